@@ -1,0 +1,194 @@
+#pragma once
+// Reader and writer of the class library archive byte format used by layout
+// files and thumbnail caches: little-endian scalars, length-prefixed strings,
+// counts, and object/class tags with one shared index for classes and objects.
+//
+// Loading works on an in-memory byte buffer so that every length and count can
+// be checked against the bytes that are really left before anything is
+// allocated. Storing writes to a QIODevice (typically a QSaveFile) or a
+// QByteArray. All failures are thrown as CArchiveException; callers catch it
+// where a file is read and turn it into a user message.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QIODevice;
+class CArchive;
+struct CRuntimeClass;
+
+// Schema numbers with this bit set accept any stored schema; the object reads
+// the stored one with CArchive::GetObjectSchema().
+constexpr uint32_t VERSIONABLE_SCHEMA = 0x80000000u;
+
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
+
+    // `detail` is for diagnostics; ErrorText() is the text users see.
+    CArchiveException(Cause cause, const QString& detail = QString());
+    // An error whose user text is given by the thrower (e.g. the picture
+    // record's "Error reading BMP info").
+    static CArchiveException withText(const QString& userText);
+
+    Cause m_cause;
+    QString ErrorText() const;   // user-facing message
+    QString Detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+    QString m_userText;
+};
+
+// Base of every serializable class.
+class CObject {
+public:
+    static const CRuntimeClass classCObject;
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const = 0;
+    virtual void Serialize(CArchive& ar);
+    bool IsKindOf(const CRuntimeClass* cls) const;
+};
+
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    uint32_t m_wSchema;                 // stored schema (low 16 bits), VERSIONABLE_SCHEMA flag
+    CObject* (*m_pfnCreateObject)();    // null for abstract classes
+    const CRuntimeClass* m_pBaseClass;  // null at the root
+
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+
+    // Process-wide registry of creatable classes, name -> class. Classes add
+    // themselves through IMPLEMENT_SERIAL; Find returns null for unknown names.
+    static void Register(const CRuntimeClass* cls);
+    static const CRuntimeClass* Find(const QByteArray& name);
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_SERIAL_BASE(class_name)                                             \
+public:                                                                              \
+    static const CRuntimeClass class##class_name;                                    \
+    const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }
+
+// DECLARE_SERIAL: dynamically creatable, serializable class.
+#define DECLARE_SERIAL(class_name)                                                   \
+    DECLARE_SERIAL_BASE(class_name)                                                  \
+    static CObject* CreateObject();
+
+// IMPLEMENT_SERIAL(class, base, schema): defines the run-time class and
+// registers it by name. The registration runs when the object file is linked
+// in; code that reads a class from an archive names it with RUNTIME_CLASS,
+// which pulls the object file in.
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                        \
+    CObject* class_name::CreateObject() { return new class_name; }                   \
+    const CRuntimeClass class_name::class##class_name = {                            \
+        #class_name, (schema), &class_name::CreateObject, &base_class_name::class##base_class_name}; \
+    namespace { const bool s_registered_##class_name =                               \
+        (CRuntimeClass::Register(&class_name::class##class_name), true); }
+
+// Abstract or root classes that are never created from an archive.
+#define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema)                              \
+    const CRuntimeClass class_name::class##class_name = {#class_name, (schema), nullptr, nullptr};
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    // Loading from bytes (the buffer is copied and owned by the archive).
+    explicit CArchive(const QByteArray& data);
+    // Storing into a device (buffered; Flush() or the destructor writes out).
+    explicit CArchive(QIODevice* device);
+    // Storing into a byte array.
+    explicit CArchive(QByteArray* out);
+    ~CArchive();
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+
+    // Raw bytes. Read returns how many were read (fewer at the end of the
+    // data); ReadExact throws endOfFile instead. Write throws on device errors.
+    size_t Read(void* buf, size_t n);
+    void ReadExact(void* buf, size_t n);
+    QByteArray ReadBytes(size_t n);          // throws endOfFile when n > BytesLeft()
+    void Write(const void* buf, size_t n);
+    void Flush();                            // store: hand buffered bytes to the device
+    size_t BytesLeft() const;                // load: bytes not yet consumed
+    size_t Position() const;                 // load: bytes consumed; store: bytes written
+
+    // Scalars, little-endian. (No bool overloads: the stored width of a flag
+    // is always spelled out by the caller.)
+    CArchive& operator<<(int8_t v);
+    CArchive& operator<<(uint8_t v);
+    CArchive& operator<<(int16_t v);
+    CArchive& operator<<(uint16_t v);
+    CArchive& operator<<(int32_t v);
+    CArchive& operator<<(uint32_t v);
+    CArchive& operator<<(int64_t v);
+    CArchive& operator<<(uint64_t v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(const QString& s) { WriteString(s); return *this; }
+    CArchive& operator>>(int8_t& v);
+    CArchive& operator>>(uint8_t& v);
+    CArchive& operator>>(int16_t& v);
+    CArchive& operator>>(uint16_t& v);
+    CArchive& operator>>(int32_t& v);
+    CArchive& operator>>(uint32_t& v);
+    CArchive& operator>>(int64_t& v);
+    CArchive& operator>>(uint64_t& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(QString& s) { s = ReadString(); return *this; }
+    CArchive& operator<<(bool) = delete;
+    CArchive& operator>>(bool&) = delete;
+
+    // Strings: ASCII-only strings in the 8-bit form, anything else in the
+    // 0xFF 0xFFFE Unicode (UTF-16LE) form. 8-bit strings read as UTF-8 when
+    // valid, else as Windows-1252.
+    void WriteString(const QString& s);
+    QString ReadString();
+
+    // Counts: u16, or 0xFFFF + u32. ReadCount refuses counts above maxCount or
+    // that cannot fit in the bytes left at minBytesPerItem each.
+    void WriteCount(uint32_t count);
+    uint32_t ReadCount(size_t minBytesPerItem = 1, uint32_t maxCount = 0x3FFFFFFEu);
+
+    // Objects. WriteObject writes the null tag, a reference to an object
+    // already written, or the class tag followed by the object's Serialize.
+    void WriteObject(const CObject* obj);
+    // Reads one object tag. New objects are created through the class
+    // registry and must derive from `requested` (else badClass); a stored
+    // schema that the class does not accept gives badSchema. Returns null for
+    // the null tag. A reference to an object read before returns that same
+    // pointer (not a new owner).
+    CObject* ReadObject(const CRuntimeClass* requested);
+    // Owning form: refuses a reference to an object read before (badIndex), so
+    // a hostile file cannot make two owners of one object.
+    std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* requested);
+    template <class T> std::unique_ptr<T> ReadOwned() {
+        return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(RUNTIME_CLASS(T)).release()));
+    }
+
+    // Class tags alone (for callers that serialize the class, then the data).
+    void WriteClass(const CRuntimeClass* cls);
+    const CRuntimeClass* ReadClass(const CRuntimeClass* requested, uint32_t* schema = nullptr);
+
+    // Schema of the object being loaded (valid inside its Serialize).
+    uint32_t GetObjectSchema() const { return m_objectSchema; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    Mode m_mode;
+    uint32_t m_objectSchema = 0xFFFFFFFFu;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// Small value types with the Windows rectangle semantics that layout code
+// computes with: right and bottom are exclusive, width = right - left, a rect
+// is empty when width or height <= 0, and NormalizeRect swaps inverted edges.
+// Do not mix with QRect::right()/bottom(), which are inclusive.
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+using COLORREF = uint32_t;  // 0x00BBGGRR
+
+// "No colour" in layouts and watermark objects.
+constexpr COLORREF CLR_NONE_COLOR = 0xff000000u;
+
+constexpr COLORREF RGB(int r, int g, int b) {
+    return COLORREF(uint8_t(r)) | (COLORREF(uint8_t(g)) << 8) | (COLORREF(uint8_t(b)) << 16);
+}
+constexpr int GetRValue(COLORREF c) { return int(c & 0xff); }
+constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xff); }
+constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xff); }
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+struct CSize {
+    int cx = 0, cy = 0;
+    constexpr CSize() = default;
+    constexpr CSize(int x, int y) : cx(x), cy(y) {}
+    constexpr bool operator==(const CSize&) const = default;
+    QSize ToQSize() const { return QSize(cx, cy); }
+};
+
+struct CPoint {
+    int x = 0, y = 0;
+    constexpr CPoint() = default;
+    constexpr CPoint(int px, int py) : x(px), y(py) {}
+    constexpr bool operator==(const CPoint&) const = default;
+    constexpr CPoint operator+(const CSize& s) const { return {x + s.cx, y + s.cy}; }
+    constexpr CPoint operator-(const CSize& s) const { return {x - s.cx, y - s.cy}; }
+    constexpr CSize operator-(const CPoint& p) const { return {x - p.x, y - p.y}; }
+    constexpr CPoint operator+(const CPoint& p) const { return {x + p.x, y + p.y}; }
+    constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
+    QPoint ToQPoint() const { return QPoint(x, y); }
+    static CPoint FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
+};
+
+struct CRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    constexpr CRect() = default;
+    constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr CRect(const CPoint& tl, const CPoint& br) : left(tl.x), top(tl.y), right(br.x), bottom(br.y) {}
+    constexpr CRect(const CPoint& tl, const CSize& s) : left(tl.x), top(tl.y), right(tl.x + s.cx), bottom(tl.y + s.cy) {}
+    constexpr bool operator==(const CRect&) const = default;
+
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr CSize Size() const { return {Width(), Height()}; }
+    constexpr CPoint TopLeft() const { return {left, top}; }
+    constexpr CPoint BottomRight() const { return {right, bottom}; }
+    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
+    constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+
+    constexpr void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
+    constexpr void NormalizeRect() {
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
+    }
+    constexpr void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
+    constexpr void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    constexpr void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
+    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
+    // Windows PtInRect: left/top inclusive, right/bottom exclusive.
+    constexpr bool PtInRect(const CPoint& p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    // IntersectRect: false (and an empty rect) when they do not overlap.
+    constexpr bool IntersectRect(const CRect& a, const CRect& b) {
+        CRect r(std::max(a.left, b.left), std::max(a.top, b.top),
+                std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        *this = r;
+        return true;
+    }
+    // UnionRect ignores empty operands, like Windows.
+    constexpr bool UnionRect(const CRect& a, const CRect& b) {
+        if (a.IsRectEmpty()) { *this = b; }
+        else if (b.IsRectEmpty()) { *this = a; }
+        else *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top),
+                           std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+        if (IsRectEmpty()) { SetRectEmpty(); return false; }
+        return true;
+    }
+
+    // Conversions: QRect keeps the same area (QRect's right() = right - 1).
+    QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
+    QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
+    static CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+};
+
+// A float rectangle in page units (1/100 inch), with the same edge semantics.
+struct CRectF {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    constexpr CRectF() = default;
+    constexpr CRectF(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr bool operator==(const CRectF&) const = default;
+    constexpr double Width() const { return right - left; }
+    constexpr double Height() const { return bottom - top; }
+};
+
+// Rounding used throughout the layouts: value + 0.5, truncated toward zero.
+inline int RoundHalfUp(double v) { return int(v + 0.5); }
+
+// Page units (1/100 inch) and millimetres.
+constexpr double kMmPerPageUnit = 0.254;
+constexpr double kPageUnitsPerMm = 3.937007874015748;
+inline double PageUnitsToMm(double units) { return units * kMmPerPageUnit; }
+inline double MmToPageUnits(double mm) { return mm * kPageUnitsPerMm; }
