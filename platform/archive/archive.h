@@ -10,6 +10,7 @@
 // where a file is read and turn it into a user message.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -26,11 +27,15 @@ struct CRuntimeClass;
 // the stored one with CArchive::GetObjectSchema().
 constexpr uint32_t VERSIONABLE_SCHEMA = 0x80000000u;
 
+// Decodes 8-bit text as stored by the archive and by fixed-size name fields
+// of stored records: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString DecodeEightBitText(QByteArrayView bytes);
+
 class CArchiveException : public std::runtime_error {
 public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
 
-    // `detail` is for diagnostics; ErrorText() is the text users see.
+    // `detail` is for diagnostics (and what()); ErrorText() is the text users see.
     CArchiveException(Cause cause, const QString& detail = QString());
     // An error whose user text is given by the thrower (e.g. the picture
     // record's "Error reading BMP info").
@@ -49,6 +54,7 @@ private:
 class CObject {
 public:
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const = 0;
     virtual void Serialize(CArchive& ar);
@@ -66,8 +72,12 @@ struct CRuntimeClass {
 
     // Process-wide registry of creatable classes, name -> class. Classes add
     // themselves through IMPLEMENT_SERIAL; Find returns null for unknown names.
+    // Two classes may share a stored name (the two programs each have their
+    // own page object classes); FindDerived picks the one that derives from
+    // `base` (any registered class of that name when base is null).
     static void Register(const CRuntimeClass* cls);
     static const CRuntimeClass* Find(const QByteArray& name);
+    static const CRuntimeClass* FindDerived(const QByteArray& name, const CRuntimeClass* base);
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -75,6 +85,7 @@ struct CRuntimeClass {
 #define DECLARE_SERIAL_BASE(class_name)                                             \
 public:                                                                              \
     static const CRuntimeClass class##class_name;                                    \
+    static const CRuntimeClass* GetThisClass() { return &class##class_name; }        \
     const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }
 
 // DECLARE_SERIAL: dynamically creatable, serializable class.
@@ -87,11 +98,24 @@ public:                                                                         
 // in; code that reads a class from an archive names it with RUNTIME_CLASS,
 // which pulls the object file in.
 #define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                        \
+    IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, #class_name)
+
+// The same with an explicit stored class name (for classes that live in a
+// namespace but are stored under their plain name). Use it inside the
+// class's namespace.
+#define IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, stored_name)        \
     CObject* class_name::CreateObject() { return new class_name; }                   \
     const CRuntimeClass class_name::class##class_name = {                            \
-        #class_name, (schema), &class_name::CreateObject, &base_class_name::class##base_class_name}; \
-    namespace { const bool s_registered_##class_name =                               \
+        stored_name, (schema), &class_name::CreateObject, &base_class_name::class##base_class_name}; \
+    namespace { [[maybe_unused]] const bool s_registered_##class_name =             \
         (CRuntimeClass::Register(&class_name::class##class_name), true); }
+
+// Classes with run-time class information that are never created from an
+// archive themselves (abstract bases below CObject).
+#define DECLARE_DYNAMIC(class_name) DECLARE_SERIAL_BASE(class_name)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                               \
+    const CRuntimeClass class_name::class##class_name = {                            \
+        #class_name, 0xFFFFu, nullptr, &base_class_name::class##base_class_name};
 
 // Abstract or root classes that are never created from an archive.
 #define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema)                              \
@@ -103,7 +127,8 @@ public:
 
     // Loading from bytes (the buffer is copied and owned by the archive).
     explicit CArchive(const QByteArray& data);
-    // Storing into a device (buffered; Flush() or the destructor writes out).
+    // Storing into a device (buffered; Flush() or the destructor writes out,
+    // and only Flush() can report a write error).
     explicit CArchive(QIODevice* device);
     // Storing into a byte array.
     explicit CArchive(QByteArray* out);
@@ -138,6 +163,8 @@ public:
     CArchive& operator<<(float v);
     CArchive& operator<<(double v);
     CArchive& operator<<(const QString& s) { WriteString(s); return *this; }
+    // String literals are strings here, not pointers that decay to bool.
+    CArchive& operator<<(const char* s) { WriteString(QString::fromUtf8(s)); return *this; }
     CArchive& operator>>(int8_t& v);
     CArchive& operator>>(uint8_t& v);
     CArchive& operator>>(int16_t& v);
@@ -167,28 +194,45 @@ public:
     // already written, or the class tag followed by the object's Serialize.
     void WriteObject(const CObject* obj);
     // Reads one object tag. New objects are created through the class
-    // registry and must derive from `requested` (else badClass); a stored
+    // registry and must derive from `requested` (null: any CObject; else
+    // badClass); a stored
     // schema that the class does not accept gives badSchema. Returns null for
     // the null tag. A reference to an object read before returns that same
-    // pointer (not a new owner).
-    CObject* ReadObject(const CRuntimeClass* requested);
+    // pointer (not a new owner); a new object belongs to the caller, and
+    // `created` (when given) tells the two apart.
+    CObject* ReadObject(const CRuntimeClass* requested, bool* created = nullptr);
     // Owning form: refuses a reference to an object read before (badIndex), so
     // a hostile file cannot make two owners of one object.
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* requested);
     template <class T> std::unique_ptr<T> ReadOwned() {
-        return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(RUNTIME_CLASS(T)).release()));
+        return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(T::GetThisClass()).release()));
     }
 
     // Class tags alone (for callers that serialize the class, then the data).
     void WriteClass(const CRuntimeClass* cls);
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested, uint32_t* schema = nullptr);
 
-    // Schema of the object being loaded (valid inside its Serialize).
+    // Schema of the object being loaded (valid inside its Serialize, also
+    // after nested objects were read).
     uint32_t GetObjectSchema() const { return m_objectSchema; }
+
+    // Limits that keep a hostile file from making the reader allocate
+    // without bound (the byte count left is checked as well).
+    static constexpr uint32_t kMaxMapCount = 0x3FFFFFFEu;
+    static constexpr size_t kMaxStringLength = 0x10000000u;   // characters
+    static constexpr size_t kMaxClassNameLength = 63;
+    // Objects nest a few levels in real files; a deeper chain is hostile and
+    // would otherwise exhaust the stack.
+    static constexpr int kMaxNestingDepth = 256;
 
 private:
     struct Impl;
+    // Creates an object of a class just read, records it in the index and
+    // lets it read itself; deletes it again when that throws.
+    CObject* CreateAndLoad(const CRuntimeClass* cls, uint32_t schema);
+
     std::unique_ptr<Impl> d;
     Mode m_mode;
     uint32_t m_objectSchema = 0xFFFFFFFFu;
+    int m_depth = 0;
 };

@@ -25,7 +25,12 @@ constexpr COLORREF RGB(int r, int g, int b) {
 constexpr int GetRValue(COLORREF c) { return int(c & 0xff); }
 constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xff); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xff); }
+constexpr bool IsNoColor(COLORREF c) { return c == CLR_NONE_COLOR; }
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+// Drawing edge: "no colour" becomes a fully transparent colour.
+inline QColor ToQColorOrTransparent(COLORREF c) {
+    return IsNoColor(c) ? QColor(Qt::transparent) : ToQColor(c);
+}
 inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 struct CSize {
@@ -33,6 +38,9 @@ struct CSize {
     constexpr CSize() = default;
     constexpr CSize(int x, int y) : cx(x), cy(y) {}
     constexpr bool operator==(const CSize&) const = default;
+    constexpr CSize operator+(const CSize& s) const { return {cx + s.cx, cy + s.cy}; }
+    constexpr CSize operator-(const CSize& s) const { return {cx - s.cx, cy - s.cy}; }
+    constexpr CSize operator-() const { return {-cx, -cy}; }
     QSize ToQSize() const { return QSize(cx, cy); }
 };
 
@@ -45,6 +53,9 @@ struct CPoint {
     constexpr CPoint operator-(const CSize& s) const { return {x - s.cx, y - s.cy}; }
     constexpr CSize operator-(const CPoint& p) const { return {x - p.x, y - p.y}; }
     constexpr CPoint operator+(const CPoint& p) const { return {x + p.x, y + p.y}; }
+    constexpr CPoint operator-() const { return {-x, -y}; }
+    constexpr CPoint& operator+=(const CSize& s) { x += s.cx; y += s.cy; return *this; }
+    constexpr CPoint& operator-=(const CSize& s) { x -= s.cx; y -= s.cy; return *this; }
     constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
     QPoint ToQPoint() const { return QPoint(x, y); }
     static CPoint FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
@@ -80,10 +91,18 @@ struct CRect {
     constexpr void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
     constexpr void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
+    constexpr void OffsetRect(const CSize& s) { OffsetRect(s.cx, s.cy); }
+    constexpr void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
+    constexpr CRect Normalized() const { CRect r = *this; r.NormalizeRect(); return r; }
+    constexpr bool EqualRect(const CRect& r) const { return *this == r; }
     // Windows PtInRect: left/top inclusive, right/bottom exclusive.
     constexpr bool PtInRect(const CPoint& p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
+    // Windows CRect operators: + and - offset the rect, & and | are
+    // IntersectRect and UnionRect.
+    constexpr CRect operator+(const CPoint& p) const { CRect r = *this; r.OffsetRect(p); return r; }
+    constexpr CRect operator-(const CPoint& p) const { CRect r = *this; r.OffsetRect(-p.x, -p.y); return r; }
     // IntersectRect: false (and an empty rect) when they do not overlap.
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {
         CRect r(std::max(a.left, b.left), std::max(a.top, b.top),
@@ -102,6 +121,9 @@ struct CRect {
         return true;
     }
 
+    constexpr CRect operator&(const CRect& b) const { CRect r; r.IntersectRect(*this, b); return r; }
+    constexpr CRect operator|(const CRect& b) const { CRect r; r.UnionRect(*this, b); return r; }
+
     // Conversions: QRect keeps the same area (QRect's right() = right - 1).
     QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
     QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
@@ -116,6 +138,13 @@ struct CRectF {
     constexpr bool operator==(const CRectF&) const = default;
     constexpr double Width() const { return right - left; }
     constexpr double Height() const { return bottom - top; }
+    constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
+    constexpr void NormalizeRect() {
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
+    }
+    constexpr void OffsetRect(double dx, double dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
 };
 
 // Rounding used throughout the layouts: value + 0.5, truncated toward zero.

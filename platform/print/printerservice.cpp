@@ -1,0 +1,114 @@
+#include "platform/print/printerservice.h"
+
+#include "platform/print/devmode.h"
+
+#include <QPageSize>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+class CNoPrinters : public IPrinterService {
+public:
+    QString DefaultPrinterName() const override { return QString(); }
+    QStringList PrinterNames() const override { return {}; }
+    std::optional<PrinterCaps> Printer(const QString&) const override { return std::nullopt; }
+};
+
+struct ServiceState {
+    std::mutex mutex;
+    std::shared_ptr<IPrinterService> service;
+};
+
+ServiceState& State() {
+    static ServiceState state;
+    return state;
+}
+
+int TenthMmToPixels(int tenthMm, int dpi) {
+    return int(std::lround(double(tenthMm) * dpi / 254.0));
+}
+
+}  // namespace
+
+const PrinterPaper* PrinterCaps::FindPaper(int id) const {
+    for (const PrinterPaper& p : papers)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const PrinterPaper* PrinterCaps::DefaultPaper() const {
+    if (const PrinterPaper* p = FindPaper(defaultPaperId)) return p;
+    return papers.empty() ? nullptr : &papers.front();
+}
+
+IPrinterService& PrinterService() {
+    static CNoPrinters none;
+    ServiceState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.service ? *s.service : none;
+}
+
+std::shared_ptr<IPrinterService> SetPrinterService(std::shared_ptr<IPrinterService> service) {
+    ServiceState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::swap(s.service, service);
+    return service;
+}
+
+int WindowsPaperId(int qtPageSizeId) {
+    if (qtPageSizeId < 0 || qtPageSizeId > int(QPageSize::LastPageSize)) return DMPAPER_USER;
+    const int id = QPageSize::windowsId(QPageSize::PageSizeId(qtPageSizeId));
+    return id > 0 ? id : DMPAPER_USER;
+}
+
+int QtPageSizeId(int windowsPaperId) {
+    if (windowsPaperId <= 0 || windowsPaperId == DMPAPER_USER) return int(QPageSize::Custom);
+    return int(QPageSize::id(windowsPaperId));
+}
+
+std::optional<PrinterDeviceMetrics> ComputeDeviceMetrics(const PrinterCaps& printer, const CDevMode& devMode) {
+    QSize size;
+    QMargins margins;
+    const PrinterPaper* paper = devMode.PaperSize() == DMPAPER_USER ? nullptr : printer.FindPaper(devMode.PaperSize());
+    if (paper) {
+        size = paper->sizeTenthMm;
+        margins = paper->marginsTenthMm;
+    } else {
+        const PrinterPaper* fallback = printer.DefaultPaper();
+        if (devMode.PaperWidth() > 0 && devMode.PaperLength() > 0)
+            size = QSize(devMode.PaperWidth(), devMode.PaperLength());
+        else if (fallback)
+            size = fallback->sizeTenthMm;
+        if (fallback) margins = fallback->marginsTenthMm;
+    }
+    if (size.width() <= 0 || size.height() <= 0) return std::nullopt;
+    // Margins that do not leave a printable area are not believable.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
+        margins.left() + margins.right() >= size.width() || margins.top() + margins.bottom() >= size.height())
+        margins = QMargins();
+
+    int dpiX = devMode.PrintQuality();  // negative values are quality levels, not dpi
+    if (dpiX <= 0) dpiX = printer.defaultResolution;
+    if (dpiX <= 0 && !printer.resolutions.empty()) dpiX = printer.resolutions.front();
+    if (dpiX <= 0) dpiX = 300;
+    const int dpiY = devMode.YResolution() > 0 ? devMode.YResolution() : dpiX;
+
+    if (devMode.Orientation() == DMORIENT_LANDSCAPE) {
+        // The sheet turns a quarter counter-clockwise: its top edge becomes the left one.
+        size.transpose();
+        margins = QMargins(margins.top(), margins.right(), margins.bottom(), margins.left());
+    }
+
+    PrinterDeviceMetrics m;
+    m.logPixelsX = dpiX;
+    m.logPixelsY = dpiY;
+    m.physicalWidth = TenthMmToPixels(size.width(), dpiX);
+    m.physicalHeight = TenthMmToPixels(size.height(), dpiY);
+    m.physicalOffsetX = TenthMmToPixels(margins.left(), dpiX);
+    m.physicalOffsetY = TenthMmToPixels(margins.top(), dpiY);
+    m.horzRes = m.physicalWidth - m.physicalOffsetX - TenthMmToPixels(margins.right(), dpiX);
+    m.vertRes = m.physicalHeight - m.physicalOffsetY - TenthMmToPixels(margins.bottom(), dpiY);
+    return m;
+}

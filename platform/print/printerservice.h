@@ -1,0 +1,74 @@
+#pragma once
+// What the programs need to know about the installed printers: their names,
+// the default one, and for one printer its papers (Windows paper ids, names,
+// sizes and unprintable margins in 1/10 mm), resolutions and the device
+// metrics a printer page would have. The real service over Qt's print
+// support is in platform/print/qt; tests use CFakePrinterService.
+
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CDevMode;
+
+struct PrinterPaper {
+    int id = 0;              // DMPAPER_* id; DMPAPER_USER for sizes without one
+    QString name;            // at most 64 characters
+    QSize sizeTenthMm;       // portrait width x height
+    QMargins marginsTenthMm; // unprintable margins (portrait) left, top, right, bottom
+};
+
+struct PrinterCaps {
+    QString name;
+    QString driver;          // for the device names
+    QString output;
+    std::vector<PrinterPaper> papers;
+    std::vector<int> resolutions;  // dpi
+    int defaultPaperId = 0;
+    int defaultResolution = 0;     // dpi; 0 when unknown
+    bool color = true;
+
+    const PrinterPaper* FindPaper(int id) const;
+    // The default paper, else the first one; null without papers.
+    const PrinterPaper* DefaultPaper() const;
+};
+
+class IPrinterService {
+public:
+    virtual ~IPrinterService() = default;
+    // Empty when there is no (default) printer.
+    virtual QString DefaultPrinterName() const = 0;
+    virtual QStringList PrinterNames() const = 0;
+    // nullopt for a printer that is not installed (names compare exactly).
+    virtual std::optional<PrinterCaps> Printer(const QString& name) const = 0;
+};
+
+// The process-wide service. The program installs the real one at start-up;
+// until then (and in headless tools) it is a service without printers.
+IPrinterService& PrinterService();
+// Installs `service` (null: back to no printers) and returns the previous one.
+std::shared_ptr<IPrinterService> SetPrinterService(std::shared_ptr<IPrinterService> service);
+
+// Windows paper ids of Qt's page sizes and back (DMPAPER_USER for sizes
+// without an id; QPageSize::Custom for ids without a size).
+int WindowsPaperId(int qtPageSizeId);
+int QtPageSizeId(int windowsPaperId);
+
+// The device capabilities a printer page would report, in device pixels:
+// what layouts ask a printer device context for.
+struct PrinterDeviceMetrics {
+    int physicalWidth = 0, physicalHeight = 0;   // whole sheet
+    int physicalOffsetX = 0, physicalOffsetY = 0; // unprintable left and top
+    int horzRes = 0, vertRes = 0;                  // printable area
+    int logPixelsX = 0, logPixelsY = 0;            // dpi
+};
+
+// Metrics for `printer` with the settings of `devMode`: its paper (the
+// paper id, or the stored size for DMPAPER_USER and unknown ids), its
+// orientation and resolution. nullopt when no paper size can be found.
+std::optional<PrinterDeviceMetrics> ComputeDeviceMetrics(const PrinterCaps& printer, const CDevMode& devMode);

@@ -1,0 +1,11 @@
+#pragma once
+// The printer service over Qt's print support (CUPS underneath).
+
+#include "platform/print/printerservice.h"
+
+class CQtPrinterService : public IPrinterService {
+public:
+    QString DefaultPrinterName() const override;
+    QStringList PrinterNames() const override;
+    std::optional<PrinterCaps> Printer(const QString& name) const override;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Section/key settings of a program, kept per user under the maker key
+// "Brenmoor" and the program's profile name ("Quillane", ...). Sections and
+// keys are used exactly as callers write them.
+//
+// One process-wide profile: the program calls CProfile::Init with its
+// profile name at start-up. Before that (and in headless tools that never
+// call it) reads return their defaults and writes fail. Tests point the
+// profile at a scratch INI file with CTestProfile.
+//
+// All functions may be called from any thread.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTemporaryDir;
+
+class CProfile {
+public:
+    static constexpr const char* kOrganization = "Brenmoor";
+
+    // The user's settings of the named program.
+    static void Init(const QString& profileName);
+    // Settings in the given INI file (tests, portable setups).
+    static void InitWithFile(const QString& iniPath);
+    // Back to the uninitialised state (writes pending settings out first).
+    static void Shutdown();
+    static bool IsInitialized();
+    // Where the settings live (file path), empty when not initialised.
+    static QString Location();
+
+    static int GetProfileInt(const QString& section, const QString& key, int defaultValue);
+    static QString GetProfileString(const QString& section, const QString& key,
+                                    const QString& defaultValue = QString());
+    // nullopt when the key does not exist (or holds no binary value).
+    static std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& key);
+
+    // Writes return false when no profile is set up or the store failed.
+    static bool WriteProfileInt(const QString& section, const QString& key, int value);
+    static bool WriteProfileString(const QString& section, const QString& key, const QString& value);
+    static bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value);
+    static bool DeleteProfileKey(const QString& section, const QString& key);
+    static bool DeleteProfileSection(const QString& section);
+
+    // Writes every pending change out; false when that failed.
+    static bool Flush();
+};
+
+// Test guard: points the process-wide profile at an INI file in a fresh
+// temporary folder and restores the previous profile when it goes away.
+class CTestProfile {
+public:
+    CTestProfile();
+    ~CTestProfile();
+    CTestProfile(const CTestProfile&) = delete;
+    CTestProfile& operator=(const CTestProfile&) = delete;
+
+    QString FilePath() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QString m_previousProfileName;
+    QString m_previousFile;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The one function every user message goes through, with the button, icon
+// and default-button flags and the answers of the Windows message box.
+//
+// What shows the message is replaceable: GUI programs install the
+// QMessageBox handler of platform/ui/widgets, tests install a scripted
+// answerer (scriptedmessageboxes.h). Without a handler the message goes to
+// stderr and the default button is the answer.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// Buttons.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_TYPEMASK = 0xF;
+// Icons.
+constexpr unsigned MB_ICONHAND = 0x10;
+constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
+constexpr unsigned MB_ICONERROR = MB_ICONHAND;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr unsigned MB_ICONASTERISK = 0x40;
+constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr unsigned MB_ICONMASK = 0xF0;
+// Default button.
+constexpr unsigned MB_DEFBUTTON1 = 0x000;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_DEFBUTTON3 = 0x200;
+constexpr unsigned MB_DEFMASK = 0xF00;
+
+// Answers.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows `text`; returns the answer (IDOK, IDYES, ...). An empty caption
+// means the application's caption (SetMessageBoxCaption).
+int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION,
+                  const QString& caption = QString());
+
+// Receives every message with the caption already resolved.
+using MessageBoxHandler = std::function<int(const QString& text, unsigned type, const QString& caption)>;
+
+// Installs a handler (an empty one restores the stderr fallback) and returns
+// the one it replaces.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The process-wide caption of message boxes ("Quillane", or the batch
+// program's title). Defaults to the application name.
+void SetMessageBoxCaption(const QString& caption);
+QString MessageBoxCaption();
+
+// The buttons that a type shows, in order, and the answer of its default
+// button (the first one unless MB_DEFBUTTON2/3 names another).
+std::vector<int> MessageBoxButtons(unsigned type);
+int MessageBoxDefaultAnswer(unsigned type);
+
+// Message texts use "\r\n" and "\r" line breaks; this gives "\n" ones for
+// display.
+QString MessageBoxDisplayText(const QString& text);

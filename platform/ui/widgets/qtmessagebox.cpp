@@ -1,0 +1,84 @@
+#include "platform/ui/widgets/qtmessagebox.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+QMessageBox::StandardButton ToStandardButton(int id) {
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon ToIcon(unsigned type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent) {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    // Texts carry file names; never let a '<' in one turn them into markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageBoxDisplayText(text));
+    box.setIcon(ToIcon(type));
+
+    const std::vector<int> ids = MessageBoxButtons(type);
+    QPushButton* escape = nullptr;
+    for (int id : ids) {
+        QPushButton* b = box.addButton(ToStandardButton(id));
+        b->setProperty("ql_answer", id);
+        if (id == MessageBoxDefaultAnswer(type)) box.setDefaultButton(b);
+        // Esc answers Cancel when there is one, and OK when it is the only button.
+        if (id == IDCANCEL || (ids.size() == 1 && id == IDOK)) escape = b;
+    }
+    if (escape) box.setEscapeButton(escape);
+    box.exec();
+
+    if (QAbstractButton* clicked = box.clickedButton()) {
+        bool ok = false;
+        const int id = clicked->property("ql_answer").toInt(&ok);
+        if (ok) return id;
+    }
+    // Closed without a button: the answer of the escape button, else the default one.
+    return escape ? escape->property("ql_answer").toInt() : MessageBoxDefaultAnswer(type);
+}
+
+void InstallQtMessageBoxHandler(const QString& caption) {
+    if (!caption.isEmpty()) SetMessageBoxCaption(caption);
+    SetMessageBoxHandler([](const QString& text, unsigned type, const QString& title) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!qobject_cast<QApplication*>(app)) {
+            // No GUI (anymore): answer like a headless tool would.
+            const QByteArray line = (title + QStringLiteral(": ") + MessageBoxDisplayText(text)).toUtf8();
+            std::fprintf(stderr, "%s\n", line.constData());
+            return MessageBoxDefaultAnswer(type);
+        }
+        if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, title);
+        int answer = MessageBoxDefaultAnswer(type);
+        QMetaObject::invokeMethod(
+            app, [&] { answer = ShowQtMessageBox(text, type, title); }, Qt::BlockingQueuedConnection);
+        return answer;
+    });
+}

@@ -1,0 +1,37 @@
+#include "platform/print/qt/qtprinterservice.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+// The machine may have no printers at all; what the service reports must
+// still hang together.
+TEST(QtPrinterService, ReportsConsistentPrinters) {
+    CQtPrinterService service;
+    const QStringList names = service.PrinterNames();
+    const QString def = service.DefaultPrinterName();
+    if (!def.isEmpty()) {
+        EXPECT_TRUE(names.contains(def));
+    }
+    for (const QString& name : names) {
+        const std::optional<PrinterCaps> caps = service.Printer(name);
+        ASSERT_TRUE(caps) << name.toStdString();
+        EXPECT_EQ(caps->name, name);
+        for (const PrinterPaper& p : caps->papers) {
+            EXPECT_GT(p.id, 0);
+            EXPECT_GT(p.sizeTenthMm.width(), 0);
+            EXPECT_LE(p.name.size(), 64);
+        }
+    }
+    EXPECT_FALSE(service.Printer("no such printer \x01"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,75 @@
+#include "platform/ui/messagebox.h"
+#include "platform/ui/widgets/qtmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Waits for the modal message box, lets `inspect` look at it and press a button.
+void WhenBoxShows(std::function<void(QMessageBox*)> inspect) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            inspect(box);
+        }
+    });
+    timer->start();
+}
+
+class QtMessageBoxTest : public testing::Test {
+protected:
+    void SetUp() override { InstallQtMessageBoxHandler("Quillane"); }
+    void TearDown() override {
+        SetMessageBoxHandler(nullptr);
+        SetMessageBoxCaption(QString());
+    }
+};
+
+TEST_F(QtMessageBoxTest, ShowsTextButtonsAndIcon) {
+    WhenBoxShows([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), "Quillane");
+        EXPECT_EQ(box->text(), "Could't find image filename [<a>.jpg]\n\nnext");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(AfxMessageBox("Could't find image filename [<a>.jpg]\r\rnext",
+                            MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+              IDCANCEL);
+}
+
+TEST_F(QtMessageBoxTest, WorkerThreadMessagesShowOnTheGuiThread) {
+    WhenBoxShows([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), "Other");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        box->button(QMessageBox::Retry)->click();
+    });
+    std::atomic<int> answer{0};
+    std::thread worker([&] { answer = AfxMessageBox("Device busy", MB_RETRYCANCEL | MB_ICONSTOP, "Other"); });
+    while (answer == 0) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, IDRETRY);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
