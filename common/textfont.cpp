@@ -1,0 +1,187 @@
+#include "common/textfont.h"
+
+#include "platform/archive/archive.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QStringDecoder>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+void PutI32(uint8_t* p, int32_t v) {
+    const auto u = uint32_t(v);
+    p[0] = uint8_t(u); p[1] = uint8_t(u >> 8); p[2] = uint8_t(u >> 16); p[3] = uint8_t(u >> 24);
+}
+int32_t GetI32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+
+std::mutex& ChooserMutex() { static std::mutex m; return m; }
+CTextFont::Chooser& ChooserSlot() { static CTextFont::Chooser c; return c; }
+
+// Face names are 8-bit; names written by this program are UTF-8, older ones
+// are in a single-byte code page.
+QString FaceToString(const char* face) {
+    const size_t n = strnlen(face, LF_FACESIZE);
+    const QByteArray bytes(face, qsizetype(n));
+    auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = toUtf16(bytes);
+    if (!toUtf16.hasError())
+        return s;
+    return QString::fromLatin1(bytes);
+}
+
+}  // namespace
+
+bool LOGFONTA::operator==(const LOGFONTA& o) const {
+    return std::memcmp(this, &o, sizeof(LOGFONTA)) == 0;
+}
+
+std::array<uint8_t, kLogFontSize> LogFontToBytes(const LOGFONTA& lf) {
+    std::array<uint8_t, kLogFontSize> b{};
+    PutI32(&b[0], lf.lfHeight);
+    PutI32(&b[4], lf.lfWidth);
+    PutI32(&b[8], lf.lfEscapement);
+    PutI32(&b[12], lf.lfOrientation);
+    PutI32(&b[16], lf.lfWeight);
+    b[20] = lf.lfItalic;
+    b[21] = lf.lfUnderline;
+    b[22] = lf.lfStrikeOut;
+    b[23] = lf.lfCharSet;
+    b[24] = lf.lfOutPrecision;
+    b[25] = lf.lfClipPrecision;
+    b[26] = lf.lfQuality;
+    b[27] = lf.lfPitchAndFamily;
+    std::memcpy(&b[28], lf.lfFaceName, LF_FACESIZE);
+    return b;
+}
+
+LOGFONTA LogFontFromBytes(const uint8_t* b) {
+    LOGFONTA lf;
+    lf.lfHeight = GetI32(&b[0]);
+    lf.lfWidth = GetI32(&b[4]);
+    lf.lfEscapement = GetI32(&b[8]);
+    lf.lfOrientation = GetI32(&b[12]);
+    lf.lfWeight = GetI32(&b[16]);
+    lf.lfItalic = b[20];
+    lf.lfUnderline = b[21];
+    lf.lfStrikeOut = b[22];
+    lf.lfCharSet = b[23];
+    lf.lfOutPrecision = b[24];
+    lf.lfClipPrecision = b[25];
+    lf.lfQuality = b[26];
+    lf.lfPitchAndFamily = b[27];
+    std::memcpy(lf.lfFaceName, &b[28], LF_FACESIZE);
+    return lf;
+}
+
+void WriteLogFont(CArchive& ar, const LOGFONTA& lf) {
+    const auto bytes = LogFontToBytes(lf);
+    ar.Write(bytes.data(), bytes.size());
+}
+
+LOGFONTA ReadLogFont(CArchive& ar) {
+    std::array<uint8_t, kLogFontSize> bytes{};
+    ar.ReadExact(bytes.data(), bytes.size());
+    return LogFontFromBytes(bytes.data());
+}
+
+CTextFont::CTextFont() {
+    m_lf.lfHeight = -12;
+    m_lf.lfWeight = FW_NORMAL;
+    m_lf.lfQuality = PROOF_QUALITY;
+    std::strncpy(m_lf.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
+    Recreate();
+}
+
+int CTextFont::SetHeight(int height) {
+    const int old = m_lf.lfHeight;
+    m_lf.lfHeight = height;
+    Recreate();
+    return old;
+}
+
+const char* CTextFont::SetFaceName(const char* name) {
+    std::memset(m_lf.lfFaceName, 0, LF_FACESIZE);
+    if (name)
+        std::strncpy(m_lf.lfFaceName, name, LF_FACESIZE - 1);
+    Recreate();
+    return m_lf.lfFaceName;
+}
+
+QString CTextFont::SetFaceName(const QString& name) {
+    QByteArray utf8 = name.toUtf8();
+    // Never cut a multi-byte character in half.
+    if (utf8.size() > LF_FACESIZE - 1) {
+        qsizetype cut = LF_FACESIZE - 1;
+        while (cut > 0 && (uint8_t(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8.truncate(cut);
+    }
+    SetFaceName(utf8.constData());
+    return GetFaceName();
+}
+
+void CTextFont::SetLogFont(const LOGFONTA& lf) {
+    m_lf = lf;
+    Recreate();
+}
+
+QString CTextFont::GetFaceName() const { return FaceToString(m_lf.lfFaceName); }
+
+void CTextFont::SetTextColor(COLORREF colour) {
+    m_crText = colour;
+    if (m_pDC) {
+        QPen pen = m_pDC->pen();
+        pen.setColor(ToQColor(colour));
+        m_pDC->setPen(pen);
+    }
+}
+
+void CTextFont::SetChooser(Chooser chooser) {
+    std::lock_guard lock(ChooserMutex());
+    ChooserSlot() = std::move(chooser);
+}
+
+bool CTextFont::ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, void* parent) {
+    Chooser chooser;
+    {
+        std::lock_guard lock(ChooserMutex());
+        chooser = ChooserSlot();
+    }
+    if (!chooser)
+        return false;
+    const LOGFONTA start = from ? from->GetLogFont() : m_lf;
+    const std::optional<Choice> choice = chooser(start, m_crText, flags, printerDC, parent);
+    if (!choice)
+        return false;
+    SetLogFont(choice->logFont);
+    SetTextColor(choice->colour);
+    return true;
+}
+
+QFont CTextFont::MakeFont(const LOGFONTA& lf) {
+    QFont f(FaceToString(lf.lfFaceName));
+    if (lf.lfHeight != 0) {
+        // Character heights are asked for as negative values; |height| is
+        // the em size in pixels either way (capped to keep the font engine
+        // sane with hostile descriptions).
+        const int64_t h = lf.lfHeight < 0 ? -int64_t(lf.lfHeight) : int64_t(lf.lfHeight);
+        f.setPixelSize(int(std::min<int64_t>(h, 10000)));
+    }
+    if (lf.lfWeight > 0)
+        f.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 1, 1000)));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfWidth > 0 && lf.lfHeight != 0) {
+        // A given average width stretches the font relative to its usual
+        // width of about half the height.
+        const double natural = std::abs(double(lf.lfHeight)) / 2.0;
+        f.setStretch(std::clamp(int(100.0 * lf.lfWidth / natural), 1, 4000));
+    }
+    return f;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// A font that remembers how it was made: the 60-byte LOGFONTA description it
+// was created from, a text colour and an optional painter whose text colour
+// follows the stored one. The drawable font (QFont) is re-created from the
+// description whenever one of its values changes.
+
+#include "platform/geometry/geometry.h"
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CArchive;
+class QPainter;
+
+constexpr int LF_FACESIZE = 32;
+constexpr uint8_t PROOF_QUALITY = 2;
+constexpr uint8_t GB2312_CHARSET = 134;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+// Font dialog flags.
+constexpr unsigned CF_SCREENFONTS = 0x1;
+constexpr unsigned CF_EFFECTS = 0x100;
+
+// The ANSI font description exactly as stored in layout files: 60 bytes,
+// little-endian, no padding.
+#pragma pack(push, 1)
+struct LOGFONTA {
+    int32_t lfHeight = 0;
+    int32_t lfWidth = 0;
+    int32_t lfEscapement = 0;
+    int32_t lfOrientation = 0;
+    int32_t lfWeight = 0;
+    uint8_t lfItalic = 0;
+    uint8_t lfUnderline = 0;
+    uint8_t lfStrikeOut = 0;
+    uint8_t lfCharSet = 0;
+    uint8_t lfOutPrecision = 0;
+    uint8_t lfClipPrecision = 0;
+    uint8_t lfQuality = 0;
+    uint8_t lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {};
+
+    bool operator==(const LOGFONTA& o) const;
+};
+#pragma pack(pop)
+static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is a 60-byte record");
+
+constexpr size_t kLogFontSize = sizeof(LOGFONTA);
+
+// Byte form of a description (always 60 bytes, little-endian).
+std::array<uint8_t, kLogFontSize> LogFontToBytes(const LOGFONTA& lf);
+LOGFONTA LogFontFromBytes(const uint8_t* bytes);  // reads exactly 60 bytes
+
+// Archive form: the 60 bytes as they stand. Reading throws CArchiveException
+// on a short archive.
+void WriteLogFont(CArchive& ar, const LOGFONTA& lf);
+LOGFONTA ReadLogFont(CArchive& ar);
+
+class CTextFont {
+public:
+    CTextFont();
+
+    // Previous height.
+    int SetHeight(int height);
+    // Copies at most 31 bytes of `name` (UTF-8) into the face name and
+    // returns the stored face name.
+    QString SetFaceName(const QString& name);
+    const char* SetFaceName(const char* name);
+    void SetLogFont(const LOGFONTA& lf);
+    void SetLogFont(const LOGFONTA* lf) { if (lf) SetLogFont(*lf); }
+
+    const LOGFONTA& GetLogFont() const { return m_lf; }
+    void GetLogFont(LOGFONTA* out) const { if (out) *out = m_lf; }
+    int GetHeight() const { return m_lf.lfHeight; }
+    int GetWidth() const { return m_lf.lfWidth; }
+    uint8_t GetCharSet() const { return m_lf.lfCharSet; }
+    QString GetFaceName() const;
+
+    void SetTextColor(COLORREF colour);
+    COLORREF GetTextColor() const { return m_crText; }
+    // Attaches a painter (null detaches); not owned.
+    void SetDC(QPainter* painter) { m_pDC = painter; }
+    QPainter* GetDC() const { return m_pDC; }
+
+    // The drawable font made from the description (pixel size from the
+    // height, weight, italic, underline, strike-out, face).
+    const QFont& GetFont() const { return m_font; }
+
+    // The font dialog lives in the widget layer; it installs itself here.
+    // It gets the starting description, colour and dialog flags (CF_*) and
+    // returns the chosen description and colour, or nothing when cancelled.
+    // `parent` is the dialog's parent widget (or null).
+    struct Choice { LOGFONTA logFont; COLORREF colour; };
+    using Chooser = std::function<std::optional<Choice>(const LOGFONTA& start, COLORREF colour, unsigned flags,
+                                                        QPainter* printerDC, void* parent)>;
+    static void SetChooser(Chooser chooser);
+
+    // Starts from `from`'s description (or this font's own), runs the font
+    // dialog (screen fonts and effects unless other flags are given) and
+    // takes the chosen description and colour on OK. Returns false (nothing
+    // changed) on Cancel or without a dialog.
+    bool ChooseFont(const CTextFont* from = nullptr, QPainter* printerDC = nullptr, void* parent = nullptr) {
+        return ChooseFont(from, CF_SCREENFONTS | CF_EFFECTS, printerDC, parent);
+    }
+    bool ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, void* parent);
+
+    // QFont built from a description: negative heights are character heights
+    // in pixels, positive ones cell heights (taken as pixel sizes too), 0 the
+    // default size.
+    static QFont MakeFont(const LOGFONTA& lf);
+
+private:
+    void Recreate() { m_font = MakeFont(m_lf); }
+
+    LOGFONTA m_lf;
+    COLORREF m_crText = 0;
+    QPainter* m_pDC = nullptr;
+    QFont m_font;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The layout document that an archive is reading or writing. Object records
+// need it: loaded objects belong to it, and some fields exist only in files
+// of a given version. The document's Serialize opens a scope for its archive.
+
+class CArchive;
+class CQuillaneDoc;
+
+class CArchiveDocumentScope {
+public:
+    CArchiveDocumentScope(const CArchive& ar, CQuillaneDoc* doc);
+    ~CArchiveDocumentScope();
+    CArchiveDocumentScope(const CArchiveDocumentScope&) = delete;
+    CArchiveDocumentScope& operator=(const CArchiveDocumentScope&) = delete;
+
+    // The document of the innermost scope open for `ar` on this thread, or
+    // null.
+    static CQuillaneDoc* DocumentOf(const CArchive& ar);
+
+private:
+    const CArchive* m_pArchive;
+};
+
+// Whether the file being read (or written) through `ar` has at least
+// `version` (decimal).
+// Without a document (a record read on its own) every field is read.
+bool ArchiveVersionAtLeast(const CArchive& ar, double version);

@@ -1,0 +1,235 @@
+#include "quillane/document/drawobj.h"
+
+#include "quillane/document/archivecontext.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/pagewindow.h"
+#include "quillane/document/quillanedoc.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+IMPLEMENT_SERIAL(CDrawObj, CObject, 0)
+
+namespace {
+
+void WriteRect(CArchive& ar, const CRect& r) {
+    ar << int32_t(r.left) << int32_t(r.top) << int32_t(r.right) << int32_t(r.bottom);
+}
+void ReadRect(CArchive& ar, CRect& r) {
+    int32_t l, t, rr, b;
+    ar >> l >> t >> rr >> b;
+    r = CRect(l, t, rr, b);
+}
+void WriteRect(CArchive& ar, const CFloatRect& r) { ar << r.left << r.top << r.right << r.bottom; }
+void ReadRect(CArchive& ar, CFloatRect& r) { ar >> r.left >> r.top >> r.right >> r.bottom; }
+
+}  // namespace
+
+bool IsPrinting(const QPainter* dc) {
+    return dc && dc->device() && dc->device()->devType() == QInternal::Printer;
+}
+
+CDrawObj::CDrawObj() = default;
+
+CDrawObj::CDrawObj(const CRect& rcWindow) : m_rcWindow(rcWindow), m_rcTrack(rcWindow) {
+    m_outlinePen = LOGPEN{PS_INSIDEFRAME, CPoint(1, 1), 0};
+    m_fillBrush = LOGBRUSH{BS_SOLID, 0xc0c0c0, 0};
+}
+
+CDrawObj::~CDrawObj() = default;
+
+void CDrawObj::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        WriteRect(ar, m_rcWindow);
+        ar << int32_t(m_nPage);
+        WriteRect(ar, m_rcPage);
+        WriteRect(ar, m_rcfPage);
+        WriteRect(ar, m_rcStart);
+        WriteRect(ar, m_rcTrack);
+        WriteRect(ar, m_rcfPlaced);
+        ar << uint16_t(m_bOutline);
+        ar << uint32_t(m_outlinePen.lopnStyle) << int32_t(m_outlinePen.lopnWidth.x)
+           << int32_t(m_outlinePen.lopnWidth.y) << uint32_t(m_outlinePen.lopnColor);
+        ar << uint16_t(m_bFill);
+        ar << uint32_t(m_fillBrush.lbStyle) << uint32_t(m_fillBrush.lbColor) << uint32_t(m_fillBrush.lbHatch);
+    } else {
+        ReadRect(ar, m_rcWindow);
+        int32_t page;
+        ar >> page;
+        m_nPage = page;
+        ReadRect(ar, m_rcPage);
+        ReadRect(ar, m_rcfPage);
+        ReadRect(ar, m_rcStart);
+        ReadRect(ar, m_rcTrack);
+        ReadRect(ar, m_rcfPlaced);
+        uint16_t flag;
+        ar >> flag;
+        m_bOutline = flag;
+        int32_t wx, wy;
+        ar >> m_outlinePen.lopnStyle >> wx >> wy >> m_outlinePen.lopnColor;
+        m_outlinePen.lopnWidth = CPoint(wx, wy);
+        ar >> flag;
+        m_bFill = flag;
+        ar >> m_fillBrush.lbStyle >> m_fillBrush.lbColor >> m_fillBrush.lbHatch;
+        m_pDocument = CArchiveDocumentScope::DocumentOf(ar);
+    }
+}
+
+void CDrawObj::SetModified() {
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+}
+
+int CDrawObj::GetHandleCount() { return 8; }
+
+CPoint CDrawObj::GetHandle(int nHandle) {
+    const int xc = m_rcWindow.left + (m_rcWindow.right - m_rcWindow.left) / 2;
+    const int yc = m_rcWindow.top + (m_rcWindow.bottom - m_rcWindow.top) / 2;
+    m_rcWindow.NormalizeRect();
+    const CRect& r = m_rcWindow;
+    switch (nHandle) {
+    case 2: return {xc, r.top};
+    case 3: return {r.right, r.top};
+    case 4: return {r.right, yc};
+    case 5: return {r.right, r.bottom};
+    case 6: return {xc, r.bottom};
+    case 7: return {r.left, r.bottom};
+    case 8: return {r.left, yc};
+    default: return {r.left, r.top};
+    }
+}
+
+Qt::CursorShape CDrawObj::GetHandleCursor(int nHandle) {
+    switch (nHandle) {
+    case 2: case 6: return Qt::SizeVerCursor;
+    case 3: case 7: return Qt::SizeBDiagCursor;
+    case 4: case 8: return Qt::SizeHorCursor;
+    default: return Qt::SizeFDiagCursor;
+    }
+}
+
+void CDrawObj::SetLineColor(COLORREF color) {
+    m_outlinePen.lopnColor = color;
+    SetModified();
+}
+
+void CDrawObj::SetFillColor(COLORREF color) {
+    m_fillBrush.lbColor = color;
+    SetModified();
+}
+
+void CDrawObj::Draw(QPainter*, IPageWindow*, CRect) {}
+
+void CDrawObj::DrawTracker(QPainter* dc, int state, IPageWindow* wnd) {
+    if (!dc || (state != TRACK_SELECTED && state != TRACK_ACTIVE))
+        return;
+    const bool focus = wnd && wnd->HasFocus();
+    bool redFill = false;
+    if (focus && m_pDocument)
+        if (const CPageLayout* rec = m_pDocument->FindPageLayout(m_nPage))
+            redFill = rec->m_nArrangeMode != ARRANGE_MANUAL;
+    const int n = GetHandleCount();
+    for (int i = 1; i <= n; ++i) {
+        const CPoint pt = GetHandle(i);
+        dc->save();
+        QPen pen(ToQColor(focus ? 0xea9877u : 0xccccccu));
+        pen.setWidth(2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        dc->setPen(pen);
+        if (redFill)
+            dc->setBrush(ToQColor(RGB(255, 0, 0)));
+        // The handle square covers x - 3 .. x + 4 (right and bottom exclusive).
+        dc->drawRect(QRectF(pt.x - 3, pt.y - 3, 6, 6));
+        dc->restore();
+    }
+}
+
+void CDrawObj::MoveTo(const CRect& position, IPageWindow* wnd) {
+    if (position == m_rcWindow)
+        return;
+    m_rcWindow = position;
+    CRect page;
+    const int nPage = wnd ? wnd->FindPageForRect(position, &page) : 0;
+    const float zoom = wnd ? wnd->EffectiveZoom() : 1.0f;
+    if (nPage > 0) {
+        m_nPage = nPage;
+        m_rcfPage.left = float(position.left - page.left) / zoom;
+        m_rcfPage.top = float(position.top - page.top) / zoom;
+        m_rcfPage.right = float(position.right - page.left) / zoom;
+        m_rcfPage.bottom = float(position.bottom - page.top) / zoom;
+    } else {
+        // Off every page: keep the page and the page-space corner, take the
+        // new size.
+        const float left = float(m_rcPage.left), top = float(m_rcPage.top);
+        m_rcfPage.left = left;
+        m_rcfPage.top = top;
+        m_rcfPage.right = left + float(position.Width()) / zoom;
+        m_rcfPage.bottom = top + float(position.Height()) / zoom;
+    }
+    m_rcPage = m_rcfPage.Rounded();
+    m_rcfPlaced = m_rcfPage;
+    SetModified();
+}
+
+int CDrawObj::HitTest(CPoint point, IPageWindow*, bool selected) {
+    if (selected) {
+        const int n = GetHandleCount();
+        for (int i = 1; i <= n; ++i)
+            if (HandleRect(GetHandle(i)).PtInRect(point))
+                return i;
+        return 0;
+    }
+    return m_rcWindow.PtInRect(point) ? 1 : 0;
+}
+
+bool CDrawObj::Intersects(const CRect& rect, CRect, IPageWindow*) {
+    CRect a = rect, b = m_rcWindow, out;
+    a.NormalizeRect();
+    b.NormalizeRect();
+    return out.IntersectRect(a, b);
+}
+
+CRect CDrawObj::MovedHandleRect(CRect r, int nHandle, CPoint pt) {
+    switch (nHandle) {
+    case 2: r.top = pt.y; break;
+    case 3: r.top = pt.y; r.right = pt.x; break;
+    case 4: r.right = pt.x; break;
+    case 5: r.right = pt.x; r.bottom = pt.y; break;
+    case 6: r.bottom = pt.y; break;
+    case 7: r.left = pt.x; r.bottom = pt.y; break;
+    case 8: r.left = pt.x; break;
+    default: r.left = pt.x; r.top = pt.y; break;
+    }
+    return r;
+}
+
+void CDrawObj::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
+    MoveTo(MovedHandleRect(m_rcWindow, nHandle, point), wnd);
+}
+
+void CDrawObj::MoveTrackHandleTo(int nHandle, int x, int y, IPageWindow*) {
+    m_rcTrack = MovedHandleRect(m_rcTrack, nHandle, CPoint(x, y));
+}
+
+void CDrawObj::OnOpen(IPageWindow* wnd) { OnEditProperties(wnd); }
+
+void CDrawObj::OnEditProperties(IPageWindow*) {}
+
+void CDrawObj::SetPageFrom(const CDrawObj* other) {
+    if (other)
+        m_nPage = other->m_nPage;
+}
+
+void CDrawObj::CopyLookTo(CDrawObj& clone) const {
+    clone.m_bOutline = m_bOutline;
+    clone.m_outlinePen = m_outlinePen;
+    clone.m_bFill = m_bFill;
+    clone.m_fillBrush = m_fillBrush;
+}
+
+std::unique_ptr<CDrawObj> CDrawObj::Clone() {
+    auto clone = std::make_unique<CDrawObj>(m_rcWindow);
+    m_rcWindow = m_rcStart;
+    CopyLookTo(*clone);
+    return clone;
+}

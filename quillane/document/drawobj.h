@@ -1,0 +1,115 @@
+#pragma once
+// Base of everything that lies on a page. An object keeps its rectangle in
+// two spaces: page space (page units from its page's top-left corner, with
+// its page number), which is authoritative, and window space (pixels of the
+// page layout window at its zoom and scroll), refreshed whenever the object
+// is drawn or moved.
+
+#include "platform/archive/archive.h"
+#include "platform/geometry/geometry.h"
+#include "quillane/document/docgeometry.h"
+
+#include <Qt>
+
+#include <cstdint>
+#include <memory>
+
+class CQuillaneDoc;
+class IPageWindow;
+class QPainter;
+
+// Pen and brush styles of the stored pen and brush records.
+enum : uint32_t {
+    PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4,
+    PS_NULL = 5, PS_INSIDEFRAME = 6,
+};
+enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+
+struct LOGPEN {
+    uint32_t lopnStyle = PS_INSIDEFRAME;
+    CPoint lopnWidth{1, 1};
+    COLORREF lopnColor = 0;
+    bool operator==(const LOGPEN&) const = default;
+};
+
+struct LOGBRUSH {
+    uint32_t lbStyle = BS_SOLID;
+    COLORREF lbColor = 0xc0c0c0;
+    uint32_t lbHatch = 0;
+    bool operator==(const LOGBRUSH&) const = default;
+};
+
+// Tracker states.
+enum { TRACK_NORMAL = 0, TRACK_SELECTED = 1, TRACK_ACTIVE = 2 };
+
+// Size of the CDrawObj part of an object record.
+constexpr size_t kDrawObjRecordSize = 132;
+
+class CDrawObj : public CObject {
+    DECLARE_SERIAL(CDrawObj)
+public:
+    CDrawObj();                                // for loading
+    explicit CDrawObj(const CRect& rcWindow);  // for tools and commands
+    ~CDrawObj() override;
+
+    // The 132-byte base record.
+    void Serialize(CArchive& ar) override;
+
+    virtual int GetHandleCount();
+    // Handle 1..8 clockwise from the top-left corner. Normalizes the window
+    // rectangle (the object keeps the normalized one).
+    virtual CPoint GetHandle(int nHandle);
+    virtual Qt::CursorShape GetHandleCursor(int nHandle);
+    virtual void SetLineColor(COLORREF color);
+    virtual void SetFillColor(COLORREF color);
+    // Draws the object onto the page whose rectangle in the painter is
+    // `page`. Plain shapes draw nothing; pictures and text boxes override.
+    virtual void Draw(QPainter* dc, IPageWindow* wnd, CRect page);
+    virtual void DrawTracker(QPainter* dc, int state, IPageWindow* wnd);
+    virtual void MoveTo(const CRect& position, IPageWindow* wnd);
+    // 0 = miss; unselected: 1 on the body; selected: the handle number.
+    virtual int HitTest(CPoint point, IPageWindow* wnd, bool selected);
+    virtual bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd);
+    virtual void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd);
+    virtual void OnOpen(IPageWindow* wnd);
+    virtual void OnEditProperties(IPageWindow* wnd);
+    virtual void SetPageFrom(const CDrawObj* other);
+    // A new object of the same base kind with this one's window rectangle,
+    // outline and fill (pictures and text boxes clone as plain rectangles);
+    // this object's window rectangle goes back to its drag-start rectangle.
+    // The caller adds the clone to a document when it wants one.
+    virtual std::unique_ptr<CDrawObj> Clone();
+
+    // Moves one handle of the tracking rectangle (resizing feedback).
+    void MoveTrackHandleTo(int nHandle, int x, int y, IPageWindow* wnd);
+
+    CQuillaneDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CQuillaneDoc* doc) { m_pDocument = doc; }
+    // Marks the owning document modified (when there is one).
+    void SetModified();
+
+    // The window rectangle `rc` with handle `nHandle` moved to `pt`.
+    static CRect MovedHandleRect(CRect rc, int nHandle, CPoint pt);
+    // A handle's hit rectangle around its point.
+    static CRect HandleRect(CPoint pt) { return CRect(pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3); }
+
+    CRect m_rcWindow;
+    int m_nPage = 0;
+    CRect m_rcPage;
+    CFloatRect m_rcfPage;
+    CRect m_rcStart;
+    CRect m_rcTrack;
+    CFloatRect m_rcfPlaced;
+    CQuillaneDoc* m_pDocument = nullptr;  // not owned, not stored
+    int m_bOutline = 0;                   // stored as 16 bits
+    LOGPEN m_outlinePen;
+    int m_bFill = 0;                      // stored as 16 bits
+    LOGBRUSH m_fillBrush;
+
+protected:
+    // Copies outline and fill into `clone` (the part every Clone shares).
+    void CopyLookTo(CDrawObj& clone) const;
+};
+
+// Whether a painter draws onto a printer (objects then scale by 1.0).
+bool IsPrinting(const QPainter* dc);

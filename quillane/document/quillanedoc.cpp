@@ -1,0 +1,421 @@
+#include "quillane/document/quillanedoc.h"
+
+#include "quillane/document/docsummaryinfo.h"
+#include "quillane/document/documentview.h"
+#include "quillane/document/drawobj.h"
+#include "quillane/document/layoutfile.h"
+
+#include "platform/print/printerservice.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/pagewindow.h"
+#include "quillane/document/undomanager.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {
+    "CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject, &CDocument::classCDocument};
+
+CObject* CQuillaneDoc::CreateObject() { return new CQuillaneDoc; }
+
+bool CQuillaneDoc::s_bFirstInit = false;
+
+namespace {
+
+// Pauses the page window's background rendering for the lifetime of the
+// guard (also when an exception leaves the scope).
+class RenderPause {
+public:
+    explicit RenderPause(IPageWindow* wnd) : m_wnd(wnd) {
+        if (m_wnd)
+            m_wnd->PauseRender();
+    }
+    ~RenderPause() { Resume(); }
+    void Resume() {
+        if (m_wnd)
+            m_wnd->ResumeRender();
+        m_wnd = nullptr;
+    }
+    RenderPause(const RenderPause&) = delete;
+    RenderPause& operator=(const RenderPause&) = delete;
+
+private:
+    IPageWindow* m_wnd;
+};
+
+}  // namespace
+
+CQuillaneDoc::CQuillaneDoc() {
+    m_nStoredZoomMode = -1;
+    SetDefaults();
+}
+
+CQuillaneDoc::~CQuillaneDoc() { ClearContents(); }
+
+void CQuillaneDoc::SetDefaults() {
+    m_strVersionRead = QStringLiteral("2.10");
+    m_strVersionWritten = QString::fromLatin1(kLayoutFileVersion);
+    m_nPageCount = 1;
+    m_nPagesPerRow = 1;
+    m_fHeaderOffset = m_fFooterOffset = 19.685f;
+    m_fHeaderHeight = m_fFooterHeight = 19.685f;
+    m_header.Reset();
+    m_footer.Reset();
+    m_nArrangeFirstPage = m_nArrangeLastPage = 1;
+    m_margins = CMarginsF{39.37f, 39.37f, 39.37f, 39.37f};
+    m_rulerMarkers = CMarginsF{39.37f, 39.37f, 39.37f, 39.37f};
+    m_nPaperWidth = 826;
+    m_nPaperHeight = 1169;
+    m_fPageWidth = 826.7717f;
+    m_fPageHeight = 1169.2914f;
+    m_nVScroll = 0;
+    m_fHOffset = 0.0f;
+    m_nLegacyRows = 4;
+    m_nLegacyCols = 3;
+    m_fLegacySpacingX = m_fLegacySpacingY = 11.811024f;
+    m_nCurrentPage = 1;
+    m_nLogPixelsX = 72;
+    m_nLogPixelsY = 0;
+    m_nStartupValue = 0;
+    m_bAllCaptionCells = 0;
+    m_nPrintMode = 0;
+    m_nUndoDepth = 100;
+    m_crBackground = 0xffffff;
+}
+
+void CQuillaneDoc::CreateDefaultLayouts() {
+    m_pDefaultLayout = CPageLayout::CreateDefault();
+    m_pageLayouts.push_back(CPageLayout::CreateDefault());
+    m_nArrangeFirstPage = m_nArrangeLastPage = 1;
+    m_bAllCaptionCells = 0;
+    m_nPrintMode = 0;
+}
+
+void CQuillaneDoc::ClearContents() {
+    m_objects.clear();
+    m_pSummInfo.reset();
+    m_pageLayouts.clear();
+    m_pDefaultLayout.reset();
+    m_devMode.reset();
+}
+
+// --- view -----------------------------------------------------------------------
+
+IPageWindow* CQuillaneDoc::GetPageWindow() const { return m_pView ? m_pView->GetPageWindow() : nullptr; }
+
+int CQuillaneDoc::GetZoomMode() const { return m_pView ? m_pView->GetZoomMode() : m_nStoredZoomMode; }
+
+void CQuillaneDoc::SetZoomMode(int mode) {
+    if (m_pView)
+        m_pView->SetZoomMode(mode);
+    else
+        m_nStoredZoomMode = mode;
+}
+
+void CQuillaneDoc::RecalcView(bool flush) {
+    if (m_pView)
+        m_pView->RecalcPageLayout(flush);
+}
+
+void CQuillaneDoc::ShowPageOptions() {
+    if (m_pView)
+        m_pView->ShowPageOptions(*this);
+}
+
+void CQuillaneDoc::ShowHeaderFooter(int header) {
+    if (m_pView)
+        m_pView->ShowHeaderFooter(*this, header);
+}
+
+void CQuillaneDoc::OnPrintLayout() {
+    if (m_pView)
+        m_pView->PrintLayout(*this);
+}
+
+// --- life cycle -----------------------------------------------------------------------
+
+bool CQuillaneDoc::ResetUndo(bool clearHistory) {
+    if (!g_pUndoManager)
+        return false;
+    if (clearHistory)
+        g_pUndoManager->Clear(this);
+    g_pUndoManager->Register(this, unsigned(m_nUndoDepth), &CQuillaneDoc::OnUndoNotify);
+    return true;
+}
+
+void CQuillaneDoc::NewSummary(bool isNew) {
+    m_pSummInfo = std::make_unique<CDocSummaryInfo>();
+    m_pSummInfo->StartEditTime();
+    if (isNew) {
+        m_pSummInfo->RecordCreateDate();
+        m_pSummInfo->SetPageCount(1);
+        m_pSummInfo->SetAppName(QStringLiteral("Quillane"));
+    }
+}
+
+bool CQuillaneDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument())
+        return false;
+    IPageWindow* wnd = GetPageWindow();
+    bool ok = true;
+    try {
+        if (m_pView)
+            m_pView->SetZoomMode(0);
+        if (wnd) {
+            wnd->ClearSelection();
+            wnd->ClearPendingCommand();
+        }
+        {
+            RenderPause pause(wnd);
+            ClearContents();
+            SetDefaults();
+            CreateDefaultLayouts();
+        }
+        ok = ResetUndo(!s_bFirstInit);
+        s_bFirstInit = false;
+        if (ok) {
+            NewSummary(true);
+            LoadDefaultPrinter();
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        // Leave a consistent, empty default document behind.
+        try {
+            RenderPause pause(wnd);
+            ClearContents();
+            SetDefaults();
+            CreateDefaultLayouts();
+            NewSummary(true);
+        } catch (const std::exception&) {
+        }
+        ReportMessage(QStringLiteral("Fail to create new document!"), MB_ICONINFORMATION);
+    }
+    m_bNewLayout = 1;
+    SetModifiedFlag(false);
+    return ok;
+}
+
+bool CQuillaneDoc::OnOpenDocument(const QString& path) {
+    if (s_bFirstInit)
+        OnNewDocument();
+    IPageWindow* wnd = GetPageWindow();
+    if (wnd) {
+        wnd->ClearSelection();
+        wnd->ClearPendingCommand();
+    }
+    bool ok = false;
+    {
+        RenderPause pause(wnd);
+        // The file is read into a fresh default document (also without a view,
+        // so that nothing of the previous contents survives).
+        ClearContents();
+        SetDefaults();
+        CreateDefaultLayouts();
+        if (!ResetUndo(true)) {
+            ReportMessage(QStringLiteral("Cannot open the file \"%1\": the undo history cannot be set up.").arg(path),
+                          MB_ICONEXCLAMATION);
+        } else {
+            NewSummary(false);
+            ok = CDocument::OnOpenDocument(path);
+        }
+    }
+    if (!ok) {
+        OnNewDocument();
+        return false;
+    }
+    m_bNewLayout = 0;
+    return true;
+}
+
+bool CQuillaneDoc::OnSaveDocument(const QString& path) {
+    if (!CDocument::OnSaveDocument(path))
+        return false;
+    // The saved state is the one that counts as unmodified from now on.
+    if (g_pUndoManager)
+        g_pUndoManager->MarkClean(this);
+    return true;
+}
+
+QString CQuillaneDoc::ProposedSaveName() const {
+    QString name = GetPathName();
+    if (name.isEmpty()) {
+        name = GetTitle();
+        static const QString kBad = QStringLiteral("#%;/\\");
+        if (std::any_of(name.begin(), name.end(), [](QChar c) { return kBad.contains(c); }))
+            name = QStringLiteral("Untitled");
+        name += QStringLiteral(".qlx");
+    }
+    return name;
+}
+
+bool CQuillaneDoc::DoSave(const QString& path, bool replace) {
+    QString name = path;
+    if (name.isEmpty()) {
+        name = GetPathName();
+        if (name.isEmpty() && replace)
+            name = ProposedSaveName();
+    }
+    if (path.isEmpty()) {
+        if (!m_pView)
+            return false;
+        const std::optional<QString> chosen = m_pView->PromptSaveFileName(name);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        name = *chosen;
+    }
+    // A failed save leaves whatever file was there untouched (the new file
+    // replaces it only when complete), so nothing is deleted on failure.
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace)
+        SetPathName(name);
+    return true;
+}
+
+// --- page objects -------------------------------------------------------------------
+
+CDrawObj* CQuillaneDoc::AddObject(std::unique_ptr<CDrawObj> obj) {
+    return InsertObject(std::move(obj), nullptr);
+}
+
+CDrawObj* CQuillaneDoc::InsertObject(std::unique_ptr<CDrawObj> obj, const CDrawObj* anchor) {
+    if (!obj)
+        return nullptr;
+    CDrawObj* raw = obj.get();
+    raw->m_pDocument = this;
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [anchor](const auto& o) { return o.get() == anchor; });
+    m_objects.insert(anchor ? it : m_objects.end(), std::move(obj));
+    SetModifiedFlag(true);
+    return raw;
+}
+
+std::unique_ptr<CDrawObj> CQuillaneDoc::RemoveObject(CDrawObj* obj) {
+    std::unique_ptr<CDrawObj> taken;
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [obj](const auto& o) { return o.get() == obj; });
+    if (it != m_objects.end()) {
+        taken = std::move(*it);
+        m_objects.erase(it);
+    }
+    SetModifiedFlag(true);
+    if (IPageWindow* wnd = GetPageWindow(); wnd && obj)
+        wnd->Deselect(obj);
+    return taken;
+}
+
+void CQuillaneDoc::DrawPage(QPainter* dc, IPageWindow* wnd, int page, CRect pageRect) {
+    const bool printing = IsPrinting(dc);
+    // Drawing may not change the list, but be safe against it anyway.
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        CDrawObj* obj = m_objects[i].get();
+        if (obj->m_nPage != page)
+            continue;
+        obj->Draw(dc, wnd, pageRect);
+        if (!printing && wnd && wnd->IsEditingEnabled() && wnd->IsSelected(obj))
+            obj->DrawTracker(dc, TRACK_SELECTED, wnd);
+    }
+}
+
+CDrawObj* CQuillaneDoc::ObjectAt(const CPoint& pt, IPageWindow* wnd) {
+    if (!wnd)
+        wnd = GetPageWindow();
+    if (!wnd)
+        return nullptr;
+    CRect pageRect;
+    const int page = wnd->PageFromPoint(pt, &pageRect);
+    const CRect probe(pt.x, pt.y, pt.x + 1, pt.y + 1);
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        CDrawObj* obj = it->get();
+        if (obj->m_nPage == page && obj->Intersects(probe, pageRect, wnd))
+            return obj;
+    }
+    return nullptr;
+}
+
+CPageLayout* CQuillaneDoc::FindPageLayout(int page) const { return FindPageLayoutIn(m_pageLayouts, page); }
+
+// --- file names -----------------------------------------------------------------------
+
+QString CQuillaneDoc::GetFileExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+int CQuillaneDoc::GetImageType(const QString& path) {
+    const QString ext = GetFileExtension(path).toLower();
+    struct Entry { const char* ext; int type; };
+    static const Entry kTypes[] = {
+        {"bmp", 0}, {"gif", 1}, {"jpg", 2}, {"jpe", 2}, {"jpeg", 2}, {"png", 3}, {"ico", 4},
+        {"tif", 5}, {"tiff", 5}, {"tga", 6}, {"pcx", 7}, {"wbmp", 8}, {"wmf", 9}, {"emf", 9},
+    };
+    for (const Entry& e : kTypes)
+        if (ext == QLatin1String(e.ext))
+            return e.type;
+    return 0;
+}
+
+double CQuillaneDoc::VersionNumber(const QString& version) {
+    QString number;
+    bool dot = false;
+    for (QChar c : version) {
+        if (c.isDigit() && c.unicode() < 128)
+            number += c;
+        else if (c == QLatin1Char('.') && !dot) {
+            dot = true;
+            number += c;
+        } else
+            break;
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+// --- printer ----------------------------------------------------------------------
+
+int CQuillaneDoc::LoadDefaultPrinter() {
+    const IPrinterService& service = PrinterService();
+    const QString name = service.DefaultPrinterName();
+    const std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
+    if (!caps) {
+        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please go to Start "
+                                     "Menu/Control Panel/Printers and double click on Add Printer."),
+                      MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_strPrinterName = caps->name;
+    m_devMode = CDevMode::FromPrinter(*caps);
+    if (const PrinterPaper* paper = caps->FindPaper(m_devMode->PaperSize()))
+        m_strPaperName = paper->name.left(64);
+    m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
+    const std::optional<PrinterDeviceMetrics> m = ComputeDeviceMetrics(*caps, *m_devMode);
+    if (m && m->logPixelsX > 0 && m->logPixelsY > 0) {
+        const double mmX = 25.4 / m->logPixelsX, mmY = 25.4 / m->logPixelsY;
+        m_printableMargins.left = float(m->physicalOffsetX * mmX);
+        m_printableMargins.top = float(m->physicalOffsetY * mmY);
+        m_printableMargins.right = float((m->physicalWidth - m->physicalOffsetX - m->horzRes) * mmX);
+        m_printableMargins.bottom = float((m->physicalHeight - m->physicalOffsetY - m->vertRes) * mmY);
+        m_fPageWidth = float(m->physicalWidth * mmX * kPageUnitsPerMm);
+        m_fPageHeight = float(m->physicalHeight * mmY * kPageUnitsPerMm);
+        m_nPaperWidth = int(m_fPageWidth);
+        m_nPaperHeight = int(m_fPageHeight);
+    }
+    return 1;
+}
+
+void CQuillaneDoc::FreePrinterPapers() {
+    m_paperIds.clear();
+    m_paperNames.clear();
+    m_paperSizes.clear();
+    m_nPaperCount = 0;
+}
+
+// --- undo -----------------------------------------------------------------------------
+
+void CQuillaneDoc::OnUndoNotify(CObject* target, const UndoNotification* n) {
+    if (target && n && target->IsKindOf(RUNTIME_CLASS(CDocument)))
+        static_cast<CDocument*>(target)->SetModifiedFlag(n->modified != 0);
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The layout document: pages with their layout records, the page objects,
+// header and footer, paper and printer settings, and the registration with
+// the undo manager. It works with or without a view; with one it keeps the
+// view and the page layout window informed around every change of contents.
+
+#include "quillane/document/docgeometry.h"
+#include "quillane/document/document.h"
+#include "quillane/document/headerfootertext.h"
+
+#include "platform/print/devmode.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CDocSummaryInfo;
+class CDrawObj;
+class CProgressPopup;
+class IDocumentView;
+class IPageWindow;
+class QPainter;
+struct CPageLayout;
+struct UndoNotification;
+
+class CQuillaneDoc : public CDocument {
+public:
+    static const CRuntimeClass classCQuillaneDoc;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classCQuillaneDoc; }
+    static CObject* CreateObject();
+
+    // Set at start-up before the first document exists: the first New then
+    // does not clear an undo history (there is none yet).
+    static bool s_bFirstInit;
+
+    CQuillaneDoc();
+    ~CQuillaneDoc() override;
+
+    // --- framework -------------------------------------------------------
+    // New: default contents (one Contact Sheet page), fresh undo history and
+    // summary, the default printer. Fails (with "Fail to create new
+    // document!") when the document cannot be set up or cannot register with
+    // the undo manager; it is then left as a default, unmodified document.
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    // Saves and makes the saved state the unmodified one of the undo history.
+    bool OnSaveDocument(const QString& path) override;
+    // Save (path given) and Save As (empty path: the save dialog of the view).
+    virtual bool DoSave(const QString& path, bool replace = true);
+    // The layout file. Loading runs on a document that Open has just reset.
+    void Serialize(CArchive& ar) override;
+    void SerializePageLayout(CArchive& ar, CPageLayout& rec);
+
+    // The name Save As proposes for a document without a path.
+    QString ProposedSaveName() const;
+
+    // --- life cycle --------------------------------------------------------
+    void SetDefaults();
+    void CreateDefaultLayouts();
+    void ClearContents();
+
+    // --- view ----------------------------------------------------------------
+    void SetView(IDocumentView* view) { m_pView = view; }
+    IDocumentView* GetView() const { return m_pView; }
+    IPageWindow* GetPageWindow() const;
+    // The view's zoom mode, or the stored one while there is no view.
+    int GetZoomMode() const;
+    void SetZoomMode(int mode);
+    void RecalcView(bool flush);
+    void ShowPageOptions();
+    void ShowHeaderFooter(int header);
+    void OnPrintLayout();
+
+    // --- page objects ------------------------------------------------------
+    // Appends (on top), takes ownership, marks modified. Returns the object.
+    CDrawObj* AddObject(std::unique_ptr<CDrawObj> obj);
+    // Inserts before `anchor` (at the end when null or not in the list).
+    CDrawObj* InsertObject(std::unique_ptr<CDrawObj> obj, const CDrawObj* anchor);
+    // Takes an object out of the list (ownership goes to the caller), drops it
+    // from the window's selection and marks modified, also when it was not in
+    // the list (then the result is null).
+    std::unique_ptr<CDrawObj> RemoveObject(CDrawObj* obj);
+    const std::vector<std::unique_ptr<CDrawObj>>& GetObjects() const { return m_objects; }
+    std::vector<std::unique_ptr<CDrawObj>>& Objects() { return m_objects; }
+    // Draws the objects of one page in list order, and the trackers of the
+    // selected ones on screen.
+    void DrawPage(QPainter* dc, IPageWindow* wnd, int page, CRect pageRect);
+    // The topmost object of the page under `pt` (window client coordinates).
+    CDrawObj* ObjectAt(const CPoint& pt, IPageWindow* wnd = nullptr);
+
+    // --- page layout records -------------------------------------------------
+    // The record of `page`, else the last record, null without records.
+    CPageLayout* FindPageLayout(int page) const;
+    std::vector<std::unique_ptr<CPageLayout>>& PageLayouts() { return m_pageLayouts; }
+    const std::vector<std::unique_ptr<CPageLayout>>& PageLayouts() const { return m_pageLayouts; }
+    CPageLayout* GetDefaultLayout() const { return m_pDefaultLayout.get(); }
+
+    // --- file names -------------------------------------------------------------
+    static QString GetFileExtension(const QString& path);
+    static int GetImageType(const QString& path);
+    // A version string as a decimal number: its leading digits and decimal
+    // point ("2.10" -> 2.1, "1.55b" -> 1.55, "x" -> 0).
+    static double VersionNumber(const QString& version);
+
+    // --- printer ----------------------------------------------------------------
+    // The default printer of the printer service becomes the document's
+    // (name, settings block, device names, paper name, printable margins,
+    // page and paper size); 1 on success, 0 (with a message) when there is
+    // none.
+    int LoadDefaultPrinter();
+    const CDevMode* GetDevMode() const { return m_devMode ? &*m_devMode : nullptr; }
+    void SetDevMode(std::optional<CDevMode> devMode) { m_devMode = std::move(devMode); }
+    void FreePrinterPapers();
+
+    // --- undo ----------------------------------------------------------------------
+    // The document's undo callback: the modified flag follows the history.
+    static void OnUndoNotify(CObject* target, const UndoNotification* n);
+
+    // Fields (lengths in page units of 1/100 inch unless said otherwise).
+    std::unique_ptr<CDocSummaryInfo> m_pSummInfo;
+    QString m_strVersionRead;
+    QString m_strVersionWritten;
+    int m_nPageCount = 1;
+    int m_nPagesPerRow = 1;
+    float m_fHeaderOffset = 0;
+    float m_fFooterOffset = 0;
+    float m_fHeaderHeight = 0;
+    float m_fFooterHeight = 0;
+    CHeaderFooterText m_header;
+    CHeaderFooterText m_footer;
+    int m_nArrangeFirstPage = 1;
+    int m_nArrangeLastPage = 1;
+    CMarginsF m_margins;            // layout margins
+    CMarginsF m_rulerMarkers;
+    CMarginsF m_printableMargins;   // millimetres
+    int m_nPaperWidth = 0;
+    int m_nPaperHeight = 0;
+    float m_fPageWidth = 0;
+    float m_fPageHeight = 0;
+    int m_nVScroll = 0;             // zoomed pixels
+    float m_fHOffset = 0;           // zoomed pixels
+    int m_nLegacyRows = 4;
+    int m_nLegacyCols = 3;
+    float m_fLegacySpacingX = 0;
+    float m_fLegacySpacingY = 0;
+    int m_nCurrentPage = 1;
+    QString m_strPrinterName;
+    CDevNames m_deviceNames;
+    int m_nLogPixelsX = 72;
+    int m_nLogPixelsY = 0;
+    QString m_strPaperName;
+    int m_nPaperId = 0;
+    int m_nStartupValue = 0;
+    int m_bAllCaptionCells = 0;
+    int m_nStoredZoomMode = -1;
+    // The printer block of the layout file last read, as stored there (the
+    // document may have taken another printer); none when it had none.
+    struct StoredPrinter {
+        QString name;
+        uint32_t devModeSize = 0;
+    };
+    std::optional<StoredPrinter> m_storedPrinter;
+    // Papers of the document printer: ids, names, sizes in 0.1 mm.
+    std::vector<uint16_t> m_paperIds;
+    int m_nPaperCount = 0;
+    QStringList m_paperNames;
+    std::vector<CPoint> m_paperSizes;
+    std::vector<std::pair<uint16_t, uint16_t>> m_paperMap;  // (requested id, printer id)
+    int m_nPrintMode = 0;          // 0 Normal, 1 Optimize, 2 Alpha
+    int m_bUserSize = 0;
+    int m_bNewLayout = 0;
+    int m_nUndoDepth = 100;
+    COLORREF m_crBackground = 0xffffff;
+    // The progress window of a running print job (not owned), null otherwise.
+    CProgressPopup* m_pPrintProgress = nullptr;
+
+private:
+    // Registers with the undo manager (clearing the history unless this is
+    // the first document). False when there is no undo manager.
+    bool ResetUndo(bool clearHistory);
+    void NewSummary(bool isNew);
+
+    IDocumentView* m_pView = nullptr;
+    std::vector<std::unique_ptr<CPageLayout>> m_pageLayouts;
+    std::unique_ptr<CPageLayout> m_pDefaultLayout;
+    std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known
+    std::vector<std::unique_ptr<CDrawObj>> m_objects;
+};
+
+// 1-based position of `value` in `list`, 0 when absent.
+template <class List, class T>
+int FindListIndex(const List& list, const T* value) {
+    int i = 1;
+    for (const auto& item : list) {
+        if (&*item == value)
+            return i;
+        ++i;
+    }
+    return 0;
+}

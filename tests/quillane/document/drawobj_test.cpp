@@ -1,0 +1,260 @@
+#include "quillane/document/archivecontext.h"
+#include "quillane/document/drawrect.h"
+#include "quillane/document/fakedocumentview.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// One page at window (100, 50) - (600, 750).
+class DrawObjTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_wnd.m_pages = {CRect(100, 50, 600, 750)};
+        m_doc.CreateDefaultLayouts();
+    }
+    CFakePageWindow m_wnd;
+    CQuillaneDoc m_doc;
+};
+
+TEST_F(DrawObjTest, MoveToOnAPageConvertsWithZoomAndRounding) {
+    m_wnd.m_fZoom = 0.5f;
+    CDrawRect obj(CRect(0, 0, 1, 1));
+    obj.m_pDocument = &m_doc;
+    m_doc.SetModifiedFlag(false);
+    obj.MoveTo(CRect(110, 60, 160, 85), &m_wnd);
+    EXPECT_EQ(obj.m_nPage, 1);
+    EXPECT_EQ(obj.m_rcfPage, (CFloatRect{20, 20, 120, 70}));
+    EXPECT_EQ(obj.m_rcfPlaced, obj.m_rcfPage);
+    EXPECT_EQ(obj.m_rcPage, CRect(20, 20, 120, 70));
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Moving to the same rectangle changes nothing, not even the flag.
+    m_doc.SetModifiedFlag(false);
+    obj.m_rcfPage.left = 1234;
+    obj.MoveTo(CRect(110, 60, 160, 85), &m_wnd);
+    EXPECT_FLOAT_EQ(obj.m_rcfPage.left, 1234);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(DrawObjTest, PageRectangleRoundsHalfUp) {
+    struct { float zoom; CRect window; CRect page; } cases[] = {
+        {2.0f, CRect(125, 75, 150, 101), CRect(13, 13, 25, 26)},   // 12.5 -> 13, 25.5 -> 26
+        {100.0f, CRect(1349, 50, 1450, 150), CRect(12, 0, 14, 1)},  // 12.49 -> 12, 13.5 -> 14 (on a huge page)
+        {-1.0f, CRect(100, 50, 200, 150), CRect(0, 0, 100, 100)},   // -1 counts as 1
+    };
+    m_wnd.m_pages = {CRect(100, 50, 100000, 100000)};
+    for (const auto& c : cases) {
+        m_wnd.m_fZoom = c.zoom;
+        CDrawRect obj(CRect(0, 0, 1, 1));
+        obj.MoveTo(c.window, &m_wnd);
+        EXPECT_EQ(obj.m_rcPage, c.page) << "zoom " << c.zoom;
+    }
+}
+
+TEST_F(DrawObjTest, MoveToOffAnyPageKeepsPageAndCornerTakesNewSize) {
+    m_wnd.m_fZoom = 0.5f;
+    CDrawRect obj(CRect(0, 0, 1, 1));
+    obj.m_nPage = 3;
+    obj.m_rcPage = CRect(40, 60, 80, 90);
+    obj.MoveTo(CRect(-500, -500, -400, -450), &m_wnd);
+    EXPECT_EQ(obj.m_nPage, 3);
+    EXPECT_EQ(obj.m_rcfPage, (CFloatRect{40, 60, 240, 160}));
+    EXPECT_EQ(obj.m_rcWindow, CRect(-500, -500, -400, -450));
+    // Without a window there is no page lookup and no zoom.
+    obj.MoveTo(CRect(0, 0, 30, 10), nullptr);
+    EXPECT_EQ(obj.m_rcfPage, (CFloatRect{40, 60, 70, 70}));
+}
+
+TEST_F(DrawObjTest, HandlesNormalizeAndHitTestUsesHalfOpenRectangles) {
+    CDrawObj obj(CRect(110, 80, 10, 20));  // inverted
+    const CPoint expected[] = {{10, 20}, {60, 20}, {110, 20}, {110, 50}, {110, 80}, {60, 80}, {10, 80}, {10, 50}};
+    for (int h = 1; h <= 8; ++h)
+        EXPECT_EQ(obj.GetHandle(h), expected[h - 1]) << h;
+    EXPECT_EQ(obj.m_rcWindow, CRect(10, 20, 110, 80));
+    EXPECT_EQ(obj.GetHandle(42), CPoint(10, 20));
+    EXPECT_EQ(obj.GetHandleCount(), 8);
+    EXPECT_EQ(obj.GetHandleCursor(1), Qt::SizeFDiagCursor);
+    EXPECT_EQ(obj.GetHandleCursor(6), Qt::SizeVerCursor);
+    EXPECT_EQ(obj.GetHandleCursor(7), Qt::SizeBDiagCursor);
+    EXPECT_EQ(obj.GetHandleCursor(8), Qt::SizeHorCursor);
+
+    struct { CPoint pt; bool selected; int hit; } cases[] = {
+        {{10, 20}, false, 1}, {{109, 79}, false, 1}, {{110, 50}, false, 0}, {{50, 80}, false, 0},
+        {{9, 20}, false, 0},
+        {{7, 17}, true, 1}, {{12, 22}, true, 1}, {{13, 20}, true, 0}, {{60, 20}, true, 2},
+        {{112, 82}, true, 5}, {{113, 80}, true, 0}, {{60, 50}, true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(obj.HitTest(c.pt, &m_wnd, c.selected), c.hit) << c.pt.x << "," << c.pt.y << " " << c.selected;
+}
+
+TEST_F(DrawObjTest, MoveHandleAndTrackHandle) {
+    struct { int handle; CRect expected; } cases[] = {
+        {1, CRect(5, 6, 100, 100)}, {2, CRect(0, 6, 100, 100)}, {3, CRect(0, 6, 5, 100)},
+        {4, CRect(0, 0, 5, 100)},   {5, CRect(0, 0, 5, 6)},     {6, CRect(0, 0, 100, 6)},
+        {7, CRect(5, 0, 100, 6)},   {8, CRect(5, 0, 100, 100)}, {99, CRect(5, 6, 100, 100)},
+    };
+    for (const auto& c : cases) {
+        CDrawObj obj(CRect(0, 0, 100, 100));
+        obj.MoveTrackHandleTo(c.handle, 5, 6, &m_wnd);
+        EXPECT_EQ(obj.m_rcTrack, c.expected) << c.handle;
+        EXPECT_EQ(obj.m_rcWindow, CRect(0, 0, 100, 100));
+        obj.MoveHandleTo(c.handle, CPoint(5, 6), &m_wnd);
+        EXPECT_EQ(obj.m_rcWindow, c.expected) << c.handle;
+    }
+}
+
+TEST_F(DrawObjTest, LineAndRoundRectangleHandles) {
+    CDrawRect line(CRect(10, 10, 50, 30));
+    line.m_nShape = SHAPE_LINE;
+    EXPECT_EQ(line.GetHandleCount(), 2);
+    EXPECT_EQ(line.GetHandle(2), CPoint(50, 30));
+    EXPECT_EQ(line.GetHandleCursor(2), Qt::SizeFDiagCursor);
+    line.MoveHandleTo(2, CPoint(70, 90), &m_wnd);
+    EXPECT_EQ(line.m_rcWindow, CRect(10, 10, 70, 90));
+
+    CDrawRect round(CRect(100, 100, 201, 161));
+    round.m_nShape = SHAPE_ROUND_RECTANGLE;
+    round.m_pDocument = &m_doc;
+    EXPECT_EQ(round.GetHandleCount(), 9);
+    EXPECT_EQ(round.GetHandle(9), CPoint(201 - 8, 161 - 8));
+    EXPECT_EQ(round.GetHandleCursor(9), Qt::SizeAllCursor);
+    // Past the right edge: x' = right - 1, roundness.x = 2.
+    round.MoveHandleTo(9, CPoint(500, 500), &m_wnd);
+    EXPECT_EQ(round.m_ptRoundness, CPoint(2, 2));
+    // Left of the centre (100 + 101 / 2 = 150): twice the distance to the right edge.
+    m_doc.SetModifiedFlag(false);
+    const int before = m_wnd.m_nInvalidations;
+    round.MoveHandleTo(9, CPoint(0, 0), &m_wnd);
+    EXPECT_EQ(round.m_ptRoundness, CPoint((201 - 150) * 2, (161 - 130) * 2));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_GT(m_wnd.m_nInvalidations, before);
+    EXPECT_EQ(round.m_rcWindow, CRect(100, 100, 201, 161));
+}
+
+TEST_F(DrawObjTest, IntersectsByShape) {
+    const CRect page(100, 50, 600, 750);
+    m_wnd.m_fZoom = 1.0f;
+    CDrawRect obj;
+    obj.m_rcfPage = CFloatRect{0, 0, 100, 100};  // window (100, 50) - (200, 150)
+    obj.m_outlinePen.lopnWidth = CPoint(1, 1);
+    const CRect corner(101, 51, 104, 54), centre(149, 99, 151, 101), outside(300, 300, 310, 310);
+    const CRect offDiagonal(180, 55, 183, 58);
+    struct { int shape; CRect probe; bool hit; } cases[] = {
+        {SHAPE_RECTANGLE, corner, true},   {SHAPE_RECTANGLE, outside, false},
+        {SHAPE_ELLIPSE, corner, false},    {SHAPE_ELLIPSE, centre, true},
+        {SHAPE_ROUND_RECTANGLE, corner, false}, {SHAPE_ROUND_RECTANGLE, centre, true},
+        {SHAPE_LINE, corner, true},        {SHAPE_LINE, centre, true}, {SHAPE_LINE, offDiagonal, false},
+    };
+    obj.m_ptRoundness = CPoint(40, 40);
+    for (const auto& c : cases) {
+        obj.m_nShape = c.shape;
+        EXPECT_EQ(obj.Intersects(c.probe, page, &m_wnd), c.hit) << c.shape << " " << c.probe.left;
+    }
+    // A shallow line: hits along it, misses a few pixels off it.
+    obj.m_nShape = SHAPE_LINE;
+    obj.m_rcfPage = CFloatRect{0, 0, 100, 10};
+    EXPECT_TRUE(obj.Intersects(CRect(150, 55, 151, 56), page, &m_wnd));
+    EXPECT_FALSE(obj.Intersects(CRect(110, 59, 111, 60), page, &m_wnd));
+    obj.m_rcfPage = CFloatRect{0, 0, 100, 100};
+    // An inverted probe is normalized; the zoom scales the page rectangle.
+    obj.m_nShape = SHAPE_RECTANGLE;
+    EXPECT_TRUE(obj.Intersects(CRect(104, 54, 101, 51), page, &m_wnd));
+    m_wnd.m_fZoom = 0.5f;
+    EXPECT_FALSE(obj.Intersects(CRect(160, 60, 170, 70), page, &m_wnd));
+    EXPECT_TRUE(obj.Intersects(CRect(140, 60, 170, 70), page, &m_wnd));
+
+    CDrawObj base(CRect(10, 10, 20, 20));
+    EXPECT_TRUE(base.Intersects(CRect(19, 19, 30, 30), page, &m_wnd));
+    EXPECT_FALSE(base.Intersects(CRect(20, 20, 30, 30), page, &m_wnd));
+}
+
+TEST_F(DrawObjTest, TrackerIsRedOnlyOnArrangedPagesInAFocusedWindow) {
+    QImage img(64, 64, QImage::Format_RGB32);
+    CDrawObj obj(CRect(10, 10, 50, 50));
+    obj.m_nPage = 1;
+    obj.m_pDocument = &m_doc;
+    auto draw = [&](int state) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setBrush(Qt::green);
+        obj.DrawTracker(&p, state, &m_wnd);
+    };
+    const QPoint inside(10, 10);  // centre of handle 1
+
+    m_wnd.m_bFocus = true;  // page 1 record: Contact Sheet
+    draw(TRACK_SELECTED);
+    EXPECT_EQ(img.pixelColor(inside), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(QPoint(9, 7)), QColor(0x77, 0x98, 0xea));  // focus frame
+
+    m_doc.FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    draw(TRACK_ACTIVE);
+    EXPECT_EQ(img.pixelColor(inside), QColor(Qt::green));
+
+    m_doc.FindPageLayout(1)->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+    m_wnd.m_bFocus = false;
+    draw(TRACK_SELECTED);
+    EXPECT_EQ(img.pixelColor(inside), QColor(Qt::green));
+    EXPECT_EQ(img.pixelColor(QPoint(9, 7)), QColor(0xcc, 0xcc, 0xcc));
+
+    draw(TRACK_NORMAL);
+    EXPECT_EQ(img.pixelColor(inside), QColor(Qt::white));
+}
+
+TEST_F(DrawObjTest, CloneCopiesGeometryAndLookOnly) {
+    CDrawRect src(CRect(10, 20, 30, 40));
+    src.m_rcStart = CRect(1, 2, 3, 4);
+    src.m_bOutline = 1;
+    src.m_outlinePen = LOGPEN{PS_DASH, CPoint(3, 3), 0x123456};
+    src.m_bFill = 1;
+    src.m_fillBrush = LOGBRUSH{BS_NULL, 0xff000000, 1};
+    src.m_nShape = SHAPE_ELLIPSE;
+    src.m_ptRoundness = CPoint(7, 9);
+    src.m_strRtf = "text";
+    src.m_nPage = 4;
+    const auto clone = src.Clone();
+    auto* c = dynamic_cast<CDrawRect*>(clone.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetRuntimeClass(), RUNTIME_CLASS(CDrawRect));
+    EXPECT_EQ(c->m_rcWindow, CRect(10, 20, 30, 40));
+    EXPECT_EQ(src.m_rcWindow, CRect(1, 2, 3, 4));
+    EXPECT_EQ(c->m_outlinePen, src.m_outlinePen);
+    EXPECT_EQ(c->m_fillBrush, src.m_fillBrush);
+    EXPECT_EQ(c->m_bOutline, 1);
+    EXPECT_EQ(c->m_bFill, 1);
+    EXPECT_EQ(c->m_nShape, SHAPE_ELLIPSE);
+    EXPECT_EQ(c->m_ptRoundness, CPoint(7, 9));
+    EXPECT_TRUE(c->m_strRtf.isEmpty());
+    EXPECT_EQ(c->m_nPage, 0);
+    EXPECT_EQ(c->m_pDocument, nullptr);
+
+    CDrawObj base(CRect(1, 1, 2, 2));
+    EXPECT_EQ(base.Clone()->GetRuntimeClass(), RUNTIME_CLASS(CDrawObj));
+}
+
+TEST_F(DrawObjTest, ColourSettersMarkModified) {
+    CDrawObj obj(CRect(0, 0, 1, 1));
+    obj.m_pDocument = &m_doc;
+    m_doc.SetModifiedFlag(false);
+    obj.SetLineColor(0x0000ff);
+    EXPECT_EQ(obj.m_outlinePen.lopnColor, 0x0000ffu);
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.SetModifiedFlag(false);
+    obj.SetFillColor(0x00ff00);
+    EXPECT_EQ(obj.m_fillBrush.lbColor, 0x00ff00u);
+    EXPECT_TRUE(m_doc.IsModified());
+    CDrawObj other;
+    other.m_nPage = 9;
+    obj.SetPageFrom(&other);
+    EXPECT_EQ(obj.m_nPage, 9);
+}
+
+}  // namespace

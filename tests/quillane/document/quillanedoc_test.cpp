@@ -1,0 +1,495 @@
+#include "quillane/document/docsummaryinfo.h"
+#include "quillane/document/drawrect.h"
+#include "quillane/document/fakedocumentview.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undocommand.h"
+#include "quillane/document/undomanager.h"
+
+#include "platform/print/fakeprinterservice.h"
+#include "platform/ui/scriptedmessageboxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A document whose file is just its page count behind a tag, so that the
+// save and open flows can be tested on their own.
+class TestDoc : public CQuillaneDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << int32_t(0x51554C4C) << int32_t(m_nPageCount);
+            if (m_bFailWrite)
+                throw CArchiveException(CArchiveException::genericException, QStringLiteral("disk full"));
+        } else {
+            int32_t tag, pages;
+            ar >> tag >> pages;
+            if (tag != 0x51554C4C)
+                throw CArchiveException(CArchiveException::badSchema, QStringLiteral("not a test file"));
+            m_nPageCount = pages;
+        }
+    }
+    bool m_bFailWrite = false;
+};
+
+class EditCommand : public CUndoCommand {
+public:
+    explicit EditCommand(CObject* target) : CUndoCommand(target, 61450, true) {}
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class DocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        g_pUndoManager = &m_manager;
+        CQuillaneDoc::s_bFirstInit = true;
+        auto printers = std::make_shared<CFakePrinterService>();
+        printers->AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
+        m_previousPrinters = SetPrinterService(printers);
+    }
+    void TearDown() override {
+        g_pUndoManager = nullptr;
+        SetPrinterService(m_previousPrinters);
+    }
+    void Edit(CQuillaneDoc& doc, int n = 1) {
+        for (int i = 0; i < n; ++i)
+            (new EditCommand(&doc))->Do();
+    }
+    void Undo(CQuillaneDoc& doc, int n = 1) { m_manager.Undo(&doc, n); }
+    void Redo(CQuillaneDoc& doc, int n = 1) { m_manager.Redo(&doc, n); }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<IPrinterService> m_previousPrinters;
+    UndoManager m_manager;
+    CScriptedMessageBoxes m_boxes;
+};
+
+TEST_F(DocTest, NewDocumentDefaults) {
+    CFakeDocumentView view;
+    view.m_nZoomMode = 4;
+    CQuillaneDoc doc;
+    doc.SetView(&view);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(doc.m_nPageCount, 1);
+    EXPECT_EQ(doc.m_nCurrentPage, 1);
+    EXPECT_EQ(doc.m_nPagesPerRow, 1);
+    ASSERT_EQ(doc.PageLayouts().size(), 1u);
+    const CPageLayout* page1 = doc.FindPageLayout(1);
+    EXPECT_EQ(page1->m_nArrangeMode, ARRANGE_CONTACT_SHEET);
+    EXPECT_EQ(page1->m_nRows, 4);
+    EXPECT_EQ(page1->m_nCols, 3);
+    EXPECT_EQ(page1->m_bNotChosen, 1);
+    ASSERT_NE(doc.GetDefaultLayout(), nullptr);
+    EXPECT_NE(doc.GetDefaultLayout(), page1);
+    EXPECT_EQ(doc.GetDefaultLayout()->GetCellCount(), 12);
+    // A4 portrait (the default printer's paper, measured in its pixels).
+    EXPECT_NEAR(doc.m_fPageWidth, 826.7717f, 0.5);
+    EXPECT_NEAR(doc.m_fPageHeight, 1169.2914f, 0.5);
+    EXPECT_EQ(doc.m_nPaperWidth, 826);
+    EXPECT_EQ(doc.m_nPaperHeight, 1169);
+    EXPECT_EQ(doc.m_margins, (CMarginsF{39.37f, 39.37f, 39.37f, 39.37f}));
+    EXPECT_EQ(doc.m_rulerMarkers, doc.m_margins);
+    for (float v : {doc.m_fHeaderOffset, doc.m_fFooterOffset, doc.m_fHeaderHeight, doc.m_fFooterHeight})
+        EXPECT_FLOAT_EQ(v, 19.685f);
+    EXPECT_EQ(doc.m_crBackground, 0xffffffu);
+    EXPECT_EQ(doc.m_strVersionRead, QStringLiteral("2.10"));
+    EXPECT_EQ(doc.m_strVersionWritten, QStringLiteral("2.11"));
+    EXPECT_EQ(doc.m_nLogPixelsX, 72);
+    EXPECT_EQ(doc.m_nLogPixelsY, 0);
+    EXPECT_EQ(doc.m_nPrintMode, 0);
+    EXPECT_EQ(doc.m_nUndoDepth, 100);
+    EXPECT_EQ(doc.m_bNewLayout, 1);
+    EXPECT_EQ(doc.m_header.m_font.GetFaceName(), QStringLiteral("Arial"));
+    EXPECT_EQ(doc.m_footer.m_font.GetFaceName(), QStringLiteral("Arial"));
+    EXPECT_EQ(doc.m_header.m_nAlign, 5);
+    EXPECT_EQ(doc.m_header.m_nFrameStyle, 5);
+    EXPECT_EQ(doc.m_header.m_crBack, CLR_NONE_COLOR);
+    ASSERT_NE(doc.m_pSummInfo, nullptr);
+    EXPECT_EQ(doc.m_pSummInfo->GetAppName(), QStringLiteral("Quillane"));
+    EXPECT_EQ(doc.m_pSummInfo->GetPageCount(), 1);
+    EXPECT_TRUE(doc.m_pSummInfo->GetCreated().isValid());
+    // The view and window were told.
+    EXPECT_EQ(view.m_nZoomMode, 0);
+    EXPECT_EQ(view.m_window.m_nSelectionClears, 1);
+    EXPECT_EQ(view.m_window.m_nPendingClears, 1);
+    EXPECT_EQ(view.m_window.m_nPauses, 1);
+    EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
+    // Registered with the undo manager.
+    const CUndoStack* stack = m_manager.FindStack(&doc);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->GetLimit(), 100u);
+    EXPECT_FALSE(CQuillaneDoc::s_bFirstInit);
+}
+
+TEST_F(DocTest, NewReplacesPreviousContentsAlsoWithoutAView) {
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 5, 5)));
+    doc.PageLayouts().push_back(std::make_unique<CPageLayout>());
+    doc.m_nPageCount = 2;
+    Edit(doc, 3);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.GetObjects().empty());
+    EXPECT_EQ(doc.PageLayouts().size(), 1u);
+    EXPECT_EQ(doc.m_nPageCount, 1);
+    EXPECT_FALSE(m_manager.CanUndo(&doc, 1));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(DocTest, FailedNewIsReportedAndLeavesADefaultDocument) {
+    CFakeDocumentView view;
+    CQuillaneDoc doc;
+    doc.SetView(&view);
+    doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 5, 5)));
+    g_pUndoManager = nullptr;  // nothing to register with
+    EXPECT_FALSE(doc.OnNewDocument());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Fail to create new document!"));
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONINFORMATION);
+    EXPECT_TRUE(doc.GetObjects().empty());
+    ASSERT_EQ(doc.PageLayouts().size(), 1u);
+    EXPECT_NE(doc.GetDefaultLayout(), nullptr);
+    EXPECT_EQ(doc.m_nPageCount, 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
+}
+
+TEST_F(DocTest, LoadDefaultPrinterTakesPrinterPaperAndMargins) {
+    CQuillaneDoc doc;
+    EXPECT_EQ(doc.GetDevMode(), nullptr);
+    EXPECT_FLOAT_EQ(doc.m_fPageWidth, 826.7717f);  // before any printer
+    ASSERT_EQ(doc.LoadDefaultPrinter(), 1);
+    EXPECT_EQ(doc.m_strPrinterName, QStringLiteral("Photo"));
+    ASSERT_NE(doc.GetDevMode(), nullptr);
+    EXPECT_EQ(doc.GetDevMode()->PaperSize(), 9);
+    EXPECT_EQ(doc.m_strPaperName, QStringLiteral("A4"));
+    EXPECT_EQ(doc.m_deviceNames.device, QStringLiteral("Photo"));
+    EXPECT_EQ(doc.m_deviceNames.driver, QStringLiteral("fake"));
+    EXPECT_NEAR(doc.m_printableMargins.left, 4.2, 0.1);
+    EXPECT_NEAR(doc.m_printableMargins.top, 4.2, 0.1);
+    EXPECT_NEAR(doc.m_printableMargins.right, 4.2, 0.1);
+    EXPECT_NEAR(doc.m_printableMargins.bottom, 5.0, 0.1);
+    EXPECT_EQ(doc.m_nPaperWidth, int(doc.m_fPageWidth));
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // Without a printer: one message, nothing changes.
+    SetPrinterService(std::make_shared<CFakePrinterService>());
+    doc.m_strPrinterName = QStringLiteral("kept");
+    EXPECT_EQ(doc.LoadDefaultPrinter(), 0);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("Unable to find a installed printer.\r\r")));
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(doc.m_strPrinterName, QStringLiteral("kept"));
+    EXPECT_NE(doc.GetDevMode(), nullptr);
+}
+
+TEST_F(DocTest, FileExtensionAndImageType) {
+    struct { const char* path; const char* ext; int type; } cases[] = {
+        {"a.b.c", "c", 0},          {"photo.JPEG", "JPEG", 2}, {"x.jpe", "jpe", 2},  {"x.Jpg", "Jpg", 2},
+        {"scan.tiff", "tiff", 5},   {"scan.tif", "tif", 5},    {"clip.emf", "emf", 9}, {"clip.wmf", "wmf", 9},
+        {"a.bmp", "bmp", 0},        {"a.gif", "gif", 1},       {"a.png", "png", 3},  {"a.ico", "ico", 4},
+        {"a.tga", "tga", 6},        {"a.pcx", "pcx", 7},       {"a.wbmp", "wbmp", 8}, {"noext", "", 0},
+        {"dir.d/file", "d/file", 0}, {"trailing.", "", 0},     {"a.xyz", "xyz", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CQuillaneDoc::GetFileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
+        EXPECT_EQ(CQuillaneDoc::GetImageType(QString::fromUtf8(c.path)), c.type) << c.path;
+    }
+}
+
+TEST_F(DocTest, ObjectListHelpers) {
+    CFakeDocumentView view;
+    view.m_window.m_pages = {CRect(0, 0, 100, 100), CRect(0, 200, 100, 300)};
+    CQuillaneDoc doc;
+    doc.SetView(&view);
+    ASSERT_TRUE(doc.OnNewDocument());
+    auto make = [](int page, float l, float t, float r, float b) {
+        auto o = std::make_unique<CDrawRect>(CRect(0, 0, 1, 1));
+        o->m_nPage = page;
+        o->m_rcfPage = CFloatRect{l, t, r, b};
+        return o;
+    };
+    CDrawObj* a = doc.AddObject(make(1, 10, 10, 60, 60));
+    EXPECT_EQ(a->m_pDocument, &doc);
+    EXPECT_TRUE(doc.IsModified());
+    CDrawObj* b = doc.AddObject(make(1, 40, 40, 90, 90));
+    CDrawObj* c = doc.AddObject(make(2, 40, 40, 90, 90));
+    CDrawObj* first = doc.InsertObject(make(1, 0, 0, 5, 5), a);
+    EXPECT_EQ(FindListIndex(doc.GetObjects(), first), 1);
+    EXPECT_EQ(FindListIndex(doc.GetObjects(), a), 2);
+    EXPECT_EQ(FindListIndex(doc.GetObjects(), c), 4);
+
+    EXPECT_EQ(doc.ObjectAt(CPoint(50, 50)), b);      // overlap: the later one
+    EXPECT_EQ(doc.ObjectAt(CPoint(20, 20)), a);
+    EXPECT_EQ(doc.ObjectAt(CPoint(50, 250)), c);     // second page
+    EXPECT_EQ(doc.ObjectAt(CPoint(95, 95)), nullptr);
+    EXPECT_EQ(doc.ObjectAt(CPoint(50, 150)), nullptr);  // between pages
+
+    view.m_window.m_selection = {b, c};
+    doc.SetModifiedFlag(false);
+    std::unique_ptr<CDrawObj> taken = doc.RemoveObject(b);
+    EXPECT_EQ(taken.get(), b);
+    EXPECT_EQ(FindListIndex(doc.GetObjects(), b), 0);
+    EXPECT_FALSE(view.m_window.IsSelected(b));
+    EXPECT_TRUE(doc.IsModified());
+    // Removing an object that is not in the list still marks the document.
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(doc.RemoveObject(b), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// Records drawing calls.
+class ProbeObj : public CDrawObj {
+public:
+    ProbeObj(int page, std::vector<std::pair<ProbeObj*, int>>* log) : CDrawObj(CRect(1, 1, 9, 9)), m_log(log) {
+        m_nPage = page;
+    }
+    void Draw(QPainter*, IPageWindow*, CRect) override { m_log->push_back({this, 0}); }
+    void DrawTracker(QPainter*, int state, IPageWindow*) override { m_log->push_back({this, state}); }
+    std::vector<std::pair<ProbeObj*, int>>* m_log;
+};
+
+TEST_F(DocTest, DrawPageDrawsItsObjectsInOrderWithTrackers) {
+    std::vector<std::pair<ProbeObj*, int>> log;
+    CQuillaneDoc doc;
+    auto* p1 = static_cast<ProbeObj*>(doc.AddObject(std::make_unique<ProbeObj>(1, &log)));
+    doc.AddObject(std::make_unique<ProbeObj>(2, &log));
+    auto* p3 = static_cast<ProbeObj*>(doc.AddObject(std::make_unique<ProbeObj>(1, &log)));
+    CFakePageWindow wnd;
+    wnd.m_selection = {p3};
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter painter(&img);
+    doc.DrawPage(&painter, &wnd, 1, CRect(0, 0, 10, 10));
+    EXPECT_EQ(log, (std::vector<std::pair<ProbeObj*, int>>{{p1, 0}, {p3, 0}, {p3, TRACK_SELECTED}}));
+    log.clear();
+    wnd.m_bEditing = false;
+    doc.DrawPage(&painter, &wnd, 1, CRect(0, 0, 10, 10));
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(DocTest, ModifiedFlagFollowsEditSaveUndoRedo) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const QString path = Path("a.qlx");
+
+    Edit(doc);
+    EXPECT_TRUE(doc.IsModified());
+    Undo(doc);
+    EXPECT_FALSE(doc.IsModified());  // back at the new document
+
+    Edit(doc, 3);
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_FALSE(doc.IsModified());
+    Undo(doc, 3);
+    EXPECT_TRUE(doc.IsModified());   // differs from what was saved
+    Redo(doc, 2);
+    EXPECT_TRUE(doc.IsModified());
+    Redo(doc);
+    EXPECT_FALSE(doc.IsModified());  // the saved state again
+    Edit(doc);
+    EXPECT_TRUE(doc.IsModified());
+    Undo(doc);
+    EXPECT_FALSE(doc.IsModified());
+
+    // An edit after undoing past the saved state loses it for good.
+    Undo(doc);
+    Edit(doc);
+    Undo(doc);
+    EXPECT_TRUE(doc.IsModified());
+    Redo(doc);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Saving again gives a new unmodified state.
+    ASSERT_TRUE(doc.DoSave(path));
+    Edit(doc);
+    Undo(doc);
+    EXPECT_FALSE(doc.IsModified());
+
+    // Open starts a fresh history.
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(m_manager.CanUndo(&doc, 1));
+    Edit(doc);
+    Undo(doc);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocTest, DroppingTheOldestCommandKeepsTheDocumentModified) {
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    Edit(doc, 101);
+    Undo(doc, 100);
+    EXPECT_FALSE(m_manager.CanUndo(&doc, 1));
+    EXPECT_TRUE(doc.IsModified());
+    // New resets the history and its unmodified state.
+    ASSERT_TRUE(doc.OnNewDocument());
+    Edit(doc);
+    Undo(doc);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const QString path = Path("keep.qlx");
+    ASSERT_TRUE(WriteAll(path, "OLD CONTENTS"));
+    doc.SetPathName(path);
+    Edit(doc);
+    doc.m_bFailWrite = true;
+
+    EXPECT_FALSE(doc.DoSave(path));                 // Save
+    EXPECT_EQ(ReadAll(path), QByteArray("OLD CONTENTS"));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("keep.qlx")));
+
+    // Save As onto the same existing file through the dialog: the old file
+    // must survive a failure too.
+    CFakeDocumentView view;
+    view.m_saveAnswer = path;
+    doc.SetView(&view);
+    EXPECT_FALSE(doc.DoSave(QString()));
+    EXPECT_EQ(ReadAll(path), QByteArray("OLD CONTENTS"));
+    EXPECT_TRUE(doc.IsModified());
+
+    // An unwritable place (the parent is a file, not a folder).
+    doc.m_bFailWrite = false;
+    const QString bad = Path("keep.qlx/inside.qlx");
+    EXPECT_FALSE(doc.DoSave(bad));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(m_boxes.Count(), 3);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"keep.qlx"});
+
+    // Once the problem is gone the save replaces the file.
+    EXPECT_TRUE(doc.DoSave(path));
+    EXPECT_NE(ReadAll(path), QByteArray("OLD CONTENTS"));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocTest, SaveAsProposesUntitledForUnsafeTitlesAndTakesTheChosenPath) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CFakeDocumentView view;
+    doc.SetView(&view);
+    doc.SetTitle(QStringLiteral("Trip #2"));
+    EXPECT_FALSE(doc.DoSave(QString()));  // cancelled
+    ASSERT_EQ(view.m_proposedNames.size(), 1u);
+    EXPECT_EQ(view.m_proposedNames[0], QStringLiteral("Untitled.qlx"));
+    doc.SetTitle(QStringLiteral("Holiday"));
+    view.m_saveAnswer = Path("holiday.qlx");
+    EXPECT_TRUE(doc.DoSave(QString()));
+    EXPECT_EQ(view.m_proposedNames[1], QStringLiteral("Holiday.qlx"));
+    EXPECT_EQ(doc.GetPathName(), Path("holiday.qlx"));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("holiday.qlx"));
+    EXPECT_TRUE(QFile::exists(Path("holiday.qlx")));
+    // Save As of a document with a path proposes that path; without
+    // replace the document keeps its name.
+    view.m_saveAnswer = Path("copy.qlx");
+    EXPECT_TRUE(doc.DoSave(QString(), false));
+    EXPECT_EQ(view.m_proposedNames[2], Path("holiday.qlx"));
+    EXPECT_EQ(doc.GetPathName(), Path("holiday.qlx"));
+    EXPECT_TRUE(QFile::exists(Path("copy.qlx")));
+    // Without a view there is no dialog to ask.
+    doc.SetView(nullptr);
+    EXPECT_FALSE(doc.DoSave(QString()));
+}
+
+TEST_F(DocTest, OpenReadsFileAndFailedOpenLeavesAnUntitledNewDocument) {
+    const QString path = Path("pages.qlx");
+    {
+        TestDoc writer;
+        ASSERT_TRUE(writer.OnNewDocument());
+        writer.m_nPageCount = 7;
+        ASSERT_TRUE(writer.DoSave(path));
+    }
+    CFakeDocumentView view;
+    TestDoc doc;
+    doc.SetView(&view);
+    ASSERT_TRUE(doc.OnOpenDocument(path));  // first document: New runs first
+    EXPECT_EQ(doc.m_nPageCount, 7);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.m_bNewLayout, 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    const QString junk = Path("junk.qlx");
+    ASSERT_TRUE(WriteAll(junk, "JUNKJUNKJUNK"));
+    for (const QString& bad : {junk, Path("missing.qlx"), Path("short.qlx")}) {
+        if (bad.endsWith(QStringLiteral("short.qlx"))) {
+            ASSERT_TRUE(WriteAll(bad, "LLUQ"));
+        }
+        m_boxes.Clear();
+        doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 1, 1)));
+        EXPECT_FALSE(doc.OnOpenDocument(bad)) << bad.toStdString();
+        EXPECT_EQ(m_boxes.Count(), 1) << bad.toStdString();
+        EXPECT_TRUE(doc.GetPathName().isEmpty());
+        EXPECT_EQ(doc.GetTitle(), QStringLiteral("Untitled"));
+        EXPECT_EQ(doc.m_nPageCount, 1);
+        EXPECT_TRUE(doc.GetObjects().empty());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
+    }
+}
+
+TEST_F(DocTest, UndoCallbackSetsModifiedFromTheNotification) {
+    CQuillaneDoc doc;
+    UndoNotification n;
+    n.modified = 1;
+    CQuillaneDoc::OnUndoNotify(&doc, &n);
+    EXPECT_TRUE(doc.IsModified());
+    n.modified = 0;
+    CQuillaneDoc::OnUndoNotify(&doc, &n);
+    EXPECT_FALSE(doc.IsModified());
+    CDrawRect notADocument;
+    CQuillaneDoc::OnUndoNotify(&notADocument, &n);  // ignored
+    CQuillaneDoc::OnUndoNotify(nullptr, &n);
+}
+
+TEST_F(DocTest, PageCommandsReachTheView) {
+    CFakeDocumentView view;
+    CQuillaneDoc doc;
+    EXPECT_EQ(doc.GetZoomMode(), -1);  // stored while there is no view
+    doc.SetZoomMode(3);
+    EXPECT_EQ(doc.m_nStoredZoomMode, 3);
+    doc.ShowPageOptions();  // no view: nothing happens
+    doc.SetView(&view);
+    doc.SetZoomMode(5);
+    EXPECT_EQ(view.m_nZoomMode, 5);
+    EXPECT_EQ(doc.GetZoomMode(), 5);
+    doc.ShowPageOptions();
+    doc.ShowHeaderFooter(0);
+    doc.OnPrintLayout();
+    doc.RecalcView(true);
+    EXPECT_EQ(view.m_nPageOptions, 1);
+    EXPECT_EQ(view.m_headerFooterCalls, std::vector<int>{0});
+    EXPECT_EQ(view.m_nPrints, 1);
+    EXPECT_EQ(view.m_recalcs, std::vector<bool>{true});
+}
+
+}  // namespace
