@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Times the batch export loop against ImageMagick and vips on the same job:
+# 24 generated 4000x3000 JPEG photos (q90), a text watermark (outline and
+# shadow) and a PNG logo at 50 % transparency, fitted into 1024x1024,
+# written as JPEG q85.
+#
+#   bench/batch.sh [build-dir]      (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+COUNT=${COUNT:-24}
+cmake --build "$BUILD" --target bench_batch_driver >/dev/null
+DRIVER="$BUILD/bench/bench_batch_driver"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/in" "$WORK/ours1" "$WORK/oursN" "$WORK/im" "$WORK/vips"
+
+echo "generating $COUNT photos 4000x3000 ..."
+"$DRIVER" generate "$WORK/in" "$COUNT" 4000 3000
+"$DRIVER" logo "$WORK/logo.png"
+
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l | xargs printf '%.2f'; }
+
+t0=$(now); "$DRIVER" run "$WORK/in" "$WORK/ours1" "$WORK/logo.png" 1 >/dev/null; t1=$(now)
+ours1=$(elapsed "$t0" "$t1")
+t0=$(now); "$DRIVER" run "$WORK/in" "$WORK/oursN" "$WORK/logo.png" 0 >/dev/null; t1=$(now)
+oursN=$(elapsed "$t0" "$t1")
+
+TEXT="Ombrevane sample"
+FONT=$(fc-match -f '%{file}' 'Liberation Sans' 2>/dev/null || true)
+imagemagick() {
+  for f in "$WORK"/in/*.jpg; do
+    convert "$f" \
+      \( "$WORK/logo.png" -alpha set -channel A -evaluate multiply 0.5 +channel \) \
+      -gravity southeast -geometry +40+40 -composite \
+      \( -size 1400x200 xc:none -font "$FONT" -pointsize 120 -fill 'rgba(0,0,0,0.4)' \
+         -gravity west -annotate +2+2 "$TEXT" -blur 0x2 \
+         -fill 'rgba(255,255,255,0.9)' -stroke 'rgba(0,0,0,0.25)' -strokewidth 2 -annotate +0+0 "$TEXT" \) \
+      -gravity northwest -geometry +60+60 -composite \
+      -resize 1024x1024 -quality 85 "$WORK/$1/$(basename "$f")"
+  done
+}
+t0=$(now); MAGICK_THREAD_LIMIT=1 imagemagick im; t1=$(now)
+im1=$(elapsed "$t0" "$t1")
+t0=$(now); imagemagick im; t1=$(now)
+imN=$(elapsed "$t0" "$t1")
+
+# vips: the text is rendered once, then composited onto every photo.
+vips text "$WORK/text.v" "<span foreground=\"white\">$TEXT</span>" --font "Liberation Sans 90" --rgba >/dev/null 2>&1 \
+  || vips text "$WORK/text.v" "$TEXT" --font "Liberation Sans 90"
+vips_run() {
+  for f in "$WORK"/in/*.jpg; do
+    b=$(basename "$f" .jpg)
+    vips composite2 "$f" "$WORK/logo.png" "$WORK/a.v" over --x 3560 --y 2760
+    vips composite2 "$WORK/a.v" "$WORK/text.v" "$WORK/b.v" over --x 60 --y 60
+    vips resize "$WORK/b.v" "$WORK/vips/$b.jpg[Q=85]" 0.256
+  done
+}
+t0=$(now); VIPS_CONCURRENCY=1 vips_run; t1=$(now)
+vips1=$(elapsed "$t0" "$t1")
+
+echo "ours, 1 worker:            $ours1 s"
+echo "ours, all cores ($(nproc)):      $oursN s"
+echo "ImageMagick, 1 thread:     $im1 s"
+echo "ImageMagick, all threads:  $imN s"
+echo "vips, 1 thread:            $vips1 s"
+echo "ratio ours(1 worker)/ImageMagick(1 thread): $(echo "$ours1 / $im1" | bc -l | xargs printf '%.3f')"

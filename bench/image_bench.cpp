@@ -1,0 +1,100 @@
+// Decode and encode of a 4000 x 3000 JPEG, the thumbnail path and
+// resampling. The picture is generated at start (smooth gradients with some
+// texture, so it compresses like a photograph).
+
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+const CxImage& Photo() {
+    static const CxImage img = [] {
+        CxImage p;
+        p.Create(4000, 3000, 24);
+        uint32_t seed = 12345;
+        for (uint32_t y = 0; y < 3000; ++y) {
+            uint8_t* row = p.GetBits(y);
+            for (uint32_t x = 0; x < 4000; ++x, row += 3) {
+                seed = seed * 1103515245u + 12345u;
+                const int noise = int((seed >> 16) & 15) - 8;
+                row[0] = uint8_t(std::clamp(int(x / 16) + noise, 0, 255));
+                row[1] = uint8_t(std::clamp(int(y / 12) + noise, 0, 255));
+                row[2] = uint8_t(std::clamp(int((x + y) / 28 + ((x / 200 + y / 150) & 1) * 40) + noise, 0, 255));
+            }
+        }
+        return p;
+    }();
+    return img;
+}
+
+const QByteArray& PhotoJpeg() {
+    static const QByteArray bytes = [] {
+        CxImage p(Photo());
+        p.SetJpegQuality(90);
+        CxMemFile f;
+        p.EncodeFormat(&f, ImageFormat::Jpg);
+        return f.Bytes();
+    }();
+    return bytes;
+}
+
+void BM_JpegDecodeFull(benchmark::State& state) {
+    const QByteArray& jpg = PhotoJpeg();
+    for (auto _ : state) {
+        CxMemFile f(jpg);
+        CxImage img;
+        if (!img.DecodeFormat(&f, ImageFormat::Jpg)) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(img.GetBits());
+    }
+}
+BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
+
+void BM_JpegEncodeQ90(benchmark::State& state) {
+    CxImage img(Photo());
+    img.SetJpegQuality(90);
+    for (auto _ : state) {
+        CxMemFile f;
+        if (!img.EncodeFormat(&f, ImageFormat::Jpg)) state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(f.Size());
+    }
+}
+BENCHMARK(BM_JpegEncodeQ90)->Unit(benchmark::kMillisecond);
+
+void BM_JpegThumbnail85x80(benchmark::State& state) {
+    const QByteArray& jpg = PhotoJpeg();
+    for (auto _ : state) {
+        CxMemFile f(jpg);
+        CxImage img;
+        img.SetDecodeMaxSize(85, 80);
+        if (!img.DecodeFormat(&f, ImageFormat::Jpg) || !img.Resample(85, 63, RS_BILINEAR))
+            state.SkipWithError("thumbnail failed");
+    }
+}
+BENCHMARK(BM_JpegThumbnail85x80)->Unit(benchmark::kMillisecond);
+
+void BM_Resample(benchmark::State& state) {
+    const int mode = int(state.range(0));
+    for (auto _ : state) {
+        CxImage dst;
+        const_cast<CxImage&>(Photo()).Resample(state.range(1), state.range(2), mode, &dst);
+        benchmark::DoNotOptimize(dst.GetBits());
+    }
+}
+BENCHMARK(BM_Resample)
+    ->Args({RS_BILINEAR, 2000, 1500})
+    ->Args({RS_BILINEAR, 85, 63})
+    ->Args({RS_NEAREST, 2000, 1500})
+    ->Args({RS_BICUBIC, 2000, 1500})
+    ->Args({RS_BILINEAR, 6000, 4500})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

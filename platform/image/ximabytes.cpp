@@ -1,0 +1,99 @@
+#include "platform/image/ximabytes.h"
+
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+
+#include <algorithm>
+
+namespace ximage {
+
+namespace {
+// Files that are not in memory are read whole; beyond this they are refused
+// (no picture within the pixel limits needs a bigger file).
+constexpr int64_t kMaxReadBytes = int64_t(1) << 30;
+}  // namespace
+
+bool ReadInput(CxFile& in, CxInput& input, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t left = in.Size() - start;
+    if (left <= 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    if (const uint8_t* mem = in.MemoryView()) {
+        input.data = mem + start;
+        input.size = size_t(left);
+        return true;
+    }
+    if (left > kMaxReadBytes) {
+        error = QStringLiteral("The file is too large");
+        return false;
+    }
+    input.store.resize(size_t(left));
+    input.store.resize(in.Read(input.store.data(), input.store.size()));
+    input.data = input.store.data();
+    input.size = input.store.size();
+    if (input.size == 0) {
+        error = QStringLiteral("Can't read the file");
+        return false;
+    }
+    return true;
+}
+
+void RowToIndices(const CxImage& img, uint32_t y, uint8_t* dst) {
+    const uint8_t* s = img.GetBits(y);
+    const uint32_t w = img.GetWidth();
+    if (!s) return;
+    switch (img.GetBpp()) {
+    case 8: std::copy(s, s + w, dst); break;
+    case 4:
+        for (uint32_t x = 0; x < w; ++x) dst[x] = (x & 1) ? (s[x >> 1] & 0x0f) : (s[x >> 1] >> 4);
+        break;
+    case 1:
+        for (uint32_t x = 0; x < w; ++x) dst[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+    default: std::fill(dst, dst + w, uint8_t(0)); break;
+    }
+}
+
+void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst) {
+    const uint8_t* s = img.GetBits(y);
+    const uint32_t w = img.GetWidth();
+    if (!s) return;
+    if (img.GetBpp() == 24) {
+        std::copy(s, s + size_t(w) * 3, dst);
+        return;
+    }
+    std::vector<uint8_t> idx(w);
+    RowToIndices(img, y, idx.data());
+    const RGBQUAD* pal = img.GetPalette();
+    const uint32_t n = img.GetNumColors();
+    for (uint32_t x = 0; x < w; ++x, dst += 3) {
+        const RGBQUAD c = pal && idx[x] < n ? pal[idx[x]] : RGBQUAD{};
+        dst[0] = c.rgbBlue;
+        dst[1] = c.rgbGreen;
+        dst[2] = c.rgbRed;
+    }
+}
+
+void RowToGrey(const CxImage& img, uint32_t y, uint8_t* dst) {
+    const uint32_t w = img.GetWidth();
+    std::vector<uint8_t> bgr(size_t(w) * 3);
+    RowToBGR(img, y, bgr.data());
+    for (uint32_t x = 0; x < w; ++x) dst[x] = Luma(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+}
+
+bool HasGreyRamp(const CxImage& img) {
+    const RGBQUAD* pal = img.GetPalette();
+    const uint32_t n = img.GetNumColors();
+    if (!pal || n < 2) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t v = uint8_t((i * 255) / (n - 1));
+        if (pal[i].rgbRed != v || pal[i].rgbGreen != v || pal[i].rgbBlue != v) return false;
+    }
+    return true;
+}
+
+bool IsBlackWhite(const CxImage& img) { return img.GetBpp() == 1 && HasGreyRamp(img); }
+
+}  // namespace ximage

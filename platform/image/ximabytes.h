@@ -1,0 +1,61 @@
+#pragma once
+// Small helpers shared by the codecs: byte order, the input bytes of a
+// decoder, and rows of a picture in a plain colour layout for the encoders.
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CxFile;
+class CxImage;
+
+namespace ximage {
+
+inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline uint32_t Be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+inline void PutLe16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void PutLe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+}
+inline void PutBe16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
+inline void PutBe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+}
+
+// Rec. 601 luminance, rounded.
+inline uint8_t Luma(uint8_t r, uint8_t g, uint8_t b) { return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000); }
+
+// The bytes of `in` from its current position to its end: in place when the
+// file is in memory (mapped files and buffers), else read into `store`.
+// False with an error text when nothing can be had or the file is too large
+// to hold.
+struct CxInput {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::vector<uint8_t> store;
+};
+bool ReadInput(CxFile& in, CxInput& input, QString& error);
+
+// Library row y of img as blue-green-red triplets (GetWidth() * 3 bytes);
+// colour-table pictures are expanded through their table.
+void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst);
+// Library row y as one colour-table index per pixel (GetWidth() bytes); for
+// 1, 4 and 8 bits only.
+void RowToIndices(const CxImage& img, uint32_t y, uint8_t* dst);
+// Library row y as grey levels (GetWidth() bytes).
+void RowToGrey(const CxImage& img, uint32_t y, uint8_t* dst);
+// True when the colour table is the plain grey ramp of its size (index 0
+// black, last index white, evenly spaced), so indices are grey levels.
+bool HasGreyRamp(const CxImage& img);
+// True for a two-colour picture whose entries are black (0) and white (1).
+bool IsBlackWhite(const CxImage& img);
+
+}  // namespace ximage

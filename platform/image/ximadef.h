@@ -1,0 +1,108 @@
+#pragma once
+// Plain structures and numbers shared by the raster image class, its codecs
+// and its users: the Windows bitmap structures the stored formats carry, the
+// internal format ids, and the interpolation/overflow method numbers.
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+// One colour table entry, in the byte order bitmaps store it.
+struct RGBQUAD {
+    uint8_t rgbBlue = 0;
+    uint8_t rgbGreen = 0;
+    uint8_t rgbRed = 0;
+    uint8_t rgbReserved = 0;
+    constexpr bool operator==(const RGBQUAD&) const = default;
+};
+
+// The 40-byte bitmap information header. In memory only; the stored form is
+// written field by field (little-endian) by the codecs and the picture record.
+struct BITMAPINFOHEADER {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;
+    uint16_t biPlanes = 0;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0;
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+    bool operator==(const BITMAPINFOHEADER&) const = default;
+};
+#pragma pack(pop)
+static_assert(sizeof(RGBQUAD) == 4);
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+constexpr uint32_t BI_RGB = 0;
+constexpr uint32_t BI_RLE8 = 1;
+constexpr uint32_t BI_RLE4 = 2;
+constexpr uint32_t BI_BITFIELDS = 3;
+
+inline RGBQUAD MakeRGBQuad(int r, int g, int b, int a = 0) {
+    RGBQUAD q;
+    q.rgbRed = uint8_t(r);
+    q.rgbGreen = uint8_t(g);
+    q.rgbBlue = uint8_t(b);
+    q.rgbReserved = uint8_t(a);
+    return q;
+}
+
+// Internal format ids. They are the codec table's keys and never appear in
+// stored files; the programs' own type numbers map onto them
+// (CxImage::FormatFromType / TypeFromFormat).
+enum class ImageFormat : int {
+    Unknown = 0,
+    Bmp = 1,
+    Gif = 2,
+    Jpg = 3,
+    Png = 4,
+    Ico = 5,
+    Tif = 6,
+    Tga = 7,
+    Pcx = 8,
+    Wbmp = 9,
+    Wmf = 10,   // WMF and EMF
+    Jp2 = 11,   // JPEG 2000 file format
+    Jpc = 12,   // JPEG 2000 code stream (.j2k, .jpc)
+    Pgx = 13,
+    Pnm = 14,
+    Ras = 15,   // Sun raster
+    Jbg = 16,   // JBIG
+    Count
+};
+
+// Interpolation methods of GetPixelColorInterpolated (numbers as the callers
+// pass them).
+enum CxInterpolation : int {
+    IM_NEAREST = 1,
+    IM_BILINEAR = 2,
+    IM_BSPLINE = 3,
+    IM_BICUBIC = 4,
+    IM_BICUBIC2 = 5,
+};
+
+// What a position outside the picture answers.
+enum CxOverflow : int {
+    OM_COLOR = 1,        // the given colour
+    OM_BACKGROUND = 2,   // the transparent colour, else the given colour
+    OM_TRANSPARENT = 3,  // the transparent colour, alpha 0
+    OM_WRAP = 4,         // tiled
+    OM_REPEAT = 5,       // nearest edge pixel
+    OM_MIRROR = 6,       // mirrored at the edges
+};
+
+// Resample modes.
+enum CxResampleMode : int {
+    RS_BILINEAR = 0,   // bilinear; area average when reducing by more than 2
+    RS_NEAREST = 1,    // nearest pixel
+    RS_BICUBIC = 2,    // bicubic; area average when reducing by more than 2
+    RS_BOX = 3,        // area average (any size change)
+};
+
+// Which program's image type numbers Decode/Encode/Load/Save take.
+enum class CxTypeNumbering : int {
+    Quillane = 0,   // 0 BMP, 1 GIF, 2 JPG, 3 PNG, 4 ICO, 5 TIF, 6 TGA, 7 PCX, 8 WBMP, 9 WMF/EMF
+    Ombrevane = 1,  // 0 detect, 1 BMP ... 10 WMF/EMF, 11..15 JPEG 2000 family
+};

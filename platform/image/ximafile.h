@@ -1,0 +1,107 @@
+#pragma once
+// Byte sources and sinks for the codecs. Codecs see a CxFile; reading
+// through MemoryView() is the fast path (files are mapped, memory buffers are
+// used in place), Read/Seek work for every kind.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class QFile;
+
+class CxFile {
+public:
+    virtual ~CxFile() = default;
+    // Reads up to n bytes; returns how many were read (0 at the end).
+    virtual size_t Read(void* buf, size_t n) = 0;
+    // Writes n bytes; returns how many were written.
+    virtual size_t Write(const void* buf, size_t n) = 0;
+    // origin: SEEK_SET, SEEK_CUR or SEEK_END. False when the position would
+    // be negative (the position then stays).
+    virtual bool Seek(int64_t offset, int origin) = 0;
+    virtual int64_t Tell() const = 0;
+    virtual int64_t Size() const = 0;
+    virtual bool Flush() { return true; }
+    virtual bool Eof() const { return Tell() >= Size(); }
+    virtual bool Error() const { return false; }
+    // The whole content when it is in memory, else null (Size() bytes).
+    virtual const uint8_t* MemoryView() const { return nullptr; }
+
+    // Helpers.
+    bool ReadExact(void* buf, size_t n) { return Read(buf, n) == n; }
+    bool WriteAll(const void* buf, size_t n) { return Write(buf, n) == n; }
+    int64_t BytesLeft() const { int64_t l = Size() - Tell(); return l > 0 ? l : 0; }
+    bool GetByte(uint8_t& b) { return Read(&b, 1) == 1; }
+    bool GetLE16(uint16_t& v);
+    bool GetLE32(uint32_t& v);
+    bool PutByte(uint8_t b) { return Write(&b, 1) == 1; }
+    bool PutLE16(uint16_t v);
+    bool PutLE32(uint32_t v);
+};
+
+// A read-only view of bytes owned elsewhere, or an owned growable buffer for
+// writing (and reading back).
+class CxMemFile : public CxFile {
+public:
+    // Empty, writable buffer.
+    CxMemFile();
+    // Read-only view of [data, data + size); the bytes must outlive the file.
+    CxMemFile(const uint8_t* data, size_t size);
+    // Owning copy of a byte array (implicitly shared, no deep copy).
+    explicit CxMemFile(const QByteArray& bytes);
+
+    size_t Read(void* buf, size_t n) override;
+    size_t Write(const void* buf, size_t n) override;
+    bool Seek(int64_t offset, int origin) override;
+    int64_t Tell() const override { return int64_t(m_pos); }
+    int64_t Size() const override { return int64_t(m_size); }
+    const uint8_t* MemoryView() const override { return m_data; }
+
+    // Written content (writable buffers).
+    QByteArray Bytes() const;
+
+private:
+    QByteArray m_owned;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_pos = 0;
+    bool m_writable = false;
+};
+
+// A file on disk. Opened for reading it is mapped into memory when possible
+// (MemoryView() non-null); opened for writing it buffers through stdio.
+class CxIOFile : public CxFile {
+public:
+    CxIOFile();
+    ~CxIOFile() override;
+    CxIOFile(const CxIOFile&) = delete;
+    CxIOFile& operator=(const CxIOFile&) = delete;
+
+    // mode "rb" or "wb". On failure ErrorText() says why.
+    bool Open(const QString& path, const char* mode);
+    void Close();
+    bool IsOpen() const;
+    QString ErrorText() const { return m_error; }
+
+    size_t Read(void* buf, size_t n) override;
+    size_t Write(const void* buf, size_t n) override;
+    bool Seek(int64_t offset, int origin) override;
+    int64_t Tell() const override;
+    int64_t Size() const override;
+    bool Flush() override;
+    bool Error() const override;
+    const uint8_t* MemoryView() const override { return m_map; }
+
+private:
+    std::unique_ptr<QFile> m_file;
+    const uint8_t* m_map = nullptr;
+    int64_t m_mapSize = 0;
+    int64_t m_pos = 0;
+    FILE* m_stream = nullptr;
+    bool m_writeError = false;
+    QString m_error;
+};

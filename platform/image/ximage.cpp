@@ -1,0 +1,803 @@
+#include "platform/image/ximage.h"
+
+#include "platform/image/ximacodec.h"
+#include "platform/image/ximafile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CxImage, CObject, 1)
+
+namespace {
+
+std::atomic<uint32_t> g_maxWidth{30000};
+std::atomic<uint32_t> g_maxHeight{30000};
+std::atomic<uint64_t> g_maxBytes{512ull << 20};
+std::atomic<int> g_numbering{int(CxTypeNumbering::Quillane)};
+
+const QString kUnsupported = QStringLiteral("Unsupported operation for this format");
+const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QL_XIMAGE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QL_XIMAGE_ASAN 1
+#endif
+
+// Zeroed pixel memory. Large pictures get their own mapping with huge pages:
+// first writes into a fresh 4000 x 3000 picture would otherwise take ~9000
+// page faults, which costs more than decoding it on some machines.
+uint8_t* AllocDib(size_t n, size_t* mapped) {
+    *mapped = 0;
+#ifndef QL_XIMAGE_ASAN
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n >= (size_t(4) << 20)) {
+        const size_t len = (n + kHuge - 1) & ~(kHuge - 1);
+        void* p = mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            auto* base = static_cast<uint8_t*>(p);
+            auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+            if (aligned > base) munmap(base, size_t(aligned - base));
+            const size_t tail = size_t((base + len + kHuge) - (aligned + len));
+            if (tail) munmap(aligned + len, tail);
+            madvise(aligned, len, MADV_HUGEPAGE);
+            *mapped = len;
+            return aligned;
+        }
+    }
+#endif
+    return static_cast<uint8_t*>(std::calloc(n, 1));
+}
+
+void FreeDib(uint8_t* p, size_t mapped) {
+    if (!p) return;
+    if (mapped) munmap(p, mapped);
+    else std::free(p);
+}
+
+}  // namespace
+
+namespace ximage {
+long PpmToDpi(int32_t ppm) { return long(std::floor(double(ppm) * 0.0254 + 0.5)); }
+int32_t DpiToPpm(long dpi) {
+    const double v = std::floor(double(dpi) * 10000.0 / 254.0 + 0.5);
+    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+}  // namespace ximage
+
+// ------------------------------------------------------------------- life
+
+CxImage::CxImage() = default;
+
+CxImage::CxImage(const QString& path, uint32_t imagetype) { Load(path, imagetype); }
+
+CxImage::CxImage(const CxImage& src, bool copyPixels, bool copySelection, bool copyAlpha) : CObject() {
+    Copy(src, copyPixels, copySelection, copyAlpha);
+}
+
+CxImage& CxImage::operator=(const CxImage& src) {
+    if (this != &src) Copy(src);
+    return *this;
+}
+
+CxImage::~CxImage() { FreeAll(); }
+
+void CxImage::FreeAll() {
+    FreeDib(m_dib, m_dibMapped);
+    m_dibMapped = 0;
+    std::free(m_alpha);
+    m_dib = nullptr;
+    m_alpha = nullptr;
+    m_palette = nullptr;
+    m_bits = nullptr;
+}
+
+bool CxImage::Destroy() {
+    FreeAll();
+    m_head = BITMAPINFOHEADER{};
+    m_head.biSize = 40;
+    m_effWidth = 0;
+    return true;
+}
+
+// ------------------------------------------------------------------- limits
+
+void CxImage::SetTypeNumbering(CxTypeNumbering numbering) { g_numbering = int(numbering); }
+CxTypeNumbering CxImage::GetTypeNumbering() { return CxTypeNumbering(g_numbering.load()); }
+
+void CxImage::SetMaxDimensions(uint32_t maxWidth, uint32_t maxHeight, uint64_t maxBytes) {
+    g_maxWidth = maxWidth;
+    g_maxHeight = maxHeight;
+    g_maxBytes = maxBytes;
+}
+uint32_t CxImage::GetMaxWidth() { return g_maxWidth; }
+uint32_t CxImage::GetMaxHeight() { return g_maxHeight; }
+uint64_t CxImage::GetMaxBytes() { return g_maxBytes; }
+
+bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha, QString* error) {
+    auto fail = [&](const QString& t) {
+        if (error) *error = t;
+        return false;
+    };
+    if (width == 0 || height == 0)
+        return fail(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
+    if (width > g_maxWidth || height > g_maxHeight)
+        return fail(QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
+                        .arg(width).arg(height).arg(g_maxWidth.load()).arg(g_maxHeight.load()));
+    if (bpp == 0) bpp = 24;
+    const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
+    uint64_t bytes = rowBytes * height + 1024 + 40;
+    if (withAlpha) bytes += width * height;
+    if (bytes > g_maxBytes)
+        return fail(QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    return true;
+}
+
+// ------------------------------------------------------------------- create / copy
+
+void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype) {
+    Destroy();
+    if (bpp <= 1) bpp = 1;
+    else if (bpp <= 4) bpp = 4;
+    else if (bpp <= 8) bpp = 8;
+    else bpp = 24;
+
+    QString err;
+    if (!CheckDimensions(width, height, bpp, false, &err)) {
+        m_lastError = err;
+        return nullptr;
+    }
+    const uint32_t eff = uint32_t(ximage::RowBytes(width, bpp));
+    const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
+    const uint64_t imageSize = uint64_t(eff) * height;
+    const uint64_t total = 40 + uint64_t(ncolors) * 4 + imageSize;
+    auto* dib = AllocDib(size_t(total), &m_dibMapped);
+    if (!dib) {
+        m_lastError = QStringLiteral("CxImage::Create can't allocate memory");
+        return nullptr;
+    }
+    m_dib = dib;
+    m_head = BITMAPINFOHEADER{};
+    m_head.biSize = 40;
+    m_head.biWidth = int32_t(width);
+    m_head.biHeight = int32_t(height);
+    m_head.biPlanes = 1;
+    m_head.biBitCount = uint16_t(bpp);
+    m_head.biCompression = BI_RGB;
+    m_head.biSizeImage = uint32_t(imageSize);
+    m_head.biXPelsPerMeter = ximage::DpiToPpm(m_xdpi);
+    m_head.biYPelsPerMeter = ximage::DpiToPpm(m_ydpi);
+    m_head.biClrUsed = ncolors;
+    m_head.biClrImportant = 0;
+    std::memcpy(m_dib, &m_head, sizeof m_head);
+    m_effWidth = eff;
+    m_palette = ncolors ? reinterpret_cast<RGBQUAD*>(m_dib + 40) : nullptr;
+    m_bits = m_dib + 40 + ncolors * 4;
+    if (ncolors) SetGrayPalette();
+
+    m_orig.biWidth = int32_t(width);
+    m_orig.biHeight = int32_t(height);
+    m_orig.biBitCount = uint16_t(bpp);
+
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f != ImageFormat::Count && f != ImageFormat::Unknown) m_format = f;
+    return m_dib;
+}
+
+void CxImage::SetFromHeaderInDib() {
+    if (m_dib) std::memcpy(m_dib, &m_head, sizeof m_head);
+}
+
+void CxImage::CopyInfoFrom(const CxImage& src) {
+    m_format = src.m_format;
+    m_xdpi = src.m_xdpi;
+    m_ydpi = src.m_ydpi;
+    m_transIndex = src.m_transIndex;
+    m_transColor = src.m_transColor;
+    m_alphaMax = src.m_alphaMax;
+    m_alphaPaletteEnabled = src.m_alphaPaletteEnabled;
+    m_enabled = src.m_enabled;
+    m_jpegQuality = src.m_jpegQuality;
+    m_encodeOption = src.m_encodeOption;
+    m_jpegProgressive = src.m_jpegProgressive;
+    m_pngInterlaced = src.m_pngInterlaced;
+    m_frame = src.m_frame;
+    m_numFrames = src.m_numFrames;
+    m_lastError = src.m_lastError;
+}
+
+void CxImage::Copy(const CxImage& src, bool copyPixels, bool /*copySelection*/, bool copyAlpha) {
+    if (this == &src) return;
+    if (!src.IsValid()) {
+        Destroy();
+        CopyInfoFrom(src);
+        return;
+    }
+    // Keep the source's resolution in the created header.
+    m_xdpi = src.m_xdpi;
+    m_ydpi = src.m_ydpi;
+    if (!Create(src.GetWidth(), src.GetHeight(), src.GetBpp())) return;
+    CopyInfoFrom(src);
+    m_head = src.m_head;
+    SetFromHeaderInDib();
+    if (src.m_palette) std::memcpy(m_palette, src.m_palette, src.GetPaletteSize());
+    if (copyPixels) std::memcpy(m_bits, src.m_bits, size_t(m_effWidth) * GetHeight());
+    if (copyAlpha && src.m_alpha) {
+        const size_t n = size_t(GetWidth()) * GetHeight();
+        m_alpha = static_cast<uint8_t*>(std::malloc(n));
+        if (m_alpha) std::memcpy(m_alpha, src.m_alpha, n);
+    }
+}
+
+bool CxImage::Transfer(CxImage& from, bool /*transferFrame*/) {
+    if (this == &from) return true;
+    FreeAll();
+    m_dib = from.m_dib;
+    m_dibMapped = from.m_dibMapped;
+    from.m_dibMapped = 0;
+    m_palette = from.m_palette;
+    m_bits = from.m_bits;
+    m_alpha = from.m_alpha;
+    m_head = from.m_head;
+    m_effWidth = from.m_effWidth;
+    CopyInfoFrom(from);
+    from.m_dib = nullptr;
+    from.m_palette = nullptr;
+    from.m_bits = nullptr;
+    from.m_alpha = nullptr;
+    from.Destroy();
+    return true;
+}
+
+void CxImage::Clear(uint8_t value) {
+    if (m_bits) std::memset(m_bits, value, size_t(m_effWidth) * GetHeight());
+}
+
+// ------------------------------------------------------------------- header
+
+uint32_t CxImage::GetSize() const {
+    if (!m_dib) return 0;
+    return 40 + GetPaletteSize() + m_effWidth * GetHeight();
+}
+
+uint8_t* CxImage::GetBits(uint32_t row) {
+    if (!m_bits) return nullptr;
+    if (row == 0) return m_bits;
+    if (row >= GetHeight()) return nullptr;
+    return m_bits + size_t(row) * m_effWidth;
+}
+
+const uint8_t* CxImage::GetBits(uint32_t row) const { return const_cast<CxImage*>(this)->GetBits(row); }
+
+uint32_t CxImage::GetType() const { return TypeFromFormat(m_format); }
+
+void CxImage::SetXDPI(long dpi) {
+    if (dpi <= 0) dpi = 96;
+    m_xdpi = dpi;
+    m_head.biXPelsPerMeter = ximage::DpiToPpm(dpi);
+    SetFromHeaderInDib();
+}
+
+void CxImage::SetYDPI(long dpi) {
+    if (dpi <= 0) dpi = 96;
+    m_ydpi = dpi;
+    m_head.biYPelsPerMeter = ximage::DpiToPpm(dpi);
+    SetFromHeaderInDib();
+}
+
+// ------------------------------------------------------------------- palette
+
+RGBQUAD CxImage::GetPaletteColor(uint8_t idx) const {
+    if (m_palette && idx < m_head.biClrUsed) return m_palette[idx];
+    return RGBQUAD{};
+}
+
+void CxImage::SetPaletteColor(uint8_t idx, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
+    if (m_palette && idx < m_head.biClrUsed) m_palette[idx] = MakeRGBQuad(r, g, b, alpha);
+}
+
+void CxImage::SetPaletteColor(uint8_t idx, RGBQUAD c) {
+    if (m_palette && idx < m_head.biClrUsed) m_palette[idx] = c;
+}
+
+void CxImage::SetPalette(const RGBQUAD* pal, uint32_t count) {
+    if (!m_palette) return;
+    const uint32_t n = std::min(count, m_head.biClrUsed);
+    if (pal && n) std::memcpy(m_palette, pal, n * 4);
+    if (n < m_head.biClrUsed) std::fill(m_palette + n, m_palette + m_head.biClrUsed, RGBQUAD{});
+}
+
+void CxImage::SetGrayPalette() {
+    const uint32_t n = m_head.biClrUsed;
+    if (!m_palette || n == 0) return;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t v = uint8_t(n > 1 ? (i * 255) / (n - 1) : 0);
+        m_palette[i] = MakeRGBQuad(v, v, v, 0);
+    }
+}
+
+bool CxImage::IsGrayScale() const {
+    if (!m_palette || m_head.biClrUsed == 0) return false;
+    for (uint32_t i = 0; i < m_head.biClrUsed; ++i) {
+        const RGBQUAD& c = m_palette[i];
+        if (c.rgbRed != c.rgbGreen || c.rgbRed != c.rgbBlue) return false;
+    }
+    return true;
+}
+
+uint8_t CxImage::GetNearestIndex(RGBQUAD c) const {
+    if (!m_palette || m_head.biClrUsed == 0) return 0;
+    long best = 0x7fffffff;
+    uint8_t bi = 0;
+    for (uint32_t i = 0; i < m_head.biClrUsed; ++i) {
+        const RGBQUAD& p = m_palette[i];
+        const long db = long(p.rgbBlue) - c.rgbBlue, dg = long(p.rgbGreen) - c.rgbGreen,
+                   dr = long(p.rgbRed) - c.rgbRed;
+        const long d = db * db + dg * dg + dr * dr;
+        if (d == 0) return uint8_t(i);
+        if (d < best) {
+            best = d;
+            bi = uint8_t(i);
+        }
+    }
+    return bi;
+}
+
+bool CxImage::AlphaPaletteIsValid() const {
+    if (!m_palette) return false;
+    for (uint32_t i = 0; i < m_head.biClrUsed; ++i)
+        if (m_palette[i].rgbReserved != 0) return true;
+    return false;
+}
+
+// ------------------------------------------------------------------- pixels
+
+uint8_t CxImage::BlindGetPixelIndex(long x, long y) const {
+    const uint8_t* row = m_bits + size_t(y) * m_effWidth;
+    switch (m_head.biBitCount) {
+    case 8: return row[x];
+    case 4: {
+        const uint8_t b = row[x >> 1];
+        return (x & 1) ? (b & 0x0f) : (b >> 4);
+    }
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    default: return 0;
+    }
+}
+
+uint8_t CxImage::GetPixelIndex(long x, long y) const {
+    if (!m_dib || !m_palette || !IsInside(x, y)) return 0;
+    return BlindGetPixelIndex(x, y);
+}
+
+RGBQUAD CxImage::BlindGetPixelColor(long x, long y, bool getAlpha) const {
+    RGBQUAD c;
+    if (m_palette) {
+        const uint8_t i = BlindGetPixelIndex(x, y);
+        c = i < m_head.biClrUsed ? m_palette[i] : RGBQUAD{};
+    } else {
+        const uint8_t* p = m_bits + size_t(y) * m_effWidth + size_t(x) * 3;
+        c = MakeRGBQuad(p[2], p[1], p[0], 0);
+    }
+    if (getAlpha && m_alpha) c.rgbReserved = m_alpha[size_t(y) * GetWidth() + size_t(x)];
+    return c;
+}
+
+RGBQUAD CxImage::GetPixelColor(long x, long y, bool getAlpha) const {
+    if (!m_dib || !IsInside(x, y)) {
+        RGBQUAD t = m_transIndex >= 0 ? GetTransColor() : RGBQUAD{};
+        if (getAlpha && m_transIndex >= 0) t.rgbReserved = 0;
+        return t;
+    }
+    return BlindGetPixelColor(x, y, getAlpha);
+}
+
+void CxImage::BlindSetPixelIndex(long x, long y, uint8_t i) {
+    uint8_t* row = m_bits + size_t(y) * m_effWidth;
+    switch (m_head.biBitCount) {
+    case 8: row[x] = i; break;
+    case 4: {
+        uint8_t& b = row[x >> 1];
+        b = (x & 1) ? uint8_t((b & 0xf0) | (i & 0x0f)) : uint8_t((b & 0x0f) | (i << 4));
+        break;
+    }
+    case 1: {
+        uint8_t& b = row[x >> 3];
+        const uint8_t m = uint8_t(0x80 >> (x & 7));
+        b = (i & 1) ? uint8_t(b | m) : uint8_t(b & ~m);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CxImage::SetPixelIndex(long x, long y, uint8_t i) {
+    if (!m_dib || !m_palette || !IsInside(x, y)) return;
+    BlindSetPixelIndex(x, y, i);
+}
+
+void CxImage::BlindSetPixelColor(long x, long y, RGBQUAD c, bool setAlpha) {
+    if (m_palette) {
+        BlindSetPixelIndex(x, y, GetNearestIndex(c));
+    } else {
+        uint8_t* p = m_bits + size_t(y) * m_effWidth + size_t(x) * 3;
+        p[0] = c.rgbBlue;
+        p[1] = c.rgbGreen;
+        p[2] = c.rgbRed;
+    }
+    if (setAlpha && m_alpha) m_alpha[size_t(y) * GetWidth() + size_t(x)] = c.rgbReserved;
+}
+
+void CxImage::SetPixelColor(long x, long y, RGBQUAD c, bool setAlpha) {
+    if (!m_dib || !IsInside(x, y)) return;
+    BlindSetPixelColor(x, y, c, setAlpha);
+}
+
+void CxImage::SetPixelColor(long x, long y, COLORREF c) {
+    SetPixelColor(x, y, MakeRGBQuad(GetRValue(c), GetGValue(c), GetBValue(c), 0), false);
+}
+
+RGBQUAD CxImage::GetPixelColorInterpolated(float fx, float fy, int method, int overflow, const RGBQUAD* bkgnd) const {
+    const RGBQUAD white = MakeRGBQuad(255, 255, 255, 0);
+    if (!m_dib) return bkgnd ? *bkgnd : white;
+    const long w = long(GetWidth()), h = long(GetHeight());
+
+    // Colour at an integer position, following the overflow method.
+    auto at = [&](long x, long y) -> RGBQUAD {
+        if (x >= 0 && y >= 0 && x < w && y < h) return BlindGetPixelColor(x, y, true);
+        switch (overflow) {
+        case OM_WRAP:
+            x %= w; if (x < 0) x += w;
+            y %= h; if (y < 0) y += h;
+            return BlindGetPixelColor(x, y, true);
+        case OM_REPEAT:
+            return BlindGetPixelColor(std::clamp(x, 0L, w - 1), std::clamp(y, 0L, h - 1), true);
+        case OM_MIRROR: {
+            auto mirror = [](long v, long n) {
+                const long p = 2 * n;
+                v %= p; if (v < 0) v += p;
+                return v < n ? v : p - 1 - v;
+            };
+            return BlindGetPixelColor(mirror(x, w), mirror(y, h), true);
+        }
+        case OM_TRANSPARENT: {
+            RGBQUAD t = m_transIndex >= 0 ? GetTransColor() : (bkgnd ? *bkgnd : white);
+            t.rgbReserved = 0;
+            return t;
+        }
+        case OM_BACKGROUND:
+            if (m_transIndex >= 0) {
+                RGBQUAD t = GetTransColor();
+                t.rgbReserved = 0;
+                return t;
+            }
+            [[fallthrough]];
+        case OM_COLOR:
+        default: {
+            RGBQUAD c = bkgnd ? *bkgnd : white;
+            return c;
+        }
+        }
+    };
+
+    if (method == IM_NEAREST) return at(long(std::floor(fx + 0.5f)), long(std::floor(fy + 0.5f)));
+
+    // Bilinear (the other methods use it too until they exist).
+    const float flx = std::floor(fx), fly = std::floor(fy);
+    const long x0 = long(flx), y0 = long(fly);
+    const int ax = int((fx - flx) * 256.0f + 0.5f), ay = int((fy - fly) * 256.0f + 0.5f);
+    const RGBQUAD c00 = at(x0, y0), c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
+    const bool hasAlpha = m_alpha != nullptr || overflow == OM_TRANSPARENT;
+    auto mix = [&](int a, int b, int c, int d) {
+        const int top = a * (256 - ax) + b * ax;
+        const int bot = c * (256 - ax) + d * ax;
+        return uint8_t((top * (256 - ay) + bot * ay + 32768) >> 16);
+    };
+    RGBQUAD r;
+    r.rgbBlue = mix(c00.rgbBlue, c10.rgbBlue, c01.rgbBlue, c11.rgbBlue);
+    r.rgbGreen = mix(c00.rgbGreen, c10.rgbGreen, c01.rgbGreen, c11.rgbGreen);
+    r.rgbRed = mix(c00.rgbRed, c10.rgbRed, c01.rgbRed, c11.rgbRed);
+    r.rgbReserved = hasAlpha ? mix(c00.rgbReserved, c10.rgbReserved, c01.rgbReserved, c11.rgbReserved)
+                             : c00.rgbReserved;
+    return r;
+}
+
+// ------------------------------------------------------------------- alpha
+
+bool CxImage::AlphaCreate() {
+    if (!m_dib) return false;
+    if (m_alpha) return true;
+    const size_t n = size_t(GetWidth()) * GetHeight();
+    if (!CheckDimensions(GetWidth(), GetHeight(), GetBpp(), true, &m_lastError)) return false;
+    m_alpha = static_cast<uint8_t*>(std::malloc(n));
+    if (!m_alpha) {
+        m_lastError = QStringLiteral("CxImage::AlphaCreate can't allocate memory");
+        return false;
+    }
+    std::memset(m_alpha, 255, n);
+    return true;
+}
+
+void CxImage::AlphaDelete() {
+    std::free(m_alpha);
+    m_alpha = nullptr;
+}
+
+uint8_t* CxImage::AlphaGetPointer(long x, long y) {
+    if (!m_alpha || !IsInside(x, y)) return nullptr;
+    return m_alpha + size_t(y) * GetWidth() + size_t(x);
+}
+
+const uint8_t* CxImage::AlphaGetPointer(long x, long y) const {
+    return const_cast<CxImage*>(this)->AlphaGetPointer(x, y);
+}
+
+uint8_t CxImage::AlphaGet(long x, long y) const {
+    if (!m_alpha || !IsInside(x, y)) return 255;
+    return m_alpha[size_t(y) * GetWidth() + size_t(x)];
+}
+
+void CxImage::AlphaSet(long x, long y, uint8_t level) {
+    if (m_alpha && IsInside(x, y)) m_alpha[size_t(y) * GetWidth() + size_t(x)] = level;
+}
+
+void CxImage::AlphaSet(uint8_t level) {
+    if (!m_alpha && !AlphaCreate()) return;
+    std::memset(m_alpha, level, size_t(GetWidth()) * GetHeight());
+}
+
+// ------------------------------------------------------------------- transparency
+
+RGBQUAD CxImage::GetTransColor() const {
+    if (m_palette && m_transIndex >= 0 && uint32_t(m_transIndex) < m_head.biClrUsed)
+        return m_palette[m_transIndex];
+    return m_transColor;
+}
+
+void CxImage::SetTransColor(RGBQUAD c) {
+    c.rgbReserved = 0;
+    m_transColor = c;
+}
+
+// ------------------------------------------------------------------- progress
+
+void CxImage::ReportProgress(int64_t done, int64_t total) {
+    CxImage* target = m_progressOwner ? m_progressOwner : this;
+    if (total <= 0) return;
+    done = std::clamp<int64_t>(done, 0, total);
+    const int64_t lo = target->m_progressLow, hi = target->m_progressHigh;
+    target->SetProgress(long(lo + (hi - lo) * done / total));
+}
+
+bool CxImage::Cancelled() const {
+    if (GetEscape() != 0) return true;
+    return m_progressOwner && m_progressOwner->GetEscape() != 0;
+}
+
+// ------------------------------------------------------------------- type numbers
+
+ImageFormat CxImage::FormatFromType(uint32_t t) {
+    if (GetTypeNumbering() == CxTypeNumbering::Quillane) {
+        if (t > 9) return ImageFormat::Count;
+        return ImageFormat(int(t) + 1);   // 0 BMP .. 9 WMF
+    }
+    if (t > 15) return ImageFormat::Count;
+    return ImageFormat(int(t));           // 0 unknown, 1 BMP .. 15
+}
+
+uint32_t CxImage::TypeFromFormat(ImageFormat f) {
+    const int v = int(f);
+    if (GetTypeNumbering() == CxTypeNumbering::Quillane) {
+        if (v >= 1 && v <= 10) return uint32_t(v - 1);
+        return 0;
+    }
+    return (v >= 0 && v <= 15) ? uint32_t(v) : 0;
+}
+
+ImageFormat CxImage::FormatFromExtension(const QString& ext) {
+    QString e = ext.toLower();
+    if (e.startsWith(u'.')) e.remove(0, 1);
+    static const struct { const char* ext; ImageFormat f; } kMap[] = {
+        {"bmp", ImageFormat::Bmp}, {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},
+        {"jpg", ImageFormat::Jpg}, {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg},
+        {"jfif", ImageFormat::Jpg}, {"png", ImageFormat::Png}, {"ico", ImageFormat::Ico},
+        {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif}, {"tiff", ImageFormat::Tif},
+        {"tga", ImageFormat::Tga}, {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp},
+        {"wmf", ImageFormat::Wmf}, {"emf", ImageFormat::Wmf}, {"jp2", ImageFormat::Jp2},
+        {"j2k", ImageFormat::Jpc}, {"jpc", ImageFormat::Jpc}, {"j2c", ImageFormat::Jpc},
+        {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm}, {"pbm", ImageFormat::Pnm},
+        {"pgm", ImageFormat::Pnm}, {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},
+        {"jbg", ImageFormat::Jbg}, {"jbig", ImageFormat::Jbg},
+    };
+    for (const auto& m : kMap)
+        if (e == QLatin1String(m.ext)) return m.f;
+    if (const CxCodec* c = CxFindCodecByExtension(e)) return c->format;
+    return ImageFormat::Unknown;
+}
+
+// ------------------------------------------------------------------- decode / encode
+
+bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
+    if (!file) {
+        m_lastError = QStringLiteral("Decode: no input");
+        return false;
+    }
+    const int64_t start = file->Tell();
+
+    auto attempt = [&](const CxCodec& codec, QString& error) -> bool {
+        if (!codec.decode) {
+            error = kUnsupported;
+            return false;
+        }
+        file->Seek(start, SEEK_SET);
+        CxImage tmp;
+        tmp.m_decodeMaxW = m_decodeMaxW;
+        tmp.m_decodeMaxH = m_decodeMaxH;
+        tmp.m_frame = m_frame;
+        tmp.m_jpegQuality = m_jpegQuality;
+        tmp.m_progressOwner = this;
+        tmp.m_format = codec.format;
+        if (!codec.decode(*file, tmp, error) || !tmp.IsValid()) {
+            if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
+            m_numFrames = tmp.m_numFrames;
+            return false;
+        }
+        tmp.m_format = codec.format;
+        tmp.m_lastError.clear();
+        tmp.m_progressOwner = nullptr;
+        if (fillOrig) {
+            // The codec's header, with the file's full size when the codec
+            // decoded at a reduced size.
+            BITMAPINFOHEADER orig = tmp.m_head;
+            orig.biWidth = tmp.m_orig.biWidth;
+            orig.biHeight = tmp.m_orig.biHeight;
+            m_orig = orig;
+        }
+        Transfer(tmp);
+        return true;
+    };
+
+    QString error;
+    if (format != ImageFormat::Unknown) {
+        const CxCodec* codec = CxFindCodec(format);
+        if (!codec) {
+            m_lastError = kUnsupported;
+            return false;
+        }
+        if (attempt(*codec, error)) return true;
+        m_lastError = error;
+        return false;
+    }
+
+    // Detect from the content, then try the others in turn.
+    uint8_t head[kCxSniffBytes];
+    file->Seek(start, SEEK_SET);
+    const size_t n = file->Read(head, sizeof head);
+    const ImageFormat sniffed = CxSniffFormat(head, n);
+    if (sniffed != ImageFormat::Unknown) {
+        if (const CxCodec* codec = CxFindCodec(sniffed)) {
+            if (attempt(*codec, error)) return true;
+            m_lastError = error;
+            return false;
+        }
+    }
+    for (const CxCodec& c : CxCodecs()) {
+        if (c.sniff || !c.decode) continue;   // formats with a signature were ruled out above
+        QString e;
+        if (attempt(c, e)) return true;
+        if (Cancelled()) break;
+    }
+    m_lastError = kUnknownFormat;
+    return false;
+}
+
+bool CxImage::Decode(CxFile* file, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count) {
+        m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
+        return false;
+    }
+    return DecodeFormat(file, f, f != ImageFormat::Unknown);
+}
+
+bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype) {
+    CxMemFile f(data, size);
+    return Decode(&f, imagetype);
+}
+
+bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
+    if (!file) {
+        m_lastError = QStringLiteral("Encode: no output");
+        return false;
+    }
+    if (!IsValid()) {
+        m_lastError = QStringLiteral("Encode: the image is empty");
+        return false;
+    }
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->encode) {
+        m_lastError = kUnsupported;
+        return false;
+    }
+    QString error;
+    if (!codec->encode(*file, *this, error)) {
+        m_lastError = error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error;
+        return false;
+    }
+    if (!file->Flush() || file->Error()) {
+        m_lastError = QStringLiteral("Write error");
+        return false;
+    }
+    return true;
+}
+
+bool CxImage::Encode(CxFile* file, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
+        m_lastError = kUnsupported;
+        return false;
+    }
+    return EncodeFormat(file, f);
+}
+
+bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
+    CxMemFile f;
+    if (!Encode(&f, imagetype)) return false;
+    out = f.Bytes();
+    return true;
+}
+
+bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig) {
+    CxIOFile f;
+    if (!f.Open(path, "rb")) {
+        m_lastError = f.ErrorText();
+        return false;
+    }
+    return DecodeFormat(&f, format, fillOrig);
+}
+
+bool CxImage::Load(const QString& path, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count) {
+        m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
+        return false;
+    }
+    return LoadFormat(path, f, f != ImageFormat::Unknown);
+}
+
+bool CxImage::SaveFormat(const QString& path, ImageFormat format) {
+    CxMemFile mem;
+    if (!EncodeFormat(&mem, format)) return false;
+    // Written beside the target and renamed, so a failed save never leaves a
+    // truncated file under the target's name.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_lastError = QStringLiteral("Can't open file for writing: %1").arg(out.errorString());
+        return false;
+    }
+    const QByteArray bytes = mem.Bytes();
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        m_lastError = QStringLiteral("Can't write file: %1").arg(out.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CxImage::Save(const QString& path, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
+        m_lastError = kUnsupported;
+        return false;
+    }
+    return SaveFormat(path, f);
+}

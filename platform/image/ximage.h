@@ -1,0 +1,478 @@
+#pragma once
+// The raster image class of both programs.
+//
+// Storage is a packed device-independent bitmap: a 40-byte BITMAPINFOHEADER,
+// a colour table of RGBQUAD (for 1, 4 and 8 bits) and the pixel rows, bottom
+// row first, each row padded to a multiple of 4 bytes, 24-bit pixels in
+// blue-green-red order. An optional alpha plane (one byte per pixel, rows in
+// the same bottom-up order, no padding) sits beside it.
+//
+// Coordinates: x counts from the left, y ("library row") from the BOTTOM,
+// like the stored rows. GetBits(y) points at library row y.
+//
+// Threads: the progress value and the escape flag are atomics so that an
+// editor can poll/cancel a running operation from another thread. Everything
+// else needs the usual external locking.
+
+#include "platform/archive/archive.h"
+#include "platform/geometry/geometry.h"
+#include "platform/image/ximadef.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+class CxFile;
+class QByteArray;
+class QImage;
+class QPainter;
+class QRegion;
+
+// Text description of DrawStringEx.
+struct CxLogFont {
+    QString face = QStringLiteral("Arial");
+    int height = -12;       // pixels; negative = character height, as font heights are stored
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct tagCxTextInfo {
+    QString text;             // at most 4096 characters are drawn
+    CxLogFont lfont;
+    bool hasFont = true;      // false: the default GUI font
+    COLORREF fcolor = 0;      // text colour
+    long align = 0;           // 0 left, 1 centre, 2 right
+    uint8_t opaque = 0;       // background box on
+    COLORREF bcolor = 0;      // background colour
+    float b_opacity = 0.f;    // background opacity 0..1
+    uint8_t b_outline = 0;    // outline width
+    uint8_t b_round = 0;      // corner roundness, percent
+};
+using CXTEXTINFO = tagCxTextInfo;
+
+class CxImage : public CObject {
+    DECLARE_SERIAL(CxImage)
+
+public:
+    // ---------------------------------------------------------------- life
+    CxImage();
+    // Loads a file with the given image type (current type numbering); check
+    // IsValid() / GetLastError().
+    CxImage(const QString& path, uint32_t imagetype);
+    // Copies another picture (see Copy).
+    CxImage(const CxImage& src, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
+    CxImage& operator=(const CxImage& src);
+    ~CxImage() override;
+
+    // Creates a bitmap of the given size; bpp is rounded up to 1, 4, 8 or 24
+    // (above 8 -> 24). Pixels are zero, a colour table is a grey ramp. Sets
+    // the full-size header's width, height and bit count to the created
+    // values. Returns the packed bitmap, or null (GetLastError()) when the
+    // size is zero or beyond the limits.
+    void* Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
+    // Releases pixels and alpha; keeps the info block and the full-size header.
+    bool Destroy();
+    bool IsValid() const { return m_dib != nullptr; }
+    // Makes this a copy of src. The full-size header of the copy describes
+    // src's present size (the copy is created like a new picture).
+    void Copy(const CxImage& src, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
+    // Moves from's bitmap, alpha plane and info block into this; from is left
+    // empty. This object's full-size header stays as it is.
+    bool Transfer(CxImage& from, bool transferFrame = true);
+    // Fills every pixel byte (and so every pixel) with value.
+    void Clear(uint8_t value = 0);
+
+    // ---------------------------------------------------------------- header
+    uint32_t GetWidth() const { return uint32_t(m_head.biWidth); }
+    uint32_t GetHeight() const { return uint32_t(m_head.biHeight); }
+    uint32_t GetBpp() const { return m_head.biBitCount; }
+    uint32_t GetEffWidth() const { return m_effWidth; }      // bytes per row, padded
+    uint32_t GetNumColors() const { return m_head.biClrUsed; }
+    uint32_t GetPaletteSize() const { return m_head.biClrUsed * 4u; }
+    // Size of the packed bitmap: 40 + colour table + pixel rows.
+    uint32_t GetSize() const;
+    const BITMAPINFOHEADER& GetHeader() const { return m_head; }
+    // The packed bitmap (header, colour table, rows) or null.
+    void* GetDIB() { return m_dib; }
+    const void* GetDIB() const { return m_dib; }
+    // Library row y (0 = bottom); null when out of range or no bitmap.
+    uint8_t* GetBits(uint32_t row = 0);
+    const uint8_t* GetBits(uint32_t row = 0) const;
+    ImageFormat GetFormat() const { return m_format; }   // format it was decoded from / created for
+    void SetFormat(ImageFormat f) { m_format = f; }
+    uint32_t GetType() const;                             // that format in the current type numbering
+    long GetXDPI() const { return m_xdpi; }
+    long GetYDPI() const { return m_ydpi; }
+    void SetXDPI(long dpi);
+    void SetYDPI(long dpi);
+
+    // ---------------------------------------------------------------- palette
+    bool IsIndexed() const { return m_head.biClrUsed != 0; }
+    RGBQUAD* GetPalette() { return m_palette; }
+    const RGBQUAD* GetPalette() const { return m_palette; }
+    RGBQUAD GetPaletteColor(uint8_t idx) const;
+    void SetPaletteColor(uint8_t idx, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha = 0);
+    void SetPaletteColor(uint8_t idx, RGBQUAD c);
+    // Copies up to GetNumColors() entries; the rest become black.
+    void SetPalette(const RGBQUAD* pal, uint32_t count);
+    void SetGrayPalette();
+    bool IsGrayScale() const;
+    // Index of the nearest colour table entry (0 without a colour table).
+    uint8_t GetNearestIndex(RGBQUAD c) const;
+    // Colour table alpha (the reserved bytes of the table).
+    void AlphaPaletteEnable(bool enable = true) { m_alphaPaletteEnabled = enable; }
+    bool AlphaPaletteIsEnabled() const { return m_alphaPaletteEnabled; }
+    bool AlphaPaletteIsValid() const;   // some entry has a non-zero reserved byte
+
+    // ---------------------------------------------------------------- pixels
+    // Checked accessors (out of range: 0 / transparent colour / nothing).
+    // Convenience only: inner loops work on GetBits rows.
+    bool IsInside(long x, long y) const { return x >= 0 && y >= 0 && x < long(GetWidth()) && y < long(GetHeight()); }
+    uint8_t GetPixelIndex(long x, long y) const;
+    RGBQUAD GetPixelColor(long x, long y, bool getAlpha = true) const;
+    void SetPixelIndex(long x, long y, uint8_t i);
+    void SetPixelColor(long x, long y, RGBQUAD c, bool setAlpha = false);
+    void SetPixelColor(long x, long y, COLORREF c);
+    // Unchecked forms: the caller guarantees IsInside(x, y).
+    uint8_t BlindGetPixelIndex(long x, long y) const;
+    RGBQUAD BlindGetPixelColor(long x, long y, bool getAlpha = true) const;
+    void BlindSetPixelIndex(long x, long y, uint8_t i);
+    void BlindSetPixelColor(long x, long y, RGBQUAD c, bool setAlpha = false);
+    // Colour at a fractional position (pixel centres at whole numbers).
+    // method: CxInterpolation (nearest and bilinear; other methods fall back
+    // to bilinear until they exist); overflow: CxOverflow; bkgnd: colour for
+    // OM_COLOR / OM_BACKGROUND (null: white).
+    RGBQUAD GetPixelColorInterpolated(float x, float y, int method = IM_BILINEAR,
+                                      int overflow = OM_BACKGROUND, const RGBQUAD* bkgnd = nullptr) const;
+
+    // ---------------------------------------------------------------- alpha
+    bool AlphaIsValid() const { return m_alpha != nullptr; }
+    // Creates an alpha plane of 255 (keeps an existing one).
+    bool AlphaCreate();
+    void AlphaDelete();
+    // Pointer to alpha at (x, y) (library rows), null without alpha.
+    uint8_t* AlphaGetPointer(long x = 0, long y = 0);
+    const uint8_t* AlphaGetPointer(long x = 0, long y = 0) const;
+    uint8_t AlphaGet(long x, long y) const;           // 255 without alpha plane
+    void AlphaSet(long x, long y, uint8_t level);
+    void AlphaSet(uint8_t level);                     // whole plane (created when missing)
+    uint8_t AlphaGetMax() const { return m_alphaMax; }
+    void AlphaSetMax(uint8_t max) { m_alphaMax = max; }
+
+    // ---------------------------------------------------------------- transparency
+    long GetTransIndex() const { return m_transIndex; }       // -1: none
+    void SetTransIndex(long idx) { m_transIndex = idx; }
+    RGBQUAD GetTransColor() const;                             // the palette entry for indexed pictures
+    void SetTransColor(RGBQUAD c);
+    bool IsTransparent() const { return m_transIndex >= 0; }
+
+    // ---------------------------------------------------------------- info block
+    long GetProgress() const { return m_progress.load(std::memory_order_relaxed); }
+    void SetProgress(long p) { m_progress.store(p, std::memory_order_relaxed); }
+    long GetEscape() const { return m_escape.load(std::memory_order_relaxed); }
+    void SetEscape(long e) { m_escape.store(e, std::memory_order_relaxed); }
+    // Range within which operations move the progress value (default 0..100).
+    void SetProgressRange(long low, long high) { m_progressLow = low; m_progressHigh = high; }
+    long GetProgressLow() const { return m_progressLow; }
+    long GetProgressHigh() const { return m_progressHigh; }
+    // Operations report "done of total" rows through this; it maps into the
+    // progress range.
+    void ReportProgress(int64_t done, int64_t total);
+    // Operations poll this between rows; true = stop (escape flag set, here
+    // or on the picture a decode works for).
+    bool Cancelled() const;
+
+    uint8_t GetJpegQuality() const { return m_jpegQuality; }
+    void SetJpegQuality(uint8_t q) { m_jpegQuality = q == 0 ? 1 : (q > 100 ? 100 : q); }
+    // Encoder option of GIF and TIFF (the TIFF compression codes).
+    uint32_t GetEncodeOption() const { return m_encodeOption; }
+    void SetEncodeOption(uint32_t opt) { m_encodeOption = opt; }
+    bool GetJpegProgressive() const { return m_jpegProgressive; }
+    void SetJpegProgressive(bool on) { m_jpegProgressive = on; }
+    bool GetPngInterlaced() const { return m_pngInterlaced; }
+    void SetPngInterlaced(bool on) { m_pngInterlaced = on; }
+
+    QString GetLastError() const { return m_lastError; }
+    void SetLastError(const QString& text) { m_lastError = text; }
+
+    // Painting switch: Draw does nothing while it is off.
+    void Enable(bool enable = true) { m_enabled = enable; }
+    bool IsEnabled() const { return m_enabled; }
+
+    // Multi-frame sources: frame to decode (0 = first) and frames found.
+    long GetFrame() const { return m_frame; }
+    void SetFrame(long f) { m_frame = f; }
+    long GetNumFrames() const { return m_numFrames; }
+    void SetNumFrames(long n) { m_numFrames = n; }
+
+    // Decode hint for thumbnails: codecs that can decode at a reduced size
+    // (JPEG) pick the smallest reduction that is still at least this large
+    // in both directions; 0 x 0 (default) = full size. The full-size header
+    // still gets the file's full size.
+    void SetDecodeMaxSize(uint32_t w, uint32_t h) { m_decodeMaxW = w; m_decodeMaxH = h; }
+    uint32_t GetDecodeMaxWidth() const { return m_decodeMaxW; }
+    uint32_t GetDecodeMaxHeight() const { return m_decodeMaxH; }
+
+    // ---------------------------------------------------------------- full-size header
+    // The picture as first decoded or created; survives resampling, rotation
+    // and cropping (which transfer a new bitmap into the object).
+    unsigned long GetOrignWidth() const { return static_cast<uint32_t>(m_orig.biWidth); }
+    unsigned long GetOrignHeight() const { return static_cast<uint32_t>(m_orig.biHeight); }
+    unsigned long GetOrignBpp() const { return m_orig.biBitCount; }
+    void SetOrignWidth(unsigned long w) { m_orig.biWidth = int32_t(w); }
+    void SetOrignHeight(unsigned long h) { m_orig.biHeight = int32_t(h); }
+    const BITMAPINFOHEADER& GetOrignHeader() const { return m_orig; }
+    void SetOrignHeader(const BITMAPINFOHEADER& h) { m_orig = h; }
+
+    // ---------------------------------------------------------------- codecs
+    // By image type in the current type numbering (SetTypeNumbering). Decode
+    // leaves the object unchanged on failure; on success it fills the
+    // full-size header from the decoded picture (not for Ombrevane's type 0).
+    bool Decode(CxFile* file, uint32_t imagetype);
+    bool Decode(const uint8_t* data, size_t size, uint32_t imagetype);
+    bool Encode(CxFile* file, uint32_t imagetype);
+    bool Encode(QByteArray& out, uint32_t imagetype);
+    bool Load(const QString& path, uint32_t imagetype);
+    bool Save(const QString& path, uint32_t imagetype);
+
+    // By internal format (ImageFormat::Unknown = detect from the content).
+    // Used by the tools and by the type-numbered forms above. fillOrig:
+    // whether a successful decode fills the full-size header.
+    bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true);
+    bool EncodeFormat(CxFile* file, ImageFormat format);
+    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true);
+    bool SaveFormat(const QString& path, ImageFormat format);
+
+    // Type numbers <-> internal formats in the current numbering.
+    // FormatFromType: nullopt-like ImageFormat::Count for unknown numbers.
+    static ImageFormat FormatFromType(uint32_t imagetype);
+    static uint32_t TypeFromFormat(ImageFormat format);
+    // Lower-cased extension (no dot) -> format; Unknown when not known.
+    static ImageFormat FormatFromExtension(const QString& ext);
+
+    // Process-wide settings.
+    static void SetTypeNumbering(CxTypeNumbering numbering);
+    static CxTypeNumbering GetTypeNumbering();
+    // Limits every codec and Create check before allocating: width and
+    // height in pixels and bytes of pixel data (defaults 30000 x 30000 and
+    // 512 MiB).
+    static void SetMaxDimensions(uint32_t maxWidth, uint32_t maxHeight, uint64_t maxBytes = 512ull << 20);
+    static uint32_t GetMaxWidth();
+    static uint32_t GetMaxHeight();
+    static uint64_t GetMaxBytes();
+    // True when a width x height picture of bpp bits (with an alpha plane
+    // when withAlpha) fits the limits; else false with the reason in *error.
+    static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
+                                QString* error = nullptr);
+
+    // ---------------------------------------------------------------- resampling
+    // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
+    // there and this stays unchanged. The full-size header stays.
+    bool Resample(long newx, long newy, int mode = RS_BILINEAR, CxImage* iDst = nullptr);
+
+    // ---------------------------------------------------------------- Qt views
+    // Upright copy: Indexed8 (with colour table, 1/4 bits widened) for
+    // paletted pictures without alpha, BGR888 for 24 bits, ARGB32 when there
+    // is an alpha plane.
+    QImage ToQImage() const;
+    // Zero-copy view of the stored rows for 8 and 24 bits: the rows appear
+    // upside down (stored bottom row first); paint it mirrored, e.g. with
+    // PaintMirrored. Null image for other depths. Valid while this picture
+    // is unchanged.
+    QImage MirroredView() const;
+    // Replaces the picture with a copy of img (Indexed8 -> 8 bits, formats
+    // with alpha -> 24 bits + alpha, others -> 24 bits).
+    bool FromQImage(const QImage& img);
+
+    // ---------------------------------------------------------------- Transformations and filters (ximatran.cpp, ximadsp.cpp)
+    // Common rules: every operation returns false and leaves the picture as
+    // it was when the picture has no pixels, when memory for the result
+    // cannot be had (GetLastError) or when the escape flag is set while it
+    // runs. Parameters that ask for nothing (a gamma of 0, a median of size
+    // 1, a shift of 0, ...) leave the picture alone and return true. Each
+    // operation moves the progress value through the range set with
+    // SetProgressRange as it works through the rows.
+
+    // Quarter turns, exact. Right = clockwise as the picture is seen. With
+    // iDst the result goes there and this picture stays unchanged.
+    bool RotateLeft(CxImage* iDst = nullptr);
+    bool RotateRight(CxImage* iDst = nullptr);
+    bool Rotate180(CxImage* iDst = nullptr);
+    // Free rotation by `angle` degrees, clockwise as seen. inMethod is a
+    // CxInterpolation (paletted pictures always take the nearest pixel, so
+    // they keep their colour table); ofMethod a CxOverflow deciding what the
+    // uncovered corners show (replColor, default black, for OM_COLOR and for
+    // OM_BACKGROUND / OM_TRANSPARENT when the picture has no transparent
+    // colour; corners of an alpha plane get alpha 0). optimizeRightAngles:
+    // multiples of 90 degrees are done as exact quarter turns. Unless
+    // keepOriginalSize, the picture grows to hold the rotated corners.
+    bool Rotate2(float angle, CxImage* iDst = nullptr, int inMethod = IM_BILINEAR, int ofMethod = OM_BACKGROUND,
+                 const RGBQUAD* replColor = nullptr, bool optimizeRightAngles = true, bool keepOriginalSize = false);
+    // Free rotation with bilinear interpolation; the corners take the
+    // picture's background colour (the transparent colour of the info block).
+    bool Rotate(float angle, CxImage* iDst = nullptr);
+    // Upside down / left to right (the alpha plane goes along).
+    bool Flip();
+    bool Mirror();
+    // Keeps the columns left..right-1 and the rows top..bottom-1, rows counted
+    // from the TOP; the rectangle is clipped to the picture. An empty
+    // rectangle (after clipping) leaves the picture unchanged and returns
+    // false.
+    bool Crop(long left, long top, long right, long bottom, CxImage* iDst = nullptr);
+    bool Crop(const CRect& rect, CxImage* iDst = nullptr);
+
+    // Colour. Paletted pictures change their colour table where an operation
+    // is a per-colour mapping.
+    // Hue and saturation (0..255 each) replace the pixels' own, lightness
+    // stays; blend 0..1 mixes the result with the original.
+    bool Colorize(uint8_t hue, uint8_t sat, float blend = 1.0f);
+    // Brightness (-255..255, added) and contrast (percent, -100..; 0 = none)
+    // around the middle grey.
+    bool Light(long brightness, long contrast = 0);
+    // out = 255 * (in / 255) ^ (1 / gamma); gamma <= 0 or 1 change nothing.
+    bool Gamma(float gamma);
+    // Adds the shifts (-255..255) to red, green and blue.
+    bool ShiftRGB(long r, long g, long b);
+    // True-colour pictures become 8-bit grey (colour table 0..255); paletted
+    // pictures get a grey colour table. Weights 0.299, 0.587, 0.114.
+    bool GrayScale();
+    bool Negative();
+    // Raises the depth to nbit (4, 8 or 24); a depth already at or above
+    // nbit is left alone (true).
+    bool IncreaseBpp(uint32_t nbit);
+    // Lowers the depth to nbit (1, 4 or 8) mapping every pixel to the nearest
+    // colour of ppal (nColors entries; at most 2^nbit are used), with
+    // Floyd-Steinberg error diffusion when errorDiffusion. Without a palette:
+    // black/white by lightness for 1 bit, the 16 standard colours for 4, a
+    // 6x6x6 cube plus 40 greys for 8. A transparent colour maps to its
+    // nearest entry.
+    bool DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal = nullptr, uint32_t nColors = 0);
+    // Adds the same random offset -level..level to the three channels of each
+    // pixel. The same seed gives the same picture. level <= 0: nothing.
+    static constexpr uint32_t kDefaultNoiseSeed = 0x5eed1234u;
+    bool Noise(long level, uint32_t seed = kDefaultNoiseSeed);
+    // ksize x ksize neighbourhoods (edges repeat the border pixels); ksize
+    // <= 1 changes nothing; sizes above kMaxFilterSize are taken as that.
+    static constexpr long kMaxFilterSize = 15;
+    bool Median(long ksize = 3);
+    bool Erode(long ksize = 2);    // channel minimum
+    bool Dilate(long ksize = 2);   // channel maximum
+    // ksize x ksize convolution (odd ksize 1..kMaxFilterSize), kernel read row
+    // by row from the TOP; out = sum / divisor + offset, clamped (divisor 0
+    // counts as 1). The alpha plane is not filtered.
+    bool Filter(const long* kernel, long ksize, long divisor, long offset = 0);
+
+    // Alpha (AlphaCreate, AlphaDelete, AlphaSet and the maximum are above).
+    // Merges the alpha plane (scaled by the maximum alpha) into the pixels over
+    // the background colour (the transparent colour of the info block), then
+    // drops the plane; the maximum alpha becomes 255. Paletted pictures are
+    // raised to 24 bits when they have an alpha plane.
+    bool AlphaStrip();
+    bool AlphaInvert();
+    // The alpha plane (created when missing) takes the lightness of `from`'s
+    // pixels; `from` must have this picture's size.
+    bool AlphaSet(const CxImage& from);
+
+    // Red-eye removal (system additions, common/ximaredeye.cpp).
+    // r: columns left..right and rows top..bottom, both edges included, rows
+    // counted from the TOP; clipped to the picture. Where green + blue <
+    // 2 * red, red becomes (green + blue) / 2.
+    void FixRedEyes(CRect r);
+    // Region variant: rows of the region are library rows. Brightness and
+    // contrast shape the grey that replaces red pixels (CheckColorIsRed with
+    // tolerance); the correction fades from the region's centre to its edge.
+    // Contrast 255 and a region of zero width change nothing.
+    void RedEyesFix(const QRegion& region, int brightness, int contrast, int tolerance);
+    // x and y in library coordinates; false outside the picture.
+    bool CheckColorIsRed(int x, int y, int tolerance) const;
+    static bool ColorIsRed(int r, int g, int b, int tolerance);
+    static uint8_t IntToByte(long long v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+    static int TwoPointLen(int x1, int y1, int x2, int y2);
+
+private:
+    // Helpers of the pixel operations (ximatran.cpp, ximadsp.cpp).
+    bool CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const;
+    bool FinishInto(CxImage& result, CxImage* iDst);
+    bool ApplyPaletteMap(const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB);
+    bool QuarterTurn(int turns, CxImage* iDst);
+    friend struct CxPixelOps;
+
+public:
+
+    // ---------------------------------------------------------------- end of transformations and filters
+
+    // ---------------------------------------------------------------- drawing (system additions, common/ximadraw.cpp)
+    // Draws the whole picture into (x, y, cx, cy) on the painter's device;
+    // negative cx/cy mean the picture's own width/height. Transparency and
+    // alpha are blended over what the device holds. Returns 1 when it drew.
+    long Draw(QPainter* painter, long x, long y, long cx = -1, long cy = -1, const CRect* clip = nullptr,
+              bool smooth = false);
+    long Draw(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
+    // Opaque colour-on-colour stretch of the whole picture.
+    long Stretch1(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip = nullptr);
+    long Stretch1(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
+    // Draws at (x, y) in the picture's own size with every pixel of colour
+    // `transparent` left out; cx and cy are not used.
+    long DrawTrans(QPainter* painter, long x, long y, long cx, long cy, COLORREF transparent);
+    long DrawTrans(QPainter* painter, const CRect& dest, COLORREF transparent);
+    // Draws text into the picture (see the batch program's additions).
+    // painter is unused (may be null). Returns -1 without pixels, else 1.
+    long DrawStringEx(QPainter* painter, const CRect& rect, CXTEXTINFO* textInfo, bool setAlpha = false);
+
+protected:
+    // Bitmap pieces.
+    uint8_t* m_dib = nullptr;             // packed bitmap (malloc'ed), null when empty
+    RGBQUAD* m_palette = nullptr;         // inside m_dib, null without colour table
+    uint8_t* m_bits = nullptr;            // inside m_dib: library row 0
+    uint8_t* m_alpha = nullptr;           // alpha plane (malloc'ed) or null
+    BITMAPINFOHEADER m_head;              // current header (mirrors the one inside m_dib)
+    uint32_t m_effWidth = 0;
+    BITMAPINFOHEADER m_orig{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // full-size header
+
+    // Info block.
+    ImageFormat m_format = ImageFormat::Unknown;
+    long m_xdpi = 96;
+    long m_ydpi = 96;
+    long m_transIndex = -1;
+    RGBQUAD m_transColor{};
+    uint8_t m_alphaMax = 255;
+    bool m_alphaPaletteEnabled = false;
+    bool m_enabled = true;
+    uint8_t m_jpegQuality = 90;
+    uint32_t m_encodeOption = 0;
+    bool m_jpegProgressive = false;
+    bool m_pngInterlaced = false;
+    long m_frame = 0;
+    long m_numFrames = 0;
+    uint32_t m_decodeMaxW = 0;
+    uint32_t m_decodeMaxH = 0;
+    QString m_lastError;
+    std::atomic<long> m_progress{0};
+    std::atomic<long> m_escape{0};
+    long m_progressLow = 0;
+    long m_progressHigh = 100;
+    // While a codec decodes into a temporary picture, progress and escape go
+    // to / come from the picture that asked for the decode.
+    CxImage* m_progressOwner = nullptr;
+
+private:
+    size_t m_dibMapped = 0;   // bytes mapped for m_dib (0: heap block)
+    void SetFromHeaderInDib();
+    void CopyInfoFrom(const CxImage& src);
+    void FreeAll();
+};
+
+// Helpers for the codecs and operations.
+namespace ximage {
+// Bytes per row of a bitmap of `width` pixels at `bpp`, padded to 4.
+constexpr uint64_t RowBytes(uint64_t width, uint32_t bpp) { return ((width * bpp + 31) / 32) * 4; }
+// Dots per inch <-> pixels per metre, rounded to nearest.
+long PpmToDpi(int32_t ppm);
+int32_t DpiToPpm(long dpi);
+}  // namespace ximage

@@ -1,0 +1,369 @@
+#include "platform/image/ximapng.h"
+
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Shared state of one read or write; lives outside the setjmp frame so that
+// what a longjmp leaves behind can be released.
+struct PngJob {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    CxFile* file = nullptr;
+    char message[200] = {};
+    uint8_t* buffer = nullptr;     // malloc'ed temporary (rows with alpha)
+    png_bytep* rows = nullptr;     // malloc'ed row pointers
+};
+
+void OnError(png_structp png, png_const_charp msg) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    std::snprintf(job->message, sizeof job->message, "%s", msg ? msg : "PNG error");
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadData(png_structp png, png_bytep out, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (n > job->size - job->pos) png_error(png, "Truncated PNG file");
+    std::memcpy(out, job->data + job->pos, n);
+    job->pos += n;
+}
+
+void WriteData(png_structp png, png_bytep in, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (!job->file->WriteAll(in, n)) png_error(png, "Write error");
+}
+
+void FlushData(png_structp) {}
+
+bool RunDecode(PngJob& job, CxImage& out, QString& error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    if (!png) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(job.buffer);
+        std::free(job.rows);
+        job.buffer = nullptr;
+        job.rows = nullptr;
+        error = QString::fromLatin1(job.message);
+        if (error.isEmpty()) error = QStringLiteral("PNG decode error");
+        out.Destroy();
+        return false;
+    }
+    png_set_read_fn(png, &job, ReadData);
+    // Sizes are checked against the picture limits below, with a clear text.
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
+    // Ancillary chunks (text, profiles) cannot make the reader allocate much.
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_read_info(png, info);
+
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, ctype = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
+
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    png_color_16p transColor = nullptr;
+    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
+
+    png_colorp plte = nullptr;
+    int numPlte = 0;
+    if (ctype == PNG_COLOR_TYPE_PALETTE) png_get_PLTE(png, info, &plte, &numPlte);
+
+    // Output form.
+    enum Form { Indexed, Grey, GreyAlpha, Rgb, Rgba } form = Rgb;
+    uint32_t bpp = 24;
+    long transIndex = -1;
+    if (ctype == PNG_COLOR_TYPE_PALETTE) {
+        // One fully transparent entry and opaque others: a transparent
+        // index. Any other partial transparency: colour + alpha plane.
+        int zeroCount = 0, partial = 0, zeroAt = -1;
+        for (int i = 0; hasTrns && i < numTrans; ++i) {
+            if (trans[i] == 0) { ++zeroCount; zeroAt = i; }
+            else if (trans[i] != 255) ++partial;
+        }
+        if (hasTrns && (partial || zeroCount > 1)) {
+            form = Rgba;
+            png_set_expand(png);
+        } else {
+            form = Indexed;
+            transIndex = zeroCount == 1 ? zeroAt : -1;
+            if (depth == 2) png_set_packing(png);
+            bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+        }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY) {
+        form = Grey;
+        if (depth == 16) png_set_strip_16(png);
+        if (depth == 2) png_set_packing(png);
+        bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+        if (hasTrns && transColor) {
+            const int g = depth == 16 ? transColor->gray >> 8 : transColor->gray;
+            transIndex = depth == 2 ? g * 85 : g;
+        }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        form = GreyAlpha;
+        bpp = 8;
+        if (depth == 16) png_set_strip_16(png);
+    } else {
+        png_set_bgr(png);
+        if (depth == 16) png_set_strip_16(png);
+        if (ctype == PNG_COLOR_TYPE_RGB_ALPHA) {
+            form = Rgba;
+        } else if (hasTrns && transColor) {
+            form = Rgba;          // a transparent colour becomes an alpha plane
+            png_set_tRNS_to_alpha(png);
+        }
+    }
+    if (form == Rgba && ctype != PNG_COLOR_TYPE_RGB_ALPHA && ctype != PNG_COLOR_TYPE_RGB) {
+        // Paletted with partial alpha: expanded to RGBA above.
+        png_set_bgr(png);
+        if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_tRNS_to_alpha(png);
+    }
+    const bool alpha = form == Rgba || form == GreyAlpha;
+    if (!CxImage::CheckDimensions(w, h, bpp, alpha, &error)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (!out.Create(w, h, bpp)) {
+        error = out.GetLastError();
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (alpha && !out.AlphaCreate()) {
+        error = out.GetLastError();
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Colour table.
+    if (form == Indexed) {
+        std::vector<RGBQUAD> pal(1u << bpp);
+        for (int i = 0; i < numPlte && size_t(i) < pal.size(); ++i)
+            pal[size_t(i)] = MakeRGBQuad(plte[i].red, plte[i].green, plte[i].blue, 0);
+        out.SetPalette(pal.data(), uint32_t(pal.size()));
+    } else if (form == Grey && depth == 2) {
+        for (int i = 0; i < 256; ++i) out.SetPaletteColor(uint8_t(i), uint8_t(i), uint8_t(i), uint8_t(i));
+    } else if (form == Grey || form == GreyAlpha) {
+        out.SetGrayPalette();
+    }
+    if (transIndex >= 0 && uint32_t(transIndex) < out.GetNumColors()) {
+        out.SetTransIndex(transIndex);
+        RGBQUAD tc = out.GetPaletteColor(uint8_t(transIndex));
+        out.SetTransColor(tc);
+    }
+    png_uint_32 xppm = 0, yppm = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER && xppm && yppm &&
+        xppm < 0x7fffffff && yppm < 0x7fffffff) {
+        out.SetXDPI(ximage::PpmToDpi(int32_t(xppm)));
+        out.SetYDPI(ximage::PpmToDpi(int32_t(yppm)));
+    }
+
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (!alpha) {
+        // Straight into the picture's rows (bottom-up), all passes.
+        for (int p = 0; p < passes; ++p) {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, out.GetBits(h - 1 - y), nullptr);
+                if ((y & 63) == 0) {
+                    out.ReportProgress(int64_t(p) * h + y, int64_t(passes) * h);
+                    if (out.Cancelled()) png_error(png, "Cancelled");
+                }
+            }
+        }
+    } else {
+        // Interlaced pictures need every row in the temporary at once.
+        const size_t bufRows = passes > 1 ? h : 1;
+        if (rowBytes == 0 || bufRows > SIZE_MAX / rowBytes) png_error(png, "Picture too large");
+        job.buffer = static_cast<uint8_t*>(std::malloc(rowBytes * bufRows));
+        if (!job.buffer) png_error(png, "Out of memory");
+        const size_t px = form == Rgba ? 4 : 2;
+        auto split = [&](const uint8_t* s, png_uint_32 y) {
+            uint8_t* d = out.GetBits(h - 1 - y);
+            uint8_t* a = out.AlphaGetPointer(0, long(h - 1 - y));
+            if (px == 4) {
+                for (png_uint_32 x = 0; x < w; ++x, s += 4, d += 3) {
+                    d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; a[x] = s[3];
+                }
+            } else {
+                for (png_uint_32 x = 0; x < w; ++x, s += 2) {
+                    d[x] = s[0]; a[x] = s[1];
+                }
+            }
+        };
+        if (passes > 1) {
+            for (int p = 0; p < passes; ++p)
+                for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, job.buffer + rowBytes * y, nullptr);
+            for (png_uint_32 y = 0; y < h; ++y) split(job.buffer + rowBytes * y, y);
+        } else {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, job.buffer, nullptr);
+                split(job.buffer, y);
+                if ((y & 63) == 0) {
+                    out.ReportProgress(y, h);
+                    if (out.Cancelled()) png_error(png, "Cancelled");
+                }
+            }
+        }
+        std::free(job.buffer);
+        job.buffer = nullptr;
+    }
+    // The end chunks are not needed; a damaged tail does not spoil the picture.
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    if (!png) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::free(job.buffer);
+        job.buffer = nullptr;
+        error = QString::fromLatin1(job.message);
+        if (error.isEmpty()) error = QStringLiteral("PNG encode error");
+        return false;
+    }
+    png_set_write_fn(png, &job, WriteData, FlushData);
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const bool alpha = img.AlphaIsValid();
+    const bool indexed = img.IsIndexed() && !alpha;
+    const int interlace = img.GetPngInterlaced() ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE;
+    int ctype = indexed ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const int depth = indexed ? int(img.GetBpp()) : 8;
+    png_set_IHDR(png, info, w, h, depth, ctype, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    if (indexed) {
+        const uint32_t n = img.GetNumColors();
+        png_color pal[256];
+        for (uint32_t i = 0; i < n; ++i) {
+            const RGBQUAD c = img.GetPalette()[i];
+            pal[i].red = c.rgbRed;
+            pal[i].green = c.rgbGreen;
+            pal[i].blue = c.rgbBlue;
+        }
+        png_set_PLTE(png, info, pal, int(n));
+        const long ti = img.GetTransIndex();
+        if (ti >= 0 && uint32_t(ti) < n) {
+            png_byte t[256];
+            std::memset(t, 255, sizeof t);
+            t[ti] = 0;
+            png_set_tRNS(png, info, t, int(ti + 1), nullptr);
+        }
+    } else if (!alpha && img.GetTransIndex() >= 0) {
+        const RGBQUAD c = img.GetTransColor();
+        png_color_16 tc{};
+        tc.red = c.rgbRed;
+        tc.green = c.rgbGreen;
+        tc.blue = c.rgbBlue;
+        png_set_tRNS(png, info, nullptr, 0, &tc);
+    }
+    png_set_pHYs(png, info, png_uint_32(ximage::DpiToPpm(img.GetXDPI())), png_uint_32(ximage::DpiToPpm(img.GetYDPI())),
+                 PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    if (!indexed) png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+
+    const bool direct = indexed || (img.GetBpp() == 24 && !alpha);
+    if (!direct) {
+        job.buffer = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+        if (!job.buffer) png_error(png, "Out of memory");
+    }
+    for (int p = 0; p < passes; ++p) {
+        for (uint32_t y = 0; y < h; ++y) {
+            const uint32_t ly = h - 1 - y;
+            if (direct) {
+                png_write_row(png, img.GetBits(ly));
+                continue;
+            }
+            uint8_t* d = job.buffer;
+            const uint8_t* a = alpha ? img.AlphaGetPointer(0, long(ly)) : nullptr;
+            if (img.GetBpp() == 24) {
+                const uint8_t* s = img.GetBits(ly);
+                for (uint32_t x = 0; x < w; ++x, s += 3) {
+                    *d++ = s[0]; *d++ = s[1]; *d++ = s[2];
+                    if (a) *d++ = a[x];
+                }
+            } else {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const RGBQUAD c = img.BlindGetPixelColor(long(x), long(ly), false);
+                    *d++ = c.rgbBlue; *d++ = c.rgbGreen; *d++ = c.rgbRed;
+                    if (a) *d++ = a[x];
+                }
+            }
+            png_write_row(png, job.buffer);
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::free(job.buffer);
+    job.buffer = nullptr;
+    return true;
+}
+
+}  // namespace
+
+bool SniffPNG(const uint8_t* head, size_t len) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    return len >= 8 && std::memcmp(head, sig, 8) == 0;
+}
+
+bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t size = in.Size() - start;
+    std::vector<uint8_t> buf;
+    PngJob job;
+    if (const uint8_t* mem = in.MemoryView()) {
+        job.data = mem + start;
+        job.size = size_t(std::max<int64_t>(size, 0));
+    } else {
+        buf.resize(size_t(std::max<int64_t>(size, 0)));
+        buf.resize(in.Read(buf.data(), buf.size()));
+        job.data = buf.data();
+        job.size = buf.size();
+    }
+    if (!SniffPNG(job.data, job.size)) {
+        error = QStringLiteral("Not a PNG file");
+        return false;
+    }
+    if (!RunDecode(job, out, error)) return false;
+    out.SetFormat(ImageFormat::Png);
+    return true;
+}
+
+bool EncodePNG(CxFile& out, const CxImage& img, QString& error) {
+    PngJob job;
+    job.file = &out;
+    return RunEncode(job, img, error);
+}

@@ -1,0 +1,145 @@
+// Runs the imgtool binary: info, convert, thumb and its failures.
+
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out, err;
+};
+
+ToolRun Imgtool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(QL_BINARY_DIR "/tools/imgtool"), args);
+    ToolRun r;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timeout");
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return r;
+}
+
+class ImgtoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    // Writes a w x h picture (gradient; alpha when asked).
+    QString Make(const char* name, uint32_t w, uint32_t h, uint32_t bpp, bool alpha, ImageFormat f) {
+        CxImage img;
+        EXPECT_TRUE(img.Create(w, h, bpp));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) img.SetPixelColor(x, y, MakeRGBQuad(int(x % 256), int(y % 256), 90));
+        if (alpha) img.AlphaSet(128);
+        const QString p = Path(name);
+        EXPECT_TRUE(img.SaveFormat(p, f)) << img.GetLastError().toStdString();
+        return p;
+    }
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(ImgtoolTest, InfoPrintsSizeAndDepth) {
+    struct Case { const char* name; uint32_t bpp; bool alpha; ImageFormat f; const char* expect; } cases[] = {
+        {"a.bmp", 8, false, ImageFormat::Bmp, "21 13 8"},
+        {"b.png", 24, true, ImageFormat::Png, "21 13 32"},
+        {"c.gif", 4, false, ImageFormat::Gif, "21 13 4"},
+        {"d.jpg", 24, false, ImageFormat::Jpg, "21 13 24"},
+        {"e.png", 1, false, ImageFormat::Png, "21 13 1"},
+    };
+    for (const Case& c : cases) {
+        const QString p = Make(c.name, 21, 13, c.bpp, c.alpha, c.f);
+        const ToolRun r = Imgtool({QStringLiteral("info"), p});
+        EXPECT_EQ(r.code, 0) << c.name << " " << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(c.expect)) << c.name;
+    }
+    // Content wins over a misleading extension.
+    const QString png = Make("f.png", 5, 4, 24, false, ImageFormat::Png);
+    ASSERT_TRUE(QFile::rename(png, Path("f.bmp")));
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("f.bmp")}).out, QStringLiteral("5 4 24"));
+}
+
+TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {
+    const QString src = Make("src.png", 64, 48, 24, true, ImageFormat::Png);
+    ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("out.bmp")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("out.bmp")}).out, QStringLiteral("64 48 32"));
+    ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("lo.jpg"), QStringLiteral("--quality"), QStringLiteral("10")}).code, 0);
+    ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("hi.jpg"), QStringLiteral("--quality"), QStringLiteral("98")}).code, 0);
+    EXPECT_LT(QFile(Path("lo.jpg")).size(), QFile(Path("hi.jpg")).size());
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("hi.jpg")}).out, QStringLiteral("64 48 24"));
+    ASSERT_EQ(Imgtool({QStringLiteral("convert"), Path("hi.jpg"), Path("g.gif")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("g.gif")}).out, QStringLiteral("64 48 8"));
+
+    const ToolRun bad = Imgtool({QStringLiteral("convert"), src, Path("x.xyz")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_FALSE(bad.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("x.xyz")));
+}
+
+TEST_F(ImgtoolTest, ThumbFitsTheBox) {
+    const QString jpg = Make("big.jpg", 400, 300, 24, false, ImageFormat::Jpg);
+    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), jpg, Path("t.png"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t.png")}).out, QStringLiteral("85 63 24"));
+    const QString tall = Make("tall.png", 60, 240, 24, true, ImageFormat::Png);
+    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), tall, Path("t2.png"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t2.png")}).out, QStringLiteral("20 80 32"));
+    const QString small = Make("small.gif", 60, 40, 8, false, ImageFormat::Gif);
+    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), small, Path("t3.bmp"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t3.bmp")}).out, QStringLiteral("60 40 8"));
+}
+
+TEST_F(ImgtoolTest, FailuresAndUsage) {
+    const ToolRun missing = Imgtool({QStringLiteral("info"), Path("nope.png")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+
+    QFile junk(Path("junk.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("\xff\xd8\xff\xe0 this is not really a jpeg", 31));
+    junk.close();
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("junk.jpg")}).code, 1);
+    EXPECT_EQ(Imgtool({QStringLiteral("thumb"), Path("junk.jpg"), Path("o.png"), QStringLiteral("8"), QStringLiteral("8")}).code, 1);
+
+    // A header claiming 60000 x 60000 pixels: refused before allocating.
+    QByteArray bmp("BM");
+    bmp += QByteArray(12, '\0');
+    const char info[] = "\x28\0\0\0\x60\xea\0\0\x60\xea\0\0\x01\0\x18\0";
+    bmp += QByteArray(info, 16) + QByteArray(24, '\0');
+    QFile huge(Path("huge.bmp"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(bmp);
+    huge.close();
+    const ToolRun h = Imgtool({QStringLiteral("info"), Path("huge.bmp")});
+    EXPECT_EQ(h.code, 1);
+    EXPECT_TRUE(h.err.contains(QStringLiteral("exceeds"))) << h.err.toStdString();
+
+    const QString src = Make("s.png", 4, 4, 24, false, ImageFormat::Png);
+    const QStringList usage[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("info")},
+        {QStringLiteral("convert"), src},
+        {QStringLiteral("convert"), src, Path("o.jpg"), QStringLiteral("--quality"), QStringLiteral("0")},
+        {QStringLiteral("convert"), src, Path("o.jpg"), QStringLiteral("--quality")},
+        {QStringLiteral("thumb"), src, Path("o.png"), QStringLiteral("0"), QStringLiteral("5")},
+        {QStringLiteral("thumb"), src, Path("o.png"), QStringLiteral("x"), QStringLiteral("5")},
+    };
+    for (const QStringList& args : usage) {
+        const ToolRun r = Imgtool(args);
+        EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Shared pieces of the imgtool subcommands. Each subcommand is one function
+// `int Cmd<Name>(const QStringList& args)` (args without the subcommand name)
+// in its own file, listed in the table in main.cpp.
+
+#include <QString>
+#include <QStringList>
+
+class CxImage;
+
+namespace imgtool {
+
+// Exit codes.
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// Prints "imgtool: <text>" on stderr and returns kFailed.
+int Fail(const QString& text);
+// Prints the usage line of one subcommand (or all) and returns kUsage.
+int Usage(const QString& subcommand = QString());
+
+// Decodes a picture file: by its content when a signature is known, else by
+// its extension, else by trying every codec. Optional reduced-size decode
+// hint (thumbnails). False with the library's text in *error.
+bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW = 0, int hintH = 0);
+// Encodes by the output file's extension. False with a text in *error.
+bool SavePicture(const QString& path, CxImage& img, QString* error);
+// Positive integer argument, or nullopt-like -1.
+int ParsePositive(const QString& text, int max);
+
+int CmdInfo(const QStringList& args);
+int CmdConvert(const QStringList& args);
+int CmdThumb(const QStringList& args);
+int CmdEdit(const QStringList& args);   // edit_command.cpp
+
+}  // namespace imgtool

@@ -1,0 +1,62 @@
+// Loading and saving pictures for the subcommands.
+
+#include "tools/imgtool/imgtool.h"
+
+#include "platform/image/ximacodec.h"
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+
+#include <QFileInfo>
+
+namespace imgtool {
+
+bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, int hintH) {
+    CxIOFile file;
+    if (!file.Open(path, "rb")) {
+        *error = file.ErrorText();
+        return false;
+    }
+    uint8_t head[kCxSniffBytes] = {};
+    const size_t n = file.Read(head, sizeof head);
+    file.Seek(0, SEEK_SET);
+    ImageFormat format = CxSniffFormat(head, n);
+    if (format == ImageFormat::Unknown) {
+        // No known signature: the extension's codec, if it has one.
+        const ImageFormat byExt = CxImage::FormatFromExtension(QFileInfo(path).suffix());
+        const CxCodec* codec = CxFindCodec(byExt);
+        if (codec && codec->decode) format = byExt;
+    }
+    if (hintW > 0 && hintH > 0) img.SetDecodeMaxSize(uint32_t(hintW), uint32_t(hintH));
+    if (!img.DecodeFormat(&file, format)) {
+        *error = img.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+bool SavePicture(const QString& path, CxImage& img, QString* error) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const ImageFormat format = CxImage::FormatFromExtension(ext);
+    if (format == ImageFormat::Unknown) {
+        *error = QStringLiteral("unknown output format '%1'").arg(ext);
+        return false;
+    }
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->encode) {
+        *error = QStringLiteral("writing %1 files is not supported").arg(CxFormatName(format));
+        return false;
+    }
+    if (!img.SaveFormat(path, format)) {
+        *error = img.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+int ParsePositive(const QString& text, int max) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v > 0 && v <= max ? v : -1;
+}
+
+}  // namespace imgtool
