@@ -1,0 +1,26 @@
+#pragma once
+// What a long task running on the user-interface thread needs of a progress
+// window: a title (shown with the percentage done), a message text, a range
+// and position, a message pump between units of work, and the cancelled
+// flag. The modeless progress window implements it; headless code and tests
+// drive it through this interface only.
+
+#include <QString>
+
+class IProgressWindow {
+public:
+    virtual ~IProgressWindow() = default;
+
+    // Makes the window modal over the main window (created with `title` when
+    // it does not exist yet). False only when it could not be created.
+    virtual bool GoModal(const QString& title, bool smooth = false) = 0;
+    virtual void SetRange(int lower, int upper, int step = 1) = 0;
+    // Previous position.
+    virtual int SetPos(int position) = 0;
+    virtual int StepIt() = 0;
+    // The message text (already formatted).
+    virtual void SetText(const QString& text) = 0;
+    // Dispatches pending input; Escape cancels when asked.
+    virtual void PeekAndPump(bool escapeCancels = true) = 0;
+    virtual bool IsCancelled() const = 0;
+};

@@ -1,0 +1,504 @@
+#include "ombrevane/core/batchexporter.h"
+
+#include "ombrevane/core/exportoptions.h"
+#include "ombrevane/core/watermarkstamp.h"
+#include "platform/image/ximacodec.h"
+#include "platform/image/ximafile.h"
+#include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace ombrevane {
+
+namespace {
+
+const QString kProgressTitle = QStringLiteral("Export Progress");
+// Lines of a list in the closing message before the rest is summed up.
+constexpr int kMaxListedNames = 10;
+
+// The loop without a window: nothing shown, never cancelled.
+class NullProgress final : public IProgressWindow {
+public:
+    bool GoModal(const QString&, bool) override { return true; }
+    void SetRange(int, int, int) override {}
+    int SetPos(int p) override { std::swap(p, m_pos); return p; }
+    int StepIt() override { return SetPos(m_pos + 1); }
+    void SetText(const QString&) override {}
+    void PeekAndPump(bool) override {}
+    bool IsCancelled() const override { return false; }
+
+private:
+    int m_pos = 0;
+};
+
+QString WithSlash(const QString& folder) {
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+    return folder + u'/';
+}
+
+// The name without its extension (the text from the last dot on).
+QString WithoutExtension(const QString& name) {
+    const int dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// The extension of a path as written (text after the last dot of the
+// file name), empty when there is none.
+QString ExtensionAsWritten(const QString& path) {
+    const QString file = QFileInfo(path).fileName();
+    const int dot = file.lastIndexOf(u'.');
+    return dot < 0 ? QString() : file.mid(dot + 1);
+}
+
+bool CanWrite(ImageFormat f) {
+    const CxCodec* c = CxFindCodec(f);
+    return c && c->encode;
+}
+
+// Output extension and format of a row.
+struct OutputFormat {
+    QString extension;
+    ImageFormat format = ImageFormat::Jpg;
+    bool jpeg = false;           // JPEG quality and resolution apply
+    bool jpegFallback = false;   // "Original Format" that can't be written: JPEG instead
+};
+
+OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
+    OutputFormat out;
+    const ExportFormat* f = GetExportFormat(formatIndex);
+    if (f && f->typeCode != 0) {
+        out.extension = QLatin1String(f->extension);
+        out.format = ImageFormat(int(f->typeCode));
+        out.jpeg = formatIndex == 1;
+        return out;
+    }
+    // "Original Format" (and a stored index outside the list): the source's
+    // own extension and format, or JPEG when that format can't be written.
+    const ImageFormat own = ImageFormat(int(GetImageTypeFromExt(sourcePath)));
+    if (own != ImageFormat::Unknown && CanWrite(own)) {
+        out.extension = u'.' + ExtensionAsWritten(sourcePath);
+        out.format = own;
+        return out;
+    }
+    out.extension = QStringLiteral(".JPG");
+    out.format = ImageFormat::Jpg;
+    out.jpeg = true;
+    out.jpegFallback = true;
+    return out;
+}
+
+// File names of a folder (sub-folders left out), case-folded; nullopt when
+// the folder cannot be listed.
+std::optional<QSet<QString>> ListFileNames(const QString& folder) {
+    const QFileInfo fi(folder);
+    if (!fi.isDir() || !fi.isReadable() || !fi.isExecutable()) return std::nullopt;
+    QDir dir(folder);
+    if (!dir.isReadable()) return std::nullopt;
+    QSet<QString> names;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) names.insert(e.toCaseFolded());
+    return names;
+}
+
+// Whether the folder holds an entry (file or folder) whose full path is
+// `path`, compared without regard to case; false when it cannot be listed.
+bool FolderHolds(const QString& folder, const QString& path) {
+    QDir dir(folder);
+    if (!dir.exists()) return false;
+    const QString target = path.toCaseFolded();
+    const QString base = WithSlash(folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if ((base + e).toCaseFolded() == target) return true;
+    return false;
+}
+
+QString ListForMessage(const QStringList& items) {
+    QString s;
+    const int n = int(items.size());
+    for (int i = 0; i < n && i < kMaxListedNames; ++i) s += QStringLiteral("\r\n") + items[i];
+    if (n > kMaxListedNames) s += QStringLiteral("\r\n... and %1 more").arg(n - kMaxListedNames);
+    return s;
+}
+
+}  // namespace
+
+CSize ComputeResize(int w, int h, const ResizeRule& r) {
+    const int64_t W = r.width, H = r.height;
+    int64_t nw = W, nh = H;
+    const bool px = r.unit == 0;
+    if (r.aspectRatio) {
+        if (r.restrictWidth) {   // the height governs
+            if (px) {
+                if (r.allowStretch || H < h) { nw = h ? int64_t(w) * H / h : 0; nh = H; }
+                else { nw = w; nh = h; }
+            } else {
+                if (r.allowStretch || H < 100) { nw = int64_t(w) * H / 100; nh = int64_t(h) * H / 100; }
+                else { nw = w; nh = h; }
+            }
+        }
+        if (r.restrictHeight) {  // the width governs
+            if (px) {
+                if (r.allowStretch || W < w) { nh = w ? int64_t(h) * W / w : 0; }
+                else { nw = w; nh = h; }
+            } else {
+                if (r.allowStretch || W < 100) { nw = int64_t(w) * W / 100; nh = int64_t(h) * W / 100; }
+                else { nw = w; nh = h; }
+            }
+        }
+    } else if (r.allowStretch) {
+        if (!px) { nw = int64_t(w) * W / 100; nh = int64_t(h) * H / 100; }
+    } else if (px) {
+        if (!(W < w && H < h)) { nw = w; nh = h; }
+    } else {
+        if (W < 100 && H < 100) { nw = int64_t(w) * W / 100; nh = int64_t(h) * H / 100; }
+        else { nw = w; nh = h; }
+    }
+    auto clampInt = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return CSize(clampInt(nw), clampInt(nh));
+}
+
+// ------------------------------------------------------------------ run plan
+
+namespace {
+
+// Everything a picture's preparation reads, fixed for the run.
+struct ExportPlan {
+    int formatIndex = 0;
+    int jpegQuality = 90;
+    int xdpi = 72, ydpi = 72;
+    bool resize = false;
+    ResizeRule rule;
+    int resampleMode = RS_BILINEAR;
+};
+
+// A picture made ready to write.
+struct PreparedPicture {
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+
+// Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
+// reads only the row, the plan and its own stamp.
+PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
+                           const CWatermarkStamp& stamp);
+
+// PrepareRow that reports running out of memory as a failure of this picture.
+PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
+                               const CWatermarkStamp& stamp) {
+    try {
+        return PrepareRow(row, out, plan, stamp);
+    } catch (const std::exception& e) {
+        PreparedPicture p;
+        p.error = QString::fromUtf8(e.what());
+        return p;
+    }
+}
+
+// Worker threads that prepare the rows ahead of the calling thread.
+class PreparePipeline {
+public:
+    PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats, const ExportPlan& plan,
+             const std::vector<const CDrawObj*>& objects, int workers)
+        : m_rows(rows), m_formats(formats), m_plan(plan), m_window(size_t(2 * workers)) {
+        for (int i = 0; i < workers; ++i) m_stamps.push_back(std::make_unique<CWatermarkStamp>(objects));
+        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this, i] { Work(size_t(i)); });
+    }
+    ~PreparePipeline() { Stop(); }
+
+    // The prepared picture of row i (rows are taken in order).
+    PreparedPicture Take(size_t i) {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_done.count(i) != 0; });
+        PreparedPicture p = std::move(m_done[i]);
+        m_done.erase(i);
+        m_consumed = i + 1;
+        m_cv.notify_all();
+        return p;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        for (std::thread& t : m_threads)
+            if (t.joinable()) t.join();
+        m_threads.clear();
+    }
+
+private:
+    void Work(size_t worker) {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock lock(m_mutex);
+                // At most `window` rows ahead of the one being written: one
+                // picture in flight per worker, finished ones wait encoded.
+                m_cv.wait(lock, [&] {
+                    return m_stop || m_next >= m_rows.size() || m_next < m_consumed + m_window;
+                });
+                if (m_stop || m_next >= m_rows.size()) return;
+                i = m_next++;
+            }
+            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, *m_stamps[worker]);
+            {
+                std::lock_guard lock(m_mutex);
+                m_done[i] = std::move(p);
+            }
+            m_cv.notify_all();
+        }
+    }
+
+    const std::vector<BatchRow>& m_rows;
+    const std::vector<OutputFormat>& m_formats;
+    const ExportPlan& m_plan;
+    const size_t m_window;
+    std::vector<std::unique_ptr<CWatermarkStamp>> m_stamps;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::map<size_t, PreparedPicture> m_done;
+    size_t m_next = 0;
+    size_t m_consumed = 0;
+    bool m_stop = false;
+};
+
+PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
+                           const CWatermarkStamp& stamp) {
+    PreparedPicture result;
+    CxImage image;
+    const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
+    if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't read the picture") : image.GetLastError();
+        return result;
+    }
+    bool turned = true;
+    switch (AtoI(row.rotation)) {
+    case -90: turned = image.RotateLeft(); break;
+    case 90: turned = image.RotateRight(); break;
+    case 180: turned = image.Rotate180(); break;
+    default: break;
+    }
+    if (!turned) {
+        result.error = image.GetLastError();
+        return result;
+    }
+    if (!stamp.Apply(image)) {
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture") : image.GetLastError();
+        return result;
+    }
+    if (plan.resize) {
+        const CSize n = ComputeResize(int(image.GetWidth()), int(image.GetHeight()), plan.rule);
+        const bool same = n.cx == int(image.GetWidth()) && n.cy == int(image.GetHeight());
+        if (n.cx > 0 && n.cy > 0 && !same) {
+            if (!image.Resample(n.cx, n.cy, plan.resampleMode)) {
+                result.error = image.GetLastError();
+                return result;
+            }
+        }
+    }
+    if (out.jpeg) {
+        image.SetJpegQuality(uint8_t(std::clamp(plan.jpegQuality, 0, 255)));
+        image.SetXDPI(plan.xdpi);
+        image.SetYDPI(plan.ydpi);
+    }
+    CxMemFile mem;
+    if (!image.EncodeFormat(&mem, out.format)) {
+        result.error = image.GetLastError();
+        return result;
+    }
+    result.bytes = mem.Bytes();
+    result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ CBatchExporter
+
+CBatchExporter::CBatchExporter(CExportOptions& options) : m_options(options) {}
+
+CBatchExporter::~CBatchExporter() = default;
+
+int CBatchExporter::WorkerCount() const {
+    if (m_workers > 0) return m_workers;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : int(n);
+}
+
+CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
+    Result res;
+    CExportOptions& o = m_options;
+
+    // Validation.
+    if (o.m_nFolderChoice == 1 && o.m_strFolder.isEmpty()) {
+        AfxMessageBox(QStringLiteral("You must specify output folder!"), MB_OK | MB_ICONINFORMATION);
+        return res;
+    }
+    if (o.m_nNameChoice == 1 && o.m_strPrefix.isEmpty()) {
+        AfxMessageBox(QStringLiteral("You must specify filename prefix!"), MB_OK | MB_ICONINFORMATION);
+        return res;
+    }
+    if (rows.empty()) {
+        AfxMessageBox(QStringLiteral("You must select image file at first!"), MB_OK | MB_ICONINFORMATION);
+        return res;
+    }
+    o.Save();
+
+    // The folder shown is the one written to (the remembered folder may
+    // still hold the last picture's folder of a run that kept folders).
+    if (o.m_nFolderChoice == 1) o.m_strRememberedFolder = o.m_strFolder;
+
+    ExportPlan plan;
+    plan.formatIndex = o.m_nFormat;
+    plan.jpegQuality = o.m_nJpegQuality;
+    plan.xdpi = o.m_nXResolution;
+    plan.ydpi = o.m_nYResolution;
+    plan.resize = o.m_bResize;
+    plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit, o.m_bAllowStretch,
+                           o.m_bAspectRatio,   o.m_bRestrictWidth,  o.m_bRestrictHeight};
+    plan.resampleMode = ResampleModeForQuality(o.m_nQuality);
+
+    std::vector<OutputFormat> formats;
+    formats.reserve(rows.size());
+    for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
+
+    // Progress window.
+    std::unique_ptr<IProgressWindow> progress =
+        m_progressFactory ? m_progressFactory(kProgressTitle) : nullptr;
+    if (!progress) progress = std::make_unique<NullProgress>();
+    progress->GoModal(kProgressTitle, false);
+    progress->SetPos(0);
+    progress->SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
+    progress->SetPos(0);
+    progress->SetText(QStringLiteral("Export image file:"));
+    progress->PeekAndPump(true);
+
+    const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
+    std::unique_ptr<PreparePipeline> pipeline;
+    std::unique_ptr<CWatermarkStamp> stamp;
+    if (workers > 1)
+        pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, m_objects, workers);
+    else
+        stamp = std::make_unique<CWatermarkStamp>(m_objects);
+
+    const bool keepFolders = o.m_nFolderChoice == 0;
+    const bool prefixNames = o.m_nNameChoice == 1;
+    QString stopText;   // a message that replaces the closing one
+
+    res.stop = Stop::Finished;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BatchRow& row = rows[i];
+        progress->SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
+
+        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, *stamp);
+        const OutputFormat& fmt = formats[i];
+
+        const QFileInfo source(row.path);
+        if (keepFolders) o.m_strRememberedFolder = WithSlash(source.absolutePath());
+        const QString folder = o.m_strRememberedFolder;
+
+        // Output name.
+        QString name;
+        if (!keepFolders && prefixNames) {
+            const auto taken = ListFileNames(folder);
+            if (!taken) {
+                res.stop = Stop::FolderUnreadable;
+                stopText = QStringLiteral("Can't read the output folder [%1]!").arg(folder);
+                if (res.written > 0)
+                    stopText += QStringLiteral("\r\n%1 files were saved before the run stopped.").arg(res.written);
+                break;
+            }
+            for (int n = 0; n <= 9999; ++n) {
+                const QString candidate = o.m_strPrefix + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) +
+                                          fmt.extension;
+                if (!taken->contains(candidate.toCaseFolded())) {
+                    name = candidate;
+                    break;
+                }
+            }
+            if (name.isEmpty()) {
+                res.stop = Stop::NumbersExhausted;
+                stopText = QStringLiteral("Could't save image file!");
+                break;
+            }
+        } else if (!keepFolders) {
+            name = WithoutExtension(row.name) + fmt.extension;
+        } else {
+            name = WithoutExtension(source.fileName()) + fmt.extension;
+        }
+        const QString outPath = WithSlash(folder) + name;
+        progress->SetText(QStringLiteral("Export image file:\r\n[%1] as [%2]").arg(row.name, name));
+
+        bool stopRun = false;
+        if (!prepared.ok) {
+            res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
+        } else {
+            int answer = IDYES;
+            if (FolderHolds(folder, outPath))
+                answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == IDYES) {
+                QSaveFile file(outPath);
+                if (file.open(QIODevice::WriteOnly) && file.write(prepared.bytes) == prepared.bytes.size() &&
+                    file.commit()) {
+                    ++res.written;
+                    res.writtenPaths << outPath;
+                    if (fmt.jpegFallback) res.savedAsJpeg << row.name;
+                } else {
+                    res.failed << QStringLiteral("%1: %2").arg(name, file.errorString());
+                }
+            } else if (answer == IDCANCEL) {
+                res.stop = Stop::OverwriteCancel;
+                stopRun = true;
+            }
+        }
+        prepared = PreparedPicture{};
+        if (stopRun) break;
+
+        progress->PeekAndPump(true);
+        if (progress->IsCancelled()) {
+            res.stop = Stop::Cancelled;
+            break;
+        }
+        progress->StepIt();
+    }
+
+    if (pipeline) pipeline->Stop();
+    progress.reset();
+    res.folder = o.m_strRememberedFolder;
+
+    if (res.stop == Stop::FolderUnreadable) {
+        res.message = stopText;
+        AfxMessageBox(stopText, MB_OK | MB_ICONSTOP);
+        return res;
+    }
+    if (res.stop == Stop::NumbersExhausted) {
+        res.message = stopText;
+        AfxMessageBox(stopText, MB_OK);
+        return res;
+    }
+    QString text = QStringLiteral("%1 files saved to [%2]!").arg(res.written).arg(res.folder);
+    if (!res.failed.isEmpty())
+        text += QStringLiteral("\r\n\r\nNot saved (%1):").arg(res.failed.size()) + ListForMessage(res.failed);
+    if (!res.savedAsJpeg.isEmpty())
+        text += QStringLiteral("\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
+                    .arg(res.savedAsJpeg.size()) +
+                ListForMessage(res.savedAsJpeg);
+    res.message = text;
+    AfxMessageBox(text, MB_OK);
+    return res;
+}
+
+}  // namespace ombrevane

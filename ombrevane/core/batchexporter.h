@@ -1,0 +1,95 @@
+#pragma once
+// The batch export: every selected picture is loaded, turned, stamped with
+// the watermark, named, resized, given JPEG quality and resolution and
+// saved, under a progress window that can cancel the run. The export
+// options dialog calls Run when its Start button is pressed.
+//
+// Pictures may be prepared (load, turn, stamp, resize, encode) on worker
+// threads; naming, questions, progress and writing stay on the calling
+// thread in row order, so the files written are the same with any number of
+// workers.
+
+#include "common/progresssink.h"
+#include "ombrevane/core/drawobj.h"
+#include "platform/geometry/geometry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ombrevane {
+
+class CExportOptions;
+
+// One row of the list of selected pictures.
+struct BatchRow {
+    QString name;       // column 0: the file name shown
+    QString path;       // column 5: the full path
+    QString rotation;   // column 6: "0", "90", "-90" or "180"
+};
+
+// Resize settings as the loop reads them.
+struct ResizeRule {
+    int width = 0;      // W, the width text's value
+    int height = 0;     // H
+    int unit = 0;       // 0 pixels, 1 percent
+    bool allowStretch = true;
+    bool aspectRatio = false;
+    bool restrictWidth = true;
+    bool restrictHeight = false;
+};
+
+// The size a w x h picture is resized to (integer arithmetic, products
+// before divisions, truncating). A size with a 0 (or the picture's own)
+// means no resize.
+CSize ComputeResize(int w, int h, const ResizeRule& rule);
+
+class CBatchExporter {
+public:
+    using ProgressFactory = std::function<std::unique_ptr<IProgressWindow>(const QString& title)>;
+
+    enum class Stop {
+        NotStarted,        // a validation message was shown
+        Finished,          // every row handled
+        Cancelled,         // the progress window was cancelled
+        OverwriteCancel,   // Cancel at the overwrite question
+        FolderUnreadable,  // the output folder could not be listed
+        NumbersExhausted,  // every prefix number was taken
+    };
+
+    struct Result {
+        Stop stop = Stop::NotStarted;
+        int written = 0;             // pictures really written
+        QStringList writtenPaths;    // in order
+        QStringList failed;          // "name: reason" of pictures not written for an error
+        QStringList savedAsJpeg;     // pictures whose own format can't be written
+        QString folder;              // the output folder at the end
+        QString message;             // the closing (or stopping) message shown
+    };
+
+    explicit CBatchExporter(CExportOptions& options);
+    ~CBatchExporter();
+
+    // The design list, in drawing order (text and picture objects).
+    void SetObjects(std::vector<const CDrawObj*> objects) { m_objects = std::move(objects); }
+    // Makes the progress window; without one the run shows none.
+    void SetProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
+    // Threads that prepare pictures: 1 prepares them on the calling thread,
+    // 0 one per processor core.
+    void SetWorkerCount(int workers) { m_workers = workers; }
+    int WorkerCount() const;
+
+    // Validates, writes the settings, and runs over the rows.
+    Result Run(const std::vector<BatchRow>& rows);
+
+private:
+    CExportOptions& m_options;
+    std::vector<const CDrawObj*> m_objects;
+    ProgressFactory m_progressFactory;
+    int m_workers = 1;
+};
+
+}  // namespace ombrevane

@@ -1,0 +1,147 @@
+#include "ombrevane/core/drawimage.h"
+
+#include "platform/image/ximage.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrevane {
+
+IMPLEMENT_SERIAL(CDrawImage, CDrawRect, 0)
+
+namespace {
+
+// a * b / c in 64 bits, truncated, clamped to int.
+int MulDivTrunc(int64_t a, int64_t b, int64_t c) {
+    if (c == 0) return 0;
+    const int64_t v = a * b / c;
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CSize FitSize(int W, int H, int FW, int FH, int mode) {
+    FW = std::abs(FW);
+    FH = std::abs(FH);
+    if (mode < FitFill || mode > FitStretch) mode = FitActual;
+    if (W <= 0 || H <= 0) return CSize(0, 0);
+    int dw = 0, dh = 0;
+    // The picture is relatively taller than the frame: its height limits.
+    const bool heightLimits = double(FH) / double(FW) < double(H) / double(W);
+    if (heightLimits) {
+        switch (mode) {
+        case FitFill: dw = FW; dh = MulDivTrunc(H, FW, W); break;
+        case FitWhole: dh = FH; dw = MulDivTrunc(W, FH, H); break;
+        case FitActual: dh = (H < FH && W < FW) ? H : FH; dw = MulDivTrunc(W, dh, H); break;
+        case FitActualLimit: dh = std::min(H, FH); dw = MulDivTrunc(W, dh, H); break;
+        default: dw = FW; dh = FH; break;
+        }
+    } else {
+        switch (mode) {
+        case FitFill: dh = FH; dw = MulDivTrunc(W, FH, H); break;
+        case FitWhole: dw = FW; dh = MulDivTrunc(H, FW, W); break;
+        case FitActual: dw = (H < FH && W < FW) ? W : FW; dh = MulDivTrunc(H, dw, W); break;
+        case FitActualLimit: dw = std::min(W, FW); dh = MulDivTrunc(H, dw, W); break;
+        default: dw = FW; dh = FH; break;
+        }
+    }
+    return CSize(dw, dh);
+}
+
+CRect CalcFitRectCentred(int width, int height, const CRect& frame, int mode, bool halveInFloat) {
+    if (mode == FitStretch) return frame;
+    const int FW = std::abs(frame.right - frame.left);
+    const int FH = std::abs(frame.bottom - frame.top);
+    const CSize d = FitSize(width, height, FW, FH, mode);
+    const int x0 = std::min(frame.left, frame.right);
+    const int y0 = std::min(frame.top, frame.bottom);
+    int left, top;
+    if (halveInFloat) {
+        left = int(x0 + (FW - d.cx) / 2.0);
+        top = int(y0 + (FH - d.cy) / 2.0);
+    } else {
+        left = x0 + (FW - d.cx) / 2;
+        top = y0 + (FH - d.cy) / 2;
+    }
+    return CRect(left, top, left + d.cx, top + d.cy);
+}
+
+// ------------------------------------------------------------------ CDrawImage
+
+CDrawImage::CDrawImage() = default;
+
+CDrawImage::CDrawImage(const CRect& canvasRect, const IDesignPage* page) : CDrawRect(canvasRect, page) {}
+
+bool CDrawImage::LoadImageFile(const QString& path) {
+    m_image = QImage();
+    m_strPath = path;
+    CxImage img;
+    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) return false;
+    SetImage(img.ToQImage());
+    return HasImage();
+}
+
+void CDrawImage::SetImage(const QImage& image) {
+    m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+CRect CDrawImage::CalcFitRect(int width, int height, const CRect& frame, int mode, float scale) {
+    if (mode == FitStretch) return frame;
+    const int FW = std::abs(frame.right - frame.left);
+    const int FH = std::abs(frame.bottom - frame.top);
+    const CSize d = FitSize(width, height, FW, FH, mode);
+    const float s = scale;
+    const double ox = (FW - d.cx) * 0.5;
+    const double oy = (FH - d.cy) * 0.5;
+    auto clampPan = [&](float& pan, double o) {
+        if (mode != FitFill || s == 0.f || !std::isfinite(pan)) {
+            pan = 0.f;
+            return;
+        }
+        if (double(s) * pan > -o) pan = float(-o / s);
+        if (double(s) * pan < o) pan = float(o / s);
+    };
+    clampPan(m_fPanX, ox);
+    clampPan(m_fPanY, oy);
+    const int left = int(std::min(frame.left, frame.right) + ox + double(s) * m_fPanX);
+    const int top = int(std::min(frame.top, frame.bottom) + oy + double(s) * m_fPanY);
+    return CRect(left, top, left + d.cx, top + d.cy);
+}
+
+void CDrawImage::DrawContent(QPainter* painter, const IDesignPage* page) {
+    if (!painter || !page || !page->HasSample()) return;
+    const float s = EffectiveZoom(page->GetZoom());
+    if (!HasImage()) return;
+    m_position = CanvasRect(*page);
+    if (m_position.IsRectEmpty()) return;
+
+    const CRect frame(int(m_rcAnchored.left), int(m_rcAnchored.top), int(m_rcAnchored.right),
+                      int(m_rcAnchored.bottom));
+    const CRect fit = CalcFitRect(m_image.width(), m_image.height(), frame, m_nFitMode, s);
+    // Mode 4 hands the frame back as it is, inverted for right and bottom
+    // anchors; only its size counts.
+    const int hw = std::abs(fit.right - fit.left) / 2;
+    const int hh = std::abs(fit.bottom - fit.top) / 2;
+    const CPoint c = m_position.CenterPoint();
+    PaintImage(*painter, QPointF(c.x, c.y), s, QRectF(-hw, -hh, 2 * hw, 2 * hh));
+}
+
+void CDrawImage::PaintImage(QPainter& p, const QPointF& centre, double scale, const QRectF& dest) const {
+    if (!HasImage() || dest.isEmpty()) return;
+    const int t = std::clamp(int(m_nTransparency), 0, 100);
+    if (t >= 100) return;   // invisible
+    if (!std::isfinite(scale) || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) return;
+    p.save();
+    p.translate(centre);
+    p.scale(scale, scale);
+    p.rotate(std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setOpacity((100 - t) * 0.01);
+    p.drawImage(dest, m_image, QRectF(0, 0, m_image.width(), m_image.height()));
+    p.restore();
+}
+
+}  // namespace ombrevane

@@ -1,0 +1,448 @@
+#include "ombrevane/core/drawobj.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <cmath>
+
+namespace ombrevane {
+
+IMPLEMENT_SERIAL(CDrawObj, CObject, 0)
+IMPLEMENT_SERIAL(CDrawRect, CDrawObj, 0)
+
+namespace {
+
+// Truncation of v + 0.5 (the canvas geometry's rounding).
+int Rd(float v) { return int(double(v) + 0.5); }
+
+// One axis of the canvas rectangle: (near, far) canvas coordinates from the
+// two stored distances a1 (near edge) and a2.
+std::pair<int, int> CanvasAxis(float a1, float a2, int32_t unit, float percent, int lo, int hi, int size,
+                               bool fromFarEdge, float z) {
+    if (unit == UnitPixels) {
+        if (!fromFarEdge) return {Rd(float(lo) + z * a1), Rd(float(lo) + z * a2)};
+        return {Rd(float(hi) - z * a1), Rd(float(hi) - z * a2)};
+    }
+    const float o = float(size) * percent * 0.01f;
+    if (!fromFarEdge) return {Rd(float(lo) + z * o), Rd(float(lo) + z * (o + a2 - a1))};
+    return {Rd(float(hi) - z * (o + a1 - a2)), Rd(float(hi) - z * o)};
+}
+
+const QColor kHandleLine(119, 152, 234, 200);
+const QColor kHandleFill(255, 0, 0, 200);
+
+void SetupHandlePainter(QPainter& p, const CRect& pos, float angle) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const CPoint c = pos.CenterPoint();
+    p.translate(c.x, c.y);
+    p.rotate(angle);
+}
+
+}  // namespace
+
+double PolarAngle(int x, int y, int cx, int cy) {
+    const double dx = double(x - cx);
+    const double dy = double(y - cy);
+    return std::atan2(dy, dx) * kDegPerRad;
+}
+
+CRect CanvasRectFromAnchored(const AnchoredRect& ar, int32_t anchor, int32_t hUnit, int32_t vUnit,
+                             float hPercent, float vPercent, const CRect& origin, float zoom,
+                             const CSize& pictureSize) {
+    const float z = EffectiveZoom(zoom);
+    const bool right = anchor == AnchorTopRight || anchor == AnchorBottomRight;
+    const bool bottom = anchor == AnchorBottomLeft || anchor == AnchorBottomRight;
+    const auto [l, r] = CanvasAxis(ar.left, ar.right, hUnit, hPercent, origin.left, origin.right,
+                                   pictureSize.cx, right, z);
+    const auto [t, b] = CanvasAxis(ar.top, ar.bottom, vUnit, vPercent, origin.top, origin.bottom,
+                                   pictureSize.cy, bottom, z);
+    return CRect(l, t, r, b);
+}
+
+// ------------------------------------------------------------------ CDrawObj
+
+CDrawObj::CDrawObj() {
+    m_logpen.lopnStyle = PS_INSIDEFRAME;
+    m_logbrush.lbColor = RGB(192, 192, 192);
+}
+
+CDrawObj::CDrawObj(const CRect& canvasRect, const IDesignPage* page) : CDrawObj() {
+    if (page) m_rcAnchored = AnchoredFromCanvas(canvasRect, *page);
+}
+
+void CDrawObj::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << int32_t(m_position.left) << int32_t(m_position.top) << int32_t(m_position.right)
+           << int32_t(m_position.bottom);
+        ar << m_logpen.lopnStyle << int32_t(m_logpen.lopnWidth.x) << int32_t(m_logpen.lopnWidth.y)
+           << m_logpen.lopnColor;
+        ar << m_bPen;
+        ar << m_logbrush.lbStyle << m_logbrush.lbColor << m_logbrush.lbHatch;
+        ar << m_bBrush;
+    } else {
+        int32_t l, t, r, b, wx, wy;
+        ar >> l >> t >> r >> b;
+        m_position = CRect(l, t, r, b);
+        ar >> m_logpen.lopnStyle >> wx >> wy >> m_logpen.lopnColor;
+        m_logpen.lopnWidth = CPoint(wx, wy);
+        ar >> m_bPen;
+        ar >> m_logbrush.lbStyle >> m_logbrush.lbColor >> m_logbrush.lbHatch;
+        ar >> m_bBrush;
+    }
+}
+
+CPoint CDrawObj::GetHandle(int n) const {
+    const CRect& r = m_position;
+    const int xc = r.left + (r.right - r.left) / 2;
+    const int yc = r.top + (r.bottom - r.top) / 2;
+    switch (n) {
+    case 2: return {xc, r.top};
+    case 3: return {r.right, r.top};
+    case 4: return {r.right, yc};
+    case 5: return {r.right, r.bottom};
+    case 6: return {xc, r.bottom};
+    case 7: return {r.left, r.bottom};
+    case 8: return {r.left, yc};
+    case 9: return {xc, r.top - 60};
+    default: return {r.left, r.top};
+    }
+}
+
+CRect CDrawObj::GetHandleRect(int n) const {
+    const CPoint p = GetHandle(n);
+    return CRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+}
+
+Qt::CursorShape CDrawObj::GetHandleCursor(int n) const {
+    // Cycle: north-south, north-east/south-west, west-east, north-west/south-east.
+    static constexpr Qt::CursorShape kCycle[4] = {Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+                                                  Qt::SizeFDiagCursor};
+    int base;
+    switch (n) {
+    case 2: case 6: base = 0; break;
+    case 3: case 7: base = 1; break;
+    case 4: case 8: base = 2; break;
+    default: base = 3; break;
+    }
+    // 45-degree sector of the angle: [-22.5 + 45k, 22.5 + 45k).
+    const double a = std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0;
+    const long k = long(std::floor((a + 22.5) / 45.0));
+    const int idx = int(((base + k) % 4 + 4) % 4);
+    return kCycle[idx];
+}
+
+void CDrawObj::DrawTracker(QPainter* painter, int state) const {
+    if (!painter || (state != 1 && state != 2)) return;
+    painter->save();
+    SetupHandlePainter(*painter, m_position, m_fAngle);
+    const CPoint c = m_position.CenterPoint();
+    for (int n = 1; n <= 8; ++n) {
+        const CPoint h = GetHandle(n);
+        const QRectF sq(h.x - c.x - 3, h.y - c.y - 3, 7, 7);
+        painter->setPen(QPen(kHandleLine, 2.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(sq);
+        painter->fillRect(sq, kHandleFill);
+    }
+    painter->restore();
+}
+
+void CDrawObj::DrawRotateHandle(QPainter* painter) const {
+    if (!painter) return;
+    painter->save();
+    SetupHandlePainter(*painter, m_position, m_fAngle);
+    const int hh = (m_position.bottom - m_position.top) / 2;
+    QPen dash(kHandleLine, 1.0);
+    dash.setStyle(Qt::DashLine);
+    painter->setPen(dash);
+    painter->drawLine(QPointF(0, -3 - hh), QPointF(0, -52 - hh));
+    painter->setPen(QPen(kHandleLine, 1.0));
+    painter->setBrush(kHandleFill);
+    painter->drawEllipse(QRectF(-8, -68 - hh, 16, 16));
+    // The arc with arrow heads at both ends.
+    const double radius = 8.0 * std::sqrt(2.0);
+    const QRectF arcBox(-radius, -52 - hh - radius, 2 * radius, 2 * radius);
+    painter->setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    // Start -45 degrees, sweep -90 (clockwise on screen in y-down terms);
+    // Qt's angles count counter-clockwise, so both signs flip.
+    arc.arcMoveTo(arcBox, 45.0);
+    arc.arcTo(arcBox, 45.0, 90.0);
+    painter->drawPath(arc);
+    auto arrow = [&](double deg, double tangentSign) {
+        const double rad = deg * kRadPerDeg;
+        const QPointF tip(radius * std::cos(rad), -52 - hh - radius * std::sin(rad));
+        const QPointF tangent(-std::sin(rad) * tangentSign, -std::cos(rad) * tangentSign);
+        const QPointF normal(-tangent.y(), tangent.x());
+        QPolygonF head;
+        head << tip << tip - tangent * 4 + normal * 2.5 << tip - tangent * 4 - normal * 2.5;
+        painter->setBrush(kHandleLine);
+        painter->drawPolygon(head);
+    };
+    arrow(45.0, -1.0);
+    arrow(135.0, 1.0);
+    painter->restore();
+}
+
+AnchoredRect CDrawObj::AnchoredFromCanvas(const CRect& r, const IDesignPage& page) const {
+    const CRect pic = page.GetPictureRect();
+    const float z = EffectiveZoom(page.GetZoom());
+    float al, at, ar, ab;
+    if (!page.HasSample()) {
+        const CRect canvas = page.GetCanvasRect();
+        al = float(r.left - canvas.left);
+        at = float(r.top - canvas.top);
+        ar = float(r.right - canvas.left);
+        ab = float(r.bottom - canvas.top);
+    } else {
+        const int L = pic.left, T = pic.top, R = pic.right, B = pic.bottom;
+        switch (m_nAnchor) {
+        case AnchorTopRight: al = float(R - r.left); at = float(r.top - T); ar = float(R - r.right); ab = float(r.bottom - T); break;
+        case AnchorBottomLeft: al = float(r.left - L); at = float(B - r.top); ar = float(r.right - L); ab = float(B - r.bottom); break;
+        case AnchorBottomRight: al = float(R - r.left); at = float(B - r.top); ar = float(R - r.right); ab = float(B - r.bottom); break;
+        default: al = float(r.left - L); at = float(r.top - T); ar = float(r.right - L); ab = float(r.bottom - T); break;
+        }
+    }
+    // A zero zoom would make every distance infinite; keep the pixels then.
+    const float div = z == 0.f ? 1.f : z;
+    return AnchoredRect{al / div, at / div, ar / div, ab / div};
+}
+
+void CDrawObj::MoveTo(const CRect& canvasRect, const IDesignPage* page) {
+    if (!page) {
+        m_position = canvasRect;
+        return;
+    }
+    m_rcAnchored = AnchoredFromCanvas(canvasRect, *page);
+    if (!page->HasPropsPanel(*this)) return;
+
+    const CRect pic = page->GetPictureRect();
+    float z = EffectiveZoom(page->GetZoom());
+    if (z == 0.f) z = 1.f;
+    const float nearX = IsRightAnchor() ? m_rcAnchored.right : m_rcAnchored.left;
+    const float nearY = IsBottomAnchor() ? m_rcAnchored.bottom : m_rcAnchored.top;
+    // Without a sample the picture rectangle has no width: the percentage is
+    // 0 then rather than a division by zero.
+    const float picW = float(pic.right - pic.left) / z;
+    const float picH = float(pic.bottom - pic.top) / z;
+    m_fHPercent = picW != 0.f ? nearX * 100.f / picW : 0.f;
+    m_fVPercent = picH != 0.f ? nearY * 100.f / picH : 0.f;
+    if (!std::isfinite(m_fHPercent)) m_fHPercent = 0.f;
+    if (!std::isfinite(m_fVPercent)) m_fVPercent = 0.f;
+
+    const float sx = m_nHUnit == UnitPixels ? nearX : m_fHPercent;
+    const float sy = m_nVUnit == UnitPixels ? nearY : m_fVPercent;
+    auto clampInt = [](float v) {
+        if (!std::isfinite(v)) return 0;
+        return int(std::clamp(v, -2.0e9f, 2.0e9f));
+    };
+    page->SetPanelOffsets(*this, clampInt(sx), clampInt(sy));
+}
+
+void CDrawObj::SetOffsets(float x, float y, const IDesignPage* page) {
+    const CSize size = page && page->HasSample() ? page->GetSampleSize() : CSize();
+    const float w = std::trunc(m_rcAnchored.right - m_rcAnchored.left);
+    const float h = std::trunc(m_rcAnchored.bottom - m_rcAnchored.top);
+
+    float ox;
+    if (m_nHUnit == UnitPixels) {
+        ox = x;
+    } else {
+        m_fHPercent = x;
+        ox = float(size.cx) * x / 100.f;
+    }
+    if (IsRightAnchor()) {
+        m_rcAnchored.right = ox;
+        m_rcAnchored.left = ox - w;
+    } else {
+        m_rcAnchored.left = ox;
+        m_rcAnchored.right = ox + w;
+    }
+
+    float oy;
+    if (m_nVUnit == UnitPixels) {
+        oy = y;
+    } else {
+        m_fVPercent = y;
+        oy = float(size.cy) * y / 100.f;
+    }
+    if (IsBottomAnchor()) {
+        m_rcAnchored.bottom = oy;
+        m_rcAnchored.top = oy - h;
+    } else {
+        m_rcAnchored.top = oy;
+        m_rcAnchored.bottom = oy + h;
+    }
+}
+
+CPoint CDrawObj::ToObjectFrame(CPoint pt, CPoint centre) const {
+    const int dx = pt.x - centre.x;
+    const int dy = pt.y - centre.y;
+    const float r = std::sqrt(float(dx) * float(dx) + float(dy) * float(dy));
+    const double a = (PolarAngle(pt.x, pt.y, centre.x, centre.y) - double(m_fAngle)) * kRadPerDeg;
+    return CPoint(centre.x + int(double(r) * std::cos(a)), centre.y + int(double(r) * std::sin(a)));
+}
+
+int CDrawObj::HitTest(CPoint pt, bool handles) const {
+    const CPoint p = ToObjectFrame(pt);
+    if (!handles) return m_position.PtInRect(p) ? 1 : 0;
+    const int count = GetHandleCount();
+    for (int n = 1; n <= count; ++n) {
+        if (n == 9) {
+            // The circle of radius 8 around the rotate handle.
+            const CPoint h = GetHandle(9);
+            const double ex = double(p.x - h.x) / 8.0;
+            const double ey = double(p.y - h.y) / 8.0;
+            if (ex * ex + ey * ey < 1.0) return 9;
+        }
+        if (GetHandleRect(n).PtInRect(p)) return n;
+    }
+    return 0;
+}
+
+bool CDrawObj::Intersects(const CRect& rect) const {
+    CRect a = m_position;
+    a.NormalizeRect();
+    CRect b = rect;
+    b.NormalizeRect();
+    CRect out;
+    return out.IntersectRect(a, b);
+}
+
+void CDrawObj::MoveHandleTo(int n, CPoint pt, int /*dx*/, int /*dy*/, const CRect& r0, const IDesignPage* page) {
+    const CPoint c = r0.CenterPoint();
+    const CPoint p = ToObjectFrame(pt, c);
+    CRect r = r0;
+    const double halfW0 = (r0.right - r0.left) * 0.5;
+    const double halfH0 = (r0.bottom - r0.top) * 0.5;
+    const double t = double(m_fAngle) * kRadPerDeg;
+    if (n < 1 || n > 8) n = 1;
+
+    const bool top = n == 1 || n == 2 || n == 3;
+    const bool bottom = n == 5 || n == 6 || n == 7;
+    const bool right = n == 3 || n == 4 || n == 5;
+    const bool left = n == 1 || n == 7 || n == 8;
+    if (top) r.top = std::min(p.y, r.bottom);
+    if (bottom) r.bottom = std::max(p.y, r.top);
+    if (right) r.right = std::max(p.x, r.left);
+    if (left) r.left = std::min(p.x, r.right);
+
+    // Keep the opposite side in place on screen.
+    const double s = std::sin(t), co = std::cos(t);
+    if (top) {
+        const double g = (r.bottom - r.top) * 0.5 - halfH0;
+        r.OffsetRect(int(g * s), int(g - g * co));
+    }
+    if (bottom) {
+        const double g = (r.bottom - r.top) * 0.5 - halfH0;
+        r.OffsetRect(int(-g * s), int(-(g - g * co)));
+    }
+    if (right) {
+        const double g = (r.right - r.left) * 0.5 - halfW0;
+        r.OffsetRect(int(-(g - g * co)), int(g * s));
+    }
+    if (left) {
+        const double g = (r.right - r.left) * 0.5 - halfW0;
+        r.OffsetRect(int(g - g * co), int(-g * s));
+    }
+    MoveTo(r, page);
+}
+
+CRect CDrawObj::CanvasRect(const IDesignPage& page) const {
+    return CanvasRectFromAnchored(m_rcAnchored, m_nAnchor, m_nHUnit, m_nVUnit, m_fHPercent, m_fVPercent,
+                                  page.GetPictureRect(), page.GetZoom(), page.GetSampleSize());
+}
+
+// ------------------------------------------------------------------ CDrawRect
+
+CDrawRect::CDrawRect() = default;
+
+CDrawRect::CDrawRect(const CRect& canvasRect, const IDesignPage* page) : CDrawObj(canvasRect, page) {}
+
+void CDrawRect::Serialize(CArchive& ar) {
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_nShape << int32_t(m_roundness.x) << int32_t(m_roundness.y);
+    } else {
+        int32_t x, y;
+        ar >> m_nShape >> x >> y;
+        m_roundness = CPoint(x, y);
+    }
+}
+
+int CDrawRect::GetHandleCount() const {
+    if (m_nShape == line) return 2;
+    if (m_nShape == roundRectangle) return 10;
+    return 9;
+}
+
+CPoint CDrawRect::GetHandle(int n) const {
+    if (m_nShape == line && n == 2) return CDrawObj::GetHandle(5);
+    if (m_nShape == roundRectangle && n == 9) {
+        CRect r = m_position;
+        r.NormalizeRect();
+        return CPoint(r.right - m_roundness.x / 2, r.top + m_roundness.y / 2);
+    }
+    return CDrawObj::GetHandle(n);
+}
+
+Qt::CursorShape CDrawRect::GetHandleCursor(int n) const {
+    if (m_nShape == line && n == 2) return CDrawObj::GetHandleCursor(5);
+    if (m_nShape == roundRectangle && n == 9) return Qt::SizeAllCursor;
+    return CDrawObj::GetHandleCursor(n);
+}
+
+namespace {
+QPainterPath ShapePath(int32_t shape, const CRect& pos, const CPoint& roundness) {
+    QPainterPath path;
+    CRect r = pos;
+    r.NormalizeRect();
+    const QRectF q = r.ToQRectF();
+    switch (shape) {
+    case CDrawRect::roundRectangle: path.addRoundedRect(q, roundness.x / 2.0, roundness.y / 2.0); break;
+    case CDrawRect::ellipse: path.addEllipse(q); break;
+    case CDrawRect::line:
+        path.moveTo(pos.left, pos.top);
+        path.lineTo(pos.right, pos.bottom);
+        break;
+    default: path.addRect(q); break;
+    }
+    return path;
+}
+}  // namespace
+
+void CDrawRect::Draw(QPainter* painter) {
+    if (!painter) return;
+    painter->save();
+    if (m_bPen && m_logpen.lopnStyle != PS_NULL) {
+        QPen pen(ToQColor(m_logpen.lopnColor), std::max(1, m_logpen.lopnWidth.x));
+        static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                   Qt::DashDotDotLine};
+        pen.setStyle(m_logpen.lopnStyle < 5 ? kStyles[m_logpen.lopnStyle] : Qt::SolidLine);
+        painter->setPen(pen);
+    } else {
+        painter->setPen(Qt::NoPen);
+    }
+    if (m_bBrush && m_logbrush.lbStyle != BS_NULL && m_nShape != line)
+        painter->setBrush(ToQColor(m_logbrush.lbColor));
+    else
+        painter->setBrush(Qt::NoBrush);
+    painter->drawPath(ShapePath(m_nShape, m_position, m_roundness));
+    painter->restore();
+}
+
+bool CDrawRect::Intersects(const CRect& rect) const {
+    CRect b = rect;
+    b.NormalizeRect();
+    const QRectF q = b.ToQRectF();
+    QPainterPath path = ShapePath(m_nShape, m_position, m_roundness);
+    if (m_nShape == line) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::max(1, m_logpen.lopnWidth.x));
+        path = stroker.createStroke(path);
+    }
+    return path.intersects(q);
+}
+
+}  // namespace ombrevane

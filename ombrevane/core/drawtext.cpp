@@ -1,0 +1,332 @@
+#include "ombrevane/core/drawtext.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrevane {
+
+IMPLEMENT_SERIAL(CDrawText, CDrawRect, 0)
+
+namespace {
+
+QColor Argb(int alpha, COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c), std::clamp(alpha, 0, 255));
+}
+
+// One laid-out line: where its baseline starts and its characters.
+struct LaidLine {
+    QPointF origin;
+    QString text;
+};
+
+struct TextBlock {
+    std::vector<LaidLine> lines;
+    double width = 0;    // widest line
+    double height = 0;   // all lines
+};
+
+// Lays the text out in `box`: words wrapped at the box width (a word longer
+// than a line is broken), lines aligned by `align` (0 near, 2 far, other
+// values centred) and the block centred vertically.
+TextBlock LayOutText(const QString& text, const QFont& font, const QRectF& box, int align) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(u'\n', QChar::LineSeparator);
+    t.replace(u'\r', QChar::LineSeparator);
+
+    QTextLayout layout(t, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+
+    TextBlock block;
+    const double lineWidth = std::max(0.0, box.width());
+    struct Raw { double y, ascent, natural; int start, length; };
+    std::vector<Raw> raws;
+    layout.beginLayout();
+    double y = 0;
+    // A hostile text cannot make more lines than characters; the cap keeps
+    // a zero-width box from looping long.
+    for (int guard = 0; guard <= t.size(); ++guard) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        raws.push_back({y, line.ascent(), line.naturalTextWidth(), line.textStart(), line.textLength()});
+        y += line.height();
+    }
+    layout.endLayout();
+
+    block.height = y;
+    for (const Raw& r : raws) block.width = std::max(block.width, r.natural);
+
+    const double top = box.top() + (box.height() - block.height) * 0.5;
+    for (const Raw& r : raws) {
+        double x = box.left();
+        if (align == 2)
+            x = box.right() - r.natural;
+        else if (align != 0)
+            x = box.left() + (box.width() - r.natural) * 0.5;
+        QString s = t.mid(r.start, r.length);
+        s.remove(QChar::LineSeparator);
+        block.lines.push_back({QPointF(x, top + r.y + r.ascent), s});
+    }
+    return block;
+}
+
+void DrawBlock(QPainter& p, const TextBlock& block, const QFont& font, const QBrush& brush) {
+    p.setFont(font);
+    p.setPen(QPen(brush, 0));
+    p.setBrush(Qt::NoBrush);
+    for (const LaidLine& l : block.lines) p.drawText(l.origin, l.text);
+}
+
+QPainterPath BlockPath(const TextBlock& block, const QFont& font, const QPointF& shift) {
+    QPainterPath path;
+    for (const LaidLine& l : block.lines) path.addText(l.origin + shift, font, l.text);
+    return path;
+}
+
+}  // namespace
+
+BlurKernel BuildBlurKernel(int radius) {
+    BlurKernel k;
+    const int r = std::clamp(radius, 0, kMaxShadowRadius);
+    k.radius = r;
+    double sigma = r * 0.5;
+    if (sigma == 0) sigma = 0.1;
+    const int n = 2 * r + 1;
+    k.weights.resize(size_t(n) * size_t(n));
+    int64_t sum = 0;
+    for (int i = -r; i <= r; ++i) {
+        for (int j = -r; j <= r; ++j) {
+            const double g = std::exp(-double(i * i + j * j) / (2 * sigma * sigma)) / (6.2831852 * sigma * sigma);
+            const int32_t w = int32_t(g * 1000 + 0.5);
+            k.weights[size_t(i + r) * size_t(n) + size_t(j + r)] = w;
+            sum += w;
+        }
+    }
+    k.sum = sum;
+    return k;
+}
+
+void BlurAlpha(QImage& image, const BlurKernel& kernel) {
+    if (image.isNull() || !kernel.IsBuilt()) return;
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int r = kernel.radius;
+    const int w = image.width();
+    const int h = image.height();
+    if (w <= 2 * r || h <= 2 * r) return;
+    const int n = 2 * r + 1;
+
+    // Source alpha, and a count of non-zero alphas (summed-area table) so
+    // that windows over empty areas are skipped: their result is 0 and so is
+    // their centre already.
+    std::vector<uint8_t> src(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* out = src.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) out[x] = uint8_t(qAlpha(row[x]));
+    }
+    const size_t W1 = size_t(w) + 1;
+    std::vector<uint32_t> sat(W1 * (size_t(h) + 1), 0);
+    for (int y = 0; y < h; ++y) {
+        uint32_t rowSum = 0;
+        for (int x = 0; x < w; ++x) {
+            rowSum += src[size_t(y) * size_t(w) + size_t(x)] != 0;
+            sat[(size_t(y) + 1) * W1 + size_t(x) + 1] = sat[size_t(y) * W1 + size_t(x) + 1] + rowSum;
+        }
+    }
+    auto count = [&](int x0, int y0, int x1, int y1) {   // [x0, x1) x [y0, y1)
+        return sat[size_t(y1) * W1 + size_t(x1)] - sat[size_t(y0) * W1 + size_t(x1)] -
+               sat[size_t(y1) * W1 + size_t(x0)] + sat[size_t(y0) * W1 + size_t(x0)];
+    };
+
+    for (int y = r; y < h - r; ++y) {
+        uint8_t* row = image.scanLine(y);
+        for (int x = r; x < w - r; ++x) {
+            if (count(x - r, y - r, x + r + 1, y + r + 1) == 0) continue;
+            int64_t acc = 0;
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* s = src.data() + size_t(y - r + i) * size_t(w) + size_t(x - r);
+                const int32_t* k = kernel.weights.data() + size_t(i) * size_t(n);
+                for (int j = 0; j < n; ++j) acc += int64_t(s[j]) * k[j];
+            }
+            const int64_t a = acc / kernel.sum;
+            QRgb* px = reinterpret_cast<QRgb*>(row) + x;
+            *px = qRgba(qRed(*px), qGreen(*px), qBlue(*px), int(std::clamp<int64_t>(a, 0, 255)));
+        }
+    }
+}
+
+// ------------------------------------------------------------------ CDrawText
+
+CDrawText::CDrawText() {
+    m_bPen = 0;
+    m_bBrush = 0;
+    m_logpen.lopnStyle = PS_NULL;
+    LOGFONTA lf = m_font.GetLogFont();
+    lf.lfHeight = -24;
+    m_font.SetLogFont(lf);
+    m_font.SetFaceName(QStringLiteral("Arial"));
+    m_strText = DefaultText();
+}
+
+CDrawText::CDrawText(const CRect& canvasRect, const IDesignPage* page) : CDrawRect(canvasRect, page) {
+    m_bPen = 0;
+    m_bBrush = 0;
+    m_logpen.lopnStyle = PS_NULL;
+    LOGFONTA lf = m_font.GetLogFont();
+    lf.lfHeight = -24;
+    m_font.SetLogFont(lf);
+    m_font.SetFaceName(QStringLiteral("Arial"));
+    m_strText = DefaultText();
+}
+
+QString CDrawText::DefaultText() { return QStringLiteral("Ombrevane"); }
+
+QString CDrawText::DrawnText() const { return m_strText.left(kMaxWatermarkChars); }
+
+const BlurKernel& CDrawText::EnsureBlurKernel() {
+    const int r = std::clamp(m_nShadowRadius, 0, kMaxShadowRadius);
+    if (!m_kernel.IsBuilt() || m_kernel.radius != r) m_kernel = BuildBlurKernel(r);
+    return m_kernel;
+}
+
+void CDrawText::DrawContent(QPainter* painter, const IDesignPage* page) {
+    if (!painter || !page || !page->HasSample()) return;
+    const double s = EffectiveZoom(page->GetZoom());
+    m_position = CanvasRect(*page);
+    if (m_position.IsRectEmpty()) return;
+
+    if (m_crBack != CLR_NONE_COLOR) painter->fillRect(m_position.ToQRect(), ToQColor(m_crBack));
+
+    // Layout in picture pixels about the centre.
+    CRect a(int(m_rcAnchored.left), int(m_rcAnchored.top), int(m_rcAnchored.right), int(m_rcAnchored.bottom));
+    a.NormalizeRect();
+    const int hw = (a.right - a.left) / 2;
+    const int hh = (a.bottom - a.top) / 2;
+    const CPoint c = m_position.CenterPoint();
+    const BlurKernel& kernel = m_bShadow ? EnsureBlurKernel() : m_kernel;
+    PaintText(*painter, QPointF(c.x, c.y), s, QRectF(-hw, -hh, 2 * hw, 2 * hh), kernel);
+}
+
+void CDrawText::PaintText(QPainter& p, const QPointF& centre, double scale, const QRectF& layout,
+                          const BlurKernel& kernel) const {
+    const QString text = DrawnText();
+    if (text.isEmpty()) return;
+    if (!std::isfinite(scale) || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) return;
+    p.save();
+    p.translate(centre);
+    p.scale(scale, scale);
+    p.rotate(std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    const LOGFONTA& lf = m_font.GetLogFont();
+    // A font of its own for every paint: fonts cache their engines lazily and
+    // must not be shared between threads that stamp at the same time.
+    const QFont font = CTextFont::MakeFont(lf);
+    const int opacity = std::clamp(int(m_nOpacity), 0, 255);
+    const QColor fill = Argb(opacity, m_crText);
+
+    if (m_bShadow) DrawShadow(p, font, layout, kernel);
+
+    const TextBlock block = LayOutText(text, font, layout, m_nAlign);
+
+    // Text strings are clipped to the layout rectangle; outlines are not.
+    auto drawClipped = [&](const QBrush& brush) {
+        p.save();
+        p.setClipRect(layout, Qt::IntersectClip);
+        DrawBlock(p, block, font, brush);
+        p.restore();
+    };
+
+    // The outline path: bold only for weight 700 exactly.
+    auto outline = [&](const QBrush& brush) {
+        QFont pathFont = font;
+        pathFont.setWeight(lf.lfWeight == FW_BOLD ? QFont::Bold : QFont::Normal);
+        pathFont.setItalic(lf.lfItalic != 0);
+        pathFont.setUnderline(lf.lfUnderline != 0);
+        pathFont.setStrikeOut(lf.lfStrikeOut != 0);
+        const TextBlock pathBlock = LayOutText(text, pathFont, layout, m_nAlign);
+        const double off = std::isfinite(m_fEmbossOffset) ? m_fEmbossOffset : 0.0;
+        const double width = std::isfinite(m_fEmbossWidth) ? std::clamp(double(m_fEmbossWidth), 0.0, 1000.0) : 1.0;
+        p.setBrush(Qt::NoBrush);
+        QPen dark(Argb(m_nEmbossOpacity, m_crEmbossDark), width);
+        dark.setJoinStyle(Qt::MiterJoin);
+        p.setPen(dark);
+        p.drawPath(BlockPath(pathBlock, pathFont, QPointF(off, off)));
+        QPen light(brush, width);
+        light.setJoinStyle(Qt::MiterJoin);
+        p.setPen(light);
+        p.drawPath(BlockPath(pathBlock, pathFont, QPointF(0, 0)));
+    };
+
+    if (m_bGradient) {
+        // The gradient spans the measured text box, centred in the layout.
+        const double mw = block.width;
+        const double mh = block.height;
+        const QRectF g(layout.x() + (layout.width() - mw) * 0.5, layout.y() + (layout.height() - mh) * 0.5, mw, mh);
+        const double t = double(m_fGradientAngle) * kRadPerDeg;
+        const QPointF d(std::cos(t), std::sin(t));
+        const double half = (std::abs(g.width() * d.x()) + std::abs(g.height() * d.y())) * 0.5;
+        QLinearGradient grad(g.center() - d * half, g.center() + d * half);
+        grad.setColorAt(0, Argb(opacity, m_crGradientFrom));
+        grad.setColorAt(1, Argb(opacity, m_crGradientTo));
+        grad.setSpread(QGradient::RepeatSpread);
+        const QBrush brush(grad);
+        if (m_bEmboss)
+            outline(brush);
+        else
+            drawClipped(brush);
+    } else if (m_bEmboss) {
+        outline(QBrush(Argb(opacity, m_crEmbossLight)));
+    } else {
+        drawClipped(QBrush(fill));
+    }
+    p.restore();
+}
+
+void CDrawText::DrawShadow(QPainter& p, const QFont& font, const QRectF& layout, const BlurKernel& given) const {
+    const BlurKernel own = given.IsBuilt() && given.radius == std::clamp(m_nShadowRadius, 0, kMaxShadowRadius)
+                               ? BlurKernel{}
+                               : BuildBlurKernel(m_nShadowRadius);
+    const BlurKernel& kernel = own.IsBuilt() ? own : given;
+    const int r = kernel.radius;
+    const int64_t bw = int64_t(layout.width()) + 4 * r;
+    const int64_t bh = int64_t(layout.height()) + 4 * r;
+    // The shadow bitmap is the text box plus a margin; a box beyond any
+    // picture size gets no shadow rather than an unbounded allocation.
+    if (bw <= 0 || bh <= 0 || bw > 30000 || bh > 30000 || bw * bh > 16ll * 1024 * 1024) return;
+    QImage shadow(int(bw), int(bh), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) return;
+    shadow.fill(Qt::transparent);
+    {
+        QPainter sp(&shadow);
+        sp.setRenderHint(QPainter::Antialiasing, true);
+        sp.setRenderHint(QPainter::TextAntialiasing, true);
+        const QRectF box(2 * r, 2 * r, layout.width(), layout.height());
+        const TextBlock block = LayOutText(DrawnText(), font, box, m_nAlign);
+        sp.setClipRect(box);
+        DrawBlock(sp, block, font, QBrush(QColor(0, 0, 0, m_nShadowOpacity)));
+    }
+    BlurAlpha(shadow, kernel);
+    const double a = m_dShadowAngle * kRadPerDeg;
+    const double d = std::isfinite(m_fShadowDistance) ? m_fShadowDistance : 0.0;
+    const QPointF at(layout.x() + d * std::cos(a) - r, layout.y() + d * std::sin(a) - r);
+    if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
+    p.drawImage(at, shadow, QRectF(r, r, layout.width() + 2 * r, layout.height() + 2 * r));
+}
+
+}  // namespace ombrevane

@@ -1,0 +1,247 @@
+#include "ombrevane/core/exportoptions.h"
+
+#include "platform/profile/profile.h"
+
+#include <climits>
+
+namespace ombrevane {
+
+namespace {
+
+constexpr ExportFormat kFormats[kExportFormatCount] = {
+    {"Original Format", "", 0},
+    {"JPEG(.JPG)", ".JPG", 3},
+    {"CompuServe GIF(.GIF)", ".GIF", 2},
+    {"Windows Bitmap(.BMP)", ".BMP", 1},
+    {"TIFF(Tagged Image File Format)", ".TIF", 6},
+    {"Portable Network Graphics(.PNG)", ".PNG", 4},
+    {"PCX(.PCX)", ".PCX", 8},
+    {"Targa TGA(.TGA)", ".TGA", 7},
+};
+
+const QString kSectionName = QString::fromLatin1(CExportOptions::kSection);
+
+QString ReadString(const char* key) { return CProfile::GetProfileString(kSectionName, QLatin1String(key)); }
+
+// Integer value, the default when the value is empty or missing.
+int ReadInt(const char* key, int def) {
+    const QString v = ReadString(key);
+    return v.isEmpty() ? def : AtoI(v);
+}
+
+bool Write(const char* key, const QString& value) {
+    return CProfile::WriteProfileString(kSectionName, QLatin1String(key), value);
+}
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+uint32_t GetImageTypeFromExt(const QString& path) {
+    const int dot = path.lastIndexOf(u'.');
+    if (dot < 0) return 0;
+    const QString ext = path.mid(dot + 1).toLower();
+    static const struct { const char* ext; uint32_t code; } kMap[] = {
+        {"bmp", 1}, {"gif", 2}, {"jpg", 3}, {"jpeg", 3}, {"jpe", 3}, {"png", 4}, {"ico", 5},
+        {"tif", 6}, {"tiff", 6}, {"tga", 7}, {"pcx", 8}, {"wbmp", 9}, {"wmf", 10}, {"emf", 10},
+    };
+    for (const auto& m : kMap)
+        if (ext == QLatin1String(m.ext)) return m.code;
+    return 0;
+}
+
+int AtoI(const QString& text) {
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r' ||
+                     text[i] == u'\v' || text[i] == u'\f'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long v = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        v = v * 10 + (text[i].unicode() - u'0');
+        if (v > INT_MAX) v = INT_MAX + 1ll;   // saturate
+        ++i;
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return int(v);
+}
+
+const ExportFormat* GetExportFormat(int index) {
+    if (index < 0 || index >= kExportFormatCount) return nullptr;
+    return &kFormats[index];
+}
+
+int ResampleModeForQuality(int index) {
+    switch (index) {
+    case 0: return 1;   // nearest pixel
+    case 2: return 2;   // bicubic
+    default: return 0;  // bilinear
+    }
+}
+
+void CExportOptions::Load() {
+    // Folder.
+    const QString folder = ReadString("SaveFolder");
+    if (folder == QLatin1String("-1")) {
+        m_nFolderChoice = 0;
+        OnKeepFolder();
+    } else {
+        m_nFolderChoice = 1;
+        m_strFolder = folder;
+        m_strRememberedFolder = folder;
+        OnSpecifyFolder();
+    }
+    // Names.
+    const QString prefix = ReadString("SavePrifix");
+    if (prefix.isEmpty() || prefix == QLatin1String("-1")) {
+        m_nNameChoice = 0;
+        m_strPrefix = QStringLiteral("Photo");
+        OnKeepName();
+    } else {
+        m_nNameChoice = 1;
+        m_strPrefix = prefix;
+        OnSpecifyName();
+    }
+    m_nFormat = ReadInt("SaveFormat", 0);
+    m_nJpegQuality = ReadInt("JpegQuality", 90);
+    m_nXResolution = ReadInt("XResolution", 72);
+    m_nYResolution = ReadInt("YResolution", 72);
+    const QString resize = ReadString("ResizeImage");
+    m_bResize = resize == QLatin1String("1");
+    const QString width = ReadString("ResizeWidth");
+    m_strWidth = width.isEmpty() ? QStringLiteral("800") : width;
+    const QString height = ReadString("ResizeHeight");
+    m_strHeight = height.isEmpty() ? QStringLiteral("600") : height;
+    m_nUnit = ReadInt("Unit", 0);
+    m_bAllowStretch = ReadInt("AllowStretch", 1) != 0;
+    m_bAspectRatio = ReadInt("AspectRatio", 0) != 0;
+    m_bRestrictWidth = ReadInt("RestrictWidth", 1) != 0;
+    m_bRestrictHeight = ReadInt("RestrictHeight", 0) != 0;
+    // The dependent controls follow the stored settings.
+    ApplyAspectRule();
+    ApplyResizeRule();
+    m_nQuality = ReadInt("Quality", 1);
+    UpdateExample();
+}
+
+bool CExportOptions::Save() const {
+    bool ok = true;
+    ok &= Write("SaveFolder", m_nFolderChoice == 1 ? m_strFolder : QStringLiteral("-1"));
+    ok &= Write("SavePrifix", m_nNameChoice == 1 ? m_strPrefix : QStringLiteral("-1"));
+    ok &= Write("SaveFormat", QString::number(m_nFormat));
+    ok &= Write("JpegQuality", QString::number(m_nJpegQuality));
+    ok &= Write("XResolution", QString::number(m_nXResolution));
+    ok &= Write("YResolution", QString::number(m_nYResolution));
+    ok &= Write("ResizeImage", Flag(m_bResize));
+    ok &= Write("ResizeWidth", m_strWidth);
+    ok &= Write("ResizeHeight", m_strHeight);
+    ok &= Write("Unit", QString::number(m_nUnit));
+    ok &= Write("AllowStretch", Flag(m_bAllowStretch));
+    ok &= Write("AspectRatio", Flag(m_bAspectRatio));
+    ok &= Write("RestrictWidth", Flag(m_bRestrictWidth));
+    ok &= Write("RestrictHeight", Flag(m_bRestrictHeight));
+    ok &= Write("Quality", QString::number(m_nQuality));
+    return ok;
+}
+
+void CExportOptions::OnKeepName() {
+    m_nNameChoice = 0;
+    m_controls.prefixEdit = false;
+}
+
+void CExportOptions::OnSpecifyName() {
+    m_nNameChoice = 1;
+    m_controls.prefixEdit = true;
+}
+
+void CExportOptions::OnKeepFolder() {
+    m_nFolderChoice = 0;
+    m_controls.folderEdit = false;
+    m_controls.selectFolder = false;
+}
+
+void CExportOptions::OnSpecifyFolder() {
+    m_nFolderChoice = 1;
+    m_controls.folderEdit = true;
+    m_controls.selectFolder = true;
+}
+
+void CExportOptions::OnResizeImage() {
+    m_bResize = !m_bResize;
+    ApplyResizeRule();
+}
+
+void CExportOptions::OnAspectRatio() {
+    m_bAspectRatio = !m_bAspectRatio;
+    ApplyAspectRule();
+}
+
+void CExportOptions::ApplyResizeRule() {
+    ExportControlStates& c = m_controls;
+    if (m_bResize) {
+        c.widthEdit = !(m_bAspectRatio && m_bRestrictWidth);
+        c.heightEdit = !(m_bAspectRatio && m_bRestrictHeight);
+        c.unitList = true;
+        c.allowStretch = true;
+        c.aspectRatio = true;
+        if (m_bAspectRatio) {
+            c.restrictWidth = true;
+            c.restrictHeight = true;
+        }
+        c.qualityList = true;
+    } else {
+        c.widthEdit = c.heightEdit = false;
+        c.unitList = c.allowStretch = c.aspectRatio = false;
+        c.restrictWidth = c.restrictHeight = false;
+        c.qualityList = false;
+    }
+}
+
+void CExportOptions::ApplyAspectRule() {
+    ExportControlStates& c = m_controls;
+    if (m_bAspectRatio) {
+        c.restrictWidth = c.restrictHeight = true;
+        c.widthEdit = !m_bRestrictWidth;
+        c.heightEdit = m_bRestrictWidth;
+    } else {
+        c.restrictWidth = c.restrictHeight = false;
+        c.widthEdit = c.heightEdit = true;
+    }
+}
+
+void CExportOptions::OnRestrictWidth() {
+    m_bRestrictWidth = true;
+    m_bRestrictHeight = false;
+    m_controls.widthEdit = false;
+    m_controls.heightEdit = true;
+}
+
+void CExportOptions::OnRestrictHeight() {
+    m_bRestrictHeight = true;
+    m_bRestrictWidth = false;
+    m_controls.heightEdit = false;
+    m_controls.widthEdit = true;
+}
+
+QString CExportOptions::ExampleText(int format, const QString& prefix) {
+    static const char* kExt[kExportFormatCount] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
+    if (format < 0 || format >= kExportFormatCount) return QString();
+    const QString ext = QLatin1String(kExt[format]);
+    // Concatenated: a placeholder followed by digits would read as "%10".
+    return QLatin1String("Example:") + prefix + QLatin1String("0001.") + ext + u',' + prefix +
+           QLatin1String("0002.") + ext + u',' + prefix + QLatin1String("0003.") + ext + QLatin1String(",...");
+}
+
+QString CExportOptions::UpdateExample() {
+    m_controls.optionButton = m_nFormat == 1;
+    return ExampleText(m_nFormat, m_strPrefix);
+}
+
+}  // namespace ombrevane

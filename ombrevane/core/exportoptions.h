@@ -1,0 +1,109 @@
+#pragma once
+// The batch export settings: where the stamped pictures go and under which
+// names, format and JPEG quality, resizing; kept in the profile section
+// "Export Option". Also the enabling rules of the options dialog's controls
+// and its example label, so that the dialog only mirrors this model.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace ombrevane {
+
+// Image type code of a path by its extension (the batch program's
+// numbering): bmp 1, gif 2, jpg/jpeg/jpe 3, png 4, ico 5, tif/tiff 6, tga 7,
+// pcx 8, wbmp 9, wmf/emf 10, anything else or none 0.
+uint32_t GetImageTypeFromExt(const QString& path);
+
+// "Leading digits" integer conversion: optional blanks and sign, then
+// digits; anything else reads as 0.
+int AtoI(const QString& text);
+
+// Output formats of the format list.
+struct ExportFormat {
+    const char* listText;
+    const char* extension;   // with its dot; empty for "Original Format"
+    uint32_t typeCode;       // 0 for "Original Format" (taken from the source)
+};
+constexpr int kExportFormatCount = 8;
+// Row of a format index, or null outside 0..7.
+const ExportFormat* GetExportFormat(int index);
+
+// Resample quality list index -> the image library's resample mode
+// (0 nearest "Low(fast)", 1 bilinear "Middle(Normal)", 2 bicubic
+// "High(slow)"; other values bilinear).
+int ResampleModeForQuality(int index);
+
+// Which dialog controls are enabled.
+struct ExportControlStates {
+    bool folderEdit = true;
+    bool selectFolder = true;
+    bool prefixEdit = true;
+    bool widthEdit = true;
+    bool heightEdit = true;
+    bool unitList = true;
+    bool allowStretch = true;
+    bool aspectRatio = true;
+    bool restrictWidth = true;
+    bool restrictHeight = true;
+    bool qualityList = true;   // the resample quality list and its label
+    bool optionButton = false;
+    bool operator==(const ExportControlStates&) const = default;
+};
+
+class CExportOptions {
+public:
+    static constexpr const char* kSection = "Export Option";
+
+    CExportOptions() = default;
+
+    // Reads the fifteen values (an empty or missing value takes its default)
+    // and applies the enabling rules as the dialog does when it opens.
+    void Load();
+    // Writes the fifteen values in their order.
+    bool Save() const;
+
+    // ---- the enabling rules (handlers of the dialog's check boxes and radios)
+    void OnKeepName();        // "Remain original filename"
+    void OnSpecifyName();     // "Specify filename"
+    void OnKeepFolder();      // "Remain original folder(No recommendation)"
+    void OnSpecifyFolder();   // "Specify folder"
+    void OnResizeImage();     // flips resize, then applies its rule
+    void OnAspectRatio();     // flips aspect ratio, then applies its rule
+    void OnRestrictWidth();   // restrict width on, restrict height off
+    void OnRestrictHeight();  // the mirror image
+    void ApplyResizeRule();
+    void ApplyAspectRule();
+
+    // The example label for the current format and prefix ("" without a
+    // format selection); also sets whether the Option button is enabled.
+    QString UpdateExample();
+    static QString ExampleText(int format, const QString& prefix);
+
+    const ExportControlStates& Controls() const { return m_controls; }
+
+    // ---- values
+    int m_nFolderChoice = 1;        // 0 keep each picture's folder, 1 specify
+    int m_nNameChoice = 0;          // 0 keep each picture's name, 1 prefix
+    QString m_strFolder;            // folder text
+    QString m_strPrefix = QStringLiteral("Photo");
+    QString m_strRememberedFolder;  // the folder browser's start; the batch's output folder
+    int m_nFormat = 0;
+    int m_nJpegQuality = 90;
+    int m_nXResolution = 72;
+    int m_nYResolution = 72;
+    bool m_bResize = false;
+    QString m_strWidth = QStringLiteral("800");
+    QString m_strHeight = QStringLiteral("600");
+    int m_nUnit = 0;                // 0 pixels, 1 percent
+    bool m_bAllowStretch = true;
+    bool m_bAspectRatio = false;
+    bool m_bRestrictWidth = true;
+    bool m_bRestrictHeight = false;
+    int m_nQuality = 1;             // resample quality list
+
+private:
+    ExportControlStates m_controls;
+};
+
+}  // namespace ombrevane

@@ -1,0 +1,56 @@
+#pragma once
+// Stamping the watermark onto an output picture at its full resolution:
+// every text and picture object placed from its anchor corner on the
+// output's own size, drawn in list order (later objects on top), the
+// result a 24-bit picture.
+
+#include "ombrevane/core/drawobj.h"
+#include "ombrevane/core/drawtext.h"
+
+#include <memory>
+#include <vector>
+
+class CxImage;
+class QPainter;
+
+namespace ombrevane {
+
+// Rounding of output rectangles: picture objects round every coordinate
+// (+0.5, truncated toward zero); text objects truncate, except the vertical
+// coordinates of top-left anchored objects with pixel offsets, which round.
+enum class OutputRounding { Image, Text };
+
+// The object's rectangle (x1, y1, x2, y2) on a w x h output picture.
+CRect OutputRect(const CDrawObj& obj, int w, int h, OutputRounding rounding);
+
+// A snapshot of the design list, made on the calling thread, that stamps
+// pictures from any number of threads at once.
+class CWatermarkStamp {
+public:
+    explicit CWatermarkStamp(const std::vector<const CDrawObj*>& objects);
+    ~CWatermarkStamp();
+
+    // Turns `image` into a 24-bit picture of the same size without alpha
+    // and with the library's default resolution and quality, with every
+    // object drawn on it. False (image left empty) when it has no pixels.
+    bool Apply(CxImage& image) const;
+
+    bool IsEmpty() const { return m_objects.empty(); }
+
+private:
+    std::vector<std::unique_ptr<CDrawObj>> m_objects;   // text and picture objects only
+    std::vector<BlurKernel> m_kernels;                  // per object (text shadows)
+};
+
+// One-off form of CWatermarkStamp::Apply.
+bool ApplyWatermarks(CxImage& image, const std::vector<const CDrawObj*>& objects);
+
+// Draws one text object into the rectangle of a surface (back colour,
+// shadow, gradient or emboss or plain text) at scale 1.
+void DrawTextObject(QPainter& painter, const CRect& rect, const CDrawText& text, const BlurKernel& kernel);
+
+// Converts a picture of any depth to 24 bits in place (colour table looked
+// up, alpha dropped). False when it has no pixels.
+bool ConvertTo24Bits(CxImage& image);
+
+}  // namespace ombrevane

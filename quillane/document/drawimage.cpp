@@ -1,0 +1,576 @@
+#include "quillane/document/drawimage.h"
+
+#include "platform/image/ximabmp.h"
+#include "platform/image/ximage.h"
+#include "quillane/document/archivecontext.h"
+#include "quillane/document/pagewindow.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/rendermutex.h"
+
+#include <QBrush>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+IMPLEMENT_SERIAL(CDrawImage, CDrawRect, 0)
+
+namespace {
+
+// Caption of a new picture: the word "Text", centred, 9 points.
+const char kDefaultCaptionRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\viewkind4\\uc1\\pard\\qc"
+    "\\lang2052\\f0\\fs18 Text\\par }";
+
+// An editor history longer than this does not occur; a record claiming more
+// is damaged (and replaying it would keep the renderer busy for hours).
+constexpr int32_t kMaxEditRecords = 4096;
+// Longest path a record may hold (the longest path the file system takes).
+constexpr qsizetype kMaxPathLength = 32767;
+
+CDrawImage::PropertiesDialog& PropertiesDialogSlot() {
+    static CDrawImage::PropertiesDialog dialog;
+    return dialog;
+}
+
+// Rounds to int within a range that later arithmetic cannot overflow; not
+// a number counts as 0.
+constexpr double kCoordinateLimit = 1.0e9;
+int ClampToInt(double v) {
+    if (!(v == v)) return 0;
+    return int(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
+}
+int64_t ClampCoordinate(int64_t v) {
+    return std::clamp<int64_t>(v, -int64_t(kCoordinateLimit), int64_t(kCoordinateLimit));
+}
+// value + 0.5 truncated toward zero, as page coordinates are rounded.
+int RoundCoordinate(double v) { return ClampToInt(v + 0.5); }
+
+float UsableZoom(float zoom) {
+    if (zoom == -1.0f || !std::isfinite(zoom) || zoom <= 0.0f) return 1.0f;
+    return zoom;
+}
+
+// The painter's whole device in its logical coordinates (the client area of
+// the window being painted).
+CRect DeviceRect(QPainter* p) {
+    const QPaintDevice* dev = p->device();
+    if (!dev) return CRect();
+    const QRect r(0, 0, dev->width(), dev->height());
+    bool invertible = false;
+    const QTransform inv = p->deviceTransform().inverted(&invertible);
+    return CRect::FromQRect(invertible ? inv.mapRect(r) : r);
+}
+
+// The fill of a stored brush; Qt::NoBrush for the hollow style and for "no
+// colour".
+QBrush MakeBrush(const LOGBRUSH& b) {
+    if (b.lbStyle == BS_NULL || IsNoColor(b.lbColor)) return QBrush(Qt::NoBrush);
+    if (b.lbStyle == BS_HATCHED) {
+        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(ToQColor(b.lbColor), b.lbHatch < 6 ? kHatches[b.lbHatch] : Qt::SolidPattern);
+    }
+    return QBrush(ToQColor(b.lbColor));
+}
+
+// A copy of a picture that is written as a picture record, keeping the
+// source's full-size header (a plain copy describes the present size).
+std::unique_ptr<CxImageBMP> RecordCopy(const CxImage& src) {
+    auto copy = std::make_unique<CxImageBMP>();
+    if (src.IsValid()) copy->Copy(src);
+    copy->SetOrignHeader(src.GetOrignHeader());
+    return copy;
+}
+
+bool HasGeometryEdits(const ImageEditOpList& ops) {
+    return std::any_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return p && p->ChangesGeometry(); });
+}
+
+// The size that covers a target of tw x th with a fw x fh frame picture
+// (aspect kept); (0, 0) without sizes.
+CSize FrameCoverSize(int64_t fw, int64_t fh, int64_t tw, int64_t th) {
+    if (fw <= 0 || fh <= 0 || tw <= 0 || th <= 0) return CSize();
+    int64_t a = th, b = tw;
+    if (a * fw >= fh * b)
+        b = fw * a / fh;
+    else
+        a = fh * b / fw;
+    return CSize(int(ClampCoordinate(b)), int(ClampCoordinate(a)));
+}
+
+// Resamples to (w, h) when that is a different, non-empty size. A picture
+// that cannot be resampled (too large a result) stays as it is.
+bool ResampleTo(CxImage& img, int64_t w, int64_t h, int mode) {
+    if (!img.IsValid() || w <= 0 || h <= 0) return false;
+    if (w == int64_t(img.GetWidth()) && h == int64_t(img.GetHeight())) return true;
+    if (w > int64_t(CxImage::GetMaxWidth()) || h > int64_t(CxImage::GetMaxHeight())) return false;
+    return img.Resample(long(w), long(h), mode);
+}
+
+// Exact preparation: learns the edited full size (crops and rotations
+// replayed on a full copy), records it as the picture's full size, and
+// resamples the unedited picture so that the edits replayed at the returned
+// scale give the target size.
+float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target, int fitMode) {
+    const int64_t pw = pic.GetWidth(), ph = pic.GetHeight();
+    int64_t ow = pw, oh = ph;
+    if (pic.IsValid() && HasGeometryEdits(ops)) {
+        CxImage copy(pic);
+        ReplayImageEdits(copy, ops, 1.0f, ImageEditOp::kRenderExact, true);
+        if (copy.IsValid()) {
+            ow = copy.GetWidth();
+            oh = copy.GetHeight();
+        }
+    }
+    pic.SetOrignWidth((unsigned long)ow);
+    pic.SetOrignHeight((unsigned long)oh);
+
+    int64_t tw = target.Width(), th = target.Height();
+    if (!pic.IsValid() || pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return 1.0f;
+    int64_t nw, nh;
+    float scale;
+    if (th * ow >= oh * tw) {  // th / tw >= oh / ow
+        if (fitMode != FIT_CROP) {
+            if (oh < th && ow < tw) tw = ow;
+            nw = pw * tw / ow;
+            nh = ph * tw / ow;
+            scale = float(tw) / float(ow);
+        } else {
+            nw = th * pw / oh;
+            nh = th * ph / oh;
+            scale = float(th) / float(oh);
+        }
+    } else {
+        if (fitMode != FIT_CROP) {
+            if (oh < th && ow < tw) th = oh;
+            nw = pw * th / oh;
+            nh = ph * th / oh;
+            scale = float(th) / float(oh);
+        } else {
+            nw = tw * pw / ow;
+            nh = tw * ph / ow;
+            scale = float(tw) / float(ow);
+        }
+    }
+    if (!ResampleTo(pic, std::max<int64_t>(nw, 1), std::max<int64_t>(nh, 1), RS_NEAREST)) return 1.0f;
+    return scale;
+}
+
+// Records past the first `skip` ones.
+ImageEditOpList TailOf(const ImageEditOpList& ops, size_t skip) {
+    if (ops.size() <= skip) return {};
+    return ImageEditOpList(ops.begin() + std::ptrdiff_t(skip), ops.end());
+}
+
+// Scale of coordinates of edits onto a stored picture (rendered smaller than
+// the full size its header records).
+float StoredScale(const CxImage& stored) {
+    const unsigned long full = stored.GetOrignWidth();
+    if (full == 0 || !stored.IsValid()) return 1.0f;
+    return float(stored.GetWidth()) / float(full);
+}
+
+QString ReadPath(CArchive& ar) {
+    QString s;
+    ar >> s;
+    if (s.size() > kMaxPathLength)
+        throw CArchiveException(CArchiveException::badIndex,
+                                QStringLiteral("picture path of %1 characters").arg(s.size()));
+    return s;
+}
+
+ImageEditOpList ReadEditRecords(CArchive& ar, double fileVersion) {
+    int32_t count = 0;
+    ar >> count;
+    const size_t each = ImageEditOp::StoredSize(fileVersion);
+    if (count < 0 || count > kMaxEditRecords || size_t(count) > ar.BytesLeft() / each)
+        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("picture edit count %1").arg(count));
+    ImageEditOpList ops;
+    ops.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto rec = std::make_shared<ImageEditOp>();
+        rec->Serialize(ar, fileVersion);
+        ops.push_back(std::move(rec));
+    }
+    return ops;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ placement
+
+CRect CalcImageRect(int w, int h, const CRect& area, int fitMode, float zoom, float& panX, float& panY) {
+    const int64_t W = std::abs(int64_t(area.right) - area.left);
+    const int64_t H = std::abs(int64_t(area.bottom) - area.top);
+    const int x0 = std::min(area.left, area.right), y0 = std::min(area.top, area.bottom);
+    if (fitMode == FIT_STRETCH) {
+        panX = panY = 0.0f;
+        return area;
+    }
+    // A picture without pixels has no placement; its offsets stay.
+    if (w <= 0 || h <= 0) return CRect(x0, y0, x0, y0);
+    zoom = UsableZoom(zoom);
+
+    int64_t dw, dh;
+    if (H * w >= int64_t(h) * W) {  // H / W >= h / w: the area is relatively taller
+        switch (fitMode) {
+        case FIT_CROP: dw = w * H / h; dh = H; break;
+        case FIT_ACTUAL: dw = (h < H && w < W) ? w : W; dh = h * dw / w; break;
+        case FIT_IMAGE: dw = std::min<int64_t>(w, W); dh = h * dw / w; break;
+        default: dw = W; dh = h * W / w; break;  // shrink to fit (and unknown modes)
+        }
+    } else {
+        switch (fitMode) {
+        case FIT_CROP: dw = W; dh = h * W / w; break;
+        case FIT_ACTUAL: dh = (h < H && w < W) ? h : H; dw = w * dh / h; break;
+        case FIT_IMAGE: dh = std::min<int64_t>(h, H); dw = w * dh / h; break;
+        default: dw = w * H / h; dh = H; break;
+        }
+    }
+    dw = ClampCoordinate(dw);
+    dh = ClampCoordinate(dh);
+
+    if (fitMode == FIT_CROP) {
+        // Only the overflowing axis can pan, by at most the overflow.
+        const double ox = double(W - dw) * 0.5, oy = double(H - dh) * 0.5;
+        auto limit = [zoom](float pan, double overflow) {
+            if (!std::isfinite(pan)) return 0.0f;
+            const double lo = std::min(overflow, -overflow) / zoom, hi = std::max(overflow, -overflow) / zoom;
+            return float(std::clamp(double(pan), lo, hi));
+        };
+        panX = limit(panX, ox);
+        panY = limit(panY, oy);
+    } else {
+        panX = panY = 0.0f;
+    }
+    const double left = double(W - dw) * 0.5 + double(zoom) * double(panX) + x0;
+    const double top = double(H - dh) * 0.5 + double(zoom) * double(panY) + y0;
+    const int l = ClampToInt(left), t = ClampToInt(top);
+    return CRect(l, t, int(ClampCoordinate(l + dw)), int(ClampCoordinate(t + dh)));
+}
+
+CSize CalcDisplayFitSize(int pw, int ph, int tw, int th, int fitMode) {
+    if (pw <= 0 || ph <= 0 || tw <= 0 || th <= 0) return CSize();
+    const int64_t w = pw, h = ph, TW = tw, TH = th;
+    int64_t W, H;
+    if (TH * w >= h * TW) {
+        if (fitMode != FIT_CROP) {
+            W = (h < TH && w < TW) ? w : TW;
+            H = W * h / w;
+        } else {
+            H = TH;
+            W = w * TH / h;
+        }
+    } else {
+        if (fitMode != FIT_CROP) {
+            H = (h < TH && w < TW) ? h : TH;
+            W = w * H / h;
+        } else {
+            W = TW;
+            H = h * TW / w;
+        }
+    }
+    return CSize(int(ClampCoordinate(W)), int(ClampCoordinate(H)));
+}
+
+// ------------------------------------------------------------------ object
+
+CDrawImage::CDrawImage() = default;
+
+CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow) {
+    m_bOutline = 0;
+    m_bFill = 0;
+    m_outlinePen = LOGPEN{PS_NULL, CPoint(1, 1), 0};
+    m_fillBrush = LOGBRUSH{BS_NULL, CLR_NONE_COLOR, 1};
+    m_nFitMode = m_nChosenFitMode = FIT_CROP;
+    m_strRtf = QString::fromLatin1(kDefaultCaptionRtf);
+    m_crTextBack = CLR_NONE_COLOR;
+    m_crText = 0;
+    m_nTextAlign = 5;
+    m_font.SetFaceName("Arial");
+    m_nFrameStyle = PS_NULL;
+    m_crFrame = 0;
+    m_nFrameWidth = 1;
+    m_nFrameOption = 1;
+    m_nFrameSides = 0;
+    m_fRotation = 0.0f;
+}
+
+CDrawImage::~CDrawImage() = default;
+
+void CDrawImage::SetPropertiesDialog(PropertiesDialog dialog) { PropertiesDialogSlot() = std::move(dialog); }
+
+CRect CDrawImage::CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom) {
+    return ::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
+}
+
+double CDrawImage::CaptionBandHeight() const {
+    return m_bHasCaption ? double(m_fCaptionHeight) * kPageUnitsPerMm : 0.0;
+}
+
+CDrawImage::Areas CDrawImage::CalcAreas(const CRect& page, float zoom) const {
+    if (zoom == -1.0f) zoom = 1.0f;
+    auto R = [zoom](double v) { return RoundCoordinate(double(zoom) * v); };
+    const double c = CaptionBandHeight();
+    const int l = R(m_rcfPage.left), t = R(m_rcfPage.top), r = R(m_rcfPage.right), b = R(m_rcfPage.bottom);
+    const int bandTop = R(double(m_rcfPage.bottom) - c);
+    Areas a{CRect(l, t, r, b), CRect(l, t, r, bandTop), CRect(l, bandTop, r, b)};
+    a.object.OffsetRect(page.left, page.top);
+    a.picture.OffsetRect(page.left, page.top);
+    a.caption.OffsetRect(page.left, page.top);
+    return a;
+}
+
+bool CDrawImage::IsShowingStoredPicture() const {
+    CRenderLock lock(g_renderMutex);
+    return m_bShowingStored;
+}
+
+// ------------------------------------------------------------------ drawing
+
+void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
+    if (!dc) return;
+    const bool printing = IsPrinting(dc);
+    const float zoom = printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f);
+    const Areas areas = CalcAreas(page, zoom);
+    if (!printing) m_rcWindow = areas.object;
+    const CRect& B = areas.picture;
+    const CRect& C = areas.caption;
+    const int printMode = m_pDocument ? m_pDocument->m_nPrintMode : 0;
+
+    dc->save();
+    // An outline pen of an unknown style ends the drawing before anything is
+    // drawn.
+    if (!SelectFramePen(dc, int(m_outlinePen.lopnStyle), m_outlinePen.lopnColor, m_outlinePen.lopnWidth.x)) {
+        dc->restore();
+        return;
+    }
+    {
+        CRenderLock lock(g_renderMutex);
+        CxImage* img = m_pImage.get();
+        // Nothing is drawn for an object without pixels.
+        if (!img || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) {
+            dc->restore();
+            return;
+        }
+        int w = int(img->GetWidth()), h = int(img->GetHeight());
+        if (printing) {
+            // Page units from the picture's own resolution.
+            const double xres = img->GetXDPI() <= 1 ? 72.0 : double(img->GetXDPI());
+            const double yres = img->GetYDPI() <= 1 ? 72.0 : double(img->GetYDPI());
+            w = ClampToInt(double(w) / xres * 100.0);
+            h = ClampToInt(double(h) / yres * 100.0);
+        }
+        CRect D = CalcImageRect(w, h, B, m_nFitMode, zoom);
+        D.bottom += 1;
+
+        const QBrush fill = MakeBrush(m_fillBrush);
+        if (fill.style() != Qt::NoBrush && !B.IsRectEmpty()) dc->fillRect(B.ToQRect(), fill);
+
+        const bool hasTransparency = img->GetTransIndex() >= 0 || img->AlphaIsValid();
+        const bool transparent = m_bUseAlpha && hasTransparency;
+        auto stripForPrint = [&] {
+            if (!m_bUseAlpha && hasTransparency) {
+                img->AlphaDelete();
+                img->SetTransIndex(-1);
+            }
+        };
+        if (m_nFitMode == FIT_CROP) {
+            if (transparent) {
+                CRect overlap;
+                if (overlap.IntersectRect(B, printing ? page : DeviceRect(dc))) img->Draw(dc, D, &B);
+            } else if (printing) {
+                stripForPrint();
+                if (printMode == 2)
+                    img->Stretch1(dc, D, &B);
+                else
+                    img->Draw(dc, D, &B);
+            } else {
+                img->Stretch1(dc, D, &B);
+            }
+        } else {
+            if (!transparent && printing) stripForPrint();
+            img->Draw(dc, D, nullptr);
+        }
+        if (m_pFrameImage) m_pFrameImage->Draw(dc, B, nullptr);
+    }
+
+    // Outline sides around the picture area, with the outline pen.
+    DrawFrameSides(dc, B, m_nBorderSides);
+
+    // Caption below the picture area (empty without caption band).
+    RenderText(dc, CRect(C.left, B.bottom + 1, C.right, C.bottom), wnd);
+
+    // Caption frame: on screen its width is in pixels; on paper it is
+    // converted with the printer's resolution unless printing for alpha.
+    int frameWidth = m_nFrameWidth;
+    if (printing && printMode != 2 && m_pDocument)
+        frameWidth = ClampToInt(double(m_nFrameWidth) * double(m_pDocument->m_nLogPixelsX) * 0.01);
+    if (SelectFramePen(dc, m_nFrameStyle, m_crFrame, frameWidth)) DrawFrameSides(dc, C, m_nFrameSides);
+    dc->restore();
+}
+
+// ------------------------------------------------------------------ rendering
+
+bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target, int imageType) {
+    // What the reload works from, taken under the lock: the window may edit
+    // the object while the renderer reloads it.
+    QString path, framePath;
+    ImageEditOpList ops;
+    int fitMode;
+    std::shared_ptr<const CxImage> stored;
+    size_t storedEdits;
+    int printMode;
+    {
+        CRenderLock lock(g_renderMutex);
+        path = m_strPath;
+        framePath = m_strFramePath;
+        ops = m_editOps;
+        fitMode = m_nFitMode;
+        stored = m_pStoredImage;
+        storedEdits = m_nStoredEdits;
+        printMode = m_pDocument ? m_pDocument->m_nPrintMode : 0;
+    }
+    const int mode = wnd ? wnd->GetRenderMode() : ImageEditOp::kRenderExact;
+    const CRect T = target.Normalized();
+
+    std::unique_ptr<CxImage> picture = std::make_unique<CxImageBMP>();
+    const bool fromFile = !path.isEmpty() && imageType >= 0 && picture->Load(path, uint32_t(imageType)) &&
+                          picture->IsValid();
+    float scale = 1.0f;
+    if (fromFile) {
+        if (mode == ImageEditOp::kRenderExact) scale = PrepareExact(*picture, ops, T, fitMode);
+        ReplayImageEdits(*picture, ops, scale, mode);
+        if (mode != ImageEditOp::kRenderExact && wnd && printMode != 0) {
+            const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
+                                                 T.Height(), fitMode);
+            ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
+        }
+    } else if (stored && stored->IsValid()) {
+        // The picture file is gone or unreadable: the picture stored in the
+        // layout stands in for it, with the edits made since it was stored.
+        picture = RecordCopy(*stored);
+        scale = StoredScale(*stored);
+        ReplayImageEdits(*picture, TailOf(ops, storedEdits), scale, mode);
+    } else {
+        // Nothing to rebuild from: keep what the object shows.
+        return false;
+    }
+
+    std::unique_ptr<CxImage> frame;
+    if (!framePath.isEmpty()) {
+        // A missing or unreadable frame file leaves an empty frame, which
+        // draws nothing.
+        frame = std::make_unique<CxImage>();
+        frame->Load(framePath, uint32_t(CQuillaneDoc::GetImageType(framePath)));
+        if (frame->IsValid()) {
+            const CSize cover = FrameCoverSize(frame->GetWidth(), frame->GetHeight(), T.Width(), T.Height());
+            if (mode == ImageEditOp::kRenderExact)
+                ResampleTo(*frame, int64_t(cover.cx) * 2, int64_t(cover.cy) * 2, RS_NEAREST);
+            else if (wnd && printMode != 0)
+                ResampleTo(*frame, cover.cx, cover.cy, RS_BICUBIC);
+        }
+    }
+
+    CRenderLock lock(g_renderMutex);
+    m_pImage = std::move(picture);
+    m_pFrameImage = std::move(frame);
+    m_fReplayScale = scale;
+    m_bShowingStored = !fromFile;
+    // Once the file serves again the stored copy is no longer needed; what
+    // is shown (and saved) from now on is rebuilt from the file.
+    if (fromFile) m_pStoredImage.reset();
+    return fromFile;
+}
+
+// ------------------------------------------------------------------ properties
+
+void CDrawImage::OnEditProperties(IPageWindow* wnd) {
+    const PropertiesDialog& dialog = PropertiesDialogSlot();
+    if (!dialog) return;
+    CImagePropertiesExchange values;
+    values.transparentBackground = m_bFill ? 0 : 1;
+    values.outlineWeight = m_bOutline ? m_outlinePen.lopnWidth.x : 0;
+    values.transparencySwitch = m_bUseAlpha != 0 ? 1 : 0;
+    if (!dialog(values, wnd)) return;
+    m_bUseAlpha = values.transparencySwitch == 1 ? 1 : 0;
+    m_bFill = values.transparentBackground ? 0 : 1;
+    m_bOutline = values.outlineWeight != 0 ? 1 : 0;
+    if (values.outlineWeight != 0) m_outlinePen.lopnWidth = CPoint(values.outlineWeight, values.outlineWeight);
+    if (wnd) wnd->InvalidateAll();
+    SetModified();
+}
+
+// ------------------------------------------------------------------ archive
+
+std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
+    if (!m_bShowingStored || !m_pStoredImage) return nullptr;
+    std::unique_ptr<CxImage> pic = RecordCopy(*m_pStoredImage);
+    const ImageEditOpList tail = TailOf(m_editOps, m_nStoredEdits);
+    if (!tail.empty()) ReplayImageEdits(*pic, tail, StoredScale(*m_pStoredImage), ImageEditOp::kRenderExact);
+    return pic;
+}
+
+void CDrawImage::Serialize(CArchive& ar) {
+    CDrawRect::Serialize(ar);
+    if (ar.IsStoring()) {
+        {
+            CRenderLock lock(g_renderMutex);
+            std::unique_ptr<CxImage> own = PictureToStore();
+            CxImage* pic = own ? own.get() : m_pImage.get();
+            if (auto* bmp = dynamic_cast<CxImageBMP*>(pic))
+                bmp->EncodeArchive(ar);
+            else if (pic)
+                RecordCopy(*pic)->EncodeArchive(ar);
+            else
+                CxImageBMP().EncodeArchive(ar);
+        }
+        ar << m_strPath << m_strName;
+        ar << int32_t(0) << int32_t(0);
+        ar << int32_t(m_bRendered) << int32_t(m_bUseAlpha) << m_fCaptionHeight << int32_t(0)
+           << int32_t(m_nBorderSides);
+        ar << int32_t(m_bHasCaption);
+        ar << m_strFramePath;
+        SerializeImageEdits(ar, m_editOps, ImageEditOp::kWideParametersVersion);
+        return;
+    }
+
+    auto picture = std::make_unique<CxImageBMP>();
+    picture->DecodeArchive(ar);
+    const QString path = ReadPath(ar);
+    const QString name = ReadPath(ar);
+    int32_t reserved1, reserved2, rendered, useAlpha, reserved3, borderSides;
+    float captionHeight;
+    ar >> reserved1 >> reserved2;
+    ar >> rendered >> useAlpha >> captionHeight >> reserved3 >> borderSides;
+    int32_t hasCaption = 1;
+    if (ArchiveVersionAtLeast(ar, 1.5)) ar >> hasCaption;
+    QString framePath;
+    if (ArchiveVersionAtLeast(ar, 1.55)) framePath = ReadPath(ar);
+    const double editsVersion = ArchiveVersionAtLeast(ar, ImageEditOp::kWideParametersVersion)
+                                    ? ImageEditOp::kWideParametersVersion
+                                    : 2.10;
+    ImageEditOpList ops = ReadEditRecords(ar, editsVersion);
+
+    CRenderLock lock(g_renderMutex);
+    m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(RecordCopy(*picture)) : nullptr;
+    m_pImage = std::move(picture);
+    m_pFrameImage.reset();
+    m_strPath = path;
+    m_strName = name;
+    m_strFramePath = framePath;
+    m_bRendered = 0;
+    m_bUseAlpha = useAlpha;
+    m_fCaptionHeight = captionHeight;
+    m_nBorderSides = borderSides;
+    m_bHasCaption = hasCaption;
+    m_editOps = std::move(ops);
+    m_nStoredEdits = m_editOps.size();
+    m_bShowingStored = false;
+    m_fReplayScale = 1.0f;
+    ClearRenderCache();
+}

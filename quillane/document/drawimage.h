@@ -1,0 +1,126 @@
+#pragma once
+// A picture placed on a page: a picture file shown inside the object's
+// rectangle by one of five fit modes, with an optional frame picture laid
+// over it, an optional caption band below it (the object's text block),
+// outline sides, and the list of recorded edits that is replayed onto a
+// fresh load of the file whenever the picture is rendered.
+//
+// The picture held in memory is rebuilt for the size it is needed at:
+// ReloadImage (background renderer, printing, image editor) loads, replays
+// and scales it, and Draw paints whatever is held. Both take the render lock
+// around the pictures; loading and replaying happen outside it.
+//
+// A layout file carries the picture as last rendered. When the picture file
+// is missing (or can no longer be decoded) that stored picture is what the
+// object shows and saves again, so opening a layout away from its picture
+// files loses nothing.
+
+#include "quillane/document/drawrect.h"
+#include "quillane/document/imageeditop.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+class CxImage;
+
+// Where a w x h picture is drawn in `area` for a fit mode (FitMode) at a
+// zoom, and the pan offsets (page units) limited to what that placement
+// allows: in crop-to-fit only the overflowing axis can pan, other modes
+// reset both to 0. A picture or area without size gives an empty rectangle
+// at the area's top-left corner (offsets reset to 0).
+CRect CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom, float& panX, float& panY);
+
+// The size (W, H) a w x h picture is fitted to for display in a target of
+// tw x th: fit mode 0 covers the target, other modes fit inside it without
+// enlarging a picture that is smaller in both directions. Empty sizes give
+// (0, 0).
+CSize CalcDisplayFitSize(int width, int height, int targetWidth, int targetHeight, int fitMode);
+
+// What the Image Properties dialog exchanges with a picture object.
+struct CImagePropertiesExchange {
+    int transparentBackground = 0;  // 1: the picture area gets no fill
+    int outlineWeight = 0;          // 0: no outline; else the pen width
+    int transparencySwitch = 0;     // 1: draw with the picture's transparency
+};
+
+class CDrawImage : public CDrawRect {
+    DECLARE_SERIAL(CDrawImage)
+public:
+    CDrawImage();                                // for loading
+    explicit CDrawImage(const CRect& rcWindow);
+    ~CDrawImage() override;
+
+    // Record: the CDrawRect record, the picture record, paths, flags,
+    // caption height, border sides, caption switch (from 1.5), frame path
+    // (from 1.55) and the edit records (32-bit parameters from 2.11).
+    // Damaged records throw CArchiveException.
+    void Serialize(CArchive& ar) override;
+    // Fill, picture, frame picture, outline sides, caption and caption
+    // frame. `page` is the page's rectangle in the painter.
+    void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
+    // The Image Properties dialog (transparent background, outline weight,
+    // transparency switch).
+    void OnEditProperties(IPageWindow* wnd) override;
+
+    // Rebuilds the picture and the frame picture from their files for a
+    // target rectangle (object's picture area in window or printer pixels)
+    // and an image type (CQuillaneDoc::GetImageType). The window's render
+    // mode decides the preparation; no window counts as the exact mode 2.
+    // Returns true when the picture came from its file; false when the file
+    // could not be loaded, in which case the object shows its stored
+    // picture (from the layout file, until the file has been loaded once) or
+    // keeps what it showed before.
+    bool ReloadImage(IPageWindow* wnd, const CRect& target, int imageType);
+
+    // CalcImageRect with this object's pan offsets (limited and stored back).
+    CRect CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom);
+
+    // The rectangles Draw uses for a page at `page` and a zoom (-1 counts as
+    // 1): the whole object, the picture area above the caption band and the
+    // caption band.
+    struct Areas {
+        CRect object, picture, caption;
+    };
+    Areas CalcAreas(const CRect& page, float zoom) const;
+    // Height of the caption band in page units (0 without caption).
+    double CaptionBandHeight() const;
+
+    // Whether the object currently shows its stored picture because the
+    // picture file could not be loaded.
+    bool IsShowingStoredPicture() const;
+
+    // The Image Properties dialog lives in the widget layer; it installs
+    // itself here. It gets the values to show and returns true on OK with
+    // the values changed in place. Without one nothing changes.
+    using PropertiesDialog = std::function<bool(CImagePropertiesExchange& values, IPageWindow* wnd)>;
+    static void SetPropertiesDialog(PropertiesDialog dialog);
+
+    std::unique_ptr<CxImage> m_pImage;        // as last rendered; may be null
+    std::unique_ptr<CxImage> m_pFrameImage;   // null without frame
+    QString m_strPath;
+    QString m_strName;
+    QString m_strFramePath;
+    int m_bRendered = 0;
+    int m_bUseAlpha = 0;
+    float m_fCaptionHeight = 5.0f;   // millimetres
+    int m_nBorderSides = 0;          // FRAME_SIDE_* bits around the picture area
+    float m_fReplayScale = 1.0f;     // not stored
+    int m_bHasCaption = 1;
+    ImageEditOpList m_editOps;
+
+private:
+    // The picture the record stores: the stored picture (with the edits
+    // made since loading) while it stands in for a missing file, else the
+    // held picture.
+    std::unique_ptr<CxImage> PictureToStore() const;
+
+    // The picture as read from the layout file, kept as the source when the
+    // picture file cannot be loaded, and how many of the edit records it
+    // already shows.
+    std::shared_ptr<const CxImage> m_pStoredImage;
+    size_t m_nStoredEdits = 0;
+    bool m_bShowingStored = false;
+};

@@ -1,0 +1,62 @@
+#include "quillane/document/drawtext.h"
+
+#include "quillane/document/pagewindow.h"
+#include "quillane/document/quillanedoc.h"
+
+#include <QPainter>
+
+IMPLEMENT_SERIAL(CDrawText, CDrawRect, 0)
+
+const char* const CDrawText::kDefaultRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\viewkind4\\uc1\\pard\\qc"
+    "\\lang2052\\f0\\fs18 Double-click here to edit text\\par }";
+
+CDrawText::CDrawText() = default;
+
+CDrawText::CDrawText(const CRect& rcWindow) : CDrawRect(rcWindow) {
+    m_bOutline = 0;
+    m_bFill = 0;
+    m_strRtf = QString::fromLatin1(kDefaultRtf);
+    m_strRenderedRtf = m_strRtf;
+    m_crTextBack = CLR_NONE_COLOR;
+    m_crText = 0;
+    m_nTextAlign = 1;
+    m_font.SetFaceName("Arial");
+    m_font.SetHeight(-14);
+    m_outlinePen = LOGPEN{PS_NULL, CPoint(1, 1), 0};
+    m_nFrameStyle = PS_NULL;
+    m_crFrame = 0;
+    m_nFrameWidth = 1;
+    m_nFrameOption = 1;
+    m_nFrameSides = 0;
+    m_fRotation = 0.0f;
+}
+
+CDrawText::~CDrawText() = default;
+
+void CDrawText::Serialize(CArchive& ar) {
+    CDrawRect::Serialize(ar);
+    if (ar.IsLoading())
+        ClearRenderCache();
+}
+
+void CDrawText::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
+    if (!dc)
+        return;
+    const bool printing = IsPrinting(dc);
+    int width = m_nFrameWidth;
+    if (printing && m_pDocument && m_pDocument->m_nPrintMode != 2)
+        width = int(double(m_nFrameWidth) * m_pDocument->m_nLogPixelsY * 0.01);
+    dc->save();
+    if (!SelectFramePen(dc, m_nFrameStyle, m_crFrame, width)) {
+        dc->restore();
+        return;
+    }
+    const float zoom = printing || !wnd ? 1.0f : wnd->EffectiveZoom();
+    const CRect box = WindowRectFromPage(page, zoom);
+    if (!printing)
+        m_rcWindow = box;
+    RenderText(dc, box, wnd);
+    DrawFrameSides(dc, box, m_nFrameSides);
+    dc->restore();
+}

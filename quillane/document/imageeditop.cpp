@@ -1,0 +1,350 @@
+#include "quillane/document/imageeditop.h"
+
+#include "platform/archive/archive.h"
+#include "platform/image/ximage.h"
+#include "quillane/document/octreequantizer.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// ------------------------------------------------------------------- rotation angles
+
+int32_t ImageEditOp::EncodeFreeRotation(int32_t thousandths) {
+    switch (thousandths) {
+    case kTurnRight:
+    case kTurnHalf:
+    case kTurnLeft:
+    case kTurnFull: return kFreeRotationBase + thousandths;
+    default: return thousandths;
+    }
+}
+
+ImageEditOp::Rotation ImageEditOp::DecodeRotation(int32_t value) {
+    Rotation r;
+    switch (value) {
+    case 0:
+    case kTurnFull: return r;
+    case kTurnRight: r.quarterTurns = 1; return r;
+    case kTurnHalf: r.quarterTurns = 2; return r;
+    case kTurnLeft: r.quarterTurns = 3; return r;
+    default: break;
+    }
+    r.quarter = false;
+    const int64_t v = value >= kFreeRotationBase ? int64_t(value) - kFreeRotationBase : int64_t(value);
+    r.degrees = float(v) * 0.001f;
+    return r;
+}
+
+// ------------------------------------------------------------------- archive form
+
+bool ImageEditOp::HasWideParameters(double fileVersion) { return fileVersion >= kWideParametersVersion - 1e-9; }
+
+bool ImageEditOp::IsSignedParameter(int32_t code, int index) {
+    switch (code) {
+    case OpLevels: return index == 1 || index == 2;
+    case OpColorBalance: return index >= 1 && index <= 3;
+    default: return false;
+    }
+}
+
+void ImageEditOp::Serialize(CArchive& ar, double fileVersion) {
+    int32_t* fields[5] = {&op, &p1, &p2, &p3, &p4};
+    const bool wide = HasWideParameters(fileVersion);
+    if (ar.IsStoring()) {
+        for (int32_t* f : fields) {
+            if (wide) ar << *f;
+            else ar << uint16_t(uint32_t(*f) & 0xffffu);
+        }
+        return;
+    }
+    if (wide) {
+        for (int32_t* f : fields) ar >> *f;
+        return;
+    }
+    uint16_t words[5];
+    for (uint16_t& w : words) ar >> w;
+    op = words[0];
+    for (int i = 1; i < 5; ++i)
+        *fields[i] = IsSignedParameter(op, i) ? int32_t(int16_t(words[i])) : int32_t(words[i]);
+}
+
+void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion) {
+    if (ar.IsStoring()) {
+        ar << int32_t(ops.size());
+        for (const ImageEditOpPtr& p : ops) {
+            ImageEditOp rec = p ? *p : ImageEditOp();
+            rec.Serialize(ar, fileVersion);
+        }
+        return;
+    }
+    int32_t count = 0;
+    ar >> count;
+    const size_t each = ImageEditOp::StoredSize(fileVersion);
+    if (count < 0 || size_t(count) > ar.BytesLeft() / each)
+        throw CArchiveException(CArchiveException::endOfFile,
+                                QStringLiteral("picture edit count %1 exceeds the data left").arg(count));
+    ImageEditOpList loaded;
+    loaded.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto rec = std::make_shared<ImageEditOp>();
+        rec->Serialize(ar, fileVersion);
+        loaded.push_back(std::move(rec));
+    }
+    ops = std::move(loaded);
+}
+
+// ------------------------------------------------------------------- replay
+
+namespace {
+
+// v * s truncated toward zero, kept within the int32 range.
+int32_t Scaled(int32_t v, float s) {
+    const double d = double(v) * double(s);
+    if (!(d == d)) return 0;
+    const double t = std::trunc(d);
+    if (t <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (t >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(t);
+}
+
+struct Kernel {
+    long k[9];
+    long divisor;
+    long offset;
+};
+
+// Rows from the top.
+const Kernel kKernels[5] = {
+    {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0},            // blur
+    {{1, 1, 1, 1, 8, 1, 1, 1, 1}, 16, 0},           // soften
+    {{-1, -1, -1, -1, 15, -1, -1, -1, -1}, 7, 0},   // sharpen
+    {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 0, 0},    // edge
+    {{-1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, 127},         // emboss
+};
+
+// Reduces to 16 (bits 4) or 256 (bits 8) colours through an octree palette.
+bool ReduceColors(CxImage& img, uint32_t bits) {
+    if (img.GetBpp() > bits) {
+        if (img.GetBpp() != 24 && !img.IncreaseBpp(24)) return false;
+        const unsigned colors = 1u << bits;
+        COctreeQuantizer q(colors, 7);
+        q.ProcessImage(img);
+        RGBQUAD pal[256] = {};
+        q.GetColorTable(pal, colors);
+        if (!img.DecreaseBpp(bits, true, pal, colors)) return false;
+    }
+    if (img.GetBpp() < bits) return img.IncreaseBpp(bits);
+    return true;
+}
+
+}  // namespace
+
+ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderMode, QString* message) const {
+    auto say = [message](const QString& t) {
+        if (message) *message = t;
+    };
+    if (!image.IsValid()) {
+        if (op != OpNone) say(QStringLiteral("The picture has no pixels"));
+        return Result::Unchanged;
+    }
+    image.SetProgressRange(0, 100);
+    bool ok = true;
+    switch (op) {
+    case OpCrop: {
+        const long l = Scaled(p1, scale), t = Scaled(p2, scale), r = Scaled(p3, scale), b = Scaled(p4, scale);
+        if (std::max(l, 0L) >= std::min(r, long(image.GetWidth())) ||
+            std::max(t, 0L) >= std::min(b, long(image.GetHeight()))) {
+            say(QStringLiteral("Crop rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
+                    .arg(l).arg(t).arg(r).arg(b).arg(image.GetWidth()).arg(image.GetHeight()));
+            return Result::Refused;
+        }
+        ok = image.Crop(l, t, r, b);
+        break;
+    }
+    case OpRotate: {
+        const Rotation rot = DecodeRotation(p1);
+        if (rot.quarter) {
+            switch (rot.quarterTurns) {
+            case 1: ok = image.RotateRight(); break;
+            case 2: ok = image.Rotate180(); break;
+            case 3: ok = image.RotateLeft(); break;
+            default: return Result::Unchanged;
+            }
+        } else {
+            const RGBQUAD corner = MakeRGBQuad(p2 & 0xff, p3 & 0xff, p4 & 0xff, 0);
+            ok = image.Rotate2(rot.degrees, nullptr, renderMode == kRenderExact ? IM_NEAREST : IM_BICUBIC,
+                               OM_TRANSPARENT, &corner, true, false);
+        }
+        break;
+    }
+    case OpFlip:
+        if (!p1 && !p2) return Result::Unchanged;
+        if (p1) ok = image.Flip();
+        if (ok && p2) ok = image.Mirror();
+        break;
+    case OpColorize: ok = image.Colorize(uint8_t(p1 & 0xff), uint8_t(p2 & 0xff), 1.0f); break;
+    case OpLevels:
+        if (p1 == 0 && p2 == 0 && p3 == 100) return Result::Unchanged;
+        image.SetProgressRange(0, 40);
+        ok = image.Light(p1, p2);
+        image.SetProgressRange(41, 100);
+        ok = ok && image.Gamma(float(p3) * 0.01f);
+        break;
+    case OpColorBalance:
+        if (p1 == 0 && p2 == 0 && p3 == 0) return Result::Unchanged;
+        ok = image.ShiftRGB(p1, p2, p3);
+        break;
+    case OpGrayScale:
+        if (image.IsGrayScale()) return Result::Unchanged;
+        ok = image.GrayScale();
+        break;
+    case OpBlackWhite:
+        if (image.GetBpp() <= 1) return Result::Unchanged;
+        ok = image.IncreaseBpp(24) && image.DecreaseBpp(1, false, nullptr);
+        break;
+    case Op16Colors:
+    case Op256Colors: {
+        const uint32_t bits = op == Op16Colors ? 4 : 8;
+        if (image.GetBpp() == bits) return Result::Unchanged;
+        ok = ReduceColors(image, bits);
+        break;
+    }
+    case OpTrueColor:
+        if (image.GetBpp() >= 24) return Result::Unchanged;
+        ok = image.IncreaseBpp(24);
+        break;
+    case OpNoise:
+        if (p1 <= 0) return Result::Unchanged;
+        ok = image.Noise(p1);
+        break;
+    case OpMedian:
+        if (p1 <= 1) return Result::Unchanged;
+        ok = image.Median(p1);
+        break;
+    case OpErode: ok = image.Erode(2); break;
+    case OpDilate: ok = image.Dilate(2); break;
+    case OpBlur:
+    case OpSoften:
+    case OpSharpen:
+    case OpEdge:
+    case OpEmboss: {
+        const int32_t passes = std::min(p1, kMaxFilterPasses);
+        if (passes <= 0) return Result::Unchanged;
+        const Kernel& k = kKernels[op - OpBlur];
+        const long step = 100 / passes;
+        for (int32_t i = 0; i < passes && ok; ++i) {
+            image.SetProgressRange(i * step, (i + 1) * step);
+            ok = image.Filter(k.k, 3, k.divisor, k.offset);
+        }
+        break;
+    }
+    case OpTransparency: {
+        if (p1 != 0) {
+            image.SetTransIndex(-1);
+            break;
+        }
+        const long x = Scaled(p2, scale);
+        const long y = long(image.GetHeight()) - long(Scaled(p3, scale)) - 1;
+        if (!image.IsInside(x, y)) {
+            say(QStringLiteral("Transparency point (%1, %2) lies outside the %3 x %4 picture")
+                    .arg(Scaled(p2, scale)).arg(Scaled(p3, scale)).arg(image.GetWidth()).arg(image.GetHeight()));
+            return Result::Refused;
+        }
+        image.SetTransIndex(image.GetPixelIndex(x, y) & 0xff);
+        image.SetTransColor(image.GetPixelColor(x, y, true));
+        break;
+    }
+    case OpAlpha:
+        switch (p1 & 0xff) {
+        case 0:
+            if (!image.AlphaIsValid()) {
+                ok = image.AlphaCreate();
+                if (ok) image.AlphaSet(uint8_t(255));
+            }
+            image.AlphaSetMax(uint8_t(p2 & 0xff));
+            break;
+        case 1:
+            image.AlphaDelete();
+            image.AlphaSetMax(255);
+            break;
+        case 2:
+            image.SetTransColor(MakeRGBQuad(255, 255, 255, 0));
+            ok = image.AlphaStrip();
+            break;
+        case 3:
+            if (!image.AlphaIsValid()) return Result::Unchanged;
+            ok = image.AlphaInvert();
+            break;
+        case 4: {
+            CxImage grey(image, true, false, false);
+            ok = grey.IsValid() && grey.IncreaseBpp(8) && grey.Negative() && grey.GrayScale() && image.AlphaSet(grey);
+            if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty()) image.SetLastError(grey.GetLastError());
+            break;
+        }
+        default: return Result::Unchanged;
+        }
+        break;
+    case OpRedEye: {
+        const CRect r(Scaled(p1, scale), Scaled(p2, scale), Scaled(p3, scale), Scaled(p4, scale));
+        if (r.left > r.right || r.top > r.bottom || r.right < 0 || r.bottom < 0 ||
+            r.left >= long(image.GetWidth()) || r.top >= long(image.GetHeight())) {
+            say(QStringLiteral("Red-eye rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
+                    .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(image.GetWidth()).arg(image.GetHeight()));
+            return Result::Refused;
+        }
+        image.FixRedEyes(r);
+        break;
+    }
+    default: return Result::Unchanged;
+    }
+    if (!ok) {
+        say(image.Cancelled() ? QStringLiteral("Cancelled")
+                              : (image.GetLastError().isEmpty() ? QStringLiteral("Picture operation %1 failed").arg(op)
+                                                                : image.GetLastError()));
+        return Result::Failed;
+    }
+    return Result::Done;
+}
+
+namespace {
+template <class List, class Get>
+bool ReplayList(CxImage& image, const List& ops, float scale, int renderMode, bool geometryOnly, QString* error,
+                QStringList* notes, Get get) {
+    bool ok = true;
+    for (const auto& item : ops) {
+        const ImageEditOp* rec = get(item);
+        if (!rec || (geometryOnly && !rec->ChangesGeometry())) continue;
+        if (image.Cancelled()) {
+            if (error && ok) *error = QStringLiteral("Cancelled");
+            return false;
+        }
+        QString msg;
+        switch (rec->Replay(image, scale, renderMode, &msg)) {
+        case ImageEditOp::Result::Failed:
+            if (error && ok) *error = msg;
+            ok = false;
+            break;
+        case ImageEditOp::Result::Refused:
+            if (notes) notes->append(msg);
+            break;
+        default: break;
+        }
+    }
+    return ok;
+}
+}  // namespace
+
+bool ReplayImageEdits(CxImage& image, const ImageEditOpList& ops, float scale, int renderMode, bool geometryOnly,
+                      QString* error, QStringList* notes) {
+    return ReplayList(image, ops, scale, renderMode, geometryOnly, error, notes,
+                      [](const ImageEditOpPtr& p) { return p.get(); });
+}
+
+bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float scale, int renderMode,
+                      bool geometryOnly, QString* error, QStringList* notes) {
+    return ReplayList(image, ops, scale, renderMode, geometryOnly, error, notes,
+                      [](const ImageEditOp& r) { return &r; });
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the layout side asks of the image editor and its Rotate and Flip
+// dialogs: the page layout window's picture commands, the thumbnail list and
+// the page tools run them and act on their answers. The editor lives in the
+// widget layer and installs itself at start-up; until then (and in headless
+// programs) every request is answered as cancelled.
+//
+// Fitting a picture into a frame without enlarging it, which the editor
+// offers to the page options preview as well, is FitImageRect in
+// common/fitimagerect.h.
+
+#include "platform/geometry/geometry.h"
+
+#include <optional>
+
+class CThumbList;
+
+// Where the image editor takes its picture from.
+enum ImageEditorSource {
+    EDITOR_SOURCE_PAGE_PICTURE = 0,  // the first selected picture of the page layout window
+    EDITOR_SOURCE_THUMBNAIL = 1,     // the first selected item of the main thumbnail list
+};
+
+// Where the Rotate and Flip dialogs take their picture from.
+enum ImageDialogSource {
+    DIALOG_SOURCE_PAGE_PICTURE = 1,  // the selected page picture
+    DIALOG_SOURCE_THUMBNAIL = 2,     // the first selected thumbnail (previewed)
+};
+
+// What the Rotate dialog answers on OK.
+struct CRotateChoice {
+    int angle = 0;              // the typed angle truncated to whole degrees, times 1000
+    COLORREF background = 0;    // colour of the uncovered corners
+    bool operator==(const CRotateChoice&) const = default;
+};
+
+// What the Flip dialog answers on OK.
+struct CFlipChoice {
+    bool flip = false;     // upside down
+    bool mirror = false;   // left to right
+    bool operator==(const CFlipChoice&) const = default;
+};
+
+class IImageEditorServices {
+public:
+    virtual ~IImageEditorServices() = default;
+
+    // Runs the modal image editor on `source` (ImageEditorSource). True when
+    // the user applied the edits: the editor has then given the source its
+    // new picture and edit records (a page picture is reloaded in the exact
+    // render mode), and the caller only repaints.
+    virtual bool RunImageEditor(int source) = 0;
+    // The modal Rotate dialog on `source` (ImageDialogSource); nothing when
+    // cancelled.
+    virtual std::optional<CRotateChoice> RunRotateDialog(int source) = 0;
+    // The modal Flip dialog on `source` (ImageDialogSource); nothing when
+    // cancelled.
+    virtual std::optional<CFlipChoice> RunFlipDialog(int source) = 0;
+    // The thumbnail list of the main window, null while there is none.
+    virtual CThumbList* GetMainThumbList() = 0;
+};
+
+// The installed services, or a default that cancels every request and has no
+// thumbnail list.
+IImageEditorServices& GetImageEditorServices();
+// Installs `services` (not owned; null puts the default back) and returns
+// what was installed before (null for the default).
+IImageEditorServices* SetImageEditorServices(IImageEditorServices* services);

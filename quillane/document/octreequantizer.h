@@ -1,0 +1,52 @@
+#pragma once
+// Octree colour quantizer: builds a colour table of at most a given number of
+// colours for a picture. Every pixel colour walks down an octree whose depth
+// is the number of significant colour bits; whenever there are more leaves
+// than colours allowed, the deepest reducible node is folded into a leaf.
+// The leaves' average colours form the table.
+
+#include "platform/image/ximadef.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CxImage;
+
+class COctreeQuantizer {
+public:
+    // colourBits outside 1..8 count as 8.
+    COctreeQuantizer(unsigned maxColors, int colorBits);
+    virtual ~COctreeQuantizer();
+    COctreeQuantizer(const COctreeQuantizer&) = delete;
+    COctreeQuantizer& operator=(const COctreeQuantizer&) = delete;
+
+    // Adds every pixel of a packed bitmap (40-byte header, colour table,
+    // rows padded to 4 bytes) of 1, 4, 8 or 24 bits; other depths give 0
+    // and add nothing (1 = added). The bitmap must hold as many bytes as its header says.
+    int ProcessImage(const BITMAPINFOHEADER* packed);
+    // The same for a picture of the raster class.
+    int ProcessImage(const CxImage& image);
+    // Adds one colour.
+    void AddColor(uint8_t r, uint8_t g, uint8_t b);
+
+    // Writes one entry per leaf (depth first, children in index order) and
+    // returns how many; the table must hold GetMaxColors() entries (or
+    // `capacity` when given: entries beyond it are not written).
+    unsigned GetColorTable(RGBQUAD* table, size_t capacity = SIZE_MAX) const;
+
+    unsigned GetLeafCount() const { return m_leafCount; }
+    unsigned GetMaxColors() const { return m_maxColors; }
+    int GetColorBits() const { return m_colorBits; }
+
+private:
+    struct Node;
+    bool Reduce();   // false when no node is left to fold
+    static void FreeTree(Node* node);
+    static void WalkLeaves(const Node* node, RGBQUAD* table, size_t capacity, unsigned& index);
+
+    Node* m_root = nullptr;
+    unsigned m_leafCount = 0;
+    Node* m_reducible[9] = {};
+    unsigned m_maxColors;
+    int m_colorBits;
+};

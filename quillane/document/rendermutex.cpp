@@ -1,0 +1,3 @@
+#include "quillane/document/rendermutex.h"
+
+std::recursive_mutex g_renderMutex;

@@ -1,0 +1,76 @@
+// Reads arbitrary bytes as a layout file into a document (no printers,
+// message boxes answered by a script). Every input is either read or
+// refused; a refused file leaves an empty default document. A file that is
+// read is written again and must read back to the same bytes.
+#include "quillane/document/drawobj.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+
+#include "platform/print/fakeprinterservice.h"
+#include "platform/ui/scriptedmessageboxes.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "fuzz_layout_reader";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    SetPrinterService(std::make_shared<CFakePrinterService>());
+    static UndoManager undo;
+    g_pUndoManager = &undo;
+    return 0;
+}
+
+namespace {
+
+QByteArray Store(CQuillaneDoc& doc) {
+    QByteArray out;
+    CArchive ar(&out);
+    doc.Serialize(ar);
+    ar.Flush();
+    return out;
+}
+
+bool Load(CQuillaneDoc& doc, const QByteArray& bytes) {
+    try {
+        CArchive ar(bytes);
+        doc.Serialize(ar);
+        return true;
+    } catch (const CArchiveException&) {
+    } catch (const CUserException&) {
+    }
+    if (doc.m_nPageCount != 1 || !doc.GetObjects().empty() || doc.PageLayouts().size() != 1) {
+        std::fprintf(stderr, "a refused file left contents behind\n");
+        std::abort();
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CScriptedMessageBoxes boxes;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CQuillaneDoc doc;
+    if (!Load(doc, bytes))
+        return 0;
+    const QByteArray written = Store(doc);
+    CQuillaneDoc again;
+    if (!Load(again, written) || Store(again) != written) {
+        std::fprintf(stderr, "a layout that was read does not write and read back the same\n");
+        std::abort();
+    }
+    return 0;
+}

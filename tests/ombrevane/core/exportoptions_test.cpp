@@ -1,0 +1,147 @@
+#include "ombrevane/core/exportoptions.h"
+#include "platform/profile/profile.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace ombrevane;
+
+namespace {
+const QString kSection = QStringLiteral("Export Option");
+void Store(const char* key, const QString& value) {
+    CProfile::WriteProfileString(kSection, QLatin1String(key), value);
+}
+}  // namespace
+
+TEST(ExportOptions, FirstStartTakesTheDefaults) {
+    CTestProfile profile;
+    CExportOptions o;
+    o.Load();
+    EXPECT_EQ(o.m_nFolderChoice, 1);
+    EXPECT_TRUE(o.m_strFolder.isEmpty());
+    EXPECT_EQ(o.m_nNameChoice, 0);
+    EXPECT_EQ(o.m_strPrefix, QStringLiteral("Photo"));
+    EXPECT_EQ(o.m_nFormat, 0);
+    EXPECT_EQ(o.m_nJpegQuality, 90);
+    EXPECT_EQ(o.m_nXResolution, 72);
+    EXPECT_EQ(o.m_nYResolution, 72);
+    EXPECT_FALSE(o.m_bResize);
+    EXPECT_EQ(o.m_strWidth, QStringLiteral("800"));
+    EXPECT_EQ(o.m_strHeight, QStringLiteral("600"));
+    EXPECT_EQ(o.m_nUnit, 0);
+    EXPECT_TRUE(o.m_bAllowStretch);
+    EXPECT_FALSE(o.m_bAspectRatio);
+    EXPECT_TRUE(o.m_bRestrictWidth);
+    EXPECT_FALSE(o.m_bRestrictHeight);
+    EXPECT_EQ(o.m_nQuality, 1);
+    const ExportControlStates& c = o.Controls();
+    EXPECT_FALSE(c.prefixEdit);
+    EXPECT_TRUE(c.folderEdit);
+    EXPECT_TRUE(c.selectFolder);
+    EXPECT_FALSE(c.widthEdit || c.heightEdit || c.unitList || c.allowStretch || c.aspectRatio ||
+                 c.restrictWidth || c.restrictHeight || c.qualityList);
+    EXPECT_FALSE(c.optionButton);
+    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Photo0001.###,Photo0002.###,Photo0003.###,..."));
+}
+
+TEST(ExportOptions, StoredValuesAndTheEnablingRules) {
+    CTestProfile profile;
+    Store("SaveFolder", QStringLiteral("-1"));
+    Store("SavePrifix", QStringLiteral("Trip"));
+    Store("SaveFormat", QStringLiteral("1"));
+    Store("JpegQuality", QStringLiteral("75abc"));
+    Store("XResolution", QStringLiteral("x"));
+    Store("ResizeImage", QStringLiteral("1"));
+    Store("AspectRatio", QStringLiteral("1"));
+    Store("RestrictWidth", QStringLiteral("1"));
+    Store("AllowStretch", QStringLiteral("0"));
+    CExportOptions o;
+    o.Load();
+    EXPECT_EQ(o.m_nFolderChoice, 0);
+    EXPECT_EQ(o.m_nNameChoice, 1);
+    EXPECT_EQ(o.m_strPrefix, QStringLiteral("Trip"));
+    EXPECT_EQ(o.m_nJpegQuality, 75);
+    EXPECT_EQ(o.m_nXResolution, 0);
+    EXPECT_FALSE(o.m_bAllowStretch);
+    const ExportControlStates& c = o.Controls();
+    EXPECT_FALSE(c.folderEdit);
+    EXPECT_FALSE(c.selectFolder);
+    EXPECT_TRUE(c.prefixEdit);
+    EXPECT_FALSE(c.widthEdit);
+    EXPECT_TRUE(c.heightEdit);
+    EXPECT_TRUE(c.restrictWidth && c.restrictHeight && c.unitList && c.qualityList);
+    EXPECT_TRUE(c.optionButton);
+    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Trip0001.JPG,Trip0002.JPG,Trip0003.JPG,..."));
+
+    // A typed width survives a click on "Restrict height".
+    o.m_strWidth = QStringLiteral("1234");
+    o.OnRestrictHeight();
+    EXPECT_EQ(o.m_strWidth, QStringLiteral("1234"));
+    EXPECT_TRUE(o.m_bRestrictHeight);
+    EXPECT_FALSE(o.m_bRestrictWidth);
+    EXPECT_TRUE(o.Controls().widthEdit);
+    EXPECT_FALSE(o.Controls().heightEdit);
+    o.OnRestrictHeight();   // a click on the set box leaves it set
+    EXPECT_TRUE(o.m_bRestrictHeight);
+
+    o.OnAspectRatio();      // off: both edits, no restrict checks
+    EXPECT_TRUE(o.Controls().widthEdit && o.Controls().heightEdit);
+    EXPECT_FALSE(o.Controls().restrictWidth || o.Controls().restrictHeight);
+    o.OnResizeImage();      // off: everything of the group disabled
+    EXPECT_FALSE(o.Controls().widthEdit || o.Controls().aspectRatio || o.Controls().qualityList);
+}
+
+TEST(ExportOptions, ExampleLabelPerFormat) {
+    const char* expected[] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
+    for (int f = 0; f < 8; ++f)
+        EXPECT_EQ(CExportOptions::ExampleText(f, QStringLiteral("P")),
+                  QStringLiteral("Example:P0001.%1,P0002.%1,P0003.%1,...").arg(QLatin1String(expected[f])));
+    EXPECT_EQ(CExportOptions::ExampleText(9, QStringLiteral("P")), QString());
+    EXPECT_EQ(CExportOptions::ExampleText(-1, QStringLiteral("P")), QString());
+}
+
+TEST(ExportOptions, SaveWritesTheFifteenValuesUnderTheirNames) {
+    CTestProfile profile;
+    CExportOptions o;
+    o.Load();
+    o.m_strFolder = QStringLiteral("/tmp/out");
+    o.m_nFormat = 5;
+    o.m_bResize = true;
+    o.m_bRestrictHeight = true;
+    ASSERT_TRUE(o.Save());
+    CProfile::Flush();
+    QSettings ini(profile.FilePath(), QSettings::IniFormat);
+    ini.beginGroup(kSection);
+    const QStringList keys = ini.childKeys();
+    EXPECT_EQ(keys.size(), 15);
+    const std::pair<const char*, const char*> values[] = {
+        {"SaveFolder", "/tmp/out"}, {"SavePrifix", "-1"},   {"SaveFormat", "5"},     {"JpegQuality", "90"},
+        {"XResolution", "72"},      {"YResolution", "72"},  {"ResizeImage", "1"},    {"ResizeWidth", "800"},
+        {"ResizeHeight", "600"},    {"Unit", "0"},          {"AllowStretch", "1"},   {"AspectRatio", "0"},
+        {"RestrictWidth", "1"},     {"RestrictHeight", "1"}, {"Quality", "1"},
+    };
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(CProfile::GetProfileString(kSection, QLatin1String(key)), QLatin1String(value)) << key;
+    CExportOptions back;
+    back.Load();
+    EXPECT_EQ(back.m_strFolder, QStringLiteral("/tmp/out"));
+    EXPECT_EQ(back.m_strRememberedFolder, QStringLiteral("/tmp/out"));
+    EXPECT_EQ(back.m_nFormat, 5);
+}
+
+TEST(ExportOptions, ImageTypesAndIntegerReading) {
+    const std::pair<const char*, uint32_t> types[] = {
+        {"a.BMP", 1}, {"a.gif", 2}, {"a.jpg", 3}, {"a.JPEG", 3}, {"a.jpe", 3}, {"a.png", 4}, {"a.ico", 5},
+        {"a.tif", 6}, {"a.tiff", 6}, {"a.tga", 7}, {"a.pcx", 8}, {"a.wbmp", 9}, {"a.wmf", 10}, {"a.emf", 10},
+        {"a.j2k", 0}, {"noext", 0}, {"dir.jpg/file", 0},
+    };
+    for (const auto& [path, code] : types) EXPECT_EQ(GetImageTypeFromExt(QLatin1String(path)), code) << path;
+    EXPECT_EQ(AtoI(QStringLiteral("  -42x")), -42);
+    EXPECT_EQ(AtoI(QStringLiteral("abc")), 0);
+    EXPECT_EQ(AtoI(QStringLiteral("99999999999")), INT32_MAX);
+    EXPECT_EQ(ResampleModeForQuality(0), 1);
+    EXPECT_EQ(ResampleModeForQuality(1), 0);
+    EXPECT_EQ(ResampleModeForQuality(2), 2);
+    EXPECT_EQ(ResampleModeForQuality(7), 0);
+}

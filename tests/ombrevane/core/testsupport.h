@@ -1,0 +1,82 @@
+#pragma once
+// Shared pieces of the batch program's core tests: a design page double, a
+// progress window double and small generated pictures.
+
+#include "common/progresssink.h"
+#include "ombrevane/core/drawobj.h"
+#include "platform/image/ximage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace omb_test {
+
+struct FakePage : ombrevane::IDesignPage {
+    CRect picture{10, 20, 1010, 520};   // a 1000 x 500 sample at zoom 1
+    float zoom = 1.0f;
+    bool hasSample = true;
+    CSize sample{1000, 500};
+    CRect canvas{5, 46, 805, 646};
+    bool panel = true;
+    mutable int spinX = -12345, spinY = -12345;
+
+    CRect GetPictureRect() const override { return picture; }
+    float GetZoom() const override { return zoom; }
+    bool HasSample() const override { return hasSample; }
+    CSize GetSampleSize() const override { return hasSample ? sample : CSize(); }
+    CRect GetCanvasRect() const override { return canvas; }
+    bool HasPropsPanel(const ombrevane::CDrawObj&) const override { return panel; }
+    void SetPanelOffsets(const ombrevane::CDrawObj&, int x, int y) const override { spinX = x; spinY = y; }
+};
+
+// Records what the loop shows; cancels when `cancelAtPump` pumps happened
+// (0 = never).
+struct FakeProgress : IProgressWindow {
+    QStringList* log = nullptr;
+    int cancelAtPump = 0;
+    int pumps = 0;
+    bool cancelled = false;
+
+    void Log(const QString& s) { if (log) log->append(s); }
+    bool GoModal(const QString& title, bool) override { Log(QStringLiteral("modal ") + title); return true; }
+    void SetRange(int lo, int hi, int step) override { Log(QStringLiteral("range %1 %2 %3").arg(lo).arg(hi).arg(step)); }
+    int SetPos(int p) override { Log(QStringLiteral("pos %1").arg(p)); return 0; }
+    int StepIt() override { Log(QStringLiteral("step")); return 0; }
+    void SetText(const QString& t) override { Log(QStringLiteral("text ") + t); }
+    void PeekAndPump(bool) override {
+        ++pumps;
+        Log(QStringLiteral("pump"));
+        if (cancelAtPump && pumps >= cancelAtPump) cancelled = true;
+    }
+    bool IsCancelled() const override { return cancelled; }
+};
+
+// A w x h 24-bit picture filled with one colour.
+inline CxImage MakePicture(int w, int h, COLORREF colour) {
+    CxImage img;
+    img.Create(uint32_t(w), uint32_t(h), 24);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = img.GetBits(uint32_t(y));
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = uint8_t(GetBValue(colour));
+            row[3 * x + 1] = uint8_t(GetGValue(colour));
+            row[3 * x + 2] = uint8_t(GetRValue(colour));
+        }
+    }
+    return img;
+}
+
+inline bool WritePicture(const QString& path, int w, int h, COLORREF colour, ImageFormat format) {
+    CxImage img = MakePicture(w, h, colour);
+    return img.SaveFormat(path, format);
+}
+
+// Pixel at (x, y) counted from the TOP, as COLORREF.
+inline COLORREF PixelAt(const CxImage& img, int x, int y) {
+    const RGBQUAD q = img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+}  // namespace omb_test

@@ -1,0 +1,235 @@
+// Rebuilding a picture from its file: the exact preparation (resample, then
+// replay at a scale), the full-size replay with the display fit, frame
+// pictures, and the stored picture standing in for a missing file.
+#include "support.h"
+
+#include "quillane/document/fakedocumentview.h"
+#include "quillane/document/quillanedoc.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pictest;
+
+namespace {
+
+constexpr int kPng = 3;
+
+class ReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // 200 x 100: left half red, right half blue.
+        path = dir.filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(Picture(200, 100, kRed, kBlue, 100)->Save(path, kPng));
+        obj.m_strPath = path;
+        obj.m_nFitMode = FIT_SHRINK;
+        obj.m_bHasCaption = 0;
+    }
+    // Crop to the left 160 columns, then a quarter turn right: 100 x 160 at
+    // full size, red on top.
+    void AddCropAndTurn() {
+        obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpNone),
+                         std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 0, 0, 160, 100),
+                         std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    CDrawImage obj{CRect(0, 0, 1, 1)};
+};
+
+TEST_F(ReloadTest, ExactModeResamplesFirstAndReplaysAtScale) {
+    // Without a window the exact preparation runs.
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    ASSERT_TRUE(obj.m_pImage && obj.m_pImage->IsValid());
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 25u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.25f);
+    EXPECT_EQ(obj.m_pImage->GetOrignWidth(), 200u);
+    EXPECT_EQ(obj.m_pImage->GetOrignHeight(), 100u);
+    EXPECT_FALSE(obj.IsShowingStoredPicture());
+
+    // With edits: the edited full size (100 x 160) becomes the full size,
+    // the picture is halved first and the crop replayed at 0.5.
+    AddCropAndTurn();
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(50, 80, 0, 0), kPng));  // unnormalized target
+    ASSERT_TRUE(obj.m_pImage->IsValid());
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 80u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.5f);
+    EXPECT_EQ(obj.m_pImage->GetOrignWidth(), 100u);
+    EXPECT_EQ(obj.m_pImage->GetOrignHeight(), 160u);
+    EXPECT_EQ(At(*obj.m_pImage, 25, 2), kRed);
+    EXPECT_EQ(At(*obj.m_pImage, 25, 77), kBlue);
+
+    // A picture smaller than the target is not enlarged (fit modes other
+    // than crop); crop to fit covers the target.
+    obj.m_editOps.clear();
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 400, 400), kPng));
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 200u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 1.0f);
+    obj.m_nFitMode = FIT_CROP;
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 100u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 50u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.5f);
+}
+
+TEST_F(ReloadTest, OtherModesReplayAtFullSizeThenFitForDisplay) {
+    CQuillaneDoc doc;
+    CFakePageWindow wnd;
+    obj.m_pDocument = &doc;
+    wnd.m_nRenderMode = 1;
+    AddCropAndTurn();
+    // Print mode 0: the full-size edited picture is kept.
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80), kPng));
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 100u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 160u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 1.0f);
+    EXPECT_EQ(At(*obj.m_pImage, 50, 5), kRed);
+    // Other print modes resample it to the display fit.
+    doc.m_nPrintMode = 1;
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80), kPng));
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 80u);
+    // The window's render mode 2 is the exact preparation.
+    wnd.m_nRenderMode = ImageEditOp::kRenderExact;
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 25, 40), kPng));
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 25u);
+    EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.25f);
+}
+
+TEST_F(ReloadTest, FramePictureCoversTheTargetAndMissingFramesDrawNothing) {
+    const QString framePath = dir.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(Picture(20, 10, kGreen)->Save(framePath, kPng));
+    obj.m_strFramePath = framePath;
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    ASSERT_TRUE(obj.m_pFrameImage && obj.m_pFrameImage->IsValid());
+    EXPECT_EQ(obj.m_pFrameImage->GetWidth(), 320u);   // covers 160 x 80, doubled
+    EXPECT_EQ(obj.m_pFrameImage->GetHeight(), 160u);
+
+    obj.m_strFramePath = dir.filePath(QStringLiteral("gone.png"));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    ASSERT_TRUE(obj.m_pFrameImage);
+    EXPECT_FALSE(obj.m_pFrameImage->IsValid());
+
+    obj.m_strFramePath.clear();
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    EXPECT_FALSE(obj.m_pFrameImage);
+
+    // Drawing with the empty frame is harmless.
+    EnsureGuiApplication();
+    obj.m_strFramePath = dir.filePath(QStringLiteral("gone.png"));
+    obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng);
+    obj.m_rcfPage = CFloatRect{0, 0, 50, 80};
+    QImage c = Canvas();
+    QPainter p(&c);
+    obj.Draw(&p, nullptr, CRect(0, 0, 300, 200));
+    p.end();
+    EXPECT_EQ(At(c, 10, 40), kRed);
+}
+
+TEST_F(ReloadTest, DegenerateTargetsAndPicturesDoNotDivideByZero) {
+    AddCropAndTurn();
+    for (const CRect& t : {CRect(), CRect(0, 0, 0, 40), CRect(0, 0, 40, 0), CRect(5, 5, 5, 5)}) {
+        EXPECT_TRUE(obj.ReloadImage(nullptr, t, kPng));
+        EXPECT_TRUE(obj.m_pImage->IsValid());
+    }
+    // An edit list that crops everything away still leaves a picture to draw.
+    obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 500, 500, 600, 600)};
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_TRUE(obj.m_pImage->IsValid());
+    // A frame file holding no picture.
+    QFile bad(dir.filePath(QStringLiteral("empty.png")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.close();
+    obj.m_strFramePath = bad.fileName();
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_FALSE(obj.m_pFrameImage->IsValid());
+}
+
+TEST_F(ReloadTest, UnreadableFileWithoutStoredPictureKeepsWhatIsShown) {
+    QFile garbage(dir.filePath(QStringLiteral("garbage.png")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a picture at all");
+    garbage.close();
+    obj.m_strPath = garbage.fileName();
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_FALSE(obj.m_pImage);
+
+    obj.m_pImage = Picture(8, 8, kGreen);
+    obj.m_strPath = dir.filePath(QStringLiteral("missing.png"));
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    ASSERT_TRUE(obj.m_pImage);
+    EXPECT_EQ(At(*obj.m_pImage, 0, 0), kGreen);
+    // An unknown image type is a file that cannot be loaded.
+    obj.m_strPath = path;
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), 77));
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), -1));
+}
+
+// A picture saved in a layout and opened where its file is missing.
+TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
+    obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpNone)};
+    ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));  // 100 x 50, full size 200 x 100
+    const QByteArray saved = Store(obj);
+    ASSERT_TRUE(QFile::remove(path));
+
+    CDrawImage opened;
+    {
+        CArchive in(saved);
+        opened.Serialize(in);
+    }
+    ASSERT_TRUE(opened.m_pImage && opened.m_pImage->IsValid());
+    EXPECT_FALSE(opened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng));
+    EXPECT_TRUE(opened.IsShowingStoredPicture());
+    ASSERT_TRUE(opened.m_pImage->IsValid());
+    EXPECT_EQ(opened.m_pImage->GetWidth(), 100u);  // not degraded to the target
+    EXPECT_EQ(At(*opened.m_pImage, 10, 10), kRed);
+
+    // It draws.
+    EnsureGuiApplication();
+    opened.m_rcfPage = CFloatRect{0, 0, 100, 50};
+    opened.m_nFitMode = FIT_STRETCH;
+    QImage c = Canvas();
+    {
+        QPainter p(&c);
+        opened.Draw(&p, nullptr, CRect(0, 0, 300, 200));
+    }
+    EXPECT_EQ(At(c, 10, 10), kRed);
+    EXPECT_EQ(At(c, 90, 10), kBlue);
+
+    // An edit made afterwards (mirror) is replayed onto the stored picture,
+    // and saving keeps the stored resolution with the edit applied.
+    opened.m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpFlip, 0, 1));
+    opened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng);
+    EXPECT_EQ(At(*opened.m_pImage, 10, 10), kBlue);
+    const QByteArray again = Store(opened);
+    CDrawImage reopened;
+    {
+        CArchive in(again);
+        reopened.Serialize(in);
+    }
+    ASSERT_TRUE(reopened.m_pImage->IsValid());
+    EXPECT_EQ(reopened.m_pImage->GetWidth(), 100u);
+    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kBlue);
+    EXPECT_EQ(reopened.m_editOps.size(), 2u);
+    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng));
+    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kBlue);  // the mirror is not applied twice
+
+    // When the file comes back it is used again.
+    ASSERT_TRUE(Picture(200, 100, kGreen)->Save(path, kPng));
+    EXPECT_TRUE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));
+    EXPECT_FALSE(reopened.IsShowingStoredPicture());
+    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kGreen);
+    // Lost again, the picture last built from it stays.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));
+    ASSERT_TRUE(reopened.m_pImage->IsValid());
+    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kGreen);
+}
+
+}  // namespace

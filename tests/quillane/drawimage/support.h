@@ -1,0 +1,66 @@
+#pragma once
+// Small pictures, files and painters shared by the picture object tests.
+
+#include "platform/image/ximabmp.h"
+#include "platform/image/ximage.h"
+#include "quillane/document/drawimage.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <memory>
+
+namespace pictest {
+
+// Fonts (captions) need a QGuiApplication (offscreen platform, set by CTest).
+inline void EnsureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_drawimage";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// A 24-bit w x h picture, the left `split` columns in `left`, the rest in
+// `right` (split = w: all `left`).
+inline std::unique_ptr<CxImageBMP> Picture(int w, int h, COLORREF left, COLORREF right = 0, int split = -1) {
+    auto img = std::make_unique<CxImageBMP>();
+    if (w <= 0 || h <= 0) return img;
+    img->Create(uint32_t(w), uint32_t(h), 24);
+    if (split < 0) split = w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img->SetPixelColor(x, y, x < split ? left : right);
+    return img;
+}
+
+// Colour at (x, y) counted from the top-left corner.
+inline COLORREF At(const CxImage& img, int x, int y) {
+    const RGBQUAD c = img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
+    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+inline COLORREF At(const QImage& img, int x, int y) { return FromQColor(img.pixelColor(x, y)); }
+
+// A white 32-bit canvas.
+inline QImage Canvas(int w = 300, int h = 200) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+inline QByteArray Store(CObject& obj) {
+    QByteArray out;
+    CArchive ar(&out);
+    obj.Serialize(ar);
+    ar.Flush();
+    return out;
+}
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+}  // namespace pictest

@@ -1,0 +1,550 @@
+#include "tests/quillane/layoutfile/filebuilder.h"
+
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawpoly.h"
+#include "quillane/document/drawtext.h"
+#include "quillane/document/layoutfile.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+
+#include "platform/image/ximabmp.h"
+#include "platform/print/devmode.h"
+#include "platform/print/fakeprinterservice.h"
+#include "platform/ui/scriptedmessageboxes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace qlxtest;
+
+namespace {
+
+const QString kPrinterMessage =
+    QStringLiteral("Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
+                   "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+std::unique_ptr<CxImageBMP> SmallPicture() {
+    auto img = std::make_unique<CxImageBMP>();
+    img->Create(3, 2, 24);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            img->SetPixelColor(x, y, RGB(40 * x, 90 * y, 200));
+    return img;
+}
+
+template <class T>
+T* Add(CQuillaneDoc& doc, std::unique_ptr<T> obj, int page, CFloatRect r) {
+    obj->m_nPage = page;
+    obj->m_rcfPage = r;
+    obj->m_rcfPlaced = r;
+    obj->m_rcPage = r.Rounded();
+    return static_cast<T*>(doc.AddObject(std::move(obj)));
+}
+
+class LayoutFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        g_pUndoManager = &m_manager;
+        m_printers = std::make_shared<CFakePrinterService>();
+        m_printers->AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
+        m_previousPrinters = SetPrinterService(m_printers);
+        m_picture = Path(QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(WriteAll(m_picture, "not really a jpeg"));
+    }
+    void TearDown() override {
+        g_pUndoManager = nullptr;
+        SetPrinterService(m_previousPrinters);
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A two-page layout with one object of every kind and everything that
+    // the file stores set away from its default.
+    std::unique_ptr<CQuillaneDoc> Sample(const QString& picturePath) {
+        auto doc = std::make_unique<CQuillaneDoc>();
+        EXPECT_TRUE(doc->OnNewDocument());
+        doc->m_nPageCount = 2;
+        doc->m_nCurrentPage = 2;
+        doc->m_nPagesPerRow = 2;
+        doc->SetZoomMode(3);
+        doc->m_crBackground = 0x00e0d0c0;
+        doc->m_margins = CMarginsF{30.5f, 31.25f, 32.0f, 33.0f};
+        doc->m_rulerMarkers = CMarginsF{40.0f, 41.0f, 42.0f, 43.0f};
+        doc->m_fHeaderHeight = 25.0f;
+        doc->m_nStartupValue = 3;
+        doc->m_header.m_strRtf = QStringLiteral("{\\rtf1 Header #pn of #tp\\par}");
+        doc->m_header.m_font.SetFaceName("Courier New");
+        doc->m_header.m_font.SetHeight(-20);
+        doc->m_header.m_nFrameSides = 10;
+        doc->m_footer.m_strRtf = QStringLiteral("{\\rtf1 Footer\\par}");
+        doc->m_footer.m_font.SetFaceName("Georgia");
+        doc->m_footer.m_font.SetHeight(-11);
+        doc->m_footer.m_crBack = 0x00ffeedd;
+        doc->m_footer.m_fRotation = 180.0f;
+        auto page2 = CPageLayout::CreateDefault();
+        page2->m_nPage = 2;
+        page2->m_nArrangeMode = ARRANGE_BY_SIZE;
+        page2->SetGrid(2, 3, CLayoutCell{1, 0, 1});
+        page2->m_fCellWidth = 101.6f;
+        page2->m_nSavingMode = 1;
+        doc->PageLayouts().push_back(std::move(page2));
+
+        auto shape = std::make_unique<CDrawRect>(CRect(0, 0, 50, 40));
+        shape->m_nShape = SHAPE_ELLIPSE;
+        shape->m_ptRoundness = CPoint(8, 6);
+        Add(*doc, std::move(shape), 1, CFloatRect{10.5f, 20.25f, 110.0f, 220.0f});
+
+        auto text = std::make_unique<CDrawText>(CRect(0, 0, 80, 30));
+        text->m_strRtf = QStringLiteral("{\\rtf1\\ansi \\fs24 Page #pn of #tp\\par}");
+        text->m_fRotation = 90.0f;
+        text->m_nTextAlign = 9;
+        text->m_crTextBack = 0x0000ff00;
+        text->m_nFrameSides = 15;
+        text->m_crFrame = 0x000000ff;
+        text->m_font.SetFaceName("Verdana");
+        Add(*doc, std::move(text), 2, CFloatRect{100.0f, 100.0f, 300.0f, 160.0f});
+
+        auto poly = std::make_unique<CDrawPoly>(CRect(0, 0, 10, 10));
+        poly->AddPoint(CPoint(1, 2), nullptr);
+        poly->AddPoint(CPoint(30, 4), nullptr);
+        poly->AddPoint(CPoint(15, 40), nullptr);
+        Add(*doc, std::move(poly), 1, CFloatRect{1, 2, 30, 40});
+
+        auto image = std::make_unique<CDrawImage>(CRect(0, 0, 60, 60));
+        image->m_pImage = SmallPicture();
+        image->m_strPath = picturePath;
+        image->m_strName = QStringLiteral("photo.jpg");
+        image->m_bHasCaption = 0;
+        image->m_fCaptionHeight = 7.5f;
+        image->m_nBorderSides = 5;
+        image->m_nFitMode = image->m_nChosenFitMode = FIT_SHRINK;
+        image->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, 9000, 255, 255, 255));
+        image->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpLevels, -20, 30, 120));
+        image->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 10, 20, 70000, 220));
+        Add(*doc, std::move(image), 2, CFloatRect{400.0f, 500.0f, 600.0f, 650.0f});
+        return doc;
+    }
+
+    // The bytes a document saves to.
+    QByteArray Save(CQuillaneDoc& doc, const QString& name = QStringLiteral("out.qlx")) {
+        EXPECT_TRUE(doc.OnSaveDocument(Path(name)));
+        return ReadAll(Path(name));
+    }
+
+    // Opens bytes as a layout file in a fresh document.
+    std::unique_ptr<CQuillaneDoc> Open(const QByteArray& bytes, bool* ok = nullptr) {
+        const QString path = Path(QStringLiteral("in.qlx"));
+        EXPECT_TRUE(WriteAll(path, bytes));
+        auto doc = std::make_unique<CQuillaneDoc>();
+        const bool opened = doc->OnOpenDocument(path);
+        if (ok)
+            *ok = opened;
+        return doc;
+    }
+
+    // An empty default document (what a refused file leaves behind).
+    static void ExpectEmptyDefault(const CQuillaneDoc& doc) {
+        EXPECT_EQ(doc.m_nPageCount, 1);
+        EXPECT_TRUE(doc.GetObjects().empty());
+        ASSERT_EQ(doc.PageLayouts().size(), 1u);
+        EXPECT_EQ(doc.PageLayouts()[0]->m_nRows, 4);
+        ASSERT_NE(doc.GetDefaultLayout(), nullptr);
+        EXPECT_EQ(doc.m_header.m_strRtf, QString());
+    }
+
+    QTemporaryDir m_dir;
+    UndoManager m_manager;
+    std::shared_ptr<CFakePrinterService> m_printers;
+    std::shared_ptr<IPrinterService> m_previousPrinters;
+    CScriptedMessageBoxes m_boxes;
+    QString m_picture;
+};
+
+TEST_F(LayoutFileTest, FileStartsWithMagicAndVersion) {
+    auto doc = Sample(m_picture);
+    const QByteArray bytes = Save(*doc);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x08Quillane\x04" "2.11", 14)));
+}
+
+TEST_F(LayoutFileTest, SaveOpenSaveGivesTheSameBytesAndFields) {
+    auto doc = Sample(m_picture);
+    const QByteArray first = Save(*doc);
+    bool ok = false;
+    auto back = Open(first, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), first);
+
+    EXPECT_EQ(back->m_strVersionRead, QStringLiteral("2.11"));
+    EXPECT_EQ(back->m_nPageCount, 2);
+    EXPECT_EQ(back->m_nCurrentPage, 2);
+    EXPECT_EQ(back->m_nPagesPerRow, 2);
+    EXPECT_EQ(back->GetZoomMode(), 3);
+    EXPECT_EQ(back->m_crBackground, 0x00e0d0c0u);
+    EXPECT_EQ(back->m_margins, doc->m_margins);
+    EXPECT_EQ(back->m_rulerMarkers, doc->m_rulerMarkers);
+    EXPECT_EQ(back->m_nStartupValue, 3);
+    // Each block keeps its own font.
+    EXPECT_EQ(back->m_header.m_font.GetFaceName(), QStringLiteral("Courier New"));
+    EXPECT_EQ(back->m_header.m_font.GetHeight(), -20);
+    EXPECT_EQ(back->m_footer.m_font.GetFaceName(), QStringLiteral("Georgia"));
+    EXPECT_EQ(back->m_footer.m_font.GetHeight(), -11);
+    EXPECT_EQ(back->m_footer.m_fRotation, 180.0f);
+    EXPECT_EQ(back->m_header.m_nFrameSides, 10);
+    ASSERT_NE(back->GetDevMode(), nullptr);
+    EXPECT_EQ(*back->GetDevMode(), *doc->GetDevMode());
+    ASSERT_TRUE(back->m_storedPrinter.has_value());
+    EXPECT_EQ(back->m_storedPrinter->name, QStringLiteral("Photo"));
+
+    ASSERT_EQ(back->PageLayouts().size(), 2u);
+    const CPageLayout& rec = *back->PageLayouts()[1];
+    EXPECT_EQ(rec.m_nPage, 2);
+    EXPECT_EQ(rec.m_nArrangeMode, ARRANGE_BY_SIZE);
+    EXPECT_EQ(rec.m_nRows, 2);
+    EXPECT_EQ(rec.m_nCols, 3);
+    EXPECT_EQ(rec.m_cells.size(), 6u);
+    EXPECT_EQ(rec.m_cells[0], (CLayoutCell{0, 1, 0}));  // carried over from the 4 x 3 default
+    EXPECT_EQ(rec.m_fCellWidth, 101.6f);
+    EXPECT_EQ(rec.m_bNotChosen, 0);
+    EXPECT_EQ(back->GetDefaultLayout()->m_bNotChosen, 1);
+
+    ASSERT_EQ(back->GetObjects().size(), 4u);
+    const auto& objs = back->GetObjects();
+    EXPECT_STREQ(objs[0]->GetRuntimeClass()->m_lpszClassName, "CDrawRect");
+    EXPECT_EQ(static_cast<CDrawRect&>(*objs[0]).m_nShape, SHAPE_ELLIPSE);
+    EXPECT_EQ(objs[0]->m_rcfPage, (CFloatRect{10.5f, 20.25f, 110.0f, 220.0f}));
+    const auto* text = dynamic_cast<const CDrawText*>(objs[1].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_fRotation, 90.0f);
+    EXPECT_EQ(text->m_font.GetFaceName(), QStringLiteral("Verdana"));
+    const auto* poly = dynamic_cast<const CDrawPoly*>(objs[2].get());
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->m_nPoints, 3);
+    EXPECT_EQ(poly->m_nAllocated, 10);
+    const auto* image = dynamic_cast<const CDrawImage*>(objs[3].get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_strPath, m_picture);
+    EXPECT_EQ(image->m_bHasCaption, 0);
+    ASSERT_EQ(image->m_editOps.size(), 3u);
+    EXPECT_EQ(*image->m_editOps[1], ImageEditOp(ImageEditOp::OpLevels, -20, 30, 120));
+    EXPECT_EQ(image->m_editOps[2]->p3, 70000);  // 32-bit parameters from 2.11 on
+    for (const auto& o : objs)
+        EXPECT_EQ(o->GetDocument(), back.get());
+}
+
+TEST_F(LayoutFileTest, LayoutRecordWritesColumnsFirstAndCellTriples) {
+    CQuillaneDoc doc;
+    CPageLayout rec;
+    rec.SetGrid(2, 3);
+    rec.m_cells[0] = CLayoutCell{0, 1, 0};
+    QByteArray out;
+    {
+        CArchive ar(&out);
+        doc.SerializePageLayout(ar, rec);
+        ar.Flush();
+    }
+    ASSERT_EQ(out.size(), 124);
+    auto word = [&](int i) { int32_t v; std::memcpy(&v, out.constData() + 4 * i, 4); return v; };
+    EXPECT_EQ(word(2), 3);  // cols
+    EXPECT_EQ(word(3), 2);  // rows
+    EXPECT_EQ(word(6), 1);  // caption on
+    EXPECT_EQ(word(7), 0);  // caption cell
+    EXPECT_EQ(word(8), 0);  // skipped
+}
+
+// Fields gated by the file's version, read from files built byte by byte.
+TEST_F(LayoutFileTest, VersionGatedFields) {
+    struct Case {
+        const char* version;
+        bool layoutTail, pan, hasCaption, framePath;
+    };
+    const Case cases[] = {
+        {"1.0", false, false, false, false}, {"1.4", false, false, false, false},
+        {"1.5", true, true, true, false},    {"1.55", true, true, true, true},
+        {"2.10", true, true, true, true},    {"2.11", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        FileSpec spec;
+        spec.version = c.version;
+        bool ok = false;
+        auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+        ASSERT_TRUE(ok) << m_boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(doc->m_strVersionRead, QString::fromLatin1(c.version));
+        const CPageLayout& rec = *doc->PageLayouts()[0];
+        EXPECT_EQ(rec.m_nCols, 3);
+        EXPECT_EQ(rec.m_cells[4].captionCell, 1);
+        EXPECT_EQ(rec.m_fRowSpacing, 8.5f);
+        EXPECT_EQ(rec.m_nSavingMode, c.layoutTail ? 1 : 0);
+        EXPECT_EQ(rec.m_fCellWidth, c.layoutTail ? 50.8f : 25.4f);
+        EXPECT_EQ(rec.m_fCellHeight, c.layoutTail ? 76.2f : 38.1f);
+        EXPECT_EQ(rec.m_fSizeRowSpacing, c.layoutTail ? 4.0f : 3.0f);
+        EXPECT_EQ(doc->GetDefaultLayout()->m_fCellWidth, c.layoutTail ? 50.8f : 25.4f);
+
+        ASSERT_EQ(doc->GetObjects().size(), 2u);
+        const auto& rect = static_cast<const CDrawRect&>(*doc->GetObjects()[0]);
+        EXPECT_EQ(rect.m_nShape, SHAPE_ELLIPSE);
+        EXPECT_EQ(rect.m_fPanX, c.pan ? 3.5f : 0.0f);
+        EXPECT_EQ(rect.m_fPanY, c.pan ? -2.25f : 0.0f);
+        EXPECT_EQ(rect.m_fRotation, 90.0f);
+        EXPECT_EQ(rect.m_fieldTokens[0], std::make_pair(QStringLiteral("#fn"), QStringLiteral("a.jpg")));
+        const auto* image = dynamic_cast<const CDrawImage*>(doc->GetObjects()[1].get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->m_bHasCaption, c.hasCaption ? 0 : 1);
+        EXPECT_EQ(image->m_strFramePath, c.framePath ? QStringLiteral("frame.png") : QString());
+        EXPECT_EQ(image->m_fCaptionHeight, 7.0f);
+        EXPECT_EQ(image->m_nBorderSides, 5);
+        EXPECT_EQ(image->m_bRendered, 0);
+        ASSERT_EQ(image->m_editOps.size(), 2u);
+        EXPECT_EQ(*image->m_editOps[0], ImageEditOp(2, 9000, 255, 255, 255));
+        EXPECT_EQ(*image->m_editOps[1], ImageEditOp(5, -20, 30, 120, 0));
+        ASSERT_NE(image->m_pImage, nullptr);
+        EXPECT_EQ(image->m_pImage->GetWidth(), 2u);
+        EXPECT_EQ(image->m_pImage->GetOrignHeader().biWidth, 4);
+
+        EXPECT_EQ(doc->m_header.m_font.GetFaceName(), QStringLiteral("Courier New"));
+        EXPECT_EQ(doc->m_footer.m_font.GetFaceName(), QStringLiteral("Georgia"));
+        EXPECT_EQ(doc->m_header.m_nFrameWidth, 2);
+        EXPECT_EQ(doc->m_header.m_crFrame, 0x0000ffu);
+        EXPECT_EQ(doc->m_header.m_nFrameSides, 15);
+        EXPECT_EQ(doc->m_fFooterOffset, 22.0f);
+        EXPECT_EQ(doc->GetZoomMode(), 1);
+        EXPECT_EQ(m_boxes.Count(), 0);
+    }
+}
+
+TEST_F(LayoutFileTest, InstalledPrinterTakesTheStoredSettings) {
+    CDevMode block = CDevMode::FromPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
+    block.SetPaperSize(DMPAPER_A5);
+    FileSpec spec;
+    spec.hasPrinter = 1;
+    spec.devMode = block.Bytes();
+    bool ok = false;
+    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    ASSERT_NE(doc->GetDevMode(), nullptr);
+    EXPECT_EQ(*doc->GetDevMode(), block);
+    EXPECT_EQ(doc->m_nPaperId, 9);
+    EXPECT_EQ(doc->m_nLogPixelsX, 300);
+}
+
+TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
+    FileSpec spec;
+    spec.hasPrinter = 1;
+    spec.printerName = "Gone";
+    spec.devMode = CDevMode().Bytes();
+    bool ok = false;
+    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, kPrinterMessage);
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Photo"));
+    ASSERT_NE(doc->GetDevMode(), nullptr);
+    EXPECT_EQ(doc->GetDevMode()->DeviceName(), QStringLiteral("Photo"));
+    // Paper id and resolution are those of the document before reading.
+    EXPECT_EQ(doc->m_nPaperId, 0);
+    EXPECT_EQ(doc->m_nLogPixelsX, 72);
+    EXPECT_EQ(doc->m_nLogPixelsY, 0);
+    EXPECT_EQ(doc->m_storedPrinter->name, QStringLiteral("Gone"));
+    EXPECT_EQ(doc->GetObjects().size(), 2u);
+    EXPECT_EQ(doc->PageLayouts().size(), 1u);
+}
+
+TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
+    SetPrinterService(std::make_shared<CFakePrinterService>());
+    FileSpec spec;
+    spec.hasPrinter = 1;
+    spec.printerName = "Gone";
+    CDevMode block;
+    block.SetDeviceName(QStringLiteral("Gone"));
+    spec.devMode = block.Bytes();
+    spec.version = "2.11";
+    bool ok = false;
+    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    EXPECT_EQ(m_boxes.Texts()[0], kPrinterMessage);
+    EXPECT_TRUE(m_boxes.Texts()[1].startsWith(QStringLiteral("Unable to find a installed printer.")));
+    ASSERT_NE(doc->GetDevMode(), nullptr);
+    EXPECT_EQ(*doc->GetDevMode(), block);
+    EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Gone"));
+    // Saved again, the printer block is still there.
+    const QByteArray saved = Save(*doc);
+    const uint32_t size = uint32_t(block.Size());
+    EXPECT_TRUE(saved.contains(QByteArray("\x04Gone", 5) + QByteArray(reinterpret_cast<const char*>(&size), 4) +
+                               block.Bytes()));
+}
+
+TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
+    const QString gone = Path(QStringLiteral("gone.jpg"));
+    auto doc = Sample(gone);
+    auto second = std::make_unique<CDrawImage>(CRect(0, 0, 5, 5));
+    second->m_pImage = SmallPicture();
+    second->m_strPath = gone;
+    Add(*doc, std::move(second), 1, CFloatRect{0, 0, 50, 50});
+    const QByteArray saved = Save(*doc);
+    m_boxes.Clear();
+
+    bool ok = false;
+    auto back = Open(saved, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text,
+              QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.").arg(gone));
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONINFORMATION);
+    ASSERT_EQ(back->GetObjects().size(), 5u);
+    const auto* image = dynamic_cast<const CDrawImage*>(back->GetObjects()[3].get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->m_pImage, nullptr);
+    EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
+    EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
+}
+
+TEST_F(LayoutFileTest, WrongMagicIsRefusedWithOneMessage) {
+    for (const QByteArray& bytes : {BuildFile([] { FileSpec s; s.magic = "quillane"; return s; }()), QByteArray(),
+                                    QByteArray("\x08Quil", 5)}) {
+        m_boxes.Clear();
+        bool ok = true;
+        auto doc = Open(bytes, &ok);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Invalid file format."));
+        EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_TRUE(doc->GetPathName().isEmpty());
+        ExpectEmptyDefault(*doc);
+    }
+}
+
+TEST_F(LayoutFileTest, EveryTruncationIsRefused) {
+    auto sample = Sample(m_picture);
+    const QByteArray full = Save(*sample);
+    CQuillaneDoc doc;
+    for (qsizetype n = 0; n < full.size(); ++n) {
+        doc.Objects().push_back(std::make_unique<CDrawRect>(CRect(0, 0, 1, 1)));
+        CArchive ar(full.left(n));
+        bool refused = false;
+        try {
+            doc.Serialize(ar);
+        } catch (const CArchiveException&) {
+            refused = true;
+        } catch (const CUserException&) {
+            refused = true;
+        }
+        ASSERT_TRUE(refused) << "prefix of " << n << " bytes";
+        ExpectEmptyDefault(doc);
+        if (HasFailure())
+            return;
+    }
+    m_boxes.Clear();
+}
+
+TEST_F(LayoutFileTest, HostileValuesAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        FileSpec spec;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* name, auto change) {
+        FileSpec s;
+        change(s);
+        cases.push_back({name, s});
+    };
+    add("huge page count", [](FileSpec& s) { s.pageCount = 0x7fffffff; });
+    add("no pages", [](FileSpec& s) { s.pageCount = 0; });
+    add("page count beyond the records", [](FileSpec& s) { s.pageCount = 5000; });
+    add("huge grid", [](FileSpec& s) { s.rows = 100000; s.cols = 100000; });
+    add("negative grid", [](FileSpec& s) { s.rows = -2; });
+    add("huge object count", [](FileSpec& s) { s.objectCount = 0x7ffffff0u; });
+    add("object count beyond the objects", [](FileSpec& s) { s.objectCount = 3; });
+    add("tiny printer block", [](FileSpec& s) { s.hasPrinter = 1; s.devMode = QByteArray(20, '\0'); });
+    add("huge printer block", [](FileSpec& s) {
+        s.hasPrinter = 1;
+        s.devMode = CDevMode().Bytes();
+        s.devModeSizeField = 0xfffffff0u;
+    });
+    add("printer flag 7", [](FileSpec& s) { s.hasPrinter = 7; });
+    add("unknown class", [](FileSpec& s) { s.rectClass = "CDrawBlob"; });
+    add("base class", [](FileSpec& s) { s.rectClass = "CDrawObj"; });
+    add("picture class", [](FileSpec& s) { s.rectClass = "CxImageBMP"; });
+    add("document class", [](FileSpec& s) { s.rectClass = "CQuillaneDoc"; });
+    add("oversized picture", [](FileSpec& s) { s.pictureWidth = 200000; s.pictureHeight = 200000; });
+    add("negative picture", [](FileSpec& s) { s.pictureWidth = -5; });
+    add("huge edit count", [](FileSpec& s) { s.edits.resize(1); s.version = "2.11"; });
+    add("page width NaN", [nan](FileSpec& s) { s.pageWidth = nan; });
+    add("page width 0", [](FileSpec& s) { s.pageWidth = 0.0f; });
+    add("page height huge", [](FileSpec& s) { s.pageHeight = 3e30f; });
+    add("object rectangle NaN", [nan](FileSpec& s) { s.rectLeft = nan; });
+    add("object rectangle huge", [](FileSpec& s) { s.rectLeft = -3e9f; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = BuildFile(c.spec, m_picture.toUtf8());
+        if (std::string(c.name) == "huge edit count") {
+            // The count field sits before the last (20-byte) record.
+            const int32_t huge = 0x40000000;
+            bytes.replace(bytes.size() - 24, 4, reinterpret_cast<const char*>(&huge), 4);
+        }
+        m_boxes.Clear();
+        bool ok = true;
+        auto doc = Open(bytes, &ok);
+        EXPECT_FALSE(ok);
+        ASSERT_GE(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Texts()[0].startsWith(QStringLiteral("Cannot open the file"))) << m_boxes.Texts()[0].toStdString();
+        EXPECT_TRUE(doc->GetPathName().isEmpty());
+        ExpectEmptyDefault(*doc);
+    }
+}
+
+TEST_F(LayoutFileTest, OutOfRangeViewValuesAreCorrected) {
+    FileSpec spec;
+    spec.currentPage = 40;
+    spec.zoomMode = 99;
+    bool ok = false;
+    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(doc->m_nCurrentPage, 1);
+    EXPECT_EQ(doc->GetZoomMode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the seed files of the layout reader's fuzzer (run by hand with
+// --gtest_also_run_disabled_tests and QLX_SEED_DIR set).
+TEST_F(LayoutFileTest, DISABLED_WriteFuzzSeeds) {
+    const QString dir = qEnvironmentVariable("QLX_SEED_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    auto doc = Sample(QStringLiteral("photo.jpg"));
+    EXPECT_TRUE(WriteAll(dir + QStringLiteral("/sample-2.11.qlx"), Save(*doc)));
+    FileSpec old;
+    old.version = "1.4";
+    EXPECT_TRUE(WriteAll(dir + QStringLiteral("/legacy-1.4.qlx"), BuildFile(old, "c:\\photos\\a.bmp")));
+    FileSpec printer;
+    printer.version = "1.55";
+    printer.hasPrinter = 1;
+    printer.devMode = CDevMode().Bytes();
+    printer.withImage = false;
+    EXPECT_TRUE(WriteAll(dir + QStringLiteral("/printer-1.55.qlx"), BuildFile(printer)));
+}
+
+}  // namespace
