@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -125,9 +127,12 @@ bool CxIOFile::Open(const QString& path, const char* mode) {
     }
     m_mapSize = m_file->size();
     if (m_mapSize > 0) {
-        m_map = m_file->map(0, m_mapSize);
+        // Mapped with its pages populated in one go: decoders read the whole
+        // file, and one fault per page costs more than the bulk setup.
+        void* p = mmap(nullptr, size_t(m_mapSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_file->handle(), 0);
+        m_map = p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
         if (!m_map) {
-            // Not mappable (pipe, special file): read it whole.
+            // Regular files map; anything else is refused with a clear text.
             m_error = QStringLiteral("Can't map file: %1").arg(path);
             m_file.reset();
             m_mapSize = 0;
@@ -140,7 +145,7 @@ bool CxIOFile::Open(const QString& path, const char* mode) {
 
 void CxIOFile::Close() {
     if (m_file) {
-        if (m_map) m_file->unmap(const_cast<uchar*>(m_map));
+        if (m_map) munmap(const_cast<uint8_t*>(m_map), size_t(m_mapSize));
         m_file->close();
         m_file.reset();
     }

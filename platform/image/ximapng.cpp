@@ -119,7 +119,7 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
         if (hasTrns && transColor) {
             const int g = depth == 16 ? transColor->gray >> 8 : transColor->gray;
-            transIndex = depth == 2 ? g * 85 : g;
+            transIndex = g;
         }
     } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA) {
         form = GreyAlpha;
@@ -164,7 +164,11 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
             pal[size_t(i)] = MakeRGBQuad(plte[i].red, plte[i].green, plte[i].blue, 0);
         out.SetPalette(pal.data(), uint32_t(pal.size()));
     } else if (form == Grey && depth == 2) {
-        for (int i = 0; i < 256; ++i) out.SetPaletteColor(uint8_t(i), uint8_t(i), uint8_t(i), uint8_t(i));
+        // Unpacked 2-bit grey: values 0..3 on a four-step ramp.
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t v = uint8_t(std::min(i, 3) * 85);
+            out.SetPaletteColor(uint8_t(i), v, v, v, 0);
+        }
     } else if (form == Grey || form == GreyAlpha) {
         out.SetGrayPalette();
     }

@@ -403,6 +403,11 @@ TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
     EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 0);     // top-left, first sample
     EXPECT_EQ(img.GetPixelColor(0, 1).rgbGreen, 18);
 
+    // 2-bit grey: a four-step ramp.
+    ASSERT_TRUE(Decode(img, WritePng(4, 1, 2, PNG_COLOR_TYPE_GRAY, {0x1b})));
+    EXPECT_EQ(img.GetPixelColor(1, 0).rgbRed, 85);
+    EXPECT_EQ(img.GetPixelColor(3, 0).rgbGreen, 255);
+
     // Grey + alpha: 8-bit grey with an alpha plane.
     std::vector<uint8_t> ga = {10, 255, 20, 0, 30, 128, 40, 1};
     ASSERT_TRUE(Decode(img, WritePng(2, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, ga)));
