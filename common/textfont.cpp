@@ -181,7 +181,7 @@ QFont CTextFont::MakeFont(const LOGFONTA& lf) {
         // A given average width stretches the font relative to its usual
         // width of about half the height.
         const double natural = std::abs(double(lf.lfHeight)) / 2.0;
-        f.setStretch(std::clamp(int(100.0 * lf.lfWidth / natural), 1, 4000));
+        f.setStretch(int(std::clamp(100.0 * lf.lfWidth / natural, 1.0, 4000.0)));
     }
     return f;
 }

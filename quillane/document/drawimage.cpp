@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 IMPLEMENT_SERIAL(CDrawImage, CDrawRect, 0)
 

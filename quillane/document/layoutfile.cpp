@@ -195,8 +195,10 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         m_fHOffset = ReadBoundedFloat(ar, "horizontal offset");
         int32_t zoomMode = 0;
         ar >> zoomMode;
-        // -1: no zoom mode chosen yet (saved without a view).
-        SetZoomMode(zoomMode >= -1 && zoomMode <= 5 ? zoomMode : 0);
+        // -1: no zoom mode chosen yet (saved without a view); a view then
+        // keeps its own.
+        if (zoomMode != -1 || !GetView())
+            SetZoomMode(zoomMode >= -1 && zoomMode <= 5 ? zoomMode : 0);
         m_fHeaderHeight = ReadBoundedFloat(ar, "header height");
         m_fFooterHeight = ReadBoundedFloat(ar, "footer height");
         m_fHeaderOffset = ReadBoundedFloat(ar, "header offset");

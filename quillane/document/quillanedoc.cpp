@@ -99,6 +99,7 @@ void CQuillaneDoc::ClearContents() {
     m_pageLayouts.clear();
     m_pDefaultLayout.reset();
     m_devMode.reset();
+    m_storedPrinter.reset();
 }
 
 // --- view -----------------------------------------------------------------------

@@ -33,9 +33,10 @@ public:
     }
     Bytes& Raw(const void* p, size_t n) { m_b.append(static_cast<const char*>(p), qsizetype(n)); return *this; }
     Bytes& Raw(const QByteArray& b) { m_b.append(b); return *this; }
-    Bytes& LogFont(int32_t height, const char* face) {
+    Bytes& LogFont(int32_t height, const char* face, int32_t width = 0) {
         uint8_t lf[60] = {};
         std::memcpy(lf, &height, 4);
+        std::memcpy(lf + 4, &width, 4);
         const int32_t weight = 400;
         std::memcpy(lf + 16, &weight, 4);
         std::strncpy(reinterpret_cast<char*>(lf + 28), face, 31);
@@ -60,6 +61,7 @@ struct FileSpec {
     float pageWidth = 826.7717f;
     float pageHeight = 1169.2914f;
     int32_t zoomMode = 1;
+    int32_t headerFontHeight = -20, headerFontWidth = 0;
     int32_t hasPrinter = 0;
     QByteArray printerName = "Photo";
     std::optional<uint32_t> devModeSizeField;  // the stored size; default: the block's
@@ -75,8 +77,8 @@ struct FileSpec {
 
 inline double VersionOf(const QByteArray& v) { return v.toDouble(); }
 
-inline void WriteBlock(Bytes& b, const QByteArray& rtf, int32_t height, const char* face) {
-    b.Str("").Str(rtf).U32(0xff000000u).U32(0x000080u).I32(5).LogFont(height, face);
+inline void WriteBlock(Bytes& b, const QByteArray& rtf, int32_t height, const char* face, int32_t width = 0) {
+    b.Str("").Str(rtf).U32(0xff000000u).U32(0x000080u).I32(5).LogFont(height, face, width);
     b.I32(0).I32(2).U32(0x0000ffu).I32(1).I32(15).F32(0.0f);  // style, width, colour, option, sides, rotation
 }
 
@@ -149,7 +151,7 @@ inline QByteArray BuildFile(const FileSpec& s, const QByteArray& picturePath = "
     b.I32(826).I32(1169).F32(s.pageWidth).F32(s.pageHeight);
     b.I32(1).I32(0).F32(0.0f).I32(s.zoomMode);
     b.F32(19.0f).F32(21.0f).F32(18.0f).F32(22.0f);
-    WriteBlock(b, "{\\rtf1 Header #pn/#tp\\par}", -20, "Courier New");
+    WriteBlock(b, "{\\rtf1 Header #pn/#tp\\par}", s.headerFontHeight, "Courier New", s.headerFontWidth);
     WriteBlock(b, "{\\rtf1 Footer\\par}", -11, "Georgia");
     b.F32(30.0f).F32(31.0f).F32(32.0f).F32(33.0f);
     b.F32(40.0f).F32(41.0f).F32(42.0f).F32(43.0f);

@@ -3,6 +3,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
+#include "quillane/document/fakedocumentview.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -518,11 +519,30 @@ TEST_F(LayoutFileTest, OutOfRangeViewValuesAreCorrected) {
     FileSpec spec;
     spec.currentPage = 40;
     spec.zoomMode = 99;
+    spec.headerFontHeight = -1;  // a font description no font can follow
+    spec.headerFontWidth = 0x7fffffff;
     bool ok = false;
     auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(doc->m_nCurrentPage, 1);
     EXPECT_EQ(doc->GetZoomMode(), 0);
+    EXPECT_EQ(doc->m_header.m_font.GetWidth(), 0x7fffffff);
+}
+
+TEST_F(LayoutFileTest, ZoomModeGoesToTheViewWhichIsRecomputed) {
+    FileSpec spec;
+    spec.zoomMode = 4;
+    const QString path = Path(QStringLiteral("view.qlx"));
+    ASSERT_TRUE(WriteAll(path, BuildFile(spec, m_picture.toUtf8())));
+    CFakeDocumentView view;
+    CQuillaneDoc doc;
+    doc.SetView(&view);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(view.m_nZoomMode, 4);
+    EXPECT_EQ(doc.m_nStoredZoomMode, -1);
+    ASSERT_FALSE(view.m_recalcs.empty());
+    EXPECT_TRUE(view.m_recalcs.back());
+    EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
 }
 
 }  // namespace
