@@ -1,15 +1,17 @@
 # make run    install packages, build, start Quillane
-# make test   install packages, build, run every test (normal, sanitizer, short fuzz runs)
+# make test   install packages, build, run every test (normal build; clang ASan+UBSan build of the
+#             core with its tests and short runs of every fuzz target)
 # make check  build and run the normal tests only (no package check, no sanitizer/fuzz)
 
 BUILD       ?= build
-ASAN_BUILD  ?= build-asan
-FUZZ_BUILD  ?= build-fuzz
-FUZZ_SECONDS ?= 20
+# One clang build serves the sanitizer tests and the fuzz targets: the core
+# libraries and their tests with ASan + UBSan, plus the libFuzzer programs.
+SAN_BUILD   ?= build-san
+FUZZ_SECONDS ?= 15
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test check test-asan test-fuzz bench clean
+.PHONY: all deps configure build run test check san-build test-asan test-fuzz bench clean
 
 all: build
 
@@ -39,18 +41,18 @@ test: deps
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
 
-test-asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DQL_SANITIZE=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+san-build:
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DQL_SANITIZE=ON -DQL_FUZZ=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS)
 
-test-fuzz:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQL_FUZZ=ON $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+test-asan: san-build
+	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+
+test-fuzz: san-build
+	./scripts/run-fuzzers.sh $(SAN_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./scripts/install-bench-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -5,12 +5,16 @@
 # written as JPEG q85.
 #
 #   bench/batch.sh [build-dir]      (default: build)
+#   DRIVER=path/to/bench_batch_driver bench/batch.sh    another build of the driver
+#   COUNT=n bench/batch.sh                              n photos instead of 24
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 COUNT=${COUNT:-24}
-cmake --build "$BUILD" --target bench_batch_driver >/dev/null
-DRIVER="$BUILD/bench/bench_batch_driver"
+if [ -z "${DRIVER:-}" ]; then
+  cmake --build "$BUILD" --target bench_batch_driver >/dev/null
+  DRIVER="$BUILD/bench/bench_batch_driver"
+fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/in" "$WORK/ours1" "$WORK/oursN" "$WORK/im" "$WORK/vips"
@@ -65,4 +69,5 @@ echo "ours, all cores ($(nproc)):      $oursN s"
 echo "ImageMagick, 1 thread:     $im1 s"
 echo "ImageMagick, all threads:  $imN s"
 echo "vips, 1 thread:            $vips1 s"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratio ours(1 worker)/ImageMagick(1 thread): $(echo "$ours1 / $im1" | bc -l | xargs printf '%.3f')"

@@ -5,19 +5,15 @@
 #include <QPainter>
 #include <QPen>
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <cstring>
 #include <mutex>
 
 namespace {
 
-void PutI32(uint8_t* p, int32_t v) {
-    const auto u = uint32_t(v);
-    p[0] = uint8_t(u); p[1] = uint8_t(u >> 8); p[2] = uint8_t(u >> 16); p[3] = uint8_t(u >> 24);
-}
-int32_t GetI32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
+void PutI32(uint8_t* p, int32_t v) { qToLittleEndian(v, p); }
+int32_t GetI32(const uint8_t* p) { return qFromLittleEndian<int32_t>(p); }
 
 std::mutex& ChooserMutex() { static std::mutex m; return m; }
 CTextFont::Chooser& ChooserSlot() { static CTextFont::Chooser c; return c; }

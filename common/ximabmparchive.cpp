@@ -4,6 +4,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/image/ximabmp.h"
+#include "platform/image/ximabytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,14 +14,10 @@ IMPLEMENT_SERIAL(CxImageBMP, CxImage, 1)
 
 namespace {
 
-void PutLe16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-void PutLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
-}
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+using ximage::Le16;
+using ximage::Le32;
+using ximage::PutLe16;
+using ximage::PutLe32;
 
 void PackHeader(uint8_t* p, const BITMAPINFOHEADER& h) {
     PutLe32(p, h.biSize);

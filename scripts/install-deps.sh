@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev
   # codecs
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev
-  libwmf-dev libjbig-dev
+  libwmf-dev libwmf-0.2-7 libjbig-dev
   # scanner, mail, print
   libsane-dev libsane1 sane-utils xdg-utils
   # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces

@@ -1,5 +1,6 @@
 #include "platform/image/ximabmp.h"
 
+#include "platform/image/ximabytes.h"
 #include "platform/image/ximafile.h"
 
 #include <algorithm>
@@ -8,14 +9,10 @@
 
 namespace {
 
-inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void PutLe16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-inline void PutLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
-}
+using ximage::Le16;
+using ximage::Le32;
+using ximage::PutLe16;
+using ximage::PutLe32;
 
 // A channel of a bit-field pixel: shift and width of its mask, and the
 // factor that scales its value to 0..255.

@@ -13,6 +13,17 @@ namespace {
 constexpr int64_t kMaxReadBytes = int64_t(1) << 30;
 }  // namespace
 
+bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error) {
+    if ((y & 63) != 0) return true;
+    if (out.Cancelled()) {
+        error = QStringLiteral("Cancelled");
+        out.Destroy();
+        return false;
+    }
+    out.ReportProgress(y, h);
+    return true;
+}
+
 bool ReadInput(CxFile& in, CxInput& input, QString& error) {
     const int64_t start = in.Tell();
     const int64_t left = in.Size() - start;

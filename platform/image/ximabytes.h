@@ -44,6 +44,11 @@ struct CxInput {
 };
 bool ReadInput(CxFile& in, CxInput& input, QString& error);
 
+// Called by a decoder after row y of h: every 64 rows it polls the escape
+// flag and reports progress. False when the caller asked to stop: `out` is
+// then destroyed and `error` says "Cancelled".
+bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error);
+
 // Library row y of img as blue-green-red triplets (GetWidth() * 3 bytes);
 // colour-table pictures are expanded through their table.
 void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst);

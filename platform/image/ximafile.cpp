@@ -1,5 +1,7 @@
 #include "platform/image/ximafile.h"
 
+#include "platform/image/ximabytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,14 +17,14 @@
 bool CxFile::GetLE16(uint16_t& v) {
     uint8_t b[2];
     if (Read(b, 2) != 2) return false;
-    v = uint16_t(b[0] | (b[1] << 8));
+    v = ximage::Le16(b);
     return true;
 }
 
 bool CxFile::GetLE32(uint32_t& v) {
     uint8_t b[4];
     if (Read(b, 4) != 4) return false;
-    v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    v = ximage::Le32(b);
     return true;
 }
 

@@ -34,21 +34,49 @@ const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format")
 #define QL_XIMAGE_ASAN 1
 #endif
 
-// Zeroed pixel memory. Large pictures get their own mapping with huge pages:
-// first writes into a fresh 4000 x 3000 picture would otherwise take ~9000
-// page faults, which costs more than decoding it on some machines.
-uint8_t* AllocDib(size_t n, size_t* mapped) {
+// Pixel memory, zeroed unless `zero` is false. Large pictures get their own
+// mapping with huge pages: first writes into a fresh 4000 x 3000 picture
+// would otherwise take ~9000 page faults, which costs more than decoding it
+// on some machines. Each thread keeps the last large mapping it freed (up to
+// kMaxKeptDib) for the next picture of the same size, so that a loop over
+// pictures does not fault in and clear fresh memory for each of them.
+#ifndef QL_XIMAGE_ASAN
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kMaxKeptDib = size_t(128) << 20;
+
+struct KeptDib {
+    uint8_t* p = nullptr;
+    size_t len = 0;
+    void Release() {
+        if (p) munmap(p, len);
+        p = nullptr;
+        len = 0;
+    }
+    ~KeptDib() { Release(); }
+};
+thread_local KeptDib t_keptDib;
+#endif
+
+uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
     *mapped = 0;
 #ifndef QL_XIMAGE_ASAN
-    constexpr size_t kHuge = size_t(2) << 20;
     if (n >= (size_t(4) << 20)) {
-        const size_t len = (n + kHuge - 1) & ~(kHuge - 1);
-        void* p = mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const size_t len = (n + kHugePage - 1) & ~(kHugePage - 1);
+        if (t_keptDib.p && t_keptDib.len == len) {
+            uint8_t* p = t_keptDib.p;
+            t_keptDib.p = nullptr;
+            t_keptDib.len = 0;
+            if (zero) std::memset(p, 0, n);
+            *mapped = len;
+            return p;
+        }
+        void* p = mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
             auto* base = static_cast<uint8_t*>(p);
-            auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+            auto* aligned =
+                reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
             if (aligned > base) munmap(base, size_t(aligned - base));
-            const size_t tail = size_t((base + len + kHuge) - (aligned + len));
+            const size_t tail = size_t((base + len + kHugePage) - (aligned + len));
             if (tail) munmap(aligned + len, tail);
             madvise(aligned, len, MADV_HUGEPAGE);
             *mapped = len;
@@ -56,13 +84,24 @@ uint8_t* AllocDib(size_t n, size_t* mapped) {
         }
     }
 #endif
-    return static_cast<uint8_t*>(std::calloc(n, 1));
+    return static_cast<uint8_t*>(zero ? std::calloc(n, 1) : std::malloc(n));
 }
 
 void FreeDib(uint8_t* p, size_t mapped) {
     if (!p) return;
-    if (mapped) munmap(p, mapped);
-    else std::free(p);
+    if (mapped) {
+#ifndef QL_XIMAGE_ASAN
+        if (mapped <= kMaxKeptDib) {
+            t_keptDib.Release();
+            t_keptDib.p = p;
+            t_keptDib.len = mapped;
+            return;
+        }
+#endif
+        munmap(p, mapped);
+    } else {
+        std::free(p);
+    }
 }
 
 }  // namespace
@@ -146,6 +185,14 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
 // ------------------------------------------------------------------- create / copy
 
 void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype) {
+    return CreateBitmap(width, height, bpp, imagetype, true);
+}
+
+void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp) {
+    return CreateBitmap(width, height, bpp, 0, false);
+}
+
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero) {
     Destroy();
     if (bpp <= 1) bpp = 1;
     else if (bpp <= 4) bpp = 4;
@@ -161,7 +208,7 @@ void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t im
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
     const uint64_t total = 40 + uint64_t(ncolors) * 4 + imageSize;
-    auto* dib = AllocDib(size_t(total), &m_dibMapped);
+    auto* dib = AllocDib(size_t(total), &m_dibMapped, zero);
     if (!dib) {
         m_lastError = QStringLiteral("CxImage::Create can't allocate memory");
         return nullptr;

@@ -76,6 +76,9 @@ public:
     // values. Returns the packed bitmap, or null (GetLastError()) when the
     // size is zero or beyond the limits.
     void* Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
+    // Create without clearing the pixels (row padding included): for
+    // decoders that write every byte of every row themselves.
+    void* CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp);
     // Releases pixels and alpha; keeps the info block and the full-size header.
     bool Destroy();
     bool IsValid() const { return m_dib != nullptr; }
@@ -466,6 +469,7 @@ private:
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
     void FreeAll();
+    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero);
 };
 
 // Helpers for the codecs and operations.

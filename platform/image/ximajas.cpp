@@ -264,14 +264,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
             dst[3 * x + 2] = uint8_t(r);
             if (a) a[x] = v[3];
         }
-        if ((y & 63) == 0) {
-            if (out.Cancelled()) {
-                error = QStringLiteral("Cancelled");
-                out.Destroy();
-                return false;
-            }
-            out.ReportProgress(y, h);
-        }
+        if (!RowCheckpoint(out, y, h, error)) return false;
     }
     return true;
 }

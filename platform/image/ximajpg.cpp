@@ -162,7 +162,9 @@ bool RunDecode(DecodeJob& job) {
     jpeg_start_decompress(&cinfo);
     const uint32_t w = cinfo.output_width, h = cinfo.output_height;
     CxImage& out = *job.out;
-    if (!out.Create(w, h, grey ? 8 : 24)) {
+    // Every byte of every row is written below (the pad bytes here, rows the
+    // decoder leaves out are cleared after the loop): no need to clear first.
+    if (!out.CreateForOverwrite(w, h, grey ? 8 : 24)) {
         *job.error = out.GetLastError();
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -176,7 +178,19 @@ bool RunDecode(DecodeJob& job) {
         out.SetXDPI(long(cinfo.X_density * 2.54 + 0.5));
         out.SetYDPI(long(cinfo.Y_density * 2.54 + 0.5));
     }
-    if (cmyk) cmykRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+    const size_t rowBytes = size_t(w) * (grey ? 1 : 3);
+    const size_t padBytes = size_t(out.GetEffWidth()) - rowBytes;
+    if (padBytes)
+        for (uint32_t y = 0; y < h; ++y) std::memset(out.GetBits(y) + rowBytes, 0, padBytes);
+    if (cmyk) {
+        cmykRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+        if (!cmykRow) {
+            *job.error = QStringLiteral("Out of memory");
+            out.Destroy();
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+    }
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     const int batch = std::clamp(cinfo.rec_outbuf_height, 1, 16);
 
@@ -207,6 +221,7 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
+    for (uint32_t y = cinfo.output_scanline; y < h; ++y) std::memset(out.GetBits(h - 1 - y), 0, rowBytes);
     std::free(cmykRow);
     cmykRow = nullptr;
     jpeg_finish_decompress(&cinfo);

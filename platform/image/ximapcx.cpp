@@ -202,14 +202,7 @@ bool DecodePCX(CxFile& in, CxImage& out, QString& error) {
                 out.BlindSetPixelIndex(long(x), long(h - 1 - y), v);
             }
         }
-        if ((y & 63) == 0) {
-            if (out.Cancelled()) {
-                error = QStringLiteral("Cancelled");
-                out.Destroy();
-                return false;
-            }
-            out.ReportProgress(y, h);
-        }
+        if (!RowCheckpoint(out, y, h, error)) return false;
     }
     return true;
 }

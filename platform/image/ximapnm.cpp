@@ -177,14 +177,7 @@ bool DecodePNM(CxFile& in, CxImage& out, QString& error) {
                 else dst[(i / 3) * 3 + 2 - (i % 3)] = s;   // red, green, blue -> blue, green, red
             }
         }
-        if ((y & 63) == 0) {
-            if (out.Cancelled()) {
-                error = QStringLiteral("Cancelled");
-                out.Destroy();
-                return false;
-            }
-            out.ReportProgress(y, h);
-        }
+        if (!RowCheckpoint(out, y, h, error)) return false;
     }
     return true;
 }

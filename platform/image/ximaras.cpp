@@ -173,14 +173,7 @@ bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
                 dst[0] = b; dst[1] = g; dst[2] = r;
             }
         }
-        if ((y & 63) == 0) {
-            if (out.Cancelled()) {
-                error = QStringLiteral("Cancelled");
-                out.Destroy();
-                return false;
-            }
-            out.ReportProgress(y, h);
-        }
+        if (!RowCheckpoint(out, y, h, error)) return false;
     }
     return true;
 }

@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -96,57 +102,177 @@ Taps MakeTaps(int srcN, int dstN, Kernel kernel) {
 
 inline uint8_t Clamp8(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// Horizontal pass: srcRows rows of sw*ch bytes (stride srcStride) into
-// rows of dw*ch bytes (stride dstStride).
-void HorizontalPass(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int rows, int dw, int ch,
-                    const Taps& t) {
-    for (int y = 0; y < rows; ++y) {
-        const uint8_t* s = src + size_t(y) * srcStride;
-        uint8_t* d = dst + size_t(y) * dstStride;
-        for (int x = 0; x < dw; ++x) {
-            const int* w = &t.weights[size_t(x) * size_t(t.maxTaps)];
-            const uint8_t* p = s + size_t(t.start[size_t(x)]) * size_t(ch);
-            const int n = t.count[size_t(x)];
-            if (ch == 3) {
-                int b = kOne / 2, g = kOne / 2, r = kOne / 2;
-                for (int k = 0; k < n; ++k, p += 3) {
-                    b += w[k] * p[0];
-                    g += w[k] * p[1];
-                    r += w[k] * p[2];
-                }
-                d[0] = Clamp8(b >> kShift);
-                d[1] = Clamp8(g >> kShift);
-                d[2] = Clamp8(r >> kShift);
-                d += 3;
-            } else {
-                int v = kOne / 2;
-                for (int k = 0; k < n; ++k) v += w[k] * p[k];
-                *d++ = Clamp8(v >> kShift);
+// Horizontal filter of one row of sw*ch bytes into dw*ch bytes. Sums are
+// exact integers, so the order of the taps does not change the result.
+template <int Ch>
+void HorizontalRow(const uint8_t* s, uint8_t* d, int dw, const Taps& t) {
+    const int* weights = t.weights.data();
+    const int* starts = t.start.data();
+    const int* counts = t.count.data();
+    const size_t stride = size_t(t.maxTaps);
+    for (int x = 0; x < dw; ++x, d += Ch) {
+        const int* w = weights + size_t(x) * stride;
+        const uint8_t* p = s + size_t(starts[x]) * Ch;
+        const int n = counts[x];
+        if constexpr (Ch == 3) {
+            int b = kOne / 2, g = kOne / 2, r = kOne / 2;
+            for (int k = 0; k < n; ++k, p += 3) {
+                b += w[k] * p[0];
+                g += w[k] * p[1];
+                r += w[k] * p[2];
             }
+            d[0] = Clamp8(b >> kShift);
+            d[1] = Clamp8(g >> kShift);
+            d[2] = Clamp8(r >> kShift);
+        } else {
+            int v = kOne / 2;
+            for (int k = 0; k < n; ++k) v += w[k] * p[k];
+            d[0] = Clamp8(v >> kShift);
         }
     }
 }
 
-// Vertical pass over rows of `bytes` bytes: output row i mixes source rows
-// of the taps. Returns false when cancelled.
-bool VerticalPass(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int dh, size_t bytes,
-                  const Taps& t, CxImage& progress) {
-    std::vector<int> acc(bytes);
+#if defined(__SSE2__)
+// Three-channel horizontal filter taking two taps per multiply-add: the
+// bytes of two neighbouring pixels are interleaved as b0 b1 g0 g1 r0 r1 and
+// multiplied with w0 w1 w0 w1 w0 w1 as 16-bit pairs summed into 32 bits.
+// The products and sums are the same integers as in HorizontalRow<3>.
+class PairedTaps3 {
+public:
+    // Usable when every weight fits in 16 bits.
+    static bool Fits(const Taps& t) {
+        for (int w : t.weights)
+            if (w < -32768 || w > 32767) return false;
+        return true;
+    }
+
+    PairedTaps3(const Taps& t, int sw) : m_taps(t), m_pairs((t.maxTaps + 1) / 2), m_sw(sw) {
+        const int dw = int(t.start.size());
+        m_w.resize(size_t(dw) * size_t(m_pairs));
+        for (int x = 0; x < dw; ++x) {
+            const int* w = &t.weights[size_t(x) * size_t(t.maxTaps)];
+            const int n = t.count[size_t(x)];
+            for (int k = 0; k < m_pairs; ++k) {
+                const int16_t w0 = int16_t(2 * k < n ? w[2 * k] : 0);
+                const int16_t w1 = int16_t(2 * k + 1 < n ? w[2 * k + 1] : 0);
+                m_w[size_t(x) * size_t(m_pairs) + size_t(k)] = Pair{{w0, w1, w0, w1, w0, w1, 0, 0}};
+            }
+        }
+    }
+
+    void Row(const uint8_t* s, uint8_t* d, int dw) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_setr_epi32(kOne / 2, kOne / 2, kOne / 2, 0);
+        for (int x = 0; x < dw; ++x, d += 3) {
+            const int start = m_taps.start[size_t(x)];
+            const int n = m_taps.count[size_t(x)];
+            // Each pixel is read as four bytes; the byte after the last
+            // pixel of the row may lie outside the picture.
+            if (start + n + (n & 1) >= m_sw) {
+                HorizontalPixel(s, d, x);
+                continue;
+            }
+            const uint8_t* p = s + size_t(start) * 3;
+            const Pair* w = &m_w[size_t(x) * size_t(m_pairs)];
+            __m128i acc = half;
+            for (int k = 0; k < n; k += 2, p += 6, ++w) {
+                const __m128i a = Load4(p), b = Load4(p + 3);
+                const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(ab, _mm_load_si128(reinterpret_cast<const __m128i*>(w->w))));
+            }
+            acc = _mm_srai_epi32(acc, kShift);
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(acc, zero), zero);
+            const uint32_t v = uint32_t(_mm_cvtsi128_si32(packed));
+            d[0] = uint8_t(v);
+            d[1] = uint8_t(v >> 8);
+            d[2] = uint8_t(v >> 16);
+        }
+    }
+
+private:
+    static __m128i Load4(const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+    }
+
+    void HorizontalPixel(const uint8_t* s, uint8_t* d, int x) const {
+        const int* w = &m_taps.weights[size_t(x) * size_t(m_taps.maxTaps)];
+        const uint8_t* p = s + size_t(m_taps.start[size_t(x)]) * 3;
+        int b = kOne / 2, g = kOne / 2, r = kOne / 2;
+        for (int k = 0; k < m_taps.count[size_t(x)]; ++k, p += 3) {
+            b += w[k] * p[0];
+            g += w[k] * p[1];
+            r += w[k] * p[2];
+        }
+        d[0] = Clamp8(b >> kShift);
+        d[1] = Clamp8(g >> kShift);
+        d[2] = Clamp8(r >> kShift);
+    }
+
+    const Taps& m_taps;
+    const int m_pairs;
+    const int m_sw;
+    struct alignas(16) Pair {
+        int16_t w[8];
+    };
+    std::vector<Pair> m_w;
+};
+#endif
+
+// Resamples a plane of `ch` bytes per pixel: each output row mixes the
+// horizontally filtered source rows of its taps. Filtered rows are made on
+// demand and kept in a small ring (taps of consecutive output rows overlap),
+// so the whole plane is never filtered into one big intermediate buffer.
+// Returns false when cancelled.
+bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw,
+                   int dh, int ch, Kernel kernel, CxImage& progress) {
+    const Taps tx = MakeTaps(sw, dw, kernel);
+    const Taps ty = MakeTaps(sh, dh, kernel);
+    const size_t bytes = size_t(dw) * size_t(ch);
+    const size_t ringRows = size_t(std::max(ty.maxTaps, 1));
+    std::unique_ptr<uint8_t[]> ring(new uint8_t[bytes * ringRows]);   // every row is written before it is read
+    std::vector<int> tag(ringRows, -1);                                // source row held by each slot
+    std::unique_ptr<int[]> acc(new int[bytes]);
+#if defined(__SSE2__)
+    std::optional<PairedTaps3> paired;
+    if (ch == 3 && PairedTaps3::Fits(tx)) paired.emplace(tx, sw);
+#endif
+    auto filtered = [&](int sy) -> const uint8_t* {
+        const size_t slot = size_t(sy) % ringRows;
+        uint8_t* row = ring.get() + slot * bytes;
+        if (tag[slot] != sy) {
+            const uint8_t* s = src + size_t(sy) * srcStride;
+#if defined(__SSE2__)
+            if (paired) paired->Row(s, row, dw);
+            else
+#endif
+            if (ch == 3) HorizontalRow<3>(s, row, dw, tx);
+            else HorizontalRow<1>(s, row, dw, tx);
+            tag[slot] = sy;
+        }
+        return row;
+    };
     for (int y = 0; y < dh; ++y) {
-        const int* w = &t.weights[size_t(y) * size_t(t.maxTaps)];
-        const int n = t.count[size_t(y)];
-        const uint8_t* s = src + size_t(t.start[size_t(y)]) * srcStride;
+        const int* w = &ty.weights[size_t(y) * size_t(ty.maxTaps)];
+        const int n = ty.count[size_t(y)];
+        const int first = ty.start[size_t(y)];
         uint8_t* d = dst + size_t(y) * dstStride;
         if (n == 1) {
-            std::memcpy(d, s, bytes);
+            std::memcpy(d, filtered(first), bytes);
         } else {
-            std::fill(acc.begin(), acc.end(), kOne / 2);
-            for (int k = 0; k < n; ++k, s += srcStride) {
+            int* a = acc.get();
+            {
+                const uint8_t* s = filtered(first);
+                const int wk = w[0];
+                for (size_t i = 0; i < bytes; ++i) a[i] = kOne / 2 + wk * s[i];
+            }
+            for (int k = 1; k < n; ++k) {
+                const uint8_t* s = filtered(first + k);
                 const int wk = w[k];
-                int* a = acc.data();
                 for (size_t i = 0; i < bytes; ++i) a[i] += wk * s[i];
             }
-            for (size_t i = 0; i < bytes; ++i) d[i] = Clamp8(acc[i] >> kShift);
+            for (size_t i = 0; i < bytes; ++i) d[i] = Clamp8(a[i] >> kShift);
         }
         if ((y & 31) == 0) {
             progress.ReportProgress(y, dh);
@@ -154,17 +280,6 @@ bool VerticalPass(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dst
         }
     }
     return true;
-}
-
-// Resamples a plane of `ch` bytes per pixel.
-bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw,
-                   int dh, int ch, Kernel kernel, CxImage& progress) {
-    const Taps tx = MakeTaps(sw, dw, kernel);
-    const Taps ty = MakeTaps(sh, dh, kernel);
-    const size_t midStride = size_t(dw) * size_t(ch);
-    std::vector<uint8_t> mid(midStride * size_t(sh));
-    HorizontalPass(src, srcStride, mid.data(), midStride, sh, dw, ch, tx);
-    return VerticalPass(mid.data(), midStride, dst, dstStride, dh, midStride, ty, progress);
 }
 
 }  // namespace

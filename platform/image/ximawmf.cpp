@@ -8,6 +8,8 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,10 +35,60 @@ bool IsWmf(const uint8_t* p, size_t len) {
            (Le16(p + 4) == 0x0300 || Le16(p + 4) == 0x0100);
 }
 
+// The metafile renderer drags in X11, freetype, fontconfig and more. Few
+// runs ever meet a metafile, so it is loaded on the first WMF decode rather
+// than at start-up (which every short-lived process would pay for).
+constexpr const char* kWmfLibrary = "libwmf-0.2.so.7";
+
+struct WmfLib {
+    decltype(&::wmf_api_create) api_create = nullptr;
+    decltype(&::wmf_api_destroy) api_destroy = nullptr;
+    decltype(&::wmf_mem_open) mem_open = nullptr;
+    decltype(&::wmf_scan) scan = nullptr;
+    decltype(&::wmf_display_size) display_size = nullptr;
+    decltype(&::wmf_play) play = nullptr;
+    decltype(&::wmf_gd_function) gd_function = nullptr;
+    QString error;   // empty when loaded
+};
+
+template <typename Fn>
+bool Resolve(void* handle, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    return fn != nullptr;
+}
+
+WmfLib LoadWmf() {
+    WmfLib lib;
+    // Kept loaded for the life of the process.
+    void* handle = dlopen(kWmfLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        lib.error = QStringLiteral("WMF: can't load the metafile renderer (%1): %2")
+                        .arg(QLatin1String(kWmfLibrary), QString::fromLocal8Bit(why ? why : "unknown error"));
+        return lib;
+    }
+    if (!Resolve(handle, "wmf_api_create", lib.api_create) || !Resolve(handle, "wmf_api_destroy", lib.api_destroy) ||
+        !Resolve(handle, "wmf_mem_open", lib.mem_open) || !Resolve(handle, "wmf_scan", lib.scan) ||
+        !Resolve(handle, "wmf_display_size", lib.display_size) || !Resolve(handle, "wmf_play", lib.play) ||
+        !Resolve(handle, "wmf_gd_function", lib.gd_function)) {
+        WmfLib failed;
+        failed.error = QStringLiteral("WMF: the metafile renderer (%1) lacks a needed function")
+                           .arg(QLatin1String(kWmfLibrary));
+        return failed;
+    }
+    return lib;
+}
+
+const WmfLib& Wmf() {
+    static const WmfLib lib = LoadWmf();   // thread-safe, once
+    return lib;
+}
+
 struct Api {
+    const WmfLib& lib;
     wmfAPI* api = nullptr;
     ~Api() {
-        if (api) wmf_api_destroy(api);
+        if (api) lib.api_destroy(api);
     }
 };
 
@@ -62,28 +114,33 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     // The library's input takes writable bytes; give it a copy.
     std::vector<unsigned char> bytes(input.data, input.data + input.size);
 
-    Api a;
+    const WmfLib& lib = Wmf();
+    if (!lib.error.isEmpty()) {
+        error = lib.error;
+        return false;
+    }
+    Api a{lib};
     wmfAPI_Options opts;
     std::memset(&opts, 0, sizeof opts);
-    opts.function = wmf_gd_function;
+    opts.function = lib.gd_function;
     // No messages on stderr; play on over records it cannot draw.
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&a.api, flags, &opts) != wmf_E_None || !a.api) {
+    if (lib.api_create(&a.api, flags, &opts) != wmf_E_None || !a.api) {
         error = QStringLiteral("WMF: can't start the metafile renderer");
         return false;
     }
-    if (wmf_mem_open(a.api, bytes.data(), long(bytes.size())) != wmf_E_None) {
+    if (lib.mem_open(a.api, bytes.data(), long(bytes.size())) != wmf_E_None) {
         error = QStringLiteral("Invalid WMF file");
         return false;
     }
     wmfD_Rect bbox;
     std::memset(&bbox, 0, sizeof bbox);
-    if (wmf_scan(a.api, 0, &bbox) != wmf_E_None) {
+    if (lib.scan(a.api, 0, &bbox) != wmf_E_None) {
         error = QStringLiteral("Invalid WMF file");
         return false;
     }
     unsigned int dw = 0, dh = 0;
-    if (wmf_display_size(a.api, &dw, &dh, 72, 72) != wmf_E_None || dw == 0 || dh == 0) {
+    if (lib.display_size(a.api, &dw, &dh, 72, 72) != wmf_E_None || dw == 0 || dh == 0) {
         error = QStringLiteral("Invalid WMF picture size");
         return false;
     }
@@ -125,10 +182,10 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     dev->width = w;
     dev->height = h;
     dev->bbox = bbox;
-    const bool played = wmf_play(a.api, 0, &bbox) == wmf_E_None;
+    const bool played = lib.play(a.api, 0, &bbox) == wmf_E_None;
     // Destroying the renderer finishes its output; it must happen before
     // the stream closes.
-    wmf_api_destroy(a.api);
+    lib.api_destroy(a.api);
     a.api = nullptr;
     if (!played) {
         error = QStringLiteral("Error drawing the WMF picture");

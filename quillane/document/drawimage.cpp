@@ -24,9 +24,6 @@ const char kDefaultCaptionRtf[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\viewkind4\\uc1\\pard\\qc"
     "\\lang2052\\f0\\fs18 Text\\par }";
 
-// An editor history longer than this does not occur; a record claiming more
-// is damaged (and replaying it would keep the renderer busy for hours).
-constexpr int32_t kMaxEditRecords = 4096;
 // Longest path a record may hold (the longest path the file system takes).
 constexpr qsizetype kMaxPathLength = 32767;
 
@@ -180,22 +177,6 @@ QString ReadPath(CArchive& ar) {
         throw CArchiveException(CArchiveException::badIndex,
                                 QStringLiteral("picture path of %1 characters").arg(s.size()));
     return s;
-}
-
-ImageEditOpList ReadEditRecords(CArchive& ar, double fileVersion) {
-    int32_t count = 0;
-    ar >> count;
-    const size_t each = ImageEditOp::StoredSize(fileVersion);
-    if (count < 0 || count > kMaxEditRecords || size_t(count) > ar.BytesLeft() / each)
-        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("picture edit count %1").arg(count));
-    ImageEditOpList ops;
-    ops.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        auto rec = std::make_shared<ImageEditOp>();
-        rec->Serialize(ar, fileVersion);
-        ops.push_back(std::move(rec));
-    }
-    return ops;
 }
 
 }  // namespace
@@ -553,7 +534,8 @@ void CDrawImage::Serialize(CArchive& ar) {
     const double editsVersion = ArchiveVersionAtLeast(ar, ImageEditOp::kWideParametersVersion)
                                     ? ImageEditOp::kWideParametersVersion
                                     : 2.10;
-    ImageEditOpList ops = ReadEditRecords(ar, editsVersion);
+    ImageEditOpList ops;
+    SerializeImageEdits(ar, ops, editsVersion);
 
     CRenderLock lock(g_renderMutex);
     m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(RecordCopy(*picture)) : nullptr;

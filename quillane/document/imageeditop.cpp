@@ -83,9 +83,8 @@ void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion)
     int32_t count = 0;
     ar >> count;
     const size_t each = ImageEditOp::StoredSize(fileVersion);
-    if (count < 0 || size_t(count) > ar.BytesLeft() / each)
-        throw CArchiveException(CArchiveException::endOfFile,
-                                QStringLiteral("picture edit count %1 exceeds the data left").arg(count));
+    if (count < 0 || count > kMaxImageEdits || size_t(count) > ar.BytesLeft() / each)
+        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("picture edit count %1").arg(count));
     ImageEditOpList loaded;
     loaded.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {

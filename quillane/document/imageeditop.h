@@ -130,5 +130,9 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
 
 // A record list as layout files store it: an int32 count, then the records
 // in the form of `fileVersion`. Loading replaces `ops`; a count that is
-// negative or larger than the bytes left can hold throws CArchiveException.
+// negative, above kMaxImageEdits or larger than the bytes left can hold
+// throws CArchiveException. An editor history longer than kMaxImageEdits
+// does not occur; a record claiming more is damaged (and replaying it would
+// keep the renderer busy for hours).
+constexpr int32_t kMaxImageEdits = 4096;
 void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion);

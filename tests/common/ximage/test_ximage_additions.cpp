@@ -4,6 +4,9 @@
 #include "platform/archive/archive.h"
 #include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
+#include "tests/support/archivebytes.h"
+#include "tests/support/recordbytes.h"
+#include "tests/support/guiapp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +20,7 @@
 namespace {
 
 QByteArray Store(CxImageBMP& img) {
-    QByteArray out;
-    {
-        CArchive ar(&out);
-        img.EncodeArchive(ar);
-        ar.Flush();
-    }
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { img.EncodeArchive(ar); });
 }
 
 // Reads a record; returns the error text ("" on success).
@@ -42,9 +39,6 @@ uint32_t Le32(const QByteArray& b, int at) {
     return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) | (uint32_t(uint8_t(b[at + 2])) << 16) |
            (uint32_t(uint8_t(b[at + 3])) << 24);
 }
-
-void Put16(QByteArray& b, uint16_t v) { b.append(char(v & 0xff)).append(char(v >> 8)); }
-void Put32(QByteArray& b, uint32_t v) { Put16(b, uint16_t(v)); Put16(b, uint16_t(v >> 16)); }
 
 // A hand-made record: file header, info header of `hsize`, then `body`
 // (colour table and pixels), then a full-size header.
@@ -392,10 +386,7 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
     CxImage img;
     ASSERT_TRUE(img.Create(200, 60, 24));
     EXPECT_EQ(img.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info), 0);   // no fonts without an application
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
+    EnsureGuiApplication();
 
     ASSERT_TRUE(img.Create(200, 60, 24));
     info.align = 7;

@@ -9,8 +9,8 @@
 
 #include "platform/print/fakeprinterservice.h"
 #include "platform/ui/scriptedmessageboxes.h"
-
-#include <QGuiApplication>
+#include "tests/support/archivebytes.h"
+#include "tests/support/guiapp.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +23,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_layout_reader";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    EnsureGuiApplication();
     SetPrinterService(std::make_shared<CFakePrinterService>());
     static UndoManager undo;
     g_pUndoManager = &undo;
@@ -36,11 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 QByteArray Store(CQuillaneDoc& doc) {
-    QByteArray out;
-    CArchive ar(&out);
-    doc.Serialize(ar);
-    ar.Flush();
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { doc.Serialize(ar); });
 }
 
 bool Load(CQuillaneDoc& doc, const QByteArray& bytes) {

@@ -5,8 +5,8 @@
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtftext.h"
 #include "platform/richtext/rtfwriter.h"
+#include "tests/support/guiapp.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdint>
@@ -21,10 +21,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_rtf_reader";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    EnsureGuiApplication();
     return 0;
 }
 

@@ -182,3 +182,21 @@ TEST(Hostile, OvershootingRuns) {
 }
 
 }  // namespace
+
+// The escape flag set before decoding stops the row decoders at their first
+// checkpoint: no picture, "Cancelled".
+TEST(Hostile, EscapeFlagStopsRowDecoders) {
+    for (const Sample& s : {Sample{"pcx", ImageFormat::Pcx, 24, false, true}, Sample{"ras", ImageFormat::Ras, 8, false, true},
+                            Sample{"pnm", ImageFormat::Pnm, 24, false, true}, Sample{"jp2", ImageFormat::Jp2, 24, false, true}}) {
+        SCOPED_TRACE(s.name);
+        const QByteArray file = Encode(Pattern(16, 8, s.bpp), s.format);
+        ASSERT_FALSE(file.isEmpty());
+        CxImage img;
+        img.SetEscape(1);
+        EXPECT_FALSE(Decode(file, img, s.format));
+        EXPECT_FALSE(img.IsValid());
+        EXPECT_EQ(img.GetLastError(), QStringLiteral("Cancelled"));
+        img.SetEscape(0);
+        EXPECT_TRUE(Decode(file, img, s.format)) << img.GetLastError().toStdString();
+    }
+}

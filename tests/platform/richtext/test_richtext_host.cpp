@@ -1,4 +1,4 @@
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
 
 #include "platform/richtext/richtexthost.h"
 #include "platform/richtext/rtftext.h"

@@ -1,4 +1,4 @@
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
 
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"

@@ -4,32 +4,17 @@
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/quillanedoc.h"
-
-#include <QtEndian>
+#include "tests/support/archivebytes.h"
+#include "tests/support/recordbytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-// Little-endian byte builder for expected records.
-struct Bytes {
-    QByteArray b;
-    Bytes& i32(int32_t v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); return *this; }
-    Bytes& u32(uint32_t v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); return *this; }
-    Bytes& u16(uint16_t v) { char c[2]; qToLittleEndian(v, c); b.append(c, 2); return *this; }
-    Bytes& f32(float v) { uint32_t u; std::memcpy(&u, &v, 4); return u32(u); }
-    Bytes& rect(int l, int t, int r, int bo) { return i32(l).i32(t).i32(r).i32(bo); }
-    Bytes& frect(float l, float t, float r, float bo) { return f32(l).f32(t).f32(r).f32(bo); }
-};
+using Bytes = RecordBytes;
 
 QByteArray Store(CObject& obj) {
-    QByteArray out;
-    CArchive ar(&out);
-    obj.Serialize(ar);
-    ar.Flush();
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { obj.Serialize(ar); });
 }
 
 void FillBase(CDrawObj& o) {

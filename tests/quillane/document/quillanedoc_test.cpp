@@ -8,6 +8,7 @@
 
 #include "platform/print/fakeprinterservice.h"
 #include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,16 +47,6 @@ class EditCommand : public CUndoCommand {
 public:
     explicit EditCommand(CObject* target) : CUndoCommand(target, 61450, true) {}
 };
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 class DocTest : public ::testing::Test {
 protected:

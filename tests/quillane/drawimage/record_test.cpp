@@ -4,44 +4,23 @@
 
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/quillanedoc.h"
-
-#include <QtEndian>
+#include "tests/support/archivebytes.h"
+#include "tests/support/recordbytes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace pictest;
 
 namespace {
 
-struct Bytes {
-    QByteArray b;
-    Bytes& raw(const QByteArray& x) { b.append(x); return *this; }
-    Bytes& i32(int32_t v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); return *this; }
-    Bytes& u16(uint16_t v) { char c[2]; qToLittleEndian(v, c); b.append(c, 2); return *this; }
-    Bytes& f32(float v) { uint32_t u; std::memcpy(&u, &v, 4); return i32(int32_t(u)); }
-    Bytes& str(const char* s) {
-        b.append(char(std::strlen(s)));
-        b.append(s);
-        return *this;
-    }
-};
+using Bytes = RecordBytes;
 
 QByteArray RectPart(CDrawRect& r) {
-    QByteArray out;
-    CArchive ar(&out);
-    r.CDrawRect::Serialize(ar);
-    ar.Flush();
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { r.CDrawRect::Serialize(ar); });
 }
 
 QByteArray PictureRecord(CxImageBMP& img) {
-    QByteArray out;
-    CArchive ar(&out);
-    img.EncodeArchive(ar);
-    ar.Flush();
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { img.EncodeArchive(ar); });
 }
 
 void Fill(CDrawImage& o) {

@@ -4,9 +4,9 @@
 #include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
 #include "quillane/document/drawimage.h"
+#include "tests/support/guiapp.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -15,14 +15,8 @@
 
 namespace pictest {
 
-// Fonts (captions) need a QGuiApplication (offscreen platform, set by CTest).
-inline void EnsureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_drawimage";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+// Fonts (captions) need a QGuiApplication.
+using ::EnsureGuiApplication;
 
 // A 24-bit w x h picture, the left `split` columns in `left`, the rest in
 // `right` (split = w: all `left`).

@@ -2,7 +2,7 @@
 #include "quillane/document/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
 
-#include "tests/platform/richtext/guiapp.h"
+#include "tests/support/guiapp.h"
 
 #include <QImage>
 #include <QPainter>

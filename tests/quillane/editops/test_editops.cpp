@@ -6,6 +6,7 @@
 #include "platform/image/ximage.h"
 #include "quillane/document/imageeditop.h"
 #include "quillane/document/octreequantizer.h"
+#include "tests/support/archivebytes.h"
 
 #include <QRegion>
 
@@ -412,15 +413,7 @@ TEST(EditRotation, FreeRotationsThatLookLikeTurnCodesAreEncodedApart) {
 
 // ------------------------------------------------------------------- archive form
 
-QByteArray Store(const std::function<void(CArchive&)>& fn) {
-    QByteArray bytes;
-    {
-        CArchive ar(&bytes);
-        fn(ar);
-        ar.Flush();
-    }
-    return bytes;
-}
+QByteArray Store(const std::function<void(CArchive&)>& fn) { return ArchiveBytes(fn); }
 
 TEST(EditRecordArchive, WideRecordsKeepEverySignedValue) {
     ImageEditOpList ops = {std::make_shared<ImageEditOp>(5, -200, -150, 250),
@@ -471,6 +464,17 @@ TEST(EditRecordArchive, CountsBeyondTheDataAreRefused) {
         ImageEditOpList back = {std::make_shared<ImageEditOp>(3, 1)};
         EXPECT_THROW(SerializeImageEdits(in, back, 2.11), CArchiveException) << count;
         EXPECT_EQ(back.size(), 1u);
+    }
+    // A history longer than any editor writes is refused even when the
+    // records are all there.
+    {
+        const QByteArray bytes = Store([&](CArchive& ar) {
+            ar << int32_t(kMaxImageEdits + 1);
+            for (int32_t i = 0; i <= kMaxImageEdits; ++i) ImageEditOp(7).Serialize(ar, 2.11);
+        });
+        CArchive in(bytes);
+        ImageEditOpList back;
+        EXPECT_THROW(SerializeImageEdits(in, back, 2.11), CArchiveException);
     }
     // A record cut short ends with the archive's end-of-file error.
     CArchive shortData(QByteArray("\x01\x00\x00\x00\x05\x00", 6));

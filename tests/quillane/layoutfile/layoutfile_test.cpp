@@ -13,6 +13,7 @@
 #include "platform/print/devmode.h"
 #include "platform/print/fakeprinterservice.h"
 #include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,16 +31,6 @@ namespace {
 const QString kPrinterMessage =
     QStringLiteral("Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
                    "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 std::unique_ptr<CxImageBMP> SmallPicture() {
     auto img = std::make_unique<CxImageBMP>();
@@ -283,10 +274,10 @@ TEST_F(LayoutFileTest, VersionGatedFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        FileSpec spec;
-        spec.version = c.version;
+        FileSpec layout;
+        layout.version = c.version;
         bool ok = false;
-        auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+        auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
         ASSERT_TRUE(ok) << m_boxes.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(doc->m_strVersionRead, QString::fromLatin1(c.version));
         const CPageLayout& rec = *doc->PageLayouts()[0];
@@ -334,11 +325,11 @@ TEST_F(LayoutFileTest, VersionGatedFields) {
 TEST_F(LayoutFileTest, InstalledPrinterTakesTheStoredSettings) {
     CDevMode block = CDevMode::FromPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
     block.SetPaperSize(DMPAPER_A5);
-    FileSpec spec;
-    spec.hasPrinter = 1;
-    spec.devMode = block.Bytes();
+    FileSpec layout;
+    layout.hasPrinter = 1;
+    layout.devMode = block.Bytes();
     bool ok = false;
-    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(m_boxes.Count(), 0);
     ASSERT_NE(doc->GetDevMode(), nullptr);
@@ -348,12 +339,12 @@ TEST_F(LayoutFileTest, InstalledPrinterTakesTheStoredSettings) {
 }
 
 TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
-    FileSpec spec;
-    spec.hasPrinter = 1;
-    spec.printerName = "Gone";
-    spec.devMode = CDevMode().Bytes();
+    FileSpec layout;
+    layout.hasPrinter = 1;
+    layout.printerName = "Gone";
+    layout.devMode = CDevMode().Bytes();
     bool ok = false;
-    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().text, kPrinterMessage);
@@ -372,15 +363,15 @@ TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
 
 TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
     SetPrinterService(std::make_shared<CFakePrinterService>());
-    FileSpec spec;
-    spec.hasPrinter = 1;
-    spec.printerName = "Gone";
+    FileSpec layout;
+    layout.hasPrinter = 1;
+    layout.printerName = "Gone";
     CDevMode block;
     block.SetDeviceName(QStringLiteral("Gone"));
-    spec.devMode = block.Bytes();
-    spec.version = "2.11";
+    layout.devMode = block.Bytes();
+    layout.version = "2.11";
     bool ok = false;
-    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(m_boxes.Count(), 2);
     EXPECT_EQ(m_boxes.Texts()[0], kPrinterMessage);
@@ -462,7 +453,7 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* name;
-        FileSpec spec;
+        FileSpec layout;
     };
     std::vector<Case> cases;
     auto add = [&](const char* name, auto change) {
@@ -498,7 +489,7 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
     add("object rectangle huge", [](FileSpec& s) { s.rectLeft = -3e9f; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray bytes = BuildFile(c.spec, m_picture.toUtf8());
+        QByteArray bytes = BuildFile(c.layout, m_picture.toUtf8());
         if (std::string(c.name) == "huge edit count") {
             // The count field sits before the last (20-byte) record.
             const int32_t huge = 0x40000000;
@@ -516,13 +507,13 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
 }
 
 TEST_F(LayoutFileTest, OutOfRangeViewValuesAreCorrected) {
-    FileSpec spec;
-    spec.currentPage = 40;
-    spec.zoomMode = 99;
-    spec.headerFontHeight = -1;  // a font description no font can follow
-    spec.headerFontWidth = 0x7fffffff;
+    FileSpec layout;
+    layout.currentPage = 40;
+    layout.zoomMode = 99;
+    layout.headerFontHeight = -1;  // a font description no font can follow
+    layout.headerFontWidth = 0x7fffffff;
     bool ok = false;
-    auto doc = Open(BuildFile(spec, m_picture.toUtf8()), &ok);
+    auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(doc->m_nCurrentPage, 1);
     EXPECT_EQ(doc->GetZoomMode(), 0);
@@ -530,10 +521,10 @@ TEST_F(LayoutFileTest, OutOfRangeViewValuesAreCorrected) {
 }
 
 TEST_F(LayoutFileTest, ZoomModeGoesToTheViewWhichIsRecomputed) {
-    FileSpec spec;
-    spec.zoomMode = 4;
+    FileSpec layout;
+    layout.zoomMode = 4;
     const QString path = Path(QStringLiteral("view.qlx"));
-    ASSERT_TRUE(WriteAll(path, BuildFile(spec, m_picture.toUtf8())));
+    ASSERT_TRUE(WriteAll(path, BuildFile(layout, m_picture.toUtf8())));
     CFakeDocumentView view;
     CQuillaneDoc doc;
     doc.SetView(&view);

@@ -143,3 +143,19 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
     }
 }
+
+// imgtool runs once per file for thumbnails, so what the loader maps at
+// start-up is its start-up time: the drawing library and the metafile
+// renderer (X11, freetype, ...) must only come in when a command needs them.
+TEST(ImgtoolStartup, LoadsNeitherGuiNorMetafileLibraries) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));   // list, do not run
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QL_BINARY_DIR "/tools/imgtool"), {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString libs = QString::fromLocal8Bit(p.readAllStandardOutput());
+    ASSERT_TRUE(libs.contains(QLatin1String("libjpeg"))) << libs.toStdString();
+    for (const char* lib : {"libQt6Gui", "libwmf", "libX11", "libfreetype", "libfontconfig"})
+        EXPECT_FALSE(libs.contains(QLatin1String(lib))) << lib << " is loaded at start-up";
+}

@@ -10,6 +10,7 @@
 #include "platform/image/ximabmp.h"
 #include "platform/print/fakeprinterservice.h"
 #include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,11 +39,6 @@ ToolRun RunTool(const QStringList& args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 template <class T>
@@ -222,7 +218,7 @@ TEST_F(QlxdumpTest, KnownLayoutKeyByKey) {
     EXPECT_EQ(image["image"]["fullWidth"].toInt(), 300);
     EXPECT_EQ(image["image"]["fullHeight"].toInt(), 200);
     EXPECT_EQ(image["image"]["fullBpp"].toInt(), 24);
-    EXPECT_EQ(image["edits"].toArray(), (QJsonArray{QJsonArray{5, -20, 30, 120, 0}}));
+    EXPECT_EQ(image["edits"].toArray(), (QJsonArray{QJsonValue(QJsonArray{5, -20, 30, 120, 0})}));
 
     // Floats carry at least four decimals.
     EXPECT_TRUE(r.out.contains("\"headerHeight\": 25.0000")) << r.out.toStdString();

@@ -5,6 +5,7 @@
 #include "platform/image/ximacodec.h"
 #include "platform/image/ximafile.h"
 #include "platform/image/ximage.h"
+#include "tests/support/recordbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,6 @@ public:
 private:
     CxTypeNumbering m_old;
 };
-
-void Put16(QByteArray& b, uint16_t v) { b.append(char(v & 0xff)).append(char(v >> 8)); }
-void Put32(QByteArray& b, uint32_t v) { Put16(b, uint16_t(v)); Put16(b, uint16_t(v >> 16)); }
 
 // A BMP file with the given info header and payload.
 QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint32_t compression,

@@ -1,0 +1,17 @@
+#pragma once
+// The bytes an archive holds after `write` has stored into it.
+
+#include "platform/archive/archive.h"
+
+#include <QByteArray>
+
+template <class Write>
+QByteArray ArchiveBytes(Write&& write) {
+    QByteArray out;
+    {
+        CArchive ar(&out);
+        write(ar);
+        ar.Flush();
+    }
+    return out;
+}
