@@ -170,18 +170,14 @@ void BlurAlpha(QImage& image, const BlurKernel& kernel) {
 
 // ------------------------------------------------------------------ CDrawText
 
-CDrawText::CDrawText() {
-    m_bPen = 0;
-    m_bBrush = 0;
-    m_logpen.lopnStyle = PS_NULL;
-    LOGFONTA lf = m_font.GetLogFont();
-    lf.lfHeight = -24;
-    m_font.SetLogFont(lf);
-    m_font.SetFaceName(QStringLiteral("Arial"));
-    m_strText = DefaultText();
-}
+CDrawText::CDrawText() { SetNewTextDefaults(); }
 
 CDrawText::CDrawText(const CRect& canvasRect, const IDesignPage* page) : CDrawRect(canvasRect, page) {
+    SetNewTextDefaults();
+}
+
+// A new text watermark: no outline pen or fill, 24-pixel Arial, the default text.
+void CDrawText::SetNewTextDefaults() {
     m_bPen = 0;
     m_bBrush = 0;
     m_logpen.lopnStyle = PS_NULL;

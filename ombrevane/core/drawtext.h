@@ -99,6 +99,7 @@ public:
     int32_t m_bShadow = 0;
 
 private:
+    void SetNewTextDefaults();
     void DrawShadow(QPainter& painter, const QFont& font, const QRectF& layout, const BlurKernel& kernel) const;
 };
 
