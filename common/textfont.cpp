@@ -1,10 +1,10 @@
 #include "common/textfont.h"
 
 #include "platform/archive/archive.h"
+#include "platform/archive/codepage.h"
 
 #include <QPainter>
 #include <QPen>
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstring>
@@ -18,16 +18,10 @@ int32_t GetI32(const uint8_t* p) { return qFromLittleEndian<int32_t>(p); }
 std::mutex& ChooserMutex() { static std::mutex m; return m; }
 CTextFont::Chooser& ChooserSlot() { static CTextFont::Chooser c; return c; }
 
-// Face names are 8-bit; names written by this program are UTF-8, older ones
-// are in a single-byte code page.
+// Face names are 8-bit text in the code page of the programs that wrote the
+// layouts (GBK).
 QString FaceToString(const char* face) {
-    const size_t n = strnlen(face, LF_FACESIZE);
-    const QByteArray bytes(face, qsizetype(n));
-    auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = toUtf16(bytes);
-    if (!toUtf16.hasError())
-        return s;
-    return QString::fromLatin1(bytes);
+    return DecodeEightBitText(QByteArrayView(face, qsizetype(strnlen(face, LF_FACESIZE))));
 }
 
 }  // namespace
@@ -109,15 +103,7 @@ const char* CTextFont::SetFaceName(const char* name) {
 }
 
 QString CTextFont::SetFaceName(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    // Never cut a multi-byte character in half.
-    if (utf8.size() > LF_FACESIZE - 1) {
-        qsizetype cut = LF_FACESIZE - 1;
-        while (cut > 0 && (uint8_t(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        utf8.truncate(cut);
-    }
-    SetFaceName(utf8.constData());
+    SetFaceName(EncodeEightBitText(name, LF_FACESIZE - 1).constData());
     return GetFaceName();
 }
 

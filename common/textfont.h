@@ -67,9 +67,12 @@ public:
 
     // Previous height.
     int SetHeight(int height);
-    // Copies at most 31 bytes of `name` (UTF-8) into the face name and
-    // returns the stored face name.
+    // Stores `name` as the face name in the stored text code page (GBK;
+    // characters it lacks become '?'), cut to the 31 bytes that leave the
+    // NUL in place without splitting a character, and returns the stored
+    // face name.
     QString SetFaceName(const QString& name);
+    // Copies at most 31 bytes of a face name already in that code page.
     const char* SetFaceName(const char* name);
     void SetLogFont(const LOGFONTA& lf);
     void SetLogFont(const LOGFONTA* lf) { if (lf) SetLogFont(*lf); }

@@ -1,5 +1,7 @@
 #include "platform/archive/archive.h"
 
+#include "platform/archive/codepage.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -23,41 +25,6 @@ constexpr uint16_t kUnicodeMarker = 0xFFFE;
 // Store buffer size before bytes are handed to the device.
 constexpr int kStoreBufferSize = 64 * 1024;
 
-// Windows-1252 0x80..0x9F. The five unassigned bytes map to the C1 control
-// with the same value, as the system code page conversion does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const unsigned char* p, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        const unsigned c = p[i];
-        if (c < 0x80) { ++i; continue; }
-        size_t len;
-        unsigned cp;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (n - i < len) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const unsigned cc = p[i + k];
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 struct Registry {
     std::mutex mutex;
     std::multimap<QByteArray, const CRuntimeClass*> classes;
@@ -74,22 +41,6 @@ T FromLE(const char* p) {
 }
 
 }  // namespace
-
-QString DecodeEightBitText(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = size_t(bytes.size());
-    bool ascii = true;
-    for (size_t i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
-    if (ascii) return QString::fromLatin1(bytes.data(), bytes.size());
-    if (IsValidUtf8(p, n)) return QString::fromUtf8(bytes.data(), bytes.size());
-    QString s(qsizetype(n), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned c = p[i];
-        out[i] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252High[c - 0x80]) : QChar(char16_t(c));
-    }
-    return s;
-}
 
 // ---------------------------------------------------------------------------
 // CArchiveException

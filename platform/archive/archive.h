@@ -27,10 +27,6 @@ struct CRuntimeClass;
 // the stored one with CArchive::GetObjectSchema().
 constexpr uint32_t VERSIONABLE_SCHEMA = 0x80000000u;
 
-// Decodes 8-bit text as stored by the archive and by fixed-size name fields
-// of stored records: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString DecodeEightBitText(QByteArrayView bytes);
-
 class CArchiveException : public std::runtime_error {
 public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
@@ -180,8 +176,8 @@ public:
     CArchive& operator>>(bool&) = delete;
 
     // Strings: ASCII-only strings in the 8-bit form, anything else in the
-    // 0xFF 0xFFFE Unicode (UTF-16LE) form. 8-bit strings read as UTF-8 when
-    // valid, else as Windows-1252.
+    // 0xFF 0xFFFE Unicode (UTF-16LE) form. 8-bit strings are read in the
+    // code page of the programs that wrote them (DecodeEightBitText).
     void WriteString(const QString& s);
     QString ReadString();
 

@@ -1,6 +1,6 @@
 #include "platform/print/devmode.h"
 
-#include "platform/archive/archive.h"
+#include "platform/archive/codepage.h"
 #include "platform/print/printerservice.h"
 
 #include <QtEndian>
@@ -19,15 +19,8 @@ QString ReadName(const QByteArray& bytes, size_t offset) {
     return DecodeEightBitText(QByteArrayView(p, qsizetype(n)));
 }
 
-// UTF-8, cut at a character boundary so that a NUL still fits.
-QByteArray EncodeName(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    const int nul = int(utf8.indexOf('\0'));
-    if (nul >= 0) utf8.truncate(nul);
-    qsizetype n = std::min<qsizetype>(utf8.size(), qsizetype(kNameBytes) - 1);
-    while (n > 0 && n < utf8.size() && (uint8_t(utf8[n]) & 0xC0) == 0x80) --n;
-    return utf8.left(n);
-}
+// In the stored text code page, cut so that a NUL still fits.
+QByteArray EncodeName(const QString& name) { return EncodeEightBitText(name, qsizetype(kNameBytes) - 1); }
 
 }  // namespace
 

@@ -1,35 +1,6 @@
 #include "platform/richtext/rtfcodepage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-namespace {
-
-const char* ConverterName(int codePage) {
-    switch (codePage) {
-    case 932: return "windows-31j";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "windows-950";
-    case 874: return "windows-874";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1252: return "windows-1252";
-    case 1253: return "windows-1253";
-    case 1254: return "windows-1254";
-    case 1255: return "windows-1255";
-    case 1256: return "windows-1256";
-    case 1257: return "windows-1257";
-    case 1258: return "windows-1258";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
-    default: return nullptr;
-    }
-}
-
-}  // namespace
+#include "platform/archive/codepage.h"
 
 int RtfCodePageForCharset(int charset, int ansiCodePage) {
     switch (charset) {
@@ -59,15 +30,7 @@ bool RtfIsMultiByteCodePage(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
-bool RtfIsLeadByte(int codePage, unsigned char b) {
-    switch (codePage) {
-    case 932: return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-    case 936:
-    case 949:
-    case 950: return b >= 0x81 && b <= 0xfe;
-    default: return false;
-    }
-}
+bool RtfIsLeadByte(int codePage, unsigned char b) { return IsCodePageLeadByte(codePage, b); }
 
 struct RtfCodePageCache::Converters {
     QStringDecoder decoder;
@@ -82,23 +45,8 @@ RtfCodePageCache::Converters& RtfCodePageCache::For(int codePage) {
     if (it != m_converters.end())
         return *it->second;
     auto conv = std::make_unique<Converters>();
-    const char* name = ConverterName(codePage);
-    QByteArray fallbackName;
-    if (!name) {
-        fallbackName = "windows-" + QByteArray::number(codePage);
-        name = fallbackName.constData();
-    }
-    conv->decoder = QStringDecoder(name, QStringConverter::Flag::Stateless);
-    conv->encoder = QStringEncoder(name, QStringConverter::Flag::Stateless);
-    if (!conv->decoder.isValid() || !conv->encoder.isValid()) {
-        conv->decoder = QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
-        conv->encoder = QStringEncoder("windows-1252", QStringConverter::Flag::Stateless);
-    }
-    if (!conv->decoder.isValid() || !conv->encoder.isValid()) {
-        // Without ICU only Latin-1 is left.
-        conv->decoder = QStringDecoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
-        conv->encoder = QStringEncoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
-    }
+    conv->decoder = MakeCodePageDecoder(codePage);
+    conv->encoder = MakeCodePageEncoder(codePage);
     return *m_converters.emplace(codePage, std::move(conv)).first->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Windows code pages of RTF text: which code page a font charset stands for,
-// and decoding/encoding bytes in it (through Qt's ICU-backed converters).
+// and decoding/encoding bytes in it (through the converters of
+// platform/archive/codepage.h).
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -54,9 +54,16 @@ TEST(TextFont, SettersReturnPreviousOrStoredValueAndRecreateFont) {
     // Face names longer than the record's 31 characters are cut.
     const std::string longName(40, 'x');
     EXPECT_EQ(std::strlen(f.SetFaceName(longName.c_str())), 31u);
-    // A UTF-8 name is never cut inside a character.
-    const QString cjk = QString(20, QChar(0x5b8b));  // 3 bytes each in UTF-8
-    EXPECT_EQ(f.SetFaceName(cjk), QString(10, QChar(0x5b8b)));
+    // Face names are GBK, as the layouts of the Windows programs store them,
+    // and are never cut inside a character.
+    const QString songTi = QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93");
+    EXPECT_EQ(f.SetFaceName(songTi), songTi);
+    EXPECT_EQ(QByteArray(f.GetLogFont().lfFaceName, 5), QByteArray("\xcb\xce\xcc\xe5\0", 5));
+    EXPECT_EQ(f.GetFont().family(), songTi);
+    const QString cjk = QString(20, QChar(0x5b8b));  // 2 bytes each
+    EXPECT_EQ(f.SetFaceName(cjk), QString(15, QChar(0x5b8b)));
+    EXPECT_EQ(f.GetLogFont().lfFaceName[30], '\0');
+    EXPECT_EQ(f.SetFaceName(QString::fromUtf8("\xed\x95\x9c Font")), QStringLiteral("? Font"));
     f.SetLogFont(SampleLogFont());
     EXPECT_EQ(f.GetLogFont(), SampleLogFont());
     EXPECT_EQ(f.GetCharSet(), 134);

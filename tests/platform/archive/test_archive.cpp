@@ -1,4 +1,5 @@
 #include "platform/archive/archive.h"
+#include "platform/archive/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -117,17 +118,17 @@ TEST(ArchiveStrings, UnicodeFormAndEightBitDecoding) {
     EXPECT_EQ(Store([](CArchive& ar) { ar << QString("Quillane"); }).toHex(),
               QByteArray("085175696c6c616e65"));
 
+    // 8-bit strings are in the writers' code page, GBK (also when the bytes
+    // happen to be valid UTF-8).
     struct Case { QByteArray stored; QString expected; };
     const Case cases[] = {
         {"plain", "plain"},
-        {"caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},                 // UTF-8
-        {"\xe4\xb8\xad\xe6\x96\x87", QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")},
-        {"caf\xe9", QString::fromUtf8("caf\xc3\xa9")},                     // Windows-1252
-        {"\x80 \x93q\x94 \x85", QString::fromUtf8("\xe2\x82\xac \xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\xa6")},
-        {"\x81\x9f", QString(QChar(0x81)) + QChar(0x178)},
-        {"\xc0\xaf", QString(QChar(0xC0)) + QChar(0xAF)},                  // overlong: not UTF-8
-        {"\xed\xa0\x80", QString(QChar(0xED)) + QChar(0xA0) + QChar(0x20AC)},  // surrogate
-        {"\xc3", QString(QChar(0xC3))},                                    // cut sequence
+        {"\xcb\xce\xcc\xe5", QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93")},            // song ti
+        {"C:\\\xd5\xd5\xc6\xac\\a.jpg", QString::fromUtf8("C:\\\xe7\x85\xa7\xe7\x89\x87\\a.jpg")},
+        {"caf\xa8\xa6 \x80", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
+        {"\xe5\xae\x8b", QString::fromUtf8("\xe7\x80\xb9\xef\xbf\xbd")},                    // UTF-8 bytes, read as GBK
+        {"a\xcb", QString::fromUtf8("a\xef\xbf\xbd")},                                        // lead byte cut off
+        {"\xcb a", QString::fromUtf8("\xef\xbf\xbd a")},                                       // lead byte without trail
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toHex().constData());
@@ -137,6 +138,30 @@ TEST(ArchiveStrings, UnicodeFormAndEightBitDecoding) {
         CArchive in(bytes);
         EXPECT_EQ(in.ReadString(), c.expected);
         EXPECT_EQ(DecodeEightBitText(c.stored), c.expected);
+    }
+}
+
+TEST(ArchiveStrings, EightBitFieldsAreEncodedInGbkWithinTheirSize) {
+    const QString song = QString::fromUtf8("\xe5\xae\x8b");   // CB CE in GBK
+    struct Case { QString text; qsizetype max; QByteArray expected; };
+    const Case cases[] = {
+        {"Arial", 31, "Arial"},
+        {QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"), 31, "\xcb\xce\xcc\xe5"},
+        {QString::fromUtf8("caf\xc3\xa9\xe2\x82\xac"), 31, "caf\xa8\xa6\x80"},
+        {QString(16, song[0]), 31, QByteArray("\xcb\xce").repeated(15)},        // never half a character
+        {"a" + QString(15, song[0]), 31, "a" + QByteArray("\xcb\xce").repeated(15)},
+        {QString::fromUtf8("x\xed\x95\x9c\xf0\x9f\x98\x80y"), 31, "x??y"},     // not in GBK
+        {QString(40, 'x'), 31, QByteArray(31, 'x')},
+        {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), 31, "ab"},
+        {QString(), 31, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = EncodeEightBitText(c.text, c.max);
+        EXPECT_EQ(bytes.toHex(), c.expected.toHex());
+        if (!c.expected.contains('?')) {
+            EXPECT_EQ(DecodeEightBitText(bytes), c.text.left(DecodeEightBitText(bytes).size()));
+        }
     }
 }
 

@@ -36,9 +36,9 @@ TEST(DevMode, StandardBlockAndFieldOffsets) {
 
 TEST(DevMode, StoredBlocksKeepEveryByte) {
     // A driver's block: 156 bytes plus 20 driver bytes, device name in
-    // Windows-1252.
+    // the writer's code page (GBK).
     QByteArray raw(176, '\x5a');
-    raw.replace(0, 32, QByteArray("Caf\xe9 Printer").leftJustified(32, '\0'));
+    raw.replace(0, 32, QByteArray("Caf\xa8\xa6 Printer").leftJustified(32, '\0'));
     raw[36] = char(156); raw[37] = 0;
     raw[38] = 20; raw[39] = 0;
     raw[46] = 9; raw[47] = 0;
@@ -64,7 +64,7 @@ TEST(DevMode, StoredBlocksKeepEveryByte) {
 
 TEST(DevMode, DeviceNameIsCutAtACharacterBoundary) {
     CDevMode dm;
-    const QString name = QString(30, 'a') + QString::fromUtf8("\xc3\xa9\xc3\xa9");  // 34 bytes in UTF-8
+    const QString name = QString(30, 'a') + QString::fromUtf8("\xc3\xa9\xc3\xa9");  // 34 bytes in GBK
     dm.SetDeviceName(name);
     EXPECT_EQ(dm.DeviceName(), QString(30, 'a'));   // the split 'é' is dropped whole
     EXPECT_EQ(dm.Bytes()[31], '\0');

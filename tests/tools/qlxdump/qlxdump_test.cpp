@@ -87,6 +87,7 @@ protected:
         doc.m_header.m_font.SetFaceName("Courier New");
         doc.m_header.m_font.SetHeight(-20);
         doc.m_footer.m_nFrameSides = 12;
+        doc.m_footer.m_font.SetFaceName(QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));   // stored in GBK
         doc.m_footer.m_crBack = 0x00abcdef;
         auto page2 = CPageLayout::CreateDefault();
         page2->m_nPage = 2;
@@ -172,7 +173,7 @@ TEST_F(QlxdumpTest, KnownLayoutKeyByKey) {
     EXPECT_EQ(header["alignment"].toInt(), 5);
     EXPECT_EQ(header["textColor"].toInt(), 0);
     const QJsonObject footer = o["footer"].toObject();
-    EXPECT_EQ(footer["face"].toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(footer["face"].toString(), QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));
     EXPECT_EQ(footer["frameSides"].toInt(), 12);
     EXPECT_EQ(footer["background"].toInteger(), 0x00abcdef);
 
