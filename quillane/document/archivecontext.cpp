@@ -3,6 +3,7 @@
 #include "quillane/document/quillanedoc.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -30,11 +31,13 @@ CQuillaneDoc* CArchiveDocumentScope::DocumentOf(const CArchive& ar) {
     return nullptr;
 }
 
-bool ArchiveVersionAtLeast(const CArchive& ar, double version) {
+double ArchiveFileVersion(const CArchive& ar) {
     const CQuillaneDoc* doc = CArchiveDocumentScope::DocumentOf(ar);
     if (!doc)
-        return true;
+        return std::numeric_limits<double>::infinity();
     // Writing produces the version being written; reading gates on the
     // version of the file.
-    return CQuillaneDoc::VersionNumber(ar.IsStoring() ? doc->m_strVersionWritten : doc->m_strVersionRead) >= version;
+    return CQuillaneDoc::VersionNumber(ar.IsStoring() ? doc->m_strVersionWritten : doc->m_strVersionRead);
 }
+
+bool ArchiveVersionAtLeast(const CArchive& ar, double version) { return ArchiveFileVersion(ar) >= version; }

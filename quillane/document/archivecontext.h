@@ -21,7 +21,11 @@ private:
     const CArchive* m_pArchive;
 };
 
+// The version of the layout file being read (or written) through `ar`, as a
+// decimal number. Without a document (a record read or written on its own)
+// it is above every version: every field is there, in its newest form.
+double ArchiveFileVersion(const CArchive& ar);
+
 // Whether the file being read (or written) through `ar` has at least
 // `version` (decimal).
-// Without a document (a record read on its own) every field is read.
 bool ArchiveVersionAtLeast(const CArchive& ar, double version);

@@ -170,6 +170,20 @@ float StoredScale(const CxImage& stored) {
     return float(stored.GetWidth()) / float(full);
 }
 
+// The edit records in the form of the layout file being read or written
+// (the version of its document; the newest form without one): the one place
+// where the record form follows the file's version. Storing a record that
+// the 16-bit form of an older version cannot hold fails the save rather
+// than write another value.
+void SerializeEditRecords(CArchive& ar, ImageEditOpList& ops) {
+    const double version = ArchiveFileVersion(ar);
+    if (ar.IsStoring() && !ImageEditOp::HasWideParameters(version) && !ImageEditsFitNarrowForm(ops))
+        throw CArchiveException(CArchiveException::genericException,
+                                QStringLiteral("a picture edit needs a layout file of version %1")
+                                    .arg(QLatin1String(ImageEditOp::kWideParametersVersionText)));
+    SerializeImageEdits(ar, ops, version);
+}
+
 QString ReadPath(CArchive& ar) {
     QString s;
     ar >> s;
@@ -515,7 +529,7 @@ void CDrawImage::Serialize(CArchive& ar) {
            << int32_t(m_nBorderSides);
         ar << int32_t(m_bHasCaption);
         ar << m_strFramePath;
-        SerializeImageEdits(ar, m_editOps, ImageEditOp::kWideParametersVersion);
+        SerializeEditRecords(ar, m_editOps);
         return;
     }
 
@@ -531,11 +545,8 @@ void CDrawImage::Serialize(CArchive& ar) {
     if (ArchiveVersionAtLeast(ar, 1.5)) ar >> hasCaption;
     QString framePath;
     if (ArchiveVersionAtLeast(ar, 1.55)) framePath = ReadPath(ar);
-    const double editsVersion = ArchiveVersionAtLeast(ar, ImageEditOp::kWideParametersVersion)
-                                    ? ImageEditOp::kWideParametersVersion
-                                    : 2.10;
     ImageEditOpList ops;
-    SerializeImageEdits(ar, ops, editsVersion);
+    SerializeEditRecords(ar, ops);
 
     CRenderLock lock(g_renderMutex);
     m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(RecordCopy(*picture)) : nullptr;

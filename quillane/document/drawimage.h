@@ -55,7 +55,8 @@ public:
 
     // Record: the CDrawRect record, the picture record, paths, flags,
     // caption height, border sides, caption switch (from 1.5), frame path
-    // (from 1.55) and the edit records (32-bit parameters from 2.11).
+    // (from 1.55) and the edit records (32-bit parameters from 2.11; the
+    // record form follows the version of the file).
     // Damaged records throw CArchiveException.
     void Serialize(CArchive& ar) override;
     // Fill, picture, frame picture, outline sides, caption and caption

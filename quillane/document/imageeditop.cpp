@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -50,25 +51,52 @@ bool ImageEditOp::IsSignedParameter(int32_t code, int index) {
     }
 }
 
+namespace {
+
+// The five values in the 16-bit form, and back as a reader widens them.
+std::array<uint16_t, 5> NarrowWords(const ImageEditOp& rec) {
+    return {uint16_t(uint32_t(rec.op) & 0xffffu), uint16_t(uint32_t(rec.p1) & 0xffffu),
+            uint16_t(uint32_t(rec.p2) & 0xffffu), uint16_t(uint32_t(rec.p3) & 0xffffu),
+            uint16_t(uint32_t(rec.p4) & 0xffffu)};
+}
+
+ImageEditOp FromNarrowWords(const std::array<uint16_t, 5>& words) {
+    ImageEditOp rec;
+    rec.op = words[0];
+    int32_t* params[4] = {&rec.p1, &rec.p2, &rec.p3, &rec.p4};
+    for (int i = 1; i < 5; ++i)
+        *params[i - 1] = ImageEditOp::IsSignedParameter(rec.op, i) ? int32_t(int16_t(words[size_t(i)]))
+                                                                    : int32_t(words[size_t(i)]);
+    return rec;
+}
+
+}  // namespace
+
+bool ImageEditOp::FitsNarrowForm() const { return FromNarrowWords(NarrowWords(*this)) == *this; }
+
+bool ImageEditsFitNarrowForm(const ImageEditOpList& ops) {
+    return std::all_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return !p || p->FitsNarrowForm(); });
+}
+
 void ImageEditOp::Serialize(CArchive& ar, double fileVersion) {
-    int32_t* fields[5] = {&op, &p1, &p2, &p3, &p4};
     const bool wide = HasWideParameters(fileVersion);
     if (ar.IsStoring()) {
-        for (int32_t* f : fields) {
-            if (wide) ar << *f;
-            else ar << uint16_t(uint32_t(*f) & 0xffffu);
+        if (wide) {
+            ar << op << p1 << p2 << p3 << p4;
+        } else {
+            for (uint16_t w : NarrowWords(*this))
+                ar << w;
         }
         return;
     }
     if (wide) {
-        for (int32_t* f : fields) ar >> *f;
+        ar >> op >> p1 >> p2 >> p3 >> p4;
         return;
     }
-    uint16_t words[5];
-    for (uint16_t& w : words) ar >> w;
-    op = words[0];
-    for (int i = 1; i < 5; ++i)
-        *fields[i] = IsSignedParameter(op, i) ? int32_t(int16_t(words[i])) : int32_t(words[i]);
+    std::array<uint16_t, 5> words{};
+    for (uint16_t& w : words)
+        ar >> w;
+    *this = FromNarrowWords(words);
 }
 
 void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion) {

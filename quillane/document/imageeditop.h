@@ -85,11 +85,15 @@ struct ImageEditOp {
     static bool HasWideParameters(double fileVersion);
     // Whether parameter `index` (1..4) of operation `code` is signed.
     static bool IsSignedParameter(int32_t code, int index);
+    // Whether the 16-bit form reads back as this very record (free
+    // rotations of 360000 and above, negative angles and large coordinates
+    // need the 32-bit form).
+    bool FitsNarrowForm() const;
     // Bytes of one stored record.
     static size_t StoredSize(double fileVersion) { return HasWideParameters(fileVersion) ? 20 : 10; }
     // Writes or reads one record in the form of `fileVersion` (the version
-    // of the file being written or read). Throws CArchiveException at the end
-    // of the data.
+    // of the file being written or read); the 16-bit form keeps the low 16
+    // bits of each value. Throws CArchiveException at the end of the data.
     void Serialize(CArchive& ar, double fileVersion);
 
     // ---------------------------------------------------------------- replay
@@ -136,3 +140,6 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
 // keep the renderer busy for hours).
 constexpr int32_t kMaxImageEdits = 4096;
 void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion);
+
+// Whether every record fits the 16-bit form of files before 2.11.
+bool ImageEditsFitNarrowForm(const ImageEditOpList& ops);

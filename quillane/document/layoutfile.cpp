@@ -116,9 +116,21 @@ void CheckPageObject(const CDrawObj& obj) {
 
 }  // namespace
 
+QString CQuillaneDoc::VersionToWrite() const {
+    for (const auto& obj : m_objects) {
+        const auto* image = dynamic_cast<const CDrawImage*>(obj.get());
+        if (image && !ImageEditsFitNarrowForm(image->m_editOps))
+            return QString::fromLatin1(ImageEditOp::kWideParametersVersionText);
+    }
+    return QString::fromLatin1(kLayoutFileVersion);
+}
+
 void CQuillaneDoc::Serialize(CArchive& ar) {
     CArchiveDocumentScope scope(ar, this);
     if (ar.IsStoring()) {
+        // Decided before anything is written: the records written below
+        // take their form from it.
+        m_strVersionWritten = VersionToWrite();
         // Items in file order.
         ar << QString::fromLatin1(kLayoutFileMagic) << m_strVersionWritten;
         ar << uint32_t(m_crBackground) << int32_t(m_nPageCount) << int32_t(m_nCurrentPage);

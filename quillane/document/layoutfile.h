@@ -6,9 +6,12 @@
 
 // The first string of every layout file.
 constexpr const char* kLayoutFileMagic = "Quillane";
-// The version string written: edit records carry 32-bit parameters from
-// this version on.
-constexpr const char* kLayoutFileVersion = "2.11";
+// The version string written when the 16-bit picture edit records of this
+// version hold every edit of the document; a document with an edit value
+// that needs more is written as 2.11 (ImageEditOp::kWideParametersVersion),
+// whose records are 32-bit. The fields added in 1.5 and 1.55 are always
+// written, so no file is written as an older version.
+constexpr const char* kLayoutFileVersion = "2.10";
 
 // Limits of the reader; larger values make a file damaged.
 constexpr int kLayoutMaxPages = 10000;

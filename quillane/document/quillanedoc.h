@@ -56,6 +56,10 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializePageLayout(CArchive& ar, CPageLayout& rec);
 
+    // The oldest version string whose file form holds the document (a pass
+    // over the edit records of every picture); saving writes it.
+    QString VersionToWrite() const;
+
     // The name Save As proposes for a document without a path.
     QString ProposedSaveName() const;
 

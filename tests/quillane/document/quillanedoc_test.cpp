@@ -108,7 +108,7 @@ TEST_F(DocTest, NewDocumentDefaults) {
         EXPECT_FLOAT_EQ(v, 19.685f);
     EXPECT_EQ(doc.m_crBackground, 0xffffffu);
     EXPECT_EQ(doc.m_strVersionRead, QStringLiteral("2.10"));
-    EXPECT_EQ(doc.m_strVersionWritten, QStringLiteral("2.11"));
+    EXPECT_EQ(doc.m_strVersionWritten, QStringLiteral("2.10"));
     EXPECT_EQ(doc.m_nLogPixelsX, 72);
     EXPECT_EQ(doc.m_nLogPixelsY, 0);
     EXPECT_EQ(doc.m_nPrintMode, 0);

@@ -62,6 +62,11 @@ struct FileSpec {
     float pageHeight = 1169.2914f;
     int32_t zoomMode = 1;
     int32_t headerFontHeight = -20, headerFontWidth = 0;
+    QByteArray headerFace = "Courier New";     // 8-bit face names and strings, in the writer's code page
+    QByteArray objectFace = "Arial";
+    QByteArray caption = "{\\rtf1 caption #pn\\par}";
+    QByteArray fieldValue = "a.jpg";
+    int32_t paperId = 9;
     int32_t hasPrinter = 0;
     QByteArray printerName = "Photo";
     std::optional<uint32_t> devModeSizeField;  // the stored size; default: the block's
@@ -105,14 +110,14 @@ inline void WriteDrawObj(Bytes& b, float left) {
 
 inline void WriteRectPart(Bytes& b, const FileSpec& s, int32_t shape) {
     b.U16(uint16_t(shape)).I32(16).I32(16).I32(1).I32(1);
-    b.Str("").Str("{\\rtf1 caption #pn\\par}").LogFont(-14, "Arial");
+    b.Str("").Str(s.caption).LogFont(-14, s.objectFace.constData());
     float rotation = 90.0f;
     uint32_t rotationBits;
     std::memcpy(&rotationBits, &rotation, 4);
     b.U32(0xff000000u).U32(0).I32(5).I32(5).U32(0).I32(1).I32(1).I32(0).U32(rotationBits);
     static const char* const kTokens[10] = {"#fn", "#ft", "#fs", "#iw", "#ih", "#ic", "#dt", "#tm", "#tp", "#pn"};
     for (int i = 0; i < 10; ++i)  // value first, then token
-        b.Str(i == 0 ? "a.jpg" : "").Str(i == 0 ? kTokens[i] : "");
+        b.Str(i == 0 ? s.fieldValue : QByteArray()).Str(i == 0 ? kTokens[i] : "");
     if (VersionOf(s.version) >= 1.5)
         b.F32(3.5f).F32(-2.25f);
 }
@@ -151,12 +156,12 @@ inline QByteArray BuildFile(const FileSpec& s, const QByteArray& picturePath = "
     b.I32(826).I32(1169).F32(s.pageWidth).F32(s.pageHeight);
     b.I32(1).I32(0).F32(0.0f).I32(s.zoomMode);
     b.F32(19.0f).F32(21.0f).F32(18.0f).F32(22.0f);
-    WriteBlock(b, "{\\rtf1 Header #pn/#tp\\par}", s.headerFontHeight, "Courier New", s.headerFontWidth);
+    WriteBlock(b, "{\\rtf1 Header #pn/#tp\\par}", s.headerFontHeight, s.headerFace.constData(), s.headerFontWidth);
     WriteBlock(b, "{\\rtf1 Footer\\par}", -11, "Georgia");
     b.F32(30.0f).F32(31.0f).F32(32.0f).F32(33.0f);
     b.F32(40.0f).F32(41.0f).F32(42.0f).F32(43.0f);
     b.I32(4).I32(3).F32(11.811024f).F32(11.811024f);
-    b.I32(1).I32(1).I32(0).I32(0).I32(300).I32(300).Str("A4").I32(9);
+    b.I32(1).I32(1).I32(0).I32(0).I32(300).I32(300).Str("A4").I32(s.paperId);
     b.I32(s.hasPrinter);
     if (s.hasPrinter == 1) {
         b.Str(s.printerName).U32(s.devModeSizeField.value_or(uint32_t(s.devMode.size())));

@@ -1,5 +1,6 @@
 #include "tests/quillane/layoutfile/filebuilder.h"
 
+#include "quillane/document/archivecontext.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -239,6 +241,123 @@ TEST_F(LayoutFileTest, SaveOpenSaveGivesTheSameBytesAndFields) {
     EXPECT_EQ(image->m_editOps[2]->p3, 70000);  // 32-bit parameters from 2.11 on
     for (const auto& o : objs)
         EXPECT_EQ(o->GetDocument(), back.get());
+}
+
+// A layout is written as the oldest version whose picture edit records
+// hold every edit: 16-bit words in "2.10" (which older readers read), 32-bit
+// ones in "2.11" only when an edit needs them.
+TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
+    const int32_t turnRight = ImageEditOp::EncodeFreeRotation(ImageEditOp::kTurnRight);
+    struct Case {
+        const char* name;
+        std::vector<ImageEditOp> edits;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"no edits", {}, "2.10"},
+        {"small edits",
+         {{2, 9000, 255, 255, 255}, {2, 45000, 1, 2, 3}, {5, -255, 255, 120}, {6, -32768, 32767, 0},
+          {1, 0, 0, 65535, 400}, {21, 0, 10, 20}},
+         "2.10"},
+        {"free turn by a right angle", {{5, -20, 30, 120}, {2, turnRight, 255, 255, 255}}, "2.11"},
+        {"free rotation above 65.535 degrees", {{2, 90000}}, "2.11"},
+        {"negative free rotation", {{2, -10000}}, "2.11"},
+        {"crop beyond 16 bits", {{1, 0, 0, 70000, 10}}, "2.11"},
+        {"shift beyond 16 bits", {{6, -40000, 0, 0}}, "2.11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = std::make_unique<CQuillaneDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+        auto image = std::make_unique<CDrawImage>(CRect(0, 0, 5, 5));
+        image->m_pImage = SmallPicture();
+        image->m_strPath = m_picture;
+        for (const ImageEditOp& e : c.edits)
+            image->m_editOps.push_back(std::make_shared<ImageEditOp>(e));
+        Add(*doc, std::move(image), 1, CFloatRect{0, 0, 50, 50});
+        const QByteArray saved = Save(*doc);
+        EXPECT_TRUE(saved.startsWith(QByteArray("\x08Quillane\x04", 10) + c.version));
+
+        // The picture is the last object: its edit list ends the file, each
+        // value in the word size of the version.
+        const bool wide = std::strcmp(c.version, "2.11") == 0;
+        Bytes tail;
+        tail.I32(int32_t(c.edits.size()));
+        for (const ImageEditOp& e : c.edits)
+            for (int32_t v : {e.op, e.p1, e.p2, e.p3, e.p4})
+                wide ? tail.I32(v) : tail.U16(uint16_t(v));
+        EXPECT_EQ(saved.right(tail.Data().size()).toHex(), tail.Data().toHex());
+
+        bool ok = false;
+        auto back = Open(saved, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(back->m_strVersionRead, QString::fromLatin1(c.version));
+        const auto* read = dynamic_cast<const CDrawImage*>(back->GetObjects().back().get());
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->m_editOps.size(), c.edits.size());
+        for (size_t i = 0; i < c.edits.size(); ++i)
+            EXPECT_EQ(*read->m_editOps[i], c.edits[i]) << i;
+        EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
+    }
+
+    // A record the 16-bit form cannot hold is never written into a file
+    // that says 2.10: the save fails instead.
+    CQuillaneDoc doc;
+    doc.m_strVersionWritten = QStringLiteral("2.10");
+    CDrawImage image(CRect(0, 0, 5, 5));
+    image.m_pImage = SmallPicture();
+    image.m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, turnRight));
+    QByteArray out;
+    CArchive ar(&out);
+    CArchiveDocumentScope scope(ar, &doc);
+    EXPECT_THROW(image.Serialize(ar), CArchiveException);
+}
+
+// Layouts written on Windows store 8-bit strings and face names in the
+// writer's code page, GBK. They read right; written back, face names stay
+// GBK and other non-ASCII strings take the wide form.
+TEST_F(LayoutFileTest, GbkStringsAndFaceNamesReadRightAndWriteBack) {
+    const QString songTi = QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93");
+    const QString picture = Path(QString::fromUtf8("\xe7\x85\xa7\xe7\x89\x87.jpg"));
+    ASSERT_TRUE(WriteAll(picture, "x"));
+    const QByteArray gbkPicture = m_dir.path().toLatin1() + "/\xd5\xd5\xc6\xac.jpg";
+    FileSpec layout;
+    layout.headerFace = "\xcb\xce\xcc\xe5";
+    layout.objectFace = "\xcb\xce\xcc\xe5";
+    layout.caption = "{\\rtf1 \xb1\xea\xcc\xe2 #pn\\par}";
+    layout.fieldValue = "\xd5\xd5\xc6\xac.jpg";
+    bool ok = false;
+    auto doc = Open(BuildFile(layout, gbkPicture), &ok);
+    ASSERT_TRUE(ok);
+    // The picture file is found under its Chinese name.
+    EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join(QLatin1Char('|')).toStdString();
+
+    auto expectStrings = [&](const CQuillaneDoc& d) {
+        EXPECT_EQ(d.m_header.m_font.GetFaceName(), songTi);
+        EXPECT_EQ(d.m_footer.m_font.GetFaceName(), QStringLiteral("Georgia"));
+        ASSERT_EQ(d.GetObjects().size(), 2u);
+        const auto& rect = static_cast<const CDrawRect&>(*d.GetObjects()[0]);
+        EXPECT_EQ(rect.m_font.GetFaceName(), songTi);
+        EXPECT_EQ(rect.m_strRtf, QString::fromUtf8("{\\rtf1 \xe6\xa0\x87\xe9\xa2\x98 #pn\\par}"));
+        EXPECT_EQ(rect.m_fieldTokens[0].second, QString::fromUtf8("\xe7\x85\xa7\xe7\x89\x87.jpg"));
+        const auto* image = dynamic_cast<const CDrawImage*>(d.GetObjects()[1].get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->m_strPath, picture);
+    };
+    expectStrings(*doc);
+
+    const QByteArray saved = Save(*doc);
+    EXPECT_TRUE(saved.contains(QByteArray("\xcb\xce\xcc\xe5\0", 5)));   // face names in GBK
+    EXPECT_FALSE(saved.contains(QByteArray("\xd5\xd5\xc6\xac")));         // no 8-bit Chinese string
+    QByteArray widePath("\xff\xfe\xff", 3);
+    widePath.append(char(picture.size()));
+    for (QChar ch : picture)
+        widePath.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+    EXPECT_TRUE(saved.contains(widePath));
+    auto back = Open(saved, &ok);
+    ASSERT_TRUE(ok);
+    expectStrings(*back);
+    EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
 }
 
 TEST_F(LayoutFileTest, LayoutRecordWritesColumnsFirstAndCellTriples) {

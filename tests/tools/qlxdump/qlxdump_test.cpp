@@ -149,7 +149,7 @@ TEST_F(QlxdumpTest, KnownLayoutKeyByKey) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
     const QJsonObject o = json.object();
 
-    EXPECT_EQ(o["version"].toString(), QStringLiteral("2.11"));
+    EXPECT_EQ(o["version"].toString(), QStringLiteral("2.10"));
     EXPECT_EQ(o["background"].toInteger(), 0x00102030);
     EXPECT_EQ(o["pageCount"].toInt(), 2);
     EXPECT_EQ(o["currentPage"].toInt(), 2);
