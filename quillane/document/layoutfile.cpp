@@ -256,13 +256,17 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
                                   QStringLiteral("\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and "
                                                  "double-click on Add Printer."),
                               MB_ICONEXCLAMATION);
-                if (!LoadDefaultPrinter()) {
+                const bool applied = LoadDefaultPrinter() != 0;
+                if (!applied) {
                     // No printer to apply: keep the file's settings so that
                     // saving again does not lose them.
                     m_strPrinterName = printerName;
                     m_devMode = *block;
                 }
-                m_nPaperId = notedPaperId;
+                // The paper id goes with the settings in use: the applied
+                // printer's keep the id of before reading, the file's own
+                // block names its paper itself.
+                m_nPaperId = applied ? notedPaperId : (block->PaperSize() > 0 ? block->PaperSize() : paperId);
                 m_nLogPixelsX = notedLogPixelsX;
                 m_nLogPixelsY = notedLogPixelsY;
             }

@@ -482,27 +482,44 @@ TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
 
 TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
     SetPrinterService(std::make_shared<CFakePrinterService>());
-    FileSpec layout;
-    layout.hasPrinter = 1;
-    layout.printerName = "Gone";
-    CDevMode block;
-    block.SetDeviceName(QStringLiteral("Gone"));
-    layout.devMode = block.Bytes();
-    layout.version = "2.11";
-    bool ok = false;
-    auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(m_boxes.Count(), 2);
-    EXPECT_EQ(m_boxes.Texts()[0], kPrinterMessage);
-    EXPECT_TRUE(m_boxes.Texts()[1].startsWith(QStringLiteral("Unable to find a installed printer.")));
-    ASSERT_NE(doc->GetDevMode(), nullptr);
-    EXPECT_EQ(*doc->GetDevMode(), block);
-    EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Gone"));
-    // Saved again, the printer block is still there.
-    const QByteArray saved = Save(*doc);
-    const uint32_t size = uint32_t(block.Size());
-    EXPECT_TRUE(saved.contains(QByteArray("\x04Gone", 5) + QByteArray(reinterpret_cast<const char*>(&size), 4) +
-                               block.Bytes()));
+    // The paper id goes with the kept settings block: its paper size, else
+    // the id the file stores.
+    struct Case {
+        int32_t filePaperId;
+        std::optional<int> blockPaper;
+        int expected;
+    };
+    const Case cases[] = {{9, DMPAPER_A4, 9}, {0, DMPAPER_A4, 9}, {9, DMPAPER_A5, DMPAPER_A5}, {9, std::nullopt, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.filePaperId << " " << c.blockPaper.value_or(-1));
+        m_boxes.Clear();
+        FileSpec layout;
+        layout.hasPrinter = 1;
+        layout.printerName = "Gone";
+        layout.paperId = c.filePaperId;
+        CDevMode block;
+        block.SetDeviceName(QStringLiteral("Gone"));
+        if (c.blockPaper)
+            block.SetPaperSize(*c.blockPaper);
+        layout.devMode = block.Bytes();
+        layout.version = "2.11";
+        bool ok = false;
+        auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(m_boxes.Count(), 2);
+        EXPECT_EQ(m_boxes.Texts()[0], kPrinterMessage);
+        EXPECT_TRUE(m_boxes.Texts()[1].startsWith(QStringLiteral("Unable to find a installed printer.")));
+        ASSERT_NE(doc->GetDevMode(), nullptr);
+        EXPECT_EQ(*doc->GetDevMode(), block);
+        EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Gone"));
+        EXPECT_EQ(doc->m_strPaperName, QStringLiteral("A4"));
+        EXPECT_EQ(doc->m_nPaperId, c.expected);
+        // Saved again, the printer block is still there.
+        const QByteArray saved = Save(*doc);
+        const uint32_t size = uint32_t(block.Size());
+        EXPECT_TRUE(saved.contains(QByteArray("\x04Gone", 5) + QByteArray(reinterpret_cast<const char*>(&size), 4) +
+                                   block.Bytes()));
+    }
 }
 
 TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
