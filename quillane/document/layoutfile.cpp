@@ -304,16 +304,16 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
     }
 
     // Pictures whose file is gone keep showing the picture stored in the
-    // layout; say so once per file.
-    QSet<QString> reported;
+    // layout. A layout moved from another computer can miss all of them:
+    // they are named in one message once the open is done.
+    m_missingPictures.clear();
+    QSet<QString> seen;
     for (const auto& obj : m_objects) {
         const auto* image = dynamic_cast<const CDrawImage*>(obj.get());
-        if (!image || reported.contains(image->m_strPath) || QFileInfo::exists(image->m_strPath))
+        if (!image || seen.contains(image->m_strPath) || QFileInfo::exists(image->m_strPath))
             continue;
-        reported.insert(image->m_strPath);
-        ReportMessage(QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.")
-                          .arg(image->m_strPath),
-                      MB_ICONINFORMATION);
+        seen.insert(image->m_strPath);
+        m_missingPictures.append(image->m_strPath);
     }
     RecalcView(true);
 }

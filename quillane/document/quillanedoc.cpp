@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {
     "CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject, &CDocument::classCDocument};
@@ -209,6 +210,7 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         wnd->ClearPendingCommand();
     }
     bool ok = false;
+    m_missingPictures.clear();
     {
         RenderPause pause(wnd);
         // The file is read into a fresh default document (also without a view,
@@ -224,12 +226,28 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
             ok = CDocument::OnOpenDocument(path);
         }
     }
+    const QStringList missing = std::exchange(m_missingPictures, QStringList());
     if (!ok) {
         OnNewDocument();
         return false;
     }
     m_bNewLayout = 0;
+    if (!missing.isEmpty())
+        ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);
     return true;
+}
+
+QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
+    if (paths.size() == 1)
+        return QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.")
+            .arg(paths.front());
+    QString text = QStringLiteral("Couldn't find %1 image files; the pictures stored in the layout are shown instead.\r")
+                       .arg(paths.size());
+    for (qsizetype i = 0; i < paths.size() && i < kMissingPicturesListed; ++i)
+        text += QStringLiteral("\r[%1]").arg(paths[i]);
+    if (paths.size() > kMissingPicturesListed)
+        text += QStringLiteral("\r...and %1 more.").arg(paths.size() - kMissingPicturesListed);
+    return text;
 }
 
 bool CQuillaneDoc::OnSaveDocument(const QString& path) {

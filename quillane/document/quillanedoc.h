@@ -60,6 +60,12 @@ public:
     // over the edit records of every picture); saving writes it.
     QString VersionToWrite() const;
 
+    // The one message that names the picture files a layout opened without
+    // (their stored pictures are shown): the first ten paths and how many
+    // more there are.
+    static QString MissingPicturesMessage(const QStringList& paths);
+    static constexpr int kMissingPicturesListed = 10;
+
     // The name Save As proposes for a document without a path.
     QString ProposedSaveName() const;
 
@@ -190,6 +196,9 @@ private:
     void NewSummary(bool isNew);
 
     IDocumentView* m_pView = nullptr;
+    // Picture files the layout being opened refers to but that are not
+    // there, each once, in object order; reported after the open.
+    QStringList m_missingPictures;
     std::vector<std::unique_ptr<CPageLayout>> m_pageLayouts;
     std::unique_ptr<CPageLayout> m_pDefaultLayout;
     std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known

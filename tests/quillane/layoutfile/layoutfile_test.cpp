@@ -547,6 +547,52 @@ TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
     EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
 }
 
+TEST_F(LayoutFileTest, ManyMissingPicturesAreNamedInOneMessageAfterTheOpen) {
+    auto doc = std::make_unique<CQuillaneDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    QStringList paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.append(Path(QStringLiteral("gone-%1.jpg").arg(i)));
+        // The first file is placed twice: it is named once.
+        for (int copy = 0; copy < (i == 0 ? 2 : 1); ++copy) {
+            auto image = std::make_unique<CDrawImage>(CRect(0, 0, 5, 5));
+            image->m_pImage = SmallPicture();
+            image->m_strPath = paths.back();
+            Add(*doc, std::move(image), 1, CFloatRect{0, 0, 50, 50});
+        }
+    }
+    const QByteArray saved = Save(*doc);
+    m_boxes.Clear();
+
+    CFakeDocumentView view;
+    const QString path = Path(QStringLiteral("moved.qlx"));
+    ASSERT_TRUE(WriteAll(path, saved));
+    CQuillaneDoc back;
+    back.SetView(&view);
+    ASSERT_TRUE(back.OnOpenDocument(path));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    const QString text = m_boxes.Last().text;
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONINFORMATION);
+    EXPECT_EQ(text, CQuillaneDoc::MissingPicturesMessage(paths));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Couldn't find 12 image files; the pictures stored in the layout are shown instead.")));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(text.contains(QStringLiteral("[%1]").arg(paths[i])), i < 10) << i;
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r...and 2 more."))) << text.toStdString();
+    // Every picture stays, showing its stored copy.
+    ASSERT_EQ(back.GetObjects().size(), 13u);
+    const auto* image = dynamic_cast<const CDrawImage*>(back.GetObjects()[12].get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->m_pImage, nullptr);
+    EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
+    EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
+
+    // Ten or fewer are all named, without a count of the rest.
+    const QString ten = CQuillaneDoc::MissingPicturesMessage(paths.mid(0, 10));
+    EXPECT_TRUE(ten.contains(QStringLiteral("[%1]").arg(paths[9])));
+    EXPECT_FALSE(ten.contains(QStringLiteral("more.")));
+}
+
 TEST_F(LayoutFileTest, WrongMagicIsRefusedWithOneMessage) {
     for (const QByteArray& bytes : {BuildFile([] { FileSpec s; s.magic = "quillane"; return s; }()), QByteArray(),
                                     QByteArray("\x08Quil", 5)}) {
