@@ -732,6 +732,14 @@ TEST_F(LayoutFileTest, DISABLED_WriteFuzzSeeds) {
     FileSpec old;
     old.version = "1.4";
     EXPECT_TRUE(WriteAll(dir + QStringLiteral("/legacy-1.4.qlx"), BuildFile(old, "c:\\photos\\a.bmp")));
+    auto narrow = Sample(QStringLiteral("photo.jpg"));
+    static_cast<CDrawImage&>(*narrow->Objects().back()).m_editOps.pop_back();
+    EXPECT_TRUE(WriteAll(dir + QStringLiteral("/sample-2.10.qlx"), Save(*narrow)));
+    FileSpec gbk;
+    gbk.headerFace = gbk.objectFace = "\xcb\xce\xcc\xe5";
+    gbk.caption = "{\\rtf1 \xb1\xea\xcc\xe2\\par}";
+    gbk.fieldValue = "\xd5\xd5\xc6\xac.jpg";
+    EXPECT_TRUE(WriteAll(dir + QStringLiteral("/gbk-2.10.qlx"), BuildFile(gbk, "c:\\\xd5\xd5\xc6\xac\\a.jpg")));
     FileSpec printer;
     printer.version = "1.55";
     printer.hasPrinter = 1;
