@@ -4,8 +4,9 @@
 //   bench_batch_driver logo PATH                          a 400 x 200 PNG logo with alpha
 //   bench_batch_driver run IN_DIR OUT_DIR LOGO WORKERS     stamp, fit into 1024 x 1024, JPEG q85
 //
-// "run" stamps one text watermark (emboss outline and shadow) and the logo
-// at 50 % transparency, as the batch program would with the same settings.
+// "run" stamps three text watermarks (120 px with emboss outline and shadow,
+// a 24 px caption with both, a 40 px plain credit line) and the logo at 50 %
+// transparency, as the batch program would with the same settings.
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/drawimage.h"
@@ -104,6 +105,30 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     text.m_bEmboss = 1;
     text.m_bShadow = 1;
 
+    // Two smaller texts: a caption with shadow and emboss, a plain credit line.
+    CDrawText caption;
+    caption.m_strText = QStringLiteral("Photo: Ombrevane sample caption 2024");
+    caption.m_rcAnchored = {60, 300, 1060, 360};
+    caption.m_nHUnit = caption.m_nVUnit = UnitPixels;
+    lf.lfHeight = -24;
+    caption.m_font.SetLogFont(lf);
+    caption.m_nAlign = 0;
+    caption.m_crText = RGB(255, 255, 230);
+    caption.m_nOpacity = 240;
+    caption.m_bEmboss = 1;
+    caption.m_bShadow = 1;
+
+    CDrawText credit;
+    credit.m_strText = QStringLiteral("All rights reserved");
+    credit.m_rcAnchored = {900, 140, 60, 60};
+    credit.m_nAnchor = AnchorBottomRight;
+    credit.m_nHUnit = credit.m_nVUnit = UnitPixels;
+    lf.lfHeight = -40;
+    credit.m_font.SetLogFont(lf);
+    credit.m_nAlign = 2;
+    credit.m_crText = RGB(250, 250, 250);
+    credit.m_nOpacity = 200;
+
     CDrawImage logo;
     logo.LoadImageFile(logoPath);
     logo.m_rcAnchored = {440, 240, 40, 40};
@@ -116,7 +141,7 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     for (const QString& f : files) rows.push_back(BatchRow{f, QDir(in).filePath(f), QStringLiteral("0")});
 
     CBatchExporter exporter(o);
-    exporter.SetObjects({&text, &logo});
+    exporter.SetObjects({&text, &caption, &credit, &logo});
     exporter.SetWorkerCount(workers);
     QElapsedTimer timer;
     timer.start();

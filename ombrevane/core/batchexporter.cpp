@@ -189,7 +189,7 @@ struct PreparedPicture {
 };
 
 // Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
-// reads only the row, the plan and its own stamp.
+// reads only the row, the plan and the stamp, which is safe to share.
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp);
 
@@ -209,10 +209,9 @@ PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, con
 class PreparePipeline {
 public:
     PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats, const ExportPlan& plan,
-             const std::vector<const CDrawObj*>& objects, int workers)
-        : m_rows(rows), m_formats(formats), m_plan(plan), m_window(size_t(2 * workers)) {
-        for (int i = 0; i < workers; ++i) m_stamps.push_back(std::make_unique<CWatermarkStamp>(objects));
-        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this, i] { Work(size_t(i)); });
+                    const CWatermarkStamp& stamp, int workers)
+        : m_rows(rows), m_formats(formats), m_plan(plan), m_stamp(stamp), m_window(size_t(2 * workers)) {
+        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(); });
     }
     ~PreparePipeline() { Stop(); }
 
@@ -239,7 +238,7 @@ public:
     }
 
 private:
-    void Work(size_t worker) {
+    void Work() {
         for (;;) {
             size_t i;
             {
@@ -252,7 +251,7 @@ private:
                 if (m_stop || m_next >= m_rows.size()) return;
                 i = m_next++;
             }
-            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, *m_stamps[worker]);
+            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, m_stamp);
             {
                 std::lock_guard lock(m_mutex);
                 m_done[i] = std::move(p);
@@ -264,8 +263,8 @@ private:
     const std::vector<BatchRow>& m_rows;
     const std::vector<OutputFormat>& m_formats;
     const ExportPlan& m_plan;
+    const CWatermarkStamp& m_stamp;   // shared: its text layers serve every worker
     const size_t m_window;
-    std::vector<std::unique_ptr<CWatermarkStamp>> m_stamps;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -387,12 +386,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     progress->PeekAndPump(true);
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
+    const CWatermarkStamp stamp(m_objects);
     std::unique_ptr<PreparePipeline> pipeline;
-    std::unique_ptr<CWatermarkStamp> stamp;
-    if (workers > 1)
-        pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, m_objects, workers);
-    else
-        stamp = std::make_unique<CWatermarkStamp>(m_objects);
+    if (workers > 1) pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, stamp, workers);
 
     const bool keepFolders = o.m_nFolderChoice == 0;
     const bool prefixNames = o.m_nNameChoice == 1;
@@ -403,7 +399,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         const BatchRow& row = rows[i];
         progress->SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
 
-        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, *stamp);
+        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, stamp);
         const OutputFormat& fmt = formats[i];
 
         const QFileInfo source(row.path);

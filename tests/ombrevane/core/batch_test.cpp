@@ -290,19 +290,34 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     EXPECT_EQ(t.GetYDPI(), 200);
 }
 
+namespace {
+
+// A text watermark of `pixels` height in pixels at (x, y), with or without shadow and emboss.
+std::unique_ptr<CDrawText> WatermarkText(const QString& s, AnchoredRect at, int pixels, bool effects) {
+    auto t = std::make_unique<CDrawText>();
+    t->m_strText = s;
+    t->m_rcAnchored = at;
+    t->m_nHUnit = t->m_nVUnit = UnitPixels;
+    LOGFONTA lf = t->m_font.GetLogFont();
+    lf.lfHeight = -pixels;
+    t->m_font.SetLogFont(lf);
+    t->m_crText = RGB(250, 240, 200);
+    t->m_nOpacity = 220;
+    t->m_bShadow = effects;
+    t->m_bEmboss = effects;
+    return t;
+}
+
+}  // namespace
+
 TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     options.OnSpecifyName();
     options.m_nFormat = 1;
-    options.m_bResize = true;
-    options.m_strWidth = QStringLiteral("50");
-    options.m_strHeight = QStringLiteral("50");
-    options.m_nUnit = 1;
-    CDrawText text;
-    text.m_strText = QStringLiteral("Sample");
-    text.m_rcAnchored = {4, 4, 60, 24};
-    text.m_nHUnit = text.m_nVUnit = UnitPixels;
-    text.m_bShadow = 1;
-    text.m_bEmboss = 1;
+    options.m_nJpegQuality = 100;
+    const auto small = WatermarkText(QStringLiteral("Sample mark 2024"), {6, 6, 230, 40}, 24, true);
+    const auto large = WatermarkText(QStringLiteral("Ombrevane"), {200, 70, 10, 10}, 40, false);
+    large->m_nAnchor = AnchorBottomRight;
+    large->m_fAngle = 15;
     CDrawImage logo;
     QImage pic(8, 8, QImage::Format_ARGB32);
     pic.fill(QColor(0, 200, 0, 128));
@@ -311,12 +326,12 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     logo.m_nAnchor = AnchorBottomRight;
     logo.m_nHUnit = logo.m_nVUnit = UnitPixels;
     logo.m_nTransparency = 50;
-    exporter.SetObjects({&text, &logo});
+    exporter.SetObjects({small.get(), large.get(), &logo});
 
     std::vector<BatchRow> rows;
-    for (int i = 0; i < 8; ++i)
-        rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i), 64 + i, 48, ImageFormat::Bmp,
-                                  i % 2 ? QStringLiteral("90") : QStringLiteral("0")));
+    for (int i = 0; i < 16; ++i)
+        rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 240 + 3 * i, 150 + i,
+                                  ImageFormat::Bmp, i % 4 == 1 ? QStringLiteral("90") : QStringLiteral("0")));
     auto readAll = [&] {
         QList<QByteArray> files;
         for (const QString& f : OutFiles()) {
@@ -328,12 +343,18 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
         }
         return files;
     };
+    // The calling thread has drawn other texts before the single-thread run;
+    // worker threads start fresh. Neither may change a byte.
+    omb_test::DrawOtherTexts();
     exporter.SetWorkerCount(1);
-    ASSERT_EQ(exporter.Run(rows).written, 8);
+    ASSERT_EQ(exporter.Run(rows).written, 16);
     const QList<QByteArray> single = readAll();
-    exporter.SetWorkerCount(4);
-    ASSERT_EQ(exporter.Run(rows).written, 8);
-    const QList<QByteArray> multi = readAll();
-    ASSERT_EQ(single.size(), 8);
-    EXPECT_TRUE(single == multi);
+    ASSERT_EQ(single.size(), 16);
+    for (int round = 0; round < 2; ++round) {
+        exporter.SetWorkerCount(8);
+        ASSERT_EQ(exporter.Run(rows).written, 16);
+        const QList<QByteArray> multi = readAll();
+        ASSERT_EQ(multi.size(), 16);
+        for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == multi[i]) << "picture " << i << ", round " << round;
+    }
 }

@@ -4,10 +4,16 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 using namespace ombrevane;
 using omb_test::MakePicture;
@@ -196,6 +202,117 @@ TEST(TextDrawing, AlignmentPlacesTheLinesInTheBox) {
     EXPECT_NEAR(mid.minX, 299 - mid.maxX, 6);
     // Vertically centred.
     EXPECT_NEAR(mid.minY, 59 - mid.maxY, 8);
+}
+
+namespace {
+
+// A paint device that counts what reaches its engine.
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++images; }
+    void drawPath(const QPainterPath&) override { ++paths; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++textItems; }
+    Type type() const override { return User; }
+    int paths = 0, images = 0, textItems = 0;
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 400;
+        case PdmHeight: return 200;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    mutable RecordingEngine engine;
+};
+
+}  // namespace
+
+// Glyph images cached by the painter depend on what the thread drew before;
+// text objects must not: the same design stamps the same pixels on a fresh
+// thread and on one that drew other texts first.
+TEST(TextDrawing, PixelsDoNotDependOnWhatTheThreadDrewBefore) {
+    auto caption = TextObject(QStringLiteral("Sample mark 2024"), {6, 6, 230, 40}, -24);
+    caption->m_bShadow = 1;
+    caption->m_bEmboss = 1;
+    auto mark = TextObject(QStringLiteral("Ombrevane"), {10, 50, 300, 130}, -40);
+    mark->m_fAngle = 15;
+    mark->m_nOpacity = 200;
+    auto stampOnThread = [&](bool drawFirst) {
+        CxImage out;
+        std::thread([&] {
+            if (drawFirst) omb_test::DrawOtherTexts();
+            out = Stamp(320, 140, {caption.get(), mark.get()});
+        }).join();
+        return out;
+    };
+    const CxImage fresh = stampOnThread(false);
+    const CxImage after = stampOnThread(true);
+    ASSERT_GT(FindInk(fresh).count, 100);
+    ASSERT_EQ(fresh.GetSize(), after.GetSize());
+    EXPECT_EQ(std::memcmp(fresh.GetBits(0), after.GetBits(0), size_t(fresh.GetEffWidth()) * fresh.GetHeight()), 0);
+
+    // Text reaches the paint engine as outlines only, never as text items
+    // drawn from the thread's glyph cache.
+    RecordingDevice device;
+    QPainter p(&device);
+    DrawTextObject(p, CRect(6, 6, 230, 40), *caption, BuildBlurKernel(caption->m_nShadowRadius));
+    DrawTextObject(p, CRect(10, 50, 300, 130), *mark, BlurKernel{});
+    p.end();
+    EXPECT_EQ(device.engine.textItems, 0);
+    EXPECT_GE(device.engine.paths, 3);    // emboss dark and light, plain fill
+    EXPECT_EQ(device.engine.images, 1);   // the shadow
+}
+
+// Stamps draw each text once per text box size into a layer and lay it on
+// every picture; the result must be what drawing straight onto the picture
+// gives, at the same place, up to rounding.
+TEST(Stamp, TextLayersMatchDrawingStraightOntoThePicture) {
+    auto caption = TextObject(QStringLiteral("Sample mark"), {4, 6, 150, 40}, -24);
+    caption->m_bShadow = 1;
+    caption->m_bEmboss = 1;
+    caption->m_crBack = RGB(200, 220, 255);
+    auto corner = TextObject(QStringLiteral("Ombrevane"), {190, 70, 10, -20}, -40);   // partly below the picture
+    corner->m_nAnchor = AnchorBottomRight;
+    corner->m_fAngle = 15;
+    corner->m_nOpacity = 180;
+    const std::vector<const CDrawObj*> objects = {caption.get(), corner.get()};
+    CWatermarkStamp stamp(objects);
+    for (const CSize size : {CSize(240, 120), CSize(251, 97), CSize(240, 120)}) {
+        CxImage layered = MakePicture(size.cx, size.cy, kWhite);
+        ASSERT_TRUE(stamp.Apply(layered));
+        CxImage straight = MakePicture(size.cx, size.cy, kWhite);
+        {
+            QImage view(straight.GetBits(0), size.cx, size.cy, int(straight.GetEffWidth()), QImage::Format_BGR888);
+            QPainter p(&view);
+            p.setWorldTransform(QTransform(1, 0, 0, -1, 0, size.cy));
+            for (const CDrawText* t : {caption.get(), corner.get()})
+                DrawTextObject(p, OutputRect(*t, size.cx, size.cy, OutputRounding::Text), *t,
+                               t->m_bShadow ? BuildBlurKernel(t->m_nShadowRadius) : BlurKernel{});
+        }
+        ASSERT_GT(FindInk(straight).count, 200);
+        int worst = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                const COLORREF a = PixelAt(layered, x, y), b = PixelAt(straight, x, y);
+                worst = std::max({worst, std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                                  std::abs(GetBValue(a) - GetBValue(b))});
+            }
+        EXPECT_LE(worst, 2) << size.cx << "x" << size.cy;
+    }
+    EXPECT_EQ(stamp.TextLayerCount(), 2u);   // one per object: the boxes keep their size
 }
 
 TEST(TextDrawing, OpacityZeroDrawsNothingButTheBackColour) {
