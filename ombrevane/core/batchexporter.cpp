@@ -109,17 +109,13 @@ std::optional<QSet<QString>> ListFileNames(const QString& folder) {
     return names;
 }
 
-// Whether the folder holds an entry (file or folder) whose full path is
-// `path`, compared without regard to case; false when it cannot be listed.
-bool FolderHolds(const QString& folder, const QString& path) {
-    QDir dir(folder);
-    if (!dir.exists()) return false;
-    const QString target = path.toCaseFolded();
-    const QString base = WithSlash(folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if ((base + e).toCaseFolded() == target) return true;
-    return false;
+// Whether writing `path` would replace an entry (file, folder or link, even
+// a dangling one). The file system decides what is the same name: here
+// photo.jpg and Photo.JPG are two files and writing one leaves the other,
+// while on a case-blind volume they are one and the question is asked.
+bool TargetExists(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }
 
 QString ListForMessage(const QStringList& items) {
@@ -443,7 +439,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
         } else {
             int answer = IDYES;
-            if (FolderHolds(folder, outPath))
+            if (TargetExists(outPath))
                 answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
                 QSaveFile file(outPath);

@@ -181,6 +181,33 @@ TEST_F(BatchTest, OwnFoldersAskAboutTheSourceItselfAndNoWritesNothing) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+// Names that differ only in case are different files here: only the exact
+// target is asked about (numbered names still skip case variants, above).
+TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
+    options.m_nFormat = 1;   // ".JPG"
+    ASSERT_TRUE(WritePicture(Out("photo.jpg"), 2, 2, 0, ImageFormat::Jpg));
+    QFile other(Out("photo.jpg"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    const QByteArray before = other.readAll();
+    other.close();
+    const std::vector<BatchRow> rows = {AddPicture("photo.bmp")};
+
+    auto res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 1);
+    EXPECT_EQ(boxes.Count(), 1);   // the closing message only
+    EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("photo.JPG"), QStringLiteral("photo.jpg")}));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), before);
+    other.close();
+
+    // The exact name now exists: asked, and No keeps it.
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 0);
+    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?"));
+}
+
 TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     options.m_nFormat = 3;
     const std::vector<BatchRow> rows = {AddPicture("a.bmp"), AddPicture("b.bmp"), AddPicture("c.bmp")};
