@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -184,6 +185,67 @@ TEST(Stamp, SourcesOfAnyDepthComeOutAs24BitsWithoutAlphaAndUnchangedWithoutObjec
 
     CxImage empty;
     EXPECT_FALSE(ApplyWatermarks(empty, {}));
+}
+
+// A GIF or 8-bit PNG logo keyed by a transparent palette entry (no alpha
+// plane): the keyed pixels leave the photo as it was, on the design page and
+// in the export, and the others cover it.
+TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
+    constexpr COLORREF kPhoto = RGB(40, 160, 90);
+    CxImage logo;
+    ASSERT_TRUE(logo.Create(8, 8, 8));
+    logo.SetPaletteColor(0, 255, 0, 255);   // the key: magenta
+    logo.SetPaletteColor(1, 0, 0, 255);
+    logo.SetPaletteColor(2, 255, 0, 255);   // the key's colour, but not the key
+    auto cross = [](int x, int y) { return x == 3 || y == 4; };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) logo.SetPixelIndex(x, y, cross(x, 7 - y) ? 1 : (x == 7 && y == 7 ? 2 : 0));
+    logo.SetTransIndex(0);
+    logo.SetTransColor(logo.GetPaletteColor(0));
+    QTemporaryDir dir;
+    for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Png}) {
+        const QString path = dir.filePath(format == ImageFormat::Gif ? "logo.gif" : "logo.png");
+        ASSERT_TRUE(logo.SaveFormat(path, format));
+        CDrawImage obj;
+        ASSERT_TRUE(obj.LoadImageFile(path));
+        obj.m_rcAnchored = {10, 12, 18, 20};
+        obj.m_nHUnit = obj.m_nVUnit = UnitPixels;
+        auto expected = [&](int x, int y) {   // logo pixel, counted from the top
+            if (cross(x, y)) return RGB(0, 0, 255);
+            return x == 7 && y == 0 ? RGB(255, 0, 255) : kPhoto;
+        };
+
+        CxImage photo = MakePicture(32, 32, kPhoto);
+        ASSERT_TRUE(ApplyWatermarks(photo, {&obj}));
+        // Output pixels are resampled through the picture's upside-down rows:
+        // a level of rounding where clear and covered pixels meet.
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const COLORREF got = PixelAt(photo, 10 + x, 12 + y), want = expected(x, y);
+                ASSERT_LE(std::abs(GetRValue(got) - GetRValue(want)) + std::abs(GetGValue(got) - GetGValue(want)) +
+                              std::abs(GetBValue(got) - GetBValue(want)),
+                          3)
+                    << x << "," << y << " " << qPrintable(path);
+            }
+        EXPECT_EQ(PixelAt(photo, 9, 12), kPhoto);
+
+        // The design page draws it with the same code.
+        omb_test::FakePage page;
+        QImage canvas(1100, 600, QImage::Format_RGB32);
+        canvas.fill(QColor(40, 160, 90));
+        QPainter p(&canvas);
+        obj.DrawContent(&p, &page);
+        p.end();
+        int covered = 0, keyed = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb c = canvas.pixel(x, y);
+                covered += c == qRgb(0, 0, 255);
+                keyed += c == qRgb(255, 0, 255);
+            }
+        EXPECT_EQ(covered, 15) << qPrintable(path);
+        EXPECT_EQ(keyed, 1) << qPrintable(path);   // only the entry that merely shares the key's colour
+    }
 }
 
 TEST(TextDrawing, AlignmentPlacesTheLinesInTheBox) {
