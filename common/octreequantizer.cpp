@@ -1,4 +1,4 @@
-#include "quillane/document/octreequantizer.h"
+#include "common/octreequantizer.h"
 
 #include "platform/image/ximage.h"
 
