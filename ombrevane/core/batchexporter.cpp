@@ -1,5 +1,6 @@
 #include "ombrevane/core/batchexporter.h"
 
+#include "common/octreequantizer.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/image/ximacodec.h"
@@ -308,6 +309,13 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         image.SetJpegQuality(uint8_t(std::clamp(plan.jpegQuality, 0, 255)));
         image.SetXDPI(plan.xdpi);
         image.SetYDPI(plan.ydpi);
+    }
+    // GIF holds 256 colours: a table made for this picture, with the rest
+    // of each colour's error carried to its neighbours, rather than the
+    // writer's fixed colour cube, which bands photos.
+    if (out.format == ImageFormat::Gif && image.GetBpp() > 8 && !QuantizeWithOctree(image, 256)) {
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't reduce the colours") : image.GetLastError();
+        return result;
     }
     CxMemFile mem;
     if (!image.EncodeFormat(&mem, out.format)) {

@@ -293,6 +293,50 @@ TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {
     EXPECT_TRUE(res.message.contains(QStringLiteral("scan.j2k")));
 }
 
+// GIF output of a photo: its own 256 colours and error diffusion, so smooth
+// areas keep their shades on average instead of falling into bands.
+TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
+    constexpr int W = 192, H = 96;
+    CxImage photo;
+    ASSERT_TRUE(photo.Create(W, H, 24));
+    for (int y = 0; y < H; ++y) {
+        uint8_t* row = photo.GetBits(uint32_t(y));
+        for (int x = 0; x < W; ++x) {
+            row[3 * x] = uint8_t(40 + x * 180 / W);             // blue across
+            row[3 * x + 1] = uint8_t(30 + y * 200 / H);         // green up
+            row[3 * x + 2] = uint8_t(200 - (x + y) * 150 / (W + H));
+        }
+    }
+    ASSERT_TRUE(photo.SaveFormat(Src("sky.bmp"), ImageFormat::Bmp));
+    options.m_nFormat = 2;
+    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp"), "0"}}).written, 1);
+    CxImage gif;
+    ASSERT_TRUE(gif.LoadFormat(Out("sky.GIF"), ImageFormat::Gif));
+    ASSERT_EQ(gif.GetWidth(), uint32_t(W));
+    ASSERT_EQ(gif.GetHeight(), uint32_t(H));
+
+    // Per pixel, and per 8 x 8 block, where a band would show as a shift of
+    // the block's average.
+    double sum = 0;
+    int worstBlock = 0;
+    for (int by = 0; by < H; by += 8)
+        for (int bx = 0; bx < W; bx += 8) {
+            int blockSum[3] = {};
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    const RGBQUAD a = photo.GetPixelColor(x, y, false), b = gif.GetPixelColor(x, y, false);
+                    const int d[3] = {b.rgbRed - a.rgbRed, b.rgbGreen - a.rgbGreen, b.rgbBlue - a.rgbBlue};
+                    for (int c = 0; c < 3; ++c) {
+                        sum += std::abs(d[c]);
+                        blockSum[c] += d[c];
+                    }
+                }
+            for (int c = 0; c < 3; ++c) worstBlock = std::max(worstBlock, std::abs(blockSum[c]) / 64);
+        }
+    EXPECT_LT(sum / (3.0 * W * H), 4.0);
+    EXPECT_LE(worstBlock, 3);
+}
+
 TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     options.m_nFormat = 1;
     options.m_nJpegQuality = 50;
