@@ -369,9 +369,7 @@ std::unique_ptr<CDrawText> WatermarkText(const QString& s, AnchoredRect at, int 
     t->m_strText = s;
     t->m_rcAnchored = at;
     t->m_nHUnit = t->m_nVUnit = UnitPixels;
-    LOGFONTA lf = t->m_font.GetLogFont();
-    lf.lfHeight = -pixels;
-    t->m_font.SetLogFont(lf);
+    t->m_font.SetHeight(-pixels);
     t->m_crText = RGB(250, 240, 200);
     t->m_nOpacity = 220;
     t->m_bShadow = effects;

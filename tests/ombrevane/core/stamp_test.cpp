@@ -41,9 +41,7 @@ std::unique_ptr<CDrawText> TextObject(const QString& text, AnchoredRect ar, int 
     t->m_strText = text;
     t->m_rcAnchored = ar;
     t->m_nHUnit = t->m_nVUnit = UnitPixels;
-    LOGFONTA lf = t->m_font.GetLogFont();
-    lf.lfHeight = height;
-    t->m_font.SetLogFont(lf);
+    t->m_font.SetHeight(height);
     t->m_crText = 0;
     t->m_nOpacity = 255;
     return t;
