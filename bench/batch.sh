@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times the batch export loop against ImageMagick and vips on the same job:
-# 24 generated 4000x3000 JPEG photos (q90), a text watermark (outline and
-# shadow) and a PNG logo at 50 % transparency, fitted into 1024x1024,
-# written as JPEG q85.
+# 24 generated 4000x3000 JPEG photos (q90), text watermarks (our run: three
+# texts, see bench_batch_driver; the peers: one with outline and shadow) and a
+# PNG logo at 50 % transparency, fitted into 1024x1024, written as JPEG q85.
+# Our one-worker and all-cores runs must write the same bytes; the script
+# says so when they do not.
 #
 #   bench/batch.sh [build-dir]      (default: build)
 #   DRIVER=path/to/bench_batch_driver bench/batch.sh    another build of the driver
@@ -30,6 +32,8 @@ t0=$(now); "$DRIVER" run "$WORK/in" "$WORK/ours1" "$WORK/logo.png" 1 >/dev/null;
 ours1=$(elapsed "$t0" "$t1")
 t0=$(now); "$DRIVER" run "$WORK/in" "$WORK/oursN" "$WORK/logo.png" 0 >/dev/null; t1=$(now)
 oursN=$(elapsed "$t0" "$t1")
+same="yes"
+for f in "$WORK"/ours1/*; do cmp -s "$f" "$WORK/oursN/$(basename "$f")" || same="NO: $(basename "$f") differs"; done
 
 TEXT="Ombrevane sample"
 FONT=$(fc-match -f '%{file}' 'Liberation Sans' 2>/dev/null || true)
@@ -69,5 +73,6 @@ echo "ours, all cores ($(nproc)):      $oursN s"
 echo "ImageMagick, 1 thread:     $im1 s"
 echo "ImageMagick, all threads:  $imN s"
 echo "vips, 1 thread:            $vips1 s"
+echo "1 worker and all cores wrote the same bytes: $same"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratio ours(1 worker)/ImageMagick(1 thread): $(echo "$ours1 / $im1" | bc -l | xargs printf '%.3f')"

@@ -4,8 +4,9 @@
 //   bench_batch_driver logo PATH                          a 400 x 200 PNG logo with alpha
 //   bench_batch_driver run IN_DIR OUT_DIR LOGO WORKERS     stamp, fit into 1024 x 1024, JPEG q85
 //
-// "run" stamps one text watermark (emboss outline and shadow) and the logo
-// at 50 % transparency, as the batch program would with the same settings.
+// "run" stamps three text watermarks (120 px with emboss outline and shadow,
+// a 24 px caption with both, a 40 px plain credit line) and the logo at 50 %
+// transparency, as the batch program would with the same settings.
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/drawimage.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 
 using namespace ombrevane;
@@ -66,6 +68,19 @@ int MakeLogo(const QString& path) {
     return logo.save(path, "PNG") ? 0 : 1;
 }
 
+// A left-aligned text watermark placed in pixels, `pixels` high.
+std::unique_ptr<CDrawText> MakeText(const QString& s, AnchoredRect at, int pixels, COLORREF colour, int opacity) {
+    auto t = std::make_unique<CDrawText>();
+    t->m_strText = s;
+    t->m_rcAnchored = at;
+    t->m_nHUnit = t->m_nVUnit = UnitPixels;
+    t->m_font.SetHeight(-pixels);
+    t->m_nAlign = 0;
+    t->m_crText = colour;
+    t->m_nOpacity = opacity;
+    return t;
+}
+
 int Run(const QString& in, const QString& out, const QString& logoPath, int workers) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
@@ -91,18 +106,15 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     o.m_strHeight = QStringLiteral("1024");
     o.m_nQuality = 1;
 
-    CDrawText text;
-    text.m_strText = QStringLiteral("Ombrevane sample");
-    text.m_rcAnchored = {60, 60, 1460, 260};
-    text.m_nHUnit = text.m_nVUnit = UnitPixels;
-    LOGFONTA lf = text.m_font.GetLogFont();
-    lf.lfHeight = -120;
-    text.m_font.SetLogFont(lf);
-    text.m_nAlign = 0;
-    text.m_crText = RGB(255, 255, 255);
-    text.m_nOpacity = 230;
-    text.m_bEmboss = 1;
-    text.m_bShadow = 1;
+    // The main mark; a caption with shadow and emboss; a plain credit line.
+    const auto text = MakeText(QStringLiteral("Ombrevane sample"), {60, 60, 1460, 260}, 120, RGB(255, 255, 255), 230);
+    text->m_bEmboss = text->m_bShadow = 1;
+    const auto caption = MakeText(QStringLiteral("Photo: Ombrevane sample caption 2024"), {60, 300, 1060, 360}, 24,
+                                  RGB(255, 255, 230), 240);
+    caption->m_bEmboss = caption->m_bShadow = 1;
+    const auto credit = MakeText(QStringLiteral("All rights reserved"), {900, 140, 60, 60}, 40, RGB(250, 250, 250), 200);
+    credit->m_nAnchor = AnchorBottomRight;
+    credit->m_nAlign = 2;
 
     CDrawImage logo;
     logo.LoadImageFile(logoPath);
@@ -116,7 +128,7 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     for (const QString& f : files) rows.push_back(BatchRow{f, QDir(in).filePath(f), QStringLiteral("0")});
 
     CBatchExporter exporter(o);
-    exporter.SetObjects({&text, &logo});
+    exporter.SetObjects({text.get(), caption.get(), credit.get(), &logo});
     exporter.SetWorkerCount(workers);
     QElapsedTimer timer;
     timer.start();

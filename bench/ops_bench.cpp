@@ -5,9 +5,9 @@
 // and the blur of peer tools on the same kind of picture.
 
 #include "bench/benchphoto.h"
+#include "common/octreequantizer.h"
 #include "platform/image/ximage.h"
 #include "quillane/document/imageeditop.h"
-#include "quillane/document/octreequantizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 #include "ombrevane/core/batchexporter.h"
 
+#include "common/octreequantizer.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/image/ximacodec.h"
@@ -109,17 +110,13 @@ std::optional<QSet<QString>> ListFileNames(const QString& folder) {
     return names;
 }
 
-// Whether the folder holds an entry (file or folder) whose full path is
-// `path`, compared without regard to case; false when it cannot be listed.
-bool FolderHolds(const QString& folder, const QString& path) {
-    QDir dir(folder);
-    if (!dir.exists()) return false;
-    const QString target = path.toCaseFolded();
-    const QString base = WithSlash(folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if ((base + e).toCaseFolded() == target) return true;
-    return false;
+// Whether writing `path` would replace an entry (file, folder or link, even
+// a dangling one). The file system decides what is the same name: here
+// photo.jpg and Photo.JPG are two files and writing one leaves the other,
+// while on a case-blind volume they are one and the question is asked.
+bool TargetExists(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }
 
 QString ListForMessage(const QStringList& items) {
@@ -189,7 +186,7 @@ struct PreparedPicture {
 };
 
 // Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
-// reads only the row, the plan and its own stamp.
+// reads only the row, the plan and the stamp, which is safe to share.
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp);
 
@@ -209,10 +206,9 @@ PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, con
 class PreparePipeline {
 public:
     PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats, const ExportPlan& plan,
-             const std::vector<const CDrawObj*>& objects, int workers)
-        : m_rows(rows), m_formats(formats), m_plan(plan), m_window(size_t(2 * workers)) {
-        for (int i = 0; i < workers; ++i) m_stamps.push_back(std::make_unique<CWatermarkStamp>(objects));
-        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this, i] { Work(size_t(i)); });
+                    const CWatermarkStamp& stamp, int workers)
+        : m_rows(rows), m_formats(formats), m_plan(plan), m_stamp(stamp), m_window(size_t(2 * workers)) {
+        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(); });
     }
     ~PreparePipeline() { Stop(); }
 
@@ -239,7 +235,7 @@ public:
     }
 
 private:
-    void Work(size_t worker) {
+    void Work() {
         for (;;) {
             size_t i;
             {
@@ -252,7 +248,7 @@ private:
                 if (m_stop || m_next >= m_rows.size()) return;
                 i = m_next++;
             }
-            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, *m_stamps[worker]);
+            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, m_stamp);
             {
                 std::lock_guard lock(m_mutex);
                 m_done[i] = std::move(p);
@@ -264,8 +260,8 @@ private:
     const std::vector<BatchRow>& m_rows;
     const std::vector<OutputFormat>& m_formats;
     const ExportPlan& m_plan;
+    const CWatermarkStamp& m_stamp;   // shared: its text layers serve every worker
     const size_t m_window;
-    std::vector<std::unique_ptr<CWatermarkStamp>> m_stamps;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -313,6 +309,13 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         image.SetJpegQuality(uint8_t(std::clamp(plan.jpegQuality, 0, 255)));
         image.SetXDPI(plan.xdpi);
         image.SetYDPI(plan.ydpi);
+    }
+    // GIF holds 256 colours: a table made for this picture, with the rest
+    // of each colour's error carried to its neighbours, rather than the
+    // writer's fixed colour cube, which bands photos.
+    if (out.format == ImageFormat::Gif && image.GetBpp() > 8 && !QuantizeWithOctree(image, 256)) {
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't reduce the colours") : image.GetLastError();
+        return result;
     }
     CxMemFile mem;
     if (!image.EncodeFormat(&mem, out.format)) {
@@ -387,12 +390,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     progress->PeekAndPump(true);
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
+    const CWatermarkStamp stamp(m_objects);
     std::unique_ptr<PreparePipeline> pipeline;
-    std::unique_ptr<CWatermarkStamp> stamp;
-    if (workers > 1)
-        pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, m_objects, workers);
-    else
-        stamp = std::make_unique<CWatermarkStamp>(m_objects);
+    if (workers > 1) pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, stamp, workers);
 
     const bool keepFolders = o.m_nFolderChoice == 0;
     const bool prefixNames = o.m_nNameChoice == 1;
@@ -403,7 +403,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         const BatchRow& row = rows[i];
         progress->SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
 
-        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, *stamp);
+        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, stamp);
         const OutputFormat& fmt = formats[i];
 
         const QFileInfo source(row.path);
@@ -447,7 +447,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
         } else {
             int answer = IDYES;
-            if (FolderHolds(folder, outPath))
+            if (TargetExists(outPath))
                 answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
                 QSaveFile file(outPath);

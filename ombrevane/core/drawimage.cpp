@@ -79,12 +79,43 @@ bool CDrawImage::LoadImageFile(const QString& path) {
     m_strPath = path;
     CxImage img;
     if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) return false;
-    SetImage(img.ToQImage());
+    SetImage(img);
     return HasImage();
 }
 
 void CDrawImage::SetImage(const QImage& image) {
     m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void CDrawImage::SetImage(const CxImage& image) {
+    QImage q = image.ToQImage();
+    if (q.isNull() || !image.IsTransparent()) {
+        SetImage(q);
+        return;
+    }
+    // A keyed picture (GIF, 8-bit PNG with one clear palette entry, ...):
+    // indexed pictures key by index, as another entry may hold the same
+    // colour; true-colour pictures by the colour itself.
+    const bool indexed = image.IsIndexed();
+    const long key = image.GetTransIndex();
+    if (indexed && uint32_t(key) >= image.GetNumColors()) {
+        SetImage(q);
+        return;
+    }
+    const RGBQUAD kc = image.GetTransColor();
+    const QRgb keyColour = qRgb(kc.rgbRed, kc.rgbGreen, kc.rgbBlue);
+    q = q.convertToFormat(QImage::Format_ARGB32);
+    const int w = q.width(), h = q.height();
+    for (int y = 0; y < h && !q.isNull(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(q.scanLine(y));
+        const long ly = long(h) - 1 - y;   // library rows run bottom up
+        for (int x = 0; x < w; ++x) {
+            const bool clear = indexed ? image.BlindGetPixelIndex(x, ly) == key
+                                       : (row[x] & RGB_MASK) == (keyColour & RGB_MASK);
+            if (clear) row[x] = 0;
+        }
+    }
+    SetImage(q);
 }
 
 CRect CDrawImage::CalcFitRect(int width, int height, const CRect& frame, int mode, float scale) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class CxImage;
+
 namespace ombrevane {
 
 // Fit modes of a picture in a frame.
@@ -43,6 +45,10 @@ public:
     bool LoadImageFile(const QString& path);
     // Replaces the picture (converted for drawing); the path stays.
     void SetImage(const QImage& image);
+    // The same from a raster picture: its alpha plane, or its transparent
+    // colour (a keyed palette entry, or the key colour of a true-colour
+    // picture), makes those pixels clear.
+    void SetImage(const CxImage& image);
     const QImage& GetImage() const { return m_image; }
     bool HasImage() const { return !m_image.isNull() && m_image.width() > 0 && m_image.height() > 0; }
 

@@ -82,17 +82,27 @@ TextBlock LayOutText(const QString& text, const QFont& font, const QRectF& box, 
     return block;
 }
 
-void DrawBlock(QPainter& p, const TextBlock& block, const QFont& font, const QBrush& brush) {
-    p.setFont(font);
-    p.setPen(QPen(brush, 0));
-    p.setBrush(Qt::NoBrush);
-    for (const LaidLine& l : block.lines) p.drawText(l.origin, l.text);
-}
-
 QPainterPath BlockPath(const TextBlock& block, const QFont& font, const QPointF& shift) {
     QPainterPath path;
     for (const LaidLine& l : block.lines) path.addText(l.origin + shift, font, l.text);
     return path;
+}
+
+// Text is filled as glyph outlines, never drawn through the painter's glyph
+// cache: cached glyph images depend on what the thread drew before (sub-pixel
+// buckets, formats), outlines do not, so every thread draws the same pixels.
+void DrawBlock(QPainter& p, const TextBlock& block, const QFont& font, const QBrush& brush) {
+    p.fillPath(BlockPath(block, font, QPointF(0, 0)), brush);
+}
+
+// The font of the emboss outlines: bold only for weight 700 exactly.
+QFont OutlineFont(const QFont& font, const LOGFONTA& lf) {
+    QFont pathFont = font;
+    pathFont.setWeight(lf.lfWeight == FW_BOLD ? QFont::Bold : QFont::Normal);
+    pathFont.setItalic(lf.lfItalic != 0);
+    pathFont.setUnderline(lf.lfUnderline != 0);
+    pathFont.setStrikeOut(lf.lfStrikeOut != 0);
+    return pathFont;
 }
 
 }  // namespace
@@ -248,16 +258,11 @@ void CDrawText::PaintText(QPainter& p, const QPointF& centre, double scale, cons
         p.restore();
     };
 
-    // The outline path: bold only for weight 700 exactly.
     auto outline = [&](const QBrush& brush) {
-        QFont pathFont = font;
-        pathFont.setWeight(lf.lfWeight == FW_BOLD ? QFont::Bold : QFont::Normal);
-        pathFont.setItalic(lf.lfItalic != 0);
-        pathFont.setUnderline(lf.lfUnderline != 0);
-        pathFont.setStrikeOut(lf.lfStrikeOut != 0);
+        const QFont pathFont = OutlineFont(font, lf);
         const TextBlock pathBlock = LayOutText(text, pathFont, layout, m_nAlign);
-        const double off = std::isfinite(m_fEmbossOffset) ? m_fEmbossOffset : 0.0;
-        const double width = std::isfinite(m_fEmbossWidth) ? std::clamp(double(m_fEmbossWidth), 0.0, 1000.0) : 1.0;
+        const double off = EmbossOffset();
+        const double width = EmbossWidth();
         p.setBrush(Qt::NoBrush);
         QPen dark(Argb(m_nEmbossOpacity, m_crEmbossDark), width);
         dark.setJoinStyle(Qt::MiterJoin);
@@ -300,12 +305,9 @@ void CDrawText::DrawShadow(QPainter& p, const QFont& font, const QRectF& layout,
                                : BuildBlurKernel(m_nShadowRadius);
     const BlurKernel& kernel = own.IsBuilt() ? own : given;
     const int r = kernel.radius;
-    const int64_t bw = int64_t(layout.width()) + 4 * r;
-    const int64_t bh = int64_t(layout.height()) + 4 * r;
-    // The shadow bitmap is the text box plus a margin; a box beyond any
-    // picture size gets no shadow rather than an unbounded allocation.
-    if (bw <= 0 || bh <= 0 || bw > 30000 || bh > 30000 || bw * bh > 16ll * 1024 * 1024) return;
-    QImage shadow(int(bw), int(bh), QImage::Format_ARGB32_Premultiplied);
+    const QRectF dest = ShadowRect(layout);
+    if (dest.isEmpty()) return;
+    QImage shadow(int(layout.width()) + 4 * r, int(layout.height()) + 4 * r, QImage::Format_ARGB32_Premultiplied);
     if (shadow.isNull()) return;
     shadow.fill(Qt::transparent);
     {
@@ -318,11 +320,44 @@ void CDrawText::DrawShadow(QPainter& p, const QFont& font, const QRectF& layout,
         DrawBlock(sp, block, font, QBrush(QColor(0, 0, 0, m_nShadowOpacity)));
     }
     BlurAlpha(shadow, kernel);
+    p.drawImage(dest.topLeft(), shadow, QRectF(r, r, dest.width(), dest.height()));
+}
+
+double CDrawText::EmbossOffset() const { return std::isfinite(m_fEmbossOffset) ? m_fEmbossOffset : 0.0; }
+
+double CDrawText::EmbossWidth() const {
+    return std::isfinite(m_fEmbossWidth) ? std::clamp(double(m_fEmbossWidth), 0.0, 1000.0) : 1.0;
+}
+
+QRectF CDrawText::ShadowRect(const QRectF& layout) const {
+    const int r = std::clamp(m_nShadowRadius, 0, kMaxShadowRadius);
+    const int64_t bw = int64_t(layout.width()) + 4 * r;
+    const int64_t bh = int64_t(layout.height()) + 4 * r;
+    // The shadow bitmap is the text box plus a margin; a box beyond any
+    // picture size gets no shadow rather than an unbounded allocation.
+    if (bw <= 0 || bh <= 0 || bw > 30000 || bh > 30000 || bw * bh > 16ll * 1024 * 1024) return {};
     const double a = m_dShadowAngle * kRadPerDeg;
     const double d = std::isfinite(m_fShadowDistance) ? m_fShadowDistance : 0.0;
     const QPointF at(layout.x() + d * std::cos(a) - r, layout.y() + d * std::sin(a) - r);
-    if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
-    p.drawImage(at, shadow, QRectF(r, r, layout.width() + 2 * r, layout.height() + 2 * r));
+    if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return {};
+    return QRectF(at, QSizeF(layout.width() + 2 * r, layout.height() + 2 * r));
+}
+
+QRectF CDrawText::PaintBounds(const QRectF& layout) const {
+    const QString text = DrawnText();
+    if (text.isEmpty()) return {};
+    QRectF bounds = layout;   // filled text is clipped to the layout
+    if (m_bShadow) bounds |= ShadowRect(layout);
+    if (m_bEmboss) {
+        const QFont pathFont = OutlineFont(CTextFont::MakeFont(m_font.GetLogFont()), m_font.GetLogFont());
+        const QRectF glyphs = BlockPath(LayOutText(text, pathFont, layout, m_nAlign), pathFont, QPointF(0, 0))
+                                  .controlPointRect();
+        const double off = EmbossOffset();
+        // Miter joins reach out up to the miter limit (2) times the pen width.
+        const double reach = 2.0 * EmbossWidth() + 1.0;
+        bounds |= (glyphs | glyphs.translated(off, off)).adjusted(-reach, -reach, reach, reach);
+    }
+    return bounds;
 }
 
 }  // namespace ombrevane

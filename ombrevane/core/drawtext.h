@@ -60,6 +60,10 @@ public:
     void PaintText(QPainter& painter, const QPointF& centre, double scale, const QRectF& layout,
                    const BlurKernel& kernel) const;
 
+    // What PaintText may cover, in the coordinates of `layout` (before the
+    // centre, scale and angle are applied); empty when it draws nothing.
+    QRectF PaintBounds(const QRectF& layout) const;
+
     // Builds the object's kernel when it is missing or was built for another
     // radius; returns it.
     const BlurKernel& EnsureBlurKernel();
@@ -100,6 +104,10 @@ public:
 
 private:
     void SetNewTextDefaults();
+    double EmbossOffset() const;
+    double EmbossWidth() const;
+    // Where the shadow lands about the layout; empty when none is drawn.
+    QRectF ShadowRect(const QRectF& layout) const;
     void DrawShadow(QPainter& painter, const QFont& font, const QRectF& layout, const BlurKernel& kernel) const;
 };
 

@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -83,19 +85,95 @@ bool ConvertTo24Bits(CxImage& image) {
     return true;
 }
 
+namespace {
+
+// Where a text object goes in its output rectangle: the layout is centred
+// on the rectangle's centre, its halves whole pixels.
+struct TextPlacement {
+    int64_t cx, cy;
+    int hw, hh;
+    QRectF Layout() const { return QRectF(-double(hw), -double(hh), 2.0 * double(hw), 2.0 * double(hh)); }
+};
+
+TextPlacement PlaceText(const CRect& rc) {
+    TextPlacement t;
+    t.cx = (int64_t(rc.left) + rc.right) / 2;
+    t.cy = (int64_t(rc.top) + rc.bottom) / 2;
+    // Rectangle coordinates are ints, so the halves fit one.
+    t.hw = int(std::abs((int64_t(rc.right) - rc.left) / 2));
+    t.hh = int(std::abs((int64_t(rc.bottom) - rc.top) / 2));
+    return t;
+}
+
+void FillTextBack(QPainter& p, const CRect& rc, const CDrawText& text) {
+    if (text.m_crBack == CLR_NONE_COLOR) return;
+    CRect fill = rc;
+    fill.NormalizeRect();
+    // Axis-aligned even when the text is rotated.
+    p.fillRect(fill.ToQRect(), ToQColor(text.m_crBack));
+}
+
+double TextAngle(const CDrawText& text) { return std::isfinite(text.m_fAngle) ? double(text.m_fAngle) : 0.0; }
+
+// Largest text layer kept for a job; larger texts are drawn onto each
+// picture directly (no less exact, only slower).
+constexpr int64_t kMaxLayerPixels = 8ll * 1024 * 1024;
+constexpr double kMaxLayerSide = 30000.0;
+
+}  // namespace
+
 void DrawTextObject(QPainter& p, const CRect& rc, const CDrawText& text, const BlurKernel& kernel) {
-    if (text.m_crBack != CLR_NONE_COLOR) {
-        CRect fill = rc;
-        fill.NormalizeRect();
-        // Axis-aligned even when the text is rotated.
-        p.fillRect(fill.ToQRect(), ToQColor(text.m_crBack));
+    FillTextBack(p, rc, text);
+    const TextPlacement t = PlaceText(rc);
+    text.PaintText(p, QPointF(double(t.cx), double(t.cy)), 1.0, t.Layout(), kernel);
+}
+
+// A text object drawn on its own, in output pixels: the object's centre lies
+// on the corner of layer pixel `anchor` (pictures are drawn upside down, as
+// their rows are stored bottom row first).
+struct CWatermarkStamp::TextLayer {
+    QImage image;   // premultiplied; null when nothing is drawn
+    QPoint anchor;
+};
+
+std::shared_ptr<const CWatermarkStamp::TextLayer> CWatermarkStamp::Layer(size_t n, int hw, int hh) const {
+    std::lock_guard lock(m_layerMutex);
+    auto [it, fresh] = m_layers.try_emplace(LayerKey{n, hw, hh});
+    if (!fresh) return it->second;
+
+    const auto& text = static_cast<const CDrawText&>(*m_objects[n]);
+    const TextPlacement place{0, 0, hw, hh};
+    const QRectF local = text.PaintBounds(place.Layout());
+    auto layer = std::make_shared<TextLayer>();
+    if (!(local.width() > 0 && local.height() > 0)) {
+        it->second = layer;   // draws nothing
+        return layer;
     }
-    const int64_t cx = (int64_t(rc.left) + rc.right) / 2;
-    const int64_t cy = (int64_t(rc.top) + rc.bottom) / 2;
-    const int64_t hw = std::abs((int64_t(rc.right) - rc.left) / 2);
-    const int64_t hh = std::abs((int64_t(rc.bottom) - rc.top) / 2);
-    text.PaintText(p, QPointF(double(cx), double(cy)), 1.0,
-                   QRectF(-double(hw), -double(hh), 2.0 * double(hw), 2.0 * double(hh)), kernel);
+    if (local.width() > kMaxLayerSide || local.height() > kMaxLayerSide) return nullptr;
+    QTransform turn;
+    turn.scale(1, -1);
+    turn.rotate(TextAngle(text));
+    // Two pixels of margin for anti-aliasing and smooth image edges.
+    const QRect box = turn.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (int64_t(box.width()) * box.height() > kMaxLayerPixels) return nullptr;
+    layer->image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer->image.isNull()) return nullptr;
+    layer->image.fill(Qt::transparent);
+    layer->anchor = -box.topLeft();
+    QPainter lp(&layer->image);
+    lp.translate(layer->anchor);
+    lp.scale(1, -1);
+    text.PaintText(lp, QPointF(0, 0), 1.0, place.Layout(), m_kernels[n]);
+    lp.end();
+    it->second = layer;
+    return layer;
+}
+
+size_t CWatermarkStamp::TextLayerCount() const {
+    std::lock_guard lock(m_layerMutex);
+    size_t n = 0;
+    for (const auto& [key, layer] : m_layers) n += layer && !layer->image.isNull();
+    return n;
 }
 
 CWatermarkStamp::CWatermarkStamp(const std::vector<const CDrawObj*>& objects) {
@@ -146,7 +224,29 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
     for (size_t n = 0; n < m_objects.size(); ++n) {
         const CDrawObj* obj = m_objects[n].get();
         if (const auto* t = dynamic_cast<const CDrawText*>(obj)) {
-            DrawTextObject(p, OutputRect(*t, w, h, OutputRounding::Text), *t, m_kernels[n]);
+            const CRect rc = OutputRect(*t, w, h, OutputRounding::Text);
+            FillTextBack(p, rc, *t);
+            if (t->DrawnText().isEmpty()) continue;
+            const TextPlacement place = PlaceText(rc);
+            const std::shared_ptr<const TextLayer> layer = Layer(n, place.hw, place.hh);
+            if (!layer) {
+                t->PaintText(p, QPointF(double(place.cx), double(place.cy)), 1.0, place.Layout(), m_kernels[n]);
+                continue;
+            }
+            if (layer->image.isNull()) continue;
+            // The layer's top-left corner on the surface, and the part of it
+            // that lies on the picture.
+            const int64_t ox = place.cx - layer->anchor.x();
+            const int64_t oy = (int64_t(h) - place.cy) - layer->anchor.y();
+            const int64_t x0 = std::max<int64_t>(ox, 0), y0 = std::max<int64_t>(oy, 0);
+            const int64_t x1 = std::min<int64_t>(ox + layer->image.width(), w);
+            const int64_t y1 = std::min<int64_t>(oy + layer->image.height(), h);
+            if (x0 >= x1 || y0 >= y1) continue;
+            p.save();
+            p.setWorldTransform(QTransform());
+            p.drawImage(QPoint(int(x0), int(y0)), layer->image,
+                        QRect(int(x0 - ox), int(y0 - oy), int(x1 - x0), int(y1 - y0)));
+            p.restore();
         } else if (const auto* i = dynamic_cast<const CDrawImage*>(obj)) {
             if (!i->HasImage()) continue;
             const CRect rc = OutputRect(*i, w, h, OutputRounding::Image);

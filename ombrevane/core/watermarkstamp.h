@@ -7,7 +7,10 @@
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/core/drawtext.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 class CxImage;
@@ -24,7 +27,10 @@ enum class OutputRounding { Image, Text };
 CRect OutputRect(const CDrawObj& obj, int w, int h, OutputRounding rounding);
 
 // A snapshot of the design list, made on the calling thread, that stamps
-// pictures from any number of threads at once.
+// pictures from any number of threads at once. Each text object is drawn
+// once per text box size into a layer that every picture of that size
+// shares, so a picture's pixels do not depend on which thread stamped it or
+// on what that thread drew before.
 class CWatermarkStamp {
 public:
     explicit CWatermarkStamp(const std::vector<const CDrawObj*>& objects);
@@ -37,9 +43,21 @@ public:
 
     bool IsEmpty() const { return m_objects.empty(); }
 
+    // Text layers drawn so far (for tests and measurements).
+    size_t TextLayerCount() const;
+
 private:
+    struct TextLayer;
+    using LayerKey = std::tuple<size_t, int, int>;   // object, half width, half height
+
+    // The layer of text object n for a layout of 2hw x 2hh; null when the
+    // text is too large for a layer and is drawn straight onto the picture.
+    std::shared_ptr<const TextLayer> Layer(size_t n, int hw, int hh) const;
+
     std::vector<std::unique_ptr<CDrawObj>> m_objects;   // text and picture objects only
     std::vector<BlurKernel> m_kernels;                  // per object (text shadows)
+    mutable std::mutex m_layerMutex;
+    mutable std::map<LayerKey, std::shared_ptr<const TextLayer>> m_layers;
 };
 
 // One-off form of CWatermarkStamp::Apply.

@@ -1,8 +1,8 @@
 #include "quillane/document/imageeditop.h"
 
+#include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "quillane/document/octreequantizer.h"
 
 #include <QStringList>
 

@@ -181,6 +181,33 @@ TEST_F(BatchTest, OwnFoldersAskAboutTheSourceItselfAndNoWritesNothing) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+// Names that differ only in case are different files here: only the exact
+// target is asked about (numbered names still skip case variants, above).
+TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
+    options.m_nFormat = 1;   // ".JPG"
+    ASSERT_TRUE(WritePicture(Out("photo.jpg"), 2, 2, 0, ImageFormat::Jpg));
+    QFile other(Out("photo.jpg"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    const QByteArray before = other.readAll();
+    other.close();
+    const std::vector<BatchRow> rows = {AddPicture("photo.bmp")};
+
+    auto res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 1);
+    EXPECT_EQ(boxes.Count(), 1);   // the closing message only
+    EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("photo.JPG"), QStringLiteral("photo.jpg")}));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), before);
+    other.close();
+
+    // The exact name now exists: asked, and No keeps it.
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 0);
+    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?"));
+}
+
 TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     options.m_nFormat = 3;
     const std::vector<BatchRow> rows = {AddPicture("a.bmp"), AddPicture("b.bmp"), AddPicture("c.bmp")};
@@ -266,6 +293,50 @@ TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {
     EXPECT_TRUE(res.message.contains(QStringLiteral("scan.j2k")));
 }
 
+// GIF output of a photo: its own 256 colours and error diffusion, so smooth
+// areas keep their shades on average instead of falling into bands.
+TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
+    constexpr int W = 192, H = 96;
+    CxImage photo;
+    ASSERT_TRUE(photo.Create(W, H, 24));
+    for (int y = 0; y < H; ++y) {
+        uint8_t* row = photo.GetBits(uint32_t(y));
+        for (int x = 0; x < W; ++x) {
+            row[3 * x] = uint8_t(40 + x * 180 / W);             // blue across
+            row[3 * x + 1] = uint8_t(30 + y * 200 / H);         // green up
+            row[3 * x + 2] = uint8_t(200 - (x + y) * 150 / (W + H));
+        }
+    }
+    ASSERT_TRUE(photo.SaveFormat(Src("sky.bmp"), ImageFormat::Bmp));
+    options.m_nFormat = 2;
+    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp"), "0"}}).written, 1);
+    CxImage gif;
+    ASSERT_TRUE(gif.LoadFormat(Out("sky.GIF"), ImageFormat::Gif));
+    ASSERT_EQ(gif.GetWidth(), uint32_t(W));
+    ASSERT_EQ(gif.GetHeight(), uint32_t(H));
+
+    // Per pixel, and per 8 x 8 block, where a band would show as a shift of
+    // the block's average.
+    double sum = 0;
+    int worstBlock = 0;
+    for (int by = 0; by < H; by += 8)
+        for (int bx = 0; bx < W; bx += 8) {
+            int blockSum[3] = {};
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    const RGBQUAD a = photo.GetPixelColor(x, y, false), b = gif.GetPixelColor(x, y, false);
+                    const int d[3] = {b.rgbRed - a.rgbRed, b.rgbGreen - a.rgbGreen, b.rgbBlue - a.rgbBlue};
+                    for (int c = 0; c < 3; ++c) {
+                        sum += std::abs(d[c]);
+                        blockSum[c] += d[c];
+                    }
+                }
+            for (int c = 0; c < 3; ++c) worstBlock = std::max(worstBlock, std::abs(blockSum[c]) / 64);
+        }
+    EXPECT_LT(sum / (3.0 * W * H), 4.0);
+    EXPECT_LE(worstBlock, 3);
+}
+
 TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     options.m_nFormat = 1;
     options.m_nJpegQuality = 50;
@@ -290,19 +361,32 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     EXPECT_EQ(t.GetYDPI(), 200);
 }
 
+namespace {
+
+// A text watermark of `pixels` height in pixels at (x, y), with or without shadow and emboss.
+std::unique_ptr<CDrawText> WatermarkText(const QString& s, AnchoredRect at, int pixels, bool effects) {
+    auto t = std::make_unique<CDrawText>();
+    t->m_strText = s;
+    t->m_rcAnchored = at;
+    t->m_nHUnit = t->m_nVUnit = UnitPixels;
+    t->m_font.SetHeight(-pixels);
+    t->m_crText = RGB(250, 240, 200);
+    t->m_nOpacity = 220;
+    t->m_bShadow = effects;
+    t->m_bEmboss = effects;
+    return t;
+}
+
+}  // namespace
+
 TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     options.OnSpecifyName();
     options.m_nFormat = 1;
-    options.m_bResize = true;
-    options.m_strWidth = QStringLiteral("50");
-    options.m_strHeight = QStringLiteral("50");
-    options.m_nUnit = 1;
-    CDrawText text;
-    text.m_strText = QStringLiteral("Sample");
-    text.m_rcAnchored = {4, 4, 60, 24};
-    text.m_nHUnit = text.m_nVUnit = UnitPixels;
-    text.m_bShadow = 1;
-    text.m_bEmboss = 1;
+    options.m_nJpegQuality = 100;
+    const auto small = WatermarkText(QStringLiteral("Sample mark 2024"), {6, 6, 230, 40}, 24, true);
+    const auto large = WatermarkText(QStringLiteral("Ombrevane"), {200, 70, 10, 10}, 40, false);
+    large->m_nAnchor = AnchorBottomRight;
+    large->m_fAngle = 15;
     CDrawImage logo;
     QImage pic(8, 8, QImage::Format_ARGB32);
     pic.fill(QColor(0, 200, 0, 128));
@@ -311,12 +395,12 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     logo.m_nAnchor = AnchorBottomRight;
     logo.m_nHUnit = logo.m_nVUnit = UnitPixels;
     logo.m_nTransparency = 50;
-    exporter.SetObjects({&text, &logo});
+    exporter.SetObjects({small.get(), large.get(), &logo});
 
     std::vector<BatchRow> rows;
-    for (int i = 0; i < 8; ++i)
-        rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i), 64 + i, 48, ImageFormat::Bmp,
-                                  i % 2 ? QStringLiteral("90") : QStringLiteral("0")));
+    for (int i = 0; i < 16; ++i)
+        rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 240 + 3 * i, 150 + i,
+                                  ImageFormat::Bmp, i % 4 == 1 ? QStringLiteral("90") : QStringLiteral("0")));
     auto readAll = [&] {
         QList<QByteArray> files;
         for (const QString& f : OutFiles()) {
@@ -328,12 +412,18 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
         }
         return files;
     };
+    // The calling thread has drawn other texts before the single-thread run;
+    // worker threads start fresh. Neither may change a byte.
+    omb_test::DrawOtherTexts();
     exporter.SetWorkerCount(1);
-    ASSERT_EQ(exporter.Run(rows).written, 8);
+    ASSERT_EQ(exporter.Run(rows).written, 16);
     const QList<QByteArray> single = readAll();
-    exporter.SetWorkerCount(4);
-    ASSERT_EQ(exporter.Run(rows).written, 8);
-    const QList<QByteArray> multi = readAll();
-    ASSERT_EQ(single.size(), 8);
-    EXPECT_TRUE(single == multi);
+    ASSERT_EQ(single.size(), 16);
+    for (int round = 0; round < 2; ++round) {
+        exporter.SetWorkerCount(8);
+        ASSERT_EQ(exporter.Run(rows).written, 16);
+        const QList<QByteArray> multi = readAll();
+        ASSERT_EQ(multi.size(), 16);
+        for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == multi[i]) << "picture " << i << ", round " << round;
+    }
 }

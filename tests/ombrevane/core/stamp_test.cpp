@@ -4,10 +4,17 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 using namespace ombrevane;
 using omb_test::MakePicture;
@@ -34,9 +41,7 @@ std::unique_ptr<CDrawText> TextObject(const QString& text, AnchoredRect ar, int 
     t->m_strText = text;
     t->m_rcAnchored = ar;
     t->m_nHUnit = t->m_nVUnit = UnitPixels;
-    LOGFONTA lf = t->m_font.GetLogFont();
-    lf.lfHeight = height;
-    t->m_font.SetLogFont(lf);
+    t->m_font.SetHeight(height);
     t->m_crText = 0;
     t->m_nOpacity = 255;
     return t;
@@ -180,6 +185,67 @@ TEST(Stamp, SourcesOfAnyDepthComeOutAs24BitsWithoutAlphaAndUnchangedWithoutObjec
     EXPECT_FALSE(ApplyWatermarks(empty, {}));
 }
 
+// A GIF or 8-bit PNG logo keyed by a transparent palette entry (no alpha
+// plane): the keyed pixels leave the photo as it was, on the design page and
+// in the export, and the others cover it.
+TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
+    constexpr COLORREF kPhoto = RGB(40, 160, 90);
+    CxImage logo;
+    ASSERT_TRUE(logo.Create(8, 8, 8));
+    logo.SetPaletteColor(0, 255, 0, 255);   // the key: magenta
+    logo.SetPaletteColor(1, 0, 0, 255);
+    logo.SetPaletteColor(2, 255, 0, 255);   // the key's colour, but not the key
+    auto cross = [](int x, int y) { return x == 3 || y == 4; };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) logo.SetPixelIndex(x, y, cross(x, 7 - y) ? 1 : (x == 7 && y == 7 ? 2 : 0));
+    logo.SetTransIndex(0);
+    logo.SetTransColor(logo.GetPaletteColor(0));
+    QTemporaryDir dir;
+    for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Png}) {
+        const QString path = dir.filePath(format == ImageFormat::Gif ? "logo.gif" : "logo.png");
+        ASSERT_TRUE(logo.SaveFormat(path, format));
+        CDrawImage obj;
+        ASSERT_TRUE(obj.LoadImageFile(path));
+        obj.m_rcAnchored = {10, 12, 18, 20};
+        obj.m_nHUnit = obj.m_nVUnit = UnitPixels;
+        auto expected = [&](int x, int y) {   // logo pixel, counted from the top
+            if (cross(x, y)) return RGB(0, 0, 255);
+            return x == 7 && y == 0 ? RGB(255, 0, 255) : kPhoto;
+        };
+
+        CxImage photo = MakePicture(32, 32, kPhoto);
+        ASSERT_TRUE(ApplyWatermarks(photo, {&obj}));
+        // Output pixels are resampled through the picture's upside-down rows:
+        // a level of rounding where clear and covered pixels meet.
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const COLORREF got = PixelAt(photo, 10 + x, 12 + y), want = expected(x, y);
+                ASSERT_LE(std::abs(GetRValue(got) - GetRValue(want)) + std::abs(GetGValue(got) - GetGValue(want)) +
+                              std::abs(GetBValue(got) - GetBValue(want)),
+                          3)
+                    << x << "," << y << " " << qPrintable(path);
+            }
+        EXPECT_EQ(PixelAt(photo, 9, 12), kPhoto);
+
+        // The design page draws it with the same code.
+        omb_test::FakePage page;
+        QImage canvas(1100, 600, QImage::Format_RGB32);
+        canvas.fill(QColor(40, 160, 90));
+        QPainter p(&canvas);
+        obj.DrawContent(&p, &page);
+        p.end();
+        int covered = 0, keyed = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb c = canvas.pixel(x, y);
+                covered += c == qRgb(0, 0, 255);
+                keyed += c == qRgb(255, 0, 255);
+            }
+        EXPECT_EQ(covered, 15) << qPrintable(path);
+        EXPECT_EQ(keyed, 1) << qPrintable(path);   // only the entry that merely shares the key's colour
+    }
+}
+
 TEST(TextDrawing, AlignmentPlacesTheLinesInTheBox) {
     auto t = TextObject(QStringLiteral("WWW"), {0, 0, 300, 60});
     t->m_nAlign = 2;
@@ -196,6 +262,117 @@ TEST(TextDrawing, AlignmentPlacesTheLinesInTheBox) {
     EXPECT_NEAR(mid.minX, 299 - mid.maxX, 6);
     // Vertically centred.
     EXPECT_NEAR(mid.minY, 59 - mid.maxY, 8);
+}
+
+namespace {
+
+// A paint device that counts what reaches its engine.
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++images; }
+    void drawPath(const QPainterPath&) override { ++paths; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++textItems; }
+    Type type() const override { return User; }
+    int paths = 0, images = 0, textItems = 0;
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 400;
+        case PdmHeight: return 200;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    mutable RecordingEngine engine;
+};
+
+}  // namespace
+
+// Glyph images cached by the painter depend on what the thread drew before;
+// text objects must not: the same design stamps the same pixels on a fresh
+// thread and on one that drew other texts first.
+TEST(TextDrawing, PixelsDoNotDependOnWhatTheThreadDrewBefore) {
+    auto caption = TextObject(QStringLiteral("Sample mark 2024"), {6, 6, 230, 40}, -24);
+    caption->m_bShadow = 1;
+    caption->m_bEmboss = 1;
+    auto mark = TextObject(QStringLiteral("Ombrevane"), {10, 50, 300, 130}, -40);
+    mark->m_fAngle = 15;
+    mark->m_nOpacity = 200;
+    auto stampOnThread = [&](bool drawFirst) {
+        CxImage out;
+        std::thread([&] {
+            if (drawFirst) omb_test::DrawOtherTexts();
+            out = Stamp(320, 140, {caption.get(), mark.get()});
+        }).join();
+        return out;
+    };
+    const CxImage fresh = stampOnThread(false);
+    const CxImage after = stampOnThread(true);
+    ASSERT_GT(FindInk(fresh).count, 100);
+    ASSERT_EQ(fresh.GetSize(), after.GetSize());
+    EXPECT_EQ(std::memcmp(fresh.GetBits(0), after.GetBits(0), size_t(fresh.GetEffWidth()) * fresh.GetHeight()), 0);
+
+    // Text reaches the paint engine as outlines only, never as text items
+    // drawn from the thread's glyph cache.
+    RecordingDevice device;
+    QPainter p(&device);
+    DrawTextObject(p, CRect(6, 6, 230, 40), *caption, BuildBlurKernel(caption->m_nShadowRadius));
+    DrawTextObject(p, CRect(10, 50, 300, 130), *mark, BlurKernel{});
+    p.end();
+    EXPECT_EQ(device.engine.textItems, 0);
+    EXPECT_GE(device.engine.paths, 3);    // emboss dark and light, plain fill
+    EXPECT_EQ(device.engine.images, 1);   // the shadow
+}
+
+// Stamps draw each text once per text box size into a layer and lay it on
+// every picture; the result must be what drawing straight onto the picture
+// gives, at the same place, up to rounding.
+TEST(Stamp, TextLayersMatchDrawingStraightOntoThePicture) {
+    auto caption = TextObject(QStringLiteral("Sample mark"), {4, 6, 150, 40}, -24);
+    caption->m_bShadow = 1;
+    caption->m_bEmboss = 1;
+    caption->m_crBack = RGB(200, 220, 255);
+    auto corner = TextObject(QStringLiteral("Ombrevane"), {190, 70, 10, -20}, -40);   // partly below the picture
+    corner->m_nAnchor = AnchorBottomRight;
+    corner->m_fAngle = 15;
+    corner->m_nOpacity = 180;
+    const std::vector<const CDrawObj*> objects = {caption.get(), corner.get()};
+    CWatermarkStamp stamp(objects);
+    for (const CSize size : {CSize(240, 120), CSize(251, 97), CSize(240, 120)}) {
+        CxImage layered = MakePicture(size.cx, size.cy, kWhite);
+        ASSERT_TRUE(stamp.Apply(layered));
+        CxImage straight = MakePicture(size.cx, size.cy, kWhite);
+        {
+            QImage view(straight.GetBits(0), size.cx, size.cy, int(straight.GetEffWidth()), QImage::Format_BGR888);
+            QPainter p(&view);
+            p.setWorldTransform(QTransform(1, 0, 0, -1, 0, size.cy));
+            for (const CDrawText* t : {caption.get(), corner.get()})
+                DrawTextObject(p, OutputRect(*t, size.cx, size.cy, OutputRounding::Text), *t,
+                               t->m_bShadow ? BuildBlurKernel(t->m_nShadowRadius) : BlurKernel{});
+        }
+        ASSERT_GT(FindInk(straight).count, 200);
+        int worst = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                const COLORREF a = PixelAt(layered, x, y), b = PixelAt(straight, x, y);
+                worst = std::max({worst, std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                                  std::abs(GetBValue(a) - GetBValue(b))});
+            }
+        EXPECT_LE(worst, 2) << size.cx << "x" << size.cy;
+    }
+    EXPECT_EQ(stamp.TextLayerCount(), 2u);   // one per object: the boxes keep their size
 }
 
 TEST(TextDrawing, OpacityZeroDrawsNothingButTheBackColour) {

@@ -6,6 +6,9 @@
 #include "ombrevane/core/drawobj.h"
 #include "platform/image/ximage.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +80,25 @@ inline bool WritePicture(const QString& path, int w, int h, COLORREF colour, Ima
 inline COLORREF PixelAt(const CxImage& img, int x, int y) {
     const RGBQUAD q = img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
     return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+// Draws texts of other sizes and turns with the painter's own text drawing
+// on the calling thread, as a design page or an earlier test would have.
+inline void DrawOtherTexts() {
+    QImage scratch(400, 200, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    QPainter p(&scratch);
+    for (int px : {9, 13, 24, 31, 40, 57}) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(px);
+        p.setFont(f);
+        p.drawText(QPointF(3.3 + px, 20.7 + px), QStringLiteral("WWW .,;il Quick jumps 0123"));
+        p.save();
+        p.scale(0.37, 0.37);
+        p.rotate(7.5);
+        p.drawText(QPointF(10.1, 60.6), QStringLiteral("Sample Ombrevane Mark"));
+        p.restore();
+    }
 }
 
 }  // namespace omb_test

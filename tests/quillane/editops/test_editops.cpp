@@ -2,10 +2,10 @@
 // scale, the archive form (16-bit and 32-bit), free-rotation encoding, the
 // octree quantizer and red-eye removal. Rows count from the TOP here.
 
+#include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
 #include "quillane/document/imageeditop.h"
-#include "quillane/document/octreequantizer.h"
 #include "tests/support/archivebytes.h"
 
 #include <QRegion>

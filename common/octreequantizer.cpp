@@ -1,4 +1,4 @@
-#include "quillane/document/octreequantizer.h"
+#include "common/octreequantizer.h"
 
 #include "platform/image/ximage.h"
 
@@ -140,4 +140,15 @@ unsigned COctreeQuantizer::GetColorTable(RGBQUAD* table, size_t capacity) const 
     unsigned index = 0;
     WalkLeaves(m_root, table, capacity == SIZE_MAX ? m_maxColors : capacity, index);
     return index;
+}
+
+bool QuantizeWithOctree(CxImage& image, unsigned maxColors) {
+    if (!image.IsValid()) return false;
+    maxColors = std::clamp(maxColors, 1u, 256u);
+    if (image.GetBpp() != 24 && image.GetBpp() != 8 && !image.IncreaseBpp(24)) return false;
+    COctreeQuantizer q(maxColors, 8);
+    if (!q.ProcessImage(image)) return false;
+    RGBQUAD table[256] = {};
+    const unsigned n = std::min(q.GetColorTable(table, maxColors), maxColors);
+    return image.DecreaseBpp(8, true, table, n == 0 ? 1 : n);
 }

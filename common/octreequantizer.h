@@ -50,3 +50,11 @@ private:
     unsigned m_maxColors;
     int m_colorBits;
 };
+
+// Reduces a picture of any depth to 8 bits per pixel: an octree table of at
+// most `maxColors` (1..256) colours built from the picture's own colours
+// with all eight bits significant, so a picture of that many colours or
+// fewer keeps them exactly, and Floyd-Steinberg error diffusion to that
+// table, so smooth areas come out without bands. False (picture unchanged)
+// when it has no pixels or the reduction fails.
+bool QuantizeWithOctree(CxImage& image, unsigned maxColors = 256);
