@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawImage, CDrawRect, 0)
 
 namespace {
@@ -299,7 +301,7 @@ CDrawImage::~CDrawImage() = default;
 void CDrawImage::SetPropertiesDialog(PropertiesDialog dialog) { PropertiesDialogSlot() = std::move(dialog); }
 
 CRect CDrawImage::CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom) {
-    return ::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
+    return quillane::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
 }
 
 double CDrawImage::CaptionBandHeight() const {
@@ -566,3 +568,5 @@ void CDrawImage::Serialize(CArchive& ar) {
     m_fReplayScale = 1.0f;
     ClearRenderCache();
 }
+
+}  // namespace quillane

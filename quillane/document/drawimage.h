@@ -26,6 +26,8 @@
 
 class CxImage;
 
+namespace quillane {
+
 // Where a w x h picture is drawn in `area` for a fit mode (FitMode) at a
 // zoom, and the pan offsets (page units) limited to what that placement
 // allows: in crop-to-fit only the overflowing axis can pan, other modes
@@ -125,3 +127,5 @@ private:
     size_t m_nStoredEdits = 0;
     bool m_bShowingStored = false;
 };
+
+}  // namespace quillane

@@ -14,9 +14,12 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
+
+namespace quillane {
+
 class CQuillaneDoc;
 class IPageWindow;
-class QPainter;
 
 // Pen and brush styles of the stored pen and brush records.
 enum : uint32_t {
@@ -113,3 +116,5 @@ protected:
 
 // Whether a painter draws onto a printer (objects then scale by 1.0).
 bool IsPrinting(const QPainter* dc);
+
+}  // namespace quillane

@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace quillane {
+
 class CFakePageWindow : public IPageWindow {
 public:
     float GetZoom() const override { return m_fZoom; }
@@ -88,3 +90,5 @@ public:
     std::vector<QString> m_proposedNames;
     std::optional<QString> m_saveAnswer;  // nothing = the user cancels
 };
+
+}  // namespace quillane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace quillane {
+
 class CFakeImageEditorServices : public IImageEditorServices {
 public:
     bool RunImageEditor(int source) override {
@@ -53,3 +55,5 @@ public:
 private:
     IImageEditorServices* m_pPrevious;
 };
+
+}  // namespace quillane

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace quillane {
+
 namespace {
 
 // Without an editor every request is cancelled.
@@ -26,3 +28,5 @@ IImageEditorServices& GetImageEditorServices() {
 IImageEditorServices* SetImageEditorServices(IImageEditorServices* services) {
     return s_installed.exchange(services);
 }
+
+}  // namespace quillane

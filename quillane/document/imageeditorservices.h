@@ -15,6 +15,8 @@
 
 class CThumbList;
 
+namespace quillane {
+
 // Where the image editor takes its picture from.
 enum ImageEditorSource {
     EDITOR_SOURCE_PAGE_PICTURE = 0,  // the first selected picture of the page layout window
@@ -66,3 +68,5 @@ IImageEditorServices& GetImageEditorServices();
 // Installs `services` (not owned; null puts the default back) and returns
 // what was installed before (null for the default).
 IImageEditorServices* SetImageEditorServices(IImageEditorServices* services);
+
+}  // namespace quillane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quillane {
+
 struct COctreeQuantizer::Node {
     bool leaf = false;
     uint64_t pixels = 0;
@@ -141,3 +143,5 @@ unsigned COctreeQuantizer::GetColorTable(RGBQUAD* table, size_t capacity) const 
     WalkLeaves(m_root, table, capacity == SIZE_MAX ? m_maxColors : capacity, index);
     return index;
 }
+
+}  // namespace quillane

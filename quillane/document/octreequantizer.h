@@ -12,6 +12,8 @@
 
 class CxImage;
 
+namespace quillane {
+
 class COctreeQuantizer {
 public:
     // colourBits outside 1..8 count as 8.
@@ -50,3 +52,5 @@ private:
     unsigned m_maxColors;
     int m_colorBits;
 };
+
+}  // namespace quillane

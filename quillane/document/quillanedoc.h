@@ -19,12 +19,15 @@
 #include <utility>
 #include <vector>
 
+class CProgressPopup;
+class QPainter;
+
+namespace quillane {
+
 class CDocSummaryInfo;
 class CDrawObj;
-class CProgressPopup;
 class IDocumentView;
 class IPageWindow;
-class QPainter;
 struct CPageLayout;
 struct UndoNotification;
 
@@ -216,3 +219,5 @@ int FindListIndex(const List& list, const T* value) {
     }
     return 0;
 }
+
+}  // namespace quillane

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace quillane;
+
 namespace {
 
 constexpr const char* kUsage =

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace quillane;
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+using namespace quillane;
+
 namespace {
 
 // One page at window (100, 50) - (600, 750).

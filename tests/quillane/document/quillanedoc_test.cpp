@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+using namespace quillane;
+
 namespace {
 
 // A document whose file is just its page count behind a tag, so that the

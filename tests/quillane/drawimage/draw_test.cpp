@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace quillane;
+
 using namespace pictest;
 
 namespace {

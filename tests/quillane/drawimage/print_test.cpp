@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillane;
+
 using namespace pictest;
 
 namespace {

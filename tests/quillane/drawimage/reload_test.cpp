@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillane;
+
 using namespace pictest;
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+using namespace quillane;
+
 namespace {
 
 constexpr COLORREF kWhite = 0xffffff;

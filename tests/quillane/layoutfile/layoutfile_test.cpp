@@ -26,6 +26,8 @@
 #include <limits>
 #include <memory>
 
+using namespace quillane;
+
 using namespace qlxtest;
 
 namespace {
