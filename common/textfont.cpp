@@ -26,10 +26,6 @@ QString FaceToString(const char* face) {
 
 }  // namespace
 
-bool LOGFONTA::operator==(const LOGFONTA& o) const {
-    return std::memcmp(this, &o, sizeof(LOGFONTA)) == 0;
-}
-
 std::array<uint8_t, kLogFontSize> LogFontToBytes(const LOGFONTA& lf) {
     std::array<uint8_t, kLogFontSize> b{};
     PutI32(&b[0], lf.lfHeight);

@@ -4,6 +4,7 @@
 // follows the stored one. The drawable font (QFont) is re-created from the
 // description whenever one of its values changes.
 
+#include "platform/geometry/gdirecords.h"
 #include "platform/geometry/geometry.h"
 
 #include <QFont>
@@ -17,38 +18,9 @@
 class CArchive;
 class QPainter;
 
-constexpr int LF_FACESIZE = 32;
-constexpr uint8_t PROOF_QUALITY = 2;
-constexpr uint8_t GB2312_CHARSET = 134;
-constexpr int FW_NORMAL = 400;
-constexpr int FW_BOLD = 700;
 // Font dialog flags.
 constexpr unsigned CF_SCREENFONTS = 0x1;
 constexpr unsigned CF_EFFECTS = 0x100;
-
-// The ANSI font description exactly as stored in layout files: 60 bytes,
-// little-endian, no padding.
-#pragma pack(push, 1)
-struct LOGFONTA {
-    int32_t lfHeight = 0;
-    int32_t lfWidth = 0;
-    int32_t lfEscapement = 0;
-    int32_t lfOrientation = 0;
-    int32_t lfWeight = 0;
-    uint8_t lfItalic = 0;
-    uint8_t lfUnderline = 0;
-    uint8_t lfStrikeOut = 0;
-    uint8_t lfCharSet = 0;
-    uint8_t lfOutPrecision = 0;
-    uint8_t lfClipPrecision = 0;
-    uint8_t lfQuality = 0;
-    uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[LF_FACESIZE] = {};
-
-    bool operator==(const LOGFONTA& o) const;
-};
-#pragma pack(pop)
-static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is a 60-byte record");
 
 constexpr size_t kLogFontSize = sizeof(LOGFONTA);
 
