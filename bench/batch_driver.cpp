@@ -69,10 +69,13 @@ int MakeLogo(const QString& path) {
 int Run(const QString& in, const QString& out, const QString& logoPath, int workers) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
-    SetMessageBoxHandler([](const QString& text, unsigned, const QString&) {
-        std::fprintf(stderr, "%s\n", qPrintable(MessageBoxDisplayText(text)));
-        return IDYES;
-    });
+    static struct : IMessageBoxes {
+        int Show(const QString& text, unsigned, const QString&) override {
+            std::fprintf(stderr, "%s\n", qPrintable(MessageBoxDisplayText(text)));
+            return IDYES;
+        }
+    } answerYes;
+    InstallMessageBoxes(&answerYes);
 
     CExportOptions o;
     o.Load();

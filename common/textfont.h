@@ -12,11 +12,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 class CArchive;
 class QPainter;
+class QWidget;
 
 // Font dialog flags.
 constexpr unsigned CF_SCREENFONTS = 0x1;
@@ -66,23 +65,17 @@ public:
     // height, weight, italic, underline, strike-out, face).
     const QFont& GetFont() const { return m_font; }
 
-    // The font dialog lives in the widget layer; it installs itself here.
-    // It gets the starting description, colour and dialog flags (CF_*) and
-    // returns the chosen description and colour, or nothing when cancelled.
-    // `parent` is the dialog's parent widget (or null).
+    // What the font dialog (IFontChooser, common/fontchooser.h) answers on OK.
     struct Choice { LOGFONTA logFont; COLORREF colour; };
-    using Chooser = std::function<std::optional<Choice>(const LOGFONTA& start, COLORREF colour, unsigned flags,
-                                                        QPainter* printerDC, void* parent)>;
-    static void SetChooser(Chooser chooser);
 
-    // Starts from `from`'s description (or this font's own), runs the font
-    // dialog (screen fonts and effects unless other flags are given) and
-    // takes the chosen description and colour on OK. Returns false (nothing
-    // changed) on Cancel or without a dialog.
-    bool ChooseFont(const CTextFont* from = nullptr, QPainter* printerDC = nullptr, void* parent = nullptr) {
+    // Starts from `from`'s description (or this font's own), runs the
+    // installed font dialog over `parent` (screen fonts and effects unless
+    // other flags are given) and takes the chosen description and colour on
+    // OK. Returns false (nothing changed) on Cancel or without a dialog.
+    bool ChooseFont(const CTextFont* from = nullptr, QPainter* printerDC = nullptr, QWidget* parent = nullptr) {
         return ChooseFont(from, CF_SCREENFONTS | CF_EFFECTS, printerDC, parent);
     }
-    bool ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, void* parent);
+    bool ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, QWidget* parent);
 
     // QFont built from a description: negative heights are character heights
     // in pixels, positive ones cell heights (taken as pixel sizes too), 0 the

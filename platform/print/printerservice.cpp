@@ -4,8 +4,8 @@
 
 #include <QPageSize>
 
+#include <atomic>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -16,15 +16,8 @@ public:
     std::optional<PrinterCaps> Printer(const QString&) const override { return std::nullopt; }
 };
 
-struct ServiceState {
-    std::mutex mutex;
-    std::shared_ptr<IPrinterService> service;
-};
-
-ServiceState& State() {
-    static ServiceState state;
-    return state;
-}
+CNoPrinters s_noPrinters;
+std::atomic<IPrinterService*> s_installed{nullptr};
 
 int TenthMmToPixels(int tenthMm, int dpi) {
     return int(std::lround(double(tenthMm) * dpi / 254.0));
@@ -44,17 +37,12 @@ const PrinterPaper* PrinterCaps::DefaultPaper() const {
 }
 
 IPrinterService& PrinterService() {
-    static CNoPrinters none;
-    ServiceState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.service ? *s.service : none;
+    IPrinterService* service = s_installed.load();
+    return service ? *service : s_noPrinters;
 }
 
-std::shared_ptr<IPrinterService> SetPrinterService(std::shared_ptr<IPrinterService> service) {
-    ServiceState& s = State();
-    std::lock_guard lock(s.mutex);
-    std::swap(s.service, service);
-    return service;
+IPrinterService* InstallPrinterService(IPrinterService* service) {
+    return s_installed.exchange(service);
 }
 
 int WindowsPaperId(int qtPageSizeId) {

@@ -2,29 +2,36 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
-struct MessageBoxState {
+struct CaptionState {
     std::mutex mutex;
-    MessageBoxHandler handler;
     QString caption;
 };
 
-MessageBoxState& State() {
-    static MessageBoxState state;
+CaptionState& Caption() {
+    static CaptionState state;
     return state;
 }
 
-int ToStderr(const QString& text, unsigned type, const QString& caption) {
-    const QByteArray line = (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")).toUtf8() +
-                            MessageBoxDisplayText(text).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-    return MessageBoxDefaultAnswer(type);
-}
+// Without a window: the message goes to stderr, the default button answers.
+class CStderrMessageBoxes final : public IMessageBoxes {
+public:
+    int Show(const QString& text, unsigned type, const QString& caption) override {
+        const QByteArray line = (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")).toUtf8() +
+                                MessageBoxDisplayText(text).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        return MessageBoxDefaultAnswer(type);
+    }
+};
+
+CStderrMessageBoxes s_stderrBoxes;
+std::atomic<IMessageBoxes*> s_installed{nullptr};
 
 }  // namespace
 
@@ -53,31 +60,27 @@ QString MessageBoxDisplayText(const QString& text) {
 }
 
 void SetMessageBoxCaption(const QString& caption) {
-    MessageBoxState& s = State();
+    CaptionState& s = Caption();
     std::lock_guard lock(s.mutex);
     s.caption = caption;
 }
 
 QString MessageBoxCaption() {
-    MessageBoxState& s = State();
+    CaptionState& s = Caption();
     std::lock_guard lock(s.mutex);
     return s.caption.isEmpty() ? QCoreApplication::applicationName() : s.caption;
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxState& s = State();
-    std::lock_guard lock(s.mutex);
-    std::swap(s.handler, handler);
-    return handler;
+IMessageBoxes& MessageBoxes() {
+    IMessageBoxes* boxes = s_installed.load();
+    return boxes ? *boxes : s_stderrBoxes;
+}
+
+IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) {
+    return s_installed.exchange(impl);
 }
 
 int AfxMessageBox(const QString& text, unsigned type, const QString& caption) {
-    MessageBoxHandler handler;
-    {
-        MessageBoxState& s = State();
-        std::lock_guard lock(s.mutex);
-        handler = s.handler;  // a copy: the handler may show further messages
-    }
     const QString title = caption.isEmpty() ? MessageBoxCaption() : caption;
-    return handler ? handler(text, type, title) : ToStderr(text, type, title);
+    return MessageBoxes().Show(text, type, title);
 }

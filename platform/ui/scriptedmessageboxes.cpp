@@ -1,69 +1,57 @@
 #include "platform/ui/scriptedmessageboxes.h"
 
-#include <deque>
-#include <mutex>
-
-struct CScriptedMessageBoxes::State {
-    mutable std::mutex mutex;
-    std::vector<Message> messages;
-    std::deque<int> answers;
-};
-
-CScriptedMessageBoxes::CScriptedMessageBoxes() : m_state(std::make_shared<State>()) {
-    // The handler shares the state so that a copy of it taken by a message
-    // in flight stays valid even if the guard is gone.
-    std::shared_ptr<State> state = m_state;
-    m_previous = SetMessageBoxHandler([state](const QString& text, unsigned type, const QString& caption) {
-        std::lock_guard lock(state->mutex);
-        int answer = MessageBoxButtons(type).front();
-        if (!state->answers.empty()) {
-            answer = state->answers.front();
-            state->answers.pop_front();
-        }
-        state->messages.push_back(Message{text, caption, type, answer});
-        return answer;
-    });
-}
+CScriptedMessageBoxes::CScriptedMessageBoxes() : m_previous(InstallMessageBoxes(this)) {}
 
 CScriptedMessageBoxes::~CScriptedMessageBoxes() {
-    SetMessageBoxHandler(std::move(m_previous));
+    InstallMessageBoxes(m_previous);
+}
+
+int CScriptedMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
+    std::lock_guard lock(m_mutex);
+    int answer = MessageBoxButtons(type).front();
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_messages.push_back(Message{text, caption, type, answer});
+    return answer;
 }
 
 CScriptedMessageBoxes& CScriptedMessageBoxes::Answer(int id) {
-    std::lock_guard lock(m_state->mutex);
-    m_state->answers.push_back(id);
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(id);
     return *this;
 }
 
 std::vector<CScriptedMessageBoxes::Message> CScriptedMessageBoxes::Messages() const {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->messages;
+    std::lock_guard lock(m_mutex);
+    return m_messages;
 }
 
 QStringList CScriptedMessageBoxes::Texts() const {
-    std::lock_guard lock(m_state->mutex);
+    std::lock_guard lock(m_mutex);
     QStringList texts;
-    for (const Message& m : m_state->messages) texts << m.text;
+    for (const Message& m : m_messages) texts << m.text;
     return texts;
 }
 
 int CScriptedMessageBoxes::Count() const {
-    std::lock_guard lock(m_state->mutex);
-    return int(m_state->messages.size());
+    std::lock_guard lock(m_mutex);
+    return int(m_messages.size());
 }
 
 CScriptedMessageBoxes::Message CScriptedMessageBoxes::Last() const {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->messages.empty() ? Message{} : m_state->messages.back();
+    std::lock_guard lock(m_mutex);
+    return m_messages.empty() ? Message{} : m_messages.back();
 }
 
 int CScriptedMessageBoxes::PendingAnswers() const {
-    std::lock_guard lock(m_state->mutex);
-    return int(m_state->answers.size());
+    std::lock_guard lock(m_mutex);
+    return int(m_answers.size());
 }
 
 void CScriptedMessageBoxes::Clear() {
-    std::lock_guard lock(m_state->mutex);
-    m_state->messages.clear();
-    m_state->answers.clear();
+    std::lock_guard lock(m_mutex);
+    m_messages.clear();
+    m_answers.clear();
 }

@@ -17,11 +17,11 @@
 
 #include "quillane/document/drawrect.h"
 #include "quillane/document/imageeditop.h"
+#include "quillane/document/imagepropertiesdialog.h"
 
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 class CxImage;
@@ -41,13 +41,6 @@ CRect CalcImageRect(int width, int height, const CRect& area, int fitMode, float
 // (0, 0).
 CSize CalcDisplayFitSize(int width, int height, int targetWidth, int targetHeight, int fitMode);
 
-// What the Image Properties dialog exchanges with a picture object.
-struct CImagePropertiesExchange {
-    int transparentBackground = 0;  // 1: the picture area gets no fill
-    int outlineWeight = 0;          // 0: no outline; else the pen width
-    int transparencySwitch = 0;     // 1: draw with the picture's transparency
-};
-
 class CDrawImage : public CDrawRect {
     DECLARE_SERIAL(CDrawImage)
 public:
@@ -64,8 +57,8 @@ public:
     // Fill, picture, frame picture, outline sides, caption and caption
     // frame. `page` is the page's rectangle in the painter.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
-    // The Image Properties dialog (transparent background, outline weight,
-    // transparency switch).
+    // The installed Image Properties dialog (transparent background,
+    // outline weight, transparency switch); nothing changes on Cancel.
     void OnEditProperties(IPageWindow* wnd) override;
 
     // Rebuilds the picture and the frame picture from their files for a
@@ -94,12 +87,6 @@ public:
     // Whether the object currently shows its stored picture because the
     // picture file could not be loaded.
     bool IsShowingStoredPicture() const;
-
-    // The Image Properties dialog lives in the widget layer; it installs
-    // itself here. It gets the values to show and returns true on OK with
-    // the values changed in place. Without one nothing changes.
-    using PropertiesDialog = std::function<bool(CImagePropertiesExchange& values, IPageWindow* wnd)>;
-    static void SetPropertiesDialog(PropertiesDialog dialog);
 
     std::unique_ptr<CxImage> m_pImage;        // as last rendered; may be null
     std::unique_ptr<CxImage> m_pFrameImage;   // null without frame

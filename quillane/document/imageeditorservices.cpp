@@ -12,7 +12,7 @@ public:
     bool RunImageEditor(int) override { return false; }
     std::optional<CRotateChoice> RunRotateDialog(int) override { return std::nullopt; }
     std::optional<CFlipChoice> RunFlipDialog(int) override { return std::nullopt; }
-    CThumbList* GetMainThumbList() override { return nullptr; }
+    IThumbList* GetMainThumbList() override { return nullptr; }
 };
 
 CNoImageEditor s_noEditor;
@@ -20,12 +20,12 @@ std::atomic<IImageEditorServices*> s_installed{nullptr};
 
 }  // namespace
 
-IImageEditorServices& GetImageEditorServices() {
+IImageEditorServices& ImageEditorServices() {
     IImageEditorServices* s = s_installed.load();
     return s ? *s : s_noEditor;
 }
 
-IImageEditorServices* SetImageEditorServices(IImageEditorServices* services) {
+IImageEditorServices* InstallImageEditorServices(IImageEditorServices* services) {
     return s_installed.exchange(services);
 }
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-class CProgressPopup;
+class IProgressWindow;
 class QPainter;
 
 namespace quillane {
@@ -190,7 +190,7 @@ public:
     int m_nUndoDepth = 100;
     COLORREF m_crBackground = 0xffffff;
     // The progress window of a running print job (not owned), null otherwise.
-    CProgressPopup* m_pPrintProgress = nullptr;
+    IProgressWindow* m_pPrintProgress = nullptr;
 
 private:
     // Registers with the undo manager (clearing the history unless this is
