@@ -7,7 +7,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/guiapp.h"
 

@@ -1,5 +1,5 @@
 #include "platform/print/devmode.h"
-#include "platform/print/fakeprinterservice.h"
+#include "tests/support/fakeprinterservice.h"
 #include "platform/print/printerservice.h"
 #include "tests/support/scopedinstall.h"
 

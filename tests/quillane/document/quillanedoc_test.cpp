@@ -1,13 +1,13 @@
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undocommand.h"
 #include "quillane/document/undomanager.h"
 
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 

@@ -2,8 +2,8 @@
 // onto an offscreen canvas, the properties exchange and the editor services.
 #include "support.h"
 
-#include "quillane/document/fakedocumentview.h"
-#include "quillane/document/fakeimageeditorservices.h"
+#include "tests/support/fakedocumentview.h"
+#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
 #include "tests/support/scopedinstall.h"
 #include "quillane/document/quillanedoc.h"

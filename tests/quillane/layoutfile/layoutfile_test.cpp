@@ -4,7 +4,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -12,8 +12,8 @@
 
 #include "platform/image/ximabmp.h"
 #include "platform/print/devmode.h"
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 

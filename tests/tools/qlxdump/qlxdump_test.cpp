@@ -8,8 +8,8 @@
 #include "quillane/document/undomanager.h"
 
 #include "platform/image/ximabmp.h"
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 

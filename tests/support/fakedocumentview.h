@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the page view and the page layout window, for tests and for
-// tools that drive a document without a window. They record what the
-// document asks of them and answer from plain fields.
+// Stand-ins for the page view and the page layout window, for tests that
+// drive a document without a window. They record what the document asks of
+// them and answer from plain fields.
 
 #include "quillane/document/documentview.h"
 #include "quillane/document/pagewindow.h"

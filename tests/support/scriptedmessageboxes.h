@@ -4,8 +4,10 @@
 // of scripted answers; with the queue empty the answer is the first button.
 // The previous message boxes come back when it goes away. Messages from
 // other threads are recorded as well (they must be answered before it goes).
+// It installs itself: declare it where a test needs the messages.
 
 #include "platform/ui/messagebox.h"
+#include "tests/support/scopedinstall.h"
 
 #include <QStringList>
 
@@ -43,5 +45,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
     std::deque<int> m_answers;
-    IMessageBoxes* m_previous = nullptr;
+    ScopedInstall<IMessageBoxes> m_install;  // last: installed once the rest exists
 };

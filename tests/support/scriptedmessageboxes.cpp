@@ -1,10 +1,8 @@
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/scriptedmessageboxes.h"
 
-CScriptedMessageBoxes::CScriptedMessageBoxes() : m_previous(InstallMessageBoxes(this)) {}
+CScriptedMessageBoxes::CScriptedMessageBoxes() : m_install(InstallMessageBoxes, this) {}
 
-CScriptedMessageBoxes::~CScriptedMessageBoxes() {
-    InstallMessageBoxes(m_previous);
-}
+CScriptedMessageBoxes::~CScriptedMessageBoxes() = default;
 
 int CScriptedMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
     std::lock_guard lock(m_mutex);
