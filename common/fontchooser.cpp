@@ -1,6 +1,6 @@
 #include "common/fontchooser.h"
 
-#include <atomic>
+#include "platform/ui/installslot.h"
 
 namespace {
 
@@ -11,16 +11,10 @@ public:
     }
 };
 
-CNoFontChooser s_noChooser;
-std::atomic<IFontChooser*> s_installed{nullptr};
+CInstallSlot<IFontChooser, CNoFontChooser> s_chooser;
 
 }  // namespace
 
-IFontChooser& FontChooser() {
-    IFontChooser* chooser = s_installed.load();
-    return chooser ? *chooser : s_noChooser;
-}
+IFontChooser& FontChooser() { return s_chooser.Get(); }
 
-IFontChooser* InstallFontChooser(IFontChooser* chooser) {
-    return s_installed.exchange(chooser);
-}
+IFontChooser* InstallFontChooser(IFontChooser* chooser) { return s_chooser.Install(chooser); }

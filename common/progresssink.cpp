@@ -1,5 +1,7 @@
 #include "common/progresssink.h"
 
+#include "platform/ui/installslot.h"
+
 #include <atomic>
 
 namespace {
@@ -21,16 +23,10 @@ private:
     std::atomic<int> m_step{1};
 };
 
-CSilentProgressWindow s_silent;
-std::atomic<IProgressWindow*> s_installed{nullptr};
+CInstallSlot<IProgressWindow, CSilentProgressWindow> s_window;
 
 }  // namespace
 
-IProgressWindow& ProgressWindow() {
-    IProgressWindow* window = s_installed.load();
-    return window ? *window : s_silent;
-}
+IProgressWindow& ProgressWindow() { return s_window.Get(); }
 
-IProgressWindow* InstallProgressWindow(IProgressWindow* window) {
-    return s_installed.exchange(window);
-}
+IProgressWindow* InstallProgressWindow(IProgressWindow* window) { return s_window.Install(window); }

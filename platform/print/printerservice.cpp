@@ -1,10 +1,10 @@
 #include "platform/print/printerservice.h"
 
 #include "platform/print/devmode.h"
+#include "platform/ui/installslot.h"
 
 #include <QPageSize>
 
-#include <atomic>
 #include <cmath>
 
 namespace {
@@ -16,8 +16,7 @@ public:
     std::optional<PrinterCaps> Printer(const QString&) const override { return std::nullopt; }
 };
 
-CNoPrinters s_noPrinters;
-std::atomic<IPrinterService*> s_installed{nullptr};
+CInstallSlot<IPrinterService, CNoPrinters> s_service;
 
 int TenthMmToPixels(int tenthMm, int dpi) {
     return int(std::lround(double(tenthMm) * dpi / 254.0));
@@ -36,14 +35,9 @@ const PrinterPaper* PrinterCaps::DefaultPaper() const {
     return papers.empty() ? nullptr : &papers.front();
 }
 
-IPrinterService& PrinterService() {
-    IPrinterService* service = s_installed.load();
-    return service ? *service : s_noPrinters;
-}
+IPrinterService& PrinterService() { return s_service.Get(); }
 
-IPrinterService* InstallPrinterService(IPrinterService* service) {
-    return s_installed.exchange(service);
-}
+IPrinterService* InstallPrinterService(IPrinterService* service) { return s_service.Install(service); }
 
 int WindowsPaperId(int qtPageSizeId) {
     if (qtPageSizeId < 0 || qtPageSizeId > int(QPageSize::LastPageSize)) return DMPAPER_USER;

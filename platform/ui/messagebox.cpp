@@ -1,8 +1,9 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/installslot.h"
+
 #include <QCoreApplication>
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -30,8 +31,7 @@ public:
     }
 };
 
-CStderrMessageBoxes s_stderrBoxes;
-std::atomic<IMessageBoxes*> s_installed{nullptr};
+CInstallSlot<IMessageBoxes, CStderrMessageBoxes> s_boxes;
 
 }  // namespace
 
@@ -71,14 +71,9 @@ QString MessageBoxCaption() {
     return s.caption.isEmpty() ? QCoreApplication::applicationName() : s.caption;
 }
 
-IMessageBoxes& MessageBoxes() {
-    IMessageBoxes* boxes = s_installed.load();
-    return boxes ? *boxes : s_stderrBoxes;
-}
+IMessageBoxes& MessageBoxes() { return s_boxes.Get(); }
 
-IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) {
-    return s_installed.exchange(impl);
-}
+IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) { return s_boxes.Install(impl); }
 
 int AfxMessageBox(const QString& text, unsigned type, const QString& caption) {
     const QString title = caption.isEmpty() ? MessageBoxCaption() : caption;

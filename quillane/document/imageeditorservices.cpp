@@ -1,6 +1,6 @@
 #include "quillane/document/imageeditorservices.h"
 
-#include <atomic>
+#include "platform/ui/installslot.h"
 
 namespace quillane {
 
@@ -15,18 +15,14 @@ public:
     IThumbList* GetMainThumbList() override { return nullptr; }
 };
 
-CNoImageEditor s_noEditor;
-std::atomic<IImageEditorServices*> s_installed{nullptr};
+CInstallSlot<IImageEditorServices, CNoImageEditor> s_services;
 
 }  // namespace
 
-IImageEditorServices& ImageEditorServices() {
-    IImageEditorServices* s = s_installed.load();
-    return s ? *s : s_noEditor;
-}
+IImageEditorServices& ImageEditorServices() { return s_services.Get(); }
 
 IImageEditorServices* InstallImageEditorServices(IImageEditorServices* services) {
-    return s_installed.exchange(services);
+    return s_services.Install(services);
 }
 
 }  // namespace quillane

@@ -1,6 +1,6 @@
 #include "quillane/document/imagepropertiesdialog.h"
 
-#include <atomic>
+#include "platform/ui/installslot.h"
 
 namespace quillane {
 
@@ -11,18 +11,14 @@ public:
     bool Run(CImagePropertiesExchange&, IPageWindow*) override { return false; }
 };
 
-CNoImagePropertiesDialog s_noDialog;
-std::atomic<IImagePropertiesDialog*> s_installed{nullptr};
+CInstallSlot<IImagePropertiesDialog, CNoImagePropertiesDialog> s_dialog;
 
 }  // namespace
 
-IImagePropertiesDialog& ImagePropertiesDialog() {
-    IImagePropertiesDialog* dialog = s_installed.load();
-    return dialog ? *dialog : s_noDialog;
-}
+IImagePropertiesDialog& ImagePropertiesDialog() { return s_dialog.Get(); }
 
 IImagePropertiesDialog* InstallImagePropertiesDialog(IImagePropertiesDialog* dialog) {
-    return s_installed.exchange(dialog);
+    return s_dialog.Install(dialog);
 }
 
 }  // namespace quillane
