@@ -84,10 +84,13 @@ std::unique_ptr<CDrawText> MakeText(const QString& s, AnchoredRect at, int pixel
 int Run(const QString& in, const QString& out, const QString& logoPath, int workers) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
-    SetMessageBoxHandler([](const QString& text, unsigned, const QString&) {
-        std::fprintf(stderr, "%s\n", qPrintable(MessageBoxDisplayText(text)));
-        return IDYES;
-    });
+    static struct : IMessageBoxes {
+        int Show(const QString& text, unsigned, const QString&) override {
+            std::fprintf(stderr, "%s\n", qPrintable(MessageBoxDisplayText(text)));
+            return IDYES;
+        }
+    } answerYes;
+    InstallMessageBoxes(&answerYes);
 
     CExportOptions o;
     o.Load();

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace quillane;
+
 namespace {
 
 const CxImage& Photo() { return BenchPhoto(); }

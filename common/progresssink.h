@@ -4,6 +4,11 @@
 // and position, a message pump between units of work, and the cancelled
 // flag. The modeless progress window implements it; headless code and tests
 // drive it through this interface only.
+//
+// Long tasks report to the process-wide window (ProgressWindow). The widget
+// layer installs the real one at start-up; until then (headless tools,
+// tests that install nothing) it is a silent window that is never
+// cancelled.
 
 #include <QString>
 
@@ -24,3 +29,9 @@ public:
     virtual void PeekAndPump(bool escapeCancels = true) = 0;
     virtual bool IsCancelled() const = 0;
 };
+
+// The installed progress window, or the silent default.
+IProgressWindow& ProgressWindow();
+// Installs `window` (not owned; null puts the silent default back) and
+// returns what was installed before (null for the default).
+IProgressWindow* InstallProgressWindow(IProgressWindow* window);

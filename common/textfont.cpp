@@ -1,5 +1,7 @@
 #include "common/textfont.h"
 
+#include "common/fontchooser.h"
+
 #include "platform/archive/archive.h"
 #include "platform/archive/codepage.h"
 
@@ -8,15 +10,11 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <mutex>
 
 namespace {
 
 void PutI32(uint8_t* p, int32_t v) { qToLittleEndian(v, p); }
 int32_t GetI32(const uint8_t* p) { return qFromLittleEndian<int32_t>(p); }
-
-std::mutex& ChooserMutex() { static std::mutex m; return m; }
-CTextFont::Chooser& ChooserSlot() { static CTextFont::Chooser c; return c; }
 
 // Face names are 8-bit text in the code page of the programs that wrote the
 // layouts (GBK).
@@ -25,10 +23,6 @@ QString FaceToString(const char* face) {
 }
 
 }  // namespace
-
-bool LOGFONTA::operator==(const LOGFONTA& o) const {
-    return std::memcmp(this, &o, sizeof(LOGFONTA)) == 0;
-}
 
 std::array<uint8_t, kLogFontSize> LogFontToBytes(const LOGFONTA& lf) {
     std::array<uint8_t, kLogFontSize> b{};
@@ -123,21 +117,9 @@ void CTextFont::SetTextColor(COLORREF colour) {
     }
 }
 
-void CTextFont::SetChooser(Chooser chooser) {
-    std::lock_guard lock(ChooserMutex());
-    ChooserSlot() = std::move(chooser);
-}
-
-bool CTextFont::ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, void* parent) {
-    Chooser chooser;
-    {
-        std::lock_guard lock(ChooserMutex());
-        chooser = ChooserSlot();
-    }
-    if (!chooser)
-        return false;
+bool CTextFont::ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, QWidget* parent) {
     const LOGFONTA start = from ? from->GetLogFont() : m_lf;
-    const std::optional<Choice> choice = chooser(start, m_crText, flags, printerDC, parent);
+    const std::optional<Choice> choice = FontChooser().ChooseFont(start, m_crText, flags, printerDC, parent);
     if (!choice)
         return false;
     SetLogFont(choice->logFont);

@@ -4,6 +4,7 @@
 // follows the stored one. The drawable font (QFont) is re-created from the
 // description whenever one of its values changes.
 
+#include "platform/geometry/gdirecords.h"
 #include "platform/geometry/geometry.h"
 
 #include <QFont>
@@ -11,44 +12,14 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 class CArchive;
 class QPainter;
+class QWidget;
 
-constexpr int LF_FACESIZE = 32;
-constexpr uint8_t PROOF_QUALITY = 2;
-constexpr uint8_t GB2312_CHARSET = 134;
-constexpr int FW_NORMAL = 400;
-constexpr int FW_BOLD = 700;
 // Font dialog flags.
 constexpr unsigned CF_SCREENFONTS = 0x1;
 constexpr unsigned CF_EFFECTS = 0x100;
-
-// The ANSI font description exactly as stored in layout files: 60 bytes,
-// little-endian, no padding.
-#pragma pack(push, 1)
-struct LOGFONTA {
-    int32_t lfHeight = 0;
-    int32_t lfWidth = 0;
-    int32_t lfEscapement = 0;
-    int32_t lfOrientation = 0;
-    int32_t lfWeight = 0;
-    uint8_t lfItalic = 0;
-    uint8_t lfUnderline = 0;
-    uint8_t lfStrikeOut = 0;
-    uint8_t lfCharSet = 0;
-    uint8_t lfOutPrecision = 0;
-    uint8_t lfClipPrecision = 0;
-    uint8_t lfQuality = 0;
-    uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[LF_FACESIZE] = {};
-
-    bool operator==(const LOGFONTA& o) const;
-};
-#pragma pack(pop)
-static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is a 60-byte record");
 
 constexpr size_t kLogFontSize = sizeof(LOGFONTA);
 
@@ -94,23 +65,17 @@ public:
     // height, weight, italic, underline, strike-out, face).
     const QFont& GetFont() const { return m_font; }
 
-    // The font dialog lives in the widget layer; it installs itself here.
-    // It gets the starting description, colour and dialog flags (CF_*) and
-    // returns the chosen description and colour, or nothing when cancelled.
-    // `parent` is the dialog's parent widget (or null).
+    // What the font dialog (IFontChooser, common/fontchooser.h) answers on OK.
     struct Choice { LOGFONTA logFont; COLORREF colour; };
-    using Chooser = std::function<std::optional<Choice>(const LOGFONTA& start, COLORREF colour, unsigned flags,
-                                                        QPainter* printerDC, void* parent)>;
-    static void SetChooser(Chooser chooser);
 
-    // Starts from `from`'s description (or this font's own), runs the font
-    // dialog (screen fonts and effects unless other flags are given) and
-    // takes the chosen description and colour on OK. Returns false (nothing
-    // changed) on Cancel or without a dialog.
-    bool ChooseFont(const CTextFont* from = nullptr, QPainter* printerDC = nullptr, void* parent = nullptr) {
+    // Starts from `from`'s description (or this font's own), runs the
+    // installed font dialog over `parent` (screen fonts and effects unless
+    // other flags are given) and takes the chosen description and colour on
+    // OK. Returns false (nothing changed) on Cancel or without a dialog.
+    bool ChooseFont(const CTextFont* from = nullptr, QPainter* printerDC = nullptr, QWidget* parent = nullptr) {
         return ChooseFont(from, CF_SCREENFONTS | CF_EFFECTS, printerDC, parent);
     }
-    bool ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, void* parent);
+    bool ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, QWidget* parent);
 
     // QFont built from a description: negative heights are character heights
     // in pixels, positive ones cell heights (taken as pixel sizes too), 0 the

@@ -5,6 +5,7 @@
 // eight sizing handles and a rotate handle.
 
 #include "platform/archive/archive.h"
+#include "platform/geometry/gdirecords.h"
 #include "platform/geometry/geometry.h"
 
 #include <Qt>
@@ -17,30 +18,6 @@ class QPainter;
 namespace ombrevane {
 
 class CDrawObj;
-
-// GDI pen and brush descriptions kept by the objects (only the shape drawing
-// of CDrawRect uses them).
-constexpr uint32_t PS_SOLID = 0;
-constexpr uint32_t PS_DASH = 1;
-constexpr uint32_t PS_DOT = 2;
-constexpr uint32_t PS_DASHDOT = 3;
-constexpr uint32_t PS_DASHDOTDOT = 4;
-constexpr uint32_t PS_NULL = 5;
-constexpr uint32_t PS_INSIDEFRAME = 6;
-constexpr uint32_t BS_SOLID = 0;
-constexpr uint32_t BS_NULL = 1;
-
-struct LOGPEN {
-    uint32_t lopnStyle = PS_SOLID;
-    CPoint lopnWidth{1, 1};
-    COLORREF lopnColor = 0;
-};
-
-struct LOGBRUSH {
-    uint32_t lbStyle = BS_SOLID;
-    COLORREF lbColor = 0;
-    int32_t lbHatch = 0;
-};
 
 // Anchor corners.
 enum Anchor : int32_t { AnchorTopLeft = 0, AnchorTopRight = 1, AnchorBottomLeft = 2, AnchorBottomRight = 3 };
@@ -165,7 +142,7 @@ public:
     float m_fHPercent = 0.f;
     float m_fVPercent = 0.f;
     int32_t m_bPen = 1;
-    LOGPEN m_logpen;
+    LOGPEN m_logpen{PS_SOLID, CPoint(1, 1), 0};
     int32_t m_bBrush = 1;
     LOGBRUSH m_logbrush;
 

@@ -1,11 +1,11 @@
 #include "platform/print/printerservice.h"
 
 #include "platform/print/devmode.h"
+#include "platform/ui/installslot.h"
 
 #include <QPageSize>
 
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -16,15 +16,7 @@ public:
     std::optional<PrinterCaps> Printer(const QString&) const override { return std::nullopt; }
 };
 
-struct ServiceState {
-    std::mutex mutex;
-    std::shared_ptr<IPrinterService> service;
-};
-
-ServiceState& State() {
-    static ServiceState state;
-    return state;
-}
+CInstallSlot<IPrinterService, CNoPrinters> s_service;
 
 int TenthMmToPixels(int tenthMm, int dpi) {
     return int(std::lround(double(tenthMm) * dpi / 254.0));
@@ -43,19 +35,9 @@ const PrinterPaper* PrinterCaps::DefaultPaper() const {
     return papers.empty() ? nullptr : &papers.front();
 }
 
-IPrinterService& PrinterService() {
-    static CNoPrinters none;
-    ServiceState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.service ? *s.service : none;
-}
+IPrinterService& PrinterService() { return s_service.Get(); }
 
-std::shared_ptr<IPrinterService> SetPrinterService(std::shared_ptr<IPrinterService> service) {
-    ServiceState& s = State();
-    std::lock_guard lock(s.mutex);
-    std::swap(s.service, service);
-    return service;
-}
+IPrinterService* InstallPrinterService(IPrinterService* service) { return s_service.Install(service); }
 
 int WindowsPaperId(int qtPageSizeId) {
     if (qtPageSizeId < 0 || qtPageSizeId > int(QPageSize::LastPageSize)) return DMPAPER_USER;

@@ -3,14 +3,13 @@
 // the default one, and for one printer its papers (Windows paper ids, names,
 // sizes and unprintable margins in 1/10 mm), resolutions and the device
 // metrics a printer page would have. The real service over Qt's print
-// support is in platform/print/qt; tests use CFakePrinterService.
+// support is in platform/print/qt; tests install a fake one.
 
 #include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,8 +50,9 @@ public:
 // The process-wide service. The program installs the real one at start-up;
 // until then (and in headless tools) it is a service without printers.
 IPrinterService& PrinterService();
-// Installs `service` (null: back to no printers) and returns the previous one.
-std::shared_ptr<IPrinterService> SetPrinterService(std::shared_ptr<IPrinterService> service);
+// Installs `service` (not owned; null puts the service without printers
+// back) and returns what was installed before (null for that default).
+IPrinterService* InstallPrinterService(IPrinterService* service);
 
 // Windows paper ids of Qt's page sizes and back (DMPAPER_USER for sizes
 // without an id; QPageSize::Custom for ids without a size).

@@ -1,8 +1,8 @@
 #include "platform/profile/profile.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -84,6 +84,18 @@ QString CProfile::Location() {
     return ReadSettings([](QSettings& q) { return q.fileName(); }, QString());
 }
 
+QString CProfile::ProfileName() {
+    ProfileState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.profileName;
+}
+
+QString CProfile::IniFile() {
+    ProfileState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.iniFile;
+}
+
 int CProfile::GetProfileInt(const QString& section, const QString& key, int defaultValue) {
     return ReadSettings(
         [&](QSettings& q) {
@@ -140,26 +152,4 @@ bool CProfile::DeleteProfileSection(const QString& section) {
 
 bool CProfile::Flush() {
     return WithSettings([](QSettings&) {});
-}
-
-// ---------------------------------------------------------------------------
-
-CTestProfile::CTestProfile() : m_dir(std::make_unique<QTemporaryDir>()) {
-    {
-        ProfileState& s = State();
-        std::lock_guard lock(s.mutex);
-        m_previousProfileName = s.profileName;
-        m_previousFile = s.iniFile;
-    }
-    m_path = m_dir->filePath(QStringLiteral("profile.ini"));
-    CProfile::InitWithFile(m_path);
-}
-
-CTestProfile::~CTestProfile() {
-    if (!m_previousProfileName.isEmpty())
-        CProfile::Init(m_previousProfileName);
-    else if (!m_previousFile.isEmpty())
-        CProfile::InitWithFile(m_previousFile);
-    else
-        CProfile::Shutdown();
 }

@@ -6,17 +6,14 @@
 // One process-wide profile: the program calls CProfile::Init with its
 // profile name at start-up. Before that (and in headless tools that never
 // call it) reads return their defaults and writes fail. Tests point the
-// profile at a scratch INI file with CTestProfile.
+// profile at a scratch INI file.
 //
 // All functions may be called from any thread.
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class QTemporaryDir;
 
 class CProfile {
 public:
@@ -31,6 +28,10 @@ public:
     static bool IsInitialized();
     // Where the settings live (file path), empty when not initialised.
     static QString Location();
+    // What the profile was set up with: the profile name given to Init, or
+    // the file given to InitWithFile (the other one is empty).
+    static QString ProfileName();
+    static QString IniFile();
 
     static int GetProfileInt(const QString& section, const QString& key, int defaultValue);
     static QString GetProfileString(const QString& section, const QString& key,
@@ -47,22 +48,4 @@ public:
 
     // Writes every pending change out; false when that failed.
     static bool Flush();
-};
-
-// Test guard: points the process-wide profile at an INI file in a fresh
-// temporary folder and restores the previous profile when it goes away.
-class CTestProfile {
-public:
-    CTestProfile();
-    ~CTestProfile();
-    CTestProfile(const CTestProfile&) = delete;
-    CTestProfile& operator=(const CTestProfile&) = delete;
-
-    QString FilePath() const { return m_path; }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_path;
-    QString m_previousProfileName;
-    QString m_previousFile;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/installslot.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -7,24 +9,29 @@
 
 namespace {
 
-struct MessageBoxState {
+struct CaptionState {
     std::mutex mutex;
-    MessageBoxHandler handler;
     QString caption;
 };
 
-MessageBoxState& State() {
-    static MessageBoxState state;
+CaptionState& Caption() {
+    static CaptionState state;
     return state;
 }
 
-int ToStderr(const QString& text, unsigned type, const QString& caption) {
-    const QByteArray line = (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")).toUtf8() +
-                            MessageBoxDisplayText(text).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-    return MessageBoxDefaultAnswer(type);
-}
+// Without a window: the message goes to stderr, the default button answers.
+class CStderrMessageBoxes final : public IMessageBoxes {
+public:
+    int Show(const QString& text, unsigned type, const QString& caption) override {
+        const QByteArray line = (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")).toUtf8() +
+                                MessageBoxDisplayText(text).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        return MessageBoxDefaultAnswer(type);
+    }
+};
+
+CInstallSlot<IMessageBoxes, CStderrMessageBoxes> s_boxes;
 
 }  // namespace
 
@@ -53,31 +60,22 @@ QString MessageBoxDisplayText(const QString& text) {
 }
 
 void SetMessageBoxCaption(const QString& caption) {
-    MessageBoxState& s = State();
+    CaptionState& s = Caption();
     std::lock_guard lock(s.mutex);
     s.caption = caption;
 }
 
 QString MessageBoxCaption() {
-    MessageBoxState& s = State();
+    CaptionState& s = Caption();
     std::lock_guard lock(s.mutex);
     return s.caption.isEmpty() ? QCoreApplication::applicationName() : s.caption;
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxState& s = State();
-    std::lock_guard lock(s.mutex);
-    std::swap(s.handler, handler);
-    return handler;
-}
+IMessageBoxes& MessageBoxes() { return s_boxes.Get(); }
+
+IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) { return s_boxes.Install(impl); }
 
 int AfxMessageBox(const QString& text, unsigned type, const QString& caption) {
-    MessageBoxHandler handler;
-    {
-        MessageBoxState& s = State();
-        std::lock_guard lock(s.mutex);
-        handler = s.handler;  // a copy: the handler may show further messages
-    }
     const QString title = caption.isEmpty() ? MessageBoxCaption() : caption;
-    return handler ? handler(text, type, title) : ToStderr(text, type, title);
+    return MessageBoxes().Show(text, type, title);
 }

@@ -2,14 +2,13 @@
 // The one function every user message goes through, with the button, icon
 // and default-button flags and the answers of the Windows message box.
 //
-// What shows the message is replaceable: GUI programs install the
-// QMessageBox handler of platform/ui/widgets, tests install a scripted
-// answerer (scriptedmessageboxes.h). Without a handler the message goes to
-// stderr and the default button is the answer.
+// What shows the message is replaceable (IMessageBoxes): GUI programs
+// install the QMessageBox one of platform/ui/widgets at start-up, tests a
+// scripted answerer. The default writes the message to stderr and answers
+// with the default button.
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 // Buttons.
@@ -50,12 +49,20 @@ constexpr int IDNO = 7;
 int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION,
                   const QString& caption = QString());
 
-// Receives every message with the caption already resolved.
-using MessageBoxHandler = std::function<int(const QString& text, unsigned type, const QString& caption)>;
+// Shows the messages. May be called from any thread.
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // Shows one message (`type` as for AfxMessageBox, the caption already
+    // resolved) and returns the answer.
+    virtual int Show(const QString& text, unsigned type, const QString& caption) = 0;
+};
 
-// Installs a handler (an empty one restores the stderr fallback) and returns
-// the one it replaces.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+// The installed message boxes, or the stderr default.
+IMessageBoxes& MessageBoxes();
+// Installs `impl` (not owned; null puts the default back) and returns what
+// was installed before (null for the default).
+IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl);
 
 // The process-wide caption of message boxes ("Quillane", or the batch
 // program's title). Defaults to the application name.

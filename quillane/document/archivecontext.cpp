@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace quillane {
+
 namespace {
 thread_local std::vector<std::pair<const CArchive*, CQuillaneDoc*>> t_scopes;
 }
@@ -41,3 +43,5 @@ double ArchiveFileVersion(const CArchive& ar) {
 }
 
 bool ArchiveVersionAtLeast(const CArchive& ar, double version) { return ArchiveFileVersion(ar) >= version; }
+
+}  // namespace quillane

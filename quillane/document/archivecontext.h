@@ -1,9 +1,13 @@
 #pragma once
+
+class CArchive;
+
+namespace quillane {
+
 // The layout document that an archive is reading or writing. Object records
 // need it: loaded objects belong to it, and some fields exist only in files
 // of a given version. The document's Serialize opens a scope for its archive.
 
-class CArchive;
 class CQuillaneDoc;
 
 class CArchiveDocumentScope {
@@ -29,3 +33,5 @@ double ArchiveFileVersion(const CArchive& ar);
 // Whether the file being read (or written) through `ar` has at least
 // `version` (decimal).
 bool ArchiveVersionAtLeast(const CArchive& ar, double version);
+
+}  // namespace quillane

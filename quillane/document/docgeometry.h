@@ -4,6 +4,8 @@
 
 #include "platform/geometry/geometry.h"
 
+namespace quillane {
+
 struct CFloatRect {
     float left = 0, top = 0, right = 0, bottom = 0;
 
@@ -22,3 +24,5 @@ struct CMarginsF {
     float left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const CMarginsF&) const = default;
 };
+
+}  // namespace quillane

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace quillane {
+
 class CDocSummaryInfo {
 public:
     void StartEditTime() { m_editStart = QDateTime::currentDateTimeUtc(); }
@@ -27,3 +29,5 @@ private:
     int m_nPageCount = 0;
     QString m_strAppName;
 };
+
+}  // namespace quillane

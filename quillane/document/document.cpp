@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace quillane {
+
 const CRuntimeClass CDocument::classCDocument = {"CDocument", 0xFFFF, nullptr, &CObject::classCObject};
 
 CDocument::CDocument() : m_strTitle(QStringLiteral("Untitled")) {}
@@ -93,3 +95,5 @@ bool CDocument::OnSaveDocument(const QString& path) {
     SetModifiedFlag(false);
     return true;
 }
+
+}  // namespace quillane

@@ -11,6 +11,8 @@
 
 #include <exception>
 
+namespace quillane {
+
 // Thrown by a Serialize that has already told the user what went wrong: the
 // open or save fails without a second message.
 class CUserException : public std::exception {
@@ -58,3 +60,5 @@ private:
     QString m_strPathName;
     QString m_strTitle;
 };
+
+}  // namespace quillane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace quillane {
+
 class CQuillaneDoc;
 class IPageWindow;
 
@@ -38,3 +40,5 @@ public:
     // initial file name. Nothing when cancelled.
     virtual std::optional<QString> PromptSaveFileName(const QString& proposedName) = 0;
 };
+
+}  // namespace quillane

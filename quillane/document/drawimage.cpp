@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawImage, CDrawRect, 0)
 
 namespace {
@@ -26,11 +28,6 @@ const char kDefaultCaptionRtf[] =
 
 // Longest path a record may hold (the longest path the file system takes).
 constexpr qsizetype kMaxPathLength = 32767;
-
-CDrawImage::PropertiesDialog& PropertiesDialogSlot() {
-    static CDrawImage::PropertiesDialog dialog;
-    return dialog;
-}
 
 // Rounds to int within a range that later arithmetic cannot overflow; not
 // a number counts as 0.
@@ -296,10 +293,8 @@ CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow) {
 
 CDrawImage::~CDrawImage() = default;
 
-void CDrawImage::SetPropertiesDialog(PropertiesDialog dialog) { PropertiesDialogSlot() = std::move(dialog); }
-
 CRect CDrawImage::CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom) {
-    return ::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
+    return quillane::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
 }
 
 double CDrawImage::CaptionBandHeight() const {
@@ -484,13 +479,11 @@ bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target, int imageTyp
 // ------------------------------------------------------------------ properties
 
 void CDrawImage::OnEditProperties(IPageWindow* wnd) {
-    const PropertiesDialog& dialog = PropertiesDialogSlot();
-    if (!dialog) return;
     CImagePropertiesExchange values;
     values.transparentBackground = m_bFill ? 0 : 1;
     values.outlineWeight = m_bOutline ? m_outlinePen.lopnWidth.x : 0;
     values.transparencySwitch = m_bUseAlpha != 0 ? 1 : 0;
-    if (!dialog(values, wnd)) return;
+    if (!ImagePropertiesDialog().Run(values, wnd)) return;
     m_bUseAlpha = values.transparencySwitch == 1 ? 1 : 0;
     m_bFill = values.transparentBackground ? 0 : 1;
     m_bOutline = values.outlineWeight != 0 ? 1 : 0;
@@ -566,3 +559,5 @@ void CDrawImage::Serialize(CArchive& ar) {
     m_fReplayScale = 1.0f;
     ClearRenderCache();
 }
+
+}  // namespace quillane

@@ -17,14 +17,16 @@
 
 #include "quillane/document/drawrect.h"
 #include "quillane/document/imageeditop.h"
+#include "quillane/document/imagepropertiesdialog.h"
 
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 class CxImage;
+
+namespace quillane {
 
 // Where a w x h picture is drawn in `area` for a fit mode (FitMode) at a
 // zoom, and the pan offsets (page units) limited to what that placement
@@ -38,13 +40,6 @@ CRect CalcImageRect(int width, int height, const CRect& area, int fitMode, float
 // enlarging a picture that is smaller in both directions. Empty sizes give
 // (0, 0).
 CSize CalcDisplayFitSize(int width, int height, int targetWidth, int targetHeight, int fitMode);
-
-// What the Image Properties dialog exchanges with a picture object.
-struct CImagePropertiesExchange {
-    int transparentBackground = 0;  // 1: the picture area gets no fill
-    int outlineWeight = 0;          // 0: no outline; else the pen width
-    int transparencySwitch = 0;     // 1: draw with the picture's transparency
-};
 
 class CDrawImage : public CDrawRect {
     DECLARE_SERIAL(CDrawImage)
@@ -62,8 +57,8 @@ public:
     // Fill, picture, frame picture, outline sides, caption and caption
     // frame. `page` is the page's rectangle in the painter.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
-    // The Image Properties dialog (transparent background, outline weight,
-    // transparency switch).
+    // The installed Image Properties dialog (transparent background,
+    // outline weight, transparency switch); nothing changes on Cancel.
     void OnEditProperties(IPageWindow* wnd) override;
 
     // Rebuilds the picture and the frame picture from their files for a
@@ -93,12 +88,6 @@ public:
     // picture file could not be loaded.
     bool IsShowingStoredPicture() const;
 
-    // The Image Properties dialog lives in the widget layer; it installs
-    // itself here. It gets the values to show and returns true on OK with
-    // the values changed in place. Without one nothing changes.
-    using PropertiesDialog = std::function<bool(CImagePropertiesExchange& values, IPageWindow* wnd)>;
-    static void SetPropertiesDialog(PropertiesDialog dialog);
-
     std::unique_ptr<CxImage> m_pImage;        // as last rendered; may be null
     std::unique_ptr<CxImage> m_pFrameImage;   // null without frame
     QString m_strPath;
@@ -125,3 +114,5 @@ private:
     size_t m_nStoredEdits = 0;
     bool m_bShowingStored = false;
 };
+
+}  // namespace quillane

@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawObj, CObject, 0)
 
 namespace {
@@ -233,3 +235,5 @@ std::unique_ptr<CDrawObj> CDrawObj::Clone() {
     CopyLookTo(*clone);
     return clone;
 }
+
+}  // namespace quillane

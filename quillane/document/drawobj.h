@@ -6,6 +6,7 @@
 // is drawn or moved.
 
 #include "platform/archive/archive.h"
+#include "platform/geometry/gdirecords.h"
 #include "platform/geometry/geometry.h"
 #include "quillane/document/docgeometry.h"
 
@@ -14,30 +15,12 @@
 #include <cstdint>
 #include <memory>
 
-class CQuillaneDoc;
-class IPageWindow;
 class QPainter;
 
-// Pen and brush styles of the stored pen and brush records.
-enum : uint32_t {
-    PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4,
-    PS_NULL = 5, PS_INSIDEFRAME = 6,
-};
-enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+namespace quillane {
 
-struct LOGPEN {
-    uint32_t lopnStyle = PS_INSIDEFRAME;
-    CPoint lopnWidth{1, 1};
-    COLORREF lopnColor = 0;
-    bool operator==(const LOGPEN&) const = default;
-};
-
-struct LOGBRUSH {
-    uint32_t lbStyle = BS_SOLID;
-    COLORREF lbColor = 0xc0c0c0;
-    uint32_t lbHatch = 0;
-    bool operator==(const LOGBRUSH&) const = default;
-};
+class CQuillaneDoc;
+class IPageWindow;
 
 // Tracker states.
 enum { TRACK_NORMAL = 0, TRACK_SELECTED = 1, TRACK_ACTIVE = 2 };
@@ -102,9 +85,9 @@ public:
     CFloatRect m_rcfPlaced;
     CQuillaneDoc* m_pDocument = nullptr;  // not owned, not stored
     int m_bOutline = 0;                   // stored as 16 bits
-    LOGPEN m_outlinePen;
+    LOGPEN m_outlinePen{PS_INSIDEFRAME, CPoint(1, 1), 0};
     int m_bFill = 0;                      // stored as 16 bits
-    LOGBRUSH m_fillBrush;
+    LOGBRUSH m_fillBrush{BS_SOLID, 0xc0c0c0, 0};
 
 protected:
     // Copies outline and fill into `clone` (the part every Clone shares).
@@ -113,3 +96,5 @@ protected:
 
 // Whether a painter draws onto a printer (objects then scale by 1.0).
 bool IsPrinting(const QPainter* dc);
+
+}  // namespace quillane

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawPoly, CDrawObj, 0)
 
 CDrawPoly::CDrawPoly() = default;
@@ -161,3 +163,5 @@ void CDrawPoly::DrawPolygon(QPainter* dc) {
     dc->drawPolygon(poly, Qt::OddEvenFill);
     dc->restore();
 }
+
+}  // namespace quillane

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace quillane {
+
 class CDrawPoly : public CDrawObj {
     DECLARE_SERIAL(CDrawPoly)
 public:
@@ -43,3 +45,5 @@ public:
     int m_nAllocated = 0;
     std::vector<CPoint> m_points;  // m_nAllocated entries, the first m_nPoints in use
 };
+
+}  // namespace quillane

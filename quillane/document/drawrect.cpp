@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawRect, CDrawObj, 0)
 
 const char* const kFieldTokens[kFieldPairCount] = {
@@ -264,3 +266,5 @@ void CDrawRect::DrawFrameSides(QPainter* dc, const CRect& r, int sides) {
     if (sides & FRAME_SIDE_BOTTOM)
         dc->drawLine(r.left, r.bottom, r.right, r.bottom);
 }
+
+}  // namespace quillane

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace quillane {
+
 enum DrawShape { SHAPE_RECTANGLE = 0, SHAPE_ROUND_RECTANGLE = 1, SHAPE_ELLIPSE = 2, SHAPE_LINE = 3 };
 
 // Fit modes of a picture in its object.
@@ -83,3 +85,5 @@ public:
     int m_nShape = SHAPE_RECTANGLE;    // stored as 16 bits
     CPoint m_ptRoundness;
 };
+
+}  // namespace quillane

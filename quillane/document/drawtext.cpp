@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace quillane {
+
 IMPLEMENT_SERIAL(CDrawText, CDrawRect, 0)
 
 const char* const CDrawText::kDefaultRtf =
@@ -60,3 +62,5 @@ void CDrawText::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
     DrawFrameSides(dc, box, m_nFrameSides);
     dc->restore();
 }
+
+}  // namespace quillane

@@ -4,6 +4,8 @@
 
 #include "quillane/document/drawrect.h"
 
+namespace quillane {
+
 class CDrawText : public CDrawRect {
     DECLARE_SERIAL(CDrawText)
 public:
@@ -20,3 +22,5 @@ public:
     // window's zoom), then the frame sides.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
 };
+
+}  // namespace quillane

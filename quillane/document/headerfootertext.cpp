@@ -1,5 +1,7 @@
 #include "quillane/document/headerfootertext.h"
 
+namespace quillane {
+
 void CHeaderFooterText::Reset() {
     m_strRenderedRtf.clear();
     m_strRtf.clear();
@@ -16,3 +18,5 @@ void CHeaderFooterText::Reset() {
     m_fRotation = 0.0f;
     m_fields = FieldPairs{};
 }
+
+}  // namespace quillane

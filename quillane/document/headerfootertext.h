@@ -10,6 +10,8 @@
 #include <array>
 #include <utility>
 
+namespace quillane {
+
 constexpr int kFieldPairCount = 10;
 using FieldPairs = std::array<std::pair<QString, QString>, kFieldPairCount>;  // (code, value)
 
@@ -43,3 +45,5 @@ struct CHeaderFooterText {
     // The values of a new document's header or footer (font face "Arial").
     void Reset();
 };
+
+}  // namespace quillane

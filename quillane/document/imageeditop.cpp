@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace quillane {
+
 // ------------------------------------------------------------------- rotation angles
 
 int32_t ImageEditOp::EncodeFreeRotation(int32_t thousandths) {
@@ -375,3 +377,5 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
     return ReplayList(image, ops, scale, renderMode, geometryOnly, error, notes,
                       [](const ImageEditOp& r) { return &r; });
 }
+
+}  // namespace quillane

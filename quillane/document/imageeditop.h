@@ -15,6 +15,8 @@
 class CArchive;
 class CxImage;
 
+namespace quillane {
+
 struct ImageEditOp {
     int32_t op = 0;
     int32_t p1 = 0, p2 = 0, p3 = 0, p4 = 0;
@@ -143,3 +145,5 @@ void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion)
 
 // Whether every record fits the 16-bit form of files before 2.11.
 bool ImageEditsFitNarrowForm(const ImageEditOpList& ops);
+
+}  // namespace quillane

@@ -1,6 +1,8 @@
 #include "quillane/document/imageeditorservices.h"
 
-#include <atomic>
+#include "platform/ui/installslot.h"
+
+namespace quillane {
 
 namespace {
 
@@ -10,19 +12,17 @@ public:
     bool RunImageEditor(int) override { return false; }
     std::optional<CRotateChoice> RunRotateDialog(int) override { return std::nullopt; }
     std::optional<CFlipChoice> RunFlipDialog(int) override { return std::nullopt; }
-    CThumbList* GetMainThumbList() override { return nullptr; }
+    IThumbList* GetMainThumbList() override { return nullptr; }
 };
 
-CNoImageEditor s_noEditor;
-std::atomic<IImageEditorServices*> s_installed{nullptr};
+CInstallSlot<IImageEditorServices, CNoImageEditor> s_services;
 
 }  // namespace
 
-IImageEditorServices& GetImageEditorServices() {
-    IImageEditorServices* s = s_installed.load();
-    return s ? *s : s_noEditor;
+IImageEditorServices& ImageEditorServices() { return s_services.Get(); }
+
+IImageEditorServices* InstallImageEditorServices(IImageEditorServices* services) {
+    return s_services.Install(services);
 }
 
-IImageEditorServices* SetImageEditorServices(IImageEditorServices* services) {
-    return s_installed.exchange(services);
-}
+}  // namespace quillane

@@ -2,8 +2,8 @@
 // What the layout side asks of the image editor and its Rotate and Flip
 // dialogs: the page layout window's picture commands, the thumbnail list and
 // the page tools run them and act on their answers. The editor lives in the
-// widget layer and installs itself at start-up; until then (and in headless
-// programs) every request is answered as cancelled.
+// widget layer, which installs its services at start-up; until then (and
+// in headless programs) every request is answered as cancelled.
 //
 // Fitting a picture into a frame without enlarging it, which the editor
 // offers to the page options preview as well, is FitImageRect in
@@ -11,9 +11,25 @@
 
 #include "platform/geometry/geometry.h"
 
+#include <QString>
+
 #include <optional>
 
-class CThumbList;
+namespace quillane {
+
+// What the layout side needs of the main window's thumbnail list (the list
+// itself lives in the widget layer).
+class IThumbList {
+public:
+    virtual ~IThumbList() = default;
+    // The picture file of the first selected item; empty when none is
+    // selected.
+    virtual QString FirstSelectedPath() const = 0;
+    // A thumbnail drag, or an add or replace command, is on its way to the
+    // page: set by the list, read and cleared by the page tools.
+    virtual bool IsDropPending() const = 0;
+    virtual void SetDropPending(bool pending) = 0;
+};
 
 // Where the image editor takes its picture from.
 enum ImageEditorSource {
@@ -57,12 +73,14 @@ public:
     // cancelled.
     virtual std::optional<CFlipChoice> RunFlipDialog(int source) = 0;
     // The thumbnail list of the main window, null while there is none.
-    virtual CThumbList* GetMainThumbList() = 0;
+    virtual IThumbList* GetMainThumbList() = 0;
 };
 
 // The installed services, or a default that cancels every request and has no
 // thumbnail list.
-IImageEditorServices& GetImageEditorServices();
+IImageEditorServices& ImageEditorServices();
 // Installs `services` (not owned; null puts the default back) and returns
 // what was installed before (null for the default).
-IImageEditorServices* SetImageEditorServices(IImageEditorServices* services);
+IImageEditorServices* InstallImageEditorServices(IImageEditorServices* services);
+
+}  // namespace quillane

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace quillane {
+
 namespace {
 
 [[noreturn]] void Damaged(const QString& what) {
@@ -364,3 +366,5 @@ void CQuillaneDoc::SerializePageLayout(CArchive& ar, CPageLayout& rec) {
     rec.m_nPage = page;
     rec.m_fRowSpacing = rowSpacing;
 }
+
+}  // namespace quillane

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace quillane {
+
 // The first string of every layout file.
 constexpr const char* kLayoutFileMagic = "Quillane";
 // The version string written when the 16-bit picture edit records of this
@@ -24,3 +26,5 @@ constexpr float kLayoutMaxPageExtent = 100000.0f;          // page units (1000 i
 constexpr float kLayoutMaxCoordinate = 1.0e6f;             // page units, and other lengths and angles
 // Smallest layout record: eight words and one cell of three.
 constexpr size_t kLayoutMinRecordSize = 8 * 4 + 12;
+
+}  // namespace quillane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace quillane {
+
 CPageLayout::CPageLayout() {
     m_cells.assign(size_t(m_nRows * m_nCols), CLayoutCell{0, 1, 0});
 }
@@ -59,3 +61,5 @@ float CPageLayout::SizeCellWidth() const { return float(m_fCellWidth * kPageUnit
 float CPageLayout::SizeCellHeight() const { return float(m_fCellHeight * kPageUnitsPerMm); }
 float CPageLayout::SizeColSpacing() const { return float(m_fSizeColSpacing * kPageUnitsPerMm); }
 float CPageLayout::SizeRowSpacing() const { return float(m_fSizeRowSpacing * kPageUnitsPerMm); }
+
+}  // namespace quillane

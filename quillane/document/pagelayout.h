@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace quillane {
+
 // One grid cell.
 struct CLayoutCell {
     int captionCell = 0;  // non-zero: the cell holds a text box
@@ -86,3 +88,5 @@ auto FindPageLayoutIn(const List& list, int page) -> decltype(&*list.back()) {
             return &*rec;
     return &*list.back();
 }
+
+}  // namespace quillane

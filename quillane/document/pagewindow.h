@@ -5,6 +5,8 @@
 
 #include "platform/geometry/geometry.h"
 
+namespace quillane {
+
 class CDrawObj;
 
 class IPageWindow {
@@ -50,3 +52,5 @@ public:
         return z == -1.0f ? 1.0f : z;
     }
 };
+
+}  // namespace quillane

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace quillane {
+
 const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {
     "CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject, &CDocument::classCDocument};
 
@@ -438,3 +440,5 @@ void CQuillaneDoc::OnUndoNotify(CObject* target, const UndoNotification* n) {
     if (target && n && target->IsKindOf(RUNTIME_CLASS(CDocument)))
         static_cast<CDocument*>(target)->SetModifiedFlag(n->modified != 0);
 }
+
+}  // namespace quillane

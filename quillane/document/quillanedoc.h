@@ -19,12 +19,15 @@
 #include <utility>
 #include <vector>
 
+class IProgressWindow;
+class QPainter;
+
+namespace quillane {
+
 class CDocSummaryInfo;
 class CDrawObj;
-class CProgressPopup;
 class IDocumentView;
 class IPageWindow;
-class QPainter;
 struct CPageLayout;
 struct UndoNotification;
 
@@ -187,7 +190,7 @@ public:
     int m_nUndoDepth = 100;
     COLORREF m_crBackground = 0xffffff;
     // The progress window of a running print job (not owned), null otherwise.
-    CProgressPopup* m_pPrintProgress = nullptr;
+    IProgressWindow* m_pPrintProgress = nullptr;
 
 private:
     // Registers with the undo manager (clearing the history unless this is
@@ -216,3 +219,5 @@ int FindListIndex(const List& list, const T* value) {
     }
     return 0;
 }
+
+}  // namespace quillane

@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+namespace quillane {
+
 extern std::recursive_mutex g_renderMutex;
 
 using CRenderLock = std::lock_guard<std::recursive_mutex>;
+
+}  // namespace quillane

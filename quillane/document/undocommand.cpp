@@ -2,6 +2,8 @@
 
 #include "quillane/document/undomanager.h"
 
+namespace quillane {
+
 CUndoCommand::CUndoCommand(CObject* target, unsigned nameId, bool registered)
     : m_pTarget(target), m_bRegistered(registered), m_nNameId(nameId) {}
 
@@ -17,3 +19,5 @@ void CUndoCommand::Do() {
 void CUndoCommand::Undo() { m_bUndone = true; }
 void CUndoCommand::Redo() { m_bUndone = false; }
 void CUndoCommand::Close() { m_bClosed = true; }
+
+}  // namespace quillane

@@ -7,6 +7,8 @@
 
 class CObject;
 
+namespace quillane {
+
 class CUndoCommand {
 public:
     // `nameId` is a string resource id; the layout commands' ids have no
@@ -49,3 +51,5 @@ private:
     friend class CUndoStack;
     bool m_bOwnedByStack = false;
 };
+
+}  // namespace quillane

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+namespace quillane {
+
 namespace {
 
 // Process-wide codes for named events, unique per name, in the range that
@@ -89,3 +91,5 @@ void UndoManager::MarkClean(CObject* target) {
     if (CUndoStack* s = FindStack(target))
         s->MarkClean();
 }
+
+}  // namespace quillane

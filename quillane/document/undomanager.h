@@ -10,6 +10,9 @@
 #include <vector>
 
 class CObject;
+
+namespace quillane {
+
 class CUndoCommand;
 class UndoManager;
 
@@ -58,3 +61,5 @@ private:
 
 // The one manager of the process, created at start-up and deleted at exit.
 extern UndoManager* g_pUndoManager;
+
+}  // namespace quillane

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace quillane {
+
 CUndoStack::CUndoStack(CObject* target, UndoNotifyCallback callback, uint32_t limit)
     : m_pTarget(target), m_callback(callback), m_nLimit(std::max<uint32_t>(limit, 1)) {}
 
@@ -96,3 +98,5 @@ void CUndoStack::Clear() {
     DeleteFront(m_redo, int(m_redo.size()));
     m_nCleanPos = 0;
 }
+
+}  // namespace quillane

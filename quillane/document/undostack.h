@@ -9,6 +9,9 @@
 #include <memory>
 
 class CObject;
+
+namespace quillane {
+
 class CUndoCommand;
 struct UndoNotification;
 
@@ -62,3 +65,5 @@ private:
     int32_t m_nCleanPos = 0;
     uint32_t m_nLimit;
 };
+
+}  // namespace quillane

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+using namespace quillane;
+
 namespace imgtool {
 
 namespace {

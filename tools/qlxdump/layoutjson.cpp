@@ -10,6 +10,8 @@
 
 #include "platform/image/ximage.h"
 
+using namespace quillane;
+
 namespace {
 
 void WriteQuad(JsonWriter& w, const char* key, float l, float t, float r, float b) {

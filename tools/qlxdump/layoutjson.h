@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+namespace quillane {
 class CQuillaneDoc;
+}
 
-QByteArray LayoutToJson(const CQuillaneDoc& doc);
+QByteArray LayoutToJson(const quillane::CQuillaneDoc& doc);

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace quillane;
+
 namespace {
 
 constexpr const char* kUsage =
@@ -30,6 +32,25 @@ bool IsOpenFailureMessage(const QString& text) {
     return text == QLatin1String("Invalid file format.") || text.startsWith(QLatin1String("Cannot open the file")) ||
            text.startsWith(QLatin1String("Cannot read the file"));
 }
+
+// Message boxes become lines on stderr, answered with their default
+// button, as nobody is there to answer them. Once the open has failed,
+// what the program says while it sets up the empty document that replaces
+// the refused one is not about the file: it is left out.
+class CStderrMessages final : public IMessageBoxes {
+public:
+    int Show(const QString& text, unsigned type, const QString&) override {
+        if (!m_openFailed) {
+            const QByteArray line = MessageBoxDisplayText(text).toUtf8();
+            std::fprintf(stderr, "%s\n", line.constData());
+            m_openFailed = IsOpenFailureMessage(text);
+        }
+        return MessageBoxDefaultAnswer(type);
+    }
+
+private:
+    bool m_openFailed = false;
+};
 
 // Qt's own diagnostics (no runtime directory and the like) are not
 // messages of the program.
@@ -66,19 +87,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Message boxes become lines on stderr, answered with their default
-    // button, as nobody is there to answer them. Once the open has failed,
-    // what the program says while it sets up the empty document that
-    // replaces the refused one is not about the file: it is left out.
-    static bool openFailed = false;
-    SetMessageBoxHandler([](const QString& text, unsigned type, const QString&) {
-        if (!openFailed) {
-            const QByteArray line = MessageBoxDisplayText(text).toUtf8();
-            std::fprintf(stderr, "%s\n", line.constData());
-            openFailed = IsOpenFailureMessage(text);
-        }
-        return MessageBoxDefaultAnswer(type);
-    });
+    static CStderrMessages messages;
+    InstallMessageBoxes(&messages);
 
     UndoManager undo;
     g_pUndoManager = &undo;

@@ -1,5 +1,8 @@
 #pragma once
-// The printer service over Qt's print support (CUPS underneath).
+// The printer service over Qt's print support (CUPS underneath). GUI
+// programs install one at start-up:
+//     static CQtPrinterService printers;
+//     InstallPrinterService(&printers);
 
 #include "platform/print/printerservice.h"
 

@@ -1,7 +1,5 @@
 #include "platform/ui/widgets/qtmessagebox.h"
 
-#include "platform/ui/messagebox.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,20 +63,17 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
     return escape ? escape->property("ql_answer").toInt() : MessageBoxDefaultAnswer(type);
 }
 
-void InstallQtMessageBoxHandler(const QString& caption) {
-    if (!caption.isEmpty()) SetMessageBoxCaption(caption);
-    SetMessageBoxHandler([](const QString& text, unsigned type, const QString& title) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!qobject_cast<QApplication*>(app)) {
-            // No GUI (anymore): answer like a headless tool would.
-            const QByteArray line = (title + QStringLiteral(": ") + MessageBoxDisplayText(text)).toUtf8();
-            std::fprintf(stderr, "%s\n", line.constData());
-            return MessageBoxDefaultAnswer(type);
-        }
-        if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, title);
-        int answer = MessageBoxDefaultAnswer(type);
-        QMetaObject::invokeMethod(
-            app, [&] { answer = ShowQtMessageBox(text, type, title); }, Qt::BlockingQueuedConnection);
-        return answer;
-    });
+int CQtMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app)) {
+        // No GUI (anymore): answer like a headless tool would.
+        const QByteArray line = (caption + QStringLiteral(": ") + MessageBoxDisplayText(text)).toUtf8();
+        std::fprintf(stderr, "%s\n", line.constData());
+        return MessageBoxDefaultAnswer(type);
+    }
+    if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, caption);
+    int answer = MessageBoxDefaultAnswer(type);
+    QMetaObject::invokeMethod(
+        app, [&] { answer = ShowQtMessageBox(text, type, caption); }, Qt::BlockingQueuedConnection);
+    return answer;
 }

@@ -1,16 +1,24 @@
 #pragma once
-// Message boxes on screen: installs the QMessageBox handler behind
-// AfxMessageBox. GUI programs call InstallQtMessageBoxHandler once their
-// QApplication exists.
+// Message boxes on screen: the QMessageBox implementation of IMessageBoxes.
+// GUI programs install one at start-up, once their QApplication exists:
+//     static CQtMessageBoxes boxes;
+//     SetMessageBoxCaption(tr("Quillane"));
+//     InstallMessageBoxes(&boxes);
+
+#include "platform/ui/messagebox.h"
 
 #include <QString>
 
 class QWidget;
 
-// Installs the handler and, when `caption` is given, the application caption.
-void InstallQtMessageBoxHandler(const QString& caption = QString());
+// Shows messages modally over the active window. Messages from worker
+// threads are shown on the GUI thread while the worker waits for the answer;
+// without a QApplication they go to stderr and the default button answers.
+class CQtMessageBoxes : public IMessageBoxes {
+public:
+    int Show(const QString& text, unsigned type, const QString& caption) override;
+};
 
 // Shows one message box modally over `parent` (the active window when null)
-// and returns the answer. Must run on the GUI thread; the installed handler
-// takes care of that for messages from worker threads.
+// and returns the answer. Must run on the GUI thread.
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "common/textfont.h"
 #include "platform/archive/archive.h"
+#include "tests/support/fakefontchooser.h"
+#include "tests/support/scopedinstall.h"
 
 #include <QImage>
 #include <QPainter>
@@ -136,35 +138,28 @@ TEST(TextFont, ChooseFontTakesChoiceOnOkAndNothingOnCancel) {
     from.SetHeight(-30);
     CTextFont f;
     f.SetTextColor(RGB(1, 2, 3));
-    LOGFONTA seen{};
-    COLORREF seenColour = 0;
-    bool cancel = true;
-    unsigned seenFlags = 0;
-    CTextFont::SetChooser([&](const LOGFONTA& start, COLORREF colour, unsigned flags, QPainter*, void*)
-                              -> std::optional<CTextFont::Choice> {
-        seen = start;
-        seenFlags = flags;
-        seenColour = colour;
-        if (cancel)
-            return std::nullopt;
-        return CTextFont::Choice{SampleLogFont(), RGB(9, 8, 7)};
-    });
     const LOGFONTA before = f.GetLogFont();
-    EXPECT_FALSE(f.ChooseFont(&from));
-    EXPECT_EQ(seen.lfHeight, -30);  // starts from the given font
-    EXPECT_EQ(seenFlags, 257u);
-    EXPECT_EQ(seenColour, RGB(1, 2, 3));
-    EXPECT_EQ(f.GetLogFont(), before);
-    EXPECT_EQ(f.GetTextColor(), RGB(1, 2, 3));
+    CFakeFontChooser chooser;
+    {
+        ScopedInstall guard(InstallFontChooser, &chooser);
+        EXPECT_FALSE(f.ChooseFont(&from));  // Cancel
+        ASSERT_EQ(chooser.m_requests.size(), 1u);
+        EXPECT_EQ(chooser.m_requests[0].start.lfHeight, -30);  // starts from the given font
+        EXPECT_EQ(chooser.m_requests[0].flags, 257u);
+        EXPECT_EQ(chooser.m_requests[0].colour, RGB(1, 2, 3));
+        EXPECT_EQ(f.GetLogFont(), before);
+        EXPECT_EQ(f.GetTextColor(), RGB(1, 2, 3));
 
-    cancel = false;
-    EXPECT_TRUE(f.ChooseFont());
-    EXPECT_EQ(seen, before);  // starts from its own description
-    EXPECT_EQ(f.GetLogFont(), SampleLogFont());
-    EXPECT_EQ(f.GetTextColor(), RGB(9, 8, 7));
-
-    CTextFont::SetChooser(nullptr);
+        chooser.m_answer = CTextFont::Choice{SampleLogFont(), RGB(9, 8, 7)};
+        EXPECT_TRUE(f.ChooseFont());
+        ASSERT_EQ(chooser.m_requests.size(), 2u);
+        EXPECT_EQ(chooser.m_requests[1].start, before);  // starts from its own description
+        EXPECT_EQ(f.GetLogFont(), SampleLogFont());
+        EXPECT_EQ(f.GetTextColor(), RGB(9, 8, 7));
+    }
+    // Without a dialog nothing is chosen.
     EXPECT_FALSE(f.ChooseFont());
+    EXPECT_EQ(chooser.m_requests.size(), 2u);
 }
 
 }  // namespace

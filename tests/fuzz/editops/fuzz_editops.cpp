@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace quillane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const double version = (data[0] & 1) ? 2.11 : 2.10;

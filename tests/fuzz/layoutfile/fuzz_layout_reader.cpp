@@ -7,8 +7,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/guiapp.h"
 
@@ -17,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace quillane;
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
@@ -24,7 +25,6 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     EnsureGuiApplication();
-    SetPrinterService(std::make_shared<CFakePrinterService>());
     static UndoManager undo;
     g_pUndoManager = &undo;
     return 0;

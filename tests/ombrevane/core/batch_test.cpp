@@ -2,8 +2,8 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
-#include "platform/profile/profile.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "testsupport.h"
 
 #include <QDir>

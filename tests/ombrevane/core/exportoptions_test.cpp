@@ -1,5 +1,5 @@
 #include "ombrevane/core/exportoptions.h"
-#include "platform/profile/profile.h"
+#include "tests/support/testprofile.h"
 
 #include <QSettings>
 

@@ -1,6 +1,7 @@
 #include "platform/print/devmode.h"
-#include "platform/print/fakeprinterservice.h"
+#include "tests/support/fakeprinterservice.h"
 #include "platform/print/printerservice.h"
+#include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>
 
@@ -160,25 +161,26 @@ TEST(PrinterPapers, DeviceMetrics) {
 }
 
 TEST(PrinterService, FakeAndProcessWideService) {
-    auto fake = std::make_shared<CFakePrinterService>();
-    EXPECT_EQ(fake->DefaultPrinterName(), QString());  // no printers
-    EXPECT_TRUE(fake->PrinterNames().isEmpty());
-    EXPECT_FALSE(fake->Printer("Photo 1"));
+    CFakePrinterService fake;
+    EXPECT_EQ(fake.DefaultPrinterName(), QString());  // no printers
+    EXPECT_TRUE(fake.PrinterNames().isEmpty());
+    EXPECT_FALSE(fake.Printer("Photo 1"));
 
-    fake->AddPrinter(CFakePrinterService::SamplePrinter("Photo 1"));
-    fake->AddPrinter(CFakePrinterService::SamplePrinter("Office"));
-    EXPECT_EQ(fake->DefaultPrinterName(), "Photo 1");
-    EXPECT_EQ(fake->PrinterNames(), QStringList({"Photo 1", "Office"}));
-    EXPECT_FALSE(fake->Printer("photo 1"));  // exact names
-    fake->SetDefaultPrinter("Office");
-    EXPECT_EQ(fake->DefaultPrinterName(), "Office");
-    fake->RemovePrinter("Office");
-    EXPECT_EQ(fake->DefaultPrinterName(), QString());
+    fake.AddPrinter(CFakePrinterService::SamplePrinter("Photo 1"));
+    fake.AddPrinter(CFakePrinterService::SamplePrinter("Office"));
+    EXPECT_EQ(fake.DefaultPrinterName(), "Photo 1");
+    EXPECT_EQ(fake.PrinterNames(), QStringList({"Photo 1", "Office"}));
+    EXPECT_FALSE(fake.Printer("photo 1"));  // exact names
+    fake.SetDefaultPrinter("Office");
+    EXPECT_EQ(fake.DefaultPrinterName(), "Office");
+    fake.RemovePrinter("Office");
+    EXPECT_EQ(fake.DefaultPrinterName(), QString());
 
     EXPECT_TRUE(PrinterService().PrinterNames().isEmpty());  // nothing installed yet
-    auto previous = SetPrinterService(fake);
-    EXPECT_EQ(PrinterService().PrinterNames(), QStringList({"Photo 1"}));
-    SetPrinterService(previous);
+    {
+        ScopedInstall guard(InstallPrinterService, &fake);
+        EXPECT_EQ(PrinterService().PrinterNames(), QStringList({"Photo 1"}));
+    }
     EXPECT_TRUE(PrinterService().PrinterNames().isEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/profile/profile.h"
+#include "tests/support/testprofile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/ui/messagebox.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
+#include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,11 @@ void WhenBoxShows(std::function<void(QMessageBox*)> inspect) {
 
 class QtMessageBoxTest : public testing::Test {
 protected:
-    void SetUp() override { InstallQtMessageBoxHandler("Quillane"); }
-    void TearDown() override {
-        SetMessageBoxHandler(nullptr);
-        SetMessageBoxCaption(QString());
-    }
+    void SetUp() override { SetMessageBoxCaption("Quillane"); }
+    void TearDown() override { SetMessageBoxCaption(QString()); }
+
+    CQtMessageBoxes m_boxes;
+    ScopedInstall<IMessageBoxes> m_install{InstallMessageBoxes, &m_boxes};
 };
 
 TEST_F(QtMessageBoxTest, ShowsTextButtonsAndIcon) {

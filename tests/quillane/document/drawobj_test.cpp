@@ -1,6 +1,6 @@
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/drawrect.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+using namespace quillane;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using namespace quillane;
+
 namespace {
 
 constexpr float kA4W = 826.7717f, kA4H = 1169.2914f;

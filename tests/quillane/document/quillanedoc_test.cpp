@@ -1,13 +1,14 @@
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undocommand.h"
 #include "quillane/document/undomanager.h"
 
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 
 #include <memory>
 #include <vector>
+
+using namespace quillane;
 
 namespace {
 
@@ -54,14 +57,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         g_pUndoManager = &m_manager;
         CQuillaneDoc::s_bFirstInit = true;
-        auto printers = std::make_shared<CFakePrinterService>();
-        printers->AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
-        m_previousPrinters = SetPrinterService(printers);
+        m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
     }
-    void TearDown() override {
-        g_pUndoManager = nullptr;
-        SetPrinterService(m_previousPrinters);
-    }
+    void TearDown() override { g_pUndoManager = nullptr; }
     void Edit(CQuillaneDoc& doc, int n = 1) {
         for (int i = 0; i < n; ++i)
             (new EditCommand(&doc))->Do();
@@ -71,7 +69,8 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    std::shared_ptr<IPrinterService> m_previousPrinters;
+    CFakePrinterService m_printers;
+    ScopedInstall<IPrinterService> m_installPrinters{InstallPrinterService, &m_printers};
     UndoManager m_manager;
     CScriptedMessageBoxes m_boxes;
 };
@@ -188,7 +187,7 @@ TEST_F(DocTest, LoadDefaultPrinterTakesPrinterPaperAndMargins) {
     EXPECT_EQ(m_boxes.Count(), 0);
 
     // Without a printer: one message, nothing changes.
-    SetPrinterService(std::make_shared<CFakePrinterService>());
+    m_printers.RemovePrinter(QStringLiteral("Photo"));
     doc.m_strPrinterName = QStringLiteral("kept");
     EXPECT_EQ(doc.LoadDefaultPrinter(), 0);
     ASSERT_EQ(m_boxes.Count(), 1);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillane;
+
 namespace {
 
 class Target : public CObject {

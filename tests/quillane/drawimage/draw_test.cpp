@@ -2,13 +2,17 @@
 // onto an offscreen canvas, the properties exchange and the editor services.
 #include "support.h"
 
-#include "quillane/document/fakedocumentview.h"
-#include "quillane/document/fakeimageeditorservices.h"
+#include "tests/support/fakedocumentview.h"
+#include "tests/support/fakeimageeditorservices.h"
+#include "tests/support/fakeimagepropertiesdialog.h"
+#include "tests/support/scopedinstall.h"
 #include "quillane/document/quillanedoc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace quillane;
 
 using namespace pictest;
 
@@ -279,28 +283,22 @@ TEST(DrawImageProperties, DialogExchangeAndCancel) {
     obj.m_bFill = 1;
 
     // Without a dialog nothing happens.
-    CDrawImage::SetPropertiesDialog(nullptr);
     obj.OnEditProperties(&wnd);
     EXPECT_EQ(wnd.m_nInvalidations, 0);
 
-    CImagePropertiesExchange shown;
-    bool answer = false;
-    CDrawImage::SetPropertiesDialog([&](CImagePropertiesExchange& v, IPageWindow*) {
-        shown = v;
-        v.transparentBackground = 1;
-        v.outlineWeight = 7;
-        v.transparencySwitch = 1;
-        return answer;
-    });
+    CFakeImagePropertiesDialog dialog;
+    ScopedInstall guard(InstallImagePropertiesDialog, &dialog);
+    dialog.m_result = CImagePropertiesExchange{1, 7, 1};
     obj.OnEditProperties(&wnd);  // Cancel
-    EXPECT_EQ(shown.transparentBackground, 0);
-    EXPECT_EQ(shown.outlineWeight, 3);
-    EXPECT_EQ(shown.transparencySwitch, 0);
+    EXPECT_EQ(dialog.m_shown.transparentBackground, 0);
+    EXPECT_EQ(dialog.m_shown.outlineWeight, 3);
+    EXPECT_EQ(dialog.m_shown.transparencySwitch, 0);
     EXPECT_EQ(obj.m_bFill, 1);
     EXPECT_FALSE(doc.IsModified());
 
-    answer = true;
+    dialog.m_bAnswer = true;
     obj.OnOpen(&wnd);  // opening a picture edits its properties
+    EXPECT_EQ(dialog.m_nRuns, 2);
     EXPECT_EQ(obj.m_bFill, 0);
     EXPECT_EQ(obj.m_bOutline, 1);
     EXPECT_EQ(obj.m_outlinePen.lopnWidth, CPoint(7, 7));
@@ -309,22 +307,17 @@ TEST(DrawImageProperties, DialogExchangeAndCancel) {
     EXPECT_TRUE(doc.IsModified());
 
     // Weight 0 turns the outline off and keeps the pen width.
-    CDrawImage::SetPropertiesDialog([](CImagePropertiesExchange& v, IPageWindow*) {
-        v.outlineWeight = 0;
-        v.transparencySwitch = 0;
-        return true;
-    });
+    dialog.m_result = CImagePropertiesExchange{1, 0, 0};
     obj.OnEditProperties(nullptr);
     EXPECT_EQ(obj.m_bOutline, 0);
     EXPECT_EQ(obj.m_outlinePen.lopnWidth, CPoint(7, 7));
     EXPECT_EQ(obj.m_bUseAlpha, 0);
-    CDrawImage::SetPropertiesDialog(nullptr);
 }
 
 // ------------------------------------------------------------------ editor services
 
 TEST(ImageEditorServices, DefaultCancelsAndFakeAnswers) {
-    IImageEditorServices& none = GetImageEditorServices();
+    IImageEditorServices& none = ImageEditorServices();
     EXPECT_FALSE(none.RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE));
     EXPECT_FALSE(none.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE));
     EXPECT_FALSE(none.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
@@ -336,8 +329,8 @@ TEST(ImageEditorServices, DefaultCancelsAndFakeAnswers) {
     int applied = -1;
     fake.m_onEditorOk = [&](int source) { applied = source; };
     {
-        CImageEditorServicesScope scope(&fake);
-        IImageEditorServices& s = GetImageEditorServices();
+        ScopedInstall guard(InstallImageEditorServices, &fake);
+        IImageEditorServices& s = ImageEditorServices();
         EXPECT_EQ(s.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE), (CRotateChoice{45000, kWhite}));
         EXPECT_FALSE(s.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
         EXPECT_TRUE(s.RunImageEditor(EDITOR_SOURCE_THUMBNAIL));
@@ -345,7 +338,7 @@ TEST(ImageEditorServices, DefaultCancelsAndFakeAnswers) {
     EXPECT_EQ(applied, EDITOR_SOURCE_THUMBNAIL);
     EXPECT_EQ(fake.m_rotateSources, std::vector<int>{DIALOG_SOURCE_PAGE_PICTURE});
     EXPECT_EQ(fake.m_flipSources, std::vector<int>{DIALOG_SOURCE_THUMBNAIL});
-    EXPECT_EQ(&GetImageEditorServices(), &none);
+    EXPECT_EQ(&ImageEditorServices(), &none);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // picture.
 #include "support.h"
 
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,8 @@
 #include <QPrinter>
 
 #include <gtest/gtest.h>
+
+using namespace quillane;
 
 using namespace pictest;
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillane;
+
 using namespace pictest;
 
 namespace {

@@ -3,13 +3,15 @@
 // pictures, and the stored picture standing in for a missing file.
 #include "support.h"
 
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace quillane;
 
 using namespace pictest;
 

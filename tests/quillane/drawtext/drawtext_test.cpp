@@ -1,5 +1,5 @@
 #include "quillane/document/drawtext.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
 
 #include "tests/support/guiapp.h"
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+using namespace quillane;
 
 namespace {
 

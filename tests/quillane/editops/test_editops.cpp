@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+using namespace quillane;
+
 namespace {
 
 RGBQUAD Rgb(int r, int g, int b) { return MakeRGBQuad(r, g, b, 0); }

@@ -4,7 +4,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
-#include "quillane/document/fakedocumentview.h"
+#include "tests/support/fakedocumentview.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -12,8 +12,9 @@
 
 #include "platform/image/ximabmp.h"
 #include "platform/print/devmode.h"
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+
+using namespace quillane;
 
 using namespace qlxtest;
 
@@ -57,16 +60,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         g_pUndoManager = &m_manager;
-        m_printers = std::make_shared<CFakePrinterService>();
-        m_printers->AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
-        m_previousPrinters = SetPrinterService(m_printers);
+        m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
         m_picture = Path(QStringLiteral("photo.jpg"));
         ASSERT_TRUE(WriteAll(m_picture, "not really a jpeg"));
     }
-    void TearDown() override {
-        g_pUndoManager = nullptr;
-        SetPrinterService(m_previousPrinters);
-    }
+    void TearDown() override { g_pUndoManager = nullptr; }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     // A two-page layout with one object of every kind and everything that
@@ -165,8 +163,8 @@ protected:
 
     QTemporaryDir m_dir;
     UndoManager m_manager;
-    std::shared_ptr<CFakePrinterService> m_printers;
-    std::shared_ptr<IPrinterService> m_previousPrinters;
+    CFakePrinterService m_printers;
+    ScopedInstall<IPrinterService> m_installPrinters{InstallPrinterService, &m_printers};
     CScriptedMessageBoxes m_boxes;
     QString m_picture;
 };
@@ -481,7 +479,7 @@ TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
 }
 
 TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
-    SetPrinterService(std::make_shared<CFakePrinterService>());
+    m_printers.RemovePrinter(QStringLiteral("Photo"));
     // The paper id goes with the kept settings block: its paper size, else
     // the id the file stores.
     struct Case {

@@ -8,8 +8,9 @@
 #include "quillane/document/undomanager.h"
 
 #include "platform/image/ximabmp.h"
-#include "platform/print/fakeprinterservice.h"
-#include "platform/ui/scriptedmessageboxes.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace quillane;
 
 namespace {
 
@@ -61,16 +64,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         g_pUndoManager = &m_manager;
-        auto printers = std::make_shared<CFakePrinterService>();
-        printers->AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
-        m_previous = SetPrinterService(printers);
+        m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
         m_picture = m_dir.filePath(QStringLiteral("photo.jpg"));
         ASSERT_TRUE(WriteAll(m_picture, "x"));
     }
-    void TearDown() override {
-        g_pUndoManager = nullptr;
-        SetPrinterService(m_previous);
-    }
+    void TearDown() override { g_pUndoManager = nullptr; }
 
     // A known layout, saved to `path`.
     void SaveKnownLayout(const QString& path) {
@@ -128,7 +126,8 @@ protected:
 
     QTemporaryDir m_dir;
     UndoManager m_manager;
-    std::shared_ptr<IPrinterService> m_previous;
+    CFakePrinterService m_printers;
+    ScopedInstall<IPrinterService> m_installPrinters{InstallPrinterService, &m_printers};
     CScriptedMessageBoxes m_boxes;
     QString m_picture;
     float m_pageWidth = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the page view and the page layout window, for tests and for
-// tools that drive a document without a window. They record what the
-// document asks of them and answer from plain fields.
+// Stand-ins for the page view and the page layout window, for tests that
+// drive a document without a window. They record what the document asks of
+// them and answer from plain fields.
 
 #include "quillane/document/documentview.h"
 #include "quillane/document/pagewindow.h"
@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+namespace quillane {
 
 class CFakePageWindow : public IPageWindow {
 public:
@@ -88,3 +90,5 @@ public:
     std::vector<QString> m_proposedNames;
     std::optional<QString> m_saveAnswer;  // nothing = the user cancels
 };
+
+}  // namespace quillane

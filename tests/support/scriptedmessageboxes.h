@@ -2,17 +2,20 @@
 // Test double for message boxes: while it lives, every message is recorded
 // (text, caption, type, answer) instead of shown, and answered from a queue
 // of scripted answers; with the queue empty the answer is the first button.
-// The previous handler comes back when it goes away. Messages from other
-// threads are recorded as well.
+// The previous message boxes come back when it goes away. Messages from
+// other threads are recorded as well (they must be answered before it goes).
+// It installs itself: declare it where a test needs the messages.
 
 #include "platform/ui/messagebox.h"
+#include "tests/support/scopedinstall.h"
 
 #include <QStringList>
 
-#include <memory>
+#include <deque>
+#include <mutex>
 #include <vector>
 
-class CScriptedMessageBoxes {
+class CScriptedMessageBoxes : public IMessageBoxes {
 public:
     struct Message {
         QString text;
@@ -22,9 +25,11 @@ public:
     };
 
     CScriptedMessageBoxes();
-    ~CScriptedMessageBoxes();
+    ~CScriptedMessageBoxes() override;
     CScriptedMessageBoxes(const CScriptedMessageBoxes&) = delete;
     CScriptedMessageBoxes& operator=(const CScriptedMessageBoxes&) = delete;
+
+    int Show(const QString& text, unsigned type, const QString& caption) override;
 
     // Queues the answer of the next message not yet answered.
     CScriptedMessageBoxes& Answer(int id);
@@ -37,7 +42,8 @@ public:
     void Clear();             // forgets recorded messages and queued answers
 
 private:
-    struct State;
-    std::shared_ptr<State> m_state;
-    MessageBoxHandler m_previous;
+    mutable std::mutex m_mutex;
+    std::vector<Message> m_messages;
+    std::deque<int> m_answers;
+    ScopedInstall<IMessageBoxes> m_install;  // last: installed once the rest exists
 };

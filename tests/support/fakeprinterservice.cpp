@@ -1,4 +1,4 @@
-#include "platform/print/fakeprinterservice.h"
+#include "tests/support/fakeprinterservice.h"
 
 #include "platform/print/devmode.h"
 

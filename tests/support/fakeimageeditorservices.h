@@ -1,12 +1,14 @@
 #pragma once
 // Stand-in for the image editor and its dialogs, for tests of the commands
 // that run them: it records every request and gives the answers set in its
-// fields. Installed for the lifetime of a CImageEditorServicesScope.
+// fields.
 
 #include "quillane/document/imageeditorservices.h"
 
 #include <functional>
 #include <vector>
+
+namespace quillane {
 
 class CFakeImageEditorServices : public IImageEditorServices {
 public:
@@ -24,7 +26,7 @@ public:
         m_flipSources.push_back(source);
         return m_flipAnswer;
     }
-    CThumbList* GetMainThumbList() override { return m_pThumbList; }
+    IThumbList* GetMainThumbList() override { return m_pThumbList; }
 
     // Answers.
     bool m_bEditorAnswer = false;
@@ -33,7 +35,7 @@ public:
     std::function<void(int source)> m_onEditorOk;
     std::optional<CRotateChoice> m_rotateAnswer;   // nothing = Cancel
     std::optional<CFlipChoice> m_flipAnswer;       // nothing = Cancel
-    CThumbList* m_pThumbList = nullptr;
+    IThumbList* m_pThumbList = nullptr;
 
     // Requests, in order.
     std::vector<int> m_editorSources;
@@ -41,15 +43,4 @@ public:
     std::vector<int> m_flipSources;
 };
 
-// Installs services for its lifetime and puts the previous ones back.
-class CImageEditorServicesScope {
-public:
-    explicit CImageEditorServicesScope(IImageEditorServices* services)
-        : m_pPrevious(SetImageEditorServices(services)) {}
-    ~CImageEditorServicesScope() { SetImageEditorServices(m_pPrevious); }
-    CImageEditorServicesScope(const CImageEditorServicesScope&) = delete;
-    CImageEditorServicesScope& operator=(const CImageEditorServicesScope&) = delete;
-
-private:
-    IImageEditorServices* m_pPrevious;
-};
+}  // namespace quillane
