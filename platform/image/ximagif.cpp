@@ -174,6 +174,13 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         uint32_t bpp = eightBits ? 8 : colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
         if (transIndex >= long(1u << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
         if (!CxImage::CheckDimensions(W, H, bpp, false, &error)) return false;
+        // The picture is made once a first row has decoded: a frame without
+        // a single row is no picture, whatever size it claims.
+        std::vector<uint8_t> line(static_cast<size_t>(fw));
+        if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
+            error = GifError(gif->Error);
+            return false;
+        }
         if (!out.Create(W, H, bpp)) {
             error = out.GetLastError();
             return false;
@@ -184,7 +191,6 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
             for (uint32_t y = 0; y < H; ++y) std::memset(out.GetBits(y), packed, used);
         }
         const uint32_t copyW = std::min<uint32_t>(uint32_t(fw), W - std::min<uint32_t>(W, uint32_t(d.Left)));
-        std::vector<uint8_t> line(static_cast<size_t>(fw));
         auto putRow = [&](int row) {
             const uint32_t y = uint32_t(d.Top + row);
             if (y >= H || copyW == 0) return true;
@@ -200,14 +206,14 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
             return true;
         };
         // Rows that decode are kept when the data ends early or is damaged,
-        // like viewers do; a frame without a single row is no picture.
+        // like viewers do.
         int rowsRead = 0;
         bool truncated = false;
         static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
         for (int p = 0; p < passes && !truncated; ++p) {
             for (int r = d.Interlace ? offs[p] : 0; r < fh; r += d.Interlace ? steps[p] : 1) {
-                if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
+                if (rowsRead > 0 && DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
                     truncated = true;
                     break;
                 }
@@ -221,10 +227,6 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
                     return false;
                 }
             }
-        }
-        if (rowsRead == 0) {
-            error = GifError(gif->Error);
-            return false;
         }
         decoded = true;
         if (truncated) break;
