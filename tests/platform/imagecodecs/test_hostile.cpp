@@ -4,6 +4,7 @@
 
 #include "bytes.h"
 #include "codectest.h"
+#include "hostilefiles.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,23 @@ TEST(Hostile, HugeSizesAreRefused) {
         CxImage img;
         EXPECT_FALSE(Decode(bytes, img)) << name;
         EXPECT_FALSE(img.GetLastError().isEmpty()) << name;
+    }
+}
+
+// Headers, chunks and counts that claim far more than the file holds end in
+// a clear text (or a small picture), by content and by the named format.
+// test_image_memory checks that none of them takes much memory on the way.
+TEST(Hostile, ClaimsBeyondTheFileEndClearly) {
+    for (const HostileFile& f : HostileFiles()) {
+        SCOPED_TRACE(f.name);
+        ASSERT_FALSE(f.bytes.isEmpty());
+        CxImage img;
+        const bool ok = Decode(f.bytes, img);
+        EXPECT_EQ(ok, f.decodes) << img.GetLastError().toStdString();
+        if (!ok) {
+            EXPECT_TRUE(img.GetLastError().contains(QLatin1String(f.message))) << img.GetLastError().toStdString();
+            EXPECT_FALSE(img.IsValid());
+        }
     }
 }
 
