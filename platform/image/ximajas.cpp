@@ -176,7 +176,9 @@ size_t ScanSegments(Span cs, size_t pos, size_t end, uint32_t comps, uint32_t& l
         const uint8_t* seg = cs.p + pos + 4;
         const size_t segLen = len - 2;
         if (marker == kCOD && segLen >= 5) {
-            CodeBlockLog2(seg + 4, segLen - 4, (seg[0] & 1) != 0, log2Area);
+            // Scod, progression order, layers (2), colour transform, then the
+            // coding style proper.
+            CodeBlockLog2(seg + 5, segLen - 5, (seg[0] & 1) != 0, log2Area);
         } else if (marker == kCOC) {
             const size_t idx = comps < 257 ? 1 : 2;
             if (segLen >= idx + 1) CodeBlockLog2(seg + idx + 1, segLen - idx - 1, (seg[idx] & 1) != 0, log2Area);
