@@ -1,5 +1,6 @@
 #include "platform/image/ximagif.h"
 
+#include "platform/image/ximabytes.h"
 #include "platform/image/ximafile.h"
 #include "platform/image/ximage.h"
 
@@ -249,19 +250,9 @@ done:
 }  // namespace
 
 bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t size = std::max<int64_t>(in.Size() - start, 0);
-    std::vector<uint8_t> buf;
-    MemSource src{nullptr, 0, 0};
-    if (const uint8_t* mem = in.MemoryView()) {
-        src.data = mem + start;
-        src.size = size_t(size);
-    } else {
-        buf.resize(size_t(size));
-        buf.resize(in.Read(buf.data(), buf.size()));
-        src.data = buf.data();
-        src.size = buf.size();
-    }
+    ximage::CxInput input;
+    if (!ximage::ReadInput(in, input, error)) return false;
+    const MemSource src{input.data, input.size, 0};
     if (!SniffGIF(src.data, src.size)) {
         error = QStringLiteral("Not a GIF file");
         return false;

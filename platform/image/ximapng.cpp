@@ -447,19 +447,11 @@ bool SniffPNG(const uint8_t* head, size_t len) {
 }
 
 bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t size = in.Size() - start;
-    std::vector<uint8_t> buf;
+    ximage::CxInput input;
+    if (!ximage::ReadInput(in, input, error)) return false;
     PngJob job;
-    if (const uint8_t* mem = in.MemoryView()) {
-        job.data = mem + start;
-        job.size = size_t(std::max<int64_t>(size, 0));
-    } else {
-        buf.resize(size_t(std::max<int64_t>(size, 0)));
-        buf.resize(in.Read(buf.data(), buf.size()));
-        job.data = buf.data();
-        job.size = buf.size();
-    }
+    job.data = input.data;
+    job.size = input.size;
     if (!SniffPNG(job.data, job.size)) {
         error = QStringLiteral("Not a PNG file");
         return false;

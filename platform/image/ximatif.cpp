@@ -314,37 +314,27 @@ void PutDirectRow(const PageInfo& p, CxImage& out, uint32_t y, const uint8_t* sr
     const uint32_t outBpp = out.GetBpp();
     if (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR) {
         const uint32_t spp = p.spp;
-        if (p.bps == 8) {
-            for (uint32_t x = 0; x < w; ++x, src += spp, dst += 3) {
-                uint8_t r = src[0], g = src[1], b = src[2];
-                if (alpha) {
-                    const uint8_t a = src[p.alphaSample];
-                    if (p.associated) {
-                        r = Unpremultiply(r, a);
-                        g = Unpremultiply(g, a);
-                        b = Unpremultiply(b, a);
-                    }
-                    alpha[x] = a;
+        auto put = [&](uint32_t x, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+            if (alpha) {
+                if (p.associated) {
+                    r = Unpremultiply(r, a);
+                    g = Unpremultiply(g, a);
+                    b = Unpremultiply(b, a);
                 }
-                dst[0] = b; dst[1] = g; dst[2] = r;
+                alpha[x] = a;
             }
+            dst[3 * x] = b;
+            dst[3 * x + 1] = g;
+            dst[3 * x + 2] = r;
+        };
+        if (p.bps == 8) {
+            for (uint32_t x = 0; x < w; ++x, src += spp) put(x, src[0], src[1], src[2], alpha ? src[p.alphaSample] : 255);
         } else {   // 16 bits, host order after libtiff's swapping
-            for (uint32_t x = 0; x < w; ++x, src += 2 * spp, dst += 3) {
-                uint16_t s[4] = {};
-                std::memcpy(s, src, 2 * std::min<uint32_t>(spp, 3));
-                uint8_t r = From16(s[0]), g = From16(s[1]), b = From16(s[2]);
-                if (alpha) {
-                    uint16_t a16;
-                    std::memcpy(&a16, src + 2 * p.alphaSample, 2);
-                    const uint8_t a = From16(a16);
-                    if (p.associated) {
-                        r = Unpremultiply(r, a);
-                        g = Unpremultiply(g, a);
-                        b = Unpremultiply(b, a);
-                    }
-                    alpha[x] = a;
-                }
-                dst[0] = b; dst[1] = g; dst[2] = r;
+            for (uint32_t x = 0; x < w; ++x, src += 2 * spp) {
+                uint16_t s[3], a16 = 0xffff;
+                std::memcpy(s, src, sizeof s);
+                if (alpha) std::memcpy(&a16, src + 2 * p.alphaSample, 2);
+                put(x, From16(s[0]), From16(s[1]), From16(s[2]), From16(a16));
             }
         }
         return;
