@@ -7,12 +7,15 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  # Qt 6
+  # Qt 6; what the run-time libraries only recommend (apt runs with
+  # --no-install-recommends): the platform plugins that open windows, and
+  # Qt's own translations of its standard dialogs for the Chinese interface
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev
-  # codecs
+  libgl-dev qt6-qpa-plugins qt6-translations-l10n
+  # codecs; the metafile renderer draws with the Type 1 fonts of
+  # fonts-urw-base35 and refuses every metafile without them
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev
-  libwmf-dev libwmf-0.2-7 libjbig-dev
+  libwmf-dev libwmf-0.2-7 fonts-urw-base35 libjbig-dev
   # scanner, mail, print
   libsane-dev libsane1 sane-utils xdg-utils
   # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces

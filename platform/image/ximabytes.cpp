@@ -24,6 +24,26 @@ bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error) {
     return true;
 }
 
+void BlankRows(CxImage& out, uint32_t first, uint32_t end) {
+    const uint32_t h = out.GetHeight(), w = out.GetWidth();
+    end = std::min(end, h);
+    if (!out.IsValid() || first >= end) return;
+    uint8_t value = 0x80;
+    if (out.IsIndexed()) value = out.GetNearestIndex(MakeRGBQuad(0x80, 0x80, 0x80));
+    const uint32_t bpp = out.GetBpp();
+    // Repeated index bits over a whole byte: 1 and 4 bits share the value.
+    if (bpp == 4) value = uint8_t((value & 0x0f) * 0x11);
+    else if (bpp == 1) value = (value & 1) ? 0xff : 0x00;
+    const size_t used = (size_t(w) * bpp + 7) / 8, padded = out.GetEffWidth();
+    for (uint32_t y = first; y < end; ++y) {
+        const uint32_t lib = h - 1 - y;
+        uint8_t* row = out.GetBits(lib);
+        std::fill_n(row, used, value);
+        std::fill(row + used, row + padded, uint8_t(0));
+        if (uint8_t* a = out.AlphaGetPointer(0, long(lib))) std::fill_n(a, w, uint8_t(0));
+    }
+}
+
 bool ReadInput(CxFile& in, CxInput& input, QString& error) {
     const int64_t start = in.Tell();
     const int64_t left = in.Size() - start;

@@ -49,6 +49,12 @@ bool ReadInput(CxFile& in, CxInput& input, QString& error);
 // then destroyed and `error` says "Cancelled".
 bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error);
 
+// Damaged files keep the rows that decoded: file rows [first, end) counted
+// from the TOP, which the file did not deliver, become mid grey (the nearest
+// colour-table entry for paletted pictures) and, with an alpha plane, fully
+// transparent.
+void BlankRows(CxImage& out, uint32_t first, uint32_t end);
+
 // Library row y of img as blue-green-red triplets (GetWidth() * 3 bytes);
 // colour-table pictures are expanded through their table.
 void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst);

@@ -1,5 +1,6 @@
 #include "platform/image/ximagif.h"
 
+#include "platform/image/ximabytes.h"
 #include "platform/image/ximafile.h"
 #include "platform/image/ximage.h"
 
@@ -53,24 +54,37 @@ bool SniffGIF(const uint8_t* head, size_t len) {
     return len >= 6 && std::memcmp(head, "GIF8", 4) == 0 && (head[4] == '7' || head[4] == '9') && head[5] == 'a';
 }
 
-bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t size = std::max<int64_t>(in.Size() - start, 0);
-    std::vector<uint8_t> buf;
-    MemSource src{nullptr, 0, 0};
-    if (const uint8_t* mem = in.MemoryView()) {
-        src.data = mem + start;
-        src.size = size_t(size);
-    } else {
-        buf.resize(size_t(size));
-        buf.resize(in.Read(buf.data(), buf.size()));
-        src.data = buf.data();
-        src.size = buf.size();
+namespace {
+
+// A byte where a block should start that is none of the three block
+// introducers. Files in the wild have stray data sub-blocks there (or a
+// lone extra terminator); viewers pass over them. When the bytes from `at`
+// read as a chain of sub-blocks that ends where a real block starts, the
+// reader moves past it and true is returned; anything else is not a GIF
+// stream any more and ends it.
+bool SkipStrayBlocks(MemSource& src, size_t at) {
+    size_t p = at;
+    while (p < src.size) {
+        const uint8_t n = src.data[p++];
+        if (n == 0) break;
+        p += n;
     }
-    if (!SniffGIF(src.data, src.size)) {
-        error = QStringLiteral("Not a GIF file");
-        return false;
-    }
+    if (p >= src.size) return false;
+    const uint8_t next = src.data[p];
+    if (next != ',' && next != '!' && next != ';') return false;
+    src.pos = p;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Decodes the first frame of the stream into `out` (frames after it are
+// counted). Without `eightBits`, small colour tables give 1 or 4 bits a
+// pixel; a pixel whose index does not fit then sets `tooDeep` and the
+// decode must be run again with eight bits.
+bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, bool& tooDeep) {
     int err = 0;
     GifCloser closer;
     closer.gif = DGifOpen(&src, ReadFn, &err);
@@ -84,14 +98,13 @@ bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
     long pendingTrans = -1;
     long frames = 0;
     bool decoded = false;
-    std::vector<uint8_t> pixels;   // top-down, 8 bits per pixel, screen size
-    uint32_t W = 0, H = 0;
-    int colorBits = 8;
     std::vector<RGBQUAD> pal(256);
 
     for (;;) {
         GifRecordType type;
+        const size_t recordAt = src.pos;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            if (gif->Error == D_GIF_ERR_WRONG_RECORD && SkipStrayBlocks(src, recordAt)) continue;
             if (decoded) break;   // damaged tail after the first frame
             error = GifError(gif->Error);
             return false;
@@ -138,13 +151,13 @@ bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
             error = QStringLiteral("Invalid GIF frame size");
             return false;
         }
-        W = uint32_t(std::max(gif->SWidth, d.Left + d.Width));
-        H = uint32_t(std::max(gif->SHeight, d.Top + d.Height));
+        uint32_t W = uint32_t(std::max(gif->SWidth, d.Left + d.Width));
+        uint32_t H = uint32_t(std::max(gif->SHeight, d.Top + d.Height));
         if (gif->SWidth > 0 && gif->SHeight > 0 && d.Left + d.Width <= gif->SWidth && d.Top + d.Height <= gif->SHeight) {
             W = uint32_t(gif->SWidth);
             H = uint32_t(gif->SHeight);
         }
-        if (!CxImage::CheckDimensions(W, H, 8, false, &error)) return false;
+        int colorBits = 8;
         const ColorMapObject* cmap = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (cmap && cmap->Colors) {
             for (int i = 0; i < cmap->ColorCount && i < 256; ++i)
@@ -157,68 +170,101 @@ bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
         // Outside the frame: the transparent index when there is one, else
         // the background colour.
         const uint8_t fill = uint8_t(transIndex >= 0 ? transIndex : gif->SBackGroundColor);
-        pixels.assign(size_t(W) * H, fill);
         const int fw = d.Width, fh = d.Height;
+        const bool fillShows = d.Left > 0 || d.Top > 0 || uint32_t(d.Left + fw) < W || uint32_t(d.Top + fh) < H;
+        uint32_t bpp = eightBits ? 8 : colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
+        if (transIndex >= long(1u << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
+        if (!CxImage::CheckDimensions(W, H, bpp, false, &error)) return false;
+        // The picture is made once a first row has decoded: a frame without
+        // a single row is no picture, whatever size it claims.
         std::vector<uint8_t> line(static_cast<size_t>(fw));
+        if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
+            error = GifError(gif->Error);
+            return false;
+        }
+        if (!out.Create(W, H, bpp)) {
+            error = out.GetLastError();
+            return false;
+        }
+        if (fill != 0) {
+            const uint8_t packed = bpp == 8 ? fill : bpp == 4 ? uint8_t(fill * 0x11) : uint8_t(fill ? 0xff : 0);
+            const size_t used = (size_t(W) * bpp + 7) / 8;
+            for (uint32_t y = 0; y < H; ++y) std::memset(out.GetBits(y), packed, used);
+        }
+        const uint32_t copyW = std::min<uint32_t>(uint32_t(fw), W - std::min<uint32_t>(W, uint32_t(d.Left)));
         auto putRow = [&](int row) {
             const uint32_t y = uint32_t(d.Top + row);
-            if (y >= H) return;
-            std::memcpy(pixels.data() + size_t(y) * W + size_t(d.Left), line.data(), size_t(fw));
+            if (y >= H || copyW == 0) return true;
+            uint8_t* dst = out.GetBits(H - 1 - y);
+            if (bpp == 8) {
+                std::memcpy(dst + size_t(d.Left), line.data(), copyW);
+                return true;
+            }
+            for (uint32_t x = 0; x < copyW; ++x) {
+                if (line[x] >= (1u << bpp)) return false;
+                out.BlindSetPixelIndex(long(uint32_t(d.Left) + x), long(H - 1 - y), line[x]);
+            }
+            return true;
         };
+        // Rows that decode are kept when the data ends early or is damaged,
+        // like viewers do.
+        int rowsRead = 0;
         bool truncated = false;
-        if (d.Interlace) {
-            static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-            for (int p = 0; p < 4 && !truncated; ++p)
-                for (int r = offs[p]; r < fh; r += steps[p]) {
-                    if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) { truncated = true; break; }
-                    putRow(r);
+        static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+        const int passes = d.Interlace ? 4 : 1;
+        for (int p = 0; p < passes && !truncated; ++p) {
+            for (int r = d.Interlace ? offs[p] : 0; r < fh; r += d.Interlace ? steps[p] : 1) {
+                if (rowsRead > 0 && DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
+                    truncated = true;
+                    break;
                 }
-        } else {
-            for (int r = 0; r < fh; ++r) {
-                if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) { truncated = true; break; }
-                putRow(r);
-                if ((r & 63) == 0 && out.Cancelled()) {
+                if (!putRow(r)) {
+                    tooDeep = true;
+                    return false;
+                }
+                ++rowsRead;
+                if ((rowsRead & 63) == 0 && out.Cancelled()) {
                     error = QStringLiteral("Cancelled");
                     return false;
                 }
             }
         }
         decoded = true;
-        if (truncated) break;   // keep what was read, like viewers do
+        if (truncated) break;
     }
 done:
+    out.SetNumFrames(frames);
     if (!decoded) {
         error = QStringLiteral("No image in GIF file (%1 frames found)").arg(frames);
-        out.SetNumFrames(frames);
         return false;
     }
-    // Small colour tables give 1 or 4 bits when every index fits.
-    uint32_t bpp = colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
-    if (bpp < 8) {
-        const uint8_t maxIdx = *std::max_element(pixels.begin(), pixels.end());
-        if (maxIdx >= (1u << bpp) || transIndex >= long(1u << bpp)) bpp = 8;
-    }
-    if (!out.Create(W, H, bpp)) {
-        error = out.GetLastError();
-        return false;
-    }
-    out.SetPalette(pal.data(), 1u << bpp);
-    for (uint32_t y = 0; y < H; ++y) {
-        const uint8_t* s = pixels.data() + size_t(y) * W;
-        uint8_t* dst = out.GetBits(H - 1 - y);
-        if (bpp == 8) {
-            std::memcpy(dst, s, W);
-        } else {
-            for (uint32_t x = 0; x < W; ++x) out.BlindSetPixelIndex(long(x), long(H - 1 - y), s[x]);
-        }
-    }
+    out.SetPalette(pal.data(), 1u << out.GetBpp());
     if (transIndex >= 0 && uint32_t(transIndex) < out.GetNumColors()) {
         out.SetTransIndex(transIndex);
         out.SetTransColor(out.GetPaletteColor(uint8_t(transIndex)));
     }
-    out.SetNumFrames(frames);
     out.SetFormat(ImageFormat::Gif);
     return true;
+}
+
+}  // namespace
+
+bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
+    ximage::CxInput input;
+    if (!ximage::ReadInput(in, input, error)) return false;
+    const MemSource src{input.data, input.size, 0};
+    if (!SniffGIF(src.data, src.size)) {
+        error = QStringLiteral("Not a GIF file");
+        return false;
+    }
+    bool tooDeep = false;
+    if (DecodeStream(src, out, error, false, tooDeep)) return true;
+    if (!tooDeep) {
+        out.Destroy();
+        return false;
+    }
+    // Indices beyond the colour table: decode again at eight bits.
+    return DecodeStream(src, out, error, true, tooDeep);
 }
 
 namespace {

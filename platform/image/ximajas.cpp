@@ -109,6 +109,185 @@ struct Session {
     }
 };
 
+// ---------------------------------------------------------------- header checks
+
+// The decoder sets up its structures for every tile, component and
+// code-block the main header declares before it looks at any data, so those
+// counts are checked here first, against what a real picture of the declared
+// size needs and what the file can hold.
+//
+// Components: the decoder uses four at most (grey, grey + alpha, colour,
+// colour + alpha or CMYK); beyond 16 a file is no picture we can show.
+constexpr uint32_t kMaxComponents = 16;
+// Tiles: every tile costs the decoder about 9 KiB plus 1 KiB a component
+// however small it is. 4096 tiles allow 256 x 256 tiles for any picture
+// within the pixel limits; the tiles must also average at least 64 x 64
+// pixels (beyond a first 64), and each needs a tile-part of at least 14
+// bytes in the file.
+constexpr uint64_t kMaxTiles = 4096;
+constexpr uint64_t kMaxTileComponents = 16384;
+constexpr uint64_t kFreeTiles = 64;
+constexpr uint64_t kMinTileArea = 64 * 64;
+constexpr uint64_t kMinTilePartBytes = 14;
+// Code-blocks (and precincts, which bound them): about 400 bytes each. Tiny
+// ones may not cost more than the samples themselves (4 bytes each in the
+// decoder) and a small reserve.
+constexpr uint64_t kCodeBlockCost = 512;
+constexpr uint64_t kCodeBlockReserve = uint64_t(16) << 20;
+
+constexpr uint16_t kSOC = 0xff4f, kSIZ = 0xff51, kCOD = 0xff52, kCOC = 0xff53, kSOT = 0xff90, kSOD = 0xff93;
+
+struct Span {
+    const uint8_t* p;
+    size_t n;
+};
+
+// Smallest code-block area (log2, with the precincts that bound it) of one
+// COD or COC segment's coding style, starting at its decomposition levels.
+// False when the segment is cut short.
+bool CodeBlockLog2(const uint8_t* sp, size_t n, bool precincts, uint32_t& log2Area) {
+    if (n < 5) return false;
+    const uint32_t levels = std::min<uint32_t>(sp[0], 32);
+    const uint32_t xcb = (sp[1] & 0x0f) + 2, ycb = (sp[2] & 0x0f) + 2;
+    uint32_t best = xcb + ycb;
+    if (precincts) {
+        if (n < 5 + levels + 1) return false;
+        for (uint32_t r = 0; r <= levels; ++r) {
+            const uint8_t pp = sp[5 + r];
+            const uint32_t shrink = r > 0 ? 1 : 0;
+            const uint32_t px = uint32_t(std::max(0, int(pp & 0x0f) - int(shrink)));
+            const uint32_t py = uint32_t(std::max(0, int(pp >> 4) - int(shrink)));
+            best = std::min(best, std::min(xcb, px) + std::min(ycb, py));
+        }
+    }
+    log2Area = std::min(log2Area, best);
+    return true;
+}
+
+// Notes the coding style segments among the marker segments in [pos, end)
+// (a main header or a tile-part header) and stops at a tile or its data.
+// Returns where it stopped.
+size_t ScanSegments(Span cs, size_t pos, size_t end, uint32_t comps, uint32_t& log2Area) {
+    while (pos + 4 <= end) {
+        const uint16_t marker = Be16(cs.p + pos);
+        if (marker == kSOT || marker == kSOD || (marker & 0xff00) != 0xff00) break;
+        const size_t len = Be16(cs.p + pos + 2);
+        if (len < 2 || pos + 2 + len > end) break;
+        const uint8_t* seg = cs.p + pos + 4;
+        const size_t segLen = len - 2;
+        if (marker == kCOD && segLen >= 5) {
+            // Scod, progression order, layers (2), colour transform, then the
+            // coding style proper.
+            CodeBlockLog2(seg + 5, segLen - 5, (seg[0] & 1) != 0, log2Area);
+        } else if (marker == kCOC) {
+            const size_t idx = comps < 257 ? 1 : 2;
+            if (segLen >= idx + 1) CodeBlockLog2(seg + idx + 1, segLen - idx - 1, (seg[idx] & 1) != 0, log2Area);
+        }
+        pos += 2 + len;
+    }
+    return pos;
+}
+
+// A raw code stream (or the start of one): its size segment whole, and
+// counts a real picture can have.
+bool CheckCodeStream(Span cs, QString& error) {
+    if (cs.n < 6) {
+        error = QStringLiteral("Truncated JPEG 2000 header");
+        return false;
+    }
+    if (Be16(cs.p) != kSOC || Be16(cs.p + 2) != kSIZ) {
+        error = QStringLiteral("Invalid JPEG 2000 header: no size segment");
+        return false;
+    }
+    const size_t lsiz = Be16(cs.p + 4);
+    if (cs.n < 4 + lsiz || lsiz < 38) {
+        error = QStringLiteral("Truncated JPEG 2000 header");
+        return false;
+    }
+    const uint8_t* s = cs.p + 6;   // after Lsiz
+    const uint32_t X = Be32(s + 2), Y = Be32(s + 6), XO = Be32(s + 10), YO = Be32(s + 14);
+    const uint32_t XT = Be32(s + 18), YT = Be32(s + 22), XTO = Be32(s + 26), YTO = Be32(s + 30);
+    const uint32_t comps = Be16(s + 34);
+    auto invalid = [&] {
+        error = QStringLiteral("Invalid JPEG 2000 header");
+        return false;
+    };
+    if (comps == 0 || lsiz != 38 + 3 * size_t(comps)) return invalid();
+    if (comps > kMaxComponents) {
+        error = QStringLiteral("JPEG 2000 pictures with %1 components are not supported").arg(comps);
+        return false;
+    }
+    if (X <= XO || Y <= YO || XT == 0 || YT == 0 || XTO > XO || YTO > YO || uint64_t(XTO) + XT <= XO ||
+        uint64_t(YTO) + YT <= YO)
+        return invalid();
+    uint64_t samples = 0;
+    for (uint32_t c = 0; c < comps; ++c) {
+        const uint8_t* e = s + 36 + 3 * c;
+        const uint32_t dx = e[1], dy = e[2];
+        if ((e[0] & 0x7f) >= 38 || dx == 0 || dy == 0) return invalid();
+        samples += ((uint64_t(X) + dx - 1) / dx - (uint64_t(XO) + dx - 1) / dx) *
+                   ((uint64_t(Y) + dy - 1) / dy - (uint64_t(YO) + dy - 1) / dy);
+    }
+    const uint64_t tiles = ((uint64_t(X) - XTO + XT - 1) / XT) * ((uint64_t(Y) - YTO + YT - 1) / YT);
+    const uint64_t area = uint64_t(X - XO) * (Y - YO);
+    const uint64_t dataBytes = cs.n - (4 + lsiz);
+    const uint64_t allowed = std::min({kMaxTiles, kMaxTileComponents / comps, std::max(kFreeTiles, area / kMinTileArea),
+                                       std::max<uint64_t>(1, dataBytes / kMinTilePartBytes)});
+    if (tiles > allowed) {
+        error = QStringLiteral("JPEG 2000 picture in %1 tiles is not supported").arg(tiles);
+        return false;
+    }
+
+    // Code-blocks of the main header and of every tile-part header.
+    uint32_t log2Area = 64;
+    size_t pos = ScanSegments(cs, 4 + lsiz, cs.n, comps, log2Area);
+    for (uint64_t parts = 0; pos + 12 <= cs.n && Be16(cs.p + pos) == kSOT && parts < tiles * 256; ++parts) {
+        const size_t lsot = Be16(cs.p + pos + 2);
+        const uint64_t psot = Be32(cs.p + pos + 6);
+        if (lsot != 10) break;
+        const size_t end = psot == 0 ? cs.n : size_t(std::min<uint64_t>(cs.n, pos + psot));
+        ScanSegments(cs, pos + 12, end, comps, log2Area);
+        if (psot < kMinTilePartBytes) break;
+        pos += size_t(psot);
+    }
+    const uint64_t blocks = samples >> std::min<uint32_t>(log2Area, 63);
+    if (log2Area < 64 && blocks > (4 * samples + kCodeBlockReserve) / kCodeBlockCost) {
+        error = QStringLiteral("JPEG 2000 code-blocks too small for the picture size");
+        return false;
+    }
+    return true;
+}
+
+// A JP2 file: the boxes before the code stream whole, then the code stream's
+// header checked as above.
+bool CheckJp2(Span f, QString& error) {
+    size_t pos = 0;
+    while (pos + 8 <= f.n) {
+        uint64_t len = Be32(f.p + pos);
+        const uint32_t type = Be32(f.p + pos + 4);
+        size_t head = 8;
+        if (len == 1) {
+            if (pos + 16 > f.n) break;
+            len = (uint64_t(Be32(f.p + pos + 8)) << 32) | Be32(f.p + pos + 12);
+            head = 16;
+        } else if (len == 0) {
+            len = f.n - pos;
+        }
+        if (len < head) {
+            error = QStringLiteral("Invalid JPEG 2000 file: bad box length");
+            return false;
+        }
+        if (type == 0x6a703263) {   // 'jp2c'
+            const size_t avail = size_t(std::min<uint64_t>(len, f.n - pos) - head);
+            return CheckCodeStream(Span{f.p + pos + head, avail}, error);
+        }
+        if (len > f.n - pos) break;
+        pos += size_t(len);
+    }
+    error = QStringLiteral("Truncated JPEG 2000 file: no code stream");
+    return false;
+}
+
 // ---------------------------------------------------------------- decoding
 
 inline uint32_t CeilDivPow2(uint32_t a, uint32_t r) { return uint32_t((uint64_t(a) + (uint64_t(1) << r) - 1) >> r); }
@@ -139,6 +318,8 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
         error = jp2 ? QStringLiteral("Not a JPEG 2000 file") : QStringLiteral("Not a JPEG 2000 code stream");
         return false;
     }
+    if (jp2 ? !CheckJp2(Span{input.data, input.size}, error) : !CheckCodeStream(Span{input.data, input.size}, error))
+        return false;
     Buffer buf;
     buf.data = input.data;
     buf.size = input.size;

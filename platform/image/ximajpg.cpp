@@ -1,5 +1,6 @@
 #include "platform/image/ximajpg.h"
 
+#include "platform/image/ximabytes.h"
 #include "platform/image/ximafile.h"
 #include "platform/image/ximage.h"
 
@@ -121,9 +122,18 @@ bool RunDecode(DecodeJob& job) {
     JSAMPROW rows[16];
     uint8_t* volatile cmykRow = nullptr;
 
-    if (setjmp(jerr.jump)) {
+    if (const int code = setjmp(jerr.jump)) {
         std::free(cmykRow);
+        // An error in the middle of the rows (damaged data the decoder can't
+        // pass over): the rows that came out are kept, the rest left grey,
+        // as viewers show such files. Cancelling keeps nothing.
+        const uint32_t rowsOut = cinfo.output_scanline;
         jpeg_destroy_decompress(&cinfo);
+        if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
+            ximage::BlankRows(*job.out, rowsOut, job.out->GetHeight());
+            return true;
+        }
+        job.out->Destroy();
         *job.error = QString::fromLatin1(jerr.message);
         if (job.error->isEmpty()) *job.error = QStringLiteral("JPEG decode error");
         return false;
@@ -221,10 +231,11 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
-    for (uint32_t y = cinfo.output_scanline; y < h; ++y) std::memset(out.GetBits(h - 1 - y), 0, rowBytes);
+    ximage::BlankRows(out, cinfo.output_scanline, h);
     std::free(cmykRow);
     cmykRow = nullptr;
-    jpeg_finish_decompress(&cinfo);
+    // What follows the last row (the end marker, trailing bytes) is not
+    // needed for the picture.
     jpeg_destroy_decompress(&cinfo);
     return true;
 }

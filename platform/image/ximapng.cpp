@@ -1,9 +1,11 @@
 #include "platform/image/ximapng.h"
 
+#include "platform/image/ximabytes.h"
 #include "platform/image/ximafile.h"
 #include "platform/image/ximage.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,11 +20,43 @@ struct PngJob {
     const uint8_t* data = nullptr;
     size_t size = 0;
     size_t pos = 0;
+    // A file cut off inside an image data chunk is read as if that chunk
+    // ended where the file does: the reader then decodes the rows the data
+    // holds. From `patchAt` on, the reader sees `patchLen` as the chunk's
+    // length, the bytes that are there, and `patchCrc`.
+    size_t patchAt = SIZE_MAX;
+    uint8_t patchLen[4] = {};
+    uint8_t patchCrc[4] = {};
     CxFile* file = nullptr;
     char message[200] = {};
     uint8_t* buffer = nullptr;     // malloc'ed temporary (rows with alpha)
     png_bytep* rows = nullptr;     // malloc'ed row pointers
+    // Largest single block the reader may take: whatever a chunk length
+    // claims, the reader never needs more than the file, its row buffers and
+    // a small reserve.
+    size_t allocCap = 0;
+    // Damaged files: how far the rows got before the error.
+    uint32_t rowsRead = 0;         // rows of any pass read into the picture
+    bool interlaced = false;
+    bool interlacedAlpha = false;  // rows collect in `buffer` until the end
+    size_t rowBytes = 0;
 };
+
+// Chunks this decoder has no use for. The reader skips them unread instead
+// of buffering (and for text, inflating) whatever length they claim.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0sCAL\0sBIT\0sPLT\0"
+                                      "sRGB\0sTER\0tEXt\0tIME\0zTXt\0";
+constexpr int kIgnoredChunkCount = int(sizeof kIgnoredChunks / 5);
+
+constexpr size_t kAllocReserve = size_t(4) << 20;
+
+png_voidp Allocate(png_structp png, png_alloc_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_mem_ptr(png));
+    if (job && n > job->allocCap) return nullptr;
+    return std::malloc(n);
+}
+
+void Release(png_structp, png_voidp p) { std::free(p); }
 
 void OnError(png_structp png, png_const_charp msg) {
     auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
@@ -32,11 +66,49 @@ void OnError(png_structp png, png_const_charp msg) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// Byte i of the stream the reader sees (i < StreamSize).
+inline uint8_t StreamByte(const PngJob& job, size_t i) {
+    if (i < job.patchAt) return job.data[i];
+    if (i < job.patchAt + 4) return job.patchLen[i - job.patchAt];
+    if (i < job.size) return job.data[i];
+    return job.patchCrc[i - job.size];
+}
+
+size_t StreamSize(const PngJob& job) { return job.patchAt == SIZE_MAX ? job.size : job.size + 4; }
+
 void ReadData(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    if (n > job->size - job->pos) png_error(png, "Truncated PNG file");
-    std::memcpy(out, job->data + job->pos, n);
+    const size_t total = StreamSize(*job);
+    if (n > total - job->pos) png_error(png, "Truncated PNG file");
+    if (job->pos + n <= std::min(job->patchAt, job->size)) {
+        std::memcpy(out, job->data + job->pos, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = StreamByte(*job, job->pos + i);
+    }
     job->pos += n;
+}
+
+// Finds an image data chunk that the end of the file cuts off and sets up
+// the reader to see it end there.
+void PatchCutOffData(PngJob& job) {
+    size_t pos = 8;
+    while (pos + 8 <= job.size) {
+        const uint64_t len = ximage::Be32(job.data + pos);
+        if (pos + 12 + len <= job.size) {
+            pos += size_t(12 + len);
+            continue;
+        }
+        if (std::memcmp(job.data + pos + 4, "IDAT", 4) != 0) return;
+        // Whatever follows the data in a cut-off chunk (part of its CRC) is
+        // dropped.
+        const size_t have = std::min<uint64_t>(len, job.size - pos - 8);
+        job.size = pos + 8 + have;
+        job.patchAt = pos;
+        ximage::PutBe32(job.patchLen, uint32_t(have));
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), job.data + pos + 4, uInt(4 + have));
+        ximage::PutBe32(job.patchCrc, uint32_t(crc));
+        return;
+    }
 }
 
 void WriteData(png_structp png, png_bytep in, png_size_t n) {
@@ -46,8 +118,26 @@ void WriteData(png_structp png, png_bytep in, png_size_t n) {
 
 void FlushData(png_structp) {}
 
+// Split interleaved colour + alpha rows (top-down) into the picture.
+void SplitAlphaRow(CxImage& out, const uint8_t* s, uint32_t y, bool rgba) {
+    const uint32_t w = out.GetWidth(), h = out.GetHeight();
+    uint8_t* d = out.GetBits(h - 1 - y);
+    uint8_t* a = out.AlphaGetPointer(0, long(h - 1 - y));
+    if (rgba) {
+        for (uint32_t x = 0; x < w; ++x, s += 4, d += 3) {
+            d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; a[x] = s[3];
+        }
+    } else {
+        for (uint32_t x = 0; x < w; ++x, s += 2) {
+            d[x] = s[0]; a[x] = s[1];
+        }
+    }
+}
+
 bool RunDecode(PngJob& job, CxImage& out, QString& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    job.allocCap = job.size + kAllocReserve;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
+                                               Release);
     if (!png) {
         error = QStringLiteral("Out of memory");
         return false;
@@ -60,10 +150,21 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        // A damaged file that got as far as its rows keeps what decoded, as
+        // viewers show it; a cancelled decode keeps nothing.
+        const bool keep = job.rowsRead > 0 && std::strcmp(job.message, "Cancelled") != 0;
+        if (keep && job.interlacedAlpha) {
+            for (uint32_t y = 0; y < out.GetHeight(); ++y)
+                SplitAlphaRow(out, job.buffer + job.rowBytes * y, y, out.GetBpp() == 24);
+        }
         std::free(job.buffer);
         std::free(job.rows);
         job.buffer = nullptr;
         job.rows = nullptr;
+        if (keep) {
+            if (!job.interlaced) ximage::BlankRows(out, job.rowsRead, out.GetHeight());
+            return true;
+        }
         error = QString::fromLatin1(job.message);
         if (error.isEmpty()) error = QStringLiteral("PNG decode error");
         out.Destroy();
@@ -76,11 +177,16 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     png_set_chunk_malloc_max(png, 8u << 20);
     png_set_chunk_cache_max(png, 1000);
     png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(png, info);
 
     png_uint_32 w = 0, h = 0;
     int depth = 0, ctype = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
+    // Row buffers: a few rows of up to 8 bytes a pixel (checked against the
+    // picture limits before they are made).
+    job.allocCap += size_t(std::min<uint64_t>(uint64_t(w) * 8 + 64, uint64_t(1) << 32)) * 4;
 
     png_bytep trans = nullptr;
     int numTrans = 0;
@@ -186,11 +292,15 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     }
 
     const size_t rowBytes = png_get_rowbytes(png, info);
+    job.rowBytes = rowBytes;
+    job.interlaced = passes > 1;
     if (!alpha) {
-        // Straight into the picture's rows (bottom-up), all passes.
+        // Straight into the picture's rows (bottom-up), all passes. Rows an
+        // interlaced file leaves out stay as created.
         for (int p = 0; p < passes; ++p) {
             for (png_uint_32 y = 0; y < h; ++y) {
                 png_read_row(png, out.GetBits(h - 1 - y), nullptr);
+                ++job.rowsRead;
                 if ((y & 63) == 0) {
                     out.ReportProgress(int64_t(p) * h + y, int64_t(passes) * h);
                     if (out.Cancelled()) png_error(png, "Cancelled");
@@ -201,30 +311,23 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         // Interlaced pictures need every row in the temporary at once.
         const size_t bufRows = passes > 1 ? h : 1;
         if (rowBytes == 0 || bufRows > SIZE_MAX / rowBytes) png_error(png, "Picture too large");
-        job.buffer = static_cast<uint8_t*>(std::malloc(rowBytes * bufRows));
+        job.buffer = static_cast<uint8_t*>(std::calloc(bufRows, rowBytes));
         if (!job.buffer) png_error(png, "Out of memory");
-        const size_t px = form == Rgba ? 4 : 2;
-        auto split = [&](const uint8_t* s, png_uint_32 y) {
-            uint8_t* d = out.GetBits(h - 1 - y);
-            uint8_t* a = out.AlphaGetPointer(0, long(h - 1 - y));
-            if (px == 4) {
-                for (png_uint_32 x = 0; x < w; ++x, s += 4, d += 3) {
-                    d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; a[x] = s[3];
-                }
-            } else {
-                for (png_uint_32 x = 0; x < w; ++x, s += 2) {
-                    d[x] = s[0]; a[x] = s[1];
-                }
-            }
-        };
+        const bool rgba = form == Rgba;
         if (passes > 1) {
+            job.interlacedAlpha = true;
             for (int p = 0; p < passes; ++p)
-                for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, job.buffer + rowBytes * y, nullptr);
-            for (png_uint_32 y = 0; y < h; ++y) split(job.buffer + rowBytes * y, y);
+                for (png_uint_32 y = 0; y < h; ++y) {
+                    png_read_row(png, job.buffer + rowBytes * y, nullptr);
+                    ++job.rowsRead;
+                }
+            job.interlacedAlpha = false;
+            for (png_uint_32 y = 0; y < h; ++y) SplitAlphaRow(out, job.buffer + rowBytes * y, y, rgba);
         } else {
             for (png_uint_32 y = 0; y < h; ++y) {
                 png_read_row(png, job.buffer, nullptr);
-                split(job.buffer, y);
+                SplitAlphaRow(out, job.buffer, y, rgba);
+                ++job.rowsRead;
                 if ((y & 63) == 0) {
                     out.ReportProgress(y, h);
                     if (out.Cancelled()) png_error(png, "Cancelled");
@@ -344,23 +447,16 @@ bool SniffPNG(const uint8_t* head, size_t len) {
 }
 
 bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t size = in.Size() - start;
-    std::vector<uint8_t> buf;
+    ximage::CxInput input;
+    if (!ximage::ReadInput(in, input, error)) return false;
     PngJob job;
-    if (const uint8_t* mem = in.MemoryView()) {
-        job.data = mem + start;
-        job.size = size_t(std::max<int64_t>(size, 0));
-    } else {
-        buf.resize(size_t(std::max<int64_t>(size, 0)));
-        buf.resize(in.Read(buf.data(), buf.size()));
-        job.data = buf.data();
-        job.size = buf.size();
-    }
+    job.data = input.data;
+    job.size = input.size;
     if (!SniffPNG(job.data, job.size)) {
         error = QStringLiteral("Not a PNG file");
         return false;
     }
+    PatchCutOffData(job);
     if (!RunDecode(job, out, error)) return false;
     out.SetFormat(ImageFormat::Png);
     return true;

@@ -53,7 +53,7 @@ bool Plausible(const Header& h, QString* why) {
     if (base == 1 && (h.mapType != 1 || h.bits != 8)) return fail("Unsupported TGA colour-mapped layout");
     if (base == 2 && !(h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32))
         return fail("Unsupported TGA pixel depth");
-    if (base == 3 && h.bits != 8) return fail("Unsupported TGA grey depth");
+    if (base == 3 && h.bits != 8 && h.bits != 16) return fail("Unsupported TGA grey depth");
     if (h.width == 0 || h.height == 0) return fail("Invalid TGA size");
     if (h.descriptor & 0xc0) return fail("Interleaved TGA files are not supported");
     return true;
@@ -87,7 +87,9 @@ bool DecodeTGA(CxFile& in, CxImage& out, QString& error) {
     if (!Plausible(h, &error)) return false;
     const uint8_t base = h.imageType & 7;
     const bool rle = h.imageType >= 9;
-    const bool hasAlpha = base == 2 && (h.bits == 32 || (h.bits == 16 && (h.descriptor & 0x0f) == 1));
+    // 16-bit grey is a grey byte and an alpha byte.
+    const bool greyAlpha = base == 3 && h.bits == 16;
+    const bool hasAlpha = greyAlpha || (base == 2 && (h.bits == 32 || (h.bits == 16 && (h.descriptor & 0x0f) == 1)));
     const uint32_t outBpp = base == 2 ? 24 : 8;
 
     size_t pos = kHeaderSize + h.idLength;
@@ -151,6 +153,7 @@ bool DecodeTGA(CxFile& in, CxImage& out, QString& error) {
         uint8_t* row = out.GetBits(y);
         if (outBpp == 8) {
             row[x] = pixel[0];
+            if (greyAlpha) out.AlphaGetPointer(long(x), long(y))[0] = pixel[1];
             return;
         }
         uint8_t* d = row + size_t(x) * 3;
@@ -204,8 +207,9 @@ bool DecodeTGA(CxFile& in, CxImage& out, QString& error) {
             return false;
         }
     }
-    // A fourth byte that is zero everywhere is padding, not transparency.
-    if (hasAlpha && h.bits == 32 && (h.descriptor & 0x0f) == 0) {
+    // An alpha byte that is zero everywhere, in a file that declares no
+    // alpha bits, is padding, not transparency.
+    if (hasAlpha && (h.bits == 32 || greyAlpha) && (h.descriptor & 0x0f) == 0) {
         bool any = false;
         for (uint32_t y = 0; y < ht && !any; ++y) {
             const uint8_t* a = out.AlphaGetPointer(0, long(y));

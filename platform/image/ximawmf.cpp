@@ -92,6 +92,40 @@ struct Api {
     }
 };
 
+// A stdio stream into memory: the renderer's error reports and its output.
+struct MemStream {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* file = nullptr;
+    MemStream() { file = open_memstream(&buf, &len); }
+    MemStream(const MemStream&) = delete;
+    MemStream& operator=(const MemStream&) = delete;
+    ~MemStream() {
+        if (file) std::fclose(file);
+        std::free(buf);
+    }
+    // Closes the stream; buf and len then hold everything written.
+    void Close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+    QString Text() {
+        if (file) std::fflush(file);
+        return buf ? QString::fromLocal8Bit(buf, qsizetype(len)) : QString();
+    }
+};
+
+// The renderer draws text only with its own Type 1 fonts and refuses every
+// metafile, text or not, when it finds none; it reports that as a bad file.
+// Tell the user what is really missing.
+QString FailureText(MemStream& log, const QString& fallback) {
+    const QString text = log.Text();
+    if (text.contains(QLatin1String("font"), Qt::CaseInsensitive) &&
+        (text.contains(QLatin1String("failed to load")) || text.contains(QLatin1String("fontmap"), Qt::CaseInsensitive)))
+        return QStringLiteral("The metafile's fonts are not installed.");
+    return fallback;
+}
+
 }  // namespace
 
 bool SniffWMF(const uint8_t* head, size_t len) { return IsWmf(head, len) || IsEmf(head, len); }
@@ -119,14 +153,18 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
         error = lib.error;
         return false;
     }
+    MemStream log;
     Api a{lib};
     wmfAPI_Options opts;
     std::memset(&opts, 0, sizeof opts);
     opts.function = lib.gd_function;
-    // No messages on stderr; play on over records it cannot draw.
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    opts.error_out = log.file;
+    // Error reports go to the log, never to stderr; play on over records it
+    // cannot draw.
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG |
+                                (log.file ? WMF_OPT_LOG_ERROR : WMF_OPT_NO_ERROR);
     if (lib.api_create(&a.api, flags, &opts) != wmf_E_None || !a.api) {
-        error = QStringLiteral("WMF: can't start the metafile renderer");
+        error = FailureText(log, QStringLiteral("WMF: can't start the metafile renderer"));
         return false;
     }
     if (lib.mem_open(a.api, bytes.data(), long(bytes.size())) != wmf_E_None) {
@@ -136,7 +174,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     wmfD_Rect bbox;
     std::memset(&bbox, 0, sizeof bbox);
     if (lib.scan(a.api, 0, &bbox) != wmf_E_None) {
-        error = QStringLiteral("Invalid WMF file");
+        error = FailureText(log, QStringLiteral("Invalid WMF file"));
         return false;
     }
     unsigned int dw = 0, dh = 0;
@@ -162,16 +200,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
         return false;
     }
     // The PNG goes to an in-memory stream.
-    struct MemStream {
-        char* buf = nullptr;
-        size_t len = 0;
-        FILE* file = nullptr;
-        ~MemStream() {
-            if (file) std::fclose(file);
-            std::free(buf);
-        }
-    } ms;
-    ms.file = open_memstream(&ms.buf, &ms.len);
+    MemStream ms;
     if (!ms.file) {
         error = QStringLiteral("WMF: out of memory");
         return false;
@@ -188,11 +217,10 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     lib.api_destroy(a.api);
     a.api = nullptr;
     if (!played) {
-        error = QStringLiteral("Error drawing the WMF picture");
+        error = FailureText(log, QStringLiteral("Error drawing the WMF picture"));
         return false;
     }
-    std::fclose(ms.file);
-    ms.file = nullptr;
+    ms.Close();
     const CxCodec* pngCodec = CxFindCodec(ImageFormat::Png);
     CxMemFile mem(reinterpret_cast<const uint8_t*>(ms.buf), ms.buf ? ms.len : 0);
     QString e;

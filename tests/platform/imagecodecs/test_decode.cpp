@@ -47,6 +47,34 @@ TEST(TgaDecode, RunLengthAcrossRowsAndOrigins) {
     EXPECT_EQ(Rgb(At(img, 1, 0)), 0x0000ffu);
 }
 
+TEST(TgaDecode, GreyWithAlpha) {
+    // 16-bit grey: a grey byte and an alpha byte per pixel, 8 alpha bits
+    // declared; plain and run-length.
+    for (int type : {3, 11}) {
+        SCOPED_TRACE(type);
+        Bytes b = TgaHeader(type, 3, 1, 16, 0x28);
+        if (type == 3) b.u8s({200, 128, 10, 255, 10, 255});
+        else b.u8s({0x00, 200, 128, 0x81, 10, 255});
+        CxImage img;
+        ASSERT_TRUE(Decode(b.b, img, ImageFormat::Tga)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), 8u);
+        EXPECT_TRUE(img.IsGrayScale());
+        EXPECT_EQ(Rgb(At(img, 0, 0)), 0xc8c8c8u);
+        EXPECT_EQ(Rgb(At(img, 2, 0)), 0x0a0a0au);
+        ASSERT_TRUE(img.AlphaIsValid());
+        EXPECT_EQ(img.AlphaGet(0, 0), 128);
+        EXPECT_EQ(img.AlphaGet(1, 0), 255);
+    }
+    // No alpha bits declared and a second byte that is zero everywhere:
+    // padding, not a transparent picture.
+    Bytes pad = TgaHeader(3, 2, 1, 16, 0x20);
+    pad.u8s({50, 0, 60, 0});
+    CxImage img;
+    ASSERT_TRUE(Decode(pad.b, img, ImageFormat::Tga));
+    EXPECT_FALSE(img.AlphaIsValid());
+    EXPECT_EQ(Rgb(At(img, 1, 0)), 0x3c3c3cu);
+}
+
 TEST(TgaDecode, DepthsAndColourMaps) {
     // 16 bits 1-5-5-5 with the attribute bit as alpha.
     Bytes b = TgaHeader(2, 2, 1, 16, 0x01);

@@ -4,6 +4,7 @@
 
 #include "bytes.h"
 #include "codectest.h"
+#include "hostilefiles.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,116 @@ TEST(Hostile, HugeSizesAreRefused) {
         EXPECT_FALSE(Decode(bytes, img)) << name;
         EXPECT_FALSE(img.GetLastError().isEmpty()) << name;
     }
+}
+
+// Headers, chunks and counts that claim far more than the file holds end in
+// a clear text (or a small picture), by content and by the named format.
+// test_image_memory checks that none of them takes much memory on the way.
+TEST(Hostile, ClaimsBeyondTheFileEndClearly) {
+    for (const HostileFile& f : HostileFiles()) {
+        SCOPED_TRACE(f.name);
+        ASSERT_FALSE(f.bytes.isEmpty());
+        CxImage img;
+        const bool ok = Decode(f.bytes, img);
+        EXPECT_EQ(ok, f.decodes) << img.GetLastError().toStdString();
+        if (!ok) {
+            EXPECT_TRUE(img.GetLastError().contains(QLatin1String(f.message))) << img.GetLastError().toStdString();
+            EXPECT_FALSE(img.IsValid());
+        }
+    }
+}
+
+// JPEG 2000 code streams built from their parts: what the header claims
+// decides whether the decoder may see the stream at all.
+struct J2kPlan {
+    uint32_t w = 256, h = 256, tileW = 256, tileH = 256, comps = 3;
+    int levels = 2, cbExp = 4;        // code-blocks of 2^(cbExp + 2) pixels a side
+    int precinctExp = -1;             // precincts of 2^precinctExp a side, -1: none declared
+    int cocExp = -1;                  // a coding style for component 1 with these code-blocks
+    int tilePartCbExp = -1;           // a coding style in the first tile-part header
+};
+
+QByteArray J2k(const J2kPlan& p) {
+    auto codingStyle = [&](Bytes& b, int cbExp) {
+        b.u8(uint32_t(p.levels)).u8(uint32_t(cbExp)).u8(uint32_t(cbExp)).u8(0).u8(1);
+        if (p.precinctExp >= 0)
+            for (int r = 0; r <= p.levels; ++r) b.u8(uint32_t(p.precinctExp * 17));
+    };
+    const uint32_t extra = p.precinctExp >= 0 ? uint32_t(p.levels + 1) : 0;
+    Bytes b;
+    b.be16(0xff4f).be16(0xff51).be16(38 + 3 * p.comps).be16(0);
+    b.be32(p.w).be32(p.h).be32(0).be32(0).be32(p.tileW).be32(p.tileH).be32(0).be32(0).be16(p.comps);
+    for (uint32_t c = 0; c < p.comps; ++c) b.u8s({7, 1, 1});
+    b.be16(0xff52).be16(12 + extra).u8(p.precinctExp >= 0 ? 1 : 0).u8(0).be16(1).u8(0);
+    codingStyle(b, p.cbExp);
+    if (p.cocExp >= 0) {
+        b.be16(0xff53).be16(9 + extra).u8(1).u8(p.precinctExp >= 0 ? 1 : 0);
+        codingStyle(b, p.cocExp);
+    }
+    b.be16(0xff5c).be16(uint32_t(4 + 3 * p.levels)).u8(0x40);
+    for (int i = 0; i < 1 + 3 * p.levels; ++i) b.u8(0x48);
+    const uint64_t tiles = uint64_t((p.w + p.tileW - 1) / p.tileW) * ((p.h + p.tileH - 1) / p.tileH);
+    for (uint64_t t = 0; t < tiles; ++t) {
+        Bytes cod;
+        if (t == 0 && p.tilePartCbExp >= 0) {
+            cod.be16(0xff52).be16(12 + extra).u8(p.precinctExp >= 0 ? 1 : 0).u8(0).be16(1).u8(0);
+            codingStyle(cod, p.tilePartCbExp);
+        }
+        b.be16(0xff90).be16(10).be16(uint32_t(t)).be32(uint32_t(14 + cod.size())).u8(0).u8(1);
+        b.raw(cod.b).be16(0xff93);
+    }
+    b.be16(0xffd9);
+    return b.b;
+}
+
+TEST(Hostile, Jpeg2000CountsAreCheckedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        J2kPlan plan;
+        const char* refusal;   // null: the header passes (the empty tiles may still fail)
+    };
+    J2kPlan big;
+    big.w = big.h = big.tileW = big.tileH = 4096;
+    auto with = [](J2kPlan p, auto change) {
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"64 x 64 code-blocks", big, nullptr},
+        {"4 x 4 code-blocks", with(big, [](J2kPlan& p) { p.cbExp = 0; }), "code-blocks too small"},
+        {"4 x 4 code-blocks, small picture", with(J2kPlan{}, [](J2kPlan& p) { p.cbExp = 0; }), nullptr},
+        {"2 x 2 precincts", with(big, [](J2kPlan& p) { p.precinctExp = 1; }), "code-blocks too small"},
+        {"256 x 256 precincts", with(big, [](J2kPlan& p) { p.precinctExp = 8; }), nullptr},
+        {"component style", with(big, [](J2kPlan& p) { p.cocExp = 0; }), "code-blocks too small"},
+        {"tile-part style", with(big, [](J2kPlan& p) { p.tilePartCbExp = 0; }), "code-blocks too small"},
+        {"4096 tiles of 64 x 64", with(big, [](J2kPlan& p) { p.tileW = p.tileH = 64; }), nullptr},
+        {"16384 tiles of 32 x 32", with(big, [](J2kPlan& p) { p.tileW = p.tileH = 32; }), "16384 tiles"},
+        {"64 tiles of a small picture", with(J2kPlan{}, [](J2kPlan& p) { p.tileW = p.tileH = 32; }), nullptr},
+        {"256 tiles of a small picture", with(J2kPlan{}, [](J2kPlan& p) { p.tileW = p.tileH = 16; }), "256 tiles"},
+        {"16 components", with(J2kPlan{}, [](J2kPlan& p) { p.comps = 16; }), nullptr},
+        {"17 components", with(J2kPlan{}, [](J2kPlan& p) { p.comps = 17; }), "17 components"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stream = J2k(c.plan);
+        CxImage img;
+        Decode(stream, img, ImageFormat::Jpc);
+        const QString error = img.GetLastError();
+        if (c.refusal) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        } else {
+            EXPECT_FALSE(error.contains(QLatin1String("not supported")) || error.contains(QLatin1String("too small")))
+                << error.toStdString();
+        }
+    }
+    // Every tile needs a tile-part: 64 tiles declared in a file with room for
+    // none of them.
+    J2kPlan p;
+    p.tileW = p.tileH = 32;
+    const QByteArray stream = J2k(p);
+    CxImage img;
+    EXPECT_FALSE(Decode(stream.left(stream.indexOf(QByteArray("\xff\x90", 2))), img, ImageFormat::Jpc));
+    EXPECT_TRUE(img.GetLastError().contains(QLatin1String("64 tiles"))) << img.GetLastError().toStdString();
 }
 
 // The process-wide pixel limit holds for every decoder.

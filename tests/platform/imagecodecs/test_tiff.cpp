@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -20,7 +23,7 @@ namespace {
 
 struct Layout {
     uint32_t w = 8, h = 6;
-    uint16_t spp = 3, bps = 8, photometric = PHOTOMETRIC_RGB;
+    uint16_t spp = 3, bps = 8, photometric = PHOTOMETRIC_RGB, format = SAMPLEFORMAT_UINT;
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
     uint32_t tile = 0;                 // tile side, 0 = strips
     uint32_t rowsPerStrip = 2;
@@ -30,7 +33,8 @@ struct Layout {
 };
 
 // Writes a file whose samples come from sample(x, y, channel) (values in
-// the sample's own range) and returns its bytes.
+// the sample's own range; 32-bit floats as their bits) and returns its
+// bytes.
 QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& sample) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.tif"));
@@ -44,6 +48,7 @@ QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, l.photometric);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, l.planar);
         TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression);
+        if (l.format != SAMPLEFORMAT_UINT) TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, l.format);
         if (!l.extra.empty()) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(l.extra.size()), l.extra.data());
         if (l.tile) {
             TIFFSetField(tif, TIFFTAG_TILEWIDTH, l.tile);
@@ -54,7 +59,7 @@ QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint
         if (l.more) l.more(tif);
         const uint32_t planes = l.planar == PLANARCONFIG_SEPARATE ? l.spp : 1;
         const uint32_t perPixel = l.planar == PLANARCONFIG_SEPARATE ? 1 : l.spp;
-        // Packs one plane's row (MSB first, 16 bits native order).
+        // Packs one plane's row (MSB first, 16 and 32 bits native order).
         auto packRow = [&](uint32_t y, uint32_t plane, uint32_t x0, uint32_t n, uint8_t* dst) {
             const size_t bytes = (size_t(n) * perPixel * l.bps + 7) / 8;
             std::fill(dst, dst + bytes, uint8_t(0));
@@ -66,10 +71,13 @@ QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint
                     if (l.bps == 16) {
                         const uint16_t s = uint16_t(v);
                         std::memcpy(dst + bit / 8, &s, 2);
+                    } else if (l.bps == 32) {
+                        std::memcpy(dst + bit / 8, &v, 4);
                     } else if (l.bps == 8) {
                         dst[bit / 8] = uint8_t(v);
                     } else {
-                        dst[bit / 8] |= uint8_t(v << (8 - l.bps - bit % 8));
+                        for (uint32_t i = 0; i < l.bps; ++i)
+                            if ((v >> (l.bps - 1 - i)) & 1) dst[(bit + i) / 8] |= uint8_t(0x80 >> ((bit + i) % 8));
                     }
                 }
         };
@@ -160,6 +168,153 @@ TEST(TiffDecode, SixteenBitsAreNarrowed) {
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x * 8000; }), img));
     EXPECT_EQ(img.GetBpp(), 8u);
     EXPECT_EQ(At(img, 7, 0).rgbRed, uint8_t((56000 * 255 + 32767) / 65535));
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+uint16_t HalfBits(float f) {   // exact for the multiples of 1/256 used here
+    if (f <= 0) return 0;
+    int e = 0;
+    const float m = std::frexp(f, &e);   // f = m * 2^e, m in [0.5, 1)
+    return uint16_t(((e - 1 + 15) << 10) | (uint32_t((m * 2 - 1) * 1024) & 0x3ff));
+}
+
+// Deep and floating-point samples come out as 8 bits: integers scaled from
+// their range, floats from 0..1 with everything outside clamped.
+TEST(TiffDecode, EveryDepthAndSampleFormatIsScaledToEightBits) {
+    struct Case {
+        const char* name;
+        uint16_t spp, bps, photometric, format, planar;
+        std::vector<uint16_t> extra;
+        std::function<uint32_t(uint32_t, uint32_t, uint32_t)> sample;
+    };
+    // Sample values chosen so that their 8-bit form is Rgb(x, y, c).
+    auto scaled = [](uint32_t bits) {
+        return [bits](uint32_t x, uint32_t y, uint32_t c) {
+            const uint64_t max = (uint64_t(1) << bits) - 1;
+            return uint32_t((uint64_t(Rgb(x, y, c)) * max + 127) / 255);
+        };
+    };
+    auto asFloat = [](uint32_t x, uint32_t y, uint32_t c) { return FloatBits(float(Rgb(x, y, c)) / 255.f); };
+    auto asHalf = [](uint32_t x, uint32_t y, uint32_t c) { return uint32_t(HalfBits(float(Rgb(x, y, c)) / 256.f)); };
+    auto signed16 = [](uint32_t x, uint32_t y, uint32_t c) { return uint32_t(Rgb(x, y, c) * 32767 / 255); };
+    const Case cases[] = {
+        {"rgb 12", 3, 12, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(12)},
+        {"rgb 24", 3, 24, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(24)},
+        {"rgb 32", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(32)},
+        {"rgb 32 planes", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_SEPARATE, {}, scaled(32)},
+        {"rgb float", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
+        {"rgb half", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asHalf},
+        {"rgb signed 16", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_INT, PLANARCONFIG_CONTIG, {}, signed16},
+        {"rgba float", 4, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {EXTRASAMPLE_UNASSALPHA},
+         asFloat},
+        {"rgba 12 planes", 4, 12, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_SEPARATE, {EXTRASAMPLE_UNASSALPHA},
+         scaled(12)},
+        {"grey 12", 1, 12, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(12)},
+        {"grey 32", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(32)},
+        {"grey float", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
+        {"grey alpha float", 2, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG,
+         {EXTRASAMPLE_UNASSALPHA}, asFloat},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Layout l;
+        l.w = 19;
+        l.spp = k.spp;
+        l.bps = k.bps;
+        l.photometric = k.photometric;
+        l.format = k.format;
+        l.planar = k.planar;
+        l.extra = k.extra;
+        l.compression = COMPRESSION_LZW;
+        CxImage img;
+        ASSERT_TRUE(Decode(MakeTiff(l, k.sample), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
+        const bool grey = k.photometric == PHOTOMETRIC_MINISBLACK;
+        EXPECT_EQ(img.GetBpp(), grey ? 8u : 24u);
+        EXPECT_EQ(img.AlphaIsValid(), !k.extra.empty());
+        const uint32_t tolerance = k.format == SAMPLEFORMAT_INT || k.bps == 16 ? 1 : 0;
+        for (uint32_t y = 0; y < l.h; ++y)
+            for (uint32_t x = 0; x < l.w; ++x) {
+                const RGBQUAD c = At(img, x, y);
+                ASSERT_NEAR(c.rgbRed, Rgb(x, y, 0), tolerance) << x << "," << y;
+                if (!grey) {
+                    ASSERT_NEAR(c.rgbBlue, Rgb(x, y, 2), tolerance) << x << "," << y;
+                }
+                if (img.AlphaIsValid()) {
+                    ASSERT_NEAR(AlphaAt(img, x, y), Rgb(x, y, grey ? 1 : 3), tolerance) << x << "," << y;
+                }
+            }
+    }
+    // Floats outside 0..1 (and not-a-number) are clamped.
+    Layout l;
+    l.w = 4;
+    l.h = 1;
+    l.spp = 1;
+    l.bps = 32;
+    l.photometric = PHOTOMETRIC_MINISBLACK;
+    l.format = SAMPLEFORMAT_IEEEFP;
+    const float values[] = {-3.f, 7.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, [&](uint32_t x, uint32_t, uint32_t) { return FloatBits(values[x]); }), img));
+    EXPECT_EQ(At(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(At(img, 2, 0).rgbRed, 0);
+    EXPECT_EQ(At(img, 3, 0).rgbRed, 128);
+}
+
+// CIE L*a*b* pages come out in sRGB: white, black, grey and a saturated red
+// relative to the file's white point (D50 when it names none).
+TEST(TiffDecode, LabIsConvertedToRgb) {
+    struct Colour {
+        double L, a, b;
+        uint8_t r, g, bl;
+    };
+    const Colour d50[] = {{100, 0, 0, 255, 255, 255}, {0, 0, 0, 0, 0, 0}, {50, 0, 0, 119, 119, 119},
+                          {54.29, 80.80, 69.89, 255, 0, 0}};
+    const Colour d65[] = {{53.24, 80.09, 67.20, 255, 0, 0}, {32.30, 79.19, -107.86, 0, 0, 255}};
+    struct Case {
+        const char* name;
+        uint16_t photometric, bps;
+        bool d65;
+    };
+    const Case cases[] = {{"cielab 8", PHOTOMETRIC_CIELAB, 8, false},  {"cielab 16", PHOTOMETRIC_CIELAB, 16, false},
+                          {"icclab 8", PHOTOMETRIC_ICCLAB, 8, false},  {"icclab 16", PHOTOMETRIC_ICCLAB, 16, false},
+                          {"cielab 8 d65", PHOTOMETRIC_CIELAB, 8, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Colour* colours = k.d65 ? d65 : d50;
+        const uint32_t n = k.d65 ? 2 : 4;
+        const double full = k.bps == 8 ? 256 : 65536;
+        Layout l;
+        l.w = n;
+        l.h = 1;
+        l.bps = k.bps;
+        l.photometric = k.photometric;
+        if (k.d65) l.more = [](TIFF* t) {
+            float white[2] = {0.3127f, 0.3290f};
+            TIFFSetField(t, TIFFTAG_WHITEPOINT, white);
+        };
+        auto sample = [&](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
+            const Colour& col = colours[x];
+            if (c == 0) return uint32_t(std::lround(col.L * (full - 1) / 100));
+            const double v = (c == 1 ? col.a : col.b) * full / 256;
+            const long stored = k.photometric == PHOTOMETRIC_CIELAB ? std::lround(v) : std::lround(v + full / 2);
+            return uint32_t(stored) & uint32_t(full - 1);
+        };
+        CxImage img;
+        ASSERT_TRUE(Decode(MakeTiff(l, sample), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
+        ASSERT_EQ(img.GetBpp(), 24u);
+        for (uint32_t x = 0; x < n; ++x) {
+            const RGBQUAD c = At(img, x, 0);
+            EXPECT_NEAR(c.rgbRed, colours[x].r, 3) << x;
+            EXPECT_NEAR(c.rgbGreen, colours[x].g, 3) << x;
+            EXPECT_NEAR(c.rgbBlue, colours[x].bl, 3) << x;
+        }
+    }
 }
 
 TEST(TiffDecode, CmykIsConverted) {
