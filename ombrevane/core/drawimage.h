@@ -2,7 +2,7 @@
 // Picture watermark: a picture file fitted into the object's rectangle by
 // one of five fit modes, rotated with the object and partly transparent.
 
-#include "ombrevane/core/drawobj.h"
+#include "ombrevane/core/drawrect.h"
 
 #include <QImage>
 #include <QString>

@@ -4,6 +4,7 @@
 // or in percent of the picture's size, rotatable about their centre, with
 // eight sizing handles and a rotate handle.
 
+#include "ombrevane/core/designpage.h"
 #include "platform/archive/archive.h"
 #include "platform/geometry/gdirecords.h"
 #include "platform/geometry/geometry.h"
@@ -17,8 +18,6 @@ class QPainter;
 
 namespace ombrevane {
 
-class CDrawObj;
-
 // Anchor corners.
 enum Anchor : int32_t { AnchorTopLeft = 0, AnchorTopRight = 1, AnchorBottomLeft = 2, AnchorBottomRight = 3 };
 // Offset units.
@@ -31,28 +30,6 @@ struct AnchoredRect {
     float left = 0, top = 0, right = 0, bottom = 0;
     constexpr bool operator==(const AnchoredRect&) const = default;
 };
-
-// What the objects need of the page that shows the sample picture.
-class IDesignPage {
-public:
-    virtual ~IDesignPage() = default;
-    // Where the scaled sample lies on the canvas (scrolling and zoom applied).
-    virtual CRect GetPictureRect() const = 0;
-    // The zoom factor; -1.0 means 1.0 (see EffectiveZoom).
-    virtual float GetZoom() const = 0;
-    virtual bool HasSample() const = 0;
-    // The sample's size in pixels (0 x 0 without one).
-    virtual CSize GetSampleSize() const = 0;
-    // The canvas control's rectangle in page coordinates.
-    virtual CRect GetCanvasRect() const = 0;
-    // Whether the property panel of this object's kind exists; only then do
-    // moves recompute the percentages and update the panel's offset spins.
-    virtual bool HasPropsPanel(const CDrawObj& obj) const = 0;
-    // Sets the panel's horizontal and vertical offset spins.
-    virtual void SetPanelOffsets(const CDrawObj& obj, int x, int y) const = 0;
-};
-
-inline float EffectiveZoom(float zoom) { return zoom == -1.0f ? 1.0f : zoom; }
 
 // Degrees <-> radians as the object geometry uses them.
 constexpr double kDegPerRad = 57.295780490442965;
@@ -149,29 +126,6 @@ public:
 private:
     // Anchored rectangle of a canvas rectangle for the current anchor.
     AnchoredRect AnchoredFromCanvas(const CRect& r, const IDesignPage& page) const;
-};
-
-// Adds a GDI shape kind; text and picture objects are always rectangles.
-class CDrawRect : public CDrawObj {
-    DECLARE_SERIAL(CDrawRect)
-
-public:
-    enum Shape : int32_t { rectangle = 0, roundRectangle = 1, ellipse = 2, line = 3 };
-
-    CDrawRect();
-    CDrawRect(const CRect& canvasRect, const IDesignPage* page);
-
-    std::unique_ptr<CDrawObj> Clone() const override { return std::make_unique<CDrawRect>(*this); }
-    void Serialize(CArchive& ar) override;
-
-    int GetHandleCount() const override;
-    CPoint GetHandle(int n) const override;
-    Qt::CursorShape GetHandleCursor(int n) const override;
-    void Draw(QPainter* painter) override;
-    bool Intersects(const CRect& rect) const override;
-
-    int32_t m_nShape = rectangle;
-    CPoint m_roundness{16, 16};
 };
 
 }  // namespace ombrevane

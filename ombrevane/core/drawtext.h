@@ -4,7 +4,7 @@
 // emboss outline, all drawn with the object's opacity.
 
 #include "common/textfont.h"
-#include "ombrevane/core/drawobj.h"
+#include "ombrevane/core/drawrect.h"
 
 #include <QString>
 

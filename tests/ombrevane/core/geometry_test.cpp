@@ -1,5 +1,6 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawobj.h"
+#include "ombrevane/core/drawrect.h"
 #include "ombrevane/core/drawtext.h"
 #include "testsupport.h"
 

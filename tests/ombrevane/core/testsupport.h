@@ -3,6 +3,7 @@
 // progress window double and small generated pictures.
 
 #include "common/progresssink.h"
+#include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
 #include "platform/image/ximage.h"
 
