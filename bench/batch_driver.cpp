@@ -15,6 +15,7 @@
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/scopedinstall.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,13 +85,14 @@ std::unique_ptr<CDrawText> MakeText(const QString& s, AnchoredRect at, int pixel
 int Run(const QString& in, const QString& out, const QString& logoPath, int workers) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
-    static struct : IMessageBoxes {
+    struct : IMessageBoxes {
         int Show(const QString& text, unsigned, const QString&) override {
             std::fprintf(stderr, "%s\n", qPrintable(MessageBoxDisplayText(text)));
             return IDYES;
         }
     } answerYes;
-    InstallMessageBoxes(&answerYes);
+    ScopedInstall<IMessageBoxes> boxes(InstallMessageBoxes, &answerYes);
+    // No progress window is installed: the run reports to the silent default.
 
     CExportOptions o;
     o.Load();

@@ -1,6 +1,7 @@
 #include "ombrevane/core/batchexporter.h"
 
 #include "common/octreequantizer.h"
+#include "common/progresssink.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/image/ximacodec.h"
@@ -15,6 +16,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,21 +27,6 @@ namespace {
 const QString kProgressTitle = QStringLiteral("Export Progress");
 // Lines of a list in the closing message before the rest is summed up.
 constexpr int kMaxListedNames = 10;
-
-// The loop without a window: nothing shown, never cancelled.
-class NullProgress final : public IProgressWindow {
-public:
-    bool GoModal(const QString&, bool) override { return true; }
-    void SetRange(int, int, int) override {}
-    int SetPos(int p) override { std::swap(p, m_pos); return p; }
-    int StepIt() override { return SetPos(m_pos + 1); }
-    void SetText(const QString&) override {}
-    void PeekAndPump(bool) override {}
-    bool IsCancelled() const override { return false; }
-
-private:
-    int m_pos = 0;
-};
 
 QString WithSlash(const QString& folder) {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
@@ -378,16 +365,13 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     formats.reserve(rows.size());
     for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
 
-    // Progress window.
-    std::unique_ptr<IProgressWindow> progress =
-        m_progressFactory ? m_progressFactory(kProgressTitle) : nullptr;
-    if (!progress) progress = std::make_unique<NullProgress>();
-    progress->GoModal(kProgressTitle, false);
-    progress->SetPos(0);
-    progress->SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
-    progress->SetPos(0);
-    progress->SetText(QStringLiteral("Export image file:"));
-    progress->PeekAndPump(true);
+    IProgressWindow& progress = ProgressWindow();
+    progress.GoModal(kProgressTitle, false);
+    progress.SetPos(0);
+    progress.SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
+    progress.SetPos(0);
+    progress.SetText(QStringLiteral("Export image file:"));
+    progress.PeekAndPump(true);
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
     const CWatermarkStamp stamp(m_objects);
@@ -401,7 +385,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     res.stop = Stop::Finished;
     for (size_t i = 0; i < rows.size(); ++i) {
         const BatchRow& row = rows[i];
-        progress->SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
+        progress.SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
 
         PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, stamp);
         const OutputFormat& fmt = formats[i];
@@ -440,7 +424,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             name = WithoutExtension(source.fileName()) + fmt.extension;
         }
         const QString outPath = WithSlash(folder) + name;
-        progress->SetText(QStringLiteral("Export image file:\r\n[%1] as [%2]").arg(row.name, name));
+        progress.SetText(QStringLiteral("Export image file:\r\n[%1] as [%2]").arg(row.name, name));
 
         bool stopRun = false;
         if (!prepared.ok) {
@@ -467,16 +451,15 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         prepared = PreparedPicture{};
         if (stopRun) break;
 
-        progress->PeekAndPump(true);
-        if (progress->IsCancelled()) {
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled()) {
             res.stop = Stop::Cancelled;
             break;
         }
-        progress->StepIt();
+        progress.StepIt();
     }
 
     if (pipeline) pipeline->Stop();
-    progress.reset();
     res.folder = o.m_strRememberedFolder;
 
     if (res.stop == Stop::FolderUnreadable) {

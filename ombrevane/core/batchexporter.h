@@ -1,23 +1,22 @@
 #pragma once
 // The batch export: every selected picture is loaded, turned, stamped with
 // the watermark, named, resized, given JPEG quality and resolution and
-// saved, under a progress window that can cancel the run. The export
-// options dialog calls Run when its Start button is pressed.
+// saved, under the installed progress window (ProgressWindow), which can
+// cancel the run. The export options dialog calls Run when its Start button
+// is pressed.
 //
 // Pictures may be prepared (load, turn, stamp, resize, encode) on worker
 // threads; naming, questions, progress and writing stay on the calling
 // thread in row order, so the files written are the same with any number of
 // workers.
 
-#include "common/progresssink.h"
 #include "ombrevane/core/drawobj.h"
 #include "platform/geometry/geometry.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ombrevane {
@@ -49,8 +48,6 @@ CSize ComputeResize(int w, int h, const ResizeRule& rule);
 
 class CBatchExporter {
 public:
-    using ProgressFactory = std::function<std::unique_ptr<IProgressWindow>(const QString& title)>;
-
     enum class Stop {
         NotStarted,        // a validation message was shown
         Finished,          // every row handled
@@ -75,8 +72,6 @@ public:
 
     // The design list, in drawing order (text and picture objects).
     void SetObjects(std::vector<const CDrawObj*> objects) { m_objects = std::move(objects); }
-    // Makes the progress window; without one the run shows none.
-    void SetProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
     // Threads that prepare pictures: 1 prepares them on the calling thread,
     // 0 one per processor core.
     void SetWorkerCount(int workers) { m_workers = workers; }
@@ -88,7 +83,6 @@ public:
 private:
     CExportOptions& m_options;
     std::vector<const CDrawObj*> m_objects;
-    ProgressFactory m_progressFactory;
     int m_workers = 1;
 };
 

@@ -3,6 +3,7 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "testsupport.h"
 
@@ -58,12 +59,6 @@ protected:
         options.Load();
         options.OnSpecifyFolder();
         options.m_strFolder = out.path();
-        exporter.SetProgressFactory([this](const QString&) {
-            auto p = std::make_unique<FakeProgress>();
-            p->log = &log;
-            p->cancelAtPump = cancelAtPump;
-            return p;
-        });
     }
 
     QString Src(const QString& name) const { return src.filePath(name); }
@@ -83,7 +78,8 @@ protected:
     CExportOptions options;
     CBatchExporter exporter{options};
     QStringList log;
-    int cancelAtPump = 0;
+    FakeProgress progress{&log};
+    ScopedInstall<IProgressWindow> progressGuard{InstallProgressWindow, &progress};
 };
 
 }  // namespace
@@ -231,7 +227,7 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
 TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     options.OnSpecifyName();
     options.m_nFormat = 5;
-    cancelAtPump = 4;   // the first pump is before the first picture
+    progress.cancelAtPump = 4;   // the first pump is before the first picture
     std::vector<BatchRow> rows;
     for (int i = 0; i < 6; ++i) rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i)));
     for (int workers : {1, 3}) {

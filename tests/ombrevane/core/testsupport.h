@@ -35,16 +35,23 @@ struct FakePage : ombrevane::IDesignPage {
     void SetPanelOffsets(const ombrevane::CDrawObj&, int x, int y) const override { spinX = x; spinY = y; }
 };
 
-// Records what the loop shows; cancels when `cancelAtPump` pumps happened
-// (0 = never).
+// Records what the loop shows; cancels when `cancelAtPump` pumps of one
+// task happened (0 = never). Every task starts afresh at GoModal.
 struct FakeProgress : IProgressWindow {
+    explicit FakeProgress(QStringList* sink = nullptr) : log(sink) {}
+
     QStringList* log = nullptr;
     int cancelAtPump = 0;
     int pumps = 0;
     bool cancelled = false;
 
     void Log(const QString& s) { if (log) log->append(s); }
-    bool GoModal(const QString& title, bool) override { Log(QStringLiteral("modal ") + title); return true; }
+    bool GoModal(const QString& title, bool) override {
+        pumps = 0;
+        cancelled = false;
+        Log(QStringLiteral("modal ") + title);
+        return true;
+    }
     void SetRange(int lo, int hi, int step) override { Log(QStringLiteral("range %1 %2 %3").arg(lo).arg(hi).arg(step)); }
     int SetPos(int p) override { Log(QStringLiteral("pos %1").arg(p)); return 0; }
     int StepIt() override { Log(QStringLiteral("step")); return 0; }
