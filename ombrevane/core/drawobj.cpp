@@ -1,5 +1,7 @@
 #include "ombrevane/core/drawobj.h"
 
+#include "common/handles.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -91,43 +93,19 @@ void CDrawObj::Serialize(CArchive& ar) {
 }
 
 CPoint CDrawObj::GetHandle(int n) const {
-    const CRect& r = m_position;
-    const int xc = r.left + (r.right - r.left) / 2;
-    const int yc = r.top + (r.bottom - r.top) / 2;
-    switch (n) {
-    case 2: return {xc, r.top};
-    case 3: return {r.right, r.top};
-    case 4: return {r.right, yc};
-    case 5: return {r.right, r.bottom};
-    case 6: return {xc, r.bottom};
-    case 7: return {r.left, r.bottom};
-    case 8: return {r.left, yc};
-    case 9: return {xc, r.top - 60};
-    default: return {r.left, r.top};
+    if (n == 9) {
+        const CPoint top = HandlePoint(m_position, 2);
+        return {top.x, top.y - 60};
     }
+    return HandlePoint(m_position, n);
 }
 
-CRect CDrawObj::GetHandleRect(int n) const {
-    const CPoint p = GetHandle(n);
-    return CRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
-}
+CRect CDrawObj::GetHandleRect(int n) const { return HandleRect(GetHandle(n)); }
 
 Qt::CursorShape CDrawObj::GetHandleCursor(int n) const {
-    // Cycle: north-south, north-east/south-west, west-east, north-west/south-east.
-    static constexpr Qt::CursorShape kCycle[4] = {Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-                                                  Qt::SizeFDiagCursor};
-    int base;
-    switch (n) {
-    case 2: case 6: base = 0; break;
-    case 3: case 7: base = 1; break;
-    case 4: case 8: base = 2; break;
-    default: base = 3; break;
-    }
     // 45-degree sector of the angle: [-22.5 + 45k, 22.5 + 45k).
     const double a = std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0;
-    const long k = long(std::floor((a + 22.5) / 45.0));
-    const int idx = int(((base + k) % 4 + 4) % 4);
-    return kCycle[idx];
+    return HandleCursor(n, long(std::floor((a + 22.5) / 45.0)));
 }
 
 void CDrawObj::DrawTracker(QPainter* painter, int state) const {
@@ -315,12 +293,7 @@ void CDrawObj::MoveHandleTo(int n, CPoint pt, int /*dx*/, int /*dy*/, const CRec
     const double halfW0 = (r0.right - r0.left) * 0.5;
     const double halfH0 = (r0.bottom - r0.top) * 0.5;
     const double t = double(m_fAngle) * kRadPerDeg;
-    if (n < 1 || n > 8) n = 1;
-
-    const bool top = n == 1 || n == 2 || n == 3;
-    const bool bottom = n == 5 || n == 6 || n == 7;
-    const bool right = n == 3 || n == 4 || n == 5;
-    const bool left = n == 1 || n == 7 || n == 8;
+    const auto [left, top, right, bottom] = HandleEdgesOf(n);
     if (top) r.top = std::min(p.y, r.bottom);
     if (bottom) r.bottom = std::max(p.y, r.top);
     if (right) r.right = std::max(p.x, r.left);

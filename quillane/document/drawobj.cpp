@@ -1,5 +1,6 @@
 #include "quillane/document/drawobj.h"
 
+#include "common/handles.h"
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/pagewindow.h"
@@ -85,30 +86,14 @@ void CDrawObj::SetModified() {
 int CDrawObj::GetHandleCount() { return 8; }
 
 CPoint CDrawObj::GetHandle(int nHandle) {
-    const int xc = m_rcWindow.left + (m_rcWindow.right - m_rcWindow.left) / 2;
-    const int yc = m_rcWindow.top + (m_rcWindow.bottom - m_rcWindow.top) / 2;
+    // The middle column and row come from the rectangle as it is, the
+    // corners from the normalized one.
+    const CPoint mid = HandleMidPoint(m_rcWindow);
     m_rcWindow.NormalizeRect();
-    const CRect& r = m_rcWindow;
-    switch (nHandle) {
-    case 2: return {xc, r.top};
-    case 3: return {r.right, r.top};
-    case 4: return {r.right, yc};
-    case 5: return {r.right, r.bottom};
-    case 6: return {xc, r.bottom};
-    case 7: return {r.left, r.bottom};
-    case 8: return {r.left, yc};
-    default: return {r.left, r.top};
-    }
+    return HandlePoint(m_rcWindow, nHandle, mid);
 }
 
-Qt::CursorShape CDrawObj::GetHandleCursor(int nHandle) {
-    switch (nHandle) {
-    case 2: case 6: return Qt::SizeVerCursor;
-    case 3: case 7: return Qt::SizeBDiagCursor;
-    case 4: case 8: return Qt::SizeHorCursor;
-    default: return Qt::SizeFDiagCursor;
-    }
-}
+Qt::CursorShape CDrawObj::GetHandleCursor(int nHandle) { return HandleCursor(nHandle); }
 
 void CDrawObj::SetLineColor(COLORREF color) {
     m_outlinePen.lopnColor = color;
@@ -192,16 +177,11 @@ bool CDrawObj::Intersects(const CRect& rect, CRect, IPageWindow*) {
 }
 
 CRect CDrawObj::MovedHandleRect(CRect r, int nHandle, CPoint pt) {
-    switch (nHandle) {
-    case 2: r.top = pt.y; break;
-    case 3: r.top = pt.y; r.right = pt.x; break;
-    case 4: r.right = pt.x; break;
-    case 5: r.right = pt.x; r.bottom = pt.y; break;
-    case 6: r.bottom = pt.y; break;
-    case 7: r.left = pt.x; r.bottom = pt.y; break;
-    case 8: r.left = pt.x; break;
-    default: r.left = pt.x; r.top = pt.y; break;
-    }
+    const HandleEdges e = HandleEdgesOf(nHandle);
+    if (e.left) r.left = pt.x;
+    if (e.top) r.top = pt.y;
+    if (e.right) r.right = pt.x;
+    if (e.bottom) r.bottom = pt.y;
     return r;
 }
 

@@ -73,8 +73,6 @@ public:
 
     // The window rectangle `rc` with handle `nHandle` moved to `pt`.
     static CRect MovedHandleRect(CRect rc, int nHandle, CPoint pt);
-    // A handle's hit rectangle around its point.
-    static CRect HandleRect(CPoint pt) { return CRect(pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3); }
 
     CRect m_rcWindow;
     int m_nPage = 0;
