@@ -278,17 +278,7 @@ CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow) {
     m_outlinePen = LOGPEN{PS_NULL, CPoint(1, 1), 0};
     m_fillBrush = LOGBRUSH{BS_NULL, CLR_NONE_COLOR, 1};
     m_nFitMode = m_nChosenFitMode = FIT_CROP;
-    m_strRtf = QString::fromLatin1(kDefaultCaptionRtf);
-    m_crTextBack = CLR_NONE_COLOR;
-    m_crText = 0;
-    m_nTextAlign = 5;
-    m_font.SetFaceName("Arial");
-    m_nFrameStyle = PS_NULL;
-    m_crFrame = 0;
-    m_nFrameWidth = 1;
-    m_nFrameOption = 1;
-    m_nFrameSides = 0;
-    m_fRotation = 0.0f;
+    SetNewTextBlock(kDefaultCaptionRtf);
 }
 
 CDrawImage::~CDrawImage() = default;

@@ -209,6 +209,12 @@ void CDrawRect::SetTextBlock(const CHeaderFooterText& b) {
     ClearRenderCache();
 }
 
+void CDrawRect::SetNewTextBlock(const char* rtf) {
+    CHeaderFooterText block;
+    block.m_strRtf = QString::fromLatin1(rtf);
+    SetTextBlock(block);
+}
+
 void CDrawRect::RenderText(QPainter* dc, CRect box, IPageWindow* wnd) {
     if (!dc || box.IsRectEmpty())
         return;

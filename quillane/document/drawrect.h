@@ -84,6 +84,12 @@ public:
     float m_fPanY = 0.0f;
     int m_nShape = SHAPE_RECTANGLE;    // stored as 16 bits
     CPoint m_ptRoundness;
+
+protected:
+    // The text block of a new picture or text box: the look of a new header
+    // or footer (no back colour, black, Arial, no frame lines) with `rtf` as
+    // its text.
+    void SetNewTextBlock(const char* rtf);
 };
 
 }  // namespace quillane

@@ -18,20 +18,11 @@ CDrawText::CDrawText() = default;
 CDrawText::CDrawText(const CRect& rcWindow) : CDrawRect(rcWindow) {
     m_bOutline = 0;
     m_bFill = 0;
-    m_strRtf = QString::fromLatin1(kDefaultRtf);
-    m_strRenderedRtf = m_strRtf;
-    m_crTextBack = CLR_NONE_COLOR;
-    m_crText = 0;
-    m_nTextAlign = 1;
-    m_font.SetFaceName("Arial");
-    m_font.SetHeight(-14);
     m_outlinePen = LOGPEN{PS_NULL, CPoint(1, 1), 0};
-    m_nFrameStyle = PS_NULL;
-    m_crFrame = 0;
-    m_nFrameWidth = 1;
-    m_nFrameOption = 1;
-    m_nFrameSides = 0;
-    m_fRotation = 0.0f;
+    SetNewTextBlock(kDefaultRtf);
+    m_strRenderedRtf = m_strRtf;
+    m_nTextAlign = TEXT_ALIGN_HCENTER;
+    m_font.SetHeight(-14);
 }
 
 CDrawText::~CDrawText() = default;
