@@ -20,6 +20,24 @@ int MulDivTrunc(int64_t a, int64_t b, int64_t c) {
     return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// FitSize of a picture that is relatively taller than its frame (its height
+// limits); a relatively wider one is the same with the axes swapped.
+CSize FitSizeHeightLimits(int W, int H, int FW, int FH, int mode) {
+    switch (mode) {
+    case FitFill: return CSize(FW, MulDivTrunc(H, FW, W));
+    case FitWhole: return CSize(MulDivTrunc(W, FH, H), FH);
+    case FitActual: {
+        const int dh = (H < FH && W < FW) ? H : FH;
+        return CSize(MulDivTrunc(W, dh, H), dh);
+    }
+    case FitActualLimit: {
+        const int dh = std::min(H, FH);
+        return CSize(MulDivTrunc(W, dh, H), dh);
+    }
+    default: return CSize(FW, FH);
+    }
+}
+
 }  // namespace
 
 CSize FitSize(int W, int H, int FW, int FH, int mode) {
@@ -27,27 +45,9 @@ CSize FitSize(int W, int H, int FW, int FH, int mode) {
     FH = std::abs(FH);
     if (mode < FitFill || mode > FitStretch) mode = FitActual;
     if (W <= 0 || H <= 0) return CSize(0, 0);
-    int dw = 0, dh = 0;
-    // The picture is relatively taller than the frame: its height limits.
-    const bool heightLimits = double(FH) / double(FW) < double(H) / double(W);
-    if (heightLimits) {
-        switch (mode) {
-        case FitFill: dw = FW; dh = MulDivTrunc(H, FW, W); break;
-        case FitWhole: dh = FH; dw = MulDivTrunc(W, FH, H); break;
-        case FitActual: dh = (H < FH && W < FW) ? H : FH; dw = MulDivTrunc(W, dh, H); break;
-        case FitActualLimit: dh = std::min(H, FH); dw = MulDivTrunc(W, dh, H); break;
-        default: dw = FW; dh = FH; break;
-        }
-    } else {
-        switch (mode) {
-        case FitFill: dh = FH; dw = MulDivTrunc(W, FH, H); break;
-        case FitWhole: dw = FW; dh = MulDivTrunc(H, FW, W); break;
-        case FitActual: dw = (H < FH && W < FW) ? W : FW; dh = MulDivTrunc(H, dw, W); break;
-        case FitActualLimit: dw = std::min(W, FW); dh = MulDivTrunc(H, dw, W); break;
-        default: dw = FW; dh = FH; break;
-        }
-    }
-    return CSize(dw, dh);
+    if (double(FH) / double(FW) < double(H) / double(W)) return FitSizeHeightLimits(W, H, FW, FH, mode);
+    const CSize swapped = FitSizeHeightLimits(H, W, FH, FW, mode);
+    return CSize(swapped.cy, swapped.cx);
 }
 
 CRect CalcFitRectCentred(int width, int height, const CRect& frame, int mode, bool halveInFloat) {
@@ -163,13 +163,7 @@ void CDrawImage::PaintImage(QPainter& p, const QPointF& centre, double scale, co
     if (!HasImage() || dest.isEmpty()) return;
     const int t = std::clamp(int(m_nTransparency), 0, 100);
     if (t >= 100) return;   // invisible
-    if (!std::isfinite(scale) || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) return;
-    p.save();
-    p.translate(centre);
-    p.scale(scale, scale);
-    p.rotate(std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (!BeginObjectFrame(p, centre, scale)) return;
     p.setOpacity((100 - t) * 0.01);
     p.drawImage(dest, m_image, QRectF(0, 0, m_image.width(), m_image.height()));
     p.restore();

@@ -29,6 +29,27 @@ std::pair<int, int> CanvasAxis(float a1, float a2, int32_t unit, float percent, 
     return {Rd(float(hi) - z * (o + a1 - a2)), Rd(float(hi) - z * o)};
 }
 
+// One axis of SetOffsets: the near edge (the far one of `lo`/`hi` for
+// right and bottom anchors) goes to the typed offset, in pixels or in
+// percent of `size` by the unit; the other keeps the truncated extent.
+void PlaceAxis(float& lo, float& hi, bool fromFarEdge, int32_t unit, float typed, float& percent, int size) {
+    const float extent = std::trunc(hi - lo);
+    float o;
+    if (unit == UnitPixels) {
+        o = typed;
+    } else {
+        percent = typed;
+        o = float(size) * typed / 100.f;
+    }
+    if (fromFarEdge) {
+        hi = o;
+        lo = o - extent;
+    } else {
+        lo = o;
+        hi = o + extent;
+    }
+}
+
 const QColor kHandleLine(119, 152, 234, 200);
 const QColor kHandleFill(255, 0, 0, 200);
 
@@ -161,6 +182,17 @@ void CDrawObj::DrawRotateHandle(QPainter* painter) const {
     painter->restore();
 }
 
+bool CDrawObj::BeginObjectFrame(QPainter& p, const QPointF& centre, double scale) const {
+    if (!std::isfinite(scale) || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) return false;
+    p.save();
+    p.translate(centre);
+    p.scale(scale, scale);
+    p.rotate(std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    return true;
+}
+
 AnchoredRect CDrawObj::AnchoredFromCanvas(const CRect& r, const IDesignPage& page) const {
     const CRect pic = page.GetPictureRect();
     const float z = EffectiveZoom(page.GetZoom());
@@ -218,38 +250,8 @@ void CDrawObj::MoveTo(const CRect& canvasRect, const IDesignPage* page) {
 
 void CDrawObj::SetOffsets(float x, float y, const IDesignPage* page) {
     const CSize size = page && page->HasSample() ? page->GetSampleSize() : CSize();
-    const float w = std::trunc(m_rcAnchored.right - m_rcAnchored.left);
-    const float h = std::trunc(m_rcAnchored.bottom - m_rcAnchored.top);
-
-    float ox;
-    if (m_nHUnit == UnitPixels) {
-        ox = x;
-    } else {
-        m_fHPercent = x;
-        ox = float(size.cx) * x / 100.f;
-    }
-    if (IsRightAnchor()) {
-        m_rcAnchored.right = ox;
-        m_rcAnchored.left = ox - w;
-    } else {
-        m_rcAnchored.left = ox;
-        m_rcAnchored.right = ox + w;
-    }
-
-    float oy;
-    if (m_nVUnit == UnitPixels) {
-        oy = y;
-    } else {
-        m_fVPercent = y;
-        oy = float(size.cy) * y / 100.f;
-    }
-    if (IsBottomAnchor()) {
-        m_rcAnchored.bottom = oy;
-        m_rcAnchored.top = oy - h;
-    } else {
-        m_rcAnchored.top = oy;
-        m_rcAnchored.bottom = oy + h;
-    }
+    PlaceAxis(m_rcAnchored.left, m_rcAnchored.right, IsRightAnchor(), m_nHUnit, x, m_fHPercent, size.cx);
+    PlaceAxis(m_rcAnchored.top, m_rcAnchored.bottom, IsBottomAnchor(), m_nVUnit, y, m_fVPercent, size.cy);
 }
 
 CPoint CDrawObj::ToObjectFrame(CPoint pt, CPoint centre) const {

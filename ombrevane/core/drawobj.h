@@ -15,6 +15,7 @@
 #include <memory>
 
 class QPainter;
+class QPointF;
 
 namespace ombrevane {
 
@@ -122,6 +123,13 @@ public:
     LOGPEN m_logpen{PS_SOLID, CPoint(1, 1), 0};
     int32_t m_bBrush = 1;
     LOGBRUSH m_logbrush;
+
+protected:
+    // Sets the painter up to draw in the object's own frame: origin at
+    // `centre`, scaled by `scale`, turned by the angle, smoothed. It saves the
+    // painter first and the caller restores it; false, with the painter
+    // untouched, when the centre or the scale is not finite.
+    bool BeginObjectFrame(QPainter& painter, const QPointF& centre, double scale) const;
 
 private:
     // Anchored rectangle of a canvas rectangle for the current anchor.

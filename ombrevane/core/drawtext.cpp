@@ -230,14 +230,8 @@ void CDrawText::PaintText(QPainter& p, const QPointF& centre, double scale, cons
                           const BlurKernel& kernel) const {
     const QString text = DrawnText();
     if (text.isEmpty()) return;
-    if (!std::isfinite(scale) || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) return;
-    p.save();
-    p.translate(centre);
-    p.scale(scale, scale);
-    p.rotate(std::isfinite(m_fAngle) ? double(m_fAngle) : 0.0);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!BeginObjectFrame(p, centre, scale)) return;
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
     const LOGFONTA& lf = m_font.GetLogFont();
     // A font of its own for every paint: fonts cache their engines lazily and
