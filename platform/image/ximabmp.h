@@ -46,8 +46,7 @@ using CxReadFn = size_t (*)(void* ctx, uint8_t* buf, size_t n);
 void CxRleUnpack(const CxDibLayout& layout, CxReadFn read, void* ctx, CxImage& out);
 
 // The serializable picture whose Serialize is the picture record (a BMP file
-// image followed by the full-size header). Defined with the system's
-// additions (common/ximabmparchive.cpp).
+// image followed by the full-size header). Defined in ximabmparchive.cpp.
 class CxImageBMP : public CxImage {
     DECLARE_SERIAL(CxImageBMP)
 

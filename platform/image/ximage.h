@@ -382,7 +382,7 @@ public:
     // pixels; `from` must have this picture's size.
     bool AlphaSet(const CxImage& from);
 
-    // Red-eye removal (system additions, common/ximaredeye.cpp).
+    // Red-eye removal (ximaredeye.cpp, ximaredeyeregion.cpp).
     // r: columns left..right and rows top..bottom, both edges included, rows
     // counted from the TOP; clipped to the picture. Where green + blue <
     // 2 * red, red becomes (green + blue) / 2.
@@ -410,7 +410,7 @@ public:
 
     // ---------------------------------------------------------------- end of transformations and filters
 
-    // ---------------------------------------------------------------- drawing (system additions, common/ximadraw.cpp)
+    // ---------------------------------------------------------------- drawing (ximadraw.cpp)
     // Draws the whole picture into (x, y, cx, cy) on the painter's device;
     // negative cx/cy mean the picture's own width/height. Transparency and
     // alpha are blended over what the device holds. Returns 1 when it drew.
