@@ -3,8 +3,8 @@
 #include "common/octreequantizer.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 

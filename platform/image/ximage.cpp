@@ -1,7 +1,7 @@
 #include "platform/image/ximage.h"
 
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -16,7 +16,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/geometry/geometry.h"
-#include "platform/image/ximadef.h"
+#include "platform/image/imagetypes.h"
 
 #include <QString>
 
@@ -293,7 +293,7 @@ public:
     // with alpha -> 24 bits + alpha, others -> 24 bits).
     bool FromQImage(const QImage& img);
 
-    // ---------------------------------------------------------------- Transformations and filters (ximatran.cpp, ximadsp.cpp)
+    // ---------------------------------------------------------------- Transformations and filters (ops/)
     // Common rules: every operation returns false and leaves the picture as
     // it was when the picture has no pixels, when memory for the result
     // cannot be had (GetLastError) or when the escape flag is set while it
@@ -382,7 +382,7 @@ public:
     // pixels; `from` must have this picture's size.
     bool AlphaSet(const CxImage& from);
 
-    // Red-eye removal (ximaredeye.cpp, ximaredeyeregion.cpp).
+    // Red-eye removal (ops/redeye.cpp, ops/redeyeregion.cpp).
     // r: columns left..right and rows top..bottom, both edges included, rows
     // counted from the TOP; clipped to the picture. Where green + blue <
     // 2 * red, red becomes (green + blue) / 2.
@@ -399,7 +399,7 @@ public:
     static int TwoPointLen(int x1, int y1, int x2, int y2);
 
 private:
-    // Helpers of the pixel operations (ximatran.cpp, ximadsp.cpp).
+    // Helpers of the pixel operations (ops/).
     bool CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const;
     bool FinishInto(CxImage& result, CxImage* iDst);
     bool ApplyPaletteMap(const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB);
@@ -410,7 +410,7 @@ public:
 
     // ---------------------------------------------------------------- end of transformations and filters
 
-    // ---------------------------------------------------------------- drawing (ximadraw.cpp)
+    // ---------------------------------------------------------------- drawing (drawing.cpp)
     // Draws the whole picture into (x, y, cx, cy) on the painter's device;
     // negative cx/cy mean the picture's own width/height. Transparency and
     // alpha are blended over what the device holds. Returns 1 when it drew.

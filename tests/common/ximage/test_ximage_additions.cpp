@@ -2,11 +2,11 @@
 // Stretch1, DrawTrans, DrawStringEx.
 
 #include "platform/archive/archive.h"
-#include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
 #include "tests/support/archivebytes.h"
-#include "tests/support/recordbytes.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Fixtures and comparisons shared by the codec tests: small pictures with
 // known content at every depth, encode/decode through memory.
 
-#include "platform/image/ximafile.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <QByteArray>

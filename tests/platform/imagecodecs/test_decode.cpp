@@ -5,8 +5,8 @@
 #include "bytes.h"
 #include "codectest.h"
 
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximawmf.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/codecs/wmf.h"
 
 #include <gtest/gtest.h>
 

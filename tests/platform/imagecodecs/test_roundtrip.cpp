@@ -3,7 +3,7 @@
 
 #include "codectest.h"
 
-#include "platform/image/ximacodec.h"
+#include "platform/image/codecs/codectable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // alpha, progress and cancelling. Pictures are tiny and built in code;
 // coordinates in these tests count rows from the TOP (display order).
 
+#include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
-#include "platform/image/ximapixel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small pictures, files and painters shared by the picture object tests.
 
-#include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
 #include "quillane/document/drawimage.h"
 #include "tests/support/guiapp.h"
 

@@ -4,18 +4,18 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
+#include "tests/support/fakedocumentview.h"
 
-#include "platform/image/ximabmp.h"
+#include "platform/image/ximagebmp.h"
 #include "platform/print/devmode.h"
 #include "tests/support/fakeprinterservice.h"
-#include "tests/support/scriptedmessageboxes.h"
-#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

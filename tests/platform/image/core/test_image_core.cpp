@@ -1,9 +1,8 @@
 // Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, type numbers and
 // resampling.
 
-#include "platform/image/ximabmp.h"
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/recordbytes.h"
 

@@ -2,7 +2,7 @@
 // thread, JPEG decoding into memory that is not cleared first, and the
 // paired-tap horizontal filter of 24-bit resampling.
 
-#include "platform/image/ximafile.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <gtest/gtest.h>
