@@ -4,8 +4,8 @@
 // are replaced in this program to count the bytes in use and their peak
 // while a decode runs; sanitizer builds have their own allocator and skip.
 
-#include "tests/platform/imagecodecs/codectest.h"
-#include "tests/platform/imagecodecs/hostilefiles.h"
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/platform/image/codecs/hostilefiles.h"
 
 #include <gtest/gtest.h>
 

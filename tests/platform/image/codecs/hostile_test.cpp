@@ -142,7 +142,7 @@ TEST(Hostile, HugeSizesAreRefused) {
 
 // Headers, chunks and counts that claim far more than the file holds end in
 // a clear text (or a small picture), by content and by the named format.
-// test_image_memory checks that none of them takes much memory on the way.
+// platform_image_codecs_memory checks that none of them takes much memory on the way.
 TEST(Hostile, ClaimsBeyondTheFileEndClearly) {
     for (const HostileFile& f : HostileFiles()) {
         SCOPED_TRACE(f.name);
