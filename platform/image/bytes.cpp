@@ -75,32 +75,27 @@ void RowToIndices(const CxImage& img, uint32_t y, uint8_t* dst) {
     const uint8_t* s = img.GetBits(y);
     const uint32_t w = img.GetWidth();
     if (!s) return;
-    switch (img.GetBpp()) {
-    case 8: std::copy(s, s + w, dst); break;
-    case 4:
-        for (uint32_t x = 0; x < w; ++x) dst[x] = (x & 1) ? (s[x >> 1] & 0x0f) : (s[x >> 1] >> 4);
-        break;
-    case 1:
-        for (uint32_t x = 0; x < w; ++x) dst[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
-        break;
-    default: std::fill(dst, dst + w, uint8_t(0)); break;
+    const uint32_t bpp = img.GetBpp();
+    if (bpp == 8) {
+        std::copy(s, s + w, dst);
+        return;
     }
+    for (uint32_t x = 0; x < w; ++x) dst[x] = IndexAt(s, bpp, x);
 }
 
 void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst) {
     const uint8_t* s = img.GetBits(y);
-    const uint32_t w = img.GetWidth();
+    const uint32_t w = img.GetWidth(), bpp = img.GetBpp();
     if (!s) return;
-    if (img.GetBpp() == 24) {
+    if (bpp == 24) {
         std::copy(s, s + size_t(w) * 3, dst);
         return;
     }
-    std::vector<uint8_t> idx(w);
-    RowToIndices(img, y, idx.data());
     const RGBQUAD* pal = img.GetPalette();
     const uint32_t n = img.GetNumColors();
     for (uint32_t x = 0; x < w; ++x, dst += 3) {
-        const RGBQUAD c = pal && idx[x] < n ? pal[idx[x]] : RGBQUAD{};
+        const uint8_t i = IndexAt(s, bpp, x);
+        const RGBQUAD c = pal && i < n ? pal[i] : RGBQUAD{};
         dst[0] = c.rgbBlue;
         dst[1] = c.rgbGreen;
         dst[2] = c.rgbRed;

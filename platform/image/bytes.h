@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class CxFile;
@@ -32,6 +34,41 @@ inline void PutBe32(uint8_t* p, uint32_t v) {
 
 // Rec. 601 luminance, rounded.
 inline uint8_t Luma(uint8_t r, uint8_t g, uint8_t b) { return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000); }
+
+// A run-length byte stream whose runs may cross rows. The format's Code reads
+// one code: code(p, end, value, run) is called with p < end, advances p and
+// sets `run` copies of `value` (1 for a literal byte, 0 for none); false when
+// the data ends inside the code.
+template <class Code>
+class RunReader {
+public:
+    RunReader(const uint8_t* p, const uint8_t* end, Code code) : m_p(p), m_end(end), m_code(code) {}
+    // Fills n bytes; false when the data ends first.
+    bool Fill(uint8_t* dst, size_t n) {
+        size_t i = 0;
+        while (i < n) {
+            if (m_run == 1) {
+                dst[i++] = m_value;
+                m_run = 0;
+            } else if (m_run > 0) {
+                const size_t k = std::min<size_t>(m_run, n - i);
+                std::memset(dst + i, m_value, k);
+                i += k;
+                m_run -= uint32_t(k);
+            } else if (m_p >= m_end || !m_code(m_p, m_end, m_value, m_run)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const uint8_t* m_p;
+    const uint8_t* m_end;
+    Code m_code;
+    uint32_t m_run = 0;
+    uint8_t m_value = 0;
+};
 
 // The bytes of `in` from its current position to its end: in place when the
 // file is in memory (mapped files and buffers), else read into `store`.

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 
 class CxFile;
 class QByteArray;
@@ -395,7 +396,15 @@ public:
     // x and y in library coordinates; false outside the picture.
     bool CheckColorIsRed(int x, int y, int tolerance) const;
     static bool ColorIsRed(int r, int g, int b, int tolerance);
-    static uint8_t IntToByte(long long v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+    // Clamps an integer to 0..255 (in the argument's own type, so loops over
+    // int stay in int).
+    template <class T>
+        requires std::is_integral_v<T>
+    static constexpr uint8_t IntToByte(T v) {
+        if constexpr (std::is_signed_v<T>)
+            if (v < 0) return 0;
+        return uint8_t(v > 255 ? 255 : v);
+    }
     static int TwoPointLen(int x1, int y1, int x2, int y2);
 
 private:
@@ -479,4 +488,32 @@ constexpr uint64_t RowBytes(uint64_t width, uint32_t bpp) { return ((width * bpp
 // Dots per inch <-> pixels per metre, rounded to nearest.
 long PpmToDpi(int32_t ppm);
 int32_t DpiToPpm(long dpi);
+
+// Colour-table index of pixel x in a row of 1, 4 or 8 bits (0 for other
+// depths), and its write-back (nothing for other depths).
+inline uint8_t IndexAt(const uint8_t* row, uint32_t bpp, uint32_t x) {
+    switch (bpp) {
+    case 8: return row[x];
+    case 4: return (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    default: return 0;
+    }
+}
+inline void SetIndexAt(uint8_t* row, uint32_t bpp, uint32_t x, uint8_t i) {
+    switch (bpp) {
+    case 8: row[x] = i; break;
+    case 4: {
+        uint8_t& b = row[x >> 1];
+        b = (x & 1) ? uint8_t((b & 0xf0) | (i & 0x0f)) : uint8_t((b & 0x0f) | (i << 4));
+        break;
+    }
+    case 1: {
+        uint8_t& b = row[x >> 3];
+        const uint8_t m = uint8_t(0x80 >> (x & 7));
+        b = (i & 1) ? uint8_t(b | m) : uint8_t(b & ~m);
+        break;
+    }
+    default: break;
+    }
+}
 }  // namespace ximage

@@ -58,6 +58,25 @@ size_t MemRead(void* ctx, uint8_t* buf, size_t n) {
 
 }  // namespace
 
+CxDibHeader CxReadDibHeader(const uint8_t* ih, uint32_t hs) {
+    CxDibHeader h;
+    h.core = hs == 12;
+    if (h.core) {
+        h.width = Le16(ih + 4);
+        h.height = int16_t(Le16(ih + 6));
+        h.bpp = Le16(ih + 10);
+        return h;
+    }
+    h.width = int32_t(Le32(ih + 4));
+    h.height = int32_t(Le32(ih + 8));
+    h.bpp = Le16(ih + 14);
+    h.compression = hs >= 20 ? Le32(ih + 16) : BI_RGB;
+    h.xppm = hs >= 32 ? int32_t(Le32(ih + 24)) : 0;
+    h.yppm = hs >= 32 ? int32_t(Le32(ih + 28)) : 0;
+    h.clrUsed = hs >= 36 ? Le32(ih + 32) : 0;
+    return h;
+}
+
 void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
     const bool rle4 = d.compression == BI_RLE4;
     const uint32_t h = d.height;
@@ -225,23 +244,12 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
         error = QStringLiteral("Error reading BMP info");
         return false;
     }
+    const CxDibHeader head = CxReadDibHeader(ih, hs);
     CxDibLayout d;
-    int64_t width = 0, height = 0;
-    uint32_t clrUsed = 0;
-    int32_t xppm = 0, yppm = 0;
-    const bool core = hs == 12;
-    if (core) {
-        width = Le16(ih + 4);
-        height = int16_t(Le16(ih + 6));
-        d.bpp = Le16(ih + 10);
-    } else {
-        width = int32_t(Le32(ih + 4));
-        height = int32_t(Le32(ih + 8));
-        d.bpp = Le16(ih + 14);
-        d.compression = hs >= 20 ? Le32(ih + 16) : BI_RGB;
-        xppm = hs >= 32 ? int32_t(Le32(ih + 24)) : 0;
-        yppm = hs >= 32 ? int32_t(Le32(ih + 28)) : 0;
-        clrUsed = hs >= 36 ? Le32(ih + 32) : 0;
+    int64_t width = head.width, height = head.height;
+    d.bpp = head.bpp;
+    d.compression = head.compression;
+    if (!head.core) {
         if (hs >= 52) {
             d.redMask = Le32(ih + 40);
             d.greenMask = Le32(ih + 44);
@@ -303,13 +311,11 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     // Colour table.
     std::vector<RGBQUAD> pal;
     if (d.bpp <= 8) {
-        const uint32_t maxColors = 1u << d.bpp;
-        const uint32_t n = clrUsed == 0 || clrUsed > maxColors ? maxColors : clrUsed;
-        const int entry = core ? 3 : 4;
+        const uint32_t n = head.TableEntries();
         pal.resize(n);
         uint8_t e[4];
         for (uint32_t i = 0; i < n; ++i) {
-            if (!in.ReadExact(e, size_t(entry))) {
+            if (!in.ReadExact(e, head.EntryBytes())) {
                 error = QStringLiteral("Error reading BMP palette");
                 return false;
             }
@@ -330,8 +336,8 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     }
     out.SetFormat(ImageFormat::Bmp);
     if (!pal.empty()) out.SetPalette(pal.data(), uint32_t(pal.size()));
-    if (xppm > 0) out.SetXDPI(ximage::PpmToDpi(xppm));
-    if (yppm > 0) out.SetYDPI(ximage::PpmToDpi(yppm));
+    if (head.xppm > 0) out.SetXDPI(ximage::PpmToDpi(head.xppm));
+    if (head.yppm > 0) out.SetYDPI(ximage::PpmToDpi(head.yppm));
 
     const size_t avail = size_t(total - pixelStart);
     const uint8_t* data = nullptr;

@@ -26,6 +26,28 @@ struct CxDibLayout {
     uint32_t rowBytes16 = 0;      // 16 bits: bytes per row (0 = padded to 4)
 };
 
+// The fields of a bitmap info header that bitmap files and icon entries both
+// read, from the 12-byte core form or a longer one (`ih` holds `hs` bytes;
+// fields past the end of a short header read as 0, compression as BI_RGB).
+// A negative height means the rows are stored top row first.
+struct CxDibHeader {
+    bool core = false;            // 12-byte form: 3-byte colour table entries
+    int64_t width = 0;
+    int64_t height = 0;
+    uint16_t bpp = 0;
+    uint32_t compression = BI_RGB;
+    int32_t xppm = 0, yppm = 0;   // pixels per metre
+    uint32_t clrUsed = 0;
+    // Colour table entries to read for 1, 4 and 8 bits: the stated count,
+    // or 2^bpp when it states none or more.
+    uint32_t TableEntries() const {
+        const uint32_t maxColors = 1u << bpp;
+        return clrUsed == 0 || clrUsed > maxColors ? maxColors : clrUsed;
+    }
+    uint32_t EntryBytes() const { return core ? 3 : 4; }
+};
+CxDibHeader CxReadDibHeader(const uint8_t* ih, uint32_t hs);
+
 // Unpacks pixel bytes into `out`, which must already be created with the
 // layout's width and height at bpp (1, 4, 8) or 24 (16, 32 bits) and its
 // colour table set. Every write is bounds-checked; data shorter than the

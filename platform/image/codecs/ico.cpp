@@ -35,22 +35,13 @@ bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) 
         error = QStringLiteral("Invalid icon image header");
         return false;
     }
+    const CxDibHeader head = CxReadDibHeader(p, hs);
     CxDibLayout d;
-    int64_t width, height;
-    uint32_t clrUsed = 0;
-    if (core) {
-        width = Le16(p + 4);
-        height = int16_t(Le16(p + 6));
-        d.bpp = Le16(p + 10);
-    } else {
-        width = int32_t(Le32(p + 4));
-        height = int32_t(Le32(p + 8));
-        d.bpp = Le16(p + 14);
-        d.compression = Le32(p + 16);
-        clrUsed = Le32(p + 32);
-    }
+    d.bpp = head.bpp;
+    d.compression = head.compression;
+    const int64_t width = head.width;
     // The stored height counts the colour rows and the mask rows.
-    height /= 2;
+    const int64_t height = head.height / 2;
     if (width <= 0 || height <= 0) {
         error = QStringLiteral("Invalid icon size");
         return false;
@@ -85,9 +76,8 @@ bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) 
     const uint64_t andStride = ximage::RowBytes(d.width, 1);
     std::vector<RGBQUAD> pal;
     if (d.bpp <= 8) {
-        const uint32_t maxColors = 1u << d.bpp;
-        const uint32_t n = clrUsed == 0 || clrUsed > maxColors ? maxColors : clrUsed;
-        const size_t entry = core ? 3 : 4;
+        const uint32_t n = head.TableEntries();
+        const size_t entry = head.EntryBytes();
         if (pos + n * entry > len) {
             error = QStringLiteral("Truncated icon colour table");
             return false;

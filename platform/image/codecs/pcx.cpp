@@ -21,40 +21,23 @@ constexpr uint8_t kEga[16][3] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0}, 
                                  {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
                                  {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
 
-// Run-length decoder over the whole pixel stream; runs may cross lines.
-class RleReader {
-public:
-    RleReader(const uint8_t* p, const uint8_t* end, bool rle) : m_p(p), m_end(end), m_rle(rle) {}
-    // Fills n bytes; false when the data ends first.
-    bool Fill(uint8_t* dst, size_t n) {
-        size_t i = 0;
-        while (i < n) {
-            if (m_run > 0) {
-                const size_t k = std::min<size_t>(m_run, n - i);
-                std::memset(dst + i, m_value, k);
-                i += k;
-                m_run -= uint32_t(k);
-                continue;
-            }
-            if (m_p >= m_end) return false;
-            const uint8_t c = *m_p++;
-            if (m_rle && (c & 0xc0) == 0xc0) {
-                if (m_p >= m_end) return false;
-                m_run = c & 0x3f;
-                m_value = *m_p++;
-            } else {
-                dst[i++] = c;
-            }
+// Run-length code: a byte with both top bits set repeats the next byte
+// (its low six bits times); any other byte stands for itself. Runs may cross
+// lines.
+struct PcxRunCode {
+    bool rle;
+    bool operator()(const uint8_t*& p, const uint8_t* end, uint8_t& value, uint32_t& run) const {
+        const uint8_t c = *p++;
+        if (rle && (c & 0xc0) == 0xc0) {
+            if (p >= end) return false;
+            run = c & 0x3f;
+            value = *p++;
+        } else {
+            run = 1;
+            value = c;
         }
         return true;
     }
-
-private:
-    const uint8_t* m_p;
-    const uint8_t* m_end;
-    bool m_rle;
-    uint32_t m_run = 0;
-    uint8_t m_value = 0;
 };
 
 bool ValidHeader(const uint8_t* h) {
@@ -168,7 +151,7 @@ bool DecodePCX(CxFile& in, CxImage& out, QString& error) {
     if (hdpi > 0 && hdpi < 10000) out.SetXDPI(hdpi);
     if (vdpi > 0 && vdpi < 10000) out.SetYDPI(vdpi);
 
-    RleReader reader(data + kHeaderSize, data + size, rle);
+    RunReader reader(data + kHeaderSize, data + size, PcxRunCode{rle});
     std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
     for (uint32_t y = 0; y < h; ++y) {
         if (!reader.Fill(line.data(), line.size())) {

@@ -17,44 +17,28 @@ constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kTypeOld = 0, kTypeStandard = 1, kTypeRle = 2, kTypeRgb = 3;
 constexpr uint32_t kMapNone = 0, kMapRgb = 1;
 
-// Run-length data: 0x80 n v is n+1 copies of v, 0x80 0 a single 0x80.
-class RleReader {
-public:
-    RleReader(const uint8_t* p, const uint8_t* end) : m_p(p), m_end(end) {}
-    bool Fill(uint8_t* dst, size_t n) {
-        size_t i = 0;
-        while (i < n) {
-            if (m_run) {
-                const size_t k = std::min<size_t>(m_run, n - i);
-                std::memset(dst + i, m_value, k);
-                i += k;
-                m_run -= uint32_t(k);
-                continue;
-            }
-            if (m_p >= m_end) return false;
-            const uint8_t c = *m_p++;
-            if (c != 0x80) {
-                dst[i++] = c;
-                continue;
-            }
-            if (m_p >= m_end) return false;
-            const uint8_t count = *m_p++;
-            if (count == 0) {
-                dst[i++] = 0x80;
-                continue;
-            }
-            if (m_p >= m_end) return false;
-            m_value = *m_p++;
-            m_run = uint32_t(count) + 1;
+// Run-length code: 0x80 n v is n+1 copies of v, 0x80 0 a single 0x80; any
+// other byte stands for itself.
+struct RasRunCode {
+    bool operator()(const uint8_t*& p, const uint8_t* end, uint8_t& value, uint32_t& run) const {
+        const uint8_t c = *p++;
+        if (c != 0x80) {
+            run = 1;
+            value = c;
+            return true;
         }
+        if (p >= end) return false;
+        const uint8_t count = *p++;
+        if (count == 0) {
+            run = 1;
+            value = 0x80;
+            return true;
+        }
+        if (p >= end) return false;
+        value = *p++;
+        run = uint32_t(count) + 1;
         return true;
     }
-
-private:
-    const uint8_t* m_p;
-    const uint8_t* m_end;
-    uint32_t m_run = 0;
-    uint8_t m_value = 0;
 };
 
 }  // namespace
@@ -139,7 +123,7 @@ bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
         out.SetPaletteColor(1, 0, 0, 0);
     }
 
-    RleReader reader(pixels, pixels + left);
+    RunReader reader(pixels, pixels + left, RasRunCode{});
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
     const uint8_t* raw = pixels;
     const bool rgbOrder = type == kTypeRgb;

@@ -1,6 +1,7 @@
 // Alpha operations of the raster class: merging the plane into the pixels,
 // inverting it, and building it from another picture's lightness.
 
+#include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -92,9 +93,9 @@ bool CxImage::AlphaSet(const CxImage& from) {
     std::vector<uint8_t> bgr(size_t(w) * 3);
     for (uint32_t y = 0; y < h; ++y) {
         if (Cancelled()) return false;
-        CxPixelOps::ExpandRow(from, y, bgr.data());
+        ximage::RowToBGR(from, y, bgr.data());
         uint8_t* a = plane.get() + size_t(y) * w;
-        for (uint32_t x = 0; x < w; ++x) a[x] = Luminance(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+        for (uint32_t x = 0; x < w; ++x) a[x] = ximage::Luma(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
         ReportProgress(y + 1, h);
     }
     std::free(m_alpha);

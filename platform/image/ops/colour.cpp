@@ -1,6 +1,7 @@
 // Colour operations of the raster class. Per-colour mappings run on the
 // colour table of paletted pictures and on the rows of true-colour ones.
 
+#include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -52,7 +53,7 @@ bool CxImage::Light(long brightness, long contrast) {
     const double c = (100.0 + double(contrast)) / 100.0;
     uint8_t lut[256];
     for (int i = 0; i < 256; ++i)
-        lut[i] = Clamp255(std::lround((i - 128) * c + 128.0 + double(brightness)));
+        lut[i] = IntToByte(std::lround((i - 128) * c + 128.0 + double(brightness)));
     return ApplyLut(*this, lut);
 }
 
@@ -61,7 +62,7 @@ bool CxImage::Gamma(float gamma) {
     if (!(gamma > 0.0f) || !std::isfinite(gamma) || gamma == 1.0f) return true;
     const double e = 1.0 / double(gamma);
     uint8_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = Clamp255(std::lround(255.0 * std::pow(i / 255.0, e)));
+    for (int i = 0; i < 256; ++i) lut[i] = IntToByte(std::lround(255.0 * std::pow(i / 255.0, e)));
     return ApplyLut(*this, lut);
 }
 
@@ -73,9 +74,9 @@ bool CxImage::ShiftRGB(long r, long g, long b) {
     if (r == 0 && g == 0 && b == 0) return true;
     uint8_t lr[256], lg[256], lb[256];
     for (int i = 0; i < 256; ++i) {
-        lr[i] = Clamp255(i + r);
-        lg[i] = Clamp255(i + g);
-        lb[i] = Clamp255(i + b);
+        lr[i] = IntToByte(i + r);
+        lg[i] = IntToByte(i + g);
+        lb[i] = IntToByte(i + b);
     }
     return ApplyLuts(*this, lr, lg, lb);
 }
@@ -115,8 +116,8 @@ bool CxImage::Colorize(uint8_t hue, uint8_t sat, float blend) {
             g = HueToRgb(m1, m2, h);
             b = HueToRgb(m1, m2, h - 1.0 / 3.0);
         }
-        table[size_t(sum)] = {Clamp255(std::lround(b * 255.0)), Clamp255(std::lround(g * 255.0)),
-                              Clamp255(std::lround(r * 255.0))};
+        table[size_t(sum)] = {IntToByte(std::lround(b * 255.0)), IntToByte(std::lround(g * 255.0)),
+                              IntToByte(std::lround(r * 255.0))};
     }
     const int kb = int(std::lround(k * 256.0));
     auto mix = [kb](int o, int n) { return uint8_t((o * (256 - kb) + n * kb + 128) >> 8); };
@@ -146,7 +147,7 @@ bool CxImage::GrayScale() {
         if (Cancelled()) return false;
         for (uint32_t i = 0; i < GetNumColors(); ++i) {
             RGBQUAD& c = m_palette[i];
-            const uint8_t v = Luminance(c.rgbRed, c.rgbGreen, c.rgbBlue);
+            const uint8_t v = ximage::Luma(c.rgbRed, c.rgbGreen, c.rgbBlue);
             c.rgbRed = c.rgbGreen = c.rgbBlue = v;
         }
         ReportProgress(1, 1);
@@ -160,12 +161,12 @@ bool CxImage::GrayScale() {
         if (Cancelled()) return false;
         const uint8_t* s = GetBits(y);
         uint8_t* d = tmp.GetBits(y);
-        for (uint32_t x = 0; x < w; ++x, s += 3) d[x] = Luminance(s[2], s[1], s[0]);
+        for (uint32_t x = 0; x < w; ++x, s += 3) d[x] = ximage::Luma(s[2], s[1], s[0]);
         ReportProgress(y + 1, h);
     }
     if (m_transIndex >= 0) {
         const RGBQUAD t = GetTransColor();
-        tmp.m_transIndex = Luminance(t.rgbRed, t.rgbGreen, t.rgbBlue);
+        tmp.m_transIndex = ximage::Luma(t.rgbRed, t.rgbGreen, t.rgbBlue);
     }
     std::swap(tmp.m_alpha, m_alpha);
     return FinishInto(tmp, nullptr);

@@ -1,6 +1,7 @@
 // Depth changes of the raster class: raising to more bits per pixel, and
 // lowering to a colour table with optional error diffusion.
 
+#include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -26,13 +27,13 @@ bool CxImage::IncreaseBpp(uint32_t nbit) {
             if (Cancelled()) return false;
             const uint8_t* s = GetBits(y);
             uint8_t* d = tmp.GetBits(y);
-            for (uint32_t x = 0; x < w; ++x) CxPixelOps::SetIndexAt(d, nbit, x, CxPixelOps::IndexAt(s, bpp, x));
+            for (uint32_t x = 0; x < w; ++x) ximage::SetIndexAt(d, nbit, x, ximage::IndexAt(s, bpp, x));
             ReportProgress(y + 1, h);
         }
     } else {
         for (uint32_t y = 0; y < h; ++y) {
             if (Cancelled()) return false;
-            CxPixelOps::ExpandRow(*this, y, tmp.GetBits(y));
+            ximage::RowToBGR(*this, y, tmp.GetBits(y));
             ReportProgress(y + 1, h);
         }
         // A true-colour picture keeps its transparency as a colour.
@@ -103,13 +104,13 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
     for (uint32_t i = 0; i < h; ++i) {
         if (Cancelled()) return false;
         const uint32_t y = h - 1 - i;
-        CxPixelOps::ExpandRow(*this, y, bgr.data());
+        ximage::RowToBGR(*this, y, bgr.data());
         uint8_t* d = tmp.GetBits(y);
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t* p = bgr.data() + 3 * size_t(x);
             uint8_t idx;
             if (lightnessThreshold) {
-                idx = Luminance(p[2], p[1], p[0]) >= 128 ? 1 : 0;
+                idx = ximage::Luma(p[2], p[1], p[0]) >= 128 ? 1 : 0;
             } else if (errorDiffusion) {
                 int* e = errCur.data() + 3 * (size_t(x) + 1);
                 const int b = std::clamp(p[0] + e[0] / 16, 0, 255);
@@ -127,7 +128,7 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
             } else {
                 idx = nearest.Find(p[2], p[1], p[0]);
             }
-            CxPixelOps::SetIndexAt(d, nbit, x, idx);
+            ximage::SetIndexAt(d, nbit, x, idx);
         }
         if (errorDiffusion) {
             std::swap(errCur, errNext);
@@ -137,7 +138,7 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
     }
     if (m_transIndex >= 0) {
         const RGBQUAD t = GetTransColor();
-        tmp.m_transIndex = lightnessThreshold ? (Luminance(t.rgbRed, t.rgbGreen, t.rgbBlue) >= 128 ? 1 : 0)
+        tmp.m_transIndex = lightnessThreshold ? (ximage::Luma(t.rgbRed, t.rgbGreen, t.rgbBlue) >= 128 ? 1 : 0)
                                               : nearest.Find(t.rgbRed, t.rgbGreen, t.rgbBlue);
     }
     std::swap(tmp.m_alpha, m_alpha);

@@ -3,6 +3,7 @@
 // exact nearest-colour lookup, so a paletted picture keeps its depth and
 // colour table.
 
+#include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -34,7 +35,7 @@ bool RgbRowPass(CxImage& img, Fn&& fn) {
     const uint32_t h = img.GetHeight();
     for (uint32_t y = 0; y < h; ++y) {
         if (img.Cancelled()) return false;
-        CxPixelOps::ExpandRow(img, y, buf.data());
+        ximage::RowToBGR(img, y, buf.data());
         fn(buf.data(), y);
         CxPixelOps::PackRow(tmp, y, buf.data(), &nearest);
         img.ReportProgress(y + 1, h);
@@ -65,9 +66,9 @@ bool CxImage::Noise(long level, uint32_t seed) {
         };
         for (uint32_t x = 0; x < w; ++x, row += 3) {
             const long n = long(next() % span) - level;
-            row[0] = Clamp255(row[0] + n);
-            row[1] = Clamp255(row[1] + n);
-            row[2] = Clamp255(row[2] + n);
+            row[0] = IntToByte(row[0] + n);
+            row[1] = IntToByte(row[1] + n);
+            row[2] = IntToByte(row[2] + n);
         }
     });
 }
@@ -95,7 +96,7 @@ bool WindowPass(CxImage& img, long ksize, Fn&& fn) {
         uint8_t* p = ring.data() + slot * padded;
         if (held[slot] != libRow) {
             uint8_t* body = p + size_t(half) * 3;
-            CxPixelOps::ExpandRow(img, uint32_t(libRow), body);
+            ximage::RowToBGR(img, uint32_t(libRow), body);
             for (long i = 0; i < half; ++i) std::memcpy(p + size_t(i) * 3, body, 3);
             const uint8_t* last = body + (size_t(w) - 1) * 3;
             for (long i = 0; i < k - 1 - half; ++i) std::memcpy(body + (size_t(w) + size_t(i)) * 3, last, 3);
@@ -217,7 +218,6 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
         }
         maxAbs = std::max(maxAbs, (long long)std::abs(kernel[i]));
     }
-    auto clamp = [](long long v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); };
     // 32-bit sums for any kernel a user can type; 64 bits for the rest.
     if (maxAbs * 255 * k * k < (1ll << 31) && div >= INT32_MIN && div <= INT32_MAX && off >= INT32_MIN + 256 && off <= INT32_MAX - 256) {
         std::vector<int32_t> kv(kernel, kernel + k * k);
@@ -236,8 +236,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
                 }
             if (d == 1) {
                 for (size_t f = 0; f < n; ++f) {
-                    const int64_t v = int64_t(a[f]) + o;
-                    out[f] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+                    out[f] = IntToByte(int64_t(a[f]) + o);
                 }
             } else {
                 // Double division of 32-bit values truncates exactly like the
@@ -245,8 +244,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
                 const double dd = d;
                 for (size_t f = 0; f < n; ++f) {
                     const int32_t q = int32_t(double(a[f]) / dd);
-                    const int64_t v = int64_t(q) + o;
-                    out[f] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+                    out[f] = IntToByte(int64_t(q) + o);
                 }
             }
         });
@@ -257,7 +255,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
             long long sum = 0;
             for (long j = 0; j < k; ++j)
                 for (long i = 0; i < k; ++i) sum += (long long)kernel[j * k + i] * rows[j][f + 3 * size_t(i)];
-            out[f] = clamp(sum / div + off);
+            out[f] = IntToByte(sum / div + off);
         }
     });
 }

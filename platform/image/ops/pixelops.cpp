@@ -1,5 +1,5 @@
 // Shared row helpers of the pixel operations: the exact nearest colour of a
-// colour table, and rows of any depth as blue-green-red triplets.
+// colour table, and packing blue-green-red triplets back into rows.
 
 #include "platform/image/ops/pixelops.h"
 
@@ -106,24 +106,6 @@ uint8_t CxNearestColor::Find(uint8_t r, uint8_t g, uint8_t b) {
 
 // ------------------------------------------------------------------- rows
 
-void CxPixelOps::ExpandRow(const CxImage& img, uint32_t y, uint8_t* bgr) {
-    const uint8_t* row = img.GetBits(y);
-    const uint32_t w = img.GetWidth(), bpp = img.GetBpp();
-    if (bpp == 24) {
-        std::memcpy(bgr, row, size_t(w) * 3);
-        return;
-    }
-    const RGBQUAD* pal = img.GetPalette();
-    const uint32_t n = img.GetNumColors();
-    for (uint32_t x = 0; x < w; ++x) {
-        const uint8_t i = IndexAt(row, bpp, x);
-        const RGBQUAD c = i < n ? pal[i] : RGBQUAD{};
-        bgr[3 * size_t(x)] = c.rgbBlue;
-        bgr[3 * size_t(x) + 1] = c.rgbGreen;
-        bgr[3 * size_t(x) + 2] = c.rgbRed;
-    }
-}
-
 void CxPixelOps::PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearestColor* nearest) {
     uint8_t* row = img.GetBits(y);
     const uint32_t w = img.GetWidth(), bpp = img.GetBpp();
@@ -133,6 +115,6 @@ void CxPixelOps::PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearest
     }
     for (uint32_t x = 0; x < w; ++x) {
         const uint8_t* p = bgr + 3 * size_t(x);
-        SetIndexAt(row, bpp, x, nearest ? nearest->Find(p[2], p[1], p[0]) : 0);
+        ximage::SetIndexAt(row, bpp, x, nearest ? nearest->Find(p[2], p[1], p[0]) : 0);
     }
 }

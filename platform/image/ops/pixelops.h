@@ -12,9 +12,6 @@
 #include <utility>
 #include <vector>
 
-inline uint8_t Clamp255(long v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-inline uint8_t Luminance(int r, int g, int b) { return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000); }
-
 // Exact nearest colour of a colour table (squared RGB distance, the lowest
 // index wins ties). Small tables are searched sorted by green, outwards,
 // stopping once the green distance alone is worse than the best match;
@@ -40,36 +37,10 @@ private:
 };
 
 struct CxPixelOps {
-    // Library row y of a 1/4/8/24-bit picture as width blue-green-red
-    // triplets.
-    static void ExpandRow(const CxImage& img, uint32_t y, uint8_t* bgr);
-    // Writes width blue-green-red triplets into library row y (paletted
-    // pictures through `nearest`, which must describe their colour table).
+    // Writes width blue-green-red triplets into library row y, the reverse of
+    // ximage::RowToBGR (paletted pictures through `nearest`, which must
+    // describe their colour table).
     static void PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearestColor* nearest);
-
-    static inline uint8_t IndexAt(const uint8_t* row, uint32_t bpp, uint32_t x) {
-        switch (bpp) {
-        case 8: return row[x];
-        case 4: return (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
-        default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        }
-    }
-    static inline void SetIndexAt(uint8_t* row, uint32_t bpp, uint32_t x, uint8_t i) {
-        switch (bpp) {
-        case 8: row[x] = i; break;
-        case 4: {
-            uint8_t& b = row[x >> 1];
-            b = (x & 1) ? uint8_t((b & 0xf0) | (i & 0x0f)) : uint8_t((b & 0x0f) | (i << 4));
-            break;
-        }
-        default: {
-            uint8_t& b = row[x >> 3];
-            const uint8_t m = uint8_t(0x80 >> (x & 7));
-            b = (i & 1) ? uint8_t(b | m) : uint8_t(b & ~m);
-            break;
-        }
-        }
-    }
 
     // Background colour of the info block (what AlphaStrip and Rotate use).
     static RGBQUAD& BackgroundColor(CxImage& img) { return img.m_transColor; }

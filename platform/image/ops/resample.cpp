@@ -100,7 +100,18 @@ Taps MakeTaps(int srcN, int dstN, Kernel kernel) {
     return t;
 }
 
-inline uint8_t Clamp8(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+// One blue-green-red pixel from n taps starting at p with weights w.
+inline void FilterPixel3(const uint8_t* p, const int* w, int n, uint8_t* d) {
+    int b = kOne / 2, g = kOne / 2, r = kOne / 2;
+    for (int k = 0; k < n; ++k, p += 3) {
+        b += w[k] * p[0];
+        g += w[k] * p[1];
+        r += w[k] * p[2];
+    }
+    d[0] = CxImage::IntToByte(b >> kShift);
+    d[1] = CxImage::IntToByte(g >> kShift);
+    d[2] = CxImage::IntToByte(r >> kShift);
+}
 
 // Horizontal filter of one row of sw*ch bytes into dw*ch bytes. Sums are
 // exact integers, so the order of the taps does not change the result.
@@ -115,19 +126,11 @@ void HorizontalRow(const uint8_t* s, uint8_t* d, int dw, const Taps& t) {
         const uint8_t* p = s + size_t(starts[x]) * Ch;
         const int n = counts[x];
         if constexpr (Ch == 3) {
-            int b = kOne / 2, g = kOne / 2, r = kOne / 2;
-            for (int k = 0; k < n; ++k, p += 3) {
-                b += w[k] * p[0];
-                g += w[k] * p[1];
-                r += w[k] * p[2];
-            }
-            d[0] = Clamp8(b >> kShift);
-            d[1] = Clamp8(g >> kShift);
-            d[2] = Clamp8(r >> kShift);
+            FilterPixel3(p, w, n, d);
         } else {
             int v = kOne / 2;
             for (int k = 0; k < n; ++k) v += w[k] * p[k];
-            d[0] = Clamp8(v >> kShift);
+            d[0] = CxImage::IntToByte(v >> kShift);
         }
     }
 }
@@ -197,17 +200,8 @@ private:
     }
 
     void HorizontalPixel(const uint8_t* s, uint8_t* d, int x) const {
-        const int* w = &m_taps.weights[size_t(x) * size_t(m_taps.maxTaps)];
-        const uint8_t* p = s + size_t(m_taps.start[size_t(x)]) * 3;
-        int b = kOne / 2, g = kOne / 2, r = kOne / 2;
-        for (int k = 0; k < m_taps.count[size_t(x)]; ++k, p += 3) {
-            b += w[k] * p[0];
-            g += w[k] * p[1];
-            r += w[k] * p[2];
-        }
-        d[0] = Clamp8(b >> kShift);
-        d[1] = Clamp8(g >> kShift);
-        d[2] = Clamp8(r >> kShift);
+        FilterPixel3(s + size_t(m_taps.start[size_t(x)]) * 3, &m_taps.weights[size_t(x) * size_t(m_taps.maxTaps)],
+                     m_taps.count[size_t(x)], d);
     }
 
     const Taps& m_taps;
@@ -272,7 +266,7 @@ bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t
                 const int wk = w[k];
                 for (size_t i = 0; i < bytes; ++i) a[i] += wk * s[i];
             }
-            for (size_t i = 0; i < bytes; ++i) d[i] = Clamp8(a[i] >> kShift);
+            for (size_t i = 0; i < bytes; ++i) d[i] = CxImage::IntToByte(a[i] >> kShift);
         }
         if ((y & 31) == 0) {
             progress.ReportProgress(y, dh);

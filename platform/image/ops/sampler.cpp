@@ -38,13 +38,9 @@ const CubicTable& Cubic() {
     return t;
 }
 
-inline uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-// Integer part and 1/256 fraction of a coordinate.
+// Integer part and 1/256 fraction of a coordinate, the fraction below 256.
 inline void Split(double v, long& i, int& f) {
-    const double fl = std::floor(v);
-    i = long(fl);
-    f = int((v - fl) * 256.0 + 0.5);
+    CxSplitPosition(v, i, f);
     if (f >= 256) {
         ++i;
         f = 0;
@@ -66,18 +62,18 @@ CxSampler::CxSampler(const CxImage& src, int method, int overflow, const uint8_t
     (void)Cubic();
 }
 
-bool CxSampler::Fold(long& x, long& y) const {
-    if (x >= 0 && y >= 0 && x < m_w && y < m_h) return true;
-    switch (m_overflow) {
+bool CxFoldPosition(int overflow, long w, long h, long& x, long& y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) return true;
+    switch (overflow) {
     case OM_WRAP:
-        x %= m_w;
-        if (x < 0) x += m_w;
-        y %= m_h;
-        if (y < 0) y += m_h;
+        x %= w;
+        if (x < 0) x += w;
+        y %= h;
+        if (y < 0) y += h;
         return true;
     case OM_REPEAT:
-        x = std::clamp(x, 0L, m_w - 1);
-        y = std::clamp(y, 0L, m_h - 1);
+        x = std::clamp(x, 0L, w - 1);
+        y = std::clamp(y, 0L, h - 1);
         return true;
     case OM_MIRROR: {
         auto mirror = [](long v, long n) {
@@ -86,8 +82,8 @@ bool CxSampler::Fold(long& x, long& y) const {
             if (v < 0) v += p;
             return v < n ? v : p - 1 - v;
         };
-        x = mirror(x, m_w);
-        y = mirror(y, m_h);
+        x = mirror(x, w);
+        y = mirror(y, h);
         return true;
     }
     default: return false;
@@ -95,7 +91,7 @@ bool CxSampler::Fold(long& x, long& y) const {
 }
 
 void CxSampler::Tap(long x, long y, int* px) const {
-    if (!Fold(x, y)) {
+    if (!CxFoldPosition(m_overflow, m_w, m_h, x, y)) {
         px[0] = m_bg[0];
         px[1] = m_bg[1];
         px[2] = m_bg[2];
@@ -112,7 +108,7 @@ void CxSampler::Tap(long x, long y, int* px) const {
 bool CxSampler::NearestPosition(double x, double y, long& ix, long& iy) const {
     ix = long(std::floor(x + 0.5));
     iy = long(std::floor(y + 0.5));
-    return Fold(ix, iy);
+    return CxFoldPosition(m_overflow, m_w, m_h, ix, iy);
 }
 
 void CxSampler::Nearest(double x, double y, uint8_t* out) const {
@@ -151,11 +147,7 @@ void CxSampler::Bilinear(double x, double y, uint8_t* out) const {
         Tap(x0, y0 + 1, c01);
         Tap(x0 + 1, y0 + 1, c11);
     }
-    for (int i = 0; i < 4; ++i) {
-        const int top = c00[i] * (256 - fx) + c10[i] * fx;
-        const int bot = c01[i] * (256 - fx) + c11[i] * fx;
-        out[i] = uint8_t((top * (256 - fy) + bot * fy + 32768) >> 16);
-    }
+    for (int i = 0; i < 4; ++i) out[i] = CxBilinearMix(c00[i], c10[i], c01[i], c11[i], fx, fy);
 }
 
 void CxSampler::Bicubic(double x, double y, uint8_t* out) const {
@@ -193,5 +185,49 @@ void CxSampler::Bicubic(double x, double y, uint8_t* out) const {
         for (int c = 0; c < 4; ++c) acc[c] += row[c] * wy[j];
     }
     constexpr int shift = 2 * kCubicShift;
-    for (int c = 0; c < 4; ++c) out[c] = Clamp255((acc[c] + (1 << (shift - 1))) >> shift);
+    for (int c = 0; c < 4; ++c) out[c] = CxImage::IntToByte((acc[c] + (1 << (shift - 1))) >> shift);
+}
+
+RGBQUAD CxImage::GetPixelColorInterpolated(float fx, float fy, int method, int overflow, const RGBQUAD* bkgnd) const {
+    const RGBQUAD white = MakeRGBQuad(255, 255, 255, 0);
+    if (!m_dib) return bkgnd ? *bkgnd : white;
+    const long w = long(GetWidth()), h = long(GetHeight());
+
+    // Colour at an integer position, following the overflow method.
+    auto at = [&](long x, long y) -> RGBQUAD {
+        if (CxFoldPosition(overflow, w, h, x, y)) return BlindGetPixelColor(x, y, true);
+        switch (overflow) {
+        case OM_TRANSPARENT: {
+            RGBQUAD t = m_transIndex >= 0 ? GetTransColor() : (bkgnd ? *bkgnd : white);
+            t.rgbReserved = 0;
+            return t;
+        }
+        case OM_BACKGROUND:
+            if (m_transIndex >= 0) {
+                RGBQUAD t = GetTransColor();
+                t.rgbReserved = 0;
+                return t;
+            }
+            [[fallthrough]];
+        case OM_COLOR:
+        default: return bkgnd ? *bkgnd : white;
+        }
+    };
+
+    if (method == IM_NEAREST) return at(long(std::floor(fx + 0.5f)), long(std::floor(fy + 0.5f)));
+
+    // Bilinear (the other methods use it too until they exist).
+    long x0, y0;
+    int ax, ay;
+    CxSplitPosition(fx, x0, ax);
+    CxSplitPosition(fy, y0, ay);
+    const RGBQUAD c00 = at(x0, y0), c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
+    const bool hasAlpha = m_alpha != nullptr || overflow == OM_TRANSPARENT;
+    RGBQUAD r;
+    r.rgbBlue = CxBilinearMix(c00.rgbBlue, c10.rgbBlue, c01.rgbBlue, c11.rgbBlue, ax, ay);
+    r.rgbGreen = CxBilinearMix(c00.rgbGreen, c10.rgbGreen, c01.rgbGreen, c11.rgbGreen, ax, ay);
+    r.rgbRed = CxBilinearMix(c00.rgbRed, c10.rgbRed, c01.rgbRed, c11.rgbRed, ax, ay);
+    r.rgbReserved = hasAlpha ? CxBilinearMix(c00.rgbReserved, c10.rgbReserved, c01.rgbReserved, c11.rgbReserved, ax, ay)
+                             : c00.rgbReserved;
+    return r;
 }

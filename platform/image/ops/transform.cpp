@@ -57,7 +57,7 @@ inline void CopyPixel(const uint8_t* srow, uint32_t sx, uint8_t* drow, uint32_t 
     } else if constexpr (Bpp == 8) {
         drow[dx] = srow[sx];
     } else {
-        CxPixelOps::SetIndexAt(drow, Bpp, dx, CxPixelOps::IndexAt(srow, Bpp, sx));
+        ximage::SetIndexAt(drow, Bpp, dx, ximage::IndexAt(srow, Bpp, sx));
     }
 }
 
@@ -219,10 +219,10 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
                 long ix, iy;
                 if (sampler.NearestPosition(sx, sy, ix, iy)) {
                     const uint8_t* srow = m_bits + size_t(iy) * m_effWidth;
-                    CxPixelOps::SetIndexAt(drow, bpp, x, CxPixelOps::IndexAt(srow, bpp, uint32_t(ix)));
+                    ximage::SetIndexAt(drow, bpp, x, ximage::IndexAt(srow, bpp, uint32_t(ix)));
                     if (arow) arow[x] = m_alpha[size_t(iy) * W + size_t(ix)];
                 } else {
-                    CxPixelOps::SetIndexAt(drow, bpp, x, bgIndex);
+                    ximage::SetIndexAt(drow, bpp, x, bgIndex);
                     if (arow) arow[x] = 0;
                 }
             }
@@ -294,7 +294,7 @@ bool CxImage::Mirror() {
         } else if (bpp == 8) {
             for (uint32_t x = 0; x < w; ++x) d[x] = s[w - 1 - x];
         } else {
-            for (uint32_t x = 0; x < w; ++x) CxPixelOps::SetIndexAt(d, bpp, x, CxPixelOps::IndexAt(s, bpp, w - 1 - x));
+            for (uint32_t x = 0; x < w; ++x) ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, w - 1 - x));
         }
         if (m_alpha) {
             const uint8_t* sa = m_alpha + size_t(y) * w;
@@ -347,7 +347,7 @@ bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) 
             std::memcpy(d, s + left, nw);
         } else {
             for (uint32_t x = 0; x < nw; ++x)
-                CxPixelOps::SetIndexAt(d, bpp, x, CxPixelOps::IndexAt(s, bpp, uint32_t(left) + x));
+                ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, uint32_t(left) + x));
         }
         if (m_alpha) std::memcpy(tmp.m_alpha + size_t(y) * nw, m_alpha + size_t(sy) * size_t(W) + size_t(left), nw);
         ReportProgress(y + 1, nh);
