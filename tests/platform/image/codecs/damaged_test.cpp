@@ -3,8 +3,8 @@
 // decodes is kept and the rest left grey (or transparent); only a file
 // without a single decodable row is refused.
 
-#include "bytes.h"
-#include "codectest.h"
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,6 @@
 using namespace codectest;
 
 namespace {
-
-// Colour at (x, y) counted from the top.
-RGBQUAD At(const CxImage& img, long x, long y) { return img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false); }
 
 bool IsMidGrey(const RGBQUAD& c, int tolerance = 0) {
     return std::abs(c.rgbRed - 128) <= tolerance && std::abs(c.rgbGreen - 128) <= tolerance &&
@@ -43,7 +40,7 @@ uint32_t SameRowsFromTop(const CxImage& a, const CxImage& b) {
     uint32_t y = 0;
     for (; y < a.GetHeight(); ++y)
         for (uint32_t x = 0; x < a.GetWidth(); ++x) {
-            const RGBQUAD p = At(a, long(x), long(y)), q = At(b, long(x), long(y));
+            const RGBQUAD p = PixelAt(a, long(x), long(y)), q = PixelAt(b, long(x), long(y));
             if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue) return y;
         }
     return y;
@@ -93,8 +90,8 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
         EXPECT_GT(good, 16u);
         EXPECT_LT(good, 48u);
         // Below the rows that came, mid grey; with alpha, transparent.
-        EXPECT_TRUE(IsMidGrey(At(img, 5, 63)));
-        EXPECT_TRUE(IsMidGrey(At(img, 60, 50)));
+        EXPECT_TRUE(IsMidGrey(PixelAt(img, 5, 63)));
+        EXPECT_TRUE(IsMidGrey(PixelAt(img, 60, 50)));
         if (alpha) {
             ASSERT_TRUE(img.AlphaIsValid());
             EXPECT_EQ(img.AlphaGet(5, 0), 0);
@@ -107,7 +104,7 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
     const QByteArray il = Encode(src, ImageFormat::Png);
     CxImage img;
     ASSERT_TRUE(Decode(il.left(il.size() * 3 / 4), img, ImageFormat::Png)) << img.GetLastError().toStdString();
-    const RGBQUAD first = At(img, 0, 0), want = At(src, 0, 0);
+    const RGBQUAD first = PixelAt(img, 0, 0), want = PixelAt(src, 0, 0);
     EXPECT_EQ(first.rgbRed, want.rgbRed);
 }
 
@@ -210,7 +207,7 @@ TEST(DamagedJpeg, CutOffScanLeavesTheRestGrey) {
         if (!progressive) {
             // Rows before the cut as in the whole file, the bottom grey.
             EXPECT_GE(SameRowsFromTop(whole, img), 8u);
-            EXPECT_TRUE(IsMidGrey(At(img, 40, 63), 2));
+            EXPECT_TRUE(IsMidGrey(PixelAt(img, 40, 63), 2));
         }
     }
 }

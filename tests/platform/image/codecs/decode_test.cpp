@@ -2,11 +2,10 @@
 // run-length forms, origins, planar and packed depths, ASCII numbers,
 // multi-entry icons, reduced JPEG 2000 decoding, metafiles.
 
-#include "bytes.h"
-#include "codectest.h"
-
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/codecs/wmf.h"
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@ using namespace codectest;
 
 namespace {
 
-// Colour at (x, y) counted from the top.
-RGBQUAD At(const CxImage& img, long x, long y) { return img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false); }
 uint32_t Rgb(const RGBQUAD& c) { return (uint32_t(c.rgbRed) << 16) | (uint32_t(c.rgbGreen) << 8) | c.rgbBlue; }
 
 Bytes TgaHeader(int type, int w, int h, int bits, int descriptor, int mapType = 0, int mapFirst = 0, int mapLen = 0,
@@ -34,17 +31,17 @@ TEST(TgaDecode, RunLengthAcrossRowsAndOrigins) {
     b.u8(0x01).u8s({255, 0, 0}).u8s({0, 255, 0});
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img, ImageFormat::Tga)) << img.GetLastError().toStdString();
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0xff0000u);
-    EXPECT_EQ(Rgb(At(img, 0, 1)), 0xff0000u);
-    EXPECT_EQ(Rgb(At(img, 1, 1)), 0x0000ffu);
-    EXPECT_EQ(Rgb(At(img, 2, 1)), 0x00ff00u);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff0000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 1)), 0xff0000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 1)), 0x0000ffu);
+    EXPECT_EQ(Rgb(PixelAt(img, 2, 1)), 0x00ff00u);
 
     // Same pixels uncompressed, bottom-right origin (rows and columns reversed).
     Bytes r = TgaHeader(2, 2, 1, 24, 0x10);
     r.u8s({255, 0, 0}).u8s({0, 0, 255});
     ASSERT_TRUE(Decode(r.b, img, ImageFormat::Tga));
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0xff0000u);
-    EXPECT_EQ(Rgb(At(img, 1, 0)), 0x0000ffu);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff0000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x0000ffu);
 }
 
 TEST(TgaDecode, GreyWithAlpha) {
@@ -59,8 +56,8 @@ TEST(TgaDecode, GreyWithAlpha) {
         ASSERT_TRUE(Decode(b.b, img, ImageFormat::Tga)) << img.GetLastError().toStdString();
         EXPECT_EQ(img.GetBpp(), 8u);
         EXPECT_TRUE(img.IsGrayScale());
-        EXPECT_EQ(Rgb(At(img, 0, 0)), 0xc8c8c8u);
-        EXPECT_EQ(Rgb(At(img, 2, 0)), 0x0a0a0au);
+        EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xc8c8c8u);
+        EXPECT_EQ(Rgb(PixelAt(img, 2, 0)), 0x0a0a0au);
         ASSERT_TRUE(img.AlphaIsValid());
         EXPECT_EQ(img.AlphaGet(0, 0), 128);
         EXPECT_EQ(img.AlphaGet(1, 0), 255);
@@ -72,7 +69,7 @@ TEST(TgaDecode, GreyWithAlpha) {
     CxImage img;
     ASSERT_TRUE(Decode(pad.b, img, ImageFormat::Tga));
     EXPECT_FALSE(img.AlphaIsValid());
-    EXPECT_EQ(Rgb(At(img, 1, 0)), 0x3c3c3cu);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x3c3c3cu);
 }
 
 TEST(TgaDecode, DepthsAndColourMaps) {
@@ -81,8 +78,8 @@ TEST(TgaDecode, DepthsAndColourMaps) {
     b.le16(0x8000 | (31 << 10)).le16(31);
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img, ImageFormat::Tga));
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0xff0000u);
-    EXPECT_EQ(Rgb(At(img, 1, 0)), 0x0000ffu);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff0000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x0000ffu);
     ASSERT_TRUE(img.AlphaIsValid());
     EXPECT_EQ(img.AlphaGet(0, 0), 255);
     EXPECT_EQ(img.AlphaGet(1, 0), 0);
@@ -93,14 +90,14 @@ TEST(TgaDecode, DepthsAndColourMaps) {
     m.u8(0x81).u8(10).u8(0x81).u8(11);
     ASSERT_TRUE(Decode(m.b, img, ImageFormat::Tga));
     EXPECT_EQ(img.GetBpp(), 8u);
-    EXPECT_EQ(Rgb(At(img, 1, 0)), 0xff0000u);
-    EXPECT_EQ(Rgb(At(img, 2, 0)), 0x00ff00u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0xff0000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 2, 0)), 0x00ff00u);
 
     // Grey, and 32 bits whose fourth byte is all zero (no alpha).
     Bytes g = TgaHeader(3, 2, 1, 8, 0);
     g.u8(0).u8(200);
     ASSERT_TRUE(Decode(g.b, img, ImageFormat::Tga));
-    EXPECT_EQ(Rgb(At(img, 1, 0)), 0xc8c8c8u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0xc8c8c8u);
     Bytes z = TgaHeader(2, 1, 1, 32, 0);
     z.u8s({1, 2, 3, 0});
     ASSERT_TRUE(Decode(z.b, img, ImageFormat::Tga));
@@ -126,7 +123,7 @@ TEST(PcxDecode, PlanarAndPackedDepths) {
     EXPECT_EQ(img.GetFormat(), ImageFormat::Pcx);
     EXPECT_EQ(img.GetBpp(), 4u);
     for (long x = 0; x < 8; ++x) EXPECT_EQ(img.GetPixelIndex(x, 0), x);
-    EXPECT_EQ(Rgb(At(img, 3, 0)), (48u << 16) | (207u << 8) | 24u);
+    EXPECT_EQ(Rgb(PixelAt(img, 3, 0)), (48u << 16) | (207u << 8) | 24u);
 
     // 2 bits packed.
     Bytes c = PcxHeader(2, 1, 4, 1, 2);
@@ -140,7 +137,7 @@ TEST(PcxDecode, PlanarAndPackedDepths) {
     d.u8(0x0c);
     for (int i = 0; i < 256; ++i) d.u8(uint32_t(i)).u8(0).u8(0);
     ASSERT_TRUE(Decode(d.b, img, ImageFormat::Pcx));
-    EXPECT_EQ(Rgb(At(img, 1, 1)), 0x070000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 1, 1)), 0x070000u);
 }
 
 TEST(RasDecode, RunLengthMonoAndPaddedPixels) {
@@ -151,25 +148,25 @@ TEST(RasDecode, RunLengthMonoAndPaddedPixels) {
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Ras);
-    EXPECT_EQ(At(img, 0, 1).rgbRed, 0x09);
-    EXPECT_EQ(At(img, 1, 1).rgbRed, 0x80);
-    EXPECT_EQ(At(img, 3, 1).rgbRed, 0x01);
+    EXPECT_EQ(PixelAt(img, 0, 1).rgbRed, 0x09);
+    EXPECT_EQ(PixelAt(img, 1, 1).rgbRed, 0x80);
+    EXPECT_EQ(PixelAt(img, 3, 1).rgbRed, 0x01);
 
     // 1 bit without map: set bits are black; rows padded to 16 bits.
     Bytes m;
     m.be32(0x59a66a95).be32(3).be32(2).be32(1).be32(4).be32(1).be32(0).be32(0);
     m.u8s({0xa0, 0, 0x40, 0});
     ASSERT_TRUE(Decode(m.b, img));
-    EXPECT_EQ(At(img, 0, 0).rgbRed, 0);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 1, 1).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 1).rgbRed, 0);
 
     // 32 bits, pad byte first, RGB order type.
     Bytes t;
     t.be32(0x59a66a95).be32(1).be32(1).be32(32).be32(4).be32(3).be32(0).be32(0);
     t.u8s({0, 10, 20, 30});
     ASSERT_TRUE(Decode(t.b, img));
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0x0a141eu);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0x0a141eu);
 }
 
 TEST(PnmDecode, AsciiCommentsAndWideSamples) {
@@ -178,20 +175,20 @@ TEST(PnmDecode, AsciiCommentsAndWideSamples) {
     ASSERT_TRUE(Decode(QByteArray("P1\n# comment\n3 2\n101\n0 1 0\n"), img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Pnm);
     EXPECT_EQ(img.GetBpp(), 1u);
-    EXPECT_EQ(At(img, 0, 0).rgbRed, 0);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 1, 1).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 1).rgbRed, 0);
     // ASCII grey with maxval 15.
     ASSERT_TRUE(Decode(QByteArray("P2 2 1 15 0 15"), img));
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
     // ASCII colour.
     ASSERT_TRUE(Decode(QByteArray("P3\n1 1\n255\n10 20 30\n"), img));
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0x0a141eu);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0x0a141eu);
     // Binary 16-bit colour (big-endian), scaled.
     Bytes b;
     b.text("P6\n1 1\n65535\n").be16(65535).be16(32896).be16(0);
     ASSERT_TRUE(Decode(b.b, img));
-    EXPECT_EQ(Rgb(At(img, 0, 0)), 0xff8000u);
+    EXPECT_EQ(Rgb(PixelAt(img, 0, 0)), 0xff8000u);
 }
 
 TEST(WbmpDecode, MultiByteWidth) {
@@ -203,8 +200,8 @@ TEST(WbmpDecode, MultiByteWidth) {
     ASSERT_TRUE(Decode(b.b, img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Wbmp);
     EXPECT_EQ(img.GetWidth(), 130u);
-    EXPECT_EQ(At(img, 128, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 129, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 128, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 129, 0).rgbRed, 0);
 }
 
 TEST(PgxDecode, SignedAndLittleEndian) {
@@ -213,8 +210,8 @@ TEST(PgxDecode, SignedAndLittleEndian) {
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Pgx);
-    EXPECT_EQ(At(img, 0, 0).rgbRed, 0);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
 }
 
 // An icon entry as a bitmap: 32 x 32 at bpp with an AND mask whose left
@@ -320,7 +317,7 @@ TEST(WmfDecode, RendersAtBoundedSize) {
     EXPECT_EQ(img.GetFormat(), ImageFormat::Wmf);
     EXPECT_EQ(img.GetWidth(), 100u);
     EXPECT_EQ(img.GetHeight(), 50u);
-    const RGBQUAD c = At(img, 50, 25);
+    const RGBQUAD c = PixelAt(img, 50, 25);
     EXPECT_GT(c.rgbRed, 200);
     EXPECT_LT(c.rgbGreen, 50);
 

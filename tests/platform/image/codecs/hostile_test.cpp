@@ -2,9 +2,9 @@
 // or the pixel limit, runs that overshoot. Every case must end in a clear
 // error (or a picture), never a crash, a hang or a huge allocation.
 
-#include "bytes.h"
-#include "codectest.h"
-#include "hostilefiles.h"
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/platform/image/codecs/hostilefiles.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // found by fuzzing), and what decoding each must end with. Stored under
 // tests/data; a few are built here from them.
 
-#include "tests/platform/image/codecs/bytes.h"
+#include "tests/support/bytes.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Every codec that writes: a table of pictures (depths, alpha, encode
 // options) through encode, format detection and decode.
 
-#include "codectest.h"
+#include "tests/platform/image/codecs/codectest.h"
 
 #include "platform/image/codecs/codectable.h"
 

@@ -2,7 +2,7 @@
 // 16 bits, separate planes, tiles, 2-bit palettes, min-is-white, associated
 // alpha, several pages; and libtiff's messages routed to the error text.
 
-#include "codectest.h"
+#include "tests/platform/image/codecs/codectest.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -106,20 +106,13 @@ QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint
     return f.readAll();
 }
 
-// Colour at picture position (x, y counted from the top).
-RGBQUAD At(const CxImage& img, uint32_t x, uint32_t y) {
-    return img.GetPixelColor(long(x), long(img.GetHeight() - 1 - y), false);
-}
-
-uint8_t AlphaAt(const CxImage& img, uint32_t x, uint32_t y) { return img.AlphaGet(long(x), long(img.GetHeight() - 1 - y)); }
-
 uint32_t Rgb(uint32_t x, uint32_t y, uint32_t c) { return (x * 30 + y * 7 + c * 50) % 256; }
 
 void ExpectRgb(const CxImage& img, uint32_t tolerance = 0) {
     ASSERT_TRUE(img.IsValid());
     for (uint32_t y = 0; y < img.GetHeight(); ++y)
         for (uint32_t x = 0; x < img.GetWidth(); ++x) {
-            const RGBQUAD c = At(img, x, y);
+            const RGBQUAD c = PixelAt(img, x, y);
             ASSERT_NEAR(c.rgbRed, Rgb(x, y, 0), tolerance) << x << "," << y;
             ASSERT_NEAR(c.rgbGreen, Rgb(x, y, 1), tolerance) << x << "," << y;
             ASSERT_NEAR(c.rgbBlue, Rgb(x, y, 2), tolerance) << x << "," << y;
@@ -167,7 +160,7 @@ TEST(TiffDecode, SixteenBitsAreNarrowed) {
     l.photometric = PHOTOMETRIC_MINISBLACK;
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x * 8000; }), img));
     EXPECT_EQ(img.GetBpp(), 8u);
-    EXPECT_EQ(At(img, 7, 0).rgbRed, uint8_t((56000 * 255 + 32767) / 65535));
+    EXPECT_EQ(PixelAt(img, 7, 0).rgbRed, uint8_t((56000 * 255 + 32767) / 65535));
 }
 
 uint32_t FloatBits(float f) {
@@ -239,7 +232,7 @@ TEST(TiffDecode, EveryDepthAndSampleFormatIsScaledToEightBits) {
         const uint32_t tolerance = k.format == SAMPLEFORMAT_INT || k.bps == 16 ? 1 : 0;
         for (uint32_t y = 0; y < l.h; ++y)
             for (uint32_t x = 0; x < l.w; ++x) {
-                const RGBQUAD c = At(img, x, y);
+                const RGBQUAD c = PixelAt(img, x, y);
                 ASSERT_NEAR(c.rgbRed, Rgb(x, y, 0), tolerance) << x << "," << y;
                 if (!grey) {
                     ASSERT_NEAR(c.rgbBlue, Rgb(x, y, 2), tolerance) << x << "," << y;
@@ -260,10 +253,10 @@ TEST(TiffDecode, EveryDepthAndSampleFormatIsScaledToEightBits) {
     const float values[] = {-3.f, 7.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
     CxImage img;
     ASSERT_TRUE(Decode(MakeTiff(l, [&](uint32_t x, uint32_t, uint32_t) { return FloatBits(values[x]); }), img));
-    EXPECT_EQ(At(img, 0, 0).rgbRed, 0);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 2, 0).rgbRed, 0);
-    EXPECT_EQ(At(img, 3, 0).rgbRed, 128);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbRed, 128);
 }
 
 // CIE L*a*b* pages come out in sRGB: white, black, grey and a saturated red
@@ -309,7 +302,7 @@ TEST(TiffDecode, LabIsConvertedToRgb) {
         ASSERT_TRUE(Decode(MakeTiff(l, sample), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
         ASSERT_EQ(img.GetBpp(), 24u);
         for (uint32_t x = 0; x < n; ++x) {
-            const RGBQUAD c = At(img, x, 0);
+            const RGBQUAD c = PixelAt(img, x, 0);
             EXPECT_NEAR(c.rgbRed, colours[x].r, 3) << x;
             EXPECT_NEAR(c.rgbGreen, colours[x].g, 3) << x;
             EXPECT_NEAR(c.rgbBlue, colours[x].bl, 3) << x;
@@ -330,7 +323,7 @@ TEST(TiffDecode, CmykIsConverted) {
                        }), img))
         << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetBpp(), 24u);
-    const RGBQUAD cyan = At(img, 0, 0), grey = At(img, 7, 5);
+    const RGBQUAD cyan = PixelAt(img, 0, 0), grey = PixelAt(img, 7, 5);
     EXPECT_EQ(cyan.rgbRed, 0);
     EXPECT_EQ(cyan.rgbGreen, 255);
     EXPECT_EQ(cyan.rgbBlue, 255);
@@ -348,10 +341,10 @@ TEST(TiffDecode, GreyAndPaletteDepths) {
     CxImage img;
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x % 4; }), img));
     EXPECT_EQ(img.GetBpp(), 4u);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 2, 0).rgbGreen, 255);
-    EXPECT_EQ(At(img, 3, 0).rgbBlue, 255);
-    EXPECT_EQ(At(img, 5, 3).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbGreen, 255);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbBlue, 255);
+    EXPECT_EQ(PixelAt(img, 5, 3).rgbRed, 255);
 
     // 1-bit min-is-white: 1 is black.
     l.bps = 1;
@@ -359,15 +352,15 @@ TEST(TiffDecode, GreyAndPaletteDepths) {
     l.more = nullptr;
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x & 1; }), img));
     EXPECT_EQ(img.GetBpp(), 1u);
-    EXPECT_EQ(At(img, 0, 0).rgbRed, 255);
-    EXPECT_EQ(At(img, 1, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 0);
 
     // 4-bit grey.
     l.bps = 4;
     l.photometric = PHOTOMETRIC_MINISBLACK;
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t y, uint32_t) { return (x + y) % 16; }), img));
     EXPECT_EQ(img.GetBpp(), 4u);
-    EXPECT_EQ(At(img, 5, 0).rgbRed, 5 * 17);
+    EXPECT_EQ(PixelAt(img, 5, 0).rgbRed, 5 * 17);
 }
 
 TEST(TiffDecode, AlphaKinds) {
@@ -383,21 +376,21 @@ TEST(TiffDecode, AlphaKinds) {
     ASSERT_TRUE(Decode(MakeTiff(l, rgba), img));
     ASSERT_TRUE(img.AlphaIsValid());
     EXPECT_EQ(AlphaAt(img, 3, 0), 90);
-    EXPECT_EQ(At(img, 3, 0).rgbRed, 200);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbRed, 200);
     // Associated: colours are premultiplied in the file.
     l.extra = {EXTRASAMPLE_ASSOCALPHA};
     ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t, uint32_t, uint32_t c) -> uint32_t {
                            return c == 3 ? 128 : (c == 0 ? 64 : 0);
                        }), img));
     EXPECT_EQ(AlphaAt(img, 3, 0), 128);
-    EXPECT_NEAR(At(img, 3, 0).rgbRed, 128, 1);
+    EXPECT_NEAR(PixelAt(img, 3, 0).rgbRed, 128, 1);
     // Separate planes with alpha go through the converting reader.
     l.planar = PLANARCONFIG_SEPARATE;
     l.extra = {EXTRASAMPLE_UNASSALPHA};
     ASSERT_TRUE(Decode(MakeTiff(l, rgba), img));
     ASSERT_TRUE(img.AlphaIsValid());
     EXPECT_EQ(AlphaAt(img, 7, 2), 210);
-    EXPECT_NEAR(At(img, 7, 2).rgbGreen, 100, 1);
+    EXPECT_NEAR(PixelAt(img, 7, 2).rgbGreen, 100, 1);
 }
 
 TEST(TiffDecode, FirstPageOfSeveralAndResolution) {

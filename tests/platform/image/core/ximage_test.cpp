@@ -4,7 +4,8 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
-#include "tests/support/recordbytes.h"
+#include "tests/support/bytes.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,6 @@
 
 namespace {
 
-// A deterministic picture: odd width to exercise row padding; colour-table
-// pictures use a palette of distinct colours.
-CxImage MakePicture(uint32_t bpp, bool alpha, uint32_t w = 13, uint32_t h = 7) {
-    CxImage img;
-    EXPECT_NE(img.Create(w, h, bpp), nullptr);
-    if (bpp <= 8) {
-        const uint32_t n = 1u << bpp;
-        for (uint32_t i = 0; i < n; ++i)
-            img.SetPaletteColor(uint8_t(i), uint8_t(i * 37), uint8_t(255 - i * 11), uint8_t(i * 5));
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x) img.SetPixelIndex(x, y, uint8_t((x * 3 + y * 5) % n));
-    } else {
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                img.SetPixelColor(x, y, MakeRGBQuad(int(x * 19), int(y * 31), int((x + y) * 7)));
-    }
-    if (alpha) {
-        img.AlphaCreate();
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x) img.AlphaSet(x, y, uint8_t((x * 20 + y * 3) & 0xff));
-    }
-    return img;
-}
-
 QByteArray Encode(CxImage& img, ImageFormat f) {
     CxMemFile mem;
     EXPECT_TRUE(img.EncodeFormat(&mem, f)) << img.GetLastError().toStdString();
@@ -55,17 +32,6 @@ QByteArray Encode(CxImage& img, ImageFormat f) {
 bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown) {
     CxMemFile mem(bytes);
     return img.DecodeFormat(&mem, f);
-}
-
-int MaxChannelDiff(const CxImage& a, const CxImage& b) {
-    int worst = 0;
-    for (uint32_t y = 0; y < a.GetHeight(); ++y)
-        for (uint32_t x = 0; x < a.GetWidth(); ++x) {
-            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
-            worst = std::max({worst, std::abs(p.rgbRed - q.rgbRed), std::abs(p.rgbGreen - q.rgbGreen),
-                              std::abs(p.rgbBlue - q.rgbBlue)});
-        }
-    return worst;
 }
 
 bool SameAlpha(const CxImage& a, const CxImage& b) {
@@ -101,33 +67,19 @@ private:
 QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
                    const QByteArray& palette, const QByteArray& pixels, const QByteArray& extra = QByteArray(),
                    uint32_t clrUsed = 0) {
-    QByteArray info;
+    Bytes info;
     if (headerSize == 12) {
-        Put32(info, 12);
-        Put16(info, uint16_t(w));
-        Put16(info, uint16_t(h));
-        Put16(info, 1);
-        Put16(info, bpp);
+        info.le32(12).le16(uint16_t(w)).le16(uint16_t(h)).le16(1).le16(bpp);
     } else {
-        Put32(info, headerSize);
-        Put32(info, uint32_t(w));
-        Put32(info, uint32_t(h));
-        Put16(info, 1);
-        Put16(info, bpp);
-        Put32(info, compression);
-        Put32(info, uint32_t(pixels.size()));
-        Put32(info, 3780);   // 96 dpi
-        Put32(info, 3780);
-        Put32(info, clrUsed);
-        Put32(info, 0);
-        info.append(extra);
-        info.resize(headerSize, '\0');
+        info.le32(headerSize).i32(w).i32(h).le16(1).le16(bpp).le32(compression);
+        info.le32(uint32_t(pixels.size())).le32(3780).le32(3780);   // 96 dpi
+        info.le32(clrUsed).le32(0).raw(extra);
+        info.b.resize(headerSize, '\0');
     }
-    QByteArray file("BM");
-    Put32(file, uint32_t(14 + info.size() + palette.size() + pixels.size()));
-    Put32(file, 0);
-    Put32(file, uint32_t(14 + info.size() + palette.size()));
-    return file + info + palette + pixels;
+    Bytes file;
+    file.text("BM").le32(uint32_t(14 + info.size() + palette.size() + pixels.size()));
+    file.le32(0).le32(uint32_t(14 + info.size() + palette.size()));
+    return file.b + info.b + palette + pixels;
 }
 
 }  // namespace
@@ -153,7 +105,7 @@ TEST(CxImageCore, CreateRoundsDepthAndFillsFullSizeHeader) {
 }
 
 TEST(CxImageCore, PixelAccessUsesLibraryRowsAndIsChecked) {
-    CxImage img = MakePicture(24, false, 4, 3);
+    CxImage img = Pattern(4, 3, 24, false, false, true);
     img.SetPixelColor(1, 0, MakeRGBQuad(10, 20, 30));
     const uint8_t* bottom = img.GetBits(0);
     EXPECT_EQ(bottom[3], 30);   // blue first
@@ -163,11 +115,11 @@ TEST(CxImageCore, PixelAccessUsesLibraryRowsAndIsChecked) {
     img.SetPixelColor(4, 0, MakeRGBQuad(1, 2, 3));
     EXPECT_EQ(img.GetPixelColor(99, 99).rgbRed, 0);
 
-    CxImage p4 = MakePicture(4, false, 5, 2);
+    CxImage p4 = Pattern(5, 2, 4, false, false, true);
     p4.SetPixelIndex(3, 1, 9);
     EXPECT_EQ(p4.GetPixelIndex(3, 1), 9);
-    EXPECT_EQ(p4.GetPixelIndex(2, 1), (2 * 3 + 5) % 16);
-    CxImage p1 = MakePicture(1, false, 9, 2);
+    EXPECT_EQ(p4.GetPixelIndex(2, 1), (2 * 7 + 1 * 3 + (2 * 1) % 5) % 16);
+    CxImage p1 = Pattern(9, 2, 1, false, false, true);
     p1.SetPixelIndex(8, 0, 1);
     EXPECT_EQ(p1.GetPixelIndex(8, 0), 1);
     p1.SetPixelIndex(8, 0, 0);
@@ -175,7 +127,7 @@ TEST(CxImageCore, PixelAccessUsesLibraryRowsAndIsChecked) {
 }
 
 TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
-    CxImage src = MakePicture(24, true, 30, 20);
+    CxImage src = Pattern(30, 20, 24, false, true, true);
     src.SetOrignWidth(3000);
     src.SetOrignHeight(2000);
     src.SetXDPI(300);
@@ -184,7 +136,7 @@ TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
     EXPECT_EQ(copy.GetOrignHeight(), 20u);
     EXPECT_EQ(copy.GetXDPI(), 300);
     EXPECT_TRUE(copy.AlphaIsValid());
-    EXPECT_EQ(MaxChannelDiff(src, copy), 0);
+    EXPECT_EQ(MaxDiff(src, copy), 0);
 
     CxImage target;
     target.SetOrignWidth(77);
@@ -195,7 +147,7 @@ TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
 }
 
 TEST(CxImageCore, QImageViews) {
-    CxImage img = MakePicture(24, false, 5, 3);
+    CxImage img = Pattern(5, 3, 24, false, false, true);
     const QImage up = img.ToQImage();
     const RGBQUAD top = img.GetPixelColor(2, 2);   // library row 2 = top row
     EXPECT_EQ(up.pixel(2, 0), qRgb(top.rgbRed, top.rgbGreen, top.rgbBlue));
@@ -205,8 +157,8 @@ TEST(CxImageCore, QImageViews) {
 
     CxImage back;
     ASSERT_TRUE(back.FromQImage(img.ToQImage()));
-    EXPECT_EQ(MaxChannelDiff(img, back), 0);
-    CxImage withAlpha = MakePicture(8, true);
+    EXPECT_EQ(MaxDiff(img, back), 0);
+    CxImage withAlpha = Pattern(13, 7, 8, false, true, true);
     ASSERT_TRUE(back.FromQImage(withAlpha.ToQImage()));
     EXPECT_TRUE(back.AlphaIsValid());
     EXPECT_TRUE(SameAlpha(withAlpha, back));
@@ -227,7 +179,7 @@ class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(CodecRoundTrip, KeepsPixelsDepthAndAlpha) {
     const RoundTrip& c = GetParam();
-    CxImage img = MakePicture(c.bpp, c.alpha);
+    CxImage img = Pattern(13, 7, c.bpp, false, c.alpha, true);
     const QByteArray bytes = Encode(img, c.format);
     ASSERT_FALSE(bytes.isEmpty());
     CxImage back;
@@ -237,7 +189,7 @@ TEST_P(CodecRoundTrip, KeepsPixelsDepthAndAlpha) {
     EXPECT_EQ(back.GetHeight(), img.GetHeight());
     EXPECT_EQ(back.GetBpp(), c.expectBpp);
     EXPECT_EQ(back.AlphaIsValid(), c.expectAlpha);
-    EXPECT_LE(MaxChannelDiff(img, back), c.tolerance);
+    EXPECT_LE(MaxDiff(img, back), c.tolerance);
     if (c.expectAlpha) {
         EXPECT_TRUE(SameAlpha(img, back));
     }
@@ -257,14 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{ImageFormat::Jpg, 24, false, 24, false, 40}, RoundTrip{ImageFormat::Jpg, 24, true, 24, false, 40}));
 
 TEST(CxImageCodecs, GifKeepsTransparencyAsIndex) {
-    CxImage img = MakePicture(8, false);
+    CxImage img = Pattern(13, 7, 8, false, false, true);
     img.SetTransIndex(5);
     CxImage back;
     ASSERT_TRUE(Decode(back, Encode(img, ImageFormat::Gif)));
     EXPECT_EQ(back.GetTransIndex(), 5);
 
     // Alpha below half becomes the transparent index.
-    CxImage rgba = MakePicture(24, true);
+    CxImage rgba = Pattern(13, 7, 24, false, true, true);
     ASSERT_TRUE(Decode(back, Encode(rgba, ImageFormat::Gif)));
     ASSERT_GE(back.GetTransIndex(), 0);
     EXPECT_EQ(back.GetPixelIndex(0, 0), back.GetTransIndex());   // alpha 0 there
@@ -278,11 +230,11 @@ TEST(CxImageCodecs, GifTooManyColoursIsReducedNotRefused) {
     CxImage back;
     ASSERT_TRUE(Decode(back, Encode(img, ImageFormat::Gif)));
     EXPECT_EQ(back.GetBpp(), 8u);
-    EXPECT_LE(MaxChannelDiff(img, back), 40);
+    EXPECT_LE(MaxDiff(img, back), 40);
 }
 
 TEST(CxImageCodecs, JpegQualityProgressiveGreyAndDpi) {
-    CxImage img = MakePicture(24, false, 64, 48);
+    CxImage img = Pattern(64, 48, 24, false, false, true);
     img.SetXDPI(300);
     img.SetYDPI(150);
     img.SetJpegQuality(95);
@@ -307,7 +259,7 @@ TEST(CxImageCodecs, JpegQualityProgressiveGreyAndDpi) {
 }
 
 TEST(CxImageCodecs, JpegReducedDecodeKeepsFullSize) {
-    CxImage img = MakePicture(24, false, 400, 300);
+    CxImage img = Pattern(400, 300, 24, false, false, true);
     const QByteArray bytes = Encode(img, ImageFormat::Jpg);
     CxImage small;
     small.SetDecodeMaxSize(85, 80);
@@ -430,10 +382,10 @@ TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
     EXPECT_EQ(img.GetPixelColor(2, 2).rgbBlue, 255);
 
     // Our interlaced output reads back the same.
-    CxImage src = MakePicture(24, true, 17, 9);
+    CxImage src = Pattern(17, 9, 24, false, true, true);
     src.SetPngInterlaced(true);
     ASSERT_TRUE(Decode(img, Encode(src, ImageFormat::Png)));
-    EXPECT_EQ(MaxChannelDiff(src, img), 0);
+    EXPECT_EQ(MaxDiff(src, img), 0);
     EXPECT_TRUE(SameAlpha(src, img));
 }
 
@@ -448,15 +400,9 @@ TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
     EXPECT_EQ(img.GetPaletteColor(3).rgbRed, 252);
 
     // 16-bit 5-6-5 bit fields in a v4 header, top-down.
-    QByteArray masks;
-    Put32(masks, 0xf800);
-    Put32(masks, 0x07e0);
-    Put32(masks, 0x001f);
-    QByteArray px16;
-    Put16(px16, 0xf800);   // top-left red
-    Put16(px16, 0x001f);   // top-right blue
-    Put16(px16, 0x07e0);   // bottom-left green
-    Put16(px16, 0xffff);
+    const QByteArray masks = Bytes().le32(0xf800).le32(0x07e0).le32(0x001f).b;
+    // Top-left red, top-right blue, bottom-left green, white.
+    const QByteArray px16 = Bytes().le16(0xf800).le16(0x001f).le16(0x07e0).le16(0xffff).b;
     ASSERT_TRUE(Decode(img, MakeBmp(108, 2, -2, 16, 3, QByteArray(), px16, masks)));
     EXPECT_EQ(img.GetBpp(), 24u);
     EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 255);
@@ -465,9 +411,7 @@ TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
 
     // 32 bits in a 40-byte header with masks after it; unused fourth byte
     // (all zero) is not alpha.
-    QByteArray px32;
-    Put32(px32, 0x00112233);
-    Put32(px32, 0x00445566);
+    const QByteArray px32 = Bytes().le32(0x00112233).le32(0x00445566).b;
     ASSERT_TRUE(Decode(img, MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32)));
     EXPECT_FALSE(img.AlphaIsValid());
     EXPECT_EQ(img.GetPixelColor(1, 0).rgbRed, 0x44);
@@ -475,13 +419,13 @@ TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
 }
 
 TEST(CxImageCodecs, BmpRunLengthWithMovesIsBounded) {
-    QByteArray pal;
-    for (int i = 0; i < 256; ++i) Put32(pal, uint32_t(i * 0x010101));
+    Bytes pal;
+    for (int i = 0; i < 256; ++i) pal.le32(uint32_t(i * 0x010101));
     // RLE8 4x3: run of 3 x 7, end of line, delta (1, 1), literal of 3
     // pixels (padded), a delta far outside, then a run past the last row.
     const QByteArray rle("\x03\x07\x00\x00\x00\x02\x01\x01\x00\x03\x09\x0a\x0b\x00\x00\x02\xff\xff\x40\x05\x00\x01", 22);
     CxImage img;
-    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 3, 8, 1, pal, rle)));
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 3, 8, 1, pal.b, rle)));
     EXPECT_EQ(img.GetPixelIndex(0, 0), 7);
     EXPECT_EQ(img.GetPixelIndex(2, 0), 7);
     EXPECT_EQ(img.GetPixelIndex(3, 0), 0);
@@ -490,11 +434,11 @@ TEST(CxImageCodecs, BmpRunLengthWithMovesIsBounded) {
     EXPECT_EQ(img.GetPixelIndex(3, 2), 11);
     // A literal that runs past the row end is cut at the edge.
     const QByteArray wide("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x01", 10);
-    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 1, 8, 1, pal, wide)));
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 1, 8, 1, pal.b, wide)));
     EXPECT_EQ(img.GetPixelIndex(3, 0), 4);
 
     // RLE4: runs alternate the two nibbles.
-    QByteArray pal16 = pal.left(64);
+    const QByteArray pal16 = pal.b.left(64);
     const QByteArray rle4("\x05\x12\x00\x00\x00\x01", 6);
     ASSERT_TRUE(Decode(img, MakeBmp(40, 6, 2, 4, 2, pal16, rle4)));
     EXPECT_EQ(img.GetPixelIndex(0, 0), 1);
@@ -504,7 +448,7 @@ TEST(CxImageCodecs, BmpRunLengthWithMovesIsBounded) {
 }
 
 TEST(CxImageCodecs, DamagedFilesFailWithText) {
-    CxImage img = MakePicture(24, false);
+    CxImage img = Pattern(13, 7, 24, false, false, true);
     const QByteArray good[] = {Encode(img, ImageFormat::Bmp), Encode(img, ImageFormat::Png),
                                Encode(img, ImageFormat::Gif), Encode(img, ImageFormat::Jpg)};
     for (const QByteArray& g : good) {
@@ -539,7 +483,7 @@ TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
     EXPECT_TRUE(img.GetLastError().contains(QStringLiteral("exceeds"))) << img.GetLastError().toStdString();
 
     LimitsGuard guard(64, 64, 1 << 20);
-    CxImage big = MakePicture(24, false, 60, 60);
+    CxImage big = Pattern(60, 60, 24, false, false, true);
     const QByteArray encoded[] = {Encode(big, ImageFormat::Bmp), Encode(big, ImageFormat::Png),
                                   Encode(big, ImageFormat::Gif), Encode(big, ImageFormat::Jpg)};
     CxImage::SetMaxDimensions(32, 32, 1 << 20);
@@ -558,7 +502,7 @@ TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
 
 TEST(CxImageTypes, QuillaneNumbering) {
     NumberingGuard n(CxTypeNumbering::Quillane);
-    CxImage src = MakePicture(24, false, 30, 20);
+    CxImage src = Pattern(30, 20, 24, false, false, true);
     const QByteArray png = Encode(src, ImageFormat::Png);
     CxImage img;
     EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 12));
@@ -574,7 +518,7 @@ TEST(CxImageTypes, QuillaneNumbering) {
 
 TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
     NumberingGuard n(CxTypeNumbering::Ombrevane);
-    CxImage src = MakePicture(24, false, 300, 200);
+    CxImage src = Pattern(300, 200, 24, false, false, true);
     const QByteArray jpg = Encode(src, ImageFormat::Jpg);
     const auto* data = reinterpret_cast<const uint8_t*>(jpg.constData());
     CxImage img;
@@ -594,7 +538,7 @@ TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
 TEST(CxImageTypes, LoadAndSaveFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    CxImage src = MakePicture(8, false);
+    CxImage src = Pattern(13, 7, 8, false, false, true);
     const QString path = dir.filePath(QStringLiteral("a.png"));
     ASSERT_TRUE(src.Save(path, 3));
     CxImage img(path, 3);
@@ -626,13 +570,13 @@ TEST(CxImageResample, ModesAndFullSizeHeader) {
         EXPECT_EQ(r.GetOrignWidth(), 3000u);
     }
     // Nearest keeps the depth and the colour table.
-    CxImage p = MakePicture(4, true, 13, 7);
+    CxImage p = Pattern(13, 7, 4, false, true, true);
     ASSERT_TRUE(p.Resample(26, 14, RS_NEAREST));
     EXPECT_EQ(p.GetBpp(), 4u);
-    EXPECT_EQ(p.GetPixelIndex(2, 2), (1 * 3 + 1 * 5) % 16);
+    EXPECT_EQ(p.GetPixelIndex(2, 2), (1 * 7 + 1 * 3 + (1 * 1) % 5) % 16);
     EXPECT_TRUE(p.AlphaIsValid());
     // Interpolating modes on colour tables give true colour, on grey ramps grey.
-    CxImage q = MakePicture(8, false);
+    CxImage q = Pattern(13, 7, 8, false, false, true);
     ASSERT_TRUE(q.Resample(7, 3));
     EXPECT_EQ(q.GetBpp(), 24u);
     CxImage g;
@@ -650,7 +594,7 @@ TEST(CxImageResample, ModesAndFullSizeHeader) {
 }
 
 TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
-    CxImage img = MakePicture(24, false, 200, 200);
+    CxImage img = Pattern(200, 200, 24, false, false, true);
     img.SetEscape(1);
     EXPECT_FALSE(img.Resample(100, 100));
     EXPECT_EQ(img.GetWidth(), 200u);

@@ -5,17 +5,13 @@
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "tests/support/archivebytes.h"
-#include "tests/support/recordbytes.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 
 namespace {
-
-QByteArray Store(CxImageBMP& img) {
-    return ArchiveBytes([&](CArchive& ar) { img.EncodeArchive(ar); });
-}
 
 // Reads a record; returns the error text ("" on success).
 QString Load(const QByteArray& bytes, CxImageBMP& img, size_t* left = nullptr) {
@@ -38,28 +34,13 @@ uint32_t Le32(const QByteArray& b, int at) {
 // (colour table and pixels), then a full-size header.
 QByteArray Record(uint32_t hsize, int32_t w, int32_t h, uint16_t bpp, uint32_t comp, uint32_t sizeImage,
                   uint32_t clrUsed, const QByteArray& body) {
-    QByteArray r("BM");
-    Put32(r, 0);
-    Put32(r, 0);
-    Put32(r, 54);
-    Put32(r, hsize);
-    Put32(r, uint32_t(w));
-    Put32(r, uint32_t(h));
-    Put16(r, 1);
-    Put16(r, bpp);
-    Put32(r, comp);
-    Put32(r, sizeImage);
-    Put32(r, 2835);
-    Put32(r, 2835);
-    Put32(r, clrUsed);
-    Put32(r, 0);
-    r.resize(14 + qsizetype(hsize), '\0');
-    r += body;
-    QByteArray orig(40, '\0');
-    orig[0] = 40;
-    orig[4] = 9;   // full-size width 9
-    r += orig;
-    return r;
+    Bytes r;
+    r.text("BM").le32(0).le32(0).le32(54);
+    r.le32(hsize).i32(w).i32(h).le16(1).le16(bpp).le32(comp).le32(sizeImage).le32(2835).le32(2835).le32(clrUsed).le32(0);
+    r.b.resize(14 + qsizetype(hsize), '\0');
+    r.raw(body);
+    r.le32(40).le32(9).fill(32, 0);   // full-size header: width 9
+    return r.b;
 }
 
 void FillPattern(CxImage& img) {
@@ -136,17 +117,12 @@ TEST(PictureRecord, TopDownAndCoreHeaderForms) {
     EXPECT_EQ(img.GetOrignWidth(), 9u);
 
     // Core header (12 bytes) with a 3-byte colour table.
-    QByteArray core("BM");
-    core += QByteArray(12, '\0');
-    Put32(core, 12);
-    Put16(core, 2);
-    Put16(core, 1);
-    Put16(core, 1);
-    Put16(core, 1);
-    core += QByteArray("\x10\x20\x30\x40\x50\x60", 6);
-    core += QByteArray("\x40\0\0\0", 4);   // pixels 0,1
-    core += QByteArray(40, '\0');
-    ASSERT_EQ(Load(core, img), QString());
+    Bytes core;
+    core.text("BM").fill(12, 0).le32(12).le16(2).le16(1).le16(1).le16(1);
+    core.u8s({0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
+    core.u8s({0x40, 0, 0, 0});   // pixels 0,1
+    core.fill(40, 0);
+    ASSERT_EQ(Load(core.b, img), QString());
     EXPECT_EQ(img.GetBpp(), 1u);
     EXPECT_EQ(img.GetPaletteColor(1), MakeRGBQuad(0x60, 0x50, 0x40, 0));
     EXPECT_EQ(img.GetPixelIndex(1, 0), 1);
@@ -190,28 +166,25 @@ TEST(PictureRecord, HostileRecordsFailWithTheirTexts) {
 
 TEST(PictureRecord, OversizedCountsAreClampedAndConsumed) {
     // 8 bits with 300 colours stated: 256 kept, all 300 consumed.
-    QByteArray body;
-    for (int i = 0; i < 300; ++i) Put32(body, uint32_t(i & 0xff) * 0x010101u);
-    body += QByteArray(8, '\x05');   // 2x2 pixels, rows of 4 bytes
+    Bytes body;
+    for (int i = 0; i < 300; ++i) body.le32(uint32_t(i & 0xff) * 0x010101u);
+    body.fill(8, 5);   // 2x2 pixels, rows of 4 bytes
     CxImageBMP img;
     size_t left = 0;
-    ASSERT_EQ(Load(Record(40, 2, 2, 8, 0, 8, 300, body) + QByteArray("xy"), img, &left), QString());
+    ASSERT_EQ(Load(Record(40, 2, 2, 8, 0, 8, 300, body.b) + QByteArray("xy"), img, &left), QString());
     EXPECT_EQ(left, 2u);
     EXPECT_EQ(img.GetPixelIndex(1, 1), 5);
     EXPECT_EQ(img.GetPaletteColor(255).rgbRed, 255);
 
     // Stated image size larger than the picture: extra bytes are skipped.
-    QByteArray pal2;
-    Put32(pal2, 0);
-    Put32(pal2, 0xffffff);
+    const QByteArray pal2 = Bytes().le32(0).le32(0xffffff).b;
     ASSERT_EQ(Load(Record(40, 2, 2, 1, 0, 100, 2, pal2 + QByteArray(100, '\xff')) + "z", img, &left), QString());
     EXPECT_EQ(left, 1u);
     EXPECT_EQ(img.GetPixelIndex(1, 1), 1);
 
     // RLE8 with moves beyond the picture and a run past the end: every write
     // bounded, the stated size consumed exactly.
-    QByteArray pal256;
-    for (int i = 0; i < 256; ++i) Put32(pal256, 0);
+    const QByteArray pal256(256 * 4, '\0');
     const QByteArray rle("\x04\x09\x00\x02\xff\xff\x7f\x01\x00\x03\x01\x02\x03\x00\x00\x01", 16);
     ASSERT_EQ(Load(Record(40, 3, 2, 8, 1, 16, 0, pal256 + rle) + "q", img, &left), QString());
     EXPECT_EQ(left, 1u);

@@ -3,6 +3,7 @@
 
 #include "platform/image/ximage.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,8 @@ QImage Canvas(int w, int h, QRgb fill) {
     return c;
 }
 
-// 4x4 picture whose top row (from the top) is pixel row index * 60.
-CxImage Gradient() {
-    CxImage img;
-    img.Create(4, 4, 24);
-    for (long y = 0; y < 4; ++y)
-        for (long x = 0; x < 4; ++x) img.SetPixelColor(x, 3 - y, MakeRGBQuad(int(x * 60), int(y * 60), 0));
-    return img;
-}
+// 4x4 picture: red grows to the right, green downwards, 60 a pixel.
+CxImage Gradient() { return Make24(4, 4, [](int x, int y) { return MakeRGBQuad(x * 60, y * 60, 0); }); }
 
 }  // namespace
 
@@ -165,8 +160,8 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
         }
     EXPECT_GT(white, 10);
     EXPECT_GT(blue, 100);
-    EXPECT_EQ(img.GetPixelColor(66, 60 - 1 - 20).rgbBlue, 255);   // inside the box
-    EXPECT_EQ(img.GetPixelColor(63, 60 - 1 - 20).rgbBlue, 0);     // left of it
-    EXPECT_EQ(img.GetPixelColor(136, 60 - 1 - 20).rgbBlue, 0);    // right of it
-    EXPECT_EQ(img.GetPixelColor(100, 60 - 1 - 36).rgbBlue, 0);    // below it
+    EXPECT_EQ(PixelAt(img, 66, 20).rgbBlue, 255);   // inside the box
+    EXPECT_EQ(PixelAt(img, 63, 20).rgbBlue, 0);     // left of it
+    EXPECT_EQ(PixelAt(img, 136, 20).rgbBlue, 0);    // right of it
+    EXPECT_EQ(PixelAt(img, 100, 36).rgbBlue, 0);    // below it
 }

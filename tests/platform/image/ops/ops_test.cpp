@@ -4,6 +4,7 @@
 
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,7 @@
 
 namespace {
 
-using ColorFn = std::function<RGBQUAD(int x, int y)>;
-
 RGBQUAD Rgb(int r, int g, int b) { return MakeRGBQuad(r, g, b, 0); }
-
-// Pixel at column x, display row y (0 = top).
-RGBQUAD At(const CxImage& img, int x, int y) {
-    return img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
-}
-void Put(CxImage& img, int x, int y, RGBQUAD c) { img.SetPixelColor(x, long(img.GetHeight()) - 1 - y, c); }
-
-CxImage Make24(int w, int h, const ColorFn& fn) {
-    CxImage img;
-    EXPECT_TRUE(img.Create(uint32_t(w), uint32_t(h), 24));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Put(img, x, y, fn(x, y));
-    return img;
-}
 
 // A paletted picture whose pixel (x, y) has index idx(x, y); colour table
 // entry i is a distinct colour.
@@ -42,14 +27,6 @@ CxImage MakeIndexed(int w, int h, uint32_t bpp, const std::function<int(int, int
 }
 
 RGBQUAD Distinct(int x, int y) { return Rgb(x * 40 + 1, y * 50 + 2, (x * 7 + y * 11) % 256); }
-
-bool SamePixels(const CxImage& a, const CxImage& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-    for (int y = 0; y < int(a.GetHeight()); ++y)
-        for (int x = 0; x < int(a.GetWidth()); ++x)
-            if (!(At(a, x, y) == At(b, x, y))) return false;
-    return true;
-}
 
 // ------------------------------------------------------------------- geometry
 
@@ -73,9 +50,9 @@ TEST(ImageOpsGeometry, QuarterTurnsMoveEveryPixelForEachDepth) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 // Clockwise: the bottom-left corner comes to the top-left.
-                EXPECT_EQ(At(right, H - 1 - y, x), At(src, x, y));
-                EXPECT_EQ(At(left, y, W - 1 - x), At(src, x, y));
-                EXPECT_EQ(At(half, W - 1 - x, H - 1 - y), At(src, x, y));
+                EXPECT_EQ(PixelAt(right, H - 1 - y, x), PixelAt(src, x, y));
+                EXPECT_EQ(PixelAt(left, y, W - 1 - x), PixelAt(src, x, y));
+                EXPECT_EQ(PixelAt(half, W - 1 - x, H - 1 - y), PixelAt(src, x, y));
                 EXPECT_EQ(right.AlphaGet(H - 1 - y, W - 1 - x), uint8_t(10 * x + y));
             }
         // Left undoes right; the full-size header stays.
@@ -94,7 +71,7 @@ TEST(ImageOpsGeometry, DestinationFormsLeaveTheSourceAlone) {
     CxImage cropped;
     ASSERT_TRUE(src.Crop(1, 0, 3, 2, &cropped));
     EXPECT_EQ(src.GetWidth(), 4u);
-    EXPECT_EQ(At(cropped, 0, 1), At(src, 1, 1));
+    EXPECT_EQ(PixelAt(cropped, 0, 1), PixelAt(src, 1, 1));
 }
 
 TEST(ImageOpsGeometry, FreeRotationAtRightAnglesIsExact) {
@@ -119,9 +96,9 @@ TEST(ImageOpsGeometry, FreeRotationGrowsAndFillsCorners) {
         // |20 cos 45| + |10 sin 45| = 21.2 -> 22 both ways.
         EXPECT_EQ(img.GetWidth(), 22u);
         EXPECT_EQ(img.GetHeight(), 22u);
-        EXPECT_EQ(At(img, 0, 0), green);
-        EXPECT_EQ(At(img, 21, 21), green);
-        EXPECT_EQ(At(img, 11, 11), Rgb(200, 100, 50));   // the inside keeps its colour
+        EXPECT_EQ(PixelAt(img, 0, 0), green);
+        EXPECT_EQ(PixelAt(img, 21, 21), green);
+        EXPECT_EQ(PixelAt(img, 11, 11), Rgb(200, 100, 50));   // the inside keeps its colour
         EXPECT_EQ(img.GetOrignWidth(), 20u);
     }
 }
@@ -134,7 +111,7 @@ TEST(ImageOpsGeometry, FreeRotationTurnsClockwise) {
     int below = 0, above = 0;
     for (int y = 0; y < int(img.GetHeight()); ++y)
         for (int x = c - 3; x <= c + 3; ++x)
-            if (At(img, x, y).rgbRed == 255) (y > c ? below : above)++;
+            if (PixelAt(img, x, y).rgbRed == 255) (y > c ? below : above)++;
     EXPECT_GT(below, 3);
     EXPECT_EQ(above, 0);
 }
@@ -174,8 +151,8 @@ TEST(ImageOpsGeometry, FlipAndMirrorCarryTheAlphaPlane) {
         ASSERT_TRUE(m.Mirror());
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) {
-                EXPECT_EQ(At(f, x, 2 - y), At(src, x, y));
-                EXPECT_EQ(At(m, 4 - x, y), At(src, x, y));
+                EXPECT_EQ(PixelAt(f, x, 2 - y), PixelAt(src, x, y));
+                EXPECT_EQ(PixelAt(m, 4 - x, y), PixelAt(src, x, y));
             }
         EXPECT_EQ(f.AlphaGet(0, 0), 7);   // now bottom-left
         EXPECT_EQ(m.AlphaGet(4, 2), 7);   // now top-right
@@ -202,7 +179,7 @@ TEST(ImageOpsGeometry, CropClipsToThePictureAndRefusesEmptyRectangles) {
         EXPECT_EQ(img.Crop(c.l, c.t, c.r, c.b), c.ok);
         EXPECT_EQ(img.GetWidth(), c.w);
         EXPECT_EQ(img.GetHeight(), c.h);
-        EXPECT_EQ(At(img, 0, 0), At(src, c.sx, c.sy));
+        EXPECT_EQ(PixelAt(img, 0, 0), PixelAt(src, c.sx, c.sy));
         EXPECT_EQ(img.GetOrignWidth(), 10u);
     }
 }
@@ -232,12 +209,12 @@ TEST(ImageOpsColor, PerChannelMappingsOnTrueColourAndColourTables) {
         SCOPED_TRACE(c.name);
         CxImage tc = Make24(2, 1, [&](int, int) { return c.in; });
         ASSERT_TRUE(c.op(tc));
-        EXPECT_EQ(At(tc, 1, 0), c.out);
+        EXPECT_EQ(PixelAt(tc, 1, 0), c.out);
         CxImage pal = MakeIndexed(2, 1, 8, [](int, int) { return 5; });
         pal.SetPaletteColor(5, c.in);
         ASSERT_TRUE(c.op(pal));
         EXPECT_EQ(pal.GetBpp(), 8u);
-        EXPECT_EQ(At(pal, 1, 0), c.out);
+        EXPECT_EQ(PixelAt(pal, 1, 0), c.out);
     }
 }
 
@@ -248,9 +225,9 @@ TEST(ImageOpsColor, GrayScaleMakesEightBitGreyAndKeepsTheTransparentColour) {
     ASSERT_TRUE(img.GrayScale());
     EXPECT_EQ(img.GetBpp(), 8u);
     EXPECT_TRUE(img.IsGrayScale());
-    EXPECT_EQ(At(img, 0, 0), Rgb(76, 76, 76));
-    EXPECT_EQ(At(img, 1, 0), Rgb(150, 150, 150));
-    EXPECT_EQ(At(img, 2, 0), Rgb(29, 29, 29));
+    EXPECT_EQ(PixelAt(img, 0, 0), Rgb(76, 76, 76));
+    EXPECT_EQ(PixelAt(img, 1, 0), Rgb(150, 150, 150));
+    EXPECT_EQ(PixelAt(img, 2, 0), Rgb(29, 29, 29));
     EXPECT_EQ(img.GetTransIndex(), 150);   // the grey the transparent green became
 }
 
@@ -285,7 +262,7 @@ TEST(ImageOpsDepth, BlackAndWhiteByLightnessAndDiffusedGrey) {
     img.SetTransColor(Rgb(200, 200, 200));
     ASSERT_TRUE(img.DecreaseBpp(1, false));
     EXPECT_EQ(img.GetBpp(), 1u);
-    EXPECT_EQ(At(img, 0, 0), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(img, 0, 0), Rgb(0, 0, 0));
     EXPECT_EQ(img.GetTransIndex(), 1);   // light grey -> white
 
     // A mid grey diffused to black and white averages out to grey.
@@ -293,7 +270,7 @@ TEST(ImageOpsDepth, BlackAndWhiteByLightnessAndDiffusedGrey) {
     ASSERT_TRUE(grey.DecreaseBpp(1, true));
     int white = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) white += At(grey, x, y).rgbRed == 255;
+        for (int x = 0; x < 16; ++x) white += PixelAt(grey, x, y).rgbRed == 255;
     EXPECT_NEAR(white, 128, 8);
 }
 
@@ -338,17 +315,17 @@ TEST(ImageOpsFilter, KernelsOnFlatAndImpulsePictures) {
     ASSERT_TRUE(e.Filter(emboss, 3, 0, 127));
     EXPECT_TRUE(SamePixels(b, flat));
     EXPECT_TRUE(SamePixels(s, flat));
-    EXPECT_EQ(At(e, 2, 2), Rgb(127, 127, 127));
+    EXPECT_EQ(PixelAt(e, 2, 2), Rgb(127, 127, 127));
 
     CxImage impulse = Make24(5, 5, [](int x, int y) { return x == 2 && y == 2 ? Rgb(90, 180, 0) : Rgb(0, 0, 0); });
     CxImage bi(impulse), ti(impulse);
     ASSERT_TRUE(bi.Filter(blur, 3, 9, 0));
-    EXPECT_EQ(At(bi, 1, 1), Rgb(10, 20, 0));
-    EXPECT_EQ(At(bi, 0, 0), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(bi, 1, 1), Rgb(10, 20, 0));
+    EXPECT_EQ(PixelAt(bi, 0, 0), Rgb(0, 0, 0));
     // The kernel's first row looks at the row above: the mark moves down.
     ASSERT_TRUE(ti.Filter(topOnly, 3, 1, 0));
-    EXPECT_EQ(At(ti, 2, 3), Rgb(90, 180, 0));
-    EXPECT_EQ(At(ti, 2, 2), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(ti, 2, 3), Rgb(90, 180, 0));
+    EXPECT_EQ(PixelAt(ti, 2, 2), Rgb(0, 0, 0));
     // Unsupported sizes are refused.
     EXPECT_FALSE(ti.Filter(blur, 2, 1, 0));
     EXPECT_FALSE(ti.Filter(nullptr, 3, 1, 0));
@@ -358,12 +335,12 @@ TEST(ImageOpsFilter, MedianErodeDilate) {
     const auto dot = [](int x, int y) { return x == 2 && y == 2 ? Rgb(255, 255, 255) : Rgb(10, 20, 30); };
     CxImage m = Make24(5, 5, dot), e = Make24(5, 5, dot), d = Make24(5, 5, dot);
     ASSERT_TRUE(m.Median(3));
-    EXPECT_EQ(At(m, 2, 2), Rgb(10, 20, 30));
+    EXPECT_EQ(PixelAt(m, 2, 2), Rgb(10, 20, 30));
     ASSERT_TRUE(e.Erode(2));
-    EXPECT_EQ(At(e, 2, 2), Rgb(10, 20, 30));
+    EXPECT_EQ(PixelAt(e, 2, 2), Rgb(10, 20, 30));
     ASSERT_TRUE(d.Dilate(3));
-    EXPECT_EQ(At(d, 1, 1), Rgb(255, 255, 255));
-    EXPECT_EQ(At(d, 0, 0), Rgb(10, 20, 30));
+    EXPECT_EQ(PixelAt(d, 1, 1), Rgb(255, 255, 255));
+    EXPECT_EQ(PixelAt(d, 0, 0), Rgb(10, 20, 30));
     // Sizes 0 and 1 change nothing; huge sizes are capped, not refused.
     for (long k : {0L, 1L, -4L}) {
         CxImage same = Make24(5, 5, dot);
@@ -390,7 +367,7 @@ TEST(ImageOpsFilter, NoiseIsReproducibleBySeed) {
     int changed = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            const RGBQUAD p = At(a, x, y);
+            const RGBQUAD p = PixelAt(a, x, y);
             EXPECT_EQ(p.rgbRed, p.rgbBlue);
             EXPECT_LE(std::abs(p.rgbRed - 128), 40);
             changed += p.rgbRed != 128;
@@ -418,8 +395,8 @@ TEST(ImageOpsAlpha, StripInvertAndAlphaFromAPicture) {
     img.SetTransColor(Rgb(255, 255, 255));
     ASSERT_TRUE(img.AlphaStrip());
     EXPECT_FALSE(img.AlphaIsValid());
-    EXPECT_EQ(At(img, 0, 0), Rgb(255, 255, 255));   // transparent black over white
-    EXPECT_EQ(At(img, 1, 0), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(img, 0, 0), Rgb(255, 255, 255));   // transparent black over white
+    EXPECT_EQ(PixelAt(img, 1, 0), Rgb(0, 0, 0));
     EXPECT_FALSE(img.AlphaInvert());                 // nothing to invert
 
     // Half the maximum opacity without a plane.
@@ -427,7 +404,7 @@ TEST(ImageOpsAlpha, StripInvertAndAlphaFromAPicture) {
     half.AlphaSetMax(128);
     half.SetTransColor(Rgb(255, 255, 255));
     ASSERT_TRUE(half.AlphaStrip());
-    EXPECT_EQ(At(half, 0, 0), Rgb(127, 127, 127));
+    EXPECT_EQ(PixelAt(half, 0, 0), Rgb(127, 127, 127));
     EXPECT_EQ(half.AlphaGetMax(), 255);
 
     CxImage from = Make24(2, 1, [](int x, int) { return x ? Rgb(255, 255, 255) : Rgb(0, 0, 0); });
