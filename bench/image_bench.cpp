@@ -2,8 +2,8 @@
 // resampling. The picture is generated at start (smooth gradients with some
 // texture, so it compresses like a photograph).
 
-#include "platform/image/ximafile.h"
 #include "bench/benchphoto.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <benchmark/benchmark.h>

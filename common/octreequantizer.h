@@ -5,7 +5,7 @@
 // than colours allowed, the deepest reducible node is folded into a leaf.
 // The leaves' average colours form the table.
 
-#include "platform/image/ximadef.h"
+#include "platform/image/imagetypes.h"
 
 #include <cstddef>
 #include <cstdint>

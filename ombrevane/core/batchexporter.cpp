@@ -4,8 +4,8 @@
 #include "common/progresssink.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 

@@ -1,7 +1,7 @@
 #include "platform/image/ximage.h"
 
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -410,16 +410,7 @@ bool CxImage::AlphaPaletteIsValid() const {
 // ------------------------------------------------------------------- pixels
 
 uint8_t CxImage::BlindGetPixelIndex(long x, long y) const {
-    const uint8_t* row = m_bits + size_t(y) * m_effWidth;
-    switch (m_head.biBitCount) {
-    case 8: return row[x];
-    case 4: {
-        const uint8_t b = row[x >> 1];
-        return (x & 1) ? (b & 0x0f) : (b >> 4);
-    }
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    default: return 0;
-    }
+    return ximage::IndexAt(m_bits + size_t(y) * m_effWidth, m_head.biBitCount, uint32_t(x));
 }
 
 uint8_t CxImage::GetPixelIndex(long x, long y) const {
@@ -450,22 +441,7 @@ RGBQUAD CxImage::GetPixelColor(long x, long y, bool getAlpha) const {
 }
 
 void CxImage::BlindSetPixelIndex(long x, long y, uint8_t i) {
-    uint8_t* row = m_bits + size_t(y) * m_effWidth;
-    switch (m_head.biBitCount) {
-    case 8: row[x] = i; break;
-    case 4: {
-        uint8_t& b = row[x >> 1];
-        b = (x & 1) ? uint8_t((b & 0xf0) | (i & 0x0f)) : uint8_t((b & 0x0f) | (i << 4));
-        break;
-    }
-    case 1: {
-        uint8_t& b = row[x >> 3];
-        const uint8_t m = uint8_t(0x80 >> (x & 7));
-        b = (i & 1) ? uint8_t(b | m) : uint8_t(b & ~m);
-        break;
-    }
-    default: break;
-    }
+    ximage::SetIndexAt(m_bits + size_t(y) * m_effWidth, m_head.biBitCount, uint32_t(x), i);
 }
 
 void CxImage::SetPixelIndex(long x, long y, uint8_t i) {
@@ -492,71 +468,6 @@ void CxImage::SetPixelColor(long x, long y, RGBQUAD c, bool setAlpha) {
 
 void CxImage::SetPixelColor(long x, long y, COLORREF c) {
     SetPixelColor(x, y, MakeRGBQuad(GetRValue(c), GetGValue(c), GetBValue(c), 0), false);
-}
-
-RGBQUAD CxImage::GetPixelColorInterpolated(float fx, float fy, int method, int overflow, const RGBQUAD* bkgnd) const {
-    const RGBQUAD white = MakeRGBQuad(255, 255, 255, 0);
-    if (!m_dib) return bkgnd ? *bkgnd : white;
-    const long w = long(GetWidth()), h = long(GetHeight());
-
-    // Colour at an integer position, following the overflow method.
-    auto at = [&](long x, long y) -> RGBQUAD {
-        if (x >= 0 && y >= 0 && x < w && y < h) return BlindGetPixelColor(x, y, true);
-        switch (overflow) {
-        case OM_WRAP:
-            x %= w; if (x < 0) x += w;
-            y %= h; if (y < 0) y += h;
-            return BlindGetPixelColor(x, y, true);
-        case OM_REPEAT:
-            return BlindGetPixelColor(std::clamp(x, 0L, w - 1), std::clamp(y, 0L, h - 1), true);
-        case OM_MIRROR: {
-            auto mirror = [](long v, long n) {
-                const long p = 2 * n;
-                v %= p; if (v < 0) v += p;
-                return v < n ? v : p - 1 - v;
-            };
-            return BlindGetPixelColor(mirror(x, w), mirror(y, h), true);
-        }
-        case OM_TRANSPARENT: {
-            RGBQUAD t = m_transIndex >= 0 ? GetTransColor() : (bkgnd ? *bkgnd : white);
-            t.rgbReserved = 0;
-            return t;
-        }
-        case OM_BACKGROUND:
-            if (m_transIndex >= 0) {
-                RGBQUAD t = GetTransColor();
-                t.rgbReserved = 0;
-                return t;
-            }
-            [[fallthrough]];
-        case OM_COLOR:
-        default: {
-            RGBQUAD c = bkgnd ? *bkgnd : white;
-            return c;
-        }
-        }
-    };
-
-    if (method == IM_NEAREST) return at(long(std::floor(fx + 0.5f)), long(std::floor(fy + 0.5f)));
-
-    // Bilinear (the other methods use it too until they exist).
-    const float flx = std::floor(fx), fly = std::floor(fy);
-    const long x0 = long(flx), y0 = long(fly);
-    const int ax = int((fx - flx) * 256.0f + 0.5f), ay = int((fy - fly) * 256.0f + 0.5f);
-    const RGBQUAD c00 = at(x0, y0), c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
-    const bool hasAlpha = m_alpha != nullptr || overflow == OM_TRANSPARENT;
-    auto mix = [&](int a, int b, int c, int d) {
-        const int top = a * (256 - ax) + b * ax;
-        const int bot = c * (256 - ax) + d * ax;
-        return uint8_t((top * (256 - ay) + bot * ay + 32768) >> 16);
-    };
-    RGBQUAD r;
-    r.rgbBlue = mix(c00.rgbBlue, c10.rgbBlue, c01.rgbBlue, c11.rgbBlue);
-    r.rgbGreen = mix(c00.rgbGreen, c10.rgbGreen, c01.rgbGreen, c11.rgbGreen);
-    r.rgbRed = mix(c00.rgbRed, c10.rgbRed, c01.rgbRed, c11.rgbRed);
-    r.rgbReserved = hasAlpha ? mix(c00.rgbReserved, c10.rgbReserved, c01.rgbReserved, c11.rgbReserved)
-                             : c00.rgbReserved;
-    return r;
 }
 
 // ------------------------------------------------------------------- alpha

@@ -16,7 +16,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/geometry/geometry.h"
-#include "platform/image/ximadef.h"
+#include "platform/image/imagetypes.h"
 
 #include <QString>
 
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 
 class CxFile;
 class QByteArray;
@@ -293,7 +294,7 @@ public:
     // with alpha -> 24 bits + alpha, others -> 24 bits).
     bool FromQImage(const QImage& img);
 
-    // ---------------------------------------------------------------- Transformations and filters (ximatran.cpp, ximadsp.cpp)
+    // ---------------------------------------------------------------- Transformations and filters (ops/)
     // Common rules: every operation returns false and leaves the picture as
     // it was when the picture has no pixels, when memory for the result
     // cannot be had (GetLastError) or when the escape flag is set while it
@@ -382,7 +383,7 @@ public:
     // pixels; `from` must have this picture's size.
     bool AlphaSet(const CxImage& from);
 
-    // Red-eye removal (system additions, common/ximaredeye.cpp).
+    // Red-eye removal (ops/redeye.cpp, ops/redeyeregion.cpp).
     // r: columns left..right and rows top..bottom, both edges included, rows
     // counted from the TOP; clipped to the picture. Where green + blue <
     // 2 * red, red becomes (green + blue) / 2.
@@ -395,11 +396,19 @@ public:
     // x and y in library coordinates; false outside the picture.
     bool CheckColorIsRed(int x, int y, int tolerance) const;
     static bool ColorIsRed(int r, int g, int b, int tolerance);
-    static uint8_t IntToByte(long long v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+    // Clamps an integer to 0..255 (in the argument's own type, so loops over
+    // int stay in int).
+    template <class T>
+        requires std::is_integral_v<T>
+    static constexpr uint8_t IntToByte(T v) {
+        if constexpr (std::is_signed_v<T>)
+            if (v < 0) return 0;
+        return uint8_t(v > 255 ? 255 : v);
+    }
     static int TwoPointLen(int x1, int y1, int x2, int y2);
 
 private:
-    // Helpers of the pixel operations (ximatran.cpp, ximadsp.cpp).
+    // Helpers of the pixel operations (ops/).
     bool CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const;
     bool FinishInto(CxImage& result, CxImage* iDst);
     bool ApplyPaletteMap(const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB);
@@ -410,7 +419,7 @@ public:
 
     // ---------------------------------------------------------------- end of transformations and filters
 
-    // ---------------------------------------------------------------- drawing (system additions, common/ximadraw.cpp)
+    // ---------------------------------------------------------------- drawing (drawing.cpp)
     // Draws the whole picture into (x, y, cx, cy) on the painter's device;
     // negative cx/cy mean the picture's own width/height. Transparency and
     // alpha are blended over what the device holds. Returns 1 when it drew.
@@ -479,4 +488,32 @@ constexpr uint64_t RowBytes(uint64_t width, uint32_t bpp) { return ((width * bpp
 // Dots per inch <-> pixels per metre, rounded to nearest.
 long PpmToDpi(int32_t ppm);
 int32_t DpiToPpm(long dpi);
+
+// Colour-table index of pixel x in a row of 1, 4 or 8 bits (0 for other
+// depths), and its write-back (nothing for other depths).
+inline uint8_t IndexAt(const uint8_t* row, uint32_t bpp, uint32_t x) {
+    switch (bpp) {
+    case 8: return row[x];
+    case 4: return (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    default: return 0;
+    }
+}
+inline void SetIndexAt(uint8_t* row, uint32_t bpp, uint32_t x, uint8_t i) {
+    switch (bpp) {
+    case 8: row[x] = i; break;
+    case 4: {
+        uint8_t& b = row[x >> 1];
+        b = (x & 1) ? uint8_t((b & 0xf0) | (i & 0x0f)) : uint8_t((b & 0x0f) | (i << 4));
+        break;
+    }
+    case 1: {
+        uint8_t& b = row[x >> 3];
+        const uint8_t m = uint8_t(0x80 >> (x & 7));
+        b = (i & 1) ? uint8_t(b | m) : uint8_t(b & ~m);
+        break;
+    }
+    default: break;
+    }
+}
 }  // namespace ximage

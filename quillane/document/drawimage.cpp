@@ -1,7 +1,7 @@
 #include "quillane/document/drawimage.h"
 
-#include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/quillanedoc.h"

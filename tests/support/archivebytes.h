@@ -1,5 +1,6 @@
 #pragma once
-// The bytes an archive holds after `write` has stored into it.
+// The bytes an archive holds after `write` has stored into it, and the
+// record an object stores.
 
 #include "platform/archive/archive.h"
 
@@ -14,4 +15,8 @@ QByteArray ArchiveBytes(Write&& write) {
         ar.Flush();
     }
     return out;
+}
+
+inline QByteArray Store(CObject& obj) {
+    return ArchiveBytes([&](CArchive& ar) { obj.Serialize(ar); });
 }

@@ -2,8 +2,8 @@
 
 #include "tools/imgtool/imgtool.h"
 
-#include "platform/image/ximacodec.h"
-#include "platform/image/ximafile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <QFileInfo>

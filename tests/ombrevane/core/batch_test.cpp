@@ -2,9 +2,9 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
-#include "tests/support/testprofile.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -16,7 +16,6 @@
 
 using namespace ombrevane;
 using omb_test::FakeProgress;
-using omb_test::PixelAt;
 using omb_test::WritePicture;
 
 TEST(BatchResize, RulesOfTheResizeStep) {

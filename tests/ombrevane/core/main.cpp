@@ -1,11 +1,10 @@
-#include <QGuiApplication>
+#include "tests/support/guiapp.h"
 
 #include <gtest/gtest.h>
 
 // Text drawing needs the font database, which needs a GUI application.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    EnsureGuiApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

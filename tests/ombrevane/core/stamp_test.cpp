@@ -18,7 +18,6 @@
 
 using namespace ombrevane;
 using omb_test::MakePicture;
-using omb_test::PixelAt;
 
 namespace {
 
@@ -59,7 +58,7 @@ Ink FindInk(const CxImage& img, int threshold = 600) {
     Ink ink;
     for (int y = 0; y < int(img.GetHeight()); ++y)
         for (int x = 0; x < int(img.GetWidth()); ++x) {
-            const COLORREF c = PixelAt(img, x, y);
+            const COLORREF c = ColorAt(img, x, y);
             if (GetRValue(c) + GetGValue(c) + GetBValue(c) < threshold) {
                 ink.minX = std::min(ink.minX, x);
                 ink.maxX = std::max(ink.maxX, x);
@@ -128,15 +127,15 @@ TEST(Stamp, PictureObjectsLandOnExactPixelsAndAreClipped) {
     auto corner = RedImageObject(10, 10, {5, 5, -5, -5}, AnchorBottomRight);   // half outside
     CxImage out = Stamp(64, 48, {inside.get(), corner.get()});
     ASSERT_EQ(out.GetBpp(), 24u);
-    EXPECT_EQ(PixelAt(out, 20, 10), kRed);
-    EXPECT_EQ(PixelAt(out, 29, 19), kRed);
-    EXPECT_EQ(PixelAt(out, 19, 10), kWhite);
-    EXPECT_EQ(PixelAt(out, 30, 19), kWhite);
-    EXPECT_EQ(PixelAt(out, 20, 20), kWhite);
-    EXPECT_EQ(PixelAt(out, 20, 9), kWhite);
-    EXPECT_EQ(PixelAt(out, 63, 47), kRed);
-    EXPECT_EQ(PixelAt(out, 59, 43), kRed);
-    EXPECT_EQ(PixelAt(out, 58, 43), kWhite);
+    EXPECT_EQ(ColorAt(out, 20, 10), kRed);
+    EXPECT_EQ(ColorAt(out, 29, 19), kRed);
+    EXPECT_EQ(ColorAt(out, 19, 10), kWhite);
+    EXPECT_EQ(ColorAt(out, 30, 19), kWhite);
+    EXPECT_EQ(ColorAt(out, 20, 20), kWhite);
+    EXPECT_EQ(ColorAt(out, 20, 9), kWhite);
+    EXPECT_EQ(ColorAt(out, 63, 47), kRed);
+    EXPECT_EQ(ColorAt(out, 59, 43), kRed);
+    EXPECT_EQ(ColorAt(out, 58, 43), kWhite);
 }
 
 TEST(Stamp, TransparencyScalesThePictureAlpha) {
@@ -144,7 +143,7 @@ TEST(Stamp, TransparencyScalesThePictureAlpha) {
         auto o = RedImageObject(10, 10, {0, 0, 10, 10});
         o->m_nTransparency = t;
         CxImage out = Stamp(16, 16, {o.get()});
-        const COLORREF c = PixelAt(out, 5, 5);
+        const COLORREF c = ColorAt(out, 5, 5);
         EXPECT_EQ(GetRValue(c), 255) << t;
         const int expected = 255 * t / 100;   // white shows through
         EXPECT_NEAR(GetGValue(c), expected, 2) << t;
@@ -157,10 +156,10 @@ TEST(Stamp, TurnedPictureObjectTurnsAboutItsCentre) {
     o->m_nFitMode = FitStretch;
     o->m_fAngle = 90;
     CxImage out = Stamp(40, 50, {o.get()});
-    EXPECT_EQ(PixelAt(out, 20, 17), kRed);    // now 10 wide and 20 high
-    EXPECT_EQ(PixelAt(out, 20, 33), kRed);
-    EXPECT_EQ(PixelAt(out, 12, 25), kWhite);
-    EXPECT_EQ(PixelAt(out, 27, 25), kWhite);
+    EXPECT_EQ(ColorAt(out, 20, 17), kRed);    // now 10 wide and 20 high
+    EXPECT_EQ(ColorAt(out, 20, 33), kRed);
+    EXPECT_EQ(ColorAt(out, 12, 25), kWhite);
+    EXPECT_EQ(ColorAt(out, 27, 25), kWhite);
 }
 
 TEST(Stamp, SourcesOfAnyDepthComeOutAs24BitsWithoutAlphaAndUnchangedWithoutObjects) {
@@ -173,12 +172,12 @@ TEST(Stamp, SourcesOfAnyDepthComeOutAs24BitsWithoutAlphaAndUnchangedWithoutObjec
     ASSERT_TRUE(ApplyWatermarks(pal, {}));
     EXPECT_EQ(pal.GetBpp(), 24u);
     EXPECT_FALSE(pal.AlphaIsValid());
-    EXPECT_EQ(PixelAt(pal, 7, 3), RGB(10, 20, 30));
+    EXPECT_EQ(ColorAt(pal, 7, 3), RGB(10, 20, 30));
 
     CxImage rgb = MakePicture(5, 5, RGB(1, 2, 3));
     rgb.SetXDPI(300);
     ASSERT_TRUE(ApplyWatermarks(rgb, {}));
-    EXPECT_EQ(PixelAt(rgb, 4, 0), RGB(1, 2, 3));
+    EXPECT_EQ(ColorAt(rgb, 4, 0), RGB(1, 2, 3));
     EXPECT_EQ(rgb.GetXDPI(), CxImage().GetXDPI());
 
     CxImage empty;
@@ -219,13 +218,13 @@ TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
         // a level of rounding where clear and covered pixels meet.
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
-                const COLORREF got = PixelAt(photo, 10 + x, 12 + y), want = expected(x, y);
+                const COLORREF got = ColorAt(photo, 10 + x, 12 + y), want = expected(x, y);
                 ASSERT_LE(std::abs(GetRValue(got) - GetRValue(want)) + std::abs(GetGValue(got) - GetGValue(want)) +
                               std::abs(GetBValue(got) - GetBValue(want)),
                           3)
                     << x << "," << y << " " << qPrintable(path);
             }
-        EXPECT_EQ(PixelAt(photo, 9, 12), kPhoto);
+        EXPECT_EQ(ColorAt(photo, 9, 12), kPhoto);
 
         // The design page draws it with the same code.
         omb_test::FakePage page;
@@ -366,7 +365,7 @@ TEST(Stamp, TextLayersMatchDrawingStraightOntoThePicture) {
         int worst = 0;
         for (int y = 0; y < size.cy; ++y)
             for (int x = 0; x < size.cx; ++x) {
-                const COLORREF a = PixelAt(layered, x, y), b = PixelAt(straight, x, y);
+                const COLORREF a = ColorAt(layered, x, y), b = ColorAt(straight, x, y);
                 worst = std::max({worst, std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
                                   std::abs(GetBValue(a) - GetBValue(b))});
             }
@@ -387,7 +386,7 @@ TEST(TextDrawing, OpacityZeroDrawsNothingButTheBackColour) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 120; ++x) {
             const bool inBox = x >= 10 && x < 110 && y >= 10 && y < 50;
-            ASSERT_EQ(PixelAt(out, x, y), inBox ? RGB(0, 0, 255) : kWhite) << x << "," << y;
+            ASSERT_EQ(ColorAt(out, x, y), inBox ? RGB(0, 0, 255) : kWhite) << x << "," << y;
         }
 }
 
@@ -418,8 +417,8 @@ TEST(TextDrawing, GradientShadesFromLeftToRightOfTheMeasuredText) {
     const Ink ink = FindInk(out, 700);
     ASSERT_GT(ink.count, 100);
     const int y = (ink.minY + ink.maxY) / 2;
-    const COLORREF l = PixelAt(out, ink.minX + 2, y);
-    const COLORREF r = PixelAt(out, ink.maxX - 2, y);
+    const COLORREF l = ColorAt(out, ink.minX + 2, y);
+    const COLORREF r = ColorAt(out, ink.maxX - 2, y);
     EXPECT_GT(GetRValue(l), 200);
     EXPECT_LT(GetBValue(l), 60);
     EXPECT_GT(GetBValue(r), 200);
@@ -436,7 +435,7 @@ TEST(TextDrawing, EmbossOutlinesTheTextWithoutFillingIt) {
     const Ink ink = FindInk(out, 400);
     ASSERT_GT(ink.count, 50);
     // The middle of the "O" and the inside of its stroke stay white.
-    EXPECT_EQ(PixelAt(out, (ink.minX + ink.maxX) / 2, (ink.minY + ink.maxY) / 2), kWhite);
+    EXPECT_EQ(ColorAt(out, (ink.minX + ink.maxX) / 2, (ink.minY + ink.maxY) / 2), kWhite);
     auto filled = TextObject(QStringLiteral("O"), {0, 0, 120, 120}, -100);
     EXPECT_GT(FindInk(Stamp(120, 120, {filled.get()}), 400).count, ink.count);
 

@@ -6,6 +6,7 @@
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
 #include "platform/image/ximage.h"
+#include "tests/support/pictures.h"
 
 #include <QFont>
 #include <QImage>
@@ -66,28 +67,12 @@ struct FakeProgress : IProgressWindow {
 
 // A w x h 24-bit picture filled with one colour.
 inline CxImage MakePicture(int w, int h, COLORREF colour) {
-    CxImage img;
-    img.Create(uint32_t(w), uint32_t(h), 24);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = img.GetBits(uint32_t(y));
-        for (int x = 0; x < w; ++x) {
-            row[3 * x] = uint8_t(GetBValue(colour));
-            row[3 * x + 1] = uint8_t(GetGValue(colour));
-            row[3 * x + 2] = uint8_t(GetRValue(colour));
-        }
-    }
-    return img;
+    return Make24(w, h, [colour](int, int) { return colour; });
 }
 
 inline bool WritePicture(const QString& path, int w, int h, COLORREF colour, ImageFormat format) {
     CxImage img = MakePicture(w, h, colour);
     return img.SaveFormat(path, format);
-}
-
-// Pixel at (x, y) counted from the TOP, as COLORREF.
-inline COLORREF PixelAt(const CxImage& img, int x, int y) {
-    const RGBQUAD q = img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
-    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
 // Draws texts of other sizes and turns with the painter's own text drawing

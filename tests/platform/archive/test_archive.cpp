@@ -1,5 +1,6 @@
 #include "platform/archive/archive.h"
 #include "platform/archive/codepage.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -74,13 +75,6 @@ class CTestOther : public CObject {
 };
 IMPLEMENT_SERIAL(CTestOther, CObject, 1)
 
-QByteArray Store(const std::function<void(CArchive&)>& fn) {
-    QByteArray out;
-    CArchive ar(&out);
-    fn(ar);
-    return out;
-}
-
 // Strings and counts -------------------------------------------------------
 
 TEST(ArchiveStrings, LengthFormsAtEveryBoundary) {
@@ -102,7 +96,7 @@ TEST(ArchiveStrings, LengthFormsAtEveryBoundary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "len " << c.len << (c.wide ? " wide" : ""));
         const QString s(c.len, c.wide ? QChar(0xE9) : QChar('x'));
-        const QByteArray bytes = Store([&](CArchive& ar) { ar << s; });
+        const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { ar << s; });
         const qsizetype unit = c.wide ? 2 : 1;
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.len * unit);
         EXPECT_EQ(bytes.left(c.prefix.size()).toHex(), c.prefix.toHex());
@@ -113,9 +107,9 @@ TEST(ArchiveStrings, LengthFormsAtEveryBoundary) {
 }
 
 TEST(ArchiveStrings, UnicodeFormAndEightBitDecoding) {
-    EXPECT_EQ(Store([](CArchive& ar) { ar << QString::fromUtf8("caf\xc3\xa9"); }).toHex(),
+    EXPECT_EQ(ArchiveBytes([](CArchive& ar) { ar << QString::fromUtf8("caf\xc3\xa9"); }).toHex(),
               QByteArray("fffeff04630061006600e900"));
-    EXPECT_EQ(Store([](CArchive& ar) { ar << QString("Quillane"); }).toHex(),
+    EXPECT_EQ(ArchiveBytes([](CArchive& ar) { ar << QString("Quillane"); }).toHex(),
               QByteArray("085175696c6c616e65"));
 
     // 8-bit strings are in the writers' code page, GBK (also when the bytes
@@ -175,7 +169,7 @@ TEST(ArchiveCounts, BoundaryForms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        const QByteArray bytes = Store([&](CArchive& ar) { ar.WriteCount(c.count); });
+        const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { ar.WriteCount(c.count); });
         EXPECT_EQ(bytes.toHex(), c.bytes.toHex());
         CArchive in(bytes);
         EXPECT_EQ(in.ReadCount(0), c.count);
@@ -183,7 +177,7 @@ TEST(ArchiveCounts, BoundaryForms) {
 }
 
 TEST(ArchiveScalars, LittleEndianRoundTrip) {
-    const QByteArray bytes = Store([](CArchive& ar) {
+    const QByteArray bytes = ArchiveBytes([](CArchive& ar) {
         ar << int32_t(-2) << uint16_t(0x1234) << float(1.0f) << double(-0.5) << int8_t(-1) << uint64_t(1);
     });
     EXPECT_EQ(bytes.toHex(), QByteArray("feffffff" "3412" "0000803f" "000000000000e0bf" "ff" "0100000000000000"));
@@ -201,7 +195,7 @@ TEST(ArchiveObjects, KnownTagSequence) {
     CTestRect a, b;
     a.value = 7;
     b.value = 8;
-    const QByteArray bytes = Store([&](CArchive& ar) {
+    const QByteArray bytes = ArchiveBytes([&](CArchive& ar) {
         ar.WriteObject(&a);
         ar.WriteObject(&b);
         ar.WriteObject(nullptr);
@@ -229,7 +223,7 @@ TEST(ArchiveObjects, BigTagsPastTheIndexLimit) {
     constexpr int kCount = 0x8000;
     std::vector<CTestEmpty> many(kCount);
     CTestRect late1, late2;
-    const QByteArray bytes = Store([&](CArchive& ar) {
+    const QByteArray bytes = ArchiveBytes([&](CArchive& ar) {
         for (const CTestEmpty& e : many) ar.WriteObject(&e);
         ar.WriteObject(&late1);       // new class at index 0x8002, object 0x8003
         ar.WriteObject(&late2);       // class tag in the big form
@@ -264,7 +258,7 @@ TEST(ArchiveObjects, NestedObjectsSchemaAndLinks) {
     inner->child = std::make_unique<CTestRect>();
     outer.link = inner->child.get();
     {
-        CArchive in(Store([&](CArchive& ar) { ar.WriteObject(&outer); }));
+        CArchive in(ArchiveBytes([&](CArchive& ar) { ar.WriteObject(&outer); }));
         std::unique_ptr<CTestNode> node = in.ReadOwned<CTestNode>();
         ASSERT_TRUE(node && node->child);
         auto* innerRead = static_cast<CTestNode*>(node->child.get());

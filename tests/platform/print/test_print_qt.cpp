@@ -1,14 +1,14 @@
 #include "platform/print/qt/qtprinterservice.h"
+#include "tests/support/guiapp.h"
 
 #include <gtest/gtest.h>
-
-#include <QGuiApplication>
 
 namespace {
 
 // The machine may have no printers at all; what the service reports must
 // still hang together.
 TEST(QtPrinterService, ReportsConsistentPrinters) {
+    EnsureGuiApplication();
     CQtPrinterService service;
     const QStringList names = service.PrinterNames();
     const QString def = service.DefaultPrinterName();
@@ -29,9 +29,3 @@ TEST(QtPrinterService, ReportsConsistentPrinters) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,19 +5,13 @@
 #include "quillane/document/drawrect.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/archivebytes.h"
-#include "tests/support/recordbytes.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace quillane;
 
 namespace {
-
-using Bytes = RecordBytes;
-
-QByteArray Store(CObject& obj) {
-    return ArchiveBytes([&](CArchive& ar) { obj.Serialize(ar); });
-}
 
 void FillBase(CDrawObj& o) {
     o.m_rcWindow = CRect(1, 2, 3, 4);
@@ -38,8 +32,8 @@ TEST(DrawRecord, BaseRecordIsExactly132Bytes) {
     FillBase(obj);
     Bytes e;
     e.rect(1, 2, 3, 4).i32(5).rect(6, 7, 8, 9).frect(6.25f, 7.0f, 8.5f, 9.0f).rect(-1, -2, -3, -4)
-        .rect(10, 11, 12, 13).frect(1.5f, 2.5f, 3.5f, 4.5f).u16(1).u32(PS_INSIDEFRAME).i32(2).i32(3)
-        .u32(0x00112233).u16(0xffff).u32(BS_NULL).u32(0xff000000).u32(1);
+        .rect(10, 11, 12, 13).frect(1.5f, 2.5f, 3.5f, 4.5f).le16(1).le32(PS_INSIDEFRAME).i32(2).i32(3)
+        .le32(0x00112233).le16(0xffff).le32(BS_NULL).le32(0xff000000).le32(1);
     ASSERT_EQ(e.b.size(), int(kDrawObjRecordSize));
     EXPECT_EQ(Store(obj), e.b);
 
@@ -90,7 +84,7 @@ TEST(DrawRecord, RectRecordLayoutAndRoundTrip) {
     const QByteArray stored = Store(r);
     // Fixed part after the base: shape, roundness, fit modes.
     Bytes after;
-    after.u16(SHAPE_ROUND_RECTANGLE).i32(16).i32(18).i32(2).i32(1);
+    after.le16(SHAPE_ROUND_RECTANGLE).i32(16).i32(18).i32(2).i32(1);
     EXPECT_EQ(stored.mid(kDrawObjRecordSize, after.b.size()), after.b);
     // Strings, then the 60-byte font, then nine ints, ten pairs (value
     // first), then the pan offsets.
@@ -103,7 +97,7 @@ TEST(DrawRecord, RectRecordLayoutAndRoundTrip) {
     EXPECT_EQ(stored.mid(pos, 60), QByteArray(reinterpret_cast<const char*>(font.data()), 60));
     pos += 60;
     Bytes ints;
-    ints.u32(0xff000000).u32(0x0000ff).i32(5).i32(2).u32(0x00ff00).i32(3).i32(1).i32(15).f32(90.0f);
+    ints.le32(0xff000000).le32(0x0000ff).i32(5).i32(2).le32(0x00ff00).i32(3).i32(1).i32(15).f32(90.0f);
     EXPECT_EQ(stored.mid(pos, 36), ints.b);
     pos += 36;
     EXPECT_EQ(stored.mid(pos, 7), QByteArray("\x02v0\x03#fn", 7));
@@ -181,7 +175,7 @@ QByteArray PolyRecord(uint16_t nPoints, uint16_t nAllocated, int pointsStored) {
     CDrawObj base;
     Bytes b;
     b.b = Store(base);
-    b.u16(nPoints).u16(nAllocated);
+    b.le16(nPoints).le16(nAllocated);
     for (int i = 0; i < pointsStored; ++i)
         b.i32(i).i32(-i);
     return b.b;
@@ -193,7 +187,7 @@ TEST(DrawRecord, PolygonRoundTripKeepsRoomAndCounts) {
         poly.AddPoint(p, nullptr);
     const QByteArray stored = Store(poly);
     Bytes tail;
-    tail.u16(3).u16(10).i32(1).i32(2).i32(30).i32(4).i32(5).i32(60);
+    tail.le16(3).le16(10).i32(1).i32(2).i32(30).i32(4).i32(5).i32(60);
     EXPECT_EQ(stored.mid(kDrawObjRecordSize), tail.b);
 
     CArchive in(stored);

@@ -5,7 +5,7 @@
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/archivebytes.h"
-#include "tests/support/recordbytes.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,8 @@ using namespace pictest;
 
 namespace {
 
-using Bytes = RecordBytes;
-
 QByteArray RectPart(CDrawRect& r) {
     return ArchiveBytes([&](CArchive& ar) { r.CDrawRect::Serialize(ar); });
-}
-
-QByteArray PictureRecord(CxImageBMP& img) {
-    return ArchiveBytes([&](CArchive& ar) { img.EncodeArchive(ar); });
 }
 
 void Fill(CDrawImage& o) {
@@ -52,7 +46,7 @@ TEST(DrawImageRecord, LayoutAfterTheRectRecord) {
     ASSERT_TRUE(all.startsWith(rect));
 
     Bytes e;
-    e.raw(PictureRecord(static_cast<CxImageBMP&>(*o.m_pImage)))
+    e.raw(Store(*o.m_pImage))
         .str("C:\\photos\\a.jpg").str("a.jpg")
         .i32(0).i32(0)
         .i32(1).i32(1).f32(7.5f).i32(0).i32(9)
@@ -62,7 +56,7 @@ TEST(DrawImageRecord, LayoutAfterTheRectRecord) {
         .i32(5).i32(-20).i32(300).i32(100).i32(0);
     EXPECT_EQ(all.mid(rect.size()), e.b);
     // A 24-bit picture of 3 x 2 pixels is a 118-byte record.
-    EXPECT_EQ(PictureRecord(static_cast<CxImageBMP&>(*o.m_pImage)).size(), 118);
+    EXPECT_EQ(Store(*o.m_pImage).size(), 118);
 }
 
 TEST(DrawImageRecord, RoundTripKeepsEveryStoredField) {
@@ -114,7 +108,7 @@ QByteArray OldRecord(const char* version, CDrawImage& model) {
     QByteArray rect = RectPart(model);
     if (v < 1.5) rect.chop(8);
     Bytes e;
-    e.raw(rect).raw(PictureRecord(static_cast<CxImageBMP&>(*model.m_pImage)))
+    e.raw(rect).raw(Store(*model.m_pImage))
         .str("p.jpg").str("p.jpg").i32(0).i32(0).i32(1).i32(0).f32(5.0f).i32(0).i32(0);
     if (v >= 1.5) e.i32(0);
     if (v >= 1.55) e.str("frame.png");
@@ -123,8 +117,8 @@ QByteArray OldRecord(const char* version, CDrawImage& model) {
         e.i32(2).i32(70000).i32(0).i32(0).i32(0);
         e.i32(5).i32(-20).i32(-3).i32(150).i32(0);
     } else {
-        e.u16(2).u16(uint16_t(70000 & 0xffff)).u16(0).u16(0).u16(0);
-        e.u16(5).u16(uint16_t(-20)).u16(uint16_t(-3)).u16(150).u16(0);
+        e.le16(2).le16(uint16_t(70000 & 0xffff)).le16(0).le16(0).le16(0);
+        e.le16(5).le16(uint16_t(-20)).le16(uint16_t(-3)).le16(150).le16(0);
     }
     return e.b;
 }
@@ -247,7 +241,7 @@ TEST(DrawImageRecord, HostileCountsSizesAndPicturesAreRefused) {
         const QByteArray rect = RectPart(o);
         Bytes e;
         e.raw(rect).raw("BM").i32(0).i32(0).i32(54);
-        e.i32(40).i32(30000).i32(30000).u16(1).u16(24).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
+        e.i32(40).i32(30000).i32(30000).le16(1).le16(24).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
         e.raw(QByteArray(64, '\0'));
         ExpectRefused(e.b, "oversized picture");
     }

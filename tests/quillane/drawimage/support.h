@@ -1,10 +1,12 @@
 #pragma once
 // Small pictures, files and painters shared by the picture object tests.
 
-#include "platform/image/ximabmp.h"
 #include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
 #include "quillane/document/drawimage.h"
+#include "tests/support/archivebytes.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/pictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,19 +24,13 @@ using ::EnsureGuiApplication;
 // `right` (split = w: all `left`).
 inline std::unique_ptr<CxImageBMP> Picture(int w, int h, COLORREF left, COLORREF right = 0, int split = -1) {
     auto img = std::make_unique<CxImageBMP>();
-    if (w <= 0 || h <= 0) return img;
-    img->Create(uint32_t(w), uint32_t(h), 24);
     if (split < 0) split = w;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img->SetPixelColor(x, y, x < split ? left : right);
+    Fill24(*img, w, h, [&](int x, int) { return x < split ? left : right; });
     return img;
 }
 
 // Colour at (x, y) counted from the top-left corner.
-inline COLORREF At(const CxImage& img, int x, int y) {
-    const RGBQUAD c = img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
-    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-}
+inline COLORREF At(const CxImage& img, int x, int y) { return ColorAt(img, x, y); }
 inline COLORREF At(const QImage& img, int x, int y) { return FromQColor(img.pixelColor(x, y)); }
 
 // A white 32-bit canvas.
@@ -42,14 +38,6 @@ inline QImage Canvas(int w = 300, int h = 200) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     return img;
-}
-
-inline QByteArray Store(CObject& obj) {
-    QByteArray out;
-    CArchive ar(&out);
-    obj.Serialize(ar);
-    ar.Flush();
-    return out;
 }
 
 constexpr COLORREF kRed = RGB(255, 0, 0);

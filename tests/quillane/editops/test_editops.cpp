@@ -7,6 +7,7 @@
 #include "platform/image/ximage.h"
 #include "quillane/document/imageeditop.h"
 #include "tests/support/archivebytes.h"
+#include "tests/support/pictures.h"
 
 #include <QRegion>
 
@@ -20,16 +21,6 @@ using namespace quillane;
 namespace {
 
 RGBQUAD Rgb(int r, int g, int b) { return MakeRGBQuad(r, g, b, 0); }
-RGBQUAD At(const CxImage& img, int x, int y) { return img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false); }
-void Put(CxImage& img, int x, int y, RGBQUAD c) { img.SetPixelColor(x, long(img.GetHeight()) - 1 - y, c); }
-
-CxImage Make24(int w, int h, const std::function<RGBQUAD(int, int)>& fn) {
-    CxImage img;
-    EXPECT_TRUE(img.Create(uint32_t(w), uint32_t(h), 24));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Put(img, x, y, fn(x, y));
-    return img;
-}
 RGBQUAD Distinct(int x, int y) { return Rgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256); }
 // Ten colours that differ in their upper seven bits.
 RGBQUAD Ten(int x, int y) {
@@ -50,13 +41,8 @@ CxImage Depth(uint32_t bpp) {
     return img;
 }
 
-bool SamePixels(const CxImage& a, const CxImage& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp()) return false;
-    for (int y = 0; y < int(a.GetHeight()); ++y)
-        for (int x = 0; x < int(a.GetWidth()); ++x)
-            if (!(At(a, x, y) == At(b, x, y))) return false;
-    return true;
-}
+// Same depth, size and colours.
+bool Same(const CxImage& a, const CxImage& b) { return a.GetBpp() == b.GetBpp() && SamePixels(a, b); }
 
 const long kBlur[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
 
@@ -71,7 +57,7 @@ struct ReplayCase {
     ImageEditOp::Result expected = ImageEditOp::Result::Done;
 };
 
-void Unchanged(const CxImage& out, const CxImage& src, float) { EXPECT_TRUE(SamePixels(out, src)); }
+void Unchanged(const CxImage& out, const CxImage& src, float) { EXPECT_TRUE(Same(out, src)); }
 
 std::vector<ReplayCase> ReplayCases() {
     using R = ImageEditOp::Result;
@@ -82,64 +68,64 @@ std::vector<ReplayCase> ReplayCases() {
              const int l = int(10 * s), t = int(20 * s);
              EXPECT_EQ(out.GetWidth(), uint32_t(110 * s) - uint32_t(l));
              EXPECT_EQ(out.GetHeight(), uint32_t(220 * s) - uint32_t(t));
-             EXPECT_EQ(At(out, 0, 0), At(src, l, t));
+             EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, l, t));
          }},
         {"crop clipped", {1, -50, 20, 5000, 25}, [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float s) {
              EXPECT_EQ(out.GetWidth(), 40u);
              EXPECT_EQ(out.GetHeight(), uint32_t(25 * s) - uint32_t(20 * s));
-             EXPECT_EQ(At(out, 0, 0), At(src, 0, int(20 * s)));
+             EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, 0, int(20 * s)));
          }},
         {"crop outside refused", {1, 500, 500, 900, 900}, [] { return Distinct24(); }, Unchanged, R::Refused},
         {"quarter right", {2, 9000}, [] { return Distinct24(30, 20); },
          [](const CxImage& out, const CxImage& src, float) {
              ASSERT_EQ(out.GetWidth(), 20u);
              ASSERT_EQ(out.GetHeight(), 30u);
-             EXPECT_EQ(At(out, 19, 0), At(src, 0, 0));
+             EXPECT_EQ(PixelAt(out, 19, 0), PixelAt(src, 0, 0));
          }},
         {"half turn", {2, 18000}, [] { return Distinct24(30, 20); },
-         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(At(out, 29, 19), At(src, 0, 0)); }},
+         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 29, 19), PixelAt(src, 0, 0)); }},
         {"quarter left", {2, 27000}, [] { return Distinct24(30, 20); },
          [](const CxImage& out, const CxImage& src, float) {
              ASSERT_EQ(out.GetWidth(), 20u);
-             EXPECT_EQ(At(out, 0, 29), At(src, 0, 0));
+             EXPECT_EQ(PixelAt(out, 0, 29), PixelAt(src, 0, 0));
          }},
         {"no turn 0", {2, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"no turn 36000", {2, 36000}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"free 45 white", {2, 45000, 255, 255, 255}, [] { return Make24(20, 10, [](int, int) { return Rgb(0, 0, 0); }); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(out.GetWidth(), 22u);
-             EXPECT_EQ(At(out, 0, 0), Rgb(255, 255, 255));
-             EXPECT_EQ(At(out, 11, 11), Rgb(0, 0, 0));
+             EXPECT_EQ(PixelAt(out, 0, 0), Rgb(255, 255, 255));
+             EXPECT_EQ(PixelAt(out, 11, 11), Rgb(0, 0, 0));
          }},
         {"flip", {3, 1, 0}, [] { return Distinct24(); },
-         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(At(out, 3, 29), At(src, 3, 0)); }},
+         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 3, 29), PixelAt(src, 3, 0)); }},
         {"mirror", {3, 0, 1}, [] { return Distinct24(); },
-         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(At(out, 39, 2), At(src, 0, 2)); }},
+         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 39, 2), PixelAt(src, 0, 2)); }},
         {"flip and mirror", {3, 1, 1}, [] { return Distinct24(); },
-         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(At(out, 39, 29), At(src, 0, 0)); }},
+         [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 39, 29), PixelAt(src, 0, 0)); }},
         {"flip none", {3, 0, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"colorize low bytes", {4, 0x100 + 170, 0x200 + 200}, [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              ref.Colorize(170, 200, 1.0f);
-             EXPECT_TRUE(SamePixels(out, ref));
-             EXPECT_GT(At(out, 0, 0).rgbBlue, At(out, 0, 0).rgbRed);
+             EXPECT_TRUE(Same(out, ref));
+             EXPECT_GT(PixelAt(out, 0, 0).rgbBlue, PixelAt(out, 0, 0).rgbRed);
          }},
         {"levels neutral", {5, 0, 0, 100}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"levels gamma only", {5, 0, 0, 150}, [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              ref.Gamma(1.5f);
-             EXPECT_TRUE(SamePixels(out, ref));
-             EXPECT_FALSE(SamePixels(out, src));
+             EXPECT_TRUE(Same(out, ref));
+             EXPECT_FALSE(Same(out, src));
          }},
         {"levels negative brightness", {5, -30, 0, 100}, [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 1, 1), Rgb(70, 0, 170)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 1, 1), Rgb(70, 0, 170)); }},
         {"levels gamma 0", {5, 10, 0, 0}, [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 1, 1), Rgb(110, 30, 210)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 1, 1), Rgb(110, 30, 210)); }},
         {"balance", {6, -20, 0, 30}, [] { return Make24(2, 2, [](int, int) { return Rgb(10, 20, 230); }); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 0, 0), Rgb(0, 20, 255)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 0, 0), Rgb(0, 20, 255)); }},
         {"balance none", {6, 0, 0, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"greyscale", {7}, [] { return Distinct24(); },
          [](const CxImage& out, const CxImage&, float) {
@@ -154,46 +140,46 @@ std::vector<ReplayCase> ReplayCases() {
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 4u);
              for (int y = 0; y < 6; ++y)   // ten colours fit: every pixel keeps its colour
-                 for (int x = 0; x < 12; ++x) EXPECT_EQ(At(out, x, y), At(src, x, y));
+                 for (int x = 0; x < 12; ++x) EXPECT_EQ(PixelAt(out, x, y), PixelAt(src, x, y));
          }},
         {"16 colours of 1 bit", {9}, [] { return Depth(1); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 4u);
-             EXPECT_EQ(At(out, 5, 5), At(src, 5, 5));
+             EXPECT_EQ(PixelAt(out, 5, 5), PixelAt(src, 5, 5));
          }},
         {"16 colours of 4 bits", {9}, [] { return Depth(4); }, Unchanged, R::Unchanged},
         {"256 colours of 24 bits", {10}, [] { return Depth(24); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 8u);
-             EXPECT_EQ(At(out, 7, 3), At(src, 7, 3));
+             EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
         {"256 colours of 4 bits", {10}, [] { return Depth(4); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 8u);
-             EXPECT_EQ(At(out, 7, 3), At(src, 7, 3));
+             EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
         {"true colour", {11}, [] { return Depth(4); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 24u);
-             EXPECT_EQ(At(out, 7, 3), At(src, 7, 3));
+             EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
         {"true colour of 24", {11}, [] { return Depth(24); }, Unchanged, R::Unchanged},
         {"noise", {12, 30}, [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage again(src);
              again.Noise(30);
-             EXPECT_TRUE(SamePixels(out, again));   // the same record, the same picture
-             EXPECT_FALSE(SamePixels(out, src));
+             EXPECT_TRUE(Same(out, again));   // the same record, the same picture
+             EXPECT_FALSE(Same(out, src));
          }},
         {"median", {13, 3}, [] { return Dot(); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 3, 3), Rgb(20, 40, 60)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(20, 40, 60)); }},
         {"median 1", {13, 1}, [] { return Dot(); }, Unchanged, R::Unchanged},
         {"erode", {14}, [] { return Dot(); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 3, 3), Rgb(20, 40, 60)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(20, 40, 60)); }},
         {"dilate", {15}, [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
-             EXPECT_EQ(At(out, 4, 4), Rgb(250, 250, 250));
-             EXPECT_EQ(At(out, 2, 2), Rgb(20, 40, 60));
+             EXPECT_EQ(PixelAt(out, 4, 4), Rgb(250, 250, 250));
+             EXPECT_EQ(PixelAt(out, 2, 2), Rgb(20, 40, 60));
          }},
         {"blur 0", {16, 0}, [] { return Dot(); }, Unchanged, R::Unchanged},
         {"blur -3", {16, -3}, [] { return Dot(); }, Unchanged, R::Unchanged},
@@ -201,34 +187,34 @@ std::vector<ReplayCase> ReplayCases() {
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              for (int i = 0; i < 3; ++i) ref.Filter(kBlur, 3, 9, 0);
-             EXPECT_TRUE(SamePixels(out, ref));
+             EXPECT_TRUE(Same(out, ref));
              CxImage once(src);
              once.Filter(kBlur, 3, 9, 0);
-             EXPECT_FALSE(SamePixels(out, once));
+             EXPECT_FALSE(Same(out, once));
          }},
         {"soften", {17, 1}, [] { return Dot(); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(At(out, 3, 3), Rgb(135, 145, 155)); }},
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(135, 145, 155)); }},
         {"sharpen", {18, 1}, [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
-             EXPECT_EQ(At(out, 3, 3), Rgb(255, 255, 255));
-             EXPECT_EQ(At(out, 2, 2), Rgb(0, 10, 32));
+             EXPECT_EQ(PixelAt(out, 3, 3), Rgb(255, 255, 255));
+             EXPECT_EQ(PixelAt(out, 2, 2), Rgb(0, 10, 32));
          }},
         {"edge", {19, 1}, [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
-             EXPECT_EQ(At(out, 0, 0), Rgb(0, 0, 0));
-             EXPECT_EQ(At(out, 3, 3), Rgb(255, 255, 255));
+             EXPECT_EQ(PixelAt(out, 0, 0), Rgb(0, 0, 0));
+             EXPECT_EQ(PixelAt(out, 3, 3), Rgb(255, 255, 255));
          }},
         {"emboss", {20, 1}, [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
-             EXPECT_EQ(At(out, 0, 0), Rgb(127, 127, 127));
-             EXPECT_EQ(At(out, 2, 2), Rgb(255, 255, 255));   // the dot at its bottom-right
-             EXPECT_EQ(At(out, 4, 4), Rgb(0, 0, 0));
+             EXPECT_EQ(PixelAt(out, 0, 0), Rgb(127, 127, 127));
+             EXPECT_EQ(PixelAt(out, 2, 2), Rgb(255, 255, 255));   // the dot at its bottom-right
+             EXPECT_EQ(PixelAt(out, 4, 4), Rgb(0, 0, 0));
          }},
         {"transparent colour from the top row", {21, 0, 10, 0}, [] { return Distinct24(40, 100); },
          [](const CxImage& out, const CxImage& src, float s) {
              EXPECT_EQ(out.GetTransIndex(), 0);
-             EXPECT_EQ(out.GetTransColor(), At(src, int(10 * s), 0));
-             EXPECT_TRUE(SamePixels(out, src));
+             EXPECT_EQ(out.GetTransColor(), PixelAt(src, int(10 * s), 0));
+             EXPECT_TRUE(Same(out, src));
          }},
         {"transparent index of a paletted picture", {21, 0, 4, 2}, [] { return Depth(8); },
          [](const CxImage& out, const CxImage& src, float s) {
@@ -267,8 +253,8 @@ std::vector<ReplayCase> ReplayCases() {
          },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_FALSE(out.AlphaIsValid());
-             EXPECT_EQ(At(out, 0, 0), Rgb(255, 255, 255));
-             EXPECT_EQ(At(out, 1, 1), Rgb(0, 0, 0));
+             EXPECT_EQ(PixelAt(out, 0, 0), Rgb(255, 255, 255));
+             EXPECT_EQ(PixelAt(out, 1, 1), Rgb(0, 0, 0));
          }},
         {"alpha invert", {22, 3}, [] {
              CxImage i = Distinct24();
@@ -285,16 +271,16 @@ std::vector<ReplayCase> ReplayCases() {
              EXPECT_EQ(out.AlphaGet(0, 0), 255);   // dark becomes opaque
              EXPECT_EQ(out.AlphaGet(1, 0), 0);
              EXPECT_EQ(out.GetBpp(), 24u);
-             EXPECT_EQ(At(out, 0, 0), At(src, 0, 0));
+             EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, 0, 0));
          }},
         {"alpha sub-operation 9", {22, 9}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"red eye", {23, 2, 2, 9, 9}, [] { return Make24(20, 20, [](int, int) { return Rgb(200, 50, 40); }); },
          [](const CxImage& out, const CxImage&, float s) {
              const int lo = int(2 * s), hi = int(9 * s);
-             EXPECT_EQ(At(out, lo, lo), Rgb(45, 50, 40));
-             EXPECT_EQ(At(out, hi, hi), Rgb(45, 50, 40));
-             EXPECT_EQ(At(out, hi + 1, hi), Rgb(200, 50, 40));
-             EXPECT_EQ(At(out, lo, lo - 1), Rgb(200, 50, 40));
+             EXPECT_EQ(PixelAt(out, lo, lo), Rgb(45, 50, 40));
+             EXPECT_EQ(PixelAt(out, hi, hi), Rgb(45, 50, 40));
+             EXPECT_EQ(PixelAt(out, hi + 1, hi), Rgb(200, 50, 40));
+             EXPECT_EQ(PixelAt(out, lo, lo - 1), Rgb(200, 50, 40));
          }},
         {"red eye outside", {23, 100, 100, 150, 150}, [] { return Distinct24(); }, Unchanged, R::Refused},
         {"unknown op", {99, 1, 2, 3, 4}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
@@ -328,7 +314,7 @@ TEST(EditReplay, ExactPreparationTakesTheNearestPixel) {
     bool onlySource = true, mixed = false;
     for (int y = 0; y < int(exact.GetHeight()); ++y)
         for (int x = 0; x < int(exact.GetWidth()); ++x) {
-            const RGBQUAD e = At(exact, x, y), m = At(smooth, x, y);
+            const RGBQUAD e = PixelAt(exact, x, y), m = PixelAt(smooth, x, y);
             onlySource &= e == Rgb(255, 0, 0) || e == Rgb(0, 0, 255) || e == Rgb(0, 255, 0);
             mixed |= m.rgbRed > 0 && m.rgbBlue > 0;
         }
@@ -410,19 +396,17 @@ TEST(EditRotation, FreeRotationsThatLookLikeTurnCodesAreEncodedApart) {
     CxImage ninety = Distinct24(30, 20), right = Distinct24(30, 20);
     ImageEditOp(2, 90000).Replay(ninety, 1.0f, 1);
     right.RotateRight();
-    EXPECT_TRUE(SamePixels(ninety, right));
+    EXPECT_TRUE(Same(ninety, right));
 }
 
 // ------------------------------------------------------------------- archive form
-
-QByteArray Store(const std::function<void(CArchive&)>& fn) { return ArchiveBytes(fn); }
 
 TEST(EditRecordArchive, WideRecordsKeepEverySignedValue) {
     ImageEditOpList ops = {std::make_shared<ImageEditOp>(5, -200, -150, 250),
                            std::make_shared<ImageEditOp>(6, -255, 0, 255),
                            std::make_shared<ImageEditOp>(2, 396000, 1, 2, 3),
                            std::make_shared<ImageEditOp>(1, 70000, 0, 140000, -1)};
-    const QByteArray bytes = Store([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.11); });
+    const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.11); });
     ASSERT_EQ(bytes.size(), 4 + 4 * 20);
     EXPECT_EQ(bytes.mid(4, 8), QByteArray("\x05\x00\x00\x00\x38\xff\xff\xff", 8));   // 5, -200 little-endian
     CArchive in(bytes);
@@ -438,7 +422,7 @@ TEST(EditRecordArchive, NarrowRecordsOfOlderFilesSignExtendOnlySignedParameters)
                            std::make_shared<ImageEditOp>(6, -255, 7, -1),
                            std::make_shared<ImageEditOp>(2, 36000, 255, 0, 255),
                            std::make_shared<ImageEditOp>(1, 40000, 0, 70000, 65535)};
-    const QByteArray bytes = Store([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.10); });
+    const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.10); });
     ASSERT_EQ(bytes.size(), 4 + 4 * 10);
     EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x05\x00\xec\xff", 4));   // 5, -20 as 16 bits
     CArchive in(bytes);
@@ -458,7 +442,7 @@ TEST(EditRecordArchive, NarrowRecordsOfOlderFilesSignExtendOnlySignedParameters)
 
 TEST(EditRecordArchive, CountsBeyondTheDataAreRefused) {
     for (int32_t count : {-1, 5, 1 << 30}) {
-        const QByteArray bytes = Store([&](CArchive& ar) {
+        const QByteArray bytes = ArchiveBytes([&](CArchive& ar) {
             ar << count;
             ImageEditOp(7).Serialize(ar, 2.11);
         });
@@ -470,7 +454,7 @@ TEST(EditRecordArchive, CountsBeyondTheDataAreRefused) {
     // A history longer than any editor writes is refused even when the
     // records are all there.
     {
-        const QByteArray bytes = Store([&](CArchive& ar) {
+        const QByteArray bytes = ArchiveBytes([&](CArchive& ar) {
             ar << int32_t(kMaxImageEdits + 1);
             for (int32_t i = 0; i <= kMaxImageEdits; ++i) ImageEditOp(7).Serialize(ar, 2.11);
         });
@@ -589,7 +573,7 @@ TEST(RedEye, FixRedEyesWorksOnExactlyTheSelectedRows) {
             for (int x = 0; x < 6; ++x) {
                 const bool inside = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
                 const RGBQUAD want = x == 5 ? dull : (inside ? fixed : red);
-                EXPECT_EQ(At(img, x, y), want) << x << "," << y;
+                EXPECT_EQ(PixelAt(img, x, y), want) << x << "," << y;
             }
     }
 }
@@ -599,8 +583,8 @@ TEST(RedEye, PalettedPicturesAndColourTests) {
     RGBQUAD table[2] = {Rgb(200, 50, 40), Rgb(45, 50, 40)};
     ASSERT_TRUE(pal.DecreaseBpp(8, false, table, 2));
     pal.FixRedEyes(CRect(0, 0, 0, 0));
-    EXPECT_EQ(At(pal, 0, 0), Rgb(45, 50, 40));
-    EXPECT_EQ(At(pal, 1, 0), Rgb(200, 50, 40));
+    EXPECT_EQ(PixelAt(pal, 0, 0), Rgb(45, 50, 40));
+    EXPECT_EQ(PixelAt(pal, 1, 0), Rgb(200, 50, 40));
 
     const CxImage img = Make24(3, 1, [](int x, int) { return x == 0 ? Rgb(200, 60, 50) : x == 1 ? Rgb(200, 50, 50) : Rgb(200, 40, 60); });
     EXPECT_TRUE(img.CheckColorIsRed(0, 0, 30));
@@ -635,7 +619,7 @@ TEST(RedEye, RegionFixFadesFromTheCentre) {
     for (const QRegion& r : {QRegion(0, 0, 11, 11), QRegion(4, 0, 1, 11), QRegion()}) {
         CxImage same = Make24(11, 11, red);
         same.RedEyesFix(r, 0, r.boundingRect().width() == 11 ? 255 : 0, 30);
-        EXPECT_TRUE(SamePixels(same, Make24(11, 11, red)));
+        EXPECT_TRUE(Same(same, Make24(11, 11, red)));
     }
     CxImage pal = Make24(11, 11, red);
     pal.DecreaseBpp(8, false);

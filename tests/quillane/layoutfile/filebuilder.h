@@ -4,6 +4,7 @@
 // value, so that the reader can be checked against files it did not write.
 
 #include "platform/print/devmode.h"
+#include "tests/support/bytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,38 +16,16 @@
 
 namespace qlxtest {
 
-class Bytes {
-public:
-    Bytes& U8(uint8_t v) { m_b.append(char(v)); return *this; }
-    Bytes& U16(uint16_t v) { return Raw(&v, 2); }
-    Bytes& I32(int32_t v) { return Raw(&v, 4); }
-    Bytes& U32(uint32_t v) { return Raw(&v, 4); }
-    Bytes& F32(float v) { return Raw(&v, 4); }
-    Bytes& Str(const QByteArray& s) {  // 8-bit archive string
-        if (s.size() < 255) {
-            U8(uint8_t(s.size()));
-        } else {
-            U8(0xFF).U16(uint16_t(s.size()));
-        }
-        m_b.append(s);
-        return *this;
-    }
-    Bytes& Raw(const void* p, size_t n) { m_b.append(static_cast<const char*>(p), qsizetype(n)); return *this; }
-    Bytes& Raw(const QByteArray& b) { m_b.append(b); return *this; }
-    Bytes& LogFont(int32_t height, const char* face, int32_t width = 0) {
-        uint8_t lf[60] = {};
-        std::memcpy(lf, &height, 4);
-        std::memcpy(lf + 4, &width, 4);
-        const int32_t weight = 400;
-        std::memcpy(lf + 16, &weight, 4);
-        std::strncpy(reinterpret_cast<char*>(lf + 28), face, 31);
-        return Raw(lf, 60);
-    }
-    const QByteArray& Data() const { return m_b; }
-
-private:
-    QByteArray m_b;
-};
+// A LOGFONTA: height, width, weight 400 and the face name, 60 bytes.
+inline Bytes& LogFont(Bytes& b, int32_t height, const char* face, int32_t width = 0) {
+    uint8_t lf[60] = {};
+    std::memcpy(lf, &height, 4);
+    std::memcpy(lf + 4, &width, 4);
+    const int32_t weight = 400;
+    std::memcpy(lf + 16, &weight, 4);
+    std::strncpy(reinterpret_cast<char*>(lf + 28), face, 31);
+    return b.raw(lf, 60);
+}
 
 struct EditWords {
     int32_t op, p1, p2, p3, p4;
@@ -83,108 +62,110 @@ struct FileSpec {
 inline double VersionOf(const QByteArray& v) { return v.toDouble(); }
 
 inline void WriteBlock(Bytes& b, const QByteArray& rtf, int32_t height, const char* face, int32_t width = 0) {
-    b.Str("").Str(rtf).U32(0xff000000u).U32(0x000080u).I32(5).LogFont(height, face, width);
-    b.I32(0).I32(2).U32(0x0000ffu).I32(1).I32(15).F32(0.0f);  // style, width, colour, option, sides, rotation
+    b.str("").str(rtf).le32(0xff000000u).le32(0x000080u).i32(5);
+    LogFont(b, height, face, width);
+    b.i32(0).i32(2).le32(0x0000ffu).i32(1).i32(15).f32(0.0f);  // style, width, colour, option, sides, rotation
 }
 
 inline void WriteLayoutRecord(Bytes& b, const FileSpec& s, int32_t page) {
-    b.I32(0).I32(0).I32(s.cols).I32(s.rows).F32(7.5f).I32(1);
+    b.i32(0).i32(0).i32(s.cols).i32(s.rows).f32(7.5f).i32(1);
     const int64_t cells = int64_t(s.rows) * s.cols;
     for (int64_t i = 0; i < cells && i < 100; ++i)  // caption on, caption cell, skipped
-        b.I32(1).I32(i == 4 ? 1 : 0).I32(0);
-    b.I32(page).F32(8.5f);
+        b.i32(1).i32(i == 4 ? 1 : 0).i32(0);
+    b.i32(page).f32(8.5f);
     if (VersionOf(s.version) >= 1.5)
-        b.I32(1).F32(50.8f).F32(76.2f).F32(2.0f).F32(4.0f);
+        b.i32(1).f32(50.8f).f32(76.2f).f32(2.0f).f32(4.0f);
 }
 
 inline void WriteDrawObj(Bytes& b, float left) {
-    b.I32(1).I32(2).I32(3).I32(4);                 // window rectangle
-    b.I32(1);                                      // page
-    b.I32(10).I32(20).I32(110).I32(220);           // rounded page rectangle
-    b.F32(left).F32(20.0f).F32(110.0f).F32(220.0f);
-    b.I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);  // start, track
-    b.F32(left).F32(20.0f).F32(110.0f).F32(220.0f);
-    b.U16(1).U32(0).I32(2).I32(2).U32(0x112233u);  // outline flag, pen
-    b.U16(0).U32(1).U32(0xff000000u).U32(0);       // fill flag, brush
+    b.i32(1).i32(2).i32(3).i32(4);                 // window rectangle
+    b.i32(1);                                      // page
+    b.i32(10).i32(20).i32(110).i32(220);           // rounded page rectangle
+    b.f32(left).f32(20.0f).f32(110.0f).f32(220.0f);
+    b.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);  // start, track
+    b.f32(left).f32(20.0f).f32(110.0f).f32(220.0f);
+    b.le16(1).le32(0).i32(2).i32(2).le32(0x112233u);  // outline flag, pen
+    b.le16(0).le32(1).le32(0xff000000u).le32(0);       // fill flag, brush
 }
 
 inline void WriteRectPart(Bytes& b, const FileSpec& s, int32_t shape) {
-    b.U16(uint16_t(shape)).I32(16).I32(16).I32(1).I32(1);
-    b.Str("").Str(s.caption).LogFont(-14, s.objectFace.constData());
+    b.le16(uint16_t(shape)).i32(16).i32(16).i32(1).i32(1);
+    b.str("").str(s.caption);
+    LogFont(b, -14, s.objectFace.constData());
     float rotation = 90.0f;
     uint32_t rotationBits;
     std::memcpy(&rotationBits, &rotation, 4);
-    b.U32(0xff000000u).U32(0).I32(5).I32(5).U32(0).I32(1).I32(1).I32(0).U32(rotationBits);
+    b.le32(0xff000000u).le32(0).i32(5).i32(5).le32(0).i32(1).i32(1).i32(0).le32(rotationBits);
     static const char* const kTokens[10] = {"#fn", "#ft", "#fs", "#iw", "#ih", "#ic", "#dt", "#tm", "#tp", "#pn"};
     for (int i = 0; i < 10; ++i)  // value first, then token
-        b.Str(i == 0 ? s.fieldValue : QByteArray()).Str(i == 0 ? kTokens[i] : "");
+        b.str(i == 0 ? s.fieldValue : QByteArray()).str(i == 0 ? kTokens[i] : "");
     if (VersionOf(s.version) >= 1.5)
-        b.F32(3.5f).F32(-2.25f);
+        b.f32(3.5f).f32(-2.25f);
 }
 
 inline void WritePicture(Bytes& b, int32_t w, int32_t h) {
     const uint32_t row = ((uint32_t(w) * 24 + 31) / 32) * 4;
     const uint32_t image = (w > 0 && h > 0 && w < 100 && h < 100) ? row * uint32_t(h) : 0;
-    b.U16(0x4d42).U32(40 + image + 14).U16(0).U16(0).U32(54);
-    b.U32(40).I32(w).I32(h).U16(1).U16(24).U32(0).U32(image).I32(2835).I32(2835).U32(0).U32(0);
+    b.le16(0x4d42).le32(40 + image + 14).le16(0).le16(0).le32(54);
+    b.le32(40).i32(w).i32(h).le16(1).le16(24).le32(0).le32(image).i32(2835).i32(2835).le32(0).le32(0);
     for (uint32_t i = 0; i < image; ++i)
-        b.U8(uint8_t(0x40 + i));
-    b.U32(40).I32(4).I32(2).U16(1).U16(24).U32(0).U32(0).I32(0).I32(0).U32(0).U32(0);  // full-size header
+        b.u8(uint8_t(0x40 + i));
+    b.le32(40).i32(4).i32(2).le16(1).le16(24).le32(0).le32(0).i32(0).i32(0).le32(0).le32(0);  // full-size header
 }
 
 inline void WriteImagePart(Bytes& b, const FileSpec& s, const QByteArray& path) {
     WritePicture(b, s.pictureWidth, s.pictureHeight);
-    b.Str(path).Str("pic.bmp").I32(0).I32(0);
-    b.I32(1).I32(0).F32(7.0f).I32(0).I32(5);  // rendered, use alpha, caption height, reserved, border sides
+    b.str(path).str("pic.bmp").i32(0).i32(0);
+    b.i32(1).i32(0).f32(7.0f).i32(0).i32(5);  // rendered, use alpha, caption height, reserved, border sides
     const double v = VersionOf(s.version);
     if (v >= 1.5)
-        b.I32(0);                               // has caption
+        b.i32(0);                               // has caption
     if (v >= 1.55)
-        b.Str("frame.png");
-    b.I32(int32_t(s.edits.size()));
+        b.str("frame.png");
+    b.i32(int32_t(s.edits.size()));
     for (const EditWords& e : s.edits) {
         if (v >= 2.11)
-            b.I32(e.op).I32(e.p1).I32(e.p2).I32(e.p3).I32(e.p4);
+            b.i32(e.op).i32(e.p1).i32(e.p2).i32(e.p3).i32(e.p4);
         else
-            b.U16(uint16_t(e.op)).U16(uint16_t(e.p1)).U16(uint16_t(e.p2)).U16(uint16_t(e.p3)).U16(uint16_t(e.p4));
+            b.le16(uint16_t(e.op)).le16(uint16_t(e.p1)).le16(uint16_t(e.p2)).le16(uint16_t(e.p3)).le16(uint16_t(e.p4));
     }
 }
 
 inline QByteArray BuildFile(const FileSpec& s, const QByteArray& picturePath = "missing.bmp") {
     Bytes b;
-    b.Str(s.magic).Str(s.version).U32(0x00ccddeeu).I32(s.pageCount).I32(s.currentPage);
-    b.I32(826).I32(1169).F32(s.pageWidth).F32(s.pageHeight);
-    b.I32(1).I32(0).F32(0.0f).I32(s.zoomMode);
-    b.F32(19.0f).F32(21.0f).F32(18.0f).F32(22.0f);
+    b.str(s.magic).str(s.version).le32(0x00ccddeeu).i32(s.pageCount).i32(s.currentPage);
+    b.i32(826).i32(1169).f32(s.pageWidth).f32(s.pageHeight);
+    b.i32(1).i32(0).f32(0.0f).i32(s.zoomMode);
+    b.f32(19.0f).f32(21.0f).f32(18.0f).f32(22.0f);
     WriteBlock(b, "{\\rtf1 Header #pn/#tp\\par}", s.headerFontHeight, s.headerFace.constData(), s.headerFontWidth);
     WriteBlock(b, "{\\rtf1 Footer\\par}", -11, "Georgia");
-    b.F32(30.0f).F32(31.0f).F32(32.0f).F32(33.0f);
-    b.F32(40.0f).F32(41.0f).F32(42.0f).F32(43.0f);
-    b.I32(4).I32(3).F32(11.811024f).F32(11.811024f);
-    b.I32(1).I32(1).I32(0).I32(0).I32(300).I32(300).Str("A4").I32(s.paperId);
-    b.I32(s.hasPrinter);
+    b.f32(30.0f).f32(31.0f).f32(32.0f).f32(33.0f);
+    b.f32(40.0f).f32(41.0f).f32(42.0f).f32(43.0f);
+    b.i32(4).i32(3).f32(11.811024f).f32(11.811024f);
+    b.i32(1).i32(1).i32(0).i32(0).i32(300).i32(300).str("A4").i32(s.paperId);
+    b.i32(s.hasPrinter);
     if (s.hasPrinter == 1) {
-        b.Str(s.printerName).U32(s.devModeSizeField.value_or(uint32_t(s.devMode.size())));
-        b.Raw(s.devMode);
+        b.str(s.printerName).le32(s.devModeSizeField.value_or(uint32_t(s.devMode.size())));
+        b.raw(s.devMode);
     }
     WriteLayoutRecord(b, s, 1);  // default layout
     for (int32_t p = 1; p <= s.pageCount && p <= 3; ++p)
         WriteLayoutRecord(b, s, p);
     const uint32_t objects = s.objectCount.value_or(s.withImage ? 2 : 1);
     if (objects < 0xFFFF)
-        b.U16(uint16_t(objects));
+        b.le16(uint16_t(objects));
     else
-        b.U16(0xFFFF).U32(objects);
-    b.U16(0xFFFF).U16(0).U16(uint16_t(s.rectClass.size())).Raw(s.rectClass);
+        b.le16(0xFFFF).le32(objects);
+    b.le16(0xFFFF).le16(0).le16(uint16_t(s.rectClass.size())).raw(s.rectClass);
     WriteDrawObj(b, s.rectLeft);
     WriteRectPart(b, s, 2);
     if (s.withImage) {
-        b.U16(0xFFFF).U16(0).U16(10).Raw(QByteArray("CDrawImage"));
+        b.le16(0xFFFF).le16(0).le16(10).raw(QByteArray("CDrawImage"));
         WriteDrawObj(b, 50.0f);
         WriteRectPart(b, s, 0);
         WriteImagePart(b, s, picturePath);
     }
-    return b.Data();
+    return b.b;
 }
 
 }  // namespace qlxtest

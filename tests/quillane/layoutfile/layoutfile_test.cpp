@@ -4,18 +4,19 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
+#include "tests/support/fakedocumentview.h"
 
-#include "platform/image/ximabmp.h"
+#include "platform/image/ximagebmp.h"
 #include "platform/print/devmode.h"
 #include "tests/support/fakeprinterservice.h"
-#include "tests/support/scriptedmessageboxes.h"
-#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
+#include "tests/support/pictures.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,12 +38,10 @@ const QString kPrinterMessage =
     QStringLiteral("Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
                    "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
 
+// 3 x 2: red grows to the right, green is 90 in the bottom row.
 std::unique_ptr<CxImageBMP> SmallPicture() {
     auto img = std::make_unique<CxImageBMP>();
-    img->Create(3, 2, 24);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            img->SetPixelColor(x, y, RGB(40 * x, 90 * y, 200));
+    Fill24(*img, 3, 2, [](int x, int y) { return RGB(40 * x, 90 * (1 - y), 200); });
     return img;
 }
 
@@ -280,11 +279,11 @@ TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
         // value in the word size of the version.
         const bool wide = std::strcmp(c.version, "2.11") == 0;
         Bytes tail;
-        tail.I32(int32_t(c.edits.size()));
+        tail.i32(int32_t(c.edits.size()));
         for (const ImageEditOp& e : c.edits)
             for (int32_t v : {e.op, e.p1, e.p2, e.p3, e.p4})
-                wide ? tail.I32(v) : tail.U16(uint16_t(v));
-        EXPECT_EQ(saved.right(tail.Data().size()).toHex(), tail.Data().toHex());
+                wide ? tail.i32(v) : tail.le16(uint16_t(v));
+        EXPECT_EQ(saved.right(tail.size()).toHex(), tail.b.toHex());
 
         bool ok = false;
         auto back = Open(saved, &ok);

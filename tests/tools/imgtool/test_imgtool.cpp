@@ -1,6 +1,6 @@
 // Runs the imgtool binary: info, convert, thumb and its failures.
 
-#include "platform/image/ximafile.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
-#include "platform/image/ximabmp.h"
+#include "platform/image/ximagebmp.h"
 #include "tests/support/fakeprinterservice.h"
-#include "tests/support/scriptedmessageboxes.h"
-#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,0 +1,431 @@
+#include "platform/image/codecs/bmp.h"
+
+#include "platform/image/bytes.h"
+#include "platform/image/imagefile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using ximage::Le16;
+using ximage::Le32;
+using ximage::PutLe16;
+using ximage::PutLe32;
+
+// A channel of a bit-field pixel: shift and width of its mask, and the
+// factor that scales its value to 0..255.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t max = 0;
+    explicit Channel(uint32_t m) : mask(m) {
+        if (!m) return;
+        while (!((m >> shift) & 1)) ++shift;
+        max = m >> shift;
+        // Only the contiguous low run counts; stray higher bits are ignored.
+        uint32_t run = 0;
+        while (run < 32 && ((max >> run) & 1)) ++run;
+        max = run >= 32 ? 0xffffffffu : ((1u << run) - 1);
+    }
+    uint8_t Get(uint32_t v) const {
+        if (!max) return 0;
+        const uint32_t c = (v >> shift) & max;
+        if (max == 255) return uint8_t(c);
+        return uint8_t((uint64_t(c) * 255 + max / 2) / max);
+    }
+};
+
+// Writes one pixel index at (x, storedRow) with bounds checks.
+inline void PutIndex(CxImage& out, uint32_t x, uint32_t y, uint8_t v) {
+    if (x < out.GetWidth() && y < out.GetHeight()) out.BlindSetPixelIndex(long(x), long(y), v);
+}
+
+struct MemCursor {
+    const uint8_t* data;
+    size_t len;
+    size_t pos;
+};
+
+size_t MemRead(void* ctx, uint8_t* buf, size_t n) {
+    auto* c = static_cast<MemCursor*>(ctx);
+    const size_t k = std::min(n, c->len - c->pos);
+    std::memcpy(buf, c->data + c->pos, k);
+    c->pos += k;
+    return k;
+}
+
+}  // namespace
+
+CxDibHeader CxReadDibHeader(const uint8_t* ih, uint32_t hs) {
+    CxDibHeader h;
+    h.core = hs == 12;
+    if (h.core) {
+        h.width = Le16(ih + 4);
+        h.height = int16_t(Le16(ih + 6));
+        h.bpp = Le16(ih + 10);
+        return h;
+    }
+    h.width = int32_t(Le32(ih + 4));
+    h.height = int32_t(Le32(ih + 8));
+    h.bpp = Le16(ih + 14);
+    h.compression = hs >= 20 ? Le32(ih + 16) : BI_RGB;
+    h.xppm = hs >= 32 ? int32_t(Le32(ih + 24)) : 0;
+    h.yppm = hs >= 32 ? int32_t(Le32(ih + 28)) : 0;
+    h.clrUsed = hs >= 36 ? Le32(ih + 32) : 0;
+    return h;
+}
+
+void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
+    const bool rle4 = d.compression == BI_RLE4;
+    const uint32_t h = d.height;
+    uint32_t x = 0, line = 0;
+    auto row = [&](uint32_t l) { return d.topDown ? h - 1 - l : l; };
+    uint8_t pair[2];
+    uint8_t lit[256];
+    // Runs past the last row are read but not drawn, so a stream is left
+    // after its end-of-bitmap code.
+    while (read(ctx, pair, 2) == 2) {
+        const uint8_t count = pair[0], val = pair[1];
+        if (count) {
+            for (uint32_t i = 0; i < count && x < d.width; ++i, ++x) {
+                const uint8_t v = rle4 ? ((i & 1) ? (val & 0x0f) : (val >> 4)) : val;
+                PutIndex(out, x, row(line), v);
+            }
+            continue;
+        }
+        if (val == 0) {            // end of line
+            x = 0;
+            ++line;
+        } else if (val == 1) {     // end of bitmap
+            break;
+        } else if (val == 2) {     // move right and up
+            uint8_t delta[2];
+            if (read(ctx, delta, 2) != 2) break;
+            x += delta[0];
+            line += delta[1];
+        } else {                   // literal run of val pixels, padded to 16 bits
+            const uint32_t n = val;
+            const size_t bytes = rle4 ? (n + 1) / 2 : n;
+            const size_t padded = (bytes + 1) & ~size_t(1);
+            const size_t got = read(ctx, lit, padded);
+            if (got < bytes) break;
+            for (uint32_t i = 0; i < n && x < d.width; ++i, ++x) {
+                const uint8_t b = lit[rle4 ? i / 2 : i];
+                const uint8_t v = rle4 ? ((i & 1) ? (b & 0x0f) : (b >> 4)) : b;
+                PutIndex(out, x, row(line), v);
+            }
+            if (got < padded) break;
+        }
+    }
+}
+
+bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage& out, bool keepAlpha, QString& error) {
+    if (!out.IsValid() || out.GetWidth() != d.width || out.GetHeight() != d.height) {
+        error = QStringLiteral("Internal error: picture not created");
+        return false;
+    }
+    const uint32_t w = d.width, h = d.height;
+    auto storedRow = [&](uint32_t i) { return d.topDown ? h - 1 - i : i; };
+
+    if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
+        MemCursor cur{data, len, 0};
+        CxRleUnpack(d, MemRead, &cur, out);
+        return true;
+    }
+
+    switch (d.bpp) {
+    case 1:
+    case 4:
+    case 8:
+    case 24: {
+        if (d.compression != BI_RGB) {
+            error = QStringLiteral("compression type not supported");
+            return false;
+        }
+        const size_t stride = size_t(ximage::RowBytes(w, d.bpp));
+        const size_t copy = std::min<size_t>(stride, out.GetEffWidth());
+        for (uint32_t i = 0; i < h; ++i) {
+            const size_t off = size_t(i) * stride;
+            if (off >= len) break;
+            const size_t n = std::min(copy, len - off);
+            std::memcpy(out.GetBits(storedRow(i)), data + off, n);
+        }
+        return true;
+    }
+    case 16:
+    case 32: {
+        if (d.compression != BI_RGB && d.compression != BI_BITFIELDS) {
+            error = QStringLiteral("compression type not supported");
+            return false;
+        }
+        uint32_t rm = d.redMask, gm = d.greenMask, bm = d.blueMask, am = d.alphaMask;
+        if (d.compression == BI_RGB || (rm | gm | bm) == 0) {
+            if (d.bpp == 16) { rm = 0x7c00; gm = 0x03e0; bm = 0x001f; }
+            else { rm = 0x00ff0000; gm = 0x0000ff00; bm = 0x000000ff; }
+        }
+        const Channel R(rm), G(gm), B(bm), A(keepAlpha ? am : 0);
+        const bool wantAlpha = keepAlpha && am != 0;
+        if (wantAlpha && !out.AlphaCreate()) {
+            error = out.GetLastError();
+            return false;
+        }
+        const size_t bytesPP = d.bpp / 8;
+        const size_t stride = d.bpp == 16 && d.rowBytes16 ? d.rowBytes16 : size_t(ximage::RowBytes(w, d.bpp));
+        const bool plain32 = d.bpp == 32 && rm == 0x00ff0000 && gm == 0x0000ff00 && bm == 0x000000ff;
+        bool anyAlpha = false;
+        for (uint32_t i = 0; i < h; ++i) {
+            const size_t off = size_t(i) * stride;
+            if (off >= len) break;
+            const size_t avail = std::min(stride, len - off);
+            const uint32_t npx = uint32_t(std::min<size_t>(w, avail / bytesPP));
+            const uint8_t* s = data + off;
+            const uint32_t y = storedRow(i);
+            uint8_t* dst = out.GetBits(y);
+            uint8_t* a = wantAlpha ? out.AlphaGetPointer(0, long(y)) : nullptr;
+            if (plain32) {
+                for (uint32_t x = 0; x < npx; ++x, s += 4, dst += 3) {
+                    dst[0] = s[0]; dst[1] = s[1]; dst[2] = s[2];
+                }
+                if (a) {
+                    const uint8_t* sa = data + off;
+                    for (uint32_t x = 0; x < npx; ++x, sa += 4) {
+                        a[x] = A.Get(Le32(sa));
+                        anyAlpha |= a[x] != 0;
+                    }
+                }
+                continue;
+            }
+            for (uint32_t x = 0; x < npx; ++x, s += bytesPP, dst += 3) {
+                const uint32_t v = bytesPP == 2 ? Le16(s) : Le32(s);
+                dst[0] = B.Get(v);
+                dst[1] = G.Get(v);
+                dst[2] = R.Get(v);
+                if (a) {
+                    a[x] = A.Get(v);
+                    anyAlpha |= a[x] != 0;
+                }
+            }
+        }
+        // A fourth byte that is zero everywhere is padding, not transparency.
+        if (wantAlpha && !anyAlpha) out.AlphaDelete();
+        return true;
+    }
+    default:
+        error = QStringLiteral("Unsupported bit count %1").arg(d.bpp);
+        return false;
+    }
+}
+
+bool SniffBMP(const uint8_t* head, size_t len) {
+    if (len < 18 || head[0] != 'B' || head[1] != 'M') return false;
+    const uint32_t hs = Le32(head + 14);
+    return hs == 12 || hs == 16 || hs == 40 || hs == 52 || hs == 56 || hs == 64 || hs == 108 || hs == 124;
+}
+
+bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t total = in.Size() - start;
+    uint8_t fh[14];
+    if (total < 14 + 12 || !in.ReadExact(fh, 14) || fh[0] != 'B' || fh[1] != 'M') {
+        error = QStringLiteral("Not a BMP");
+        return false;
+    }
+    const uint32_t offBits = Le32(fh + 10);
+    uint8_t ih[124] = {};
+    uint32_t hs = 0;
+    if (!in.GetLE32(hs) || !(hs == 12 || (hs >= 16 && hs <= 124))) {
+        error = QStringLiteral("Error reading BMP info");
+        return false;
+    }
+    PutLe32(ih, hs);
+    if (!in.ReadExact(ih + 4, hs - 4)) {
+        error = QStringLiteral("Error reading BMP info");
+        return false;
+    }
+    const CxDibHeader head = CxReadDibHeader(ih, hs);
+    CxDibLayout d;
+    int64_t width = head.width, height = head.height;
+    d.bpp = head.bpp;
+    d.compression = head.compression;
+    if (!head.core) {
+        if (hs >= 52) {
+            d.redMask = Le32(ih + 40);
+            d.greenMask = Le32(ih + 44);
+            d.blueMask = Le32(ih + 48);
+        }
+        if (hs >= 56) d.alphaMask = Le32(ih + 52);
+        if (hs == 16 || hs == 64) {
+            // OS/2 2.x headers: only the plain forms are read.
+            if (d.compression > BI_RLE4) {
+                error = QStringLiteral("compression type not supported");
+                return false;
+            }
+        }
+    }
+    if (width <= 0 || height == 0) {
+        error = QStringLiteral("Invalid BMP size %1 x %2").arg(width).arg(height);
+        return false;
+    }
+    d.topDown = height < 0;
+    if (height < 0) height = -height;
+    if (!(d.bpp == 1 || d.bpp == 4 || d.bpp == 8 || d.bpp == 16 || d.bpp == 24 || d.bpp == 32)) {
+        error = QStringLiteral("Unsupported BMP bit count %1").arg(d.bpp);
+        return false;
+    }
+    const bool okCompression = d.compression == BI_RGB || (d.compression == BI_RLE8 && d.bpp == 8) ||
+                               (d.compression == BI_RLE4 && d.bpp == 4) ||
+                               ((d.compression == BI_BITFIELDS || d.compression == 6) && (d.bpp == 16 || d.bpp == 32));
+    if (!okCompression) {
+        error = QStringLiteral("compression type not supported");
+        return false;
+    }
+    if (d.topDown && (d.compression == BI_RLE8 || d.compression == BI_RLE4)) {
+        error = QStringLiteral("Invalid BMP: top-down run-length data");
+        return false;
+    }
+    // Masks after a 40-byte header.
+    if (hs == 40 && (d.compression == BI_BITFIELDS || d.compression == 6)) {
+        uint32_t m[4] = {};
+        const int n = d.compression == 6 ? 4 : 3;
+        for (int i = 0; i < n; ++i)
+            if (!in.GetLE32(m[i])) {
+                error = QStringLiteral("Error reading BMP info");
+                return false;
+            }
+        d.redMask = m[0];
+        d.greenMask = m[1];
+        d.blueMask = m[2];
+        d.alphaMask = m[3];
+    }
+    if (d.compression == 6) d.compression = BI_BITFIELDS;
+    // 32-bit pixels without an alpha mask: a fourth byte that is used at all
+    // is taken as alpha (CxDibUnpack drops an all-zero plane).
+    if (d.bpp == 32 && d.alphaMask == 0 && d.compression == BI_RGB) d.alphaMask = 0xff000000u;
+    const uint32_t outBpp = d.bpp <= 8 ? d.bpp : 24;
+    if (!CxImage::CheckDimensions(uint64_t(width), uint64_t(height), outBpp, d.bpp == 32, &error)) return false;
+    d.width = uint32_t(width);
+    d.height = uint32_t(height);
+
+    // Colour table.
+    std::vector<RGBQUAD> pal;
+    if (d.bpp <= 8) {
+        const uint32_t n = head.TableEntries();
+        pal.resize(n);
+        uint8_t e[4];
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!in.ReadExact(e, head.EntryBytes())) {
+                error = QStringLiteral("Error reading BMP palette");
+                return false;
+            }
+            pal[i] = MakeRGBQuad(e[2], e[1], e[0], 0);
+        }
+    }
+    const int64_t afterHeaders = in.Tell() - start;
+    int64_t pixelStart = afterHeaders;
+    if (offBits >= uint32_t(afterHeaders) && int64_t(offBits) < total) pixelStart = offBits;
+    if (!in.Seek(start + pixelStart, SEEK_SET)) {
+        error = QStringLiteral("Error reading BMP data");
+        return false;
+    }
+
+    if (!out.Create(d.width, d.height, outBpp)) {
+        error = out.GetLastError();
+        return false;
+    }
+    out.SetFormat(ImageFormat::Bmp);
+    if (!pal.empty()) out.SetPalette(pal.data(), uint32_t(pal.size()));
+    if (head.xppm > 0) out.SetXDPI(ximage::PpmToDpi(head.xppm));
+    if (head.yppm > 0) out.SetYDPI(ximage::PpmToDpi(head.yppm));
+
+    const size_t avail = size_t(total - pixelStart);
+    const uint8_t* data = nullptr;
+    std::vector<uint8_t> buf;
+    if (const uint8_t* mem = in.MemoryView()) {
+        data = mem + start + pixelStart;
+    } else {
+        buf.resize(avail);
+        buf.resize(in.Read(buf.data(), avail));
+        data = buf.data();
+    }
+    const size_t n = data == buf.data() ? buf.size() : avail;
+    if (!CxDibUnpack(d, data, n, out, true, error)) return false;
+    out.ReportProgress(1, 1);
+    return true;
+}
+
+bool EncodeBMP(CxFile& f, const CxImage& img, QString& error) {
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const bool alpha = img.AlphaIsValid();
+    const uint32_t bpp = alpha ? 32 : img.GetBpp();
+    const uint32_t hs = alpha ? 108 : 40;
+    const uint32_t ncolors = img.GetNumColors();
+    const uint64_t stride = ximage::RowBytes(w, bpp);
+    const uint64_t imageSize = stride * h;
+    const uint64_t off = 14 + hs + uint64_t(alpha ? 0 : ncolors) * 4;
+    if (off + imageSize > 0xffffffffull) {
+        error = QStringLiteral("Picture too large for BMP");
+        return false;
+    }
+    uint8_t hdr[14 + 108] = {};
+    hdr[0] = 'B';
+    hdr[1] = 'M';
+    PutLe32(hdr + 2, uint32_t(off + imageSize));
+    PutLe32(hdr + 10, uint32_t(off));
+    uint8_t* ih = hdr + 14;
+    PutLe32(ih, hs);
+    PutLe32(ih + 4, w);
+    PutLe32(ih + 8, h);
+    PutLe16(ih + 12, 1);
+    PutLe16(ih + 14, uint16_t(bpp));
+    PutLe32(ih + 16, alpha ? BI_BITFIELDS : BI_RGB);
+    PutLe32(ih + 20, uint32_t(imageSize));
+    PutLe32(ih + 24, uint32_t(ximage::DpiToPpm(img.GetXDPI())));
+    PutLe32(ih + 28, uint32_t(ximage::DpiToPpm(img.GetYDPI())));
+    PutLe32(ih + 32, alpha ? 0 : ncolors);
+    if (alpha) {
+        PutLe32(ih + 40, 0x00ff0000);
+        PutLe32(ih + 44, 0x0000ff00);
+        PutLe32(ih + 48, 0x000000ff);
+        PutLe32(ih + 52, 0xff000000);
+        PutLe32(ih + 56, 0x73524742);   // 'sRGB'
+    }
+    if (!f.WriteAll(hdr, 14 + hs)) {
+        error = QStringLiteral("Write error");
+        return false;
+    }
+    if (!alpha) {
+        if (ncolors && !f.WriteAll(img.GetPalette(), ncolors * 4)) {
+            error = QStringLiteral("Write error");
+            return false;
+        }
+        if (!f.WriteAll(img.GetBits(), size_t(imageSize))) {
+            error = QStringLiteral("Write error");
+            return false;
+        }
+        return true;
+    }
+    // 32 bits: colour (through the colour table for paletted pictures) plus alpha.
+    std::vector<uint8_t> row(static_cast<size_t>(stride));
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* a = img.AlphaGetPointer(0, long(y));
+        uint8_t* d = row.data();
+        if (img.GetBpp() == 24) {
+            const uint8_t* s = img.GetBits(y);
+            for (uint32_t x = 0; x < w; ++x, s += 3, d += 4) {
+                d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = a[x];
+            }
+        } else {
+            for (uint32_t x = 0; x < w; ++x, d += 4) {
+                const RGBQUAD c = img.BlindGetPixelColor(long(x), long(y), false);
+                d[0] = c.rgbBlue; d[1] = c.rgbGreen; d[2] = c.rgbRed; d[3] = a[x];
+            }
+        }
+        if (!f.WriteAll(row.data(), row.size())) {
+            error = QStringLiteral("Write error");
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "platform/image/codecs/codectable.h"
+
+#include "platform/image/codecs/bmp.h"
+#include "platform/image/codecs/gif.h"
+#include "platform/image/codecs/ico.h"
+#include "platform/image/codecs/jbig.h"
+#include "platform/image/codecs/jpeg.h"
+#include "platform/image/codecs/jpeg2000.h"
+#include "platform/image/codecs/pcx.h"
+#include "platform/image/codecs/pgx.h"
+#include "platform/image/codecs/png.h"
+#include "platform/image/codecs/pnm.h"
+#include "platform/image/codecs/sunraster.h"
+#include "platform/image/codecs/tga.h"
+#include "platform/image/codecs/tiff.h"
+#include "platform/image/codecs/wbmp.h"
+#include "platform/image/codecs/wmf.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+// One line per codec. Sniffing tries them in this order.
+constexpr CxCodec kCodecs[] = {
+    {ImageFormat::Jpg, "JPEG", "jpg;jpeg;jpe;jfif", SniffJPG, DecodeJPG, EncodeJPG},
+    {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG},
+    {ImageFormat::Gif, "GIF", "gif", SniffGIF, DecodeGIF, EncodeGIF},
+    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP},
+    {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF},
+    {ImageFormat::Jp2, "JPEG 2000", "jp2", SniffJP2, DecodeJP2, EncodeJP2},
+    {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC},
+    {ImageFormat::Ras, "Sun raster", "ras", SniffRAS, DecodeRAS, EncodeRAS},
+    {ImageFormat::Wmf, "WMF", "wmf;emf", SniffWMF, DecodeWMF, nullptr},
+    {ImageFormat::Ico, "ICO", "ico;cur", SniffICO, DecodeICO, EncodeICO},
+    {ImageFormat::Pcx, "PCX", "pcx", SniffPCX, DecodePCX, EncodePCX},
+    {ImageFormat::Pnm, "PNM", "pnm;pbm;pgm;ppm", SniffPNM, DecodePNM, EncodePNM},
+    {ImageFormat::Pgx, "PGX", "pgx", SniffPGX, DecodePGX, EncodePGX},
+    // Weak or no signatures last: their header checks decide.
+    {ImageFormat::Wbmp, "WBMP", "wbmp", SniffWBMP, DecodeWBMP, EncodeWBMP},
+    {ImageFormat::Jbg, "JBIG", "jbg;jbig", SniffJBG, DecodeJBG, EncodeJBG},
+    {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA},
+};
+
+constexpr std::array<const char*, size_t(ImageFormat::Count)> kFormatNames = {
+    "unknown", "BMP", "GIF", "JPEG", "PNG", "ICO", "TIFF", "TGA", "PCX", "WBMP", "WMF",
+    "JPEG 2000", "JPEG 2000 code stream", "PGX", "PNM", "Sun raster", "JBIG"};
+
+}  // namespace
+
+std::span<const CxCodec> CxCodecs() { return kCodecs; }
+
+const CxCodec* CxFindCodec(ImageFormat format) {
+    for (const CxCodec& c : kCodecs)
+        if (c.format == format) return &c;
+    return nullptr;
+}
+
+const CxCodec* CxFindCodecByExtension(const QString& ext) {
+    const QString e = ext.toLower();
+    if (e.isEmpty()) return nullptr;
+    for (const CxCodec& c : kCodecs) {
+        const QStringList list = QString::fromLatin1(c.extensions).split(u';', Qt::SkipEmptyParts);
+        if (list.contains(e)) return &c;
+    }
+    return nullptr;
+}
+
+ImageFormat CxSniffFormat(const uint8_t* head, size_t len) {
+    for (const CxCodec& c : kCodecs)
+        if (c.sniff && c.sniff(head, len)) return c.format;
+    return ImageFormat::Unknown;
+}
+
+QString CxFormatName(ImageFormat format) {
+    const auto i = size_t(format);
+    return QString::fromLatin1(i < kFormatNames.size() ? kFormatNames[i] : "unknown");
+}

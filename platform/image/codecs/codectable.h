@@ -1,0 +1,59 @@
+#pragma once
+// The codec table. Each codec is a pair codecs/<format>.h/.cpp that declares
+// free functions (sniff, decode, encode) and is listed with one line in the
+// table in codectable.cpp. CxImage finds codecs only through this table.
+//
+// Contract of a decoder:
+//   bool DecodeXXX(CxFile& in, CxImage& out, QString& error);
+//   - `out` is a fresh picture that carries the caller's options (decode
+//     size hint GetDecodeMaxWidth/Height, frame, escape flag).
+//   - Check the header against CxImage::CheckDimensions BEFORE allocating
+//     anything; then out.Create(...). Never trust a size or count from the
+//     file: bound every index and every copy.
+//   - Fill pixels (GetBits rows, bottom row first), palette, alpha plane,
+//     dpi (SetXDPI/SetYDPI), transparency, frame count.
+//   - On failure return false with a short text in `error`.
+//   - Poll out.Cancelled() every few rows on large pictures; report
+//     out.ReportProgress(done, total) when cheap.
+// Contract of an encoder:
+//   bool EncodeXXX(CxFile& out, const CxImage& img, QString& error);
+//   - Write what the format can hold (alpha where it can), honour
+//     GetJpegQuality / GetEncodeOption / the format's own flags.
+
+#include "platform/image/imagetypes.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class CxFile;
+class CxImage;
+
+using CxSniffFn = bool (*)(const uint8_t* head, size_t len);
+using CxDecodeFn = bool (*)(CxFile& in, CxImage& out, QString& error);
+using CxEncodeFn = bool (*)(CxFile& out, const CxImage& img, QString& error);
+
+struct CxCodec {
+    ImageFormat format;
+    const char* name;        // short name for messages ("JPEG")
+    const char* extensions;  // lower-case, ';'-separated, no dots ("jpg;jpeg;jpe")
+    CxSniffFn sniff;         // magic bytes; null = never detected from content
+    CxDecodeFn decode;       // null = cannot read
+    CxEncodeFn encode;       // null = cannot write
+};
+
+// Bytes a sniffer is given at most (fewer for short files).
+constexpr size_t kCxSniffBytes = 64;
+
+// All codecs in table order.
+std::span<const CxCodec> CxCodecs();
+// The codec of a format, or null when none is built.
+const CxCodec* CxFindCodec(ImageFormat format);
+// The codec whose extension list holds ext (case-insensitive, no dot).
+const CxCodec* CxFindCodecByExtension(const QString& ext);
+// Format recognised from the first bytes, Unknown when no sniffer matches.
+ImageFormat CxSniffFormat(const uint8_t* head, size_t len);
+// Display name of a format ("JPEG"), also for formats without codec.
+QString CxFormatName(ImageFormat format);

@@ -1,0 +1,14 @@
+#pragma once
+// ICO codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffICO(const uint8_t* head, size_t len);
+bool DecodeICO(CxFile& in, CxImage& out, QString& error);
+bool EncodeICO(CxFile& out, const CxImage& img, QString& error);

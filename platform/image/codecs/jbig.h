@@ -1,0 +1,14 @@
+#pragma once
+// JBIG codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffJBG(const uint8_t* head, size_t len);
+bool DecodeJBG(CxFile& in, CxImage& out, QString& error);
+bool EncodeJBG(CxFile& out, const CxImage& img, QString& error);

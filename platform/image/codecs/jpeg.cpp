@@ -1,0 +1,370 @@
+#include "platform/image/codecs/jpeg.h"
+
+#include "platform/image/bytes.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Progressive files can hold any number of tiny scans, each of which costs a
+// pass over the coefficients; beyond this many the file is refused.
+constexpr int kMaxScans = 500;
+
+struct ErrorMgr {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<ErrorMgr*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    longjmp(e->jump, 1);
+}
+
+// Warnings (corrupt data, premature end) are not fatal: the decoder fills
+// what is missing, as viewers do. They are not printed.
+void OnMessage(j_common_ptr, int) {}
+
+struct ProgressMgr {
+    jpeg_progress_mgr pub;
+    CxImage* image;
+    bool cancelled;
+};
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* p = reinterpret_cast<ProgressMgr*>(cinfo->progress);
+    if (cinfo->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number > kMaxScans) {
+            std::snprintf(reinterpret_cast<ErrorMgr*>(cinfo->err)->message, JMSG_LENGTH_MAX,
+                          "Too many scans in progressive JPEG");
+            longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 2);
+        }
+    }
+    if (p->image && p->image->Cancelled()) {
+        p->cancelled = true;
+        std::snprintf(reinterpret_cast<ErrorMgr*>(cinfo->err)->message, JMSG_LENGTH_MAX, "Cancelled");
+        longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 3);
+    }
+}
+
+[[noreturn]] void WriteFailed(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<ErrorMgr*>(cinfo->err);
+    std::snprintf(e->message, JMSG_LENGTH_MAX, "Write error");
+    longjmp(e->jump, 1);
+}
+
+// Destination writing through a CxFile in 64 KiB blocks.
+struct DestMgr {
+    jpeg_destination_mgr pub;
+    CxFile* file;
+    JOCTET buffer[65536];
+    bool failed;
+};
+
+void DestInit(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<DestMgr*>(cinfo->dest);
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = sizeof d->buffer;
+}
+
+boolean DestEmpty(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<DestMgr*>(cinfo->dest);
+    if (!d->file->WriteAll(d->buffer, sizeof d->buffer)) {
+        d->failed = true;
+        WriteFailed(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = sizeof d->buffer;
+    return TRUE;
+}
+
+void DestTerm(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<DestMgr*>(cinfo->dest);
+    const size_t n = sizeof d->buffer - d->pub.free_in_buffer;
+    if (n && !d->file->WriteAll(d->buffer, n)) {
+        d->failed = true;
+        WriteFailed(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+}
+
+// Decoding state kept outside the setjmp frame (no C++ objects inside it).
+struct DecodeJob {
+    const uint8_t* data;
+    size_t size;
+    CxImage* out;
+    QString* error;
+    uint32_t maxW, maxH;
+};
+
+bool RunDecode(DecodeJob& job) {
+    jpeg_decompress_struct cinfo;
+    ErrorMgr jerr;
+    ProgressMgr prog;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = OnError;
+    jerr.pub.emit_message = OnMessage;
+    jerr.message[0] = 0;
+    prog.pub.progress_monitor = OnProgress;
+    prog.image = job.out;
+    prog.cancelled = false;
+    // Rows for one read call; filled after jpeg_start_decompress.
+    JSAMPROW rows[16];
+    uint8_t* volatile cmykRow = nullptr;
+
+    if (const int code = setjmp(jerr.jump)) {
+        std::free(cmykRow);
+        // An error in the middle of the rows (damaged data the decoder can't
+        // pass over): the rows that came out are kept, the rest left grey,
+        // as viewers show such files. Cancelling keeps nothing.
+        const uint32_t rowsOut = cinfo.output_scanline;
+        jpeg_destroy_decompress(&cinfo);
+        if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
+            ximage::BlankRows(*job.out, rowsOut, job.out->GetHeight());
+            return true;
+        }
+        job.out->Destroy();
+        *job.error = QString::fromLatin1(jerr.message);
+        if (job.error->isEmpty()) *job.error = QStringLiteral("JPEG decode error");
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &prog.pub;
+    // Bounds the decoder's own buffers (whole-image coefficients of
+    // progressive files); beyond it decoding fails instead of allocating.
+    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(CxImage::GetMaxBytes() * 2, 0x7fffffff));
+    jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const uint32_t fullW = cinfo.image_width, fullH = cinfo.image_height;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (!CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, job.error)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (cmyk) cinfo.out_color_space = JCS_CMYK;
+    else if (grey) cinfo.out_color_space = JCS_GRAYSCALE;
+    else cinfo.out_color_space = JCS_EXT_BGR;
+
+    // Reduced-size decode: the smallest 1/2, 1/4 or 1/8 that still covers the
+    // requested box (never more than the picture itself).
+    if (job.maxW && job.maxH) {
+        const uint32_t needW = std::min(job.maxW, fullW), needH = std::min(job.maxH, fullH);
+        for (unsigned denom : {8u, 4u, 2u}) {
+            if ((fullW + denom - 1) / denom >= needW && (fullH + denom - 1) / denom >= needH) {
+                cinfo.scale_num = 1;
+                cinfo.scale_denom = denom;
+                break;
+            }
+        }
+    }
+    jpeg_start_decompress(&cinfo);
+    const uint32_t w = cinfo.output_width, h = cinfo.output_height;
+    CxImage& out = *job.out;
+    // Every byte of every row is written below (the pad bytes here, rows the
+    // decoder leaves out are cleared after the loop): no need to clear first.
+    if (!out.CreateForOverwrite(w, h, grey ? 8 : 24)) {
+        *job.error = out.GetLastError();
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out.SetOrignWidth(fullW);
+    out.SetOrignHeight(fullH);
+    if (cinfo.density_unit == 1 && cinfo.X_density && cinfo.Y_density) {
+        out.SetXDPI(cinfo.X_density);
+        out.SetYDPI(cinfo.Y_density);
+    } else if (cinfo.density_unit == 2 && cinfo.X_density && cinfo.Y_density) {
+        out.SetXDPI(long(cinfo.X_density * 2.54 + 0.5));
+        out.SetYDPI(long(cinfo.Y_density * 2.54 + 0.5));
+    }
+    const size_t rowBytes = size_t(w) * (grey ? 1 : 3);
+    const size_t padBytes = size_t(out.GetEffWidth()) - rowBytes;
+    if (padBytes)
+        for (uint32_t y = 0; y < h; ++y) std::memset(out.GetBits(y) + rowBytes, 0, padBytes);
+    if (cmyk) {
+        cmykRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+        if (!cmykRow) {
+            *job.error = QStringLiteral("Out of memory");
+            out.Destroy();
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+    }
+    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
+    const int batch = std::clamp(cinfo.rec_outbuf_height, 1, 16);
+
+    while (cinfo.output_scanline < h) {
+        const uint32_t y0 = cinfo.output_scanline;
+        if (cmyk) {
+            JSAMPROW r = cmykRow;
+            if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
+            uint8_t* d = out.GetBits(h - 1 - y0);
+            const uint8_t* s = cmykRow;
+            for (uint32_t x = 0; x < w; ++x, s += 4, d += 3) {
+                int c = s[0], m = s[1], yy = s[2], k = s[3];
+                if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+                d[2] = uint8_t((c * k + 127) / 255);
+                d[1] = uint8_t((m * k + 127) / 255);
+                d[0] = uint8_t((yy * k + 127) / 255);
+            }
+        } else {
+            const int n = int(std::min<uint32_t>(uint32_t(batch), h - y0));
+            for (int i = 0; i < n; ++i) rows[i] = out.GetBits(h - 1 - (y0 + uint32_t(i)));
+            if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)) == 0) break;
+        }
+        if ((y0 & 63) == 0) {
+            out.ReportProgress(y0, h);
+            if (out.Cancelled()) {
+                std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
+                longjmp(jerr.jump, 3);
+            }
+        }
+    }
+    ximage::BlankRows(out, cinfo.output_scanline, h);
+    std::free(cmykRow);
+    cmykRow = nullptr;
+    // What follows the last row (the end marker, trailing bytes) is not
+    // needed for the picture.
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+struct EncodeJob {
+    CxFile* file;
+    const CxImage* img;
+    QString* error;
+};
+
+bool RunEncode(EncodeJob& job) {
+    const CxImage& img = *job.img;
+    jpeg_compress_struct cinfo;
+    ErrorMgr jerr;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = OnError;
+    jerr.pub.emit_message = OnMessage;
+    jerr.message[0] = 0;
+    auto* dest = static_cast<DestMgr*>(std::malloc(sizeof(DestMgr)));
+    uint8_t* volatile tmpRow = nullptr;
+    if (!dest) {
+        *job.error = QStringLiteral("Out of memory");
+        return false;
+    }
+    dest->file = job.file;
+    dest->failed = false;
+    dest->pub.init_destination = DestInit;
+    dest->pub.empty_output_buffer = DestEmpty;
+    dest->pub.term_destination = DestTerm;
+
+    if (setjmp(jerr.jump)) {
+        std::free(tmpRow);
+        std::free(dest);
+        jpeg_destroy_compress(&cinfo);
+        *job.error = QString::fromLatin1(jerr.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    cinfo.dest = &dest->pub;
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const bool grey = img.GetBpp() == 8 && img.IsGrayScale();
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, img.GetJpegQuality(), TRUE);
+    if (img.GetJpegProgressive()) jpeg_simple_progression(&cinfo);
+    cinfo.density_unit = 1;
+    cinfo.X_density = UINT16(std::clamp<long>(img.GetXDPI(), 1, 65535));
+    cinfo.Y_density = UINT16(std::clamp<long>(img.GetYDPI(), 1, 65535));
+    cinfo.write_JFIF_header = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+
+    // Grey pictures use their index row if the table is the plain ramp.
+    bool plainRamp = grey;
+    if (grey)
+        for (uint32_t i = 0; i < 256 && plainRamp; ++i) plainRamp = img.GetPalette()[i].rgbRed == i;
+    const bool direct = img.GetBpp() == 24 || plainRamp;
+    if (!direct) tmpRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 3));
+    while (cinfo.next_scanline < h) {
+        const uint32_t y = cinfo.next_scanline;
+        const uint8_t* src = img.GetBits(h - 1 - y);
+        JSAMPROW row;
+        if (direct) {
+            row = const_cast<uint8_t*>(src);
+        } else {
+            uint8_t* d = tmpRow;
+            if (grey) {
+                for (uint32_t x = 0; x < w; ++x) d[x] = img.GetPalette()[src[x]].rgbRed;
+            } else {
+                for (uint32_t x = 0; x < w; ++x, d += 3) {
+                    const RGBQUAD c = img.BlindGetPixelColor(long(x), long(h - 1 - y), false);
+                    d[0] = c.rgbBlue; d[1] = c.rgbGreen; d[2] = c.rgbRed;
+                }
+            }
+            row = tmpRow;
+        }
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::free(tmpRow);
+    std::free(dest);
+    return true;
+}
+
+}  // namespace
+
+bool SniffJPG(const uint8_t* head, size_t len) {
+    return len >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+}
+
+bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t size = in.Size() - start;
+    if (size < 4) {
+        error = QStringLiteral("Not a JPEG file");
+        return false;
+    }
+    std::vector<uint8_t> buf;
+    const uint8_t* data = nullptr;
+    if (const uint8_t* mem = in.MemoryView()) {
+        data = mem + start;
+    } else {
+        buf.resize(size_t(size));
+        buf.resize(in.Read(buf.data(), buf.size()));
+        data = buf.data();
+    }
+    DecodeJob job{data, buf.empty() ? size_t(size) : buf.size(), &out, &error, out.GetDecodeMaxWidth(),
+                  out.GetDecodeMaxHeight()};
+    if (!SniffJPG(data, job.size)) {
+        error = QStringLiteral("Not a JPEG file: starts with wrong marker");
+        return false;
+    }
+    if (!RunDecode(job)) {
+        out.Destroy();
+        return false;
+    }
+    out.SetFormat(ImageFormat::Jpg);
+    return true;
+}
+
+bool EncodeJPG(CxFile& out, const CxImage& img, QString& error) {
+    if (img.GetWidth() > 65500 || img.GetHeight() > 65500) {
+        error = QStringLiteral("Picture too large for JPEG");
+        return false;
+    }
+    EncodeJob job{&out, &img, &error};
+    return RunEncode(job);
+}

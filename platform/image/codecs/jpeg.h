@@ -1,0 +1,14 @@
+#pragma once
+// JPG codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffJPG(const uint8_t* head, size_t len);
+bool DecodeJPG(CxFile& in, CxImage& out, QString& error);
+bool EncodeJPG(CxFile& out, const CxImage& img, QString& error);

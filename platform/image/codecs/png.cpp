@@ -1,0 +1,469 @@
+#include "platform/image/codecs/png.h"
+
+#include "platform/image/bytes.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Shared state of one read or write; lives outside the setjmp frame so that
+// what a longjmp leaves behind can be released.
+struct PngJob {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    // A file cut off inside an image data chunk is read as if that chunk
+    // ended where the file does: the reader then decodes the rows the data
+    // holds. From `patchAt` on, the reader sees `patchLen` as the chunk's
+    // length, the bytes that are there, and `patchCrc`.
+    size_t patchAt = SIZE_MAX;
+    uint8_t patchLen[4] = {};
+    uint8_t patchCrc[4] = {};
+    CxFile* file = nullptr;
+    char message[200] = {};
+    uint8_t* buffer = nullptr;     // malloc'ed temporary (rows with alpha)
+    png_bytep* rows = nullptr;     // malloc'ed row pointers
+    // Largest single block the reader may take: whatever a chunk length
+    // claims, the reader never needs more than the file, its row buffers and
+    // a small reserve.
+    size_t allocCap = 0;
+    // Damaged files: how far the rows got before the error.
+    uint32_t rowsRead = 0;         // rows of any pass read into the picture
+    bool interlaced = false;
+    bool interlacedAlpha = false;  // rows collect in `buffer` until the end
+    size_t rowBytes = 0;
+};
+
+// Chunks this decoder has no use for. The reader skips them unread instead
+// of buffering (and for text, inflating) whatever length they claim.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0sCAL\0sBIT\0sPLT\0"
+                                      "sRGB\0sTER\0tEXt\0tIME\0zTXt\0";
+constexpr int kIgnoredChunkCount = int(sizeof kIgnoredChunks / 5);
+
+constexpr size_t kAllocReserve = size_t(4) << 20;
+
+png_voidp Allocate(png_structp png, png_alloc_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_mem_ptr(png));
+    if (job && n > job->allocCap) return nullptr;
+    return std::malloc(n);
+}
+
+void Release(png_structp, png_voidp p) { std::free(p); }
+
+void OnError(png_structp png, png_const_charp msg) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    std::snprintf(job->message, sizeof job->message, "%s", msg ? msg : "PNG error");
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Byte i of the stream the reader sees (i < StreamSize).
+inline uint8_t StreamByte(const PngJob& job, size_t i) {
+    if (i < job.patchAt) return job.data[i];
+    if (i < job.patchAt + 4) return job.patchLen[i - job.patchAt];
+    if (i < job.size) return job.data[i];
+    return job.patchCrc[i - job.size];
+}
+
+size_t StreamSize(const PngJob& job) { return job.patchAt == SIZE_MAX ? job.size : job.size + 4; }
+
+void ReadData(png_structp png, png_bytep out, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    const size_t total = StreamSize(*job);
+    if (n > total - job->pos) png_error(png, "Truncated PNG file");
+    if (job->pos + n <= std::min(job->patchAt, job->size)) {
+        std::memcpy(out, job->data + job->pos, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = StreamByte(*job, job->pos + i);
+    }
+    job->pos += n;
+}
+
+// Finds an image data chunk that the end of the file cuts off and sets up
+// the reader to see it end there.
+void PatchCutOffData(PngJob& job) {
+    size_t pos = 8;
+    while (pos + 8 <= job.size) {
+        const uint64_t len = ximage::Be32(job.data + pos);
+        if (pos + 12 + len <= job.size) {
+            pos += size_t(12 + len);
+            continue;
+        }
+        if (std::memcmp(job.data + pos + 4, "IDAT", 4) != 0) return;
+        // Whatever follows the data in a cut-off chunk (part of its CRC) is
+        // dropped.
+        const size_t have = std::min<uint64_t>(len, job.size - pos - 8);
+        job.size = pos + 8 + have;
+        job.patchAt = pos;
+        ximage::PutBe32(job.patchLen, uint32_t(have));
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), job.data + pos + 4, uInt(4 + have));
+        ximage::PutBe32(job.patchCrc, uint32_t(crc));
+        return;
+    }
+}
+
+void WriteData(png_structp png, png_bytep in, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (!job->file->WriteAll(in, n)) png_error(png, "Write error");
+}
+
+void FlushData(png_structp) {}
+
+// Split interleaved colour + alpha rows (top-down) into the picture.
+void SplitAlphaRow(CxImage& out, const uint8_t* s, uint32_t y, bool rgba) {
+    const uint32_t w = out.GetWidth(), h = out.GetHeight();
+    uint8_t* d = out.GetBits(h - 1 - y);
+    uint8_t* a = out.AlphaGetPointer(0, long(h - 1 - y));
+    if (rgba) {
+        for (uint32_t x = 0; x < w; ++x, s += 4, d += 3) {
+            d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; a[x] = s[3];
+        }
+    } else {
+        for (uint32_t x = 0; x < w; ++x, s += 2) {
+            d[x] = s[0]; a[x] = s[1];
+        }
+    }
+}
+
+bool RunDecode(PngJob& job, CxImage& out, QString& error) {
+    job.allocCap = job.size + kAllocReserve;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
+                                               Release);
+    if (!png) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        // A damaged file that got as far as its rows keeps what decoded, as
+        // viewers show it; a cancelled decode keeps nothing.
+        const bool keep = job.rowsRead > 0 && std::strcmp(job.message, "Cancelled") != 0;
+        if (keep && job.interlacedAlpha) {
+            for (uint32_t y = 0; y < out.GetHeight(); ++y)
+                SplitAlphaRow(out, job.buffer + job.rowBytes * y, y, out.GetBpp() == 24);
+        }
+        std::free(job.buffer);
+        std::free(job.rows);
+        job.buffer = nullptr;
+        job.rows = nullptr;
+        if (keep) {
+            if (!job.interlaced) ximage::BlankRows(out, job.rowsRead, out.GetHeight());
+            return true;
+        }
+        error = QString::fromLatin1(job.message);
+        if (error.isEmpty()) error = QStringLiteral("PNG decode error");
+        out.Destroy();
+        return false;
+    }
+    png_set_read_fn(png, &job, ReadData);
+    // Sizes are checked against the picture limits below, with a clear text.
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
+    // Ancillary chunks (text, profiles) cannot make the reader allocate much.
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+    png_read_info(png, info);
+
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, ctype = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
+    // Row buffers: a few rows of up to 8 bytes a pixel (checked against the
+    // picture limits before they are made).
+    job.allocCap += size_t(std::min<uint64_t>(uint64_t(w) * 8 + 64, uint64_t(1) << 32)) * 4;
+
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    png_color_16p transColor = nullptr;
+    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
+
+    png_colorp plte = nullptr;
+    int numPlte = 0;
+    if (ctype == PNG_COLOR_TYPE_PALETTE) png_get_PLTE(png, info, &plte, &numPlte);
+
+    // Output form.
+    enum Form { Indexed, Grey, GreyAlpha, Rgb, Rgba } form = Rgb;
+    uint32_t bpp = 24;
+    long transIndex = -1;
+    if (ctype == PNG_COLOR_TYPE_PALETTE) {
+        // One fully transparent entry and opaque others: a transparent
+        // index. Any other partial transparency: colour + alpha plane.
+        int zeroCount = 0, partial = 0, zeroAt = -1;
+        for (int i = 0; hasTrns && i < numTrans; ++i) {
+            if (trans[i] == 0) { ++zeroCount; zeroAt = i; }
+            else if (trans[i] != 255) ++partial;
+        }
+        if (hasTrns && (partial || zeroCount > 1)) {
+            form = Rgba;
+            png_set_expand(png);
+        } else {
+            form = Indexed;
+            transIndex = zeroCount == 1 ? zeroAt : -1;
+            if (depth == 2) png_set_packing(png);
+            bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+        }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY) {
+        form = Grey;
+        if (depth == 16) png_set_strip_16(png);
+        if (depth == 2) png_set_packing(png);
+        bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+        if (hasTrns && transColor) {
+            const int g = depth == 16 ? transColor->gray >> 8 : transColor->gray;
+            transIndex = g;
+        }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        form = GreyAlpha;
+        bpp = 8;
+        if (depth == 16) png_set_strip_16(png);
+    } else {
+        png_set_bgr(png);
+        if (depth == 16) png_set_strip_16(png);
+        if (ctype == PNG_COLOR_TYPE_RGB_ALPHA) {
+            form = Rgba;
+        } else if (hasTrns && transColor) {
+            form = Rgba;          // a transparent colour becomes an alpha plane
+            png_set_tRNS_to_alpha(png);
+        }
+    }
+    if (form == Rgba && ctype != PNG_COLOR_TYPE_RGB_ALPHA && ctype != PNG_COLOR_TYPE_RGB) {
+        // Paletted with partial alpha: expanded to RGBA above.
+        png_set_bgr(png);
+        if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_tRNS_to_alpha(png);
+    }
+    const bool alpha = form == Rgba || form == GreyAlpha;
+    if (!CxImage::CheckDimensions(w, h, bpp, alpha, &error)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (!out.Create(w, h, bpp)) {
+        error = out.GetLastError();
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (alpha && !out.AlphaCreate()) {
+        error = out.GetLastError();
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Colour table.
+    if (form == Indexed) {
+        std::vector<RGBQUAD> pal(1u << bpp);
+        for (int i = 0; i < numPlte && size_t(i) < pal.size(); ++i)
+            pal[size_t(i)] = MakeRGBQuad(plte[i].red, plte[i].green, plte[i].blue, 0);
+        out.SetPalette(pal.data(), uint32_t(pal.size()));
+    } else if (form == Grey && depth == 2) {
+        // Unpacked 2-bit grey: values 0..3 on a four-step ramp.
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t v = uint8_t(std::min(i, 3) * 85);
+            out.SetPaletteColor(uint8_t(i), v, v, v, 0);
+        }
+    } else if (form == Grey || form == GreyAlpha) {
+        out.SetGrayPalette();
+    }
+    if (transIndex >= 0 && uint32_t(transIndex) < out.GetNumColors()) {
+        out.SetTransIndex(transIndex);
+        RGBQUAD tc = out.GetPaletteColor(uint8_t(transIndex));
+        out.SetTransColor(tc);
+    }
+    png_uint_32 xppm = 0, yppm = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER && xppm && yppm &&
+        xppm < 0x7fffffff && yppm < 0x7fffffff) {
+        out.SetXDPI(ximage::PpmToDpi(int32_t(xppm)));
+        out.SetYDPI(ximage::PpmToDpi(int32_t(yppm)));
+    }
+
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    job.rowBytes = rowBytes;
+    job.interlaced = passes > 1;
+    if (!alpha) {
+        // Straight into the picture's rows (bottom-up), all passes. Rows an
+        // interlaced file leaves out stay as created.
+        for (int p = 0; p < passes; ++p) {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, out.GetBits(h - 1 - y), nullptr);
+                ++job.rowsRead;
+                if ((y & 63) == 0) {
+                    out.ReportProgress(int64_t(p) * h + y, int64_t(passes) * h);
+                    if (out.Cancelled()) png_error(png, "Cancelled");
+                }
+            }
+        }
+    } else {
+        // Interlaced pictures need every row in the temporary at once.
+        const size_t bufRows = passes > 1 ? h : 1;
+        if (rowBytes == 0 || bufRows > SIZE_MAX / rowBytes) png_error(png, "Picture too large");
+        job.buffer = static_cast<uint8_t*>(std::calloc(bufRows, rowBytes));
+        if (!job.buffer) png_error(png, "Out of memory");
+        const bool rgba = form == Rgba;
+        if (passes > 1) {
+            job.interlacedAlpha = true;
+            for (int p = 0; p < passes; ++p)
+                for (png_uint_32 y = 0; y < h; ++y) {
+                    png_read_row(png, job.buffer + rowBytes * y, nullptr);
+                    ++job.rowsRead;
+                }
+            job.interlacedAlpha = false;
+            for (png_uint_32 y = 0; y < h; ++y) SplitAlphaRow(out, job.buffer + rowBytes * y, y, rgba);
+        } else {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, job.buffer, nullptr);
+                SplitAlphaRow(out, job.buffer, y, rgba);
+                ++job.rowsRead;
+                if ((y & 63) == 0) {
+                    out.ReportProgress(y, h);
+                    if (out.Cancelled()) png_error(png, "Cancelled");
+                }
+            }
+        }
+        std::free(job.buffer);
+        job.buffer = nullptr;
+    }
+    // The end chunks are not needed; a damaged tail does not spoil the picture.
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    if (!png) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::free(job.buffer);
+        job.buffer = nullptr;
+        error = QString::fromLatin1(job.message);
+        if (error.isEmpty()) error = QStringLiteral("PNG encode error");
+        return false;
+    }
+    png_set_write_fn(png, &job, WriteData, FlushData);
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const bool alpha = img.AlphaIsValid();
+    const bool indexed = img.IsIndexed() && !alpha;
+    const int interlace = img.GetPngInterlaced() ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE;
+    int ctype = indexed ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const int depth = indexed ? int(img.GetBpp()) : 8;
+    png_set_IHDR(png, info, w, h, depth, ctype, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    if (indexed) {
+        const uint32_t n = img.GetNumColors();
+        png_color pal[256];
+        for (uint32_t i = 0; i < n; ++i) {
+            const RGBQUAD c = img.GetPalette()[i];
+            pal[i].red = c.rgbRed;
+            pal[i].green = c.rgbGreen;
+            pal[i].blue = c.rgbBlue;
+        }
+        png_set_PLTE(png, info, pal, int(n));
+        const long ti = img.GetTransIndex();
+        if (ti >= 0 && uint32_t(ti) < n) {
+            png_byte t[256];
+            std::memset(t, 255, sizeof t);
+            t[ti] = 0;
+            png_set_tRNS(png, info, t, int(ti + 1), nullptr);
+        }
+    } else if (!alpha && img.GetTransIndex() >= 0) {
+        const RGBQUAD c = img.GetTransColor();
+        png_color_16 tc{};
+        tc.red = c.rgbRed;
+        tc.green = c.rgbGreen;
+        tc.blue = c.rgbBlue;
+        png_set_tRNS(png, info, nullptr, 0, &tc);
+    }
+    png_set_pHYs(png, info, png_uint_32(ximage::DpiToPpm(img.GetXDPI())), png_uint_32(ximage::DpiToPpm(img.GetYDPI())),
+                 PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    if (!indexed) png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+
+    const bool direct = indexed || (img.GetBpp() == 24 && !alpha);
+    if (!direct) {
+        job.buffer = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+        if (!job.buffer) png_error(png, "Out of memory");
+    }
+    for (int p = 0; p < passes; ++p) {
+        for (uint32_t y = 0; y < h; ++y) {
+            const uint32_t ly = h - 1 - y;
+            if (direct) {
+                png_write_row(png, img.GetBits(ly));
+                continue;
+            }
+            uint8_t* d = job.buffer;
+            const uint8_t* a = alpha ? img.AlphaGetPointer(0, long(ly)) : nullptr;
+            if (img.GetBpp() == 24) {
+                const uint8_t* s = img.GetBits(ly);
+                for (uint32_t x = 0; x < w; ++x, s += 3) {
+                    *d++ = s[0]; *d++ = s[1]; *d++ = s[2];
+                    if (a) *d++ = a[x];
+                }
+            } else {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const RGBQUAD c = img.BlindGetPixelColor(long(x), long(ly), false);
+                    *d++ = c.rgbBlue; *d++ = c.rgbGreen; *d++ = c.rgbRed;
+                    if (a) *d++ = a[x];
+                }
+            }
+            png_write_row(png, job.buffer);
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::free(job.buffer);
+    job.buffer = nullptr;
+    return true;
+}
+
+}  // namespace
+
+bool SniffPNG(const uint8_t* head, size_t len) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    return len >= 8 && std::memcmp(head, sig, 8) == 0;
+}
+
+bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
+    ximage::CxInput input;
+    if (!ximage::ReadInput(in, input, error)) return false;
+    PngJob job;
+    job.data = input.data;
+    job.size = input.size;
+    if (!SniffPNG(job.data, job.size)) {
+        error = QStringLiteral("Not a PNG file");
+        return false;
+    }
+    PatchCutOffData(job);
+    if (!RunDecode(job, out, error)) return false;
+    out.SetFormat(ImageFormat::Png);
+    return true;
+}
+
+bool EncodePNG(CxFile& out, const CxImage& img, QString& error) {
+    PngJob job;
+    job.file = &out;
+    return RunEncode(job, img, error);
+}

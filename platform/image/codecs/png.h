@@ -1,0 +1,14 @@
+#pragma once
+// PNG codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffPNG(const uint8_t* head, size_t len);
+bool DecodePNG(CxFile& in, CxImage& out, QString& error);
+bool EncodePNG(CxFile& out, const CxImage& img, QString& error);

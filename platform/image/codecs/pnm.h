@@ -1,0 +1,14 @@
+#pragma once
+// PNM (PBM, PGM, PPM) codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffPNM(const uint8_t* head, size_t len);
+bool DecodePNM(CxFile& in, CxImage& out, QString& error);
+bool EncodePNM(CxFile& out, const CxImage& img, QString& error);

@@ -1,0 +1,14 @@
+#pragma once
+// Sun raster codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffRAS(const uint8_t* head, size_t len);
+bool DecodeRAS(CxFile& in, CxImage& out, QString& error);
+bool EncodeRAS(CxFile& out, const CxImage& img, QString& error);

@@ -1,0 +1,14 @@
+#pragma once
+// TGA codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffTGA(const uint8_t* head, size_t len);
+bool DecodeTGA(CxFile& in, CxImage& out, QString& error);
+bool EncodeTGA(CxFile& out, const CxImage& img, QString& error);

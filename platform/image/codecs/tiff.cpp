@@ -1,0 +1,993 @@
+#include "platform/image/codecs/tiff.h"
+
+#include "platform/image/bytes.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace ximage;
+
+// Any single buffer libtiff or this codec allocates for one strip, tile or
+// band stays below this.
+constexpr uint64_t kMaxChunkBytes = 256ull << 20;
+// Rows of the colour-converting reader's raster per call.
+constexpr uint64_t kMaxBandBytes = 64ull << 20;
+// Tiles this small may reach far past a small picture.
+constexpr uint64_t kSmallTileBytes = 1ull << 20;
+
+// ---------------------------------------------------------------- messages
+
+// libtiff's errors and warnings for one handle. They go to the picture's
+// error text, never to stderr; each handle has its own, so decodes on
+// several threads do not mix their texts.
+struct Messages {
+    QString error;
+    QString warning;
+};
+
+QString Format(const char* module, const char* fmt, va_list ap) {
+    char buf[512];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    QString text = QString::fromLocal8Bit(buf);
+    if (module && *module) text = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), text);
+    return text;
+}
+
+int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    auto* m = static_cast<Messages*>(user);
+    // The first error names the cause; later ones are consequences.
+    if (m && m->error.isEmpty()) m->error = Format(module, fmt, ap);
+    return 1;
+}
+
+int OnWarning(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    auto* m = static_cast<Messages*>(user);
+    if (m && m->warning.isEmpty()) m->warning = Format(module, fmt, ap);
+    return 1;
+}
+
+// ---------------------------------------------------------------- byte I/O
+
+// Reading works on the input bytes in place; writing grows a buffer that is
+// copied to the output file at the end (libtiff seeks back to patch offsets).
+struct Stream {
+    const uint8_t* data = nullptr;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    std::vector<uint8_t>* out = nullptr;
+};
+
+tmsize_t ProcRead(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<Stream*>(h);
+    if (n <= 0 || s->pos >= s->size) return 0;
+    const uint64_t k = std::min<uint64_t>(uint64_t(n), s->size - s->pos);
+    std::memcpy(buf, s->data + s->pos, size_t(k));
+    s->pos += k;
+    return tmsize_t(k);
+}
+
+tmsize_t ProcWrite(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<Stream*>(h);
+    if (!s->out || n < 0) return -1;
+    const uint64_t end = s->pos + uint64_t(n);
+    if (end > (uint64_t(1) << 32)) return -1;   // classic TIFF offsets are 32-bit
+    if (end > s->out->size()) s->out->resize(size_t(end));
+    std::memcpy(s->out->data() + s->pos, buf, size_t(n));
+    s->pos = end;
+    s->data = s->out->data();
+    s->size = s->out->size();
+    return n;
+}
+
+toff_t ProcSeek(thandle_t h, toff_t off, int whence) {
+    auto* s = static_cast<Stream*>(h);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) base = int64_t(s->pos);
+    else if (whence == SEEK_END) base = int64_t(s->size);
+    const int64_t p = base + int64_t(off);
+    if (p < 0 || (s->out && p > (int64_t(1) << 32))) return toff_t(-1);
+    if (s->out && uint64_t(p) > s->out->size()) {
+        s->out->resize(size_t(p));
+        s->data = s->out->data();
+        s->size = s->out->size();
+    }
+    s->pos = uint64_t(p);
+    return toff_t(p);
+}
+
+int ProcClose(thandle_t) { return 0; }
+toff_t ProcSize(thandle_t h) { return static_cast<Stream*>(h)->size; }
+
+int ProcMap(thandle_t h, void** base, toff_t* size) {
+    auto* s = static_cast<Stream*>(h);
+    if (s->out) return 0;
+    *base = const_cast<uint8_t*>(s->data);
+    *size = s->size;
+    return 1;
+}
+void ProcUnmap(thandle_t, void*, toff_t) {}
+
+// A handle with our I/O, message routing and allocation limit.
+TIFF* OpenHandle(Stream& s, const char* mode, Messages& msgs) {
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (!opts) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &msgs);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &msgs);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxChunkBytes));
+    TIFF* tif = TIFFClientOpenExt("TIFF", mode, &s, ProcRead, ProcWrite, ProcSeek, ProcClose, ProcSize, ProcMap,
+                                  ProcUnmap, opts);
+    TIFFOpenOptionsFree(opts);
+    return tif;
+}
+
+struct HandleCloser {
+    TIFF* tif;
+    ~HandleCloser() {
+        if (tif) TIFFClose(tif);
+    }
+};
+
+// ---------------------------------------------------------------- decoding
+
+// What the first page holds, from its tags.
+struct PageInfo {
+    uint32_t w = 0, h = 0;
+    uint16_t spp = 1, bps = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE, sampleFormat = SAMPLEFORMAT_UINT, orientation = ORIENTATION_TOPLEFT;
+    int alphaSample = -1;   // index of the alpha sample in a pixel, -1 none
+    bool associated = false;
+};
+
+uint8_t Unpremultiply(uint8_t c, uint8_t a) {
+    if (a == 0) return 0;
+    if (a == 255) return c;
+    return uint8_t(std::min(255, (int(c) * 255 + a / 2) / a));
+}
+
+inline uint8_t From16(uint16_t v) { return uint8_t((uint32_t(v) * 255 + 32767) / 65535); }
+
+// The page's rows as stored, in order: put(y, rows) gets file row y (0 =
+// first stored row) as one pointer per plane (one plane when the samples
+// are interleaved). Interleaved strips are read a row at a time; separate
+// planes a strip at a time, tiles a row of tiles at a time.
+class BandReader {
+public:
+    using PutFn = std::function<void(uint32_t, const uint8_t* const*)>;
+
+    BandReader(TIFF* tif, const PageInfo& p, CxImage& out)
+        : m_tif(tif), m_p(p), m_out(out), m_planes(p.planar == PLANARCONFIG_SEPARATE ? p.spp : 1) {}
+
+    bool Run(QString& error, const PutFn& put) {
+        const uint64_t scan = TIFFScanlineSize64(m_tif);
+        const uint64_t perPixel = m_planes > 1 ? 1 : m_p.spp;
+        const uint64_t need = (uint64_t(m_p.w) * perPixel * m_p.bps + 7) / 8;
+        if (scan < need || scan > kMaxChunkBytes) {
+            error = QStringLiteral("Invalid TIFF scanline size");
+            return false;
+        }
+        m_scan = size_t(scan);
+        if (TIFFIsTiled(m_tif)) return RunTiles(error, put);
+        return m_planes == 1 ? RunScanlines(error, put) : RunStrips(error, put);
+    }
+
+private:
+    bool Checkpoint(uint32_t row, QString& error) {
+        if (m_out.Cancelled()) {
+            error = QStringLiteral("Cancelled");
+            return false;
+        }
+        m_out.ReportProgress(row, m_p.h);
+        return true;
+    }
+
+    bool RunScanlines(QString& error, const PutFn& put) {
+        std::vector<uint8_t> row(m_scan);
+        const uint8_t* rows[1] = {row.data()};
+        for (uint32_t y = 0; y < m_p.h; ++y) {
+            if ((y & 63) == 0 && !Checkpoint(y, error)) return false;
+            if (TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
+                error = QStringLiteral("Error reading TIFF strip %1").arg(TIFFComputeStrip(m_tif, y, 0));
+                return false;
+            }
+            put(y, rows);
+        }
+        return true;
+    }
+
+    bool RunStrips(QString& error, const PutFn& put) {
+        uint32_t rps = 0;
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        if (rps == 0 || rps > m_p.h) rps = m_p.h;
+        if (uint64_t(rps) * m_scan * m_planes > kMaxChunkBytes) {
+            error = QStringLiteral("TIFF strips too large");
+            return false;
+        }
+        std::vector<std::vector<uint8_t>> bufs(m_planes, std::vector<uint8_t>(size_t(rps) * m_scan));
+        std::vector<const uint8_t*> rows(m_planes);
+        for (uint32_t row = 0; row < m_p.h; row += rps) {
+            if (!Checkpoint(row, error)) return false;
+            const uint32_t n = std::min(rps, m_p.h - row);
+            const tmsize_t want = tmsize_t(size_t(n) * m_scan);
+            for (uint32_t k = 0; k < m_planes; ++k) {
+                const uint32_t strip = TIFFComputeStrip(m_tif, row, uint16_t(k));
+                const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want);
+                if (got < 0) {
+                    error = QStringLiteral("Error reading TIFF strip %1").arg(strip);
+                    return false;
+                }
+                // A short strip leaves the rest of its rows blank.
+                std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
+            }
+            for (uint32_t r = 0; r < n; ++r) {
+                for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bufs[k].data() + size_t(r) * m_scan;
+                put(row + r, rows.data());
+            }
+        }
+        return true;
+    }
+
+    bool RunTiles(QString& error, const PutFn& put) {
+        uint32_t tw = 0, th = 0;
+        TIFFGetField(m_tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(m_tif, TIFFTAG_TILELENGTH, &th);
+        const uint64_t tileSize = TIFFTileSize64(m_tif);
+        const uint64_t tileRow = TIFFTileRowSize64(m_tif);
+        // A tile may reach past the picture, but not by more than a tile
+        // of a real file would: no more than the picture's own samples.
+        const uint64_t pictureBytes = uint64_t(m_scan) * m_p.h * m_planes;
+        if (tw == 0 || th == 0 || tileSize == 0 || tileRow == 0 || tileRow * th > tileSize ||
+            tileSize > std::min(kMaxChunkBytes, std::max(pictureBytes, kSmallTileBytes))) {
+            error = QStringLiteral("Invalid TIFF tile size");
+            return false;
+        }
+        const uint32_t bandRows = std::min(th, m_p.h);
+        if (uint64_t(bandRows) * m_scan * m_planes > kMaxChunkBytes) {
+            error = QStringLiteral("TIFF tiles too large");
+            return false;
+        }
+        std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
+        std::vector<std::vector<uint8_t>> bands(m_planes, std::vector<uint8_t>(size_t(bandRows) * m_scan));
+        std::vector<const uint8_t*> rows(m_planes);
+        const uint64_t bitsPerPixel = uint64_t(m_planes > 1 ? 1 : m_p.spp) * m_p.bps;
+        for (uint32_t ty = 0; ty < m_p.h; ty += th) {
+            const uint32_t n = std::min(th, m_p.h - ty);
+            for (uint32_t k = 0; k < m_planes; ++k) {
+                std::vector<uint8_t>& band = bands[k];
+                std::fill(band.begin(), band.end(), uint8_t(0));
+                for (uint32_t tx = 0; tx < m_p.w; tx += tw) {
+                    if (!Checkpoint(ty, error)) return false;
+                    const uint32_t t = TIFFComputeTile(m_tif, tx, ty, 0, uint16_t(k));
+                    const tmsize_t got = TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize));
+                    if (got < 0) {
+                        error = QStringLiteral("Error reading TIFF tile %1").arg(t);
+                        return false;
+                    }
+                    // Tiles are a multiple of 16 pixels wide, so a tile
+                    // starts on a byte in the row.
+                    const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
+                    if (dstOff >= m_scan) continue;
+                    const size_t len = std::min<size_t>(size_t(tileRow), m_scan - dstOff);
+                    for (uint32_t r = 0; r < n; ++r)
+                        std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
+                }
+            }
+            for (uint32_t r = 0; r < n; ++r) {
+                for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bands[k].data() + size_t(r) * m_scan;
+                put(ty + r, rows.data());
+            }
+        }
+        m_out.ReportProgress(m_p.h, m_p.h);
+        return true;
+    }
+
+    TIFF* m_tif;
+    const PageInfo& m_p;
+    CxImage& m_out;
+    const uint32_t m_planes;
+    size_t m_scan = 0;
+};
+
+// Library row of file row y.
+uint32_t LibraryRow(const PageInfo& p, uint32_t y) { return p.orientation == ORIENTATION_BOTLEFT ? y : p.h - 1 - y; }
+
+// The layouts whose samples are copied straight: bilevel, grey and palette
+// pictures of 1 to 8 bits (16-bit grey narrowed) and 8/16-bit RGB with or
+// without alpha, interleaved.
+void PutDirectRow(const PageInfo& p, CxImage& out, uint32_t y, const uint8_t* src) {
+    const uint32_t lib = LibraryRow(p, y);
+    uint8_t* dst = out.GetBits(lib);
+    uint8_t* alpha = p.alphaSample >= 0 ? out.AlphaGetPointer(0, long(lib)) : nullptr;
+    if (!dst) return;
+    const uint32_t w = p.w;
+    const uint32_t outBpp = out.GetBpp();
+    if (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR) {
+        const uint32_t spp = p.spp;
+        auto put = [&](uint32_t x, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+            if (alpha) {
+                if (p.associated) {
+                    r = Unpremultiply(r, a);
+                    g = Unpremultiply(g, a);
+                    b = Unpremultiply(b, a);
+                }
+                alpha[x] = a;
+            }
+            dst[3 * x] = b;
+            dst[3 * x + 1] = g;
+            dst[3 * x + 2] = r;
+        };
+        if (p.bps == 8) {
+            for (uint32_t x = 0; x < w; ++x, src += spp) put(x, src[0], src[1], src[2], alpha ? src[p.alphaSample] : 255);
+        } else {   // 16 bits, host order after libtiff's swapping
+            for (uint32_t x = 0; x < w; ++x, src += 2 * spp) {
+                uint16_t s[3], a16 = 0xffff;
+                std::memcpy(s, src, sizeof s);
+                if (alpha) std::memcpy(&a16, src + 2 * p.alphaSample, 2);
+                put(x, From16(s[0]), From16(s[1]), From16(s[2]), From16(a16));
+            }
+        }
+        return;
+    }
+    // One colour sample (plus maybe alpha): grey or palette.
+    if (p.spp == 1 && p.bps == outBpp) {
+        std::memcpy(dst, src, size_t((uint64_t(w) * outBpp + 7) / 8));
+        return;
+    }
+    if (p.bps == 2) {   // into 4 bits
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t v = (src[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+            uint8_t& d = dst[x >> 1];
+            d = (x & 1) ? uint8_t((d & 0xf0) | v) : uint8_t((d & 0x0f) | (v << 4));
+        }
+        return;
+    }
+    const uint32_t spp = p.spp;
+    if (p.bps == 8) {
+        for (uint32_t x = 0; x < w; ++x, src += spp) {
+            dst[x] = src[0];
+            if (alpha) {
+                alpha[x] = src[p.alphaSample];
+                if (p.associated) dst[x] = Unpremultiply(dst[x], alpha[x]);
+            }
+        }
+    } else if (p.bps == 16) {
+        for (uint32_t x = 0; x < w; ++x, src += 2 * spp) {
+            uint16_t v;
+            std::memcpy(&v, src, 2);
+            dst[x] = From16(v);
+            if (alpha) {
+                std::memcpy(&v, src + 2 * p.alphaSample, 2);
+                alpha[x] = From16(v);
+                if (p.associated) dst[x] = Unpremultiply(dst[x], alpha[x]);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- any depth
+
+// IEEE half precision to single.
+float HalfToFloat(uint16_t h) {
+    const uint32_t sign = uint32_t(h >> 15) << 31;
+    uint32_t exp = (h >> 10) & 0x1f, man = h & 0x3ff;
+    uint32_t bits;
+    if (exp == 0) {
+        if (man == 0) {
+            bits = sign;
+        } else {   // subnormal: normalise
+            int e = -1;
+            do {
+                ++e;
+                man <<= 1;
+            } while ((man & 0x400) == 0);
+            bits = sign | (uint32_t(127 - 15 - e) << 23) | ((man & 0x3ff) << 13);
+        }
+    } else if (exp == 31) {
+        bits = sign | 0x7f800000u | (man << 13);
+    } else {
+        bits = sign | ((exp + 127 - 15) << 23) | (man << 13);
+    }
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// Sample `index` of a row of `bps`-bit samples: unsigned, signed (two's
+// complement) or floating point. 8, 16, 32 and 64 bits are whole bytes in
+// host order (libtiff swaps them); other depths are packed, first sample in
+// the high bits.
+double RawSample(const uint8_t* row, uint64_t index, uint32_t bps, uint16_t format) {
+    const bool sgn = format == SAMPLEFORMAT_INT, fp = format == SAMPLEFORMAT_IEEEFP;
+    switch (bps) {
+    case 8:
+        return sgn ? double(int8_t(row[index])) : double(row[index]);
+    case 16: {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * index, 2);
+        return fp ? double(HalfToFloat(v)) : sgn ? double(int16_t(v)) : double(v);
+    }
+    case 32: {
+        uint32_t v;
+        std::memcpy(&v, row + 4 * index, 4);
+        if (fp) {
+            float f;
+            std::memcpy(&f, &v, 4);
+            return double(f);
+        }
+        return sgn ? double(int32_t(v)) : double(v);
+    }
+    case 64: {
+        uint64_t v;
+        std::memcpy(&v, row + 8 * index, 8);
+        if (fp) {
+            double d;
+            std::memcpy(&d, &v, 8);
+            return d;
+        }
+        return sgn ? double(int64_t(v)) : double(v);
+    }
+    default: {
+        uint64_t bit = index * bps, v = 0;
+        for (uint32_t i = 0; i < bps; ++i, ++bit) v = (v << 1) | ((row[bit >> 3] >> (7 - (bit & 7))) & 1);
+        if (sgn && (v >> (bps - 1)) & 1) return double(int64_t(v) - (int64_t(1) << bps));
+        return double(v);
+    }
+    }
+}
+
+inline uint8_t UnitTo8(double u) {
+    if (!(u > 0)) return 0;   // also NaN
+    if (u >= 1) return 255;
+    return uint8_t(u * 255 + 0.5);
+}
+
+// CIE L*a*b* relative to a white point, to sRGB.
+class LabConverter {
+public:
+    explicit LabConverter(const float* whiteXy) {
+        double x = 0.3457, y = 0.3585;   // D50 when the file names none
+        if (whiteXy && whiteXy[1] > 0.01f && whiteXy[0] > 0.f && whiteXy[0] + whiteXy[1] < 1.f) {
+            x = whiteXy[0];
+            y = whiteXy[1];
+        }
+        m_white[0] = x / y;
+        m_white[1] = 1.0;
+        m_white[2] = (1.0 - x - y) / y;
+        // Bradford adaptation from that white to D65, then XYZ to linear sRGB.
+        static const double B[3][3] = {{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}};
+        static const double Bi[3][3] = {
+            {0.9869929, -0.1470543, 0.1599627}, {0.4323053, 0.5183603, 0.0492912}, {-0.0085287, 0.0400428, 0.9684867}};
+        static const double D65[3] = {0.95047, 1.0, 1.08883};
+        static const double S[3][3] = {
+            {3.2404542, -1.5371385, -0.4985314}, {-0.9692660, 1.8760108, 0.0415560}, {0.0556434, -0.2040259, 1.0572252}};
+        double src[3], dst[3];
+        for (int i = 0; i < 3; ++i) {
+            src[i] = B[i][0] * m_white[0] + B[i][1] * m_white[1] + B[i][2] * m_white[2];
+            dst[i] = B[i][0] * D65[0] + B[i][1] * D65[1] + B[i][2] * D65[2];
+        }
+        double adapt[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                adapt[i][j] = 0;
+                for (int k = 0; k < 3; ++k) adapt[i][j] += Bi[i][k] * (dst[k] / src[k]) * B[k][j];
+            }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                m_m[i][j] = 0;
+                for (int k = 0; k < 3; ++k) m_m[i][j] += S[i][k] * adapt[k][j];
+            }
+    }
+
+    void Convert(double L, double a, double b, uint8_t& r, uint8_t& g, uint8_t& bl) const {
+        auto finv = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+        const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
+        const double xyz[3] = {m_white[0] * finv(fx), m_white[1] * finv(fy), m_white[2] * finv(fz)};
+        uint8_t* out[3] = {&r, &g, &bl};
+        for (int i = 0; i < 3; ++i) {
+            double c = m_m[i][0] * xyz[0] + m_m[i][1] * xyz[1] + m_m[i][2] * xyz[2];
+            c = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+            *out[i] = UnitTo8(c);
+        }
+    }
+
+private:
+    double m_white[3];
+    double m_m[3][3];
+};
+
+// Every depth and sample format of grey, RGB, CIE Lab and CMYK pages:
+// integers scaled to 8 bits, floating point taken as 0..1 and clamped.
+class DeepRows {
+public:
+    DeepRows(TIFF* tif, const PageInfo& p, CxImage& out) : m_p(p), m_out(out) {
+        const bool fp = p.sampleFormat == SAMPLEFORMAT_IEEEFP;
+        m_intMax = p.sampleFormat == SAMPLEFORMAT_INT ? std::ldexp(1.0, p.bps - 1) - 1 : std::ldexp(1.0, p.bps) - 1;
+        if (fp) m_intMax = 1;
+        if (p.photometric == PHOTOMETRIC_CIELAB || p.photometric == PHOTOMETRIC_ICCLAB) {
+            float* white = nullptr;
+            TIFFGetFieldDefaulted(tif, TIFFTAG_WHITEPOINT, &white);
+            m_lab.emplace(white);
+        }
+    }
+
+    void Put(uint32_t y, const uint8_t* const* rows) {
+        const PageInfo& p = m_p;
+        const uint32_t lib = LibraryRow(p, y);
+        uint8_t* dst = m_out.GetBits(lib);
+        uint8_t* alpha = p.alphaSample >= 0 ? m_out.AlphaGetPointer(0, long(lib)) : nullptr;
+        const bool separate = p.planar == PLANARCONFIG_SEPARATE;
+        auto raw = [&](uint32_t x, uint32_t c, uint16_t format) {
+            return separate ? RawSample(rows[c], x, p.bps, format) : RawSample(rows[0], uint64_t(x) * p.spp + c, p.bps, format);
+        };
+        auto unit = [&](uint32_t x, uint32_t c) {
+            const double v = raw(x, c, p.sampleFormat);
+            return v / m_intMax;
+        };
+        for (uint32_t x = 0; x < p.w; ++x) {
+            double a = 1;
+            if (alpha) {
+                a = std::clamp(unit(x, uint32_t(p.alphaSample)), 0.0, 1.0);
+                alpha[x] = UnitTo8(a);
+            }
+            // Premultiplied colours are divided back.
+            auto colour = [&](double v) { return p.associated && a > 0 ? v / a : v; };
+            switch (p.photometric) {
+            case PHOTOMETRIC_MINISBLACK:
+            case PHOTOMETRIC_MINISWHITE: {
+                double v = colour(unit(x, 0));
+                if (p.photometric == PHOTOMETRIC_MINISWHITE) v = 1 - v;
+                dst[x] = UnitTo8(v);
+                break;
+            }
+            case PHOTOMETRIC_RGB:
+                dst[3 * x + 2] = UnitTo8(colour(unit(x, 0)));
+                dst[3 * x + 1] = UnitTo8(colour(unit(x, 1)));
+                dst[3 * x] = UnitTo8(colour(unit(x, 2)));
+                break;
+            case PHOTOMETRIC_SEPARATED: {
+                const double k = 1 - std::clamp(colour(unit(x, 3)), 0.0, 1.0);
+                dst[3 * x + 2] = UnitTo8((1 - colour(unit(x, 0))) * k);
+                dst[3 * x + 1] = UnitTo8((1 - colour(unit(x, 1))) * k);
+                dst[3 * x] = UnitTo8((1 - colour(unit(x, 2))) * k);
+                break;
+            }
+            default: {   // CIE Lab and its ICC form
+                double L, A, B;
+                if (p.sampleFormat == SAMPLEFORMAT_IEEEFP) {
+                    L = raw(x, 0, p.sampleFormat);
+                    A = raw(x, 1, p.sampleFormat);
+                    B = raw(x, 2, p.sampleFormat);
+                } else {
+                    const double full = std::ldexp(1.0, p.bps);
+                    L = raw(x, 0, SAMPLEFORMAT_UINT) * 100 / (full - 1);
+                    if (p.photometric == PHOTOMETRIC_CIELAB) {   // a* and b* signed
+                        A = raw(x, 1, SAMPLEFORMAT_INT) * 256 / full;
+                        B = raw(x, 2, SAMPLEFORMAT_INT) * 256 / full;
+                    } else {                                     // offset by half the range
+                        A = (raw(x, 1, SAMPLEFORMAT_UINT) - full / 2) * 256 / full;
+                        B = (raw(x, 2, SAMPLEFORMAT_UINT) - full / 2) * 256 / full;
+                    }
+                }
+                m_lab->Convert(L, A, B, dst[3 * x + 2], dst[3 * x + 1], dst[3 * x]);
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    const PageInfo& m_p;
+    CxImage& m_out;
+    double m_intMax = 255;
+    std::optional<LabConverter> m_lab;
+};
+
+// Every other layout (CMYK, separate planes, YCbCr, CIE Lab, odd depths)
+// through libtiff's colour-converting reader, a band of rows at a time.
+bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
+    char emsg[1024] = {};
+    if (!TIFFRGBAImageOK(tif, emsg)) {
+        error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
+        return false;
+    }
+    TIFFRGBAImage img;
+    std::memset(&img, 0, sizeof img);
+    if (!TIFFRGBAImageBegin(&img, tif, 0, emsg)) {
+        error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
+        return false;
+    }
+    struct End {
+        TIFFRGBAImage* img;
+        ~End() { TIFFRGBAImageEnd(img); }
+    } end{&img};
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    const bool hasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
+    if (hasAlpha && !out.AlphaCreate()) {
+        error = out.GetLastError();
+        return false;
+    }
+    // Bands follow the file's strips or tiles, so no strip is decoded twice,
+    // unless one strip alone would make the band too large.
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    if (unit == 0 || unit > p.h) unit = p.h;
+    uint32_t band = unit;
+    const uint64_t rowBytes = uint64_t(p.w) * 4;
+    if (band * rowBytes > kMaxBandBytes) band = uint32_t(std::max<uint64_t>(1, kMaxBandBytes / rowBytes));
+    std::vector<uint32_t> raster(size_t(band) * p.w);
+    for (uint32_t row = 0; row < p.h; row += band) {
+        if (out.Cancelled()) {
+            error = QStringLiteral("Cancelled");
+            return false;
+        }
+        const uint32_t rows = std::min(band, p.h - row);
+        img.row_offset = int(row);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), p.w, rows)) {
+            error = QStringLiteral("Error reading TIFF data");
+            return false;
+        }
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t lib = p.h - 1 - (row + r);
+            uint8_t* dst = out.GetBits(lib);
+            uint8_t* a = hasAlpha ? out.AlphaGetPointer(0, long(lib)) : nullptr;
+            const uint32_t* s = raster.data() + size_t(r) * p.w;
+            for (uint32_t x = 0; x < p.w; ++x, dst += 3) {
+                const uint32_t v = s[x];
+                uint8_t cr = uint8_t(TIFFGetR(v)), cg = uint8_t(TIFFGetG(v)), cb = uint8_t(TIFFGetB(v));
+                if (a) {
+                    // The reader hands out premultiplied colours.
+                    const uint8_t al = uint8_t(TIFFGetA(v));
+                    a[x] = al;
+                    cr = Unpremultiply(cr, al);
+                    cg = Unpremultiply(cg, al);
+                    cb = Unpremultiply(cb, al);
+                }
+                dst[0] = cb; dst[1] = cg; dst[2] = cr;
+            }
+        }
+        out.ReportProgress(row + rows, p.h);
+    }
+    return true;
+}
+
+void SetResolution(TIFF* tif, CxImage& out) {
+    float xr = 0, yr = 0;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (unit != RESUNIT_INCH && unit != RESUNIT_CENTIMETER) return;
+    const double f = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+    auto dpi = [&](float v) -> long {
+        const double d = double(v) * f;
+        if (!std::isfinite(d) || d < 1.0 || d > 1e6) return 0;
+        return long(std::floor(d + 0.5));
+    };
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xr) && dpi(xr) > 0) out.SetXDPI(dpi(xr));
+    if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr) && dpi(yr) > 0) out.SetYDPI(dpi(yr));
+}
+
+bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
+    PageInfo p;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.h)) {
+        error = QStringLiteral("TIFF page without size");
+        return false;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &p.spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &p.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &p.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &p.orientation);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &p.photometric))
+        p.photometric = p.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    if (p.spp == 0 || p.bps == 0) {
+        error = QStringLiteral("Invalid TIFF sample layout");
+        return false;
+    }
+
+    // JPEG-compressed YCbCr comes out as RGB when libjpeg converts it.
+    if (p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+
+    if (p.sampleFormat == SAMPLEFORMAT_VOID) p.sampleFormat = SAMPLEFORMAT_UINT;
+    const bool lab = p.photometric == PHOTOMETRIC_CIELAB || p.photometric == PHOTOMETRIC_ICCLAB;
+    uint16_t inkSet = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+    const bool cmyk = p.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK;
+    const int colours =
+        (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR || lab) ? 3 : cmyk ? 4 : 1;
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    if (p.spp > colours) {
+        if (extraCount > 0 && extraTypes) {
+            if (extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+                p.alphaSample = colours;
+                p.associated = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+            }
+        } else if (colours == 3 && p.spp == 4) {
+            p.alphaSample = 3;   // RGBA written without the extra-samples tag
+        }
+    }
+
+    const bool contigUint = p.planar == PLANARCONFIG_CONTIG && p.sampleFormat == SAMPLEFORMAT_UINT;
+    const bool jpegRgb = p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG && p.bps == 8 &&
+                         p.spp == 3;
+    bool direct = false;
+    uint32_t outBpp = 24;
+    if (contigUint) {
+        switch (p.photometric) {
+        case PHOTOMETRIC_MINISBLACK:
+        case PHOTOMETRIC_MINISWHITE:
+            if ((p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8 || p.bps == 16)) ||
+                (p.spp == 2 && p.alphaSample == 1 && (p.bps == 8 || p.bps == 16))) {
+                direct = true;
+                outBpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
+            }
+            break;
+        case PHOTOMETRIC_PALETTE:
+            if (p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8)) {
+                direct = true;
+                outBpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
+            }
+            break;
+        case PHOTOMETRIC_RGB:
+            direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16);
+            break;
+        default:
+            direct = jpegRgb;
+            break;
+        }
+    }
+    // Other depths and sample formats of grey, RGB, Lab and CMYK pages.
+    const bool intFormat = p.sampleFormat == SAMPLEFORMAT_UINT || p.sampleFormat == SAMPLEFORMAT_INT;
+    const bool fpFormat = p.sampleFormat == SAMPLEFORMAT_IEEEFP;
+    const bool deepKind = p.photometric == PHOTOMETRIC_MINISBLACK || p.photometric == PHOTOMETRIC_MINISWHITE ||
+                          p.photometric == PHOTOMETRIC_RGB || lab || cmyk;
+    const bool deepDepth = (intFormat && (p.bps <= 32 || p.bps == 64)) ||
+                           (fpFormat && (p.bps == 16 || p.bps == 32 || p.bps == 64));
+    const bool deep = !direct && deepKind && deepDepth && p.spp >= colours &&
+                      (p.planar == PLANARCONFIG_CONTIG || p.planar == PLANARCONFIG_SEPARATE);
+    if (deep) outBpp = colours == 1 ? 8 : 24;
+    if (!direct && !deep && (fpFormat || p.bps > 16)) {
+        error = QStringLiteral("Unsupported TIFF layout: %1-bit samples").arg(p.bps);
+        return false;
+    }
+
+    const bool alpha = p.alphaSample >= 0;
+    if (!CxImage::CheckDimensions(p.w, p.h, outBpp, alpha, &error)) return false;
+
+    // Colour map before allocating: a palette page without one is broken.
+    uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
+    if (direct && p.photometric == PHOTOMETRIC_PALETTE && !TIFFGetField(tif, TIFFTAG_COLORMAP, &mr, &mg, &mb)) {
+        error = QStringLiteral("TIFF palette page without colour map");
+        return false;
+    }
+
+    if (!out.Create(p.w, p.h, outBpp)) {
+        error = out.GetLastError();
+        return false;
+    }
+    out.SetFormat(ImageFormat::Tif);
+    SetResolution(tif, out);
+
+    if (!direct && !deep) return ReadConverted(tif, p, out, error);
+
+    if (alpha && !out.AlphaCreate()) {
+        error = out.GetLastError();
+        return false;
+    }
+    BandReader reader(tif, p, out);
+    if (deep) {
+        if (outBpp == 8) out.SetGrayPalette();
+        DeepRows rows(tif, p, out);
+        return reader.Run(error, [&](uint32_t y, const uint8_t* const* r) { rows.Put(y, r); });
+    }
+    if (outBpp <= 8) {
+        const uint32_t levels = 1u << std::min<uint32_t>(p.bps, 8);
+        std::vector<RGBQUAD> pal(out.GetNumColors());
+        if (p.photometric == PHOTOMETRIC_PALETTE) {
+            // Some writers store 8-bit values in the 16-bit map.
+            bool eightBit = true;
+            for (uint32_t i = 0; i < levels; ++i)
+                if (mr[i] > 255 || mg[i] > 255 || mb[i] > 255) eightBit = false;
+            auto c = [&](uint16_t v) { return uint8_t(eightBit ? v : v >> 8); };
+            for (uint32_t i = 0; i < levels && i < pal.size(); ++i) pal[i] = MakeRGBQuad(c(mr[i]), c(mg[i]), c(mb[i]));
+        } else {
+            const uint32_t n = p.bps >= 8 ? 256 : levels;
+            for (uint32_t i = 0; i < n && i < pal.size(); ++i) {
+                uint8_t v = uint8_t((i * 255) / (n - 1));
+                if (p.photometric == PHOTOMETRIC_MINISWHITE) v = uint8_t(255 - v);
+                pal[i] = MakeRGBQuad(v, v, v);
+            }
+        }
+        out.SetPalette(pal.data(), uint32_t(pal.size()));
+    }
+    return reader.Run(error, [&](uint32_t y, const uint8_t* const* r) { PutDirectRow(p, out, y, r[0]); });
+}
+
+// ---------------------------------------------------------------- encoding
+
+uint16_t ChooseCompression(uint32_t option, bool bilevel) {
+    auto fax = [&](uint16_t c) { return bilevel ? c : uint16_t(COMPRESSION_LZW); };
+    switch (option) {
+    case 1: return COMPRESSION_NONE;
+    case 2: return fax(COMPRESSION_CCITTRLE);
+    case 3: return fax(COMPRESSION_CCITTFAX3);
+    case 4: return fax(COMPRESSION_CCITTFAX4);
+    case 5: return COMPRESSION_LZW;
+    case 7: return COMPRESSION_JPEG;
+    case 8:
+    case 32946: return COMPRESSION_ADOBE_DEFLATE;
+    case 32773: return COMPRESSION_PACKBITS;
+    default: return fax(COMPRESSION_CCITTFAX4);
+    }
+}
+
+bool WritePage(TIFF* tif, const CxImage& img, QString& error) {
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const bool alpha = img.AlphaIsValid();
+    const bool indexed = img.GetBpp() <= 8;
+    const bool bilevel = !alpha && IsBlackWhite(img);
+    const uint16_t compression = ChooseCompression(img.GetEncodeOption(), bilevel);
+    const bool jpeg = compression == COMPRESSION_JPEG;
+
+    // Layout of the written samples.
+    enum class Kind { Grey, Palette, Rgb } kind = Kind::Rgb;
+    uint16_t bps = 8;
+    if (indexed && !alpha && HasGreyRamp(img)) {
+        kind = Kind::Grey;
+        bps = jpeg ? 8 : uint16_t(img.GetBpp());
+    } else if (indexed && !alpha && !jpeg) {
+        kind = Kind::Palette;
+        bps = uint16_t(img.GetBpp());
+    }
+    const uint16_t spp = kind == Kind::Rgb ? (alpha ? 4 : 3) : 1;
+    const bool ycbcr = jpeg && kind == Kind::Rgb && !alpha;
+
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bps);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    if (kind == Kind::Grey) photometric = PHOTOMETRIC_MINISBLACK;
+    else if (kind == Kind::Palette) photometric = PHOTOMETRIC_PALETTE;
+    else if (ycbcr) photometric = PHOTOMETRIC_YCBCR;
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    if (alpha) {
+        const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (kind == Kind::Palette) {
+        const uint32_t n = 1u << bps;
+        std::vector<uint16_t> r(n), g(n), b(n);
+        const RGBQUAD* pal = img.GetPalette();
+        for (uint32_t i = 0; i < n && i < img.GetNumColors(); ++i) {
+            r[i] = uint16_t(pal[i].rgbRed * 257);
+            g[i] = uint16_t(pal[i].rgbGreen * 257);
+            b[i] = uint16_t(pal[i].rgbBlue * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    if (jpeg) {
+        TIFFSetField(tif, TIFFTAG_JPEGQUALITY, int(img.GetJpegQuality()));
+        if (ycbcr) TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
+    if ((compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) && bps == 8 &&
+        kind != Kind::Palette)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(img.GetXDPI()));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(img.GetYDPI()));
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+
+    const size_t rowBytes = size_t((uint64_t(w) * spp * bps + 7) / 8);
+    std::vector<uint8_t> row(rowBytes), bgr(size_t(w) * 3);
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint32_t lib = h - 1 - y;
+        if (kind == Kind::Rgb) {
+            RowToBGR(img, lib, bgr.data());
+            const uint8_t* a = alpha ? img.AlphaGetPointer(0, long(lib)) : nullptr;
+            uint8_t* d = row.data();
+            for (uint32_t x = 0; x < w; ++x) {
+                *d++ = bgr[3 * x + 2];
+                *d++ = bgr[3 * x + 1];
+                *d++ = bgr[3 * x];
+                if (a) *d++ = a[x];
+            }
+        } else if (kind == Kind::Grey && bps == 8 && img.GetBpp() != 8) {
+            RowToGrey(img, lib, row.data());
+        } else {
+            std::memcpy(row.data(), img.GetBits(lib), rowBytes);
+        }
+        if (TIFFWriteScanline(tif, row.data(), y, 0) < 0) {
+            error = QStringLiteral("Error writing TIFF data");
+            return false;
+        }
+    }
+    if (!TIFFFlush(tif)) {
+        error = QStringLiteral("Error writing TIFF directory");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SniffTIF(const uint8_t* head, size_t len) {
+    if (len < 4) return false;
+    return (head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
+           (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
+}
+
+bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
+    CxInput input;
+    if (!ReadInput(in, input, error)) return false;
+    if (!SniffTIF(input.data, input.size)) {
+        error = QStringLiteral("Not a TIFF file");
+        return false;
+    }
+    Messages msgs;
+    Stream s;
+    s.data = input.data;
+    s.size = input.size;
+    TIFF* tif = OpenHandle(s, "r", msgs);
+    if (!tif) {
+        error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
+        return false;
+    }
+    HandleCloser closer{tif};
+    QString e;
+    const bool ok = DecodePage(tif, out, e);
+    if (!ok) {
+        // libtiff's own text says more than the generic one.
+        error = msgs.error.isEmpty() ? e : QStringLiteral("%1 (%2)").arg(e, msgs.error);
+        out.Destroy();
+        return false;
+    }
+    out.SetNumFrames(long(TIFFNumberOfDirectories(tif)));
+    return true;
+}
+
+bool EncodeTIF(CxFile& f, const CxImage& img, QString& error) {
+    if (!img.IsValid()) {
+        error = QStringLiteral("Encode: the image is empty");
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    Messages msgs;
+    Stream s;
+    s.out = &bytes;
+    TIFF* tif = OpenHandle(s, "w", msgs);
+    if (!tif) {
+        error = msgs.error.isEmpty() ? QStringLiteral("Can't create TIFF") : msgs.error;
+        return false;
+    }
+    QString e;
+    const bool ok = WritePage(tif, img, e);
+    TIFFClose(tif);
+    if (!ok || !msgs.error.isEmpty()) {
+        error = msgs.error.isEmpty() ? e : msgs.error;
+        return false;
+    }
+    if (!f.WriteAll(bytes.data(), bytes.size())) {
+        error = QStringLiteral("Write error");
+        return false;
+    }
+    return true;
+}

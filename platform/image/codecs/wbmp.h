@@ -1,0 +1,14 @@
+#pragma once
+// WBMP codec (see codectable.h for the contract).
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxFile;
+class CxImage;
+
+bool SniffWBMP(const uint8_t* head, size_t len);
+bool DecodeWBMP(CxFile& in, CxImage& out, QString& error);
+bool EncodeWBMP(CxFile& out, const CxImage& img, QString& error);

@@ -1,0 +1,68 @@
+#pragma once
+// Internal helpers of the pixel operations (the files of ops/): row
+// expansion to blue-green-red triplets, packing back into paletted rows
+// through an exact nearest-colour lookup, and the build-into-a-new-bitmap-
+// then-transfer pattern that lets every operation stop half-way without
+// touching the picture.
+
+#include "platform/image/ximage.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Exact nearest colour of a colour table (squared RGB distance, the lowest
+// index wins ties). Small tables are searched sorted by green, outwards,
+// stopping once the green distance alone is worse than the best match;
+// larger tables search a short candidate list per colour cell.
+class CxNearestColor {
+public:
+    CxNearestColor(const RGBQUAD* pal, uint32_t count);
+    uint8_t Find(uint8_t r, uint8_t g, uint8_t b);
+    uint32_t Count() const { return uint32_t(m_entries.size()); }
+
+private:
+    struct Entry {
+        int r, g, b;
+        uint8_t index;
+    };
+    uint8_t Search(int r, int g, int b) const;
+    std::vector<Entry> m_entries;          // sorted by green
+    // Candidate lists per colour cell (larger tables only; filled lazily).
+    std::vector<int32_t> m_cellStart;      // offset into m_pool, -1 = not yet listed
+    std::vector<uint16_t> m_cellCount = std::vector<uint16_t>(size_t(1) << 15);
+    std::vector<uint8_t> m_pool;           // colour table indices
+    Entry m_byIndex[256] = {};
+};
+
+struct CxPixelOps {
+    // Writes width blue-green-red triplets into library row y, the reverse of
+    // ximage::RowToBGR (paletted pictures through `nearest`, which must
+    // describe their colour table).
+    static void PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearestColor* nearest);
+
+    // Background colour of the info block (what AlphaStrip and Rotate use).
+    static RGBQUAD& BackgroundColor(CxImage& img) { return img.m_transColor; }
+    // Alpha plane handover between two pictures of the same size.
+    static uint8_t*& AlphaPlane(CxImage& img) { return img.m_alpha; }
+
+    // Runs fn(srcRow, dstRow, y) over every library row of a 24-bit picture
+    // into a new bitmap of the same size, then takes the new bitmap over
+    // (alpha, colour table and info block stay). false: no pixels, no memory
+    // or escape (picture unchanged).
+    template <class RowFn>
+    static bool MapRows(CxImage& img, RowFn&& fn) {
+        if (!img.IsValid()) return false;
+        CxImage tmp;
+        if (!img.CreateLike(tmp, img.GetWidth(), img.GetHeight(), img.GetBpp())) return false;
+        const uint32_t h = img.GetHeight();
+        for (uint32_t y = 0; y < h; ++y) {
+            if (img.Cancelled()) return false;
+            fn(static_cast<const uint8_t*>(img.GetBits(y)), tmp.GetBits(y), y);
+            img.ReportProgress(y + 1, h);
+        }
+        std::swap(tmp.m_alpha, img.m_alpha);
+        return img.FinishInto(tmp, nullptr);
+    }
+};

@@ -1,0 +1,358 @@
+// Geometry of the raster class: quarter turns, free rotation, flips, crop.
+// Every operation builds its result in a new bitmap and transfers it into the
+// picture at the end, so a cancelled or failed operation leaves it untouched
+// and the full-size header survives.
+
+#include "platform/image/ops/pixelops.h"
+#include "platform/image/ops/sampler.h"
+#include "platform/image/ximage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+
+// ------------------------------------------------------------------- shared helpers
+
+bool CxImage::CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const {
+    tmp.m_xdpi = m_xdpi;
+    tmp.m_ydpi = m_ydpi;
+    if (!tmp.Create(width, height, bpp)) {
+        const_cast<CxImage*>(this)->m_lastError = tmp.m_lastError;
+        return false;
+    }
+    tmp.CopyInfoFrom(*this);
+    if (m_palette && tmp.m_palette && tmp.GetBpp() == GetBpp())
+        std::memcpy(tmp.m_palette, m_palette, GetPaletteSize());
+    return true;
+}
+
+bool CxImage::FinishInto(CxImage& result, CxImage* iDst) {
+    if (iDst && iDst != this) {
+        // The destination describes this picture's origin, like the picture
+        // itself would after the operation.
+        const BITMAPINFOHEADER orig = m_orig;
+        iDst->Transfer(result);
+        iDst->m_orig = orig;
+        return true;
+    }
+    Transfer(result);
+    return true;
+}
+
+// ------------------------------------------------------------------- quarter turns
+
+namespace {
+
+// Copies one pixel between rows of the same depth.
+template <uint32_t Bpp>
+inline void CopyPixel(const uint8_t* srow, uint32_t sx, uint8_t* drow, uint32_t dx) {
+    if constexpr (Bpp == 24) {
+        const uint8_t* s = srow + size_t(sx) * 3;
+        uint8_t* d = drow + size_t(dx) * 3;
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+    } else if constexpr (Bpp == 8) {
+        drow[dx] = srow[sx];
+    } else {
+        ximage::SetIndexAt(drow, Bpp, dx, ximage::IndexAt(srow, Bpp, sx));
+    }
+}
+
+// Source position of destination pixel (x, y) (library coordinates) for a
+// turn of `turns` quarters clockwise; W, H are the source's size.
+inline void TurnSource(int turns, uint32_t W, uint32_t H, uint32_t x, uint32_t y, uint32_t& sx, uint32_t& sy) {
+    switch (turns) {
+    case 1: sx = W - 1 - y; sy = x; break;           // clockwise
+    case 3: sx = y; sy = H - 1 - x; break;           // counter-clockwise
+    default: sx = W - 1 - x; sy = H - 1 - y; break;  // half turn
+    }
+}
+
+// Turns the pixel rows (and the alpha plane) tile by tile, so that the
+// column-wise reads stay in the cache.
+template <uint32_t Bpp>
+bool TurnPixels(const CxImage& src, CxImage& dst, int turns, const std::function<bool(uint32_t, uint32_t)>& step) {
+    const uint32_t W = src.GetWidth(), H = src.GetHeight();
+    const uint32_t nw = dst.GetWidth(), nh = dst.GetHeight();
+    const uint8_t* sbits = src.GetBits(0);
+    uint8_t* dbits = dst.GetBits(0);
+    const size_t sstride = src.GetEffWidth(), dstride = dst.GetEffWidth();
+    const uint8_t* salpha = src.AlphaGetPointer(0, 0);
+    uint8_t* dalpha = dst.AlphaGetPointer(0, 0);
+    constexpr uint32_t kTile = 64;
+    for (uint32_t ty = 0; ty < nh; ty += kTile) {
+        if (!step(ty, nh)) return false;
+        const uint32_t yEnd = std::min(nh, ty + kTile);
+        for (uint32_t tx = 0; tx < nw; tx += kTile) {
+            const uint32_t xEnd = std::min(nw, tx + kTile);
+            for (uint32_t y = ty; y < yEnd; ++y) {
+                uint8_t* drow = dbits + size_t(y) * dstride;
+                for (uint32_t x = tx; x < xEnd; ++x) {
+                    uint32_t sx, sy;
+                    TurnSource(turns, W, H, x, y, sx, sy);
+                    CopyPixel<Bpp>(sbits + size_t(sy) * sstride, sx, drow, x);
+                    if (salpha) dalpha[size_t(y) * nw + x] = salpha[size_t(sy) * W + sx];
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CxImage::QuarterTurn(int turns, CxImage* iDst) {
+    if (!IsValid()) return false;
+    turns = ((turns % 4) + 4) % 4;
+    if (turns == 0) {
+        if (iDst && iDst != this) {
+            const BITMAPINFOHEADER orig = m_orig;
+            iDst->Copy(*this);
+            iDst->m_orig = orig;
+        }
+        return true;
+    }
+    const uint32_t W = GetWidth(), H = GetHeight();
+    const uint32_t nw = turns == 2 ? W : H, nh = turns == 2 ? H : W;
+    CxImage tmp;
+    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
+    if (m_alpha && !tmp.AlphaCreate()) {
+        m_lastError = tmp.GetLastError();
+        return false;
+    }
+    auto step = [this](uint32_t done, uint32_t total) {
+        if (Cancelled()) return false;
+        ReportProgress(done, total);
+        return true;
+    };
+    bool ok = false;
+    switch (GetBpp()) {
+    case 1: ok = TurnPixels<1>(*this, tmp, turns, step); break;
+    case 4: ok = TurnPixels<4>(*this, tmp, turns, step); break;
+    case 8: ok = TurnPixels<8>(*this, tmp, turns, step); break;
+    default: ok = TurnPixels<24>(*this, tmp, turns, step); break;
+    }
+    if (!ok) return false;
+    // The resolutions follow the axes.
+    if (turns != 2) {
+        tmp.SetXDPI(m_ydpi);
+        tmp.SetYDPI(m_xdpi);
+    }
+    ReportProgress(1, 1);
+    return FinishInto(tmp, iDst);
+}
+
+bool CxImage::RotateRight(CxImage* iDst) { return QuarterTurn(1, iDst); }
+bool CxImage::RotateLeft(CxImage* iDst) { return QuarterTurn(3, iDst); }
+bool CxImage::Rotate180(CxImage* iDst) { return QuarterTurn(2, iDst); }
+
+// ------------------------------------------------------------------- free rotation
+
+bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, const RGBQUAD* replColor,
+                      bool optimizeRightAngles, bool keepOriginalSize) {
+    if (!IsValid()) return false;
+    if (!std::isfinite(angle)) {
+        m_lastError = QStringLiteral("Rotate: invalid angle");
+        return false;
+    }
+    double a = std::fmod(double(angle), 360.0);
+    if (a < 0) a += 360.0;
+
+    const uint32_t W = GetWidth(), H = GetHeight();
+    if (optimizeRightAngles) {
+        const double q = a / 90.0;
+        const long n = std::lround(q);
+        // Recorded angles come in thousandths of a degree; anything closer
+        // than half of that to a right angle is one.
+        if (std::fabs(q - double(n)) * 90.0 < 0.0005 && (!keepOriginalSize || W == H || n % 2 == 0))
+            return QuarterTurn(int(n % 4), iDst);
+    }
+
+    const double rad = a * std::numbers::pi / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    uint32_t nw = W, nh = H;
+    if (!keepOriginalSize) {
+        const double fw = std::fabs(W * c) + std::fabs(H * s);
+        const double fh = std::fabs(W * s) + std::fabs(H * c);
+        nw = uint32_t(std::max(1.0, std::ceil(fw - 1e-6)));
+        nh = uint32_t(std::max(1.0, std::ceil(fh - 1e-6)));
+    }
+    const bool indexed = m_palette != nullptr;
+    if (!CheckDimensions(nw, nh, GetBpp(), m_alpha != nullptr, &m_lastError)) return false;
+
+    // What the uncovered corners show.
+    const bool useTrans = (ofMethod == OM_BACKGROUND || ofMethod == OM_TRANSPARENT) && m_transIndex >= 0;
+    const RGBQUAD bgq = useTrans ? GetTransColor() : (replColor ? *replColor : RGBQUAD{});
+    const uint8_t bg[4] = {bgq.rgbBlue, bgq.rgbGreen, bgq.rgbRed, 0};
+
+    CxImage tmp;
+    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
+    if (m_alpha && !tmp.AlphaCreate()) {
+        m_lastError = tmp.GetLastError();
+        return false;
+    }
+    uint8_t bgIndex = 0;
+    if (indexed) bgIndex = useTrans ? uint8_t(m_transIndex) : GetNearestIndex(bgq);
+
+    // Destination (x, display row) -> source: rotate back about the centres.
+    // In library rows (counted from the bottom) the source row decreases
+    // with the display row, hence the sign changes below.
+    const double scx = (double(W) - 1.0) / 2.0, scy = (double(H) - 1.0) / 2.0;
+    const double dcx = (double(nw) - 1.0) / 2.0, dcy = (double(nh) - 1.0) / 2.0;
+    CxSampler sampler(*this, indexed ? int(IM_NEAREST) : inMethod, ofMethod, bg);
+    const uint32_t bpp = GetBpp();
+    uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
+
+    for (uint32_t yl = 0; yl < nh; ++yl) {
+        if (Cancelled()) return false;
+        const double dy = double(nh - 1 - yl) - dcy;   // display row offset
+        const double dx0 = -dcx;
+        double sx = dx0 * c + dy * s + scx;
+        double sy = double(H - 1) - (-dx0 * s + dy * c + scy);   // library row
+        uint8_t* drow = tmp.GetBits(yl);
+        uint8_t* arow = dalpha ? dalpha + size_t(yl) * nw : nullptr;
+        if (indexed) {
+            for (uint32_t x = 0; x < nw; ++x, sx += c, sy += s) {
+                long ix, iy;
+                if (sampler.NearestPosition(sx, sy, ix, iy)) {
+                    const uint8_t* srow = m_bits + size_t(iy) * m_effWidth;
+                    ximage::SetIndexAt(drow, bpp, x, ximage::IndexAt(srow, bpp, uint32_t(ix)));
+                    if (arow) arow[x] = m_alpha[size_t(iy) * W + size_t(ix)];
+                } else {
+                    ximage::SetIndexAt(drow, bpp, x, bgIndex);
+                    if (arow) arow[x] = 0;
+                }
+            }
+        } else {
+            uint8_t px[4];
+            for (uint32_t x = 0; x < nw; ++x, sx += c, sy += s) {
+                sampler.Sample(sx, sy, px);
+                uint8_t* d = drow + size_t(x) * 3;
+                d[0] = px[0];
+                d[1] = px[1];
+                d[2] = px[2];
+                if (arow) arow[x] = px[3];
+            }
+        }
+        ReportProgress(yl + 1, nh);
+    }
+    return FinishInto(tmp, iDst);
+}
+
+bool CxImage::Rotate(float angle, CxImage* iDst) {
+    const RGBQUAD bg = m_transColor;
+    return Rotate2(angle, iDst, IM_BILINEAR, OM_BACKGROUND, &bg, true, false);
+}
+
+// ------------------------------------------------------------------- flips
+
+bool CxImage::Flip() {
+    if (!IsValid()) return false;
+    CxImage tmp;
+    if (!CreateLike(tmp, GetWidth(), GetHeight(), GetBpp())) return false;
+    const uint32_t h = GetHeight(), w = GetWidth();
+    const size_t eff = m_effWidth;
+    for (uint32_t y = 0; y < h; ++y) {
+        if (Cancelled()) return false;
+        std::memcpy(tmp.GetBits(h - 1 - y), GetBits(y), eff);
+        ReportProgress(y + 1, h);
+    }
+    if (m_alpha) {
+        if (!tmp.AlphaCreate()) {
+            m_lastError = tmp.GetLastError();
+            return false;
+        }
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(tmp.m_alpha + size_t(h - 1 - y) * w, m_alpha + size_t(y) * w, w);
+    }
+    return FinishInto(tmp, nullptr);
+}
+
+bool CxImage::Mirror() {
+    if (!IsValid()) return false;
+    CxImage tmp;
+    if (!CreateLike(tmp, GetWidth(), GetHeight(), GetBpp())) return false;
+    if (m_alpha && !tmp.AlphaCreate()) {
+        m_lastError = tmp.GetLastError();
+        return false;
+    }
+    const uint32_t h = GetHeight(), w = GetWidth(), bpp = GetBpp();
+    for (uint32_t y = 0; y < h; ++y) {
+        if (Cancelled()) return false;
+        const uint8_t* s = GetBits(y);
+        uint8_t* d = tmp.GetBits(y);
+        if (bpp == 24) {
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* sp = s + size_t(w - 1 - x) * 3;
+                d[3 * size_t(x)] = sp[0];
+                d[3 * size_t(x) + 1] = sp[1];
+                d[3 * size_t(x) + 2] = sp[2];
+            }
+        } else if (bpp == 8) {
+            for (uint32_t x = 0; x < w; ++x) d[x] = s[w - 1 - x];
+        } else {
+            for (uint32_t x = 0; x < w; ++x) ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, w - 1 - x));
+        }
+        if (m_alpha) {
+            const uint8_t* sa = m_alpha + size_t(y) * w;
+            uint8_t* da = tmp.m_alpha + size_t(y) * w;
+            for (uint32_t x = 0; x < w; ++x) da[x] = sa[w - 1 - x];
+        }
+        ReportProgress(y + 1, h);
+    }
+    return FinishInto(tmp, nullptr);
+}
+
+// ------------------------------------------------------------------- crop
+
+bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) {
+    if (!IsValid()) return false;
+    const long W = long(GetWidth()), H = long(GetHeight());
+    left = std::max(left, 0L);
+    top = std::max(top, 0L);
+    right = std::min(right, W);
+    bottom = std::min(bottom, H);
+    if (left >= right || top >= bottom) {
+        m_lastError = QStringLiteral("Crop: the rectangle lies outside the picture");
+        return false;
+    }
+    const uint32_t nw = uint32_t(right - left), nh = uint32_t(bottom - top);
+    if (nw == uint32_t(W) && nh == uint32_t(H)) {
+        if (iDst && iDst != this) {
+            const BITMAPINFOHEADER orig = m_orig;
+            iDst->Copy(*this);
+            iDst->m_orig = orig;
+        }
+        return true;
+    }
+    CxImage tmp;
+    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
+    if (m_alpha && !tmp.AlphaCreate()) {
+        m_lastError = tmp.GetLastError();
+        return false;
+    }
+    const uint32_t bpp = GetBpp();
+    // Display rows top..bottom-1 are library rows H-1-top down to H-bottom.
+    for (uint32_t y = 0; y < nh; ++y) {
+        if (Cancelled()) return false;
+        const uint32_t sy = uint32_t(H - bottom) + y;
+        const uint8_t* s = GetBits(sy);
+        uint8_t* d = tmp.GetBits(y);
+        if (bpp == 24) {
+            std::memcpy(d, s + size_t(left) * 3, size_t(nw) * 3);
+        } else if (bpp == 8) {
+            std::memcpy(d, s + left, nw);
+        } else {
+            for (uint32_t x = 0; x < nw; ++x)
+                ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, uint32_t(left) + x));
+        }
+        if (m_alpha) std::memcpy(tmp.m_alpha + size_t(y) * nw, m_alpha + size_t(sy) * size_t(W) + size_t(left), nw);
+        ReportProgress(y + 1, nh);
+    }
+    return FinishInto(tmp, iDst);
+}
+
+bool CxImage::Crop(const CRect& rect, CxImage* iDst) { return Crop(rect.left, rect.top, rect.right, rect.bottom, iDst); }

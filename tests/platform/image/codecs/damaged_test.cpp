@@ -1,0 +1,215 @@
+// Damaged PNG, GIF and JPEG files that viewers still show: cut-off data,
+// bad checksums in chunks the picture does not need, stray blocks. What
+// decodes is kept and the rest left grey (or transparent); only a file
+// without a single decodable row is refused.
+
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/support/bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace codectest;
+
+namespace {
+
+bool IsMidGrey(const RGBQUAD& c, int tolerance = 0) {
+    return std::abs(c.rgbRed - 128) <= tolerance && std::abs(c.rgbGreen - 128) <= tolerance &&
+           std::abs(c.rgbBlue - 128) <= tolerance;
+}
+
+// A picture of noise (so that compressed data is long) at 24 bits,
+// optionally with a noisy alpha plane.
+CxImage Noise(uint32_t w, uint32_t h, bool alpha = false) {
+    CxImage img;
+    img.Create(w, h, 24);
+    std::mt19937 rng(7);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w * 3; ++x) img.GetBits(y)[x] = uint8_t(rng());
+    if (alpha) {
+        img.AlphaCreate();
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) img.AlphaSet(long(x), long(y), uint8_t(rng() | 1));
+    }
+    return img;
+}
+
+// Number of rows from the top that equal the source exactly.
+uint32_t SameRowsFromTop(const CxImage& a, const CxImage& b) {
+    uint32_t y = 0;
+    for (; y < a.GetHeight(); ++y)
+        for (uint32_t x = 0; x < a.GetWidth(); ++x) {
+            const RGBQUAD p = PixelAt(a, long(x), long(y)), q = PixelAt(b, long(x), long(y));
+            if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue) return y;
+        }
+    return y;
+}
+
+// ---------------------------------------------------------------- PNG
+
+uint32_t Crc32(const QByteArray& bytes) {
+    uint32_t c = 0xffffffffu;
+    for (char ch : bytes) {
+        c ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data, bool goodCrc = true) {
+    Bytes b;
+    b.be32(uint32_t(data.size()));
+    const QByteArray body = QByteArray(type) + data;
+    b.raw(body).be32(goodCrc ? Crc32(body) : Crc32(body) ^ 0x5a5a5a5au);
+    return b.b;
+}
+
+// Offset of the first chunk of the given type, -1 when there is none.
+int FindChunk(const QByteArray& png, const char* type) {
+    for (int pos = 8; pos + 8 <= png.size();) {
+        const uint32_t len = (uint8_t(png[pos]) << 24) | (uint8_t(png[pos + 1]) << 16) | (uint8_t(png[pos + 2]) << 8) |
+                             uint8_t(png[pos + 3]);
+        if (png.mid(pos + 4, 4) == type) return pos;
+        pos += 12 + int(len);
+    }
+    return -1;
+}
+
+TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha);
+        const CxImage src = Noise(64, 64, alpha);
+        const QByteArray full = Encode(src, ImageFormat::Png);
+        ASSERT_GT(FindChunk(full, "IDAT"), 0);
+        CxImage img;
+        ASSERT_TRUE(Decode(full.left(full.size() / 2), img, ImageFormat::Png)) << img.GetLastError().toStdString();
+        ASSERT_EQ(img.GetWidth(), 64u);
+        ASSERT_EQ(img.GetHeight(), 64u);
+        const uint32_t good = SameRowsFromTop(src, img);
+        EXPECT_GT(good, 16u);
+        EXPECT_LT(good, 48u);
+        // Below the rows that came, mid grey; with alpha, transparent.
+        EXPECT_TRUE(IsMidGrey(PixelAt(img, 5, 63)));
+        EXPECT_TRUE(IsMidGrey(PixelAt(img, 60, 50)));
+        if (alpha) {
+            ASSERT_TRUE(img.AlphaIsValid());
+            EXPECT_EQ(img.AlphaGet(5, 0), 0);
+            EXPECT_EQ(img.AlphaGet(5, 63), src.AlphaGet(5, 63));
+        }
+    }
+    // Interlaced: the passes that came are kept (no row is complete).
+    CxImage src = Noise(48, 48);
+    src.SetPngInterlaced(true);
+    const QByteArray il = Encode(src, ImageFormat::Png);
+    CxImage img;
+    ASSERT_TRUE(Decode(il.left(il.size() * 3 / 4), img, ImageFormat::Png)) << img.GetLastError().toStdString();
+    const RGBQUAD first = PixelAt(img, 0, 0), want = PixelAt(src, 0, 0);
+    EXPECT_EQ(first.rgbRed, want.rgbRed);
+}
+
+TEST(DamagedPng, FilesWithoutRowsAreRefused) {
+    const QByteArray full = Encode(Noise(16, 16), ImageFormat::Png);
+    const int idat = FindChunk(full, "IDAT");
+    ASSERT_GT(idat, 0);
+    for (int cut : {idat, idat + 10}) {
+        CxImage img;
+        EXPECT_FALSE(Decode(full.left(cut), img, ImageFormat::Png)) << cut;
+        EXPECT_FALSE(img.GetLastError().isEmpty());
+        EXPECT_FALSE(img.IsValid());
+    }
+}
+
+TEST(DamagedPng, BadChecksumsInAncillaryChunksAreIgnored) {
+    CxImage src = Noise(8, 8);
+    const QByteArray full = Encode(src, ImageFormat::Png);
+    const int idat = FindChunk(full, "IDAT");
+    ASSERT_GT(idat, 0);
+    // The encoder writes a 96 dpi pHYs; a damaged one before it (the first
+    // wins) with 300 dpi is dropped, and so are a damaged text and gamma.
+    Bytes phys;
+    phys.be32(11811).be32(11811).u8(1);
+    const QByteArray damaged = full.left(33) + PngChunk("pHYs", phys.b, false) +
+                               PngChunk("tEXt", QByteArray("Title\0x", 7), false) +
+                               PngChunk("gAMA", Bytes().be32(45455).b, false) + full.mid(33);
+    CxImage img;
+    ASSERT_TRUE(Decode(damaged, img, ImageFormat::Png)) << img.GetLastError().toStdString();
+    EXPECT_EQ(MaxDiff(src, img), 0);
+    EXPECT_EQ(img.GetXDPI(), 96);
+}
+
+// ---------------------------------------------------------------- GIF
+
+// Offset of the first image descriptor of an encoded GIF (after the header,
+// the global colour table and any extensions).
+int FirstImageDescriptor(const QByteArray& gif) {
+    int pos = 13;
+    if (uint8_t(gif[10]) & 0x80) pos += 3 * (2 << (uint8_t(gif[10]) & 7));
+    while (pos < gif.size() && gif[pos] == '!') {
+        pos += 2;
+        while (pos < gif.size() && gif[pos] != 0) pos += 1 + uint8_t(gif[pos]);
+        ++pos;
+    }
+    return pos < gif.size() && gif[pos] == ',' ? pos : -1;
+}
+
+TEST(DamagedGif, StrayBlocksBeforeTheImageArePassedOver) {
+    const CxImage src = Pattern(20, 10, 8);
+    const QByteArray gif = Encode(src, ImageFormat::Gif);
+    const int at = FirstImageDescriptor(gif);
+    ASSERT_GT(at, 0);
+    const QByteArray strays[] = {
+        QByteArray("\x00", 1),                               // an extra block terminator
+        QByteArray("\x03\x21\x2c\x3b\x00", 5),                 // a data block holding introducer bytes
+        QByteArray("\x02\x01\x02\x04\x01\x02\x03\x04\x00", 9),  // a chain of two
+    };
+    for (const QByteArray& stray : strays) {
+        CxImage img;
+        ASSERT_TRUE(Decode(gif.left(at) + stray + gif.mid(at), img)) << img.GetLastError().toStdString();
+        EXPECT_EQ(MaxDiff(src, img), 0);
+    }
+    // Bytes that are no block at all end the stream: nothing to show.
+    CxImage img;
+    EXPECT_FALSE(Decode(gif.left(at) + QByteArray("\x7f\x01", 2), img));
+    EXPECT_FALSE(img.GetLastError().isEmpty());
+}
+
+TEST(DamagedGif, CutOffDataKeepsTheRowsThatDecoded) {
+    CxImage src = Noise(64, 64);
+    src.DecreaseBpp(8, false);
+    ASSERT_EQ(src.GetBpp(), 8u);
+    const QByteArray gif = Encode(src, ImageFormat::Gif);
+    const int at = FirstImageDescriptor(gif);
+    ASSERT_GT(at, 0);
+    CxImage img;
+    ASSERT_TRUE(Decode(gif.left(at + (gif.size() - at) / 2), img)) << img.GetLastError().toStdString();
+    const uint32_t good = SameRowsFromTop(src, img);
+    EXPECT_GT(good, 10u);
+    EXPECT_LT(good, 60u);
+    // The descriptor and the start of the data, but no complete row.
+    EXPECT_FALSE(Decode(gif.left(at + 14), img));
+    EXPECT_FALSE(img.GetLastError().isEmpty());
+}
+
+// ---------------------------------------------------------------- JPEG
+
+TEST(DamagedJpeg, CutOffScanLeavesTheRestGrey) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        CxImage src = Noise(64, 64);
+        src.SetJpegQuality(95);
+        src.SetJpegProgressive(progressive);
+        const QByteArray full = Encode(src, ImageFormat::Jpg);
+        CxImage whole, img;
+        ASSERT_TRUE(Decode(full, whole));
+        ASSERT_TRUE(Decode(full.left(full.size() * 2 / 5), img)) << img.GetLastError().toStdString();
+        ASSERT_EQ(img.GetHeight(), 64u);
+        if (!progressive) {
+            // Rows before the cut as in the whole file, the bottom grey.
+            EXPECT_GE(SameRowsFromTop(whole, img), 8u);
+            EXPECT_TRUE(IsMidGrey(PixelAt(img, 40, 63), 2));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// Files whose headers, chunks or counts claim far more than they hold (most
+// found by fuzzing), and what decoding each must end with. Stored under
+// tests/data; a few are built here from them.
+
+#include "tests/support/bytes.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+namespace codectest {
+
+inline QByteArray TestData(const char* name) {
+    QFile f(QStringLiteral(QL_TEST_DATA_DIR "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The 255 x 257 code stream in 65,535 tiles with its size segment declaring
+// 16,384 components instead of 3 (a 49 KB header).
+inline QByteArray ManyComponentsStream() {
+    const QByteArray tiles = TestData("j2k-65535-tiles.j2k");
+    if (tiles.size() < 51) return {};
+    const int comps = 16384;
+    Bytes b;
+    b.be16(0xff4f).be16(0xff51).be16(uint32_t(38 + 3 * comps)).be16(0);
+    b.be32(255).be32(257).be32(0).be32(0).be32(255).be32(257).be32(0).be32(0).be16(comps);
+    for (int i = 0; i < comps; ++i) b.u8s({7, 1, 1});
+    return b.b + tiles.mid(51);   // its coding style, quantisation, tile and end
+}
+
+// A code stream in a JP2 file; `headerLength` overrides the length of the
+// header box (0: its true length).
+inline QByteArray Jp2Around(const QByteArray& codeStream, uint32_t headerLength = 0) {
+    Bytes ihdr;
+    ihdr.be32(22).text("ihdr").be32(257).be32(255).be16(3).u8s({7, 7, 0, 0});
+    Bytes colr;
+    colr.be32(15).text("colr").u8s({1, 0, 0}).be32(16);
+    Bytes b;
+    b.be32(12).text("jP  ").be32(0x0d0a870a);
+    b.be32(20).text("ftyp").text("jp2 ").be32(0).text("jp2 ");
+    b.be32(headerLength ? headerLength : uint32_t(8 + ihdr.size() + colr.size())).text("jp2h").raw(ihdr.b).raw(colr.b);
+    b.be32(uint32_t(8 + codeStream.size())).text("jp2c").raw(codeStream);
+    return b.b;
+}
+
+struct HostileFile {
+    const char* name;
+    QByteArray bytes;
+    bool decodes;          // a picture within the claims' bounds comes out
+    const char* message;   // else a text that contains this
+};
+
+inline std::vector<HostileFile> HostileFiles() {
+    std::vector<HostileFile> files = {
+        // 23 x 11 16-bit RGB whose text chunk claims 1.9 GB past the end.
+        {"png-truncated-text-chunk-16bit.png", {}, false, "Truncated PNG file"},
+        // JPEG 2000: tile, component and code-block counts no picture has,
+        // and a header cut off inside its size segment.
+        {"j2k-65535-tiles.j2k", {}, false, "65535 tiles"},
+        {"j2k-header-ends-after-siz.j2k", {}, false, "65535 tiles"},
+        {"j2k-siz-cut-off.j2k", {}, false, "Truncated JPEG 2000 header"},
+        {"j2k-4x4-code-blocks.j2k", {}, false, "code-blocks too small"},
+        {"j2k-2x2-precincts.j2k", {}, false, "code-blocks too small"},
+        // GIF: a 20000 x 20000 screen whose only frame has no decodable row.
+        {"gif-huge-screen-no-rows.gif", {}, false, "defective"},
+        // TIFF: strip and tile counts, a strip and a tag longer than the file,
+        // 16000 x 16000 tiles for a 10 x 10 picture.
+        {"tif-30-million-strips.tif", {}, false, "StripOffsets"},
+        {"tif-3-million-tiles.tif", {}, false, "TileOffsets"},
+        {"tif-strip-longer-than-file.tif", {}, false, "strip"},
+        {"tif-tile-larger-than-picture.tif", {}, false, "Invalid TIFF tile size"},
+        {"tif-tag-longer-than-file.tif", {}, true, ""},
+    };
+    for (HostileFile& f : files) f.bytes = TestData(f.name);
+    const QByteArray tiles = TestData("j2k-65535-tiles.j2k");
+    files.push_back({"16384 components", ManyComponentsStream(), false, "16384 components"});
+    files.push_back({"jp2 with 65535 tiles", Jp2Around(tiles), false, "65535 tiles"});
+    files.push_back({"jp2 header box past the end", Jp2Around(tiles, 0x7fffffff), false, "Truncated JPEG 2000 file"});
+    return files;
+}
+
+}  // namespace codectest

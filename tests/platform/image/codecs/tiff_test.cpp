@@ -1,0 +1,449 @@
+// TIFF layouts that our own encoder never writes, made with libtiff: CMYK,
+// 16 bits, separate planes, tiles, 2-bit palettes, min-is-white, associated
+// alpha, several pages; and libtiff's messages routed to the error text.
+
+#include "tests/platform/image/codecs/codectest.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using namespace codectest;
+
+namespace {
+
+struct Layout {
+    uint32_t w = 8, h = 6;
+    uint16_t spp = 3, bps = 8, photometric = PHOTOMETRIC_RGB, format = SAMPLEFORMAT_UINT;
+    uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+    uint32_t tile = 0;                 // tile side, 0 = strips
+    uint32_t rowsPerStrip = 2;
+    std::vector<uint16_t> extra;       // extra-sample kinds
+    std::function<void(TIFF*)> more;   // further tags
+    int pages = 1;
+};
+
+// Writes a file whose samples come from sample(x, y, channel) (values in
+// the sample's own range; 32-bit floats as their bits) and returns its
+// bytes.
+QByteArray MakeTiff(const Layout& l, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& sample) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tif"));
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    if (!tif) return {};
+    for (int page = 0; page < l.pages; ++page) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, l.w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, l.h);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, l.spp);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, l.bps);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, l.photometric);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, l.planar);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression);
+        if (l.format != SAMPLEFORMAT_UINT) TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, l.format);
+        if (!l.extra.empty()) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(l.extra.size()), l.extra.data());
+        if (l.tile) {
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, l.tile);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, l.tile);
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, l.rowsPerStrip);
+        }
+        if (l.more) l.more(tif);
+        const uint32_t planes = l.planar == PLANARCONFIG_SEPARATE ? l.spp : 1;
+        const uint32_t perPixel = l.planar == PLANARCONFIG_SEPARATE ? 1 : l.spp;
+        // Packs one plane's row (MSB first, 16 and 32 bits native order).
+        auto packRow = [&](uint32_t y, uint32_t plane, uint32_t x0, uint32_t n, uint8_t* dst) {
+            const size_t bytes = (size_t(n) * perPixel * l.bps + 7) / 8;
+            std::fill(dst, dst + bytes, uint8_t(0));
+            size_t bit = 0;
+            for (uint32_t x = x0; x < x0 + n; ++x)
+                for (uint32_t c = 0; c < perPixel; ++c, bit += l.bps) {
+                    const uint32_t ch = planes > 1 ? plane : c;
+                    const uint32_t v = (x < l.w && y < l.h) ? sample(x, y, ch) : 0;
+                    if (l.bps == 16) {
+                        const uint16_t s = uint16_t(v);
+                        std::memcpy(dst + bit / 8, &s, 2);
+                    } else if (l.bps == 32) {
+                        std::memcpy(dst + bit / 8, &v, 4);
+                    } else if (l.bps == 8) {
+                        dst[bit / 8] = uint8_t(v);
+                    } else {
+                        for (uint32_t i = 0; i < l.bps; ++i)
+                            if ((v >> (l.bps - 1 - i)) & 1) dst[(bit + i) / 8] |= uint8_t(0x80 >> ((bit + i) % 8));
+                    }
+                }
+        };
+        if (l.tile) {
+            std::vector<uint8_t> buf(TIFFTileSize(tif));
+            const size_t rowBytes = size_t(TIFFTileRowSize(tif));
+            for (uint32_t p = 0; p < planes; ++p)
+                for (uint32_t ty = 0; ty < l.h; ty += l.tile)
+                    for (uint32_t tx = 0; tx < l.w; tx += l.tile) {
+                        for (uint32_t r = 0; r < l.tile; ++r) packRow(ty + r, p, tx, l.tile, buf.data() + r * rowBytes);
+                        TIFFWriteTile(tif, buf.data(), tx, ty, 0, uint16_t(p));
+                    }
+        } else {
+            std::vector<uint8_t> row(TIFFScanlineSize(tif));
+            for (uint32_t p = 0; p < planes; ++p)
+                for (uint32_t y = 0; y < l.h; ++y) {
+                    packRow(y, p, 0, l.w, row.data());
+                    TIFFWriteScanline(tif, row.data(), y, uint16_t(p));
+                }
+        }
+        TIFFWriteDirectory(tif);
+    }
+    TIFFClose(tif);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+uint32_t Rgb(uint32_t x, uint32_t y, uint32_t c) { return (x * 30 + y * 7 + c * 50) % 256; }
+
+void ExpectRgb(const CxImage& img, uint32_t tolerance = 0) {
+    ASSERT_TRUE(img.IsValid());
+    for (uint32_t y = 0; y < img.GetHeight(); ++y)
+        for (uint32_t x = 0; x < img.GetWidth(); ++x) {
+            const RGBQUAD c = PixelAt(img, x, y);
+            ASSERT_NEAR(c.rgbRed, Rgb(x, y, 0), tolerance) << x << "," << y;
+            ASSERT_NEAR(c.rgbGreen, Rgb(x, y, 1), tolerance) << x << "," << y;
+            ASSERT_NEAR(c.rgbBlue, Rgb(x, y, 2), tolerance) << x << "," << y;
+        }
+}
+
+TEST(TiffDecode, RgbStripsTilesAndPlanes) {
+    struct Variant {
+        const char* name;
+        uint16_t planar, compression;
+        uint32_t tile;
+    };
+    const Variant variants[] = {
+        {"contig strips", PLANARCONFIG_CONTIG, COMPRESSION_NONE, 0},
+        {"contig lzw", PLANARCONFIG_CONTIG, COMPRESSION_LZW, 0},
+        {"contig packbits", PLANARCONFIG_CONTIG, COMPRESSION_PACKBITS, 0},
+        {"separate strips", PLANARCONFIG_SEPARATE, COMPRESSION_ADOBE_DEFLATE, 0},
+        {"contig tiles", PLANARCONFIG_CONTIG, COMPRESSION_NONE, 16},
+        {"separate tiles", PLANARCONFIG_SEPARATE, COMPRESSION_LZW, 16},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        Layout l;
+        l.w = 37;
+        l.h = 21;
+        l.planar = v.planar;
+        l.compression = v.compression;
+        l.tile = v.tile;
+        CxImage img;
+        ASSERT_TRUE(Decode(MakeTiff(l, Rgb), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), 24u);
+        EXPECT_EQ(img.GetWidth(), 37u);
+        ExpectRgb(img);
+    }
+}
+
+TEST(TiffDecode, SixteenBitsAreNarrowed) {
+    Layout l;
+    l.bps = 16;
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t y, uint32_t c) { return Rgb(x, y, c) * 257; }), img));
+    ExpectRgb(img);
+
+    l.spp = 1;
+    l.photometric = PHOTOMETRIC_MINISBLACK;
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x * 8000; }), img));
+    EXPECT_EQ(img.GetBpp(), 8u);
+    EXPECT_EQ(PixelAt(img, 7, 0).rgbRed, uint8_t((56000 * 255 + 32767) / 65535));
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+uint16_t HalfBits(float f) {   // exact for the multiples of 1/256 used here
+    if (f <= 0) return 0;
+    int e = 0;
+    const float m = std::frexp(f, &e);   // f = m * 2^e, m in [0.5, 1)
+    return uint16_t(((e - 1 + 15) << 10) | (uint32_t((m * 2 - 1) * 1024) & 0x3ff));
+}
+
+// Deep and floating-point samples come out as 8 bits: integers scaled from
+// their range, floats from 0..1 with everything outside clamped.
+TEST(TiffDecode, EveryDepthAndSampleFormatIsScaledToEightBits) {
+    struct Case {
+        const char* name;
+        uint16_t spp, bps, photometric, format, planar;
+        std::vector<uint16_t> extra;
+        std::function<uint32_t(uint32_t, uint32_t, uint32_t)> sample;
+    };
+    // Sample values chosen so that their 8-bit form is Rgb(x, y, c).
+    auto scaled = [](uint32_t bits) {
+        return [bits](uint32_t x, uint32_t y, uint32_t c) {
+            const uint64_t max = (uint64_t(1) << bits) - 1;
+            return uint32_t((uint64_t(Rgb(x, y, c)) * max + 127) / 255);
+        };
+    };
+    auto asFloat = [](uint32_t x, uint32_t y, uint32_t c) { return FloatBits(float(Rgb(x, y, c)) / 255.f); };
+    auto asHalf = [](uint32_t x, uint32_t y, uint32_t c) { return uint32_t(HalfBits(float(Rgb(x, y, c)) / 256.f)); };
+    auto signed16 = [](uint32_t x, uint32_t y, uint32_t c) { return uint32_t(Rgb(x, y, c) * 32767 / 255); };
+    const Case cases[] = {
+        {"rgb 12", 3, 12, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(12)},
+        {"rgb 24", 3, 24, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(24)},
+        {"rgb 32", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(32)},
+        {"rgb 32 planes", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_SEPARATE, {}, scaled(32)},
+        {"rgb float", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
+        {"rgb half", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asHalf},
+        {"rgb signed 16", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_INT, PLANARCONFIG_CONTIG, {}, signed16},
+        {"rgba float", 4, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {EXTRASAMPLE_UNASSALPHA},
+         asFloat},
+        {"rgba 12 planes", 4, 12, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_SEPARATE, {EXTRASAMPLE_UNASSALPHA},
+         scaled(12)},
+        {"grey 12", 1, 12, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(12)},
+        {"grey 32", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(32)},
+        {"grey float", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
+        {"grey alpha float", 2, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG,
+         {EXTRASAMPLE_UNASSALPHA}, asFloat},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Layout l;
+        l.w = 19;
+        l.spp = k.spp;
+        l.bps = k.bps;
+        l.photometric = k.photometric;
+        l.format = k.format;
+        l.planar = k.planar;
+        l.extra = k.extra;
+        l.compression = COMPRESSION_LZW;
+        CxImage img;
+        ASSERT_TRUE(Decode(MakeTiff(l, k.sample), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
+        const bool grey = k.photometric == PHOTOMETRIC_MINISBLACK;
+        EXPECT_EQ(img.GetBpp(), grey ? 8u : 24u);
+        EXPECT_EQ(img.AlphaIsValid(), !k.extra.empty());
+        const uint32_t tolerance = k.format == SAMPLEFORMAT_INT || k.bps == 16 ? 1 : 0;
+        for (uint32_t y = 0; y < l.h; ++y)
+            for (uint32_t x = 0; x < l.w; ++x) {
+                const RGBQUAD c = PixelAt(img, x, y);
+                ASSERT_NEAR(c.rgbRed, Rgb(x, y, 0), tolerance) << x << "," << y;
+                if (!grey) {
+                    ASSERT_NEAR(c.rgbBlue, Rgb(x, y, 2), tolerance) << x << "," << y;
+                }
+                if (img.AlphaIsValid()) {
+                    ASSERT_NEAR(AlphaAt(img, x, y), Rgb(x, y, grey ? 1 : 3), tolerance) << x << "," << y;
+                }
+            }
+    }
+    // Floats outside 0..1 (and not-a-number) are clamped.
+    Layout l;
+    l.w = 4;
+    l.h = 1;
+    l.spp = 1;
+    l.bps = 32;
+    l.photometric = PHOTOMETRIC_MINISBLACK;
+    l.format = SAMPLEFORMAT_IEEEFP;
+    const float values[] = {-3.f, 7.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, [&](uint32_t x, uint32_t, uint32_t) { return FloatBits(values[x]); }), img));
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbRed, 0);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbRed, 128);
+}
+
+// CIE L*a*b* pages come out in sRGB: white, black, grey and a saturated red
+// relative to the file's white point (D50 when it names none).
+TEST(TiffDecode, LabIsConvertedToRgb) {
+    struct Colour {
+        double L, a, b;
+        uint8_t r, g, bl;
+    };
+    const Colour d50[] = {{100, 0, 0, 255, 255, 255}, {0, 0, 0, 0, 0, 0}, {50, 0, 0, 119, 119, 119},
+                          {54.29, 80.80, 69.89, 255, 0, 0}};
+    const Colour d65[] = {{53.24, 80.09, 67.20, 255, 0, 0}, {32.30, 79.19, -107.86, 0, 0, 255}};
+    struct Case {
+        const char* name;
+        uint16_t photometric, bps;
+        bool d65;
+    };
+    const Case cases[] = {{"cielab 8", PHOTOMETRIC_CIELAB, 8, false},  {"cielab 16", PHOTOMETRIC_CIELAB, 16, false},
+                          {"icclab 8", PHOTOMETRIC_ICCLAB, 8, false},  {"icclab 16", PHOTOMETRIC_ICCLAB, 16, false},
+                          {"cielab 8 d65", PHOTOMETRIC_CIELAB, 8, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Colour* colours = k.d65 ? d65 : d50;
+        const uint32_t n = k.d65 ? 2 : 4;
+        const double full = k.bps == 8 ? 256 : 65536;
+        Layout l;
+        l.w = n;
+        l.h = 1;
+        l.bps = k.bps;
+        l.photometric = k.photometric;
+        if (k.d65) l.more = [](TIFF* t) {
+            float white[2] = {0.3127f, 0.3290f};
+            TIFFSetField(t, TIFFTAG_WHITEPOINT, white);
+        };
+        auto sample = [&](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
+            const Colour& col = colours[x];
+            if (c == 0) return uint32_t(std::lround(col.L * (full - 1) / 100));
+            const double v = (c == 1 ? col.a : col.b) * full / 256;
+            const long stored = k.photometric == PHOTOMETRIC_CIELAB ? std::lround(v) : std::lround(v + full / 2);
+            return uint32_t(stored) & uint32_t(full - 1);
+        };
+        CxImage img;
+        ASSERT_TRUE(Decode(MakeTiff(l, sample), img, ImageFormat::Tif)) << img.GetLastError().toStdString();
+        ASSERT_EQ(img.GetBpp(), 24u);
+        for (uint32_t x = 0; x < n; ++x) {
+            const RGBQUAD c = PixelAt(img, x, 0);
+            EXPECT_NEAR(c.rgbRed, colours[x].r, 3) << x;
+            EXPECT_NEAR(c.rgbGreen, colours[x].g, 3) << x;
+            EXPECT_NEAR(c.rgbBlue, colours[x].bl, 3) << x;
+        }
+    }
+}
+
+TEST(TiffDecode, CmykIsConverted) {
+    Layout l;
+    l.spp = 4;
+    l.photometric = PHOTOMETRIC_SEPARATED;
+    l.more = [](TIFF* t) { TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK); };
+    CxImage img;
+    // Left half cyan, right half 50 % black.
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
+                           if (x < 4) return c == 0 ? 255 : 0;
+                           return c == 3 ? 128 : 0;
+                       }), img))
+        << img.GetLastError().toStdString();
+    EXPECT_EQ(img.GetBpp(), 24u);
+    const RGBQUAD cyan = PixelAt(img, 0, 0), grey = PixelAt(img, 7, 5);
+    EXPECT_EQ(cyan.rgbRed, 0);
+    EXPECT_EQ(cyan.rgbGreen, 255);
+    EXPECT_EQ(cyan.rgbBlue, 255);
+    EXPECT_NEAR(grey.rgbRed, 127, 1);
+}
+
+TEST(TiffDecode, GreyAndPaletteDepths) {
+    // 2-bit palette -> 4-bit picture with the file's colours.
+    Layout l;
+    l.spp = 1;
+    l.bps = 2;
+    l.photometric = PHOTOMETRIC_PALETTE;
+    std::vector<uint16_t> r = {0, 65535, 0, 0}, g = {0, 0, 65535, 0}, b = {0, 0, 0, 65535};
+    l.more = [&](TIFF* t) { TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data()); };
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x % 4; }), img));
+    EXPECT_EQ(img.GetBpp(), 4u);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbGreen, 255);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbBlue, 255);
+    EXPECT_EQ(PixelAt(img, 5, 3).rgbRed, 255);
+
+    // 1-bit min-is-white: 1 is black.
+    l.bps = 1;
+    l.photometric = PHOTOMETRIC_MINISWHITE;
+    l.more = nullptr;
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t) { return x & 1; }), img));
+    EXPECT_EQ(img.GetBpp(), 1u);
+    EXPECT_EQ(PixelAt(img, 0, 0).rgbRed, 255);
+    EXPECT_EQ(PixelAt(img, 1, 0).rgbRed, 0);
+
+    // 4-bit grey.
+    l.bps = 4;
+    l.photometric = PHOTOMETRIC_MINISBLACK;
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t y, uint32_t) { return (x + y) % 16; }), img));
+    EXPECT_EQ(img.GetBpp(), 4u);
+    EXPECT_EQ(PixelAt(img, 5, 0).rgbRed, 5 * 17);
+}
+
+TEST(TiffDecode, AlphaKinds) {
+    Layout l;
+    l.spp = 4;
+    auto rgba = [](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
+        if (c == 3) return x * 30;   // alpha
+        return c == 0 ? 200 : (c == 1 ? 100 : 50);
+    };
+    // Unassociated: colours as stored.
+    l.extra = {EXTRASAMPLE_UNASSALPHA};
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, rgba), img));
+    ASSERT_TRUE(img.AlphaIsValid());
+    EXPECT_EQ(AlphaAt(img, 3, 0), 90);
+    EXPECT_EQ(PixelAt(img, 3, 0).rgbRed, 200);
+    // Associated: colours are premultiplied in the file.
+    l.extra = {EXTRASAMPLE_ASSOCALPHA};
+    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t, uint32_t, uint32_t c) -> uint32_t {
+                           return c == 3 ? 128 : (c == 0 ? 64 : 0);
+                       }), img));
+    EXPECT_EQ(AlphaAt(img, 3, 0), 128);
+    EXPECT_NEAR(PixelAt(img, 3, 0).rgbRed, 128, 1);
+    // Separate planes with alpha go through the converting reader.
+    l.planar = PLANARCONFIG_SEPARATE;
+    l.extra = {EXTRASAMPLE_UNASSALPHA};
+    ASSERT_TRUE(Decode(MakeTiff(l, rgba), img));
+    ASSERT_TRUE(img.AlphaIsValid());
+    EXPECT_EQ(AlphaAt(img, 7, 2), 210);
+    EXPECT_NEAR(PixelAt(img, 7, 2).rgbGreen, 100, 1);
+}
+
+TEST(TiffDecode, FirstPageOfSeveralAndResolution) {
+    Layout l;
+    l.pages = 3;
+    l.more = [](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, 118.11f);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, 59.055f);
+    };
+    CxImage img;
+    ASSERT_TRUE(Decode(MakeTiff(l, Rgb), img));
+    EXPECT_EQ(img.GetNumFrames(), 3);
+    EXPECT_EQ(img.GetXDPI(), 300);
+    EXPECT_EQ(img.GetYDPI(), 150);
+    ExpectRgb(img);
+}
+
+// libtiff's complaints end up in the error text, not on stderr, and each
+// decode keeps its own even when several run at once.
+TEST(TiffDecode, MessagesGoToTheErrorText) {
+    Layout l;
+    QByteArray bytes = MakeTiff(l, Rgb);
+    ASSERT_FALSE(bytes.isEmpty());
+    // Break the directory's entry count into something absurd.
+    const uint32_t ifd = uint32_t(uint8_t(bytes[4])) | (uint32_t(uint8_t(bytes[5])) << 8) |
+                         (uint32_t(uint8_t(bytes[6])) << 16) | (uint32_t(uint8_t(bytes[7])) << 24);
+    QByteArray broken = bytes;
+    broken[int(ifd)] = char(0xff);
+    broken[int(ifd) + 1] = char(0x7f);
+
+    testing::internal::CaptureStderr();
+    CxImage img;
+    EXPECT_FALSE(Decode(broken, img, ImageFormat::Tif));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(err.empty()) << err;
+    EXPECT_FALSE(img.GetLastError().isEmpty());
+
+    // Concurrent decodes of a good and a broken file.
+    std::vector<std::thread> threads;
+    std::vector<QString> texts(8);
+    std::vector<int> ok(8, 0);
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            CxImage t;
+            ok[size_t(i)] = Decode(i % 2 ? broken : bytes, t, ImageFormat::Tif);
+            texts[size_t(i)] = t.GetLastError();
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(ok[size_t(i)] != 0, i % 2 == 0) << i;
+        EXPECT_EQ(texts[size_t(i)].isEmpty(), i % 2 == 0) << i << texts[size_t(i)].toStdString();
+    }
+}
+
+}  // namespace

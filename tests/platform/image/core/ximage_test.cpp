@@ -1,0 +1,605 @@
+// Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, type numbers and
+// resampling.
+
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+#include "tests/support/bytes.h"
+#include "tests/support/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
+
+namespace {
+
+QByteArray Encode(CxImage& img, ImageFormat f) {
+    CxMemFile mem;
+    EXPECT_TRUE(img.EncodeFormat(&mem, f)) << img.GetLastError().toStdString();
+    return mem.Bytes();
+}
+
+bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown) {
+    CxMemFile mem(bytes);
+    return img.DecodeFormat(&mem, f);
+}
+
+bool SameAlpha(const CxImage& a, const CxImage& b) {
+    for (uint32_t y = 0; y < a.GetHeight(); ++y)
+        for (uint32_t x = 0; x < a.GetWidth(); ++x)
+            if (a.AlphaGet(x, y) != b.AlphaGet(x, y)) return false;
+    return true;
+}
+
+class LimitsGuard {
+public:
+    LimitsGuard(uint32_t w, uint32_t h, uint64_t bytes)
+        : m_w(CxImage::GetMaxWidth()), m_h(CxImage::GetMaxHeight()), m_b(CxImage::GetMaxBytes()) {
+        CxImage::SetMaxDimensions(w, h, bytes);
+    }
+    ~LimitsGuard() { CxImage::SetMaxDimensions(m_w, m_h, m_b); }
+
+private:
+    uint32_t m_w, m_h;
+    uint64_t m_b;
+};
+
+class NumberingGuard {
+public:
+    explicit NumberingGuard(CxTypeNumbering n) : m_old(CxImage::GetTypeNumbering()) { CxImage::SetTypeNumbering(n); }
+    ~NumberingGuard() { CxImage::SetTypeNumbering(m_old); }
+
+private:
+    CxTypeNumbering m_old;
+};
+
+// A BMP file with the given info header and payload.
+QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
+                   const QByteArray& palette, const QByteArray& pixels, const QByteArray& extra = QByteArray(),
+                   uint32_t clrUsed = 0) {
+    Bytes info;
+    if (headerSize == 12) {
+        info.le32(12).le16(uint16_t(w)).le16(uint16_t(h)).le16(1).le16(bpp);
+    } else {
+        info.le32(headerSize).i32(w).i32(h).le16(1).le16(bpp).le32(compression);
+        info.le32(uint32_t(pixels.size())).le32(3780).le32(3780);   // 96 dpi
+        info.le32(clrUsed).le32(0).raw(extra);
+        info.b.resize(headerSize, '\0');
+    }
+    Bytes file;
+    file.text("BM").le32(uint32_t(14 + info.size() + palette.size() + pixels.size()));
+    file.le32(0).le32(uint32_t(14 + info.size() + palette.size()));
+    return file.b + info.b + palette + pixels;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ storage
+
+TEST(CxImageCore, CreateRoundsDepthAndFillsFullSizeHeader) {
+    struct Case { uint32_t asked, got; } cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {16, 24}, {32, 24}};
+    for (const Case& c : cases) {
+        CxImage img;
+        ASSERT_NE(img.Create(10, 10, c.asked), nullptr);
+        EXPECT_EQ(img.GetBpp(), c.got) << c.asked;
+        EXPECT_EQ(img.GetOrignBpp(), c.got);
+        EXPECT_EQ(img.GetOrignWidth(), 10u);
+        EXPECT_EQ(img.GetEffWidth(), ximage::RowBytes(10, c.got));
+        EXPECT_EQ(img.GetSize(), 40 + img.GetPaletteSize() + img.GetEffWidth() * 10);
+    }
+    CxImage empty;
+    EXPECT_EQ(empty.GetOrignWidth(), 0u);
+    EXPECT_EQ(empty.GetOrignBpp(), 0u);
+    EXPECT_EQ(empty.Create(0, 5, 24), nullptr);
+    EXPECT_FALSE(empty.GetLastError().isEmpty());
+}
+
+TEST(CxImageCore, PixelAccessUsesLibraryRowsAndIsChecked) {
+    CxImage img = Pattern(4, 3, 24, false, false, true);
+    img.SetPixelColor(1, 0, MakeRGBQuad(10, 20, 30));
+    const uint8_t* bottom = img.GetBits(0);
+    EXPECT_EQ(bottom[3], 30);   // blue first
+    EXPECT_EQ(bottom[5], 10);
+    EXPECT_EQ(img.GetBits(3), nullptr);
+    img.SetPixelColor(-1, 0, MakeRGBQuad(1, 2, 3));   // ignored
+    img.SetPixelColor(4, 0, MakeRGBQuad(1, 2, 3));
+    EXPECT_EQ(img.GetPixelColor(99, 99).rgbRed, 0);
+
+    CxImage p4 = Pattern(5, 2, 4, false, false, true);
+    p4.SetPixelIndex(3, 1, 9);
+    EXPECT_EQ(p4.GetPixelIndex(3, 1), 9);
+    EXPECT_EQ(p4.GetPixelIndex(2, 1), (2 * 7 + 1 * 3 + (2 * 1) % 5) % 16);
+    CxImage p1 = Pattern(9, 2, 1, false, false, true);
+    p1.SetPixelIndex(8, 0, 1);
+    EXPECT_EQ(p1.GetPixelIndex(8, 0), 1);
+    p1.SetPixelIndex(8, 0, 0);
+    EXPECT_EQ(p1.GetPixelIndex(8, 0), 0);
+}
+
+TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
+    CxImage src = Pattern(30, 20, 24, false, true, true);
+    src.SetOrignWidth(3000);
+    src.SetOrignHeight(2000);
+    src.SetXDPI(300);
+    CxImage copy(src);
+    EXPECT_EQ(copy.GetOrignWidth(), 30u);
+    EXPECT_EQ(copy.GetOrignHeight(), 20u);
+    EXPECT_EQ(copy.GetXDPI(), 300);
+    EXPECT_TRUE(copy.AlphaIsValid());
+    EXPECT_EQ(MaxDiff(src, copy), 0);
+
+    CxImage target;
+    target.SetOrignWidth(77);
+    target.Transfer(copy);
+    EXPECT_FALSE(copy.IsValid());
+    EXPECT_EQ(target.GetOrignWidth(), 77u);
+    EXPECT_EQ(target.GetWidth(), 30u);
+}
+
+TEST(CxImageCore, QImageViews) {
+    CxImage img = Pattern(5, 3, 24, false, false, true);
+    const QImage up = img.ToQImage();
+    const RGBQUAD top = img.GetPixelColor(2, 2);   // library row 2 = top row
+    EXPECT_EQ(up.pixel(2, 0), qRgb(top.rgbRed, top.rgbGreen, top.rgbBlue));
+    const QImage view = img.MirroredView();
+    EXPECT_EQ(view.constBits(), img.GetBits(0));   // no copy
+    EXPECT_EQ(view.pixel(2, 2), up.pixel(2, 0));
+
+    CxImage back;
+    ASSERT_TRUE(back.FromQImage(img.ToQImage()));
+    EXPECT_EQ(MaxDiff(img, back), 0);
+    CxImage withAlpha = Pattern(13, 7, 8, false, true, true);
+    ASSERT_TRUE(back.FromQImage(withAlpha.ToQImage()));
+    EXPECT_TRUE(back.AlphaIsValid());
+    EXPECT_TRUE(SameAlpha(withAlpha, back));
+}
+
+// ------------------------------------------------------------------ codecs
+
+struct RoundTrip {
+    ImageFormat format;
+    uint32_t bpp;
+    bool alpha;
+    uint32_t expectBpp;   // depth after decoding
+    bool expectAlpha;
+    int tolerance;        // channel difference allowed
+};
+
+class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(CodecRoundTrip, KeepsPixelsDepthAndAlpha) {
+    const RoundTrip& c = GetParam();
+    CxImage img = Pattern(13, 7, c.bpp, false, c.alpha, true);
+    const QByteArray bytes = Encode(img, c.format);
+    ASSERT_FALSE(bytes.isEmpty());
+    CxImage back;
+    ASSERT_TRUE(Decode(back, bytes)) << back.GetLastError().toStdString();   // detected from the content
+    EXPECT_EQ(back.GetFormat(), c.format);
+    EXPECT_EQ(back.GetWidth(), img.GetWidth());
+    EXPECT_EQ(back.GetHeight(), img.GetHeight());
+    EXPECT_EQ(back.GetBpp(), c.expectBpp);
+    EXPECT_EQ(back.AlphaIsValid(), c.expectAlpha);
+    EXPECT_LE(MaxDiff(img, back), c.tolerance);
+    if (c.expectAlpha) {
+        EXPECT_TRUE(SameAlpha(img, back));
+    }
+    EXPECT_EQ(back.GetOrignWidth(), img.GetWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodecRoundTrip,
+    ::testing::Values(RoundTrip{ImageFormat::Bmp, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Bmp, 4, false, 4, false, 0},
+                      RoundTrip{ImageFormat::Bmp, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Bmp, 24, false, 24, false, 0},
+                      RoundTrip{ImageFormat::Bmp, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Bmp, 8, true, 24, true, 0},
+                      RoundTrip{ImageFormat::Png, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Png, 4, false, 4, false, 0},
+                      RoundTrip{ImageFormat::Png, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Png, 24, false, 24, false, 0},
+                      RoundTrip{ImageFormat::Png, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Png, 4, true, 24, true, 0},
+                      RoundTrip{ImageFormat::Gif, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Gif, 4, false, 4, false, 0},
+                      RoundTrip{ImageFormat::Gif, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Gif, 24, false, 8, false, 0},
+                      RoundTrip{ImageFormat::Jpg, 24, false, 24, false, 40}, RoundTrip{ImageFormat::Jpg, 24, true, 24, false, 40}));
+
+TEST(CxImageCodecs, GifKeepsTransparencyAsIndex) {
+    CxImage img = Pattern(13, 7, 8, false, false, true);
+    img.SetTransIndex(5);
+    CxImage back;
+    ASSERT_TRUE(Decode(back, Encode(img, ImageFormat::Gif)));
+    EXPECT_EQ(back.GetTransIndex(), 5);
+
+    // Alpha below half becomes the transparent index.
+    CxImage rgba = Pattern(13, 7, 24, false, true, true);
+    ASSERT_TRUE(Decode(back, Encode(rgba, ImageFormat::Gif)));
+    ASSERT_GE(back.GetTransIndex(), 0);
+    EXPECT_EQ(back.GetPixelIndex(0, 0), back.GetTransIndex());   // alpha 0 there
+}
+
+TEST(CxImageCodecs, GifTooManyColoursIsReducedNotRefused) {
+    CxImage img;
+    ASSERT_TRUE(img.Create(64, 64, 24));
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) img.SetPixelColor(x, y, MakeRGBQuad(int(x * 4), int(y * 4), int((x ^ y) * 4)));
+    CxImage back;
+    ASSERT_TRUE(Decode(back, Encode(img, ImageFormat::Gif)));
+    EXPECT_EQ(back.GetBpp(), 8u);
+    EXPECT_LE(MaxDiff(img, back), 40);
+}
+
+TEST(CxImageCodecs, JpegQualityProgressiveGreyAndDpi) {
+    CxImage img = Pattern(64, 48, 24, false, false, true);
+    img.SetXDPI(300);
+    img.SetYDPI(150);
+    img.SetJpegQuality(95);
+    const QByteArray q95 = Encode(img, ImageFormat::Jpg);
+    img.SetJpegQuality(20);
+    const QByteArray q20 = Encode(img, ImageFormat::Jpg);
+    EXPECT_LT(q20.size(), q95.size());
+    img.SetJpegProgressive(true);
+    const QByteArray prog = Encode(img, ImageFormat::Jpg);
+    CxImage back;
+    ASSERT_TRUE(Decode(back, prog));
+    EXPECT_EQ(back.GetXDPI(), 300);
+    EXPECT_EQ(back.GetYDPI(), 150);
+
+    CxImage grey;
+    ASSERT_TRUE(grey.Create(16, 16, 8));   // grey ramp palette
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x) grey.SetPixelIndex(x, y, uint8_t(x * 16));
+    ASSERT_TRUE(Decode(back, Encode(grey, ImageFormat::Jpg)));
+    EXPECT_EQ(back.GetBpp(), 8u);
+    EXPECT_TRUE(back.IsGrayScale());
+}
+
+TEST(CxImageCodecs, JpegReducedDecodeKeepsFullSize) {
+    CxImage img = Pattern(400, 300, 24, false, false, true);
+    const QByteArray bytes = Encode(img, ImageFormat::Jpg);
+    CxImage small;
+    small.SetDecodeMaxSize(85, 80);
+    ASSERT_TRUE(Decode(small, bytes));
+    // 1/2: the smallest step that still covers 85 x 80 (1/4 would give 100 x 75).
+    EXPECT_EQ(small.GetWidth(), 200u);
+    EXPECT_EQ(small.GetHeight(), 150u);
+    EXPECT_EQ(small.GetOrignWidth(), 400u);
+    EXPECT_EQ(small.GetOrignHeight(), 300u);
+}
+
+TEST(CxImageCodecs, JpegCmykIsConverted) {
+    // An Adobe-style (inverted) CMYK file of one colour.
+    std::vector<uint8_t> row(8 * 4);
+    for (int x = 0; x < 8; ++x) {
+        row[size_t(x) * 4 + 0] = 255;   // inverted C = 0
+        row[size_t(x) * 4 + 1] = 0;     // inverted M = 255
+        row[size_t(x) * 4 + 2] = 255;   // inverted Y = 0
+        row[size_t(x) * 4 + 3] = 255;   // inverted K = 0
+    }
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&c, &out, &outSize);
+    c.image_width = 8;
+    c.image_height = 8;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    CxImage img;
+    ASSERT_TRUE(Decode(img, bytes)) << img.GetLastError().toStdString();
+    const RGBQUAD p = img.GetPixelColor(3, 3);
+    EXPECT_GT(p.rgbRed, 200);   // full magenta on white paper
+    EXPECT_LT(p.rgbGreen, 60);
+    EXPECT_GT(p.rgbBlue, 200);
+}
+
+namespace {
+
+// PNG forms our encoder never writes, made with libpng directly.
+QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_t>& rows, const png_color* pal = nullptr,
+                    int npal = 0, const png_byte* trans = nullptr, int ntrans = 0, bool interlace = false) {
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out, [](png_structp p, png_bytep d, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(d), qsizetype(n));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, ctype,
+                 interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (pal) png_set_PLTE(png, info, pal, npal);
+    if (trans) png_set_tRNS(png, info, trans, ntrans, nullptr);
+    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dpi
+    png_write_info(png, info);
+    const size_t stride = rows.size() / size_t(h);
+    std::vector<png_bytep> ptrs(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) ptrs[size_t(y)] = const_cast<png_bytep>(rows.data() + size_t(y) * stride);
+    png_write_image(png, ptrs.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
+
+TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
+    // 16-bit RGB: strips to 8 bits (high bytes), 300 dpi.
+    std::vector<uint8_t> rgb16(3 * 2 * 6);
+    for (size_t i = 0; i < rgb16.size(); i += 2) rgb16[i] = uint8_t(i * 9);
+    CxImage img;
+    ASSERT_TRUE(Decode(img, WritePng(3, 2, 16, PNG_COLOR_TYPE_RGB, rgb16)));
+    EXPECT_EQ(img.GetBpp(), 24u);
+    EXPECT_EQ(img.GetXDPI(), 300);
+    EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 0);     // top-left, first sample
+    EXPECT_EQ(img.GetPixelColor(0, 1).rgbGreen, 18);
+
+    // 2-bit grey: a four-step ramp.
+    ASSERT_TRUE(Decode(img, WritePng(4, 1, 2, PNG_COLOR_TYPE_GRAY, {0x1b})));
+    EXPECT_EQ(img.GetPixelColor(1, 0).rgbRed, 85);
+    EXPECT_EQ(img.GetPixelColor(3, 0).rgbGreen, 255);
+
+    // Grey + alpha: 8-bit grey with an alpha plane.
+    std::vector<uint8_t> ga = {10, 255, 20, 0, 30, 128, 40, 1};
+    ASSERT_TRUE(Decode(img, WritePng(2, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, ga)));
+    EXPECT_EQ(img.GetBpp(), 8u);
+    ASSERT_TRUE(img.AlphaIsValid());
+    EXPECT_EQ(img.AlphaGet(1, 1), 0);
+    EXPECT_EQ(img.GetPixelColor(0, 0).rgbRed, 30);
+
+    // Palette with one transparent entry -> transparent index; with partial
+    // alpha -> colour + alpha plane. Interlaced.
+    const png_color pal[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    std::vector<uint8_t> idx = {0, 1, 2, 1, 2, 0, 2, 0, 1};
+    const png_byte oneOff[2] = {255, 0};
+    ASSERT_TRUE(Decode(img, WritePng(3, 3, 8, PNG_COLOR_TYPE_PALETTE, idx, pal, 3, oneOff, 2, true)));
+    EXPECT_EQ(img.GetBpp(), 8u);
+    EXPECT_EQ(img.GetTransIndex(), 1);
+    EXPECT_EQ(img.GetPixelIndex(2, 1), 0);   // middle row, last column
+    const png_byte partial[3] = {255, 128, 0};
+    ASSERT_TRUE(Decode(img, WritePng(3, 3, 8, PNG_COLOR_TYPE_PALETTE, idx, pal, 3, partial, 3, true)));
+    EXPECT_EQ(img.GetBpp(), 24u);
+    ASSERT_TRUE(img.AlphaIsValid());
+    EXPECT_EQ(img.AlphaGet(1, 2), 128);   // top row, index 1
+    EXPECT_EQ(img.GetPixelColor(2, 2).rgbBlue, 255);
+
+    // Our interlaced output reads back the same.
+    CxImage src = Pattern(17, 9, 24, false, true, true);
+    src.SetPngInterlaced(true);
+    ASSERT_TRUE(Decode(img, Encode(src, ImageFormat::Png)));
+    EXPECT_EQ(MaxDiff(src, img), 0);
+    EXPECT_TRUE(SameAlpha(src, img));
+}
+
+TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
+    CxImage img;
+    // Core header, 8 bits, 3-byte palette.
+    QByteArray pal3;
+    for (int i = 0; i < 256; ++i) pal3.append(char(i)).append(char(0)).append(char(255 - i));
+    ASSERT_TRUE(Decode(img, MakeBmp(12, 2, 2, 8, 0, pal3, QByteArray("\x01\x02\0\0\x03\x04\0\0", 8))));
+    EXPECT_EQ(img.GetPixelIndex(1, 1), 4);
+    EXPECT_EQ(img.GetPaletteColor(3).rgbBlue, 3);
+    EXPECT_EQ(img.GetPaletteColor(3).rgbRed, 252);
+
+    // 16-bit 5-6-5 bit fields in a v4 header, top-down.
+    const QByteArray masks = Bytes().le32(0xf800).le32(0x07e0).le32(0x001f).b;
+    // Top-left red, top-right blue, bottom-left green, white.
+    const QByteArray px16 = Bytes().le16(0xf800).le16(0x001f).le16(0x07e0).le16(0xffff).b;
+    ASSERT_TRUE(Decode(img, MakeBmp(108, 2, -2, 16, 3, QByteArray(), px16, masks)));
+    EXPECT_EQ(img.GetBpp(), 24u);
+    EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 255);
+    EXPECT_EQ(img.GetPixelColor(1, 1).rgbBlue, 255);
+    EXPECT_EQ(img.GetPixelColor(0, 0).rgbGreen, 255);
+
+    // 32 bits in a 40-byte header with masks after it; unused fourth byte
+    // (all zero) is not alpha.
+    const QByteArray px32 = Bytes().le32(0x00112233).le32(0x00445566).b;
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32)));
+    EXPECT_FALSE(img.AlphaIsValid());
+    EXPECT_EQ(img.GetPixelColor(1, 0).rgbRed, 0x44);
+    EXPECT_EQ(img.GetPixelColor(1, 0).rgbBlue, 0x66);
+}
+
+TEST(CxImageCodecs, BmpRunLengthWithMovesIsBounded) {
+    Bytes pal;
+    for (int i = 0; i < 256; ++i) pal.le32(uint32_t(i * 0x010101));
+    // RLE8 4x3: run of 3 x 7, end of line, delta (1, 1), literal of 3
+    // pixels (padded), a delta far outside, then a run past the last row.
+    const QByteArray rle("\x03\x07\x00\x00\x00\x02\x01\x01\x00\x03\x09\x0a\x0b\x00\x00\x02\xff\xff\x40\x05\x00\x01", 22);
+    CxImage img;
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 3, 8, 1, pal.b, rle)));
+    EXPECT_EQ(img.GetPixelIndex(0, 0), 7);
+    EXPECT_EQ(img.GetPixelIndex(2, 0), 7);
+    EXPECT_EQ(img.GetPixelIndex(3, 0), 0);
+    EXPECT_EQ(img.GetPixelIndex(1, 2), 9);   // moved to (1, line 2)
+    EXPECT_EQ(img.GetPixelIndex(2, 2), 10);
+    EXPECT_EQ(img.GetPixelIndex(3, 2), 11);
+    // A literal that runs past the row end is cut at the edge.
+    const QByteArray wide("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x01", 10);
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 1, 8, 1, pal.b, wide)));
+    EXPECT_EQ(img.GetPixelIndex(3, 0), 4);
+
+    // RLE4: runs alternate the two nibbles.
+    const QByteArray pal16 = pal.b.left(64);
+    const QByteArray rle4("\x05\x12\x00\x00\x00\x01", 6);
+    ASSERT_TRUE(Decode(img, MakeBmp(40, 6, 2, 4, 2, pal16, rle4)));
+    EXPECT_EQ(img.GetPixelIndex(0, 0), 1);
+    EXPECT_EQ(img.GetPixelIndex(1, 0), 2);
+    EXPECT_EQ(img.GetPixelIndex(4, 0), 1);
+    EXPECT_EQ(img.GetPixelIndex(5, 0), 0);
+}
+
+TEST(CxImageCodecs, DamagedFilesFailWithText) {
+    CxImage img = Pattern(13, 7, 24, false, false, true);
+    const QByteArray good[] = {Encode(img, ImageFormat::Bmp), Encode(img, ImageFormat::Png),
+                               Encode(img, ImageFormat::Gif), Encode(img, ImageFormat::Jpg)};
+    for (const QByteArray& g : good) {
+        for (int cut : {2, 10, 30}) {
+            CxImage back;
+            const bool ok = Decode(back, g.left(cut));
+            if (!ok) {
+                EXPECT_FALSE(back.GetLastError().isEmpty());
+            }
+        }
+        // Garbage after a valid signature never crashes.
+        QByteArray junk = g.left(8) + QByteArray(200, '\xff');
+        CxImage back;
+        Decode(back, junk);
+    }
+    CxImage back;
+    EXPECT_FALSE(Decode(back, QByteArray("hello world, not a picture")));
+    EXPECT_EQ(back.GetLastError(), QStringLiteral("Decode: Unknown or wrong format"));
+    EXPECT_FALSE(back.IsValid());
+    // Bad header values.
+    EXPECT_FALSE(Decode(back, MakeBmp(40, 0, 5, 24, 0, QByteArray(), QByteArray(16, 0))));
+    EXPECT_FALSE(Decode(back, MakeBmp(40, 5, 5, 7, 0, QByteArray(), QByteArray(16, 0))));
+    EXPECT_FALSE(Decode(back, MakeBmp(40, 5, 5, 24, 4, QByteArray(), QByteArray(16, 0))));
+    EXPECT_FALSE(Decode(back, MakeBmp(77, 5, 5, 24, 0, QByteArray(), QByteArray(16, 0))));
+}
+
+TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
+    // Headers claim huge pictures with only a few bytes behind them.
+    const QByteArray bmp = MakeBmp(40, 100000, 100000, 24, 0, QByteArray(), QByteArray(8, 0));
+    CxImage img;
+    EXPECT_FALSE(Decode(img, bmp));
+    EXPECT_TRUE(img.GetLastError().contains(QStringLiteral("exceeds"))) << img.GetLastError().toStdString();
+
+    LimitsGuard guard(64, 64, 1 << 20);
+    CxImage big = Pattern(60, 60, 24, false, false, true);
+    const QByteArray encoded[] = {Encode(big, ImageFormat::Bmp), Encode(big, ImageFormat::Png),
+                                  Encode(big, ImageFormat::Gif), Encode(big, ImageFormat::Jpg)};
+    CxImage::SetMaxDimensions(32, 32, 1 << 20);
+    for (const QByteArray& e : encoded) {
+        CxImage back;
+        EXPECT_FALSE(Decode(back, e));
+        EXPECT_TRUE(back.GetLastError().contains(QStringLiteral("exceeds"))) << back.GetLastError().toStdString();
+    }
+    EXPECT_EQ(img.Create(33, 10, 24), nullptr);
+    CxImage::SetMaxDimensions(1000, 1000, 1000);
+    EXPECT_EQ(img.Create(100, 100, 24), nullptr);
+    EXPECT_EQ(img.GetLastError(), QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+}
+
+// ------------------------------------------------------------------ type numbers
+
+TEST(CxImageTypes, QuillaneNumbering) {
+    NumberingGuard n(CxTypeNumbering::Quillane);
+    CxImage src = Pattern(30, 20, 24, false, false, true);
+    const QByteArray png = Encode(src, ImageFormat::Png);
+    CxImage img;
+    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 12));
+    EXPECT_EQ(img.GetLastError(), QStringLiteral("Unsupported operation for this format"));
+    ASSERT_TRUE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 3));
+    EXPECT_EQ(img.GetOrignWidth(), 30u);
+    EXPECT_EQ(img.GetType(), 3u);
+    // Type 0 is BMP here: a PNG does not decode as one, and the picture stays.
+    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 0));
+    EXPECT_TRUE(img.IsValid());
+    EXPECT_EQ(CxImage::FormatFromType(9), ImageFormat::Wmf);
+}
+
+TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
+    NumberingGuard n(CxTypeNumbering::Ombrevane);
+    CxImage src = Pattern(300, 200, 24, false, false, true);
+    const QByteArray jpg = Encode(src, ImageFormat::Jpg);
+    const auto* data = reinterpret_cast<const uint8_t*>(jpg.constData());
+    CxImage img;
+    ASSERT_TRUE(img.Decode(data, size_t(jpg.size()), 0));
+    EXPECT_EQ(img.GetOrignWidth(), 0u);   // type 0 leaves it alone
+    CxImage typed;
+    ASSERT_TRUE(typed.Decode(data, size_t(jpg.size()), 3));
+    ASSERT_TRUE(typed.Resample(150, 100, RS_BILINEAR));
+    EXPECT_EQ(typed.GetOrignWidth(), 300u);
+    EXPECT_EQ(typed.GetOrignHeight(), 200u);
+    EXPECT_EQ(typed.GetOrignBpp(), 24u);
+    EXPECT_FALSE(typed.Decode(data, size_t(jpg.size()), 16));
+    EXPECT_EQ(typed.GetLastError(), QStringLiteral("Decode: Unknown or wrong format"));
+    EXPECT_EQ(CxImage::TypeFromFormat(ImageFormat::Bmp), 1u);
+}
+
+TEST(CxImageTypes, LoadAndSaveFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CxImage src = Pattern(13, 7, 8, false, false, true);
+    const QString path = dir.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(src.Save(path, 3));
+    CxImage img(path, 3);
+    EXPECT_TRUE(img.IsValid());
+    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("missing.png")), 3));
+    EXPECT_FALSE(img.GetLastError().isEmpty());
+    EXPECT_FALSE(src.Save(dir.filePath(QStringLiteral("no/such/dir/a.png")), 3));
+    EXPECT_FALSE(src.GetLastError().isEmpty());
+}
+
+// ------------------------------------------------------------------ resampling
+
+TEST(CxImageResample, ModesAndFullSizeHeader) {
+    // A 2x2 checker of black and white reduced to one pixel averages them.
+    CxImage img;
+    ASSERT_TRUE(img.Create(40, 40, 24));
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 40; ++x) {
+            const int v = ((x ^ y) & 1) ? 255 : 0;
+            img.SetPixelColor(x, y, MakeRGBQuad(v, v, v));
+        }
+    img.SetOrignWidth(3000);
+    for (int mode : {RS_BILINEAR, RS_BICUBIC, RS_BOX}) {
+        CxImage r(img);
+        r.SetOrignWidth(3000);
+        ASSERT_TRUE(r.Resample(4, 4, mode));
+        EXPECT_EQ(r.GetWidth(), 4u);
+        EXPECT_NEAR(r.GetPixelColor(2, 2).rgbRed, 128, 2) << mode;
+        EXPECT_EQ(r.GetOrignWidth(), 3000u);
+    }
+    // Nearest keeps the depth and the colour table.
+    CxImage p = Pattern(13, 7, 4, false, true, true);
+    ASSERT_TRUE(p.Resample(26, 14, RS_NEAREST));
+    EXPECT_EQ(p.GetBpp(), 4u);
+    EXPECT_EQ(p.GetPixelIndex(2, 2), (1 * 7 + 1 * 3 + (1 * 1) % 5) % 16);
+    EXPECT_TRUE(p.AlphaIsValid());
+    // Interpolating modes on colour tables give true colour, on grey ramps grey.
+    CxImage q = Pattern(13, 7, 8, false, false, true);
+    ASSERT_TRUE(q.Resample(7, 3));
+    EXPECT_EQ(q.GetBpp(), 24u);
+    CxImage g;
+    ASSERT_TRUE(g.Create(8, 8, 8));
+    g.Clear(100);
+    ASSERT_TRUE(g.Resample(20, 20, RS_BICUBIC));
+    EXPECT_EQ(g.GetBpp(), 8u);
+    EXPECT_EQ(g.GetPixelIndex(10, 10), 100);
+    // A separate destination leaves the source alone.
+    CxImage dst;
+    ASSERT_TRUE(img.Resample(10, 10, RS_BILINEAR, &dst));
+    EXPECT_EQ(img.GetWidth(), 40u);
+    EXPECT_EQ(dst.GetWidth(), 10u);
+    EXPECT_FALSE(img.Resample(0, 10));
+}
+
+TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
+    CxImage img = Pattern(200, 200, 24, false, false, true);
+    img.SetEscape(1);
+    EXPECT_FALSE(img.Resample(100, 100));
+    EXPECT_EQ(img.GetWidth(), 200u);
+    img.SetEscape(0);
+    img.SetProgressRange(40, 60);
+    ASSERT_TRUE(img.Resample(100, 100));
+    EXPECT_EQ(img.GetProgress(), 60);
+}

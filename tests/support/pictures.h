@@ -1,0 +1,111 @@
+#pragma once
+// Small pictures for tests, read and written as they are seen: x from the
+// left, y from the TOP (the picture class counts its rows from the bottom),
+// and comparisons of two pictures.
+
+#include "platform/geometry/geometry.h"
+#include "platform/image/ximage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+// Colour at (x, y), alpha left out; out of range: the picture's answer.
+inline RGBQUAD PixelAt(const CxImage& img, long x, long y) {
+    return img.GetPixelColor(x, long(img.GetHeight()) - 1 - y, false);
+}
+inline COLORREF ColorAt(const CxImage& img, long x, long y) {
+    const RGBQUAD c = PixelAt(img, x, y);
+    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+inline uint8_t AlphaAt(const CxImage& img, long x, long y) { return img.AlphaGet(x, long(img.GetHeight()) - 1 - y); }
+inline void PutPixel(CxImage& img, long x, long y, RGBQUAD c) {
+    img.SetPixelColor(x, long(img.GetHeight()) - 1 - y, c);
+}
+
+// Makes `img` a w x h 24-bit picture whose pixel (x, y) is fn(x, y), an
+// RGBQUAD or a COLORREF. False when it cannot be created (no pixels).
+template <class Fn>
+bool Fill24(CxImage& img, int w, int h, Fn&& fn) {
+    if (w <= 0 || h <= 0 || !img.Create(uint32_t(w), uint32_t(h), 24)) return false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.SetPixelColor(x, h - 1 - y, fn(x, y));
+    return true;
+}
+template <class Fn>
+CxImage Make24(int w, int h, Fn&& fn) {
+    CxImage img;
+    EXPECT_TRUE(Fill24(img, w, h, fn));
+    return img;
+}
+
+// A w x h picture at bpp (1, 4, 8, 24) with a pattern that uses every
+// colour-table entry; 1 bit gets black/white, 8 bits grey when `grey`,
+// else a colour table; with alpha, a gradient alpha plane; `smooth` leaves
+// out the fine detail of the blue channel.
+inline CxImage Pattern(uint32_t w, uint32_t h, uint32_t bpp, bool grey = false, bool alpha = false,
+                       bool smooth = false) {
+    CxImage img;
+    img.Create(w, h, bpp);
+    if (bpp <= 8 && !grey && bpp > 1) {
+        const uint32_t n = 1u << bpp;
+        for (uint32_t i = 0; i < n; ++i)
+            img.SetPaletteColor(uint8_t(i), uint8_t(i * 37 + 11), uint8_t(255 - i * 13), uint8_t(i * 91 + 3));
+    }
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            if (bpp <= 8) {
+                const uint32_t n = 1u << bpp;
+                img.SetPixelIndex(long(x), long(y), uint8_t((x * 7 + y * 3 + (x * y) % 5) % n));
+            } else {
+                img.SetPixelColor(long(x), long(y),
+                                  MakeRGBQuad(int((x * 255) / (w > 1 ? w - 1 : 1)), int((y * 255) / (h > 1 ? h - 1 : 1)),
+                                              smooth ? 128 : int((x + y) * 37 % 256)));
+            }
+        }
+    if (alpha) {
+        img.AlphaCreate();
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) img.AlphaSet(long(x), long(y), uint8_t((x * 255) / (w > 1 ? w - 1 : 1)));
+    }
+    return img;
+}
+
+// True when both pictures have the same size and the same colours (their
+// depths may differ).
+inline bool SamePixels(const CxImage& a, const CxImage& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x)
+            if (!(a.GetPixelColor(x, y, false) == b.GetPixelColor(x, y, false))) return false;
+    return true;
+}
+
+// Largest channel difference between two pictures of the same size (colour
+// and, when checkAlpha, alpha); -1 when the sizes differ.
+inline int MaxDiff(const CxImage& a, const CxImage& b, bool checkAlpha = false) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
+    int worst = 0;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            worst = std::max({worst, std::abs(p.rgbRed - q.rgbRed), std::abs(p.rgbGreen - q.rgbGreen),
+                              std::abs(p.rgbBlue - q.rgbBlue)});
+            if (checkAlpha) worst = std::max(worst, std::abs(int(a.AlphaGet(x, y)) - int(b.AlphaGet(x, y))));
+        }
+    return worst;
+}
+
+// Mean absolute channel difference (colour only); -1 when sizes differ.
+inline double MeanDiff(const CxImage& a, const CxImage& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
+    double sum = 0;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            sum += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) + std::abs(p.rgbBlue - q.rgbBlue);
+        }
+    return sum / (3.0 * a.GetWidth() * a.GetHeight());
+}
