@@ -1,4 +1,4 @@
-#include "tests/quillane/layoutfile/filebuilder.h"
+#include "tests/quillane/document/layoutfile/filebuilder.h"
 
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/drawimage.h"
