@@ -154,9 +154,15 @@ void CThumbListCore::OnThumbLoaded() {
     if (!result->HasImage()) {
         if (i >= 0) {
             CThumbListItem* item = GetItem(i);
-            // A file that yields no picture leaves the list, unless the item
-            // still shows an earlier thumbnail of it.
-            if (!(item->GetThumbObj() && item->GetThumbObj()->HasImage())) {
+            CThumbObj* shown = item->GetThumbObj();
+            if (shown && shown->HasImage() && QFileInfo::exists(path)) {
+                // The file still exists but no longer decodes: the item keeps
+                // the thumbnail it shows, and counts as done so the pass does
+                // not ask for this file again and again.
+                shown->m_bLoaded = true;
+                shown->m_bHasThumbnail = true;
+            } else {
+                // A file that is gone or yields no picture leaves the list.
                 m_newFiles.remove(path);
                 DeleteItem(i);
             }
