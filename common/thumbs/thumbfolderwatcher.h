@@ -1,9 +1,23 @@
 #pragma once
 // The watcher of a thumbnail list: half a second after a change in the
-// browsed folder it posts F5 with a repeat count of 17 to the list, which
-// rescans the folder keeping the current order of the items it still has.
+// browsed folder it posts the list's F5 refresh, with a repeat count of 17,
+// to its target; the list then rescans the folder keeping the order of the
+// items it still has.
 
 #include "common/thumbs/folderwatcher.h"
+
+#include <QEvent>
+
+// The F5 refresh as an event, so the list core takes it without a window.
+class CFolderRefreshEvent : public QEvent {
+public:
+    static QEvent::Type Type();
+    explicit CFolderRefreshEvent(int repeatCount) : QEvent(Type()), m_repeatCount(repeatCount) {}
+    int RepeatCount() const { return m_repeatCount; }
+
+private:
+    int m_repeatCount;
+};
 
 class CThumbFolderWatcher : public CFolderWatcher {
 public:

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -190,13 +189,11 @@ void CThumbListCore::UnwatchFolder(const QString& folder) {
 }
 
 bool CThumbListCore::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_F5) {
-            RefreshKey(key->count());
-            if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) UnwatchFolder(m_watchedFolder);
-            return true;
-        }
+    if (e->type() == CFolderRefreshEvent::Type()) {
+        RefreshKey(static_cast<CFolderRefreshEvent*>(e)->RepeatCount());
+        // A folder that is gone is no longer watched.
+        if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) UnwatchFolder(m_watchedFolder);
+        return true;
     }
     return QObject::event(e);
 }

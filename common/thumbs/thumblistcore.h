@@ -116,7 +116,7 @@ public:
     CThumbFolderWatcher& Watcher() { return m_watcher; }
 
 protected:
-    // F5 posted by the watcher (or forwarded by the window).
+    // The watcher's refresh.
     bool event(QEvent* e) override;
 
 private:
@@ -127,6 +127,7 @@ private:
         bool outstanding = false;  // a job was handed over and its result not taken yet
         std::unique_ptr<CThumbObj> result;
         bool readCache = true;
+        bool caching = true;       // m_bCaching as of the hand-over
         QString folder;            // the folder the loader works for
         uint64_t generation = 0;   // changes with the folder
         QString cacheError;        // a refused cache file, for the UI thread

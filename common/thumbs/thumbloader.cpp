@@ -99,6 +99,7 @@ void CThumbListCore::ScheduleNext() {
             m_block.path = path;
             ++m_block.serial;
             m_block.outstanding = true;
+            m_block.caching = m_bCaching;
             m_block.result.reset();
             m_workEvent.Set();
         }
@@ -185,7 +186,7 @@ void CThumbListCore::LoaderThreadProc() {
         if (m_stopEvent.IsSet()) break;
         QString path, folder;
         uint64_t serial = 0, generation = 0;
-        bool readCache = false;
+        bool readCache = false, caching = false;
         {
             std::lock_guard lock(m_mutex);
             if (!m_block.outstanding || m_block.result) continue;
@@ -194,9 +195,10 @@ void CThumbListCore::LoaderThreadProc() {
             folder = m_block.folder;
             generation = m_block.generation;
             readCache = m_block.readCache;
+            caching = m_block.caching;
             m_block.readCache = false;
         }
-        if (readCache && m_bCaching) ReadCacheFor(folder, generation);
+        if (readCache && caching) ReadCacheFor(folder, generation);
 
         // A cached thumbnail of the unchanged file is taken as it is; one of
         // a changed file is thrown away.
@@ -234,6 +236,8 @@ void CThumbListCore::LoaderThreadProc() {
             if (m_block.serial == serial) {
                 m_block.result = std::move(result);
                 handOver = true;
+            } else if (!made && m_block.generation == generation) {
+                m_cacheList.push_back(std::move(result));   // a newer job replaced this one: keep it for later
             }
         }
         if (handOver) QMetaObject::invokeMethod(this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);

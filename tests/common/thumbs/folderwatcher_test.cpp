@@ -7,7 +7,6 @@
 #include "tests/support/files.h"
 
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,13 +55,12 @@ private:
     std::vector<Change> m_changes;
 };
 
-class KeyTarget : public QObject {
+class RefreshTarget : public QObject {
 public:
-    std::vector<std::pair<int, int>> keys;   // key, repeat count
+    std::vector<int> refreshes;   // repeat counts
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const auto* k = static_cast<QKeyEvent*>(e);
-            keys.emplace_back(k->key(), k->count());
+        if (e->type() == CFolderRefreshEvent::Type()) {
+            refreshes.push_back(static_cast<CFolderRefreshEvent*>(e)->RepeatCount());
             return true;
         }
         return QObject::event(e);
@@ -185,7 +183,7 @@ TEST_F(FolderWatcherTest, StopWakesTheThreadAtOnce) {
 
 TEST_F(FolderWatcherTest, ThumbnailWatcherPostsF5HalfASecondLater) {
     EnsureGuiApplication();
-    KeyTarget target;
+    RefreshTarget target;
     QElapsedTimer t;
     {
         CThumbFolderWatcher w;
@@ -194,13 +192,13 @@ TEST_F(FolderWatcherTest, ThumbnailWatcherPostsF5HalfASecondLater) {
         ASSERT_TRUE(w.Start());
         t.start();
         ASSERT_TRUE(WriteAll(Path("new.jpg"), "x"));
-        ASSERT_TRUE(WaitUntil([&] { return !target.keys.empty(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return !target.refreshes.empty(); }, 2000));
         EXPECT_GE(t.elapsed(), CThumbFolderWatcher::kRefreshDelayMs - 20);
         EXPECT_LT(t.elapsed(), 1500);
-        EXPECT_EQ(target.keys.front(), std::make_pair(int(Qt::Key_F5), CThumbFolderWatcher::kRefreshRepeatCount));
+        EXPECT_EQ(target.refreshes.front(), CThumbFolderWatcher::kRefreshRepeatCount);
 
         // A stop during the half-second wait ends it early and posts nothing.
-        target.keys.clear();
+        target.refreshes.clear();
         ASSERT_TRUE(WriteAll(Path("other.jpg"), "x"));
         std::this_thread::sleep_for(150ms);
         t.restart();
@@ -208,7 +206,7 @@ TEST_F(FolderWatcherTest, ThumbnailWatcherPostsF5HalfASecondLater) {
         EXPECT_LT(t.elapsed(), 300);
     }
     PumpFor(700);
-    EXPECT_TRUE(target.keys.empty());
+    EXPECT_TRUE(target.refreshes.empty());
 }
 
 }  // namespace
