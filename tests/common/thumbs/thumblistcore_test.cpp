@@ -49,10 +49,11 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
         PumpFor(20);
     }
-    static void Backdate(const QString& path) {
+    // Moves the file's modification time by `seconds` from now.
+    static void Touch(const QString& path, int seconds) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
     }
 
     QTemporaryDir m_dir;
@@ -107,7 +108,7 @@ TEST_F(ThumbListCoreTest, SecondVisitTakesTheCacheAndLeavesItAlone) {
         Visit(first);
     }
     ASSERT_TRUE(QFileInfo::exists(CachePath()));
-    Backdate(CachePath());
+    Touch(CachePath(), -3600);
     const QDateTime written = QFileInfo(CachePath()).lastModified();
     const QByteArray bytes = ReadAll(CachePath());
 
@@ -133,11 +134,7 @@ TEST_F(ThumbListCoreTest, ReplacedPictureIsMadeAgainAndTheCacheRewritten) {
     }
     // p01 replaced by a larger picture with a newer time.
     ASSERT_TRUE(WritePicture(Path("p01.png"), 160, 40, ImageFormat::Png));
-    {
-        QFile f(Path("p01.png"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
-    }
+    Touch(Path("p01.png"), 60);
     CRecordingHost host;
     CThumbListCore second(&host);
     Visit(second);
@@ -173,11 +170,7 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     // A file that no longer decodes keeps the thumbnail it shows, and the
     // pass ends instead of asking for it again and again.
     ASSERT_TRUE(WriteAll(Path("p01.png"), QByteArray(100, 'y')));
-    {
-        QFile f(Path("p01.png"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
-    }
+    Touch(Path("p01.png"), 60);
     const int decoded = core.GetDecodedCount();
     core.RefreshKey(0);
     PumpFor(300);
