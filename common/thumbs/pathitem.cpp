@@ -216,6 +216,17 @@ bool CPathItem::GetFileSize(uint64_t& size) {
     return ok;
 }
 
+uint64_t CPathItem::GetFileSize() {
+    uint64_t size = 0;
+    GetFileSize(size);
+    return size;
+}
+
+QDateTime CPathItem::GetFileTime(int kind) {
+    QDateTime time;
+    return GetFileTime(time, kind) ? time : QDateTime();
+}
+
 bool CPathItem::GetFileTime(QDateTime& time, int kind) {
     const bool ok = RefreshFileInfo();
     time = kind == 0 ? m_info.created : kind == 2 ? m_info.written : m_info.accessed;

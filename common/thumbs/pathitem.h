@@ -59,8 +59,10 @@ public:
     // file cannot be read.
     bool RefreshFileInfo();
     bool GetFileSize(uint64_t& size);
+    uint64_t GetFileSize();   // 0 when the file cannot be read
     // kind 0 creation, 2 last write, anything else last access; local time.
     bool GetFileTime(QDateTime& time, int kind);
+    QDateTime GetFileTime(int kind);   // invalid when the file cannot be read
 
     int GetArgumentCount() const;
     // index < 0: the whole argument text; else the name (wantName) or the

@@ -1,5 +1,6 @@
-// Thumbnails as they are made, fitted, drawn and stored.
+// Thumbnails as they are made, fitted, drawn and stored; their badge colours.
 
+#include "common/thumbs/extensioncolor.h"
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumbobj.h"
 
@@ -170,6 +171,14 @@ TEST_F(ThumbObjTest, ListItemOwnsItsThumbnail) {
     // Handing the same object again keeps it (no double owner).
     EXPECT_TRUE(item.SetThumbObj(std::unique_ptr<CThumbObj>(raw)));
     EXPECT_EQ(item.GetThumbObj(), raw);
+}
+
+TEST(ExtensionColors, BadgeByExtension) {
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".png")), RGB(231, 223, 214));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".PSD")), RGB(255, 255, 222));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".Tiff")), RGB(189, 203, 231));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".xyz")), RGB(255, 255, 255));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral("png")), RGB(255, 255, 255));   // the dot belongs to it
 }
 
 }  // namespace
