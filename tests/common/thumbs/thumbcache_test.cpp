@@ -133,6 +133,26 @@ TEST(ThumbCacheFile, ReadsItBack) {
     EXPECT_EQ(ThumbCacheBytes(kFolder, Borrow(r.objects)), GoldenFile());
 }
 
+TEST(ThumbCacheFile, EightBitTextIsGbkAndOtherTextWide) {
+    // Written on Windows: 8-bit strings in the GBK code page.
+    const QString folder = QStringLiteral("C:\\\u7167\u7247\\");   // C:\照片\ (GBK d5d5 c6ac)
+    QByteArray gbk = GoldenFile();
+    gbk.replace(QByteArray("\x03/p/", 4), QByteArray("\x08" "C:\\\xd5\xd5\xc6\xac\\", 9));
+    gbk.replace(QByteArray("\x08/p/a.bmp", 9), QByteArray("\x0d" "C:\\\xd5\xd5\xc6\xac\\a.bmp", 14));
+    gbk.replace(QByteArray("\x08/p/b.bmp", 9), QByteArray("\x0d" "C:\\\xd5\xd5\xc6\xac\\b.bmp", 14));
+    ThumbCacheRead r = ParseThumbCache(gbk, &folder);
+    ASSERT_EQ(r.status, ThumbCacheRead::Read) << r.error.toStdString();
+    EXPECT_EQ(r.objects[1]->GetPath(), folder + QStringLiteral("b.bmp"));
+
+    // Written here: a name beyond ASCII goes in the wide form and reads back.
+    const QString here = QStringLiteral("/home/u/\u7167\u7247/");
+    auto objs = GoldenObjects();
+    for (auto& o : objs) o->m_strPath = here + o->m_strFileName;
+    r = ParseThumbCache(ThumbCacheBytes(here, Borrow(objs)), &here);
+    ASSERT_EQ(r.status, ThumbCacheRead::Read) << r.error.toStdString();
+    EXPECT_EQ(r.objects[0]->GetPath(), here + QStringLiteral("a.bmp"));
+}
+
 TEST(ThumbCacheFile, FilesThatAreNoCacheOfThisFolder) {
     const QString other = QStringLiteral("/P/");
     EXPECT_EQ(ParseThumbCache(GoldenFile(), &other).status, ThumbCacheRead::NoCache);   // case counts
