@@ -1,6 +1,7 @@
 #include "tools/qlxdump/layoutjson.h"
 
 #include "tools/qlxdump/jsonwriter.h"
+#include "tools/qlxdump/picturejson.h"
 
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
@@ -8,7 +9,6 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 
-#include "platform/image/ximage.h"
 
 using namespace quillane;
 
@@ -50,21 +50,8 @@ void WriteImage(JsonWriter& w, const CDrawImage& obj) {
     w.Field("name", obj.m_strName);
     w.Field("framePath", obj.m_strFramePath);
     w.Field("hasCaption", obj.m_bHasCaption);
-    const CxImage* image = obj.m_pImage.get();
     w.Key("image");
-    if (image && image->IsValid()) {
-        const BITMAPINFOHEADER& full = image->GetOrignHeader();
-        w.BeginObject();
-        w.Field("width", image->GetWidth());
-        w.Field("height", image->GetHeight());
-        w.Field("bpp", image->GetBpp());
-        w.Field("fullWidth", full.biWidth);
-        w.Field("fullHeight", full.biHeight);
-        w.Field("fullBpp", int(full.biBitCount));
-        w.EndObject();
-    } else {
-        w.Null();
-    }
+    WritePicture(w, obj.m_pImage.get());
     w.Key("edits").BeginArray();
     for (const auto& op : obj.m_editOps)
         w.BeginArray().Int(op->op).Int(op->p1).Int(op->p2).Int(op->p3).Int(op->p4).EndArray();

@@ -1,16 +1,20 @@
 // qlxdump FILE.qlx: prints the layout as one JSON document on stdout.
 // The layout is opened exactly as the program opens it; what the program
-// would show in a message box goes to stderr. Exit codes: 0 the JSON was
-// printed, 1 the file was refused (or is of a kind not supported yet),
-// 2 usage error.
+// would show in a message box goes to stderr. qlxdump FILE.brw prints a
+// thumbnail cache file, read by the programs' own cache reader. Exit codes:
+// 0 the JSON was printed, 1 the file was refused, 2 usage error.
 
+#include "tools/qlxdump/brwjson.h"
 #include "tools/qlxdump/layoutjson.h"
+
+#include "common/thumbs/thumbcache.h"
 
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
 #include "platform/ui/messagebox.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 
@@ -61,6 +65,37 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
     }
 }
 
+bool WriteOut(const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+// A cache file is read whatever folder it names (the reader of the programs
+// also wants it to name the browsed folder, which a file on its own has not).
+int DumpThumbCache(const QString& path, const char* shownPath) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, file.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    if (file.size() > kMaxThumbCacheBytes) {
+        std::fprintf(stderr, "qlxdump: %s: too large for a thumbnail cache file\n", shownPath);
+        return 1;
+    }
+    const ThumbCacheRead cache = ParseThumbCache(file.readAll(), nullptr);
+    switch (cache.status) {
+    case ThumbCacheRead::NoCache:
+        std::fprintf(stderr, "qlxdump: %s: not a thumbnail cache file\n", shownPath);
+        return 1;
+    case ThumbCacheRead::Error:
+        std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, cache.error.toLocal8Bit().constData());
+        return 1;
+    case ThumbCacheRead::Read:
+        break;
+    }
+    return WriteOut(ThumbCacheToJson(cache)) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,10 +117,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(appArgc, appArgv);
 
     const QString path = QString::fromLocal8Bit(argv[1]);
-    if (path.endsWith(QLatin1String(".brw"), Qt::CaseInsensitive)) {
-        std::fprintf(stderr, "qlxdump: %s: thumbnail cache files are not supported yet\n", argv[1]);
-        return 1;
-    }
+    if (path.endsWith(QLatin1String(".brw"), Qt::CaseInsensitive)) return DumpThumbCache(path, argv[1]);
 
     static CStderrMessages messages;
     InstallMessageBoxes(&messages);
@@ -96,11 +128,7 @@ int main(int argc, char** argv) {
     {
         CQuillaneDoc doc;
         if (doc.OnOpenDocument(path)) {
-            const QByteArray json = LayoutToJson(doc);
-            status = std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size()) &&
-                             std::fflush(stdout) == 0
-                         ? 0
-                         : 1;
+            status = WriteOut(LayoutToJson(doc)) ? 0 : 1;
         }
     }
     g_pUndoManager = nullptr;

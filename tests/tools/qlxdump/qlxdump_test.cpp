@@ -7,6 +7,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
+#include "common/thumbs/thumbcache.h"
 #include "platform/image/ximagebmp.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
@@ -251,11 +252,77 @@ TEST_F(QlxdumpTest, RefusedFilesUsageAndCaches) {
 
     r = RunTool({m_dir.filePath(QStringLiteral("quillane.brw"))});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("not supported yet"));
+    EXPECT_TRUE(r.err.startsWith("qlxdump: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
 
     EXPECT_EQ(RunTool({}).exitCode, 2);
     EXPECT_EQ(RunTool({known, known}).exitCode, 2);
     EXPECT_EQ(RunTool({QStringLiteral("--frobnicate")}).exitCode, 2);
+}
+
+// A thumbnail cache as the browser writes it, printed field by field.
+TEST_F(QlxdumpTest, ThumbnailCache) {
+    const QString folder = m_dir.path() + QLatin1Char('/');
+    std::vector<std::unique_ptr<CThumbObj>> thumbs;
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        auto obj = std::make_unique<CThumbObj>(folder + QString::fromUtf8(name));
+        auto image = std::make_unique<CxImageBMP>();
+        image->Create(85, 63, 24);
+        image->SetOrignWidth(4000);
+        image->SetOrignHeight(3000);
+        obj->SetImage(std::move(image));
+        obj->m_nResolution = 300;
+        obj->m_mtime = 1700000000;
+        thumbs.push_back(std::move(obj));
+    }
+    ASSERT_EQ(WriteThumbCache(folder, {thumbs[0].get(), thumbs[1].get()}), ThumbCacheWrite::Written);
+    const QString path = folder + kThumbCacheFileName;
+    ToolRun r = RunTool({path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(root["header"].toString(), QStringLiteral("Image Thumbnail File"));
+    EXPECT_EQ(root["folder"].toString(), folder);
+    const QJsonArray list = root["thumbs"].toArray();
+    ASSERT_EQ(list.size(), 2);
+    const QJsonObject b = list[1].toObject();
+    EXPECT_EQ(b["name"].toString(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(b["path"].toString(), folder + QStringLiteral("b.bmp"));
+    EXPECT_EQ(b["resolution"].toInt(), 300);
+    EXPECT_EQ(b["time"].toInteger(), 1700000000);
+    const QJsonObject image = b["image"].toObject();
+    EXPECT_EQ(image["width"].toInt(), 85);
+    EXPECT_EQ(image["height"].toInt(), 63);
+    EXPECT_EQ(image["bpp"].toInt(), 24);
+    EXPECT_EQ(image["fullWidth"].toInt(), 4000);
+    EXPECT_EQ(image["fullHeight"].toInt(), 3000);
+
+    // Damaged or foreign files: a message, nothing on stdout, exit 1.
+    const QByteArray bytes = ReadAll(path);
+    QByteArray elsewhere = bytes;
+    elsewhere.replace(elsewhere.indexOf(folder.toUtf8() + "a.bmp"), folder.size(),
+                      QByteArray(folder.size(), 'x'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } bad[] = {
+        {"cut.brw", bytes.left(bytes.size() - 5), "An unexpected end of file was encountered."},
+        {"header.brw", QByteArray(bytes).replace(1, 5, "Imago"), "not a thumbnail cache file"},
+        {"short.brw", bytes.left(12), "not a thumbnail cache file"},
+        {"elsewhere.brw", elsewhere, "The file has an incorrect format."},
+        {"garbage.brw", QByteArray(5000, '\xff'), ""},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        const QString file = m_dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(WriteAll(file, c.bytes));
+        r = RunTool({file});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith("qlxdump: " + file.toLocal8Bit() + ": ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
 }
 
 }  // namespace

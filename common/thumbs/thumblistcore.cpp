@@ -1,0 +1,199 @@
+// Items, folder scan, sorting and watching of the thumbnail list core (the
+// loader and the cache file are in thumbloader.cpp).
+
+#include "common/thumbs/thumblistcore.h"
+
+#include "common/thumbs/thumblisthost.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+CThumbListCore::CThumbListCore(IThumbListHost* host, QObject* parent) : QObject(parent), m_host(host) {
+    m_watcher.SetTargetWindow(this);
+}
+
+CThumbListCore::~CThumbListCore() {
+    m_watcher.Stop();
+    StopLoader();
+    Clear();
+}
+
+CThumbListItem* CThumbListCore::GetItem(int index) const {
+    return index >= 0 && index < GetItemCount() ? m_items[size_t(index)].get() : nullptr;
+}
+
+bool CThumbListCore::DeleteItem(int index) {
+    if (index < 0 || index >= GetItemCount()) return false;
+    m_items.erase(m_items.begin() + index);
+    if (m_host) m_host->ItemRemoved(index);
+    return true;
+}
+
+void CThumbListCore::DeleteAllItems() {
+    m_items.clear();
+    if (m_host) m_host->ItemsChanged();
+}
+
+void CThumbListCore::LoadFolder(const QString& folder) {
+    Clear();
+    m_folder = AddTrailingSeparator(folder, !SplitPath(folder).windowsStyle);
+    {
+        std::lock_guard lock(m_mutex);
+        m_block.folder = m_folder;
+        m_block.cacheErrorShown = false;
+        m_block.cacheError.clear();
+    }
+    m_bAscending = true;
+    m_bSortByType = false;
+    m_nSortRequest = kSortName;
+    m_bSorted = true;
+    Refresh();
+}
+
+void CThumbListCore::Refresh() {
+    ScanFolder();
+    ScheduleNext();
+}
+
+void CThumbListCore::RefreshKey(int repeatCount) {
+    m_bSorted = repeatCount != CThumbFolderWatcher::kRefreshRepeatCount;
+    Refresh();
+}
+
+void CThumbListCore::Clear() {
+    ClearCacheList();
+    DeleteAllItems();
+    std::lock_guard lock(m_mutex);
+    // A job in flight belongs to the old folder: its result and any cache
+    // it is reading are dropped when they come back.
+    ++m_block.serial;
+    ++m_block.generation;
+    m_block.outstanding = false;
+    m_block.result.reset();
+    m_bModified = false;
+}
+
+void CThumbListCore::ScanFolder() {
+    const QFileInfo folderInfo(m_folder);
+    if (m_folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable()) return;
+    m_newFiles.clear();
+    if (m_host) m_host->SetStatusText(QStringLiteral("Total %1 Images").arg(GetItemCount()));
+    m_bScanComplete = false;
+    m_bFolderChanged = false;
+    ++m_nPass;
+
+    // Items already listed: a changed file is loaded again in place, or,
+    // when the list is not kept sorted, removed here and added again at the
+    // top with the new files.
+    QSet<QString> existing;
+    for (int i = 0; i < GetItemCount();) {
+        CThumbListItem& item = *m_items[size_t(i)];
+        const QString path = item.GetFullPath();
+        if (CThumbObj* obj = item.GetThumbObj()) {
+            const QFileInfo info(path);
+            const bool changed =
+                !info.exists() || StoredTime(info.lastModified().toSecsSinceEpoch()) != StoredTime(obj->m_mtime);
+            if (changed) {
+                m_bFolderChanged = true;
+                if (!m_bSorted) {
+                    DeleteItem(i);
+                    continue;
+                }
+                obj->m_bLoaded = false;
+                obj->m_bHasThumbnail = false;
+            }
+        }
+        existing.insert(path);
+        ++i;
+    }
+
+    // New files go first, in the order the folder lists them.
+    std::vector<std::unique_ptr<CThumbListItem>> added;
+    const QStringList names =
+        QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : names) {
+        const QString path = m_folder + name;
+        if (!MatchExtension(path, m_strFilter)) continue;
+        if (existing.remove(path)) continue;
+        m_bFolderChanged = true;
+        added.push_back(std::make_unique<CThumbListItem>(path));
+        m_newFiles.insert(path);
+    }
+    m_items.insert(m_items.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    // Files that vanished keep their items until the loader meets them.
+    if (!existing.isEmpty()) m_bFolderChanged = true;
+
+    if (m_bSorted) Sort(m_nSortRequest);
+    m_bScanComplete = true;
+    if (m_host) m_host->ItemsChanged();
+    std::lock_guard lock(m_mutex);
+    m_block.readCache = true;
+}
+
+void CThumbListCore::Sort(int column) {
+    if (column != m_nSortColumn) {
+        m_nSortColumn = column;
+        m_bAscending = false;
+    }
+    // Keys are read once per item, not once per comparison.
+    struct Keyed {
+        std::unique_ptr<CThumbListItem> item;
+        QString text;
+        int64_t number = 0;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_items.size());
+    for (auto& item : m_items) {
+        Keyed k;
+        if (column == kSortName) {
+            k.text = m_bSortByType ? item->GetRawExtension() : item->GetFileName();
+        } else if (column == kSortSize || column == kSortTime) {
+            const QFileInfo info(item->GetFullPath());
+            k.number = column == kSortSize ? info.size() : info.lastModified().toMSecsSinceEpoch();
+        }
+        k.item = std::move(item);
+        keyed.push_back(std::move(k));
+    }
+    auto compare = [column](const Keyed& a, const Keyed& b) -> int {
+        if (column == kSortName) return a.text.compare(b.text, Qt::CaseInsensitive);
+        if (column == kSortSize || column == kSortTime) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        return 0;
+    };
+    const bool ascending = m_bAscending;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int c = compare(a, b);
+        return ascending ? c < 0 : c > 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) m_items[i] = std::move(keyed[i].item);
+    if (m_host) m_host->ItemsChanged();
+}
+
+void CThumbListCore::WatchFolder(const QString& folder) {
+    if (!m_watchedFolder.isEmpty() && m_watchedFolder != folder) m_watcher.RemoveFile(m_watchedFolder);
+    m_watcher.SetTargetWindow(this);
+    if (m_watcher.AddFile(folder)) {
+        m_watchedFolder = folder;
+        m_watcher.Start();
+    } else {
+        m_watchedFolder.clear();
+    }
+}
+
+void CThumbListCore::UnwatchFolder(const QString& folder) {
+    if (folder.isEmpty()) return;
+    m_watcher.RemoveFile(folder);
+    if (folder == m_watchedFolder) m_watchedFolder.clear();
+    m_watcher.Stop();
+}
+
+bool CThumbListCore::event(QEvent* e) {
+    if (e->type() == CFolderRefreshEvent::Type()) {
+        RefreshKey(static_cast<CFolderRefreshEvent*>(e)->RepeatCount());
+        // A folder that is gone is no longer watched.
+        if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) UnwatchFolder(m_watchedFolder);
+        return true;
+    }
+    return QObject::event(e);
+}

@@ -1,0 +1,296 @@
+#include "common/thumbs/thumbobj.h"
+
+#include "common/thumbs/pathitem.h"
+
+#include "platform/image/ximagebmp.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/ximage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CThumbObj, CObject, 0)
+
+namespace {
+
+std::atomic<int> g_thumbWidth{70};
+std::atomic<int> g_thumbHeight{65};
+
+// Picture kinds by extension; -1 for files that are no picture.
+ImageFormat FormatOfExtension(const QString& ext, int* kind) {
+    struct Row {
+        const char* ext;
+        int kind;
+        ImageFormat format;
+    };
+    static const Row rows[] = {
+        {"bmp", 0, ImageFormat::Bmp}, {"gif", 1, ImageFormat::Gif},  {"jpg", 2, ImageFormat::Jpg},
+        {"jpeg", 2, ImageFormat::Jpg}, {"jpe", 2, ImageFormat::Jpg}, {"png", 3, ImageFormat::Png},
+        {"ico", 4, ImageFormat::Ico}, {"tif", 5, ImageFormat::Tif},  {"tiff", 5, ImageFormat::Tif},
+        {"tga", 6, ImageFormat::Tga}, {"pcx", 7, ImageFormat::Pcx},  {"wbmp", 8, ImageFormat::Wbmp},
+        {"wmf", 9, ImageFormat::Wmf}, {"emf", 9, ImageFormat::Wmf},
+    };
+    for (const Row& r : rows) {
+        if (ext == QLatin1String(r.ext)) {
+            *kind = r.kind;
+            return r.format;
+        }
+    }
+    *kind = -1;
+    return ImageFormat::Unknown;
+}
+
+// The format the file's first bytes name, else the one of its extension:
+// a picture saved under the wrong extension still decodes.
+ImageFormat FormatOfFile(const QString& path, ImageFormat byExtension) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return byExtension;
+    uint8_t head[kCxSniffBytes] = {};
+    const qint64 n = f.read(reinterpret_cast<char*>(head), sizeof head);
+    const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n)) : ImageFormat::Unknown;
+    return sniffed != ImageFormat::Unknown ? sniffed : byExtension;
+}
+
+// w x h fitted into mw x mh keeping the aspect ratio, never enlarged
+// (integer arithmetic, truncating; at least one pixel each way).
+CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
+    if (w <= mw && h <= mh) return CSize(int(w), int(h));
+    int64_t nw, nh;
+    if (double(mh) / mw >= double(h) / double(w)) {
+        nw = std::min<int64_t>(w, mw);
+        nh = h * nw / w;
+    } else {
+        nh = std::min<int64_t>(h, mh);
+        nw = w * nh / h;
+    }
+    return CSize(int(std::max<int64_t>(1, nw)), int(std::max<int64_t>(1, nh)));
+}
+
+// Thumbnails are small; a stored side beyond this is no thumbnail.
+constexpr int64_t kMaxStoredSide = 4096;
+
+[[noreturn]] void BadRecord(const char* what) {
+    throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: %1").arg(QLatin1String(what)));
+}
+
+// Reads one picture record after checking that the sizes its headers state
+// agree with the bytes that follow: nothing is allocated for a record that
+// promises more than the file holds. The checked bytes are then decoded by
+// the record reader, which must consume exactly them.
+void ReadThumbPicture(CArchive& ar, CxImageBMP& image) {
+    QByteArray record = ar.ReadBytes(14 + 4);
+    const auto* p = reinterpret_cast<const uchar*>(record.constData());
+    const uint32_t hsize = qFromLittleEndian<uint32_t>(p + 14);
+    if (hsize != 40 && hsize != 12) BadRecord("header size");
+    const QByteArray info = ar.ReadBytes(hsize - 4);
+    record += info;
+    const auto* q = reinterpret_cast<const uchar*>(record.constData()) + 14;
+    const bool core = hsize == 12;
+    int64_t width, height;
+    uint32_t bpp, compression = BI_RGB, imageSize = 0, clrUsed = 0;
+    if (core) {
+        width = qFromLittleEndian<uint16_t>(q + 4);
+        height = qFromLittleEndian<uint16_t>(q + 6);
+        bpp = qFromLittleEndian<uint16_t>(q + 10);
+    } else {
+        width = qFromLittleEndian<int32_t>(q + 4);
+        height = qFromLittleEndian<int32_t>(q + 8);
+        bpp = qFromLittleEndian<uint16_t>(q + 14);
+        compression = qFromLittleEndian<uint32_t>(q + 16);
+        imageSize = qFromLittleEndian<uint32_t>(q + 20);
+        clrUsed = qFromLittleEndian<uint32_t>(q + 32);
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0) BadRecord("no pixels");
+    if (width > kMaxStoredSide || height > kMaxStoredSide) BadRecord("size");
+    const auto rows = [&](uint32_t bits) {
+        return imageSize ? uint64_t(imageSize) : ximage::RowBytes(uint64_t(width), bits) * uint64_t(height);
+    };
+    uint64_t payload = 0;
+    switch (bpp) {
+    case 1:
+    case 4:
+    case 8: {
+        if (compression != BI_RGB) BadRecord("compression");
+        const uint64_t colours = clrUsed ? clrUsed : (1u << bpp);
+        if (colours > 256) BadRecord("colour table");
+        payload = colours * (core ? 3 : 4) + rows(bpp);
+        break;
+    }
+    case 16:
+        if (compression != BI_RGB && compression != BI_BITFIELDS) BadRecord("compression");
+        payload = (compression == BI_BITFIELDS ? 12 : 0) + uint64_t((width + 1) / 2) * 4 * uint64_t(height);
+        break;
+    case 24:
+        if (compression != BI_RGB) BadRecord("compression");
+        payload = rows(24);
+        break;
+    case 32:
+        if (compression != BI_RGB && compression != BI_BITFIELDS) BadRecord("compression");
+        payload = uint64_t(width) * uint64_t(height) * 4;
+        break;
+    default:
+        BadRecord("bit count");
+    }
+    payload += 40;   // the full-size header
+    if (payload > ar.BytesLeft())
+        throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("thumbnail picture"));
+    record += ar.ReadBytes(size_t(payload));
+    CArchive sub(record);
+    image.DecodeArchive(sub);
+    if (sub.BytesLeft() != 0 || !image.IsValid()) BadRecord("contents");
+}
+
+}  // namespace
+
+CSize GetThumbnailSize() { return CSize(g_thumbWidth.load(), g_thumbHeight.load()); }
+
+void SetThumbnailSize(int width, int height) {
+    g_thumbWidth = width;
+    g_thumbHeight = height;
+}
+
+float FitRectCentered(const CRect& target, const CRect& source, CRect& out) {
+    const float sw = float(source.right - source.left);
+    const float sh = float(source.bottom - source.top);
+    if (!(sw > 0.f) || !(sh > 0.f)) {
+        const CPoint c = target.CenterPoint();
+        out = CRect(c.x, c.y, c.x, c.y);
+        return 0.f;
+    }
+    const float sx = float(target.right - target.left) / sw;
+    const float sy = float(target.bottom - target.top) / sh;
+    if (sx < sy) {
+        const float hh = sx * sh;
+        const int cy = (target.top + target.bottom) / 2;
+        out = CRect(target.left, cy - int(std::trunc(hh * 0.5f)), target.right, cy - int(std::trunc(hh * -0.5f)));
+        return sx;
+    }
+    const float ww = sw * sy;
+    const int cx = (target.left + target.right) / 2;
+    out = CRect(cx - int(std::trunc(ww * 0.5f)), target.top, cx - int(std::trunc(ww * -0.5f)), target.bottom);
+    return sy;
+}
+
+int64_t FileModifiedTime(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+}
+
+CThumbObj::CThumbObj() : CThumbObj(QString()) {}
+
+CThumbObj::CThumbObj(const QString& path) : m_strPath(path), m_pImage(std::make_unique<CxImageBMP>()) {
+    if (!path.isEmpty()) {
+        const PathParts parts = SplitPath(path);
+        m_strFileName = parts.fname + parts.ext;
+        m_mtime = FileModifiedTime(path);
+    }
+    const CSize size = GetThumbnailSize();
+    m_nThumbWidth = size.cx;
+    m_nThumbHeight = size.cy;
+}
+
+CThumbObj::~CThumbObj() = default;
+
+CxImage* CThumbObj::GetImage() const { return m_pImage.get(); }
+
+void CThumbObj::SetImage(std::unique_ptr<CxImageBMP> image) { m_pImage = std::move(image); }
+
+bool CThumbObj::HasImage() const { return m_pImage && m_pImage->IsValid(); }
+
+void CThumbObj::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_strFileName << m_strPath << int32_t(m_nResolution) << StoredTime(m_mtime);
+        if (m_pImage)
+            m_pImage->EncodeArchive(ar);
+        else
+            CxImageBMP().EncodeArchive(ar);
+        return;
+    }
+    int32_t resolution = 0;
+    uint32_t time = 0;
+    ar >> m_strFileName >> m_strPath >> resolution >> time;
+    m_nResolution = resolution;
+    m_mtime = time;
+    m_bLoaded = false;
+    m_bHasThumbnail = false;
+    m_editOps.clear();
+    auto image = std::make_unique<CxImageBMP>();
+    ReadThumbPicture(ar, *image);
+    m_pImage = std::move(image);
+}
+
+bool CThumbObj::MakeThumbnail() {
+    const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
+    int kind = -1;
+    const ImageFormat byExtension = FormatOfExtension(ext, &kind);
+    if (kind < 0) return false;
+    m_pImage.reset();
+    if (m_strPath.isEmpty()) return false;
+
+    auto image = std::make_unique<CxImageBMP>();
+    const int mw = m_nThumbWidth + kThumbnailMargin;
+    const int mh = m_nThumbHeight + kThumbnailMargin;
+    const ImageFormat format = FormatOfFile(m_strPath, byExtension);
+    if (kind <= 3 || kind == 9) {
+        // Decoded at the smallest reduction that still covers the box (JPEG
+        // scales while decoding), then brought to the size the full picture
+        // fits the box at; the picture keeps its full size in its header.
+        image->SetDecodeMaxSize(uint32_t(mw), uint32_t(mh));
+        if (image->LoadFormat(m_strPath, format)) {
+            const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
+            const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
+            const CSize fit = FitSize(w, h, mw, mh);
+            bool ok = true;
+            if (fit.cx != int(image->GetWidth()) || fit.cy != int(image->GetHeight()))
+                ok = image->Resample(fit.cx, fit.cy, RS_BILINEAR);
+            // Transparent parts over black, as the record keeps no alpha.
+            if (ok && image->AlphaIsValid()) ok = image->AlphaStrip();
+            if (ok) {
+                image->SetOrignWidth(uint32_t(w));
+                image->SetOrignHeight(uint32_t(h));
+                m_pImage = std::move(image);
+            }
+        }
+    } else if (image->LoadFormat(m_strPath, format)) {
+        m_nResolution = int(image->GetYDPI());
+        m_pImage = std::move(image);
+        FitThumbnail();
+    }
+    // A picture that could not be made leaves no image: the list drops the
+    // file instead of showing an empty cell.
+    if (m_pImage && !m_pImage->IsValid()) m_pImage.reset();
+    m_bHasThumbnail = true;
+    return true;
+}
+
+void CThumbObj::FitThumbnail() {
+    if (!m_pImage) return;
+    const int mw = m_nThumbWidth + kThumbnailMargin;
+    const int mh = m_nThumbHeight + kThumbnailMargin;
+    const int64_t w = m_pImage->GetWidth(), h = m_pImage->GetHeight();
+    if (w > 0 && h > 0 && (w > mw || h > mh)) {
+        const CSize fit = FitSize(w, h, mw, mh);
+        m_pImage->Resample(fit.cx, fit.cy, RS_BILINEAR);
+    }
+    if (!m_pImage->IsValid()) m_pImage.reset();
+}
+
+long CThumbObj::Draw(QPainter* painter, int left, int top, int right, int bottom) {
+    if (!HasImage()) return 0;
+    const int w = int(m_pImage->GetWidth()), h = int(m_pImage->GetHeight());
+    CRect rc;
+    if (w > right - left || h > bottom - top) {
+        FitRectCentered(CRect(left, top, right, bottom), CRect(0, 0, w, h), rc);
+    } else {
+        rc = CRect(0, 0, w, h);
+        rc.OffsetRect((left + right) / 2 - w / 2, (top + bottom) / 2 - h / 2);
+    }
+    m_rcDraw = rc;
+    return m_pImage->Stretch1(painter, rc);
+}

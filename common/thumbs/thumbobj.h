@@ -1,0 +1,95 @@
+#pragma once
+// One browsed picture file with its thumbnail: the small picture the list
+// draws, the file's name, path, modification time and resolution, and the
+// edits recorded against the thumbnail since it was made. Serializable
+// (class "CThumbObj", schema 0): the folder's cache file stores a list of
+// them.
+
+#include "platform/archive/archive.h"
+#include "platform/geometry/geometry.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CxImage;
+class CxImageBMP;
+class QPainter;
+
+// Edit records are the picture edits of the image editor, shared with the
+// page pictures they travel to; the thumbnail only keeps and hands on the
+// list.
+namespace quillane {
+struct ImageEditOp;
+}
+using ThumbEditOpList = std::vector<std::shared_ptr<quillane::ImageEditOp>>;
+
+// The process-wide thumbnail size (70 x 65 by default; the list that shows
+// thumbnails sets it). Thumbnails are made to fit this size plus 15 pixels
+// each way.
+CSize GetThumbnailSize();
+void SetThumbnailSize(int width, int height);
+constexpr int kThumbnailMargin = 15;
+
+// The aspect-preserving fit of the source rectangle into the target,
+// centred; returns the scale factor used.
+float FitRectCentered(const CRect& target, const CRect& source, CRect& out);
+
+class CThumbObj : public CObject {
+    DECLARE_SERIAL(CThumbObj)
+
+public:
+    CThumbObj();
+    explicit CThumbObj(const QString& path);
+    ~CThumbObj() override;
+    CThumbObj(const CThumbObj&) = delete;
+    CThumbObj& operator=(const CThumbObj&) = delete;
+
+    // Loading reads file name, path, resolution, time and the picture (and
+    // refuses a picture record whose sizes disagree with the bytes it
+    // holds); the flags stay clear and the edit list empty.
+    void Serialize(CArchive& ar) override;
+
+    // Decodes the file at reduced size where the codec allows and fits it
+    // into the thumbnail box. False for an empty path or an extension that
+    // is no picture type; a file that cannot be decoded gives true and no
+    // image.
+    virtual bool MakeThumbnail();
+    // Resamples the image to fit the thumbnail box (never enlarging); an
+    // image without pixels is dropped.
+    void FitThumbnail();
+    // Draws the thumbnail into the cell, shrunk to fit when larger, centred
+    // otherwise; remembers where. Returns what the picture's Stretch1 did.
+    long Draw(QPainter* painter, int left, int top, int right, int bottom);
+
+    CRect GetDrawRect() const { return m_rcDraw; }
+    CxImage* GetImage() const;
+    // Replaces the picture (the image editor's result); null drops it.
+    void SetImage(std::unique_ptr<CxImageBMP> image);
+    QString GetPath() const { return m_strPath; }
+    QString GetFileName() const { return m_strFileName; }
+    void SetPath(const QString& path) { m_strPath = path; }
+    void SetFileName(const QString& name) { m_strFileName = name; }
+    void SetHasThumbnail(bool on) { m_bHasThumbnail = on; }
+    bool HasImage() const;   // a picture with pixels
+
+    CRect m_rcDraw;
+    ThumbEditOpList m_editOps;
+    bool m_bLoaded = false;
+    // Seconds since 1970; stored as 32 bits.
+    int64_t m_mtime = 0;
+    QString m_strPath;
+    QString m_strFileName;
+    int m_nThumbWidth = 0;
+    int m_nThumbHeight = 0;
+    std::unique_ptr<CxImageBMP> m_pImage;
+    int m_nResolution = 72;
+    bool m_bHasThumbnail = false;
+};
+
+// The modification time of a file as thumbnails record it (0 when it
+// cannot be read), and the 32-bit form the cache file compares.
+int64_t FileModifiedTime(const QString& path);
+inline uint32_t StoredTime(int64_t t) { return uint32_t(t); }

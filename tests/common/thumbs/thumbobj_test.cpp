@@ -1,0 +1,184 @@
+// Thumbnails as they are made, fitted, drawn and stored; their badge colours.
+
+#include "common/thumbs/extensioncolor.h"
+#include "common/thumbs/thumblistitem.h"
+#include "common/thumbs/thumbobj.h"
+
+#include "platform/image/ximagebmp.h"
+#include "tests/common/thumbs/thumbtestutil.h"
+#include "tests/support/archivebytes.h"
+#include "tests/support/files.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ThumbObjTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SetThumbnailSize(70, 65);
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
+    const struct {
+        const char* name;
+        int w, h;
+        ImageFormat format;
+        int thumbW, thumbH;
+    } cases[] = {
+        {"big.jpg", 4000, 3000, ImageFormat::Jpg, 85, 63},   // reduced decode, then fitted
+        {"tall.png", 600, 2400, ImageFormat::Png, 20, 80},
+        {"small.gif", 60, 40, ImageFormat::Gif, 60, 40},     // never enlarged
+        {"icon.ico", 32, 32, ImageFormat::Ico, 32, 32},
+        {"wide.tif", 3000, 2000, ImageFormat::Tif, 85, 56},
+        {"upper.JPEG", 170, 160, ImageFormat::Jpg, 85, 80},
+        {"thin.bmp", 5000, 10, ImageFormat::Bmp, 85, 1},     // at least one pixel high
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WritePicture(Path(c.name), c.w, c.h, c.format, 300));
+        CThumbObj obj(Path(c.name));
+        EXPECT_EQ(obj.GetFileName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(obj.m_mtime, QFileInfo(Path(c.name)).lastModified().toSecsSinceEpoch());
+        EXPECT_TRUE(obj.MakeThumbnail());
+        EXPECT_TRUE(obj.m_bHasThumbnail);
+        ASSERT_TRUE(obj.HasImage());
+        EXPECT_EQ(int(obj.GetImage()->GetWidth()), c.thumbW);
+        EXPECT_EQ(int(obj.GetImage()->GetHeight()), c.thumbH);
+        EXPECT_EQ(int(obj.GetImage()->GetOrignWidth()), c.w);
+        EXPECT_EQ(int(obj.GetImage()->GetOrignHeight()), c.h);
+    }
+    // Pictures decoded whole take the file's resolution; the fast path
+    // leaves it at 72.
+    CThumbObj tif(Path("wide.tif")), jpg(Path("big.jpg"));
+    tif.MakeThumbnail();
+    jpg.MakeThumbnail();
+    EXPECT_EQ(tif.m_nResolution, 300);
+    EXPECT_EQ(jpg.m_nResolution, 72);
+}
+
+TEST_F(ThumbObjTest, UnknownOrBrokenFilesMakeNoPicture) {
+    ASSERT_TRUE(WriteAll(Path("x.psd"), "8BPS"));
+    CThumbObj psd(Path("x.psd"));
+    EXPECT_FALSE(psd.MakeThumbnail());
+    EXPECT_FALSE(psd.m_bHasThumbnail);
+
+    CThumbObj none(Path("noext"));
+    EXPECT_FALSE(none.MakeThumbnail());
+
+    // Broken data in any picture type: a thumbnail attempt without picture.
+    for (const char* name : {"bad.jpg", "bad.tif", "bad.ico", "bad.png", "missing.gif"}) {
+        SCOPED_TRACE(name);
+        if (QString::fromUtf8(name) != QLatin1String("missing.gif")) {
+            ASSERT_TRUE(WriteAll(Path(name), QByteArray(300, '\x5a')));
+        }
+        CThumbObj obj(Path(name));
+        EXPECT_TRUE(obj.MakeThumbnail());
+        EXPECT_TRUE(obj.m_bHasThumbnail);
+        EXPECT_EQ(obj.GetImage(), nullptr);
+    }
+    // A picture under the wrong extension still decodes.
+    ASSERT_TRUE(WritePicture(Path("png.jpg"), 40, 30, ImageFormat::Png));
+    CThumbObj wrong(Path("png.jpg"));
+    EXPECT_TRUE(wrong.MakeThumbnail());
+    EXPECT_TRUE(wrong.HasImage());
+}
+
+TEST_F(ThumbObjTest, FitRectCentered) {
+    CRect out;
+    // Wider source: full width, centred vertically.
+    EXPECT_FLOAT_EQ(FitRectCentered(CRect(0, 0, 100, 100), CRect(0, 0, 200, 100), out), 0.5f);
+    EXPECT_EQ(out, CRect(0, 25, 100, 75));
+    // Taller source: full height, centred horizontally.
+    EXPECT_FLOAT_EQ(FitRectCentered(CRect(10, 10, 110, 60), CRect(0, 0, 100, 100), out), 0.5f);
+    EXPECT_EQ(out, CRect(35, 10, 85, 60));
+    // A source without area fits nowhere.
+    FitRectCentered(CRect(0, 0, 10, 10), CRect(0, 0, 0, 5), out);
+    EXPECT_TRUE(out.IsRectEmpty());
+}
+
+TEST_F(ThumbObjTest, DrawCentresSmallAndShrinksLargeThumbnails) {
+    EnsureGuiApplication();
+    QImage canvas(200, 200, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+
+    ASSERT_TRUE(WritePicture(Path("s.png"), 60, 40, ImageFormat::Png));
+    CThumbObj small(Path("s.png"));
+    small.MakeThumbnail();
+    EXPECT_EQ(small.Draw(&painter, 0, 0, 66, 61), 1);
+    EXPECT_EQ(small.GetDrawRect(), CRect(3, 10, 63, 50));
+
+    // Larger than the cell: the fit of the picture into the cell.
+    EXPECT_EQ(small.Draw(&painter, 100, 100, 130, 130), 1);
+    EXPECT_EQ(small.GetDrawRect(), CRect(100, 105, 130, 125));
+    painter.end();
+    EXPECT_NE(canvas.pixel(110, 115), QColor(Qt::white).rgb());
+
+    CThumbObj empty;
+    QPainter p2(&canvas);
+    EXPECT_EQ(empty.Draw(&p2, 0, 0, 10, 10), 0);
+}
+
+TEST_F(ThumbObjTest, ArchiveRoundTripKeepsFieldsAndClearsFlags) {
+    ASSERT_TRUE(WritePicture(Path("a.png"), 300, 200, ImageFormat::Png));
+    CThumbObj obj(Path("a.png"));
+    obj.MakeThumbnail();
+    obj.m_nResolution = 240;
+    obj.m_bLoaded = true;
+    const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { obj.Serialize(ar); });
+
+    CThumbObj back;
+    CArchive ar(bytes);
+    back.Serialize(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    EXPECT_EQ(back.GetFileName(), QStringLiteral("a.png"));
+    EXPECT_EQ(back.GetPath(), Path("a.png"));
+    EXPECT_EQ(back.m_nResolution, 240);
+    EXPECT_EQ(back.m_mtime, obj.m_mtime);
+    EXPECT_FALSE(back.m_bLoaded);
+    EXPECT_FALSE(back.m_bHasThumbnail);
+    EXPECT_TRUE(back.m_editOps.empty());
+    ASSERT_TRUE(back.HasImage());
+    EXPECT_EQ(back.GetImage()->GetWidth(), obj.GetImage()->GetWidth());
+    EXPECT_EQ(back.GetImage()->GetHeight(), obj.GetImage()->GetHeight());
+    EXPECT_EQ(back.GetImage()->GetOrignWidth(), 300u);
+    EXPECT_EQ(back.GetImage()->ToQImage(), obj.GetImage()->ToQImage());
+}
+
+TEST_F(ThumbObjTest, ListItemOwnsItsThumbnail) {
+    CThumbListItem item(QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(item.GetFileName(), QStringLiteral("a.jpg"));
+    EXPECT_FALSE(item.IsLoaded());
+    EXPECT_FALSE(item.HasThumbnail());
+    auto obj = std::make_unique<CThumbObj>(QStringLiteral("/p/a.jpg"));
+    CThumbObj* raw = obj.get();
+    EXPECT_TRUE(item.SetThumbObj(std::move(obj)));
+    EXPECT_EQ(item.GetThumbObj(), raw);
+    raw->m_bLoaded = true;
+    EXPECT_TRUE(item.IsLoaded());
+    EXPECT_FALSE(item.HasThumbnail());
+    raw->SetHasThumbnail(true);
+    EXPECT_TRUE(item.HasThumbnail());
+    // Handing the same object again keeps it (no double owner).
+    EXPECT_TRUE(item.SetThumbObj(std::unique_ptr<CThumbObj>(raw)));
+    EXPECT_EQ(item.GetThumbObj(), raw);
+}
+
+TEST(ExtensionColors, BadgeByExtension) {
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".png")), RGB(231, 223, 214));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".PSD")), RGB(255, 255, 222));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".Tiff")), RGB(189, 203, 231));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral(".xyz")), RGB(255, 255, 255));
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral("png")), RGB(255, 255, 255));   // the dot belongs to it
+}
+
+}  // namespace
