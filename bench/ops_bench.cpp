@@ -7,14 +7,13 @@
 #include "bench/benchphoto.h"
 #include "common/octreequantizer.h"
 #include "platform/image/ximage.h"
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 
-using namespace quillane;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // (class "CThumbObj", schema 0): the folder's cache file stores a list of
 // them.
 
+#include "common/imageeditop.h"
 #include "platform/archive/archive.h"
 #include "platform/geometry/geometry.h"
 
@@ -18,13 +19,6 @@ class CxImage;
 class CxImageBMP;
 class QPainter;
 
-// Edit records are the picture edits of the image editor, shared with the
-// page pictures they travel to; the thumbnail only keeps and hands on the
-// list.
-namespace quillane {
-struct ImageEditOp;
-}
-using ThumbEditOpList = std::vector<std::shared_ptr<quillane::ImageEditOp>>;
 
 // The process-wide thumbnail size (70 x 65 by default; the list that shows
 // thumbnails sets it). Thumbnails are made to fit this size plus 15 pixels
@@ -76,7 +70,7 @@ public:
     bool HasImage() const;   // a picture with pixels
 
     CRect m_rcDraw;
-    ThumbEditOpList m_editOps;
+    ImageEditOpList m_editOps;   // the image editor's edits, handed on to the page pictures
     bool m_bLoaded = false;
     // Seconds since 1970; stored as 32 bits.
     int64_t m_mtime = 0;

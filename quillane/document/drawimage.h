@@ -16,7 +16,7 @@
 // files loses nothing.
 
 #include "quillane/document/drawrect.h"
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 #include "quillane/document/imagepropertiesdialog.h"
 
 #include <QString>

@@ -11,7 +11,7 @@
 #include "tools/imgtool/imgtool.h"
 
 #include "platform/image/ximage.h"
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-using namespace quillane;
 
 namespace imgtool {
 

@@ -6,12 +6,11 @@
 
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using namespace quillane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

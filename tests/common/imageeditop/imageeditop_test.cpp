@@ -5,7 +5,7 @@
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/pictures.h"
 
@@ -16,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-using namespace quillane;
 
 namespace {
 

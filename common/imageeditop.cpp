@@ -1,4 +1,4 @@
-#include "quillane/document/imageeditop.h"
+#include "common/imageeditop.h"
 
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 
-namespace quillane {
 
 // ------------------------------------------------------------------- rotation angles
 
@@ -378,4 +377,3 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
                       [](const ImageEditOp& r) { return &r; });
 }
 
-}  // namespace quillane

@@ -15,7 +15,6 @@
 class CArchive;
 class CxImage;
 
-namespace quillane {
 
 struct ImageEditOp {
     int32_t op = 0;
@@ -146,4 +145,3 @@ void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion)
 // Whether every record fits the 16-bit form of files before 2.11.
 bool ImageEditsFitNarrowForm(const ImageEditOpList& ops);
 
-}  // namespace quillane
