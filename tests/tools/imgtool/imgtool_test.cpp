@@ -2,6 +2,7 @@
 
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
+#include "tests/support/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,15 @@
 
 namespace {
 
-struct ToolRun {
+// What imgtool said, as trimmed text.
+struct ImgtoolRun {
     int code = -1;
     QString out, err;
 };
 
-ToolRun Imgtool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QL_BINARY_DIR "/tools/imgtool"), args);
-    ToolRun r;
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("timeout");
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    r.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return r;
+ImgtoolRun Imgtool(const QStringList& args) {
+    const ToolRun r = RunTool(QStringLiteral("imgtool"), args, 20000);
+    return {r.exitCode, QString::fromLocal8Bit(r.out).trimmed(), QString::fromLocal8Bit(r.err).trimmed()};
 }
 
 class ImgtoolTest : public ::testing::Test {
@@ -62,7 +53,7 @@ TEST_F(ImgtoolTest, InfoPrintsSizeAndDepth) {
     };
     for (const Case& c : cases) {
         const QString p = Make(c.name, 21, 13, c.bpp, c.alpha, c.f);
-        const ToolRun r = Imgtool({QStringLiteral("info"), p});
+        const ImgtoolRun r = Imgtool({QStringLiteral("info"), p});
         EXPECT_EQ(r.code, 0) << c.name << " " << r.err.toStdString();
         EXPECT_EQ(r.out, QString::fromLatin1(c.expect)) << c.name;
     }
@@ -83,7 +74,7 @@ TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {
     ASSERT_EQ(Imgtool({QStringLiteral("convert"), Path("hi.jpg"), Path("g.gif")}).code, 0);
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("g.gif")}).out, QStringLiteral("64 48 8"));
 
-    const ToolRun bad = Imgtool({QStringLiteral("convert"), src, Path("x.xyz")});
+    const ImgtoolRun bad = Imgtool({QStringLiteral("convert"), src, Path("x.xyz")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(bad.err.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("x.xyz")));
@@ -102,7 +93,7 @@ TEST_F(ImgtoolTest, ThumbFitsTheBox) {
 }
 
 TEST_F(ImgtoolTest, FailuresAndUsage) {
-    const ToolRun missing = Imgtool({QStringLiteral("info"), Path("nope.png")});
+    const ImgtoolRun missing = Imgtool({QStringLiteral("info"), Path("nope.png")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_FALSE(missing.err.isEmpty());
 
@@ -122,7 +113,7 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     huge.write(bmp);
     huge.close();
-    const ToolRun h = Imgtool({QStringLiteral("info"), Path("huge.bmp")});
+    const ImgtoolRun h = Imgtool({QStringLiteral("info"), Path("huge.bmp")});
     EXPECT_EQ(h.code, 1);
     EXPECT_TRUE(h.err.contains(QStringLiteral("exceeds"))) << h.err.toStdString();
 
@@ -138,7 +129,7 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         {QStringLiteral("thumb"), src, Path("o.png"), QStringLiteral("x"), QStringLiteral("5")},
     };
     for (const QStringList& args : usage) {
-        const ToolRun r = Imgtool(args);
+        const ImgtoolRun r = Imgtool(args);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
     }

@@ -13,6 +13,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/toolrun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -28,22 +29,7 @@ using namespace quillane;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QL_BINARY_DIR "/tools/qlxdump"), args);
-    ToolRun r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+ToolRun RunTool(const QStringList& args) { return RunTool(QStringLiteral("qlxdump"), args); }
 
 template <class T>
 T* Add(CQuillaneDoc& doc, std::unique_ptr<T> obj, int page, CFloatRect r) {
