@@ -1,9 +1,11 @@
-# make run    install packages, build, start Quillane
-# make test   install packages, build, run every test (normal build; clang ASan+UBSan build of the
-#             core with its tests and a fixed-seed run of every fuzz target)
-# make test-fuzz FUZZ_SECONDS=60   longer fuzz runs with random seeds
+# make run          install packages, build, start Quillane
+# make test         install packages, then every check: the
+#                   normal build with its tests (each test program twice in a
+#                   shuffled order), the clang ASan+UBSan build of the core with
+#                   its tests, and a fixed-seed run of every fuzz target
+# make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
+# make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
-# make check  build and run the normal tests only (no package check, no sanitizer/fuzz)
 
 BUILD       ?= build
 # One clang build serves the sanitizer tests and the fuzz targets: the core
@@ -12,8 +14,13 @@ SAN_BUILD   ?= build-san
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make test` runs every test program twice in one process, which catches a
+# test that passes only the first time (state left in a static, a cache, an
+# application object).
+TEST_REPEAT ?= 2
 
-.PHONY: all deps configure build run test check san-build test-asan test-fuzz test-fuzz-fixed fuzz-merge bench clean
+.PHONY: all deps configure build run test check san-build test-asan \
+        test-fuzz test-fuzz-fixed fuzz-merge bench clean
 
 all: build
 
@@ -39,12 +46,14 @@ check: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 test: deps
-	$(MAKE) check
-	$(MAKE) test-asan
+	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) check
+	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) test-asan
 	$(MAKE) test-fuzz-fixed
 
-san-build:
+$(SAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DQL_SANITIZE=ON -DQL_FUZZ=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+
+san-build: $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 test-asan: san-build
