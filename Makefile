@@ -1,9 +1,10 @@
 # make run          install packages, build, start Quillane
-# make test         install packages, then every check: the
+# make test         install packages, then every check: the format check, the
 #                   normal build with its tests (each test program twice in a
 #                   shuffled order), the clang ASan+UBSan build of the core with
 #                   its tests, and a fixed-seed run of every fuzz target
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
+# make check-format / make format     check / apply .clang-format on the tracked sources
 # make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
 
@@ -19,7 +20,7 @@ CMAKE_FLAGS ?=
 # application object).
 TEST_REPEAT ?= 2
 
-.PHONY: all deps configure build run test check san-build test-asan \
+.PHONY: all deps configure build run test check check-format format san-build test-asan \
         test-fuzz test-fuzz-fixed fuzz-merge bench clean
 
 all: build
@@ -45,7 +46,14 @@ run: deps build
 check: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
+check-format:
+	./scripts/check-format.sh
+
+format:
+	./scripts/check-format.sh --fix
+
 test: deps
+	$(MAKE) check-format
 	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) check
 	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) test-asan
 	$(MAKE) test-fuzz-fixed
