@@ -43,7 +43,9 @@ limits=(-rss_limit_mb=512 -malloc_limit_mb=512 -timeout=10)
 # The same seed gives the same runs only when nothing else varies: libFuzzer
 # rereads its output folder every second unless told not to (-reload=0), and
 # addresses (so pointer-keyed orders) and Qt's hash seed change from process
-# to process unless fixed here.
+# to process unless fixed here. That makes repeated runs alike; a few
+# targets (the smaller image formats, the layout reader) can still take
+# other turns late in a run, and programs built at another path may too.
 fixed_env=(env QT_HASH_SEED=0)
 if setarch -R true 2>/dev/null; then
   fixed_env+=(setarch -R)
@@ -63,13 +65,14 @@ run_one() {
   case $mode in
     fixed)
       # New inputs go to a fresh folder, never into the tree's corpus. The
-      # run sees the same short relative paths wherever the tree is, as
-      # their lengths shift what the heap holds.
+      # program sees the same relative paths wherever the tree and the
+      # build are, as their lengths shift what the heap holds.
       local work="$build/fuzz-fixed/$name"
       rm -rf "$work" && mkdir -p "$work/out" "$work/artifacts"
       ln -s "$seeds" "$work/seeds"
+      ln -s "$(realpath "$bin")" "$work/fuzzer"
       local status=0
-      (cd "$work" && "${fixed_env[@]}" "$bin" -seed=1 -runs="$runs" -reload=0 "${limits[@]}" \
+      (cd "$work" && "${fixed_env[@]}" ./fuzzer -seed=1 -runs="$runs" -reload=0 "${limits[@]}" \
          -print_final_stats=1 -artifact_prefix=artifacts/ out seeds) >"$log" 2>&1 || status=$?
       for f in "$work"/artifacts/*; do [ -e "$f" ] && mv "$f" "$artifacts/$name-$(basename "$f")"; done
       return $status ;;
