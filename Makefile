@@ -1,17 +1,27 @@
-# make run    install packages, build, start Quillane
-# make test   install packages, build, run every test (normal build; clang ASan+UBSan build of the
-#             core with its tests and short runs of every fuzz target)
-# make check  build and run the normal tests only (no package check, no sanitizer/fuzz)
+# make run          install packages, build, start Quillane
+# make test         install packages, then every check: the format check, the
+#                   normal build with its tests (each test program twice in a
+#                   shuffled order), the clang ASan+UBSan build of the core with
+#                   its tests, and a fixed-seed run of every fuzz target
+# make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
+# make check-format / make format     check / apply .clang-format on the tracked sources
+# make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
+# make fuzz-merge   add what those runs found to tests/fuzz/corpus/
 
 BUILD       ?= build
 # One clang build serves the sanitizer tests and the fuzz targets: the core
 # libraries and their tests with ASan + UBSan, plus the libFuzzer programs.
 SAN_BUILD   ?= build-san
-FUZZ_SECONDS ?= 15
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make test` runs every test program twice in one process, which catches a
+# test that passes only the first time (state left in a static, a cache, an
+# application object).
+TEST_REPEAT ?= 2
 
-.PHONY: all deps configure build run test check san-build test-asan test-fuzz bench clean
+.PHONY: all deps configure build run test check check-format format san-build test-asan \
+        test-fuzz test-fuzz-fixed fuzz-merge bench clean
 
 all: build
 
@@ -36,20 +46,37 @@ run: deps build
 check: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
-test: deps
-	$(MAKE) check
-	$(MAKE) test-asan
-	$(MAKE) test-fuzz
+check-format:
+	./scripts/check-format.sh
 
-san-build:
+format:
+	./scripts/check-format.sh --fix
+
+test: deps
+	$(MAKE) check-format
+	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) check
+	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) test-asan
+	$(MAKE) test-fuzz-fixed
+
+$(SAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DQL_SANITIZE=ON -DQL_FUZZ=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+
+san-build: $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 test-asan: san-build
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
+# Every fuzz target with -seed=1 for the number of runs tests/fuzz/CMakeLists.txt
+# gives it: the same answer for the same commit.
+test-fuzz-fixed: san-build
+	./scripts/run-fuzzers.sh fixed $(SAN_BUILD) $(JOBS)
+
 test-fuzz: san-build
-	./scripts/run-fuzzers.sh $(SAN_BUILD) $(FUZZ_SECONDS)
+	./scripts/run-fuzzers.sh time $(SAN_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+fuzz-merge: san-build
+	./scripts/run-fuzzers.sh merge $(SAN_BUILD)
 
 bench: build
 	./scripts/install-bench-deps.sh

@@ -1,21 +1,46 @@
 # Helpers shared by every folder of the tree.
 #
-#   ql_library(<target> [CORE] [SOURCES ...] [LIBS ...] [PKG ...])
+#   ql_library(<target> [CORE] [NO_UNITY] [SOURCES ...] [LIBS ...] [PKG ...])
 #     One library per folder. Without SOURCES it takes every *.cpp/*.h of the
 #     folder (not recursing). CORE marks headless libraries that the sanitizer
 #     and fuzz builds include; other libraries are skipped there. PKG names
-#     pkg-config modules to link.
+#     pkg-config modules to link. NO_UNITY keeps the library out of the unity
+#     build (see QL_UNITY).
 #
-#   ql_test(<name> [CORE] [GUI] LIBS ... [SOURCES ...])
+#   ql_test(<name> [CORE] [GUI] [NO_UNITY] LIBS ... [SOURCES ...])
 #     A GoogleTest program from the *.cpp of the calling folder, registered
-#     with CTest as one test. GUI tests run with QT_QPA_PLATFORM=offscreen.
+#     with CTest as one test that runs its cases in a shuffled order (fixed
+#     seed, so a failure repeats). GUI tests run with QT_QPA_PLATFORM=offscreen.
 #
-#   ql_fuzzer(<name> SOURCES ... LIBS ...)   only in the QL_FUZZ build.
+#   ql_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...] RUNS <n>)
+#     A fuzz target: its harness is compiled once into an object library that
+#     the corpus replay test links in every build; in the QL_FUZZ build it is
+#     also a libFuzzer program. RUNS is the number of inputs `make test` tries
+#     with a fixed seed.
+#
+#   ql_finalize()   once, after every folder: precompiled headers and the
+#                   link graph the layering test reads.
 
 set(QL_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+# Seed of the shuffled test order: fixed so that one commit gives one answer;
+# change it (or run a test program with --gtest_shuffle alone) to try others.
+set(QL_TEST_SHUFFLE_SEED 1729 CACHE STRING "Random seed of the shuffled GoogleTest order")
+
+# Qt needs position-independent code; giving it to every target also keeps
+# the compile flags of a kind of target the same, which shared precompiled
+# headers need.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# Test and fuzz programs are checks, not hot loops: -Og keeps them fully
+# debuggable and takes about a third off their compile time, which is most
+# of the build. The code under test keeps the flags of the build type.
+set(QL_TEST_COMPILE_OPTIONS "")
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+  set(QL_TEST_COMPILE_OPTIONS -Og)
+endif()
 
 function(ql_library target)
-  cmake_parse_arguments(A "CORE;EXECUTABLE" "" "SOURCES;LIBS;PKG" ${ARGN})
+  cmake_parse_arguments(A "CORE;EXECUTABLE;NO_UNITY" "" "SOURCES;LIBS;PKG" ${ARGN})
   if(QL_CORE_ONLY AND NOT A_CORE)
     return()
   endif()
@@ -35,19 +60,36 @@ function(ql_library target)
     target_link_libraries(${target} PUBLIC PkgConfig::QLPKG_${pkgvar})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY QL_ALL_LIBRARIES ${target})
+  if(A_CORE)
+    set_property(GLOBAL APPEND PROPERTY QL_CORE_LIBRARIES ${target})
+  endif()
+  if(A_NO_UNITY)
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+  endif()
 endfunction()
 
-function(ql_test name)
-  cmake_parse_arguments(A "CORE;GUI" "" "SOURCES;LIBS" ${ARGN})
-  if(QL_CORE_ONLY AND NOT A_CORE)
-    return()
-  endif()
-  foreach(lib IN LISTS A_LIBS)
+# True when a library every test needs is missing from this build (the
+# sanitizer build has the core libraries only).
+function(_ql_libs_missing out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(lib IN LISTS ARGN)
     if(lib MATCHES "^(platform|common|quillane|ombrevane|tools)_" AND NOT TARGET ${lib})
-      message(STATUS "test ${name} skipped: ${lib} is not part of this build")
+      set(${out} ${lib} PARENT_SCOPE)
       return()
     endif()
   endforeach()
+endfunction()
+
+function(ql_test name)
+  cmake_parse_arguments(A "CORE;GUI;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  if(QL_CORE_ONLY AND NOT A_CORE)
+    return()
+  endif()
+  _ql_libs_missing(missing ${A_LIBS})
+  if(missing)
+    message(STATUS "test ${name} skipped: ${missing} is not part of this build")
+    return()
+  endif()
   if(A_SOURCES)
     set(srcs ${A_SOURCES})
   else()
@@ -55,24 +97,261 @@ function(ql_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(${name} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${name} PRIVATE
       QL_TEST_DATA_DIR="${QL_TEST_DATA_DIR}"
       QL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  # Shuffled so that a test leaning on what another left behind shows up;
+  # `make test` also sets GTEST_REPEAT=2, which catches a test that only
+  # passes the first time in a process.
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QL_TEST_SHUFFLE_SEED})
   set(env "QT_QPA_PLATFORM=offscreen;QL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
   if(QL_SANITIZE)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY QL_ALL_TESTS ${name})
+  if(A_NO_UNITY)
+    set_property(TARGET ${name} PROPERTY UNITY_BUILD OFF)
+  endif()
 endfunction()
 
 function(ql_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT QL_FUZZ)
+  cmake_parse_arguments(A "" "RUNS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT A_RUNS)
+    message(FATAL_ERROR "ql_fuzzer(${name}): RUNS is required")
+  endif()
+  _ql_libs_missing(missing ${A_LIBS})
+  if(missing)
+    message(STATUS "fuzzer ${name} skipped: ${missing} is not part of this build")
     return()
   endif()
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY QL_ALL_FUZZERS ${name})
+  add_library(${name}_harness OBJECT ${A_SOURCES})
+  # Object libraries pass their objects on only to what links them directly:
+  # programs link the harness and ql_fuzz_support themselves.
+  target_link_libraries(${name}_harness PUBLIC ${A_LIBS})
+  target_include_directories(${name}_harness PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name}_harness PRIVATE QL_FUZZ_NAME="${name}" ${A_DEFINITIONS})
+  set_target_properties(${name}_harness PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  set_property(GLOBAL APPEND PROPERTY QL_ALL_FUZZ_HARNESSES ${name}_harness)
+  if(QL_FUZZ)
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/libfuzzer_main.cpp)
+    target_link_libraries(${name} PRIVATE ${name}_harness ql_fuzz_support)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_compile_options(${name} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
+    set_property(GLOBAL APPEND PROPERTY QL_ALL_FUZZERS ${name})
+    set_property(GLOBAL APPEND PROPERTY QL_FUZZ_MANIFEST "${name}\t${A_RUNS}\t$<TARGET_FILE:${name}>")
+  endif()
+endfunction()
+
+# --- link graph ---------------------------------------------------------------
+
+# Every library `target` links, directly or through others: targets by name,
+# plain libraries as written. Generator expressions are looked through (a
+# name inside one counts as linked), which errs on the side of reporting.
+function(ql_link_closure target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item IN_LIST seen OR item STREQUAL "")
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(NOT TARGET ${item})
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    get_target_property(type ${item} TYPE)
+    set(deps "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${item} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND deps ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${item} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND deps ${iface})
+    endif()
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "\\$<")
+        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+::[A-Za-z0-9_.+-]+|[A-Za-z][A-Za-z0-9_]*_[A-Za-z0-9_]+" names "${dep}")
+        foreach(n IN LISTS names)
+          if(TARGET ${n})
+            list(APPEND queue ${n})
+          endif()
+        endforeach()
+      else()
+        list(APPEND queue ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${target})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# --- precompiled headers ------------------------------------------------------
+#
+# Parsing the standard library, Qt and GoogleTest headers is most of the
+# compile time of a file here, so every target includes a precompiled header
+# of the kind it links (QtCore only, QtGui, QtWidgets; tests add GoogleTest).
+# Headless libraries never see widget headers. Each kind is compiled once, by
+# a small host target, and the targets of that kind reuse it; that needs the
+# same compile flags, so targets with flags of their own get their own copy.
+option(QL_PCH "Use precompiled headers" ON)
+set(QL_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# The headers of a kind (core, gui, widgets) for a role (lib, test).
+function(_ql_pch_headers role kind out)
+  set(headers "$<$<COMPILE_LANGUAGE:CXX>:${QL_PCH_DIR}/${kind}.h>")
+  if(role STREQUAL "test")
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${QL_PCH_DIR}/test.h>")
+  endif()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+function(_ql_pch_kind target out)
+  ql_link_closure(${target} deps)
+  set(kind "")
+  if("Qt6::Widgets" IN_LIST deps)
+    set(kind widgets)
+  elseif("Qt6::Gui" IN_LIST deps)
+    set(kind gui)
+  elseif("Qt6::Core" IN_LIST deps)
+    set(kind core)
+  endif()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# The host target of a kind of precompiled header: `role` is lib (static
+# libraries) or test (test and fuzz programs, which are position-independent
+# executables and include GoogleTest).
+function(_ql_pch_host role kind out)
+  set(host ql_pch_${role}_${kind})
+  if(NOT TARGET ${host})
+    set(stub ${CMAKE_BINARY_DIR}/ql_pch/${host}.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// Compiles the shared precompiled header.\n")
+    endif()
+    if(kind STREQUAL "core")
+      set(qtlib Qt6::Core)
+    elseif(kind STREQUAL "gui")
+      set(qtlib Qt6::Gui)
+    else()
+      set(qtlib Qt6::Widgets)
+    endif()
+    if(role STREQUAL "lib")
+      add_library(${host} STATIC ${stub})
+      target_link_libraries(${host} PRIVATE ${qtlib})
+    else()
+      add_executable(${host} ${stub})
+      target_link_libraries(${host} PRIVATE ${qtlib} GTest::gtest GTest::gtest_main)
+      target_compile_options(${host} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
+    endif()
+    _ql_pch_headers(${role} ${kind} headers)
+    target_precompile_headers(${host} PRIVATE ${headers})
+    set_target_properties(${host} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF EXCLUDE_FROM_ALL ON)
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
+# Number of C++ files a target compiles itself.
+function(_ql_cxx_count target out)
+  get_target_property(srcs ${target} SOURCES)
+  set(n 0)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.(cpp|cc|cxx)$")
+      math(EXPR n "${n} + 1")
+    endif()
+  endforeach()
+  set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
+# Gives each target of `targets` (in `role`) a precompiled header. Building
+# one costs about as much as compiling four files, so a kind only gets one
+# when enough files share it; targets with flags of their own (an
+# optimisation level, a package's cflags) share nothing and need that many
+# files themselves.
+function(_ql_use_pch role)
+  set(min_files 6)
+  foreach(kind core gui widgets)
+    set(files_${kind} 0)
+    set(shared_${kind} "")
+  endforeach()
+  foreach(target IN LISTS ARGN)
+    _ql_pch_kind(${target} kind)
+    if(NOT kind)
+      continue()
+    endif()
+    _ql_cxx_count(${target} files)
+    _ql_pch_host(${role} ${kind} host)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(host_options ${host} COMPILE_OPTIONS)
+    if("${options}" STREQUAL "${host_options}")
+      list(APPEND shared_${kind} ${target})
+      math(EXPR files_${kind} "${files_${kind}} + ${files}")
+    elseif(files GREATER_EQUAL min_files)
+      _ql_pch_headers(${role} ${kind} headers)
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+    # The file AUTOMOC makes is empty in most targets; loading a
+    # precompiled header would be most of its cost.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      get_target_property(bin ${target} BINARY_DIR)
+      set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+          TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  foreach(kind core gui widgets)
+    if(files_${kind} GREATER_EQUAL min_files)
+      _ql_pch_host(${role} ${kind} host)
+      foreach(target IN LISTS shared_${kind})
+        target_precompile_headers(${target} REUSE_FROM ${host})
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# --- after every folder -------------------------------------------------------
+
+function(ql_finalize)
+  get_property(libs GLOBAL PROPERTY QL_ALL_LIBRARIES)
+  get_property(core_libs GLOBAL PROPERTY QL_CORE_LIBRARIES)
+  get_property(tests GLOBAL PROPERTY QL_ALL_TESTS)
+  get_property(harnesses GLOBAL PROPERTY QL_ALL_FUZZ_HARNESSES)
+  get_property(fuzzers GLOBAL PROPERTY QL_ALL_FUZZERS)
+
+  foreach(t IN LISTS QL_NO_UNITY_TARGETS)
+    if(TARGET ${t})
+      set_property(TARGET ${t} PROPERTY UNITY_BUILD OFF)
+    endif()
+  endforeach()
+
+  if(QL_PCH)
+    # Harnesses are object libraries: position-independent like the
+    # libraries, so they take the library kind.
+    _ql_use_pch(lib ${libs} ${harnesses})
+    _ql_use_pch(test ${tests} ${fuzzers})
+  endif()
+
+  # The layering test reads what every core library links.
+  set(graph "")
+  foreach(t IN LISTS core_libs)
+    ql_link_closure(${t} deps)
+    list(JOIN deps "," deps)
+    string(APPEND graph "${t}=${deps}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/ql-core-links.txt "${graph}")
+
+  get_property(manifest GLOBAL PROPERTY QL_FUZZ_MANIFEST)
+  if(manifest)
+    list(JOIN manifest "\n" manifest)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.tsv CONTENT "${manifest}\n")
+  endif()
 endfunction()

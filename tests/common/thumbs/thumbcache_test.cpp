@@ -14,8 +14,6 @@
 
 #include <random>
 
-int FuzzThumbCache(const uint8_t* data, size_t size);
-
 namespace {
 
 // Little-endian bytes, written out field by field.
@@ -253,12 +251,12 @@ TEST(ThumbCacheFile, RefusesDamagedAndHostileFiles) {
         EXPECT_EQ(r.status, ThumbCacheRead::Error);
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_TRUE(r.objects.empty());
-        EXPECT_EQ(FuzzThumbCache(reinterpret_cast<const uint8_t*>(c.bytes.constData()), size_t(c.bytes.size())), 0);
     }
 }
 
 TEST(ThumbCacheFile, SurvivesRandomDamage) {
-    // A quick fixed-seed run of the fuzz entry over damaged copies.
+    // A quick fixed-seed run over damaged copies: refused, or read with every
+    // path inside the folder.
     std::mt19937 rng(1234);
     const QByteArray golden = GoldenFile();
     for (int i = 0; i < 3000; ++i) {
@@ -266,7 +264,11 @@ TEST(ThumbCacheFile, SurvivesRandomDamage) {
         const int edits = 1 + int(rng() % 4);
         for (int e = 0; e < edits; ++e) b[qsizetype(rng() % uint32_t(b.size()))] = char(rng());
         if (rng() % 4 == 0) b.truncate(qsizetype(rng() % uint32_t(b.size())));
-        FuzzThumbCache(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()));
+        const ThumbCacheRead r = ParseThumbCache(b, &kFolder);
+        if (r.status != ThumbCacheRead::Read) {
+            EXPECT_TRUE(r.objects.empty());
+        }
+        for (const auto& obj : r.objects) EXPECT_EQ(obj->GetPath(), kFolder + obj->GetFileName());
     }
 }
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace {
 
@@ -126,6 +129,24 @@ TEST(PictureDraw, Stretch1AndDrawTrans) {
     EXPECT_EQ(none.DrawTrans(&p, 0, 0, 4, 4, 0), 0);
 }
 
+// Without a GUI application there are no fonts, so DrawStringEx refuses with
+// an error. Other tests of this program create the application and it lives
+// until exit, so the check runs in a fresh process of its own.
+TEST(PictureDrawDeathTest, DrawStringExNeedsAnApplication) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CxImage img;
+            CXTEXTINFO info;
+            info.text = QStringLiteral("Hi");
+            const bool refused = !QCoreApplication::instance() && img.Create(20, 10, 24) &&
+                                 img.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info) == 0 &&
+                                 !img.GetLastError().isEmpty();
+            std::_Exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
     CxImage empty;
     CXTEXTINFO info;
@@ -133,8 +154,6 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
     EXPECT_EQ(empty.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info), -1);
 
     CxImage img;
-    ASSERT_TRUE(img.Create(200, 60, 24));
-    EXPECT_EQ(img.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info), 0);   // no fonts without an application
     EnsureGuiApplication();
 
     ASSERT_TRUE(img.Create(200, 60, 24));

@@ -1,0 +1,5 @@
+// Precompiled for targets that link QtWidgets.
+#include "gui.h"
+
+#include <QApplication>
+#include <QWidget>

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Checks the tracked C++ sources against .clang-format (clang-format 14, the
+# version the style was tuned with; another version formats differently).
+#   check-format.sh          list the files that differ and fail if any do
+#   check-format.sh --fix    rewrite them in place
+# Test data and fuzz corpora are not sources and are left alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fix=0
+case "${1:-}" in
+  --fix) fix=1 ;;
+  "") ;;
+  *) echo "usage: check-format.sh [--fix]" >&2; exit 2 ;;
+esac
+
+tool=""
+for candidate in clang-format-14 clang-format; do
+  if command -v "$candidate" >/dev/null 2>&1 && "$candidate" --version | grep -q 'version 14\.'; then
+    tool=$candidate
+    break
+  fi
+done
+if [ -z "$tool" ]; then
+  echo "check-format: clang-format 14 is not installed (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!:tests/data/**' ':!:tests/fuzz/corpus/**' ':!:tests/fuzz/findings/**')
+[ ${#files[@]} -gt 0 ] || exit 0
+
+if [ $fix -eq 1 ]; then
+  printf '%s\0' "${files[@]}" | xargs -0 -n 20 "$tool" -i --style=file
+  exit 0
+fi
+
+# One line per file that differs; the full diagnostics come from running
+# clang-format on that file, or `make format` to apply them.
+bad=()
+while IFS= read -r -d '' f; do
+  bad+=("$f")
+done < <(printf '%s\0' "${files[@]}" |
+         xargs -0 -n 20 "$tool" --dry-run --Werror --style=file 2>&1 >/dev/null |
+         sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' |
+         sort -u | tr '\n' '\0')
+if [ ${#bad[@]} -gt 0 ]; then
+  printf 'not formatted: %s\n' "${bad[@]}" >&2
+  echo "check-format: ${#bad[@]} of ${#files[@]} files differ from .clang-format; 'make format' formats them" >&2
+  exit 1
+fi
+echo "check-format: ${#files[@]} files formatted"

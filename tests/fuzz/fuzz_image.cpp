@@ -1,0 +1,59 @@
+// Decodes arbitrary bytes as a picture of one format, as callers do who know
+// the format from the file name. The build compiles this file once per
+// format, naming it in QL_FUZZ_IMAGE_FORMAT (an ImageFormat enumerator);
+// without it the first byte picks one of the smaller formats or content
+// detection, and the rest is the file.
+//
+// Decoding runs under lowered size limits; half of the inputs (last byte
+// odd) take the reduced-size path thumbnails use. A picture that comes out
+// has every row touched and is resampled, and a small one is written back
+// in its own format, so a bad header shows up here and not later.
+
+#include "tests/fuzz/fuzz_target.h"
+
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Setup() { CxImage::SetMaxDimensions(4096, 4096, 64ull << 20); }
+
+void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
+    CxMemFile in(data, size);
+    CxImage img;
+    if (size && (data[size - 1] & 1)) img.SetDecodeMaxSize(64, 64);
+    if (!img.DecodeFormat(&in, format) || !img.IsValid()) return;
+    volatile uint32_t sum = 0;
+    for (uint32_t y = 0; y < img.GetHeight(); ++y) sum = sum + img.GetBits(y)[img.GetEffWidth() - 1];
+    const uint64_t pixels = uint64_t(img.GetWidth()) * img.GetHeight();
+    if (pixels < 1000000) {
+        CxImage small;
+        img.Resample(17, 13, RS_BILINEAR, &small);
+    }
+    if (pixels > 256 * 256) return;
+    const CxCodec* codec = CxFindCodec(img.GetFormat());
+    if (!codec || !codec->encode) return;
+    CxMemFile out;
+    img.EncodeFormat(&out, img.GetFormat());
+}
+
+int FuzzOne(const uint8_t* data, size_t size) {
+#ifdef QL_FUZZ_IMAGE_FORMAT
+    DecodeOne(data, size, ImageFormat::QL_FUZZ_IMAGE_FORMAT);
+#else
+    static constexpr ImageFormat kFormats[] = {ImageFormat::Wbmp, ImageFormat::Pnm, ImageFormat::Ras,
+                                               ImageFormat::Jbg,  ImageFormat::Jp2, ImageFormat::Jpc,
+                                               ImageFormat::Pgx,  ImageFormat::Unknown};
+    if (size < 1) return 0;
+    DecodeOne(data + 1, size - 1, kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])]);
+#endif
+    return 0;
+}
+
+}  // namespace
+
+QL_FUZZ_TARGET(Setup, FuzzOne);
