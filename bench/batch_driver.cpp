@@ -104,7 +104,7 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     o.m_bResize = true;
     o.m_nUnit = 0;
     o.m_bAspectRatio = true;
-    o.m_bRestrictWidth = false;   // the width governs: landscape photos fit 1024 x 1024
+    o.m_bRestrictWidth = false;  // the width governs: landscape photos fit 1024 x 1024
     o.m_bRestrictHeight = true;
     o.m_bAllowStretch = false;
     o.m_strWidth = QStringLiteral("1024");
@@ -117,7 +117,8 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     const auto caption = MakeText(QStringLiteral("Photo: Ombrevane sample caption 2024"), {60, 300, 1060, 360}, 24,
                                   RGB(255, 255, 230), 240);
     caption->m_bEmboss = caption->m_bShadow = 1;
-    const auto credit = MakeText(QStringLiteral("All rights reserved"), {900, 140, 60, 60}, 40, RGB(250, 250, 250), 200);
+    const auto credit = MakeText(QStringLiteral("All rights reserved"), {900, 140, 60, 60}, 40, RGB(250, 250, 250),
+                                 200);
     credit->m_nAnchor = AnchorBottomRight;
     credit->m_nAlign = 2;
 
@@ -154,7 +155,6 @@ int main(int argc, char** argv) {
         return Generate(a[2], a[3].toInt(), a[4].toInt(), a[5].toInt());
     if (a.size() == 3 && a[1] == QLatin1String("logo")) return MakeLogo(a[2]);
     if (a.size() == 6 && a[1] == QLatin1String("run")) return Run(a[2], a[3], a[4], a[5].toInt());
-    std::fprintf(stderr,
-                 "usage: bench_batch_driver generate DIR COUNT W H | logo PATH | run IN OUT LOGO WORKERS\n");
+    std::fprintf(stderr, "usage: bench_batch_driver generate DIR COUNT W H | logo PATH | run IN OUT LOGO WORKERS\n");
     return 2;
 }

@@ -5,15 +5,14 @@
 // and the blur of peer tools on the same kind of picture.
 
 #include "bench/benchphoto.h"
+#include "common/imageeditop.h"
 #include "common/octreequantizer.h"
 #include "platform/image/ximage.h"
-#include "common/imageeditop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-
 
 namespace {
 

@@ -36,9 +36,12 @@ Qt::CursorShape HandleCursor(int n, long eighthTurns) {
                                                   Qt::SizeFDiagCursor};
     int base;
     switch (n) {
-    case 2: case 6: base = 0; break;
-    case 3: case 7: base = 1; break;
-    case 4: case 8: base = 2; break;
+    case 2:
+    case 6: base = 0; break;
+    case 3:
+    case 7: base = 1; break;
+    case 4:
+    case 8: base = 2; break;
     default: base = 3; break;
     }
     return kCycle[((long(base) + eighthTurns % 4) % 4 + 4) % 4];

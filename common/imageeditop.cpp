@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 
-
 // ------------------------------------------------------------------- rotation angles
 
 int32_t ImageEditOp::EncodeFreeRotation(int32_t thousandths) {
@@ -67,7 +66,7 @@ ImageEditOp FromNarrowWords(const std::array<uint16_t, 5>& words) {
     int32_t* params[4] = {&rec.p1, &rec.p2, &rec.p3, &rec.p4};
     for (int i = 1; i < 5; ++i)
         *params[i - 1] = ImageEditOp::IsSignedParameter(rec.op, i) ? int32_t(int16_t(words[size_t(i)]))
-                                                                    : int32_t(words[size_t(i)]);
+                                                                   : int32_t(words[size_t(i)]);
     return rec;
 }
 
@@ -85,8 +84,7 @@ void ImageEditOp::Serialize(CArchive& ar, double fileVersion) {
         if (wide) {
             ar << op << p1 << p2 << p3 << p4;
         } else {
-            for (uint16_t w : NarrowWords(*this))
-                ar << w;
+            for (uint16_t w : NarrowWords(*this)) ar << w;
         }
         return;
     }
@@ -95,8 +93,7 @@ void ImageEditOp::Serialize(CArchive& ar, double fileVersion) {
         return;
     }
     std::array<uint16_t, 5> words{};
-    for (uint16_t& w : words)
-        ar >> w;
+    for (uint16_t& w : words) ar >> w;
     *this = FromNarrowWords(words);
 }
 
@@ -146,11 +143,11 @@ struct Kernel {
 
 // Rows from the top.
 const Kernel kKernels[5] = {
-    {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0},            // blur
-    {{1, 1, 1, 1, 8, 1, 1, 1, 1}, 16, 0},           // soften
-    {{-1, -1, -1, -1, 15, -1, -1, -1, -1}, 7, 0},   // sharpen
-    {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 0, 0},    // edge
-    {{-1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, 127},         // emboss
+    {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0},           // blur
+    {{1, 1, 1, 1, 8, 1, 1, 1, 1}, 16, 0},          // soften
+    {{-1, -1, -1, -1, 15, -1, -1, -1, -1}, 7, 0},  // sharpen
+    {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 0, 0},   // edge
+    {{-1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, 127},        // emboss
 };
 
 // Reduces to 16 (bits 4) or 256 (bits 8) colours through an octree palette.
@@ -186,7 +183,12 @@ ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderM
         if (std::max(l, 0L) >= std::min(r, long(image.GetWidth())) ||
             std::max(t, 0L) >= std::min(b, long(image.GetHeight()))) {
             say(QStringLiteral("Crop rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
-                    .arg(l).arg(t).arg(r).arg(b).arg(image.GetWidth()).arg(image.GetHeight()));
+                    .arg(l)
+                    .arg(t)
+                    .arg(r)
+                    .arg(b)
+                    .arg(image.GetWidth())
+                    .arg(image.GetHeight()));
             return Result::Refused;
         }
         ok = image.Crop(l, t, r, b);
@@ -278,7 +280,10 @@ ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderM
         const long y = long(image.GetHeight()) - long(Scaled(p3, scale)) - 1;
         if (!image.IsInside(x, y)) {
             say(QStringLiteral("Transparency point (%1, %2) lies outside the %3 x %4 picture")
-                    .arg(Scaled(p2, scale)).arg(Scaled(p3, scale)).arg(image.GetWidth()).arg(image.GetHeight()));
+                    .arg(Scaled(p2, scale))
+                    .arg(Scaled(p3, scale))
+                    .arg(image.GetWidth())
+                    .arg(image.GetHeight()));
             return Result::Refused;
         }
         image.SetTransIndex(image.GetPixelIndex(x, y) & 0xff);
@@ -309,7 +314,8 @@ ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderM
         case 4: {
             CxImage grey(image, true, false, false);
             ok = grey.IsValid() && grey.IncreaseBpp(8) && grey.Negative() && grey.GrayScale() && image.AlphaSet(grey);
-            if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty()) image.SetLastError(grey.GetLastError());
+            if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty())
+                image.SetLastError(grey.GetLastError());
             break;
         }
         default: return Result::Unchanged;
@@ -317,10 +323,15 @@ ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderM
         break;
     case OpRedEye: {
         const CRect r(Scaled(p1, scale), Scaled(p2, scale), Scaled(p3, scale), Scaled(p4, scale));
-        if (r.left > r.right || r.top > r.bottom || r.right < 0 || r.bottom < 0 ||
-            r.left >= long(image.GetWidth()) || r.top >= long(image.GetHeight())) {
+        if (r.left > r.right || r.top > r.bottom || r.right < 0 || r.bottom < 0 || r.left >= long(image.GetWidth()) ||
+            r.top >= long(image.GetHeight())) {
             say(QStringLiteral("Red-eye rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
-                    .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(image.GetWidth()).arg(image.GetHeight()));
+                    .arg(r.left)
+                    .arg(r.top)
+                    .arg(r.right)
+                    .arg(r.bottom)
+                    .arg(image.GetWidth())
+                    .arg(image.GetHeight()));
             return Result::Refused;
         }
         image.FixRedEyes(r);
@@ -376,4 +387,3 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
     return ReplayList(image, ops, scale, renderMode, geometryOnly, error, notes,
                       [](const ImageEditOp& r) { return &r; });
 }
-

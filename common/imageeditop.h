@@ -15,7 +15,6 @@
 class CArchive;
 class CxImage;
 
-
 struct ImageEditOp {
     int32_t op = 0;
     int32_t p1 = 0, p2 = 0, p3 = 0, p4 = 0;
@@ -39,18 +38,18 @@ struct ImageEditOp {
         Op16Colors = 9,
         Op256Colors = 10,
         OpTrueColor = 11,
-        OpNoise = 12,        // level
-        OpMedian = 13,       // size
+        OpNoise = 12,   // level
+        OpMedian = 13,  // size
         OpErode = 14,
         OpDilate = 15,
-        OpBlur = 16,         // passes (ops 16..20)
+        OpBlur = 16,  // passes (ops 16..20)
         OpSoften = 17,
         OpSharpen = 18,
         OpEdge = 19,
         OpEmboss = 20,
-        OpTransparency = 21, // clear flag, x, y (full-size pixels from the top-left)
-        OpAlpha = 22,        // sub-operation, value
-        OpRedEye = 23,       // left, top, right, bottom (full-size pixels, edges included)
+        OpTransparency = 21,  // clear flag, x, y (full-size pixels from the top-left)
+        OpAlpha = 22,         // sub-operation, value
+        OpRedEye = 23,        // left, top, right, bottom (full-size pixels, edges included)
     };
 
     // ---------------------------------------------------------------- rotation angles
@@ -144,4 +143,3 @@ void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion)
 
 // Whether every record fits the 16-bit form of files before 2.11.
 bool ImageEditsFitNarrowForm(const ImageEditOpList& ops);
-

@@ -105,9 +105,12 @@ int COctreeQuantizer::ProcessImage(const BITMAPINFOHEADER* packed) {
         const uint8_t* row = bits + size_t(y) * eff;
         for (uint64_t x = 0; x < w; ++x) {
             unsigned i;
-            if (bpp == 8) i = row[x];
-            else if (bpp == 4) i = (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
-            else i = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            if (bpp == 8)
+                i = row[x];
+            else if (bpp == 4)
+                i = (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
+            else
+                i = (row[x >> 3] >> (7 - (x & 7))) & 1;
             const RGBQUAD c = i < ncolors ? pal[i] : RGBQUAD{};
             AddColor(c.rgbRed, c.rgbGreen, c.rgbBlue);
         }

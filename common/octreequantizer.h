@@ -40,7 +40,7 @@ public:
 
 private:
     struct Node;
-    bool Reduce();   // false when no node is left to fold
+    bool Reduce();  // false when no node is left to fold
     static void FreeTree(Node* node);
     static void WalkLeaves(const Node* node, RGBQUAD* table, size_t capacity, unsigned& index);
 

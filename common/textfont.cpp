@@ -90,8 +90,7 @@ int CTextFont::SetHeight(int height) {
 
 const char* CTextFont::SetFaceName(const char* name) {
     std::memset(m_lf.lfFaceName, 0, LF_FACESIZE);
-    if (name)
-        std::strncpy(m_lf.lfFaceName, name, LF_FACESIZE - 1);
+    if (name) std::strncpy(m_lf.lfFaceName, name, LF_FACESIZE - 1);
     Recreate();
     return m_lf.lfFaceName;
 }
@@ -120,8 +119,7 @@ void CTextFont::SetTextColor(COLORREF colour) {
 bool CTextFont::ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, QWidget* parent) {
     const LOGFONTA start = from ? from->GetLogFont() : m_lf;
     const std::optional<Choice> choice = FontChooser().ChooseFont(start, m_crText, flags, printerDC, parent);
-    if (!choice)
-        return false;
+    if (!choice) return false;
     SetLogFont(choice->logFont);
     SetTextColor(choice->colour);
     return true;
@@ -136,8 +134,7 @@ QFont CTextFont::MakeFont(const LOGFONTA& lf) {
         const int64_t h = lf.lfHeight < 0 ? -int64_t(lf.lfHeight) : int64_t(lf.lfHeight);
         f.setPixelSize(int(std::min<int64_t>(h, 10000)));
     }
-    if (lf.lfWeight > 0)
-        f.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 1, 1000)));
+    if (lf.lfWeight > 0) f.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 1, 1000)));
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     f.setStrikeOut(lf.lfStrikeOut != 0);

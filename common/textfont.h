@@ -46,10 +46,14 @@ public:
     // Copies at most 31 bytes of a face name already in that code page.
     const char* SetFaceName(const char* name);
     void SetLogFont(const LOGFONTA& lf);
-    void SetLogFont(const LOGFONTA* lf) { if (lf) SetLogFont(*lf); }
+    void SetLogFont(const LOGFONTA* lf) {
+        if (lf) SetLogFont(*lf);
+    }
 
     const LOGFONTA& GetLogFont() const { return m_lf; }
-    void GetLogFont(LOGFONTA* out) const { if (out) *out = m_lf; }
+    void GetLogFont(LOGFONTA* out) const {
+        if (out) *out = m_lf;
+    }
     int GetHeight() const { return m_lf.lfHeight; }
     int GetWidth() const { return m_lf.lfWidth; }
     uint8_t GetCharSet() const { return m_lf.lfCharSet; }
@@ -66,7 +70,10 @@ public:
     const QFont& GetFont() const { return m_font; }
 
     // What the font dialog (IFontChooser, common/fontchooser.h) answers on OK.
-    struct Choice { LOGFONTA logFont; COLORREF colour; };
+    struct Choice {
+        LOGFONTA logFont;
+        COLORREF colour;
+    };
 
     // Starts from `from`'s description (or this font's own), runs the
     // installed font dialog over `parent` (screen fonts and effects unless

@@ -7,7 +7,7 @@
 #include <QString>
 
 struct ExtensionColor {
-    const char* extension;   // with its dot, lower case
+    const char* extension;  // with its dot, lower case
     COLORREF color;
 };
 

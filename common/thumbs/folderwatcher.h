@@ -24,8 +24,8 @@ class QObject;
 class CFolderWatcher {
 public:
     // Kinds of OnChange.
-    static constexpr int kPathGone = 1;      // the watched path no longer exists (then removed)
-    static constexpr int kPathChanged = 2;   // its folder changed and the path still exists
+    static constexpr int kPathGone = 1;     // the watched path no longer exists (then removed)
+    static constexpr int kPathChanged = 2;  // its folder changed and the path still exists
     static constexpr int kMaxDirectories = 63;
 
     CFolderWatcher();
@@ -67,8 +67,8 @@ protected:
 private:
     struct Directory {
         QString dir;
-        int useCount = 0;   // further paths beyond the first
-        int wd = -1;        // inotify watch
+        int useCount = 0;  // further paths beyond the first
+        int wd = -1;       // inotify watch
     };
 
     void ThreadProc();
@@ -76,7 +76,7 @@ private:
     std::vector<QString> DrainEvents(bool* all);
 
     mutable std::mutex m_mutex;
-    std::map<QString, QString> m_paths;   // watched path -> its folder
+    std::map<QString, QString> m_paths;  // watched path -> its folder
     std::vector<Directory> m_dirs;
     bool m_suspended = false;
 

@@ -27,8 +27,7 @@ qsizetype ArgumentStart(const QString& s) {
 }
 
 QString ExpandReferences(QString path) {
-    if (path.startsWith(QLatin1String("~/")))
-        path = qEnvironmentVariable("HOME") + path.mid(1);
+    if (path.startsWith(QLatin1String("~/"))) path = qEnvironmentVariable("HOME") + path.mid(1);
     static const QRegularExpression ref(
         QStringLiteral(R"(\$\{([A-Za-z_][A-Za-z0-9_]*)\}|\$([A-Za-z_][A-Za-z0-9_]*)|%([A-Za-z_][A-Za-z0-9_]*)%)"));
     QString out;
@@ -40,8 +39,9 @@ QString ExpandReferences(QString path) {
         if (name.isEmpty()) name = m.captured(3);
         out += path.mid(from, m.capturedStart() - from);
         // Unknown names stay as written, as the shell leaves them.
-        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData()) ? qEnvironmentVariable(name.toLocal8Bit().constData())
-                                                                         : m.captured(0);
+        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData())
+                   ? qEnvironmentVariable(name.toLocal8Bit().constData())
+                   : m.captured(0);
         from = m.capturedEnd();
     }
     return out + path.mid(from);
@@ -235,7 +235,7 @@ bool CPathItem::GetFileTime(QDateTime& time, int kind) {
 
 void CPathItem::ParseArguments() const {
     if (m_arguments.isEmpty() || !m_args.empty()) return;
-    CPathArgument current;   // keeps its switch character from record to record
+    CPathArgument current;  // keeps its switch character from record to record
     auto append = [&] {
         current.SetSwitch();
         m_args.push_back(current);

@@ -33,17 +33,17 @@ public:
     // double quotes is cut off as the argument text.
     void SetPath(const QString& path, bool parseArguments = false);
 
-    QString GetFullPath() const { return m_fullPath; }        // as given
-    QString GetPath() const;                                  // drive + directory + file name
-    QString GetDriveDir() const { return m_drive + m_dir; }   // the folder, ending in a separator
+    QString GetFullPath() const { return m_fullPath; }       // as given
+    QString GetPath() const;                                 // drive + directory + file name
+    QString GetDriveDir() const { return m_drive + m_dir; }  // the folder, ending in a separator
     QString GetDrive() const { return m_drive; }
     // index < 0: the whole directory; 0..count-1: one component; else empty.
     QString GetDir(int index = -1) const;
     int GetDirCount() const;
     QString GetFileTitle() const { return m_title; }
     QString GetFileName() const { return m_title + GetExtension(); }
-    QString GetExtension() const;                             // ".jpg", empty when none
-    QString GetRawExtension() const { return m_ext; }         // "jpg"
+    QString GetExtension() const;                      // ".jpg", empty when none
+    QString GetRawExtension() const { return m_ext; }  // "jpg"
     bool HasFileTitle() const { return !m_title.isEmpty(); }
     bool IsRelative() const { return m_relative; }
     bool IsAbsolute() const;
@@ -59,10 +59,10 @@ public:
     // file cannot be read.
     bool RefreshFileInfo();
     bool GetFileSize(uint64_t& size);
-    uint64_t GetFileSize();   // 0 when the file cannot be read
+    uint64_t GetFileSize();  // 0 when the file cannot be read
     // kind 0 creation, 2 last write, anything else last access; local time.
     bool GetFileTime(QDateTime& time, int kind);
-    QDateTime GetFileTime(int kind);   // invalid when the file cannot be read
+    QDateTime GetFileTime(int kind);  // invalid when the file cannot be read
 
     int GetArgumentCount() const;
     // index < 0: the whole argument text; else the name (wantName) or the
@@ -78,7 +78,7 @@ private:
     QString m_dir;
     QString m_title;
     QString m_ext;
-    QChar m_sep = QLatin1Char('/');   // the directory's separator
+    QChar m_sep = QLatin1Char('/');  // the directory's separator
     bool m_windowsStyle = false;
     bool m_relative = false;
     mutable bool m_dirSplit = false;

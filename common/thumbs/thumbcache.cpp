@@ -87,8 +87,7 @@ QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumb
     return out;
 }
 
-ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const CThumbObj*>& objects,
-                                QString* error) {
+ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const CThumbObj*>& objects, QString* error) {
     const QString path = folder + kThumbCacheFileName;
     QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())

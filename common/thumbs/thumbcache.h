@@ -29,9 +29,9 @@ constexpr qint64 kMaxThumbCacheBytes = qint64(512) << 20;
 
 struct ThumbCacheRead {
     enum Status {
-        Read,      // objects holds what the file stores
-        NoCache,   // no file, too short, another header or another folder
-        Error,     // a damaged or hostile file; error says why
+        Read,     // objects holds what the file stores
+        NoCache,  // no file, too short, another header or another folder
+        Error,    // a damaged or hostile file; error says why
     };
     Status status = NoCache;
     QString error;
@@ -52,8 +52,8 @@ QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumb
 
 enum class ThumbCacheWrite {
     Written,
-    CannotCreate,   // the file could not be created (read-only media): nothing changed
-    Failed,         // writing failed; the previous file is intact
+    CannotCreate,  // the file could not be created (read-only media): nothing changed
+    Failed,        // writing failed; the previous file is intact
 };
 // Writes the file through a temporary file renamed into place, so a failed
 // write never leaves a truncated cache. A read-only cache file is made

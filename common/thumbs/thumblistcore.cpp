@@ -93,8 +93,8 @@ void CThumbListCore::ScanFolder() {
         const QString path = item.GetFullPath();
         if (CThumbObj* obj = item.GetThumbObj()) {
             const QFileInfo info(path);
-            const bool changed =
-                !info.exists() || StoredTime(info.lastModified().toSecsSinceEpoch()) != StoredTime(obj->m_mtime);
+            const bool changed = !info.exists() ||
+                                 StoredTime(info.lastModified().toSecsSinceEpoch()) != StoredTime(obj->m_mtime);
             if (changed) {
                 m_bFolderChanged = true;
                 if (!m_bSorted) {
@@ -111,8 +111,8 @@ void CThumbListCore::ScanFolder() {
 
     // New files go first, in the order the folder lists them.
     std::vector<std::unique_ptr<CThumbListItem>> added;
-    const QStringList names =
-        QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Unsorted);
     for (const QString& name : names) {
         const QString path = m_folder + name;
         if (!MatchExtension(path, m_strFilter)) continue;

@@ -34,8 +34,8 @@ class CThumbListCore : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString kDefaultFilter =
-        QStringLiteral("bmp;gif;jpg;jpeg;jpe;png;ico;tif;tiff;tga;pcx;wbmp;wmf;emf;j2k;jp2;jbg");
+    static inline const QString kDefaultFilter = QStringLiteral(
+        "bmp;gif;jpg;jpeg;jpe;png;ico;tif;tiff;tga;pcx;wbmp;wmf;emf;j2k;jp2;jbg");
     // Sort columns.
     static constexpr int kSortName = 0;
     static constexpr int kSortSize = 1;
@@ -127,10 +127,10 @@ private:
         bool outstanding = false;  // a job was handed over and its result not taken yet
         std::unique_ptr<CThumbObj> result;
         bool readCache = true;
-        bool caching = true;       // m_bCaching as of the hand-over
-        QString folder;            // the folder the loader works for
-        uint64_t generation = 0;   // changes with the folder
-        QString cacheError;        // a refused cache file, for the UI thread
+        bool caching = true;      // m_bCaching as of the hand-over
+        QString folder;           // the folder the loader works for
+        uint64_t generation = 0;  // changes with the folder
+        QString cacheError;       // a refused cache file, for the UI thread
         bool cacheErrorShown = false;
     };
 
@@ -158,7 +158,7 @@ private:
     std::atomic<int> m_nDecoded{0};
     std::atomic<int> m_nFromCache{0};
 
-    mutable std::mutex m_mutex;   // m_block, m_cacheList, m_bModified
+    mutable std::mutex m_mutex;  // m_block, m_cacheList, m_bModified
     Block m_block;
     std::vector<std::unique_ptr<CThumbObj>> m_cacheList;
     bool m_bModified = false;

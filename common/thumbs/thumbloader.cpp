@@ -60,7 +60,7 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
     int s = m_host ? m_host->FirstVisibleItem() : 0;
     s = std::clamp(s, 0, n - 1);
     m_nFirstVisible = s;
-    auto pick = [&](int i) -> int {   // 1 job, 0 skip, -1 removed
+    auto pick = [&](int i) -> int {  // 1 job, 0 skip, -1 removed
         CThumbListItem& item = *m_items[size_t(i)];
         if (item.IsLoaded() || item.HasThumbnail()) {
             if (IsItemGone(item)) {
@@ -145,7 +145,7 @@ void CThumbListCore::OnThumbLoaded() {
     QString path;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_block.result) return;   // dropped by a newer hand-over
+        if (!m_block.result) return;  // dropped by a newer hand-over
         result = std::move(m_block.result);
         hint = m_block.index;
         path = m_block.path;
@@ -237,10 +237,12 @@ void CThumbListCore::LoaderThreadProc() {
                 m_block.result = std::move(result);
                 handOver = true;
             } else if (!made && m_block.generation == generation) {
-                m_cacheList.push_back(std::move(result));   // a newer job replaced this one: keep it for later
+                m_cacheList.push_back(std::move(result));  // a newer job replaced this one: keep it for later
             }
         }
-        if (handOver) QMetaObject::invokeMethod(this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
+        if (handOver)
+            QMetaObject::invokeMethod(
+                this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
     }
     std::lock_guard lock(m_mutex);
     m_block.result.reset();
@@ -255,7 +257,7 @@ void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation) {
     bool report = false;
     {
         std::lock_guard lock(m_mutex);
-        if (m_block.generation != generation) return;   // another folder by now
+        if (m_block.generation != generation) return;  // another folder by now
         if (read.status == ThumbCacheRead::Read) {
             for (auto& obj : read.objects) m_cacheList.push_back(std::move(obj));
         } else if (read.status == ThumbCacheRead::Error && !m_block.cacheErrorShown && m_block.cacheError.isEmpty()) {
@@ -264,7 +266,9 @@ void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation) {
         }
     }
     // Shown by the user-interface thread, once per folder.
-    if (report) QMetaObject::invokeMethod(this, [this] { ReportCacheError(); }, Qt::QueuedConnection);
+    if (report)
+        QMetaObject::invokeMethod(
+            this, [this] { ReportCacheError(); }, Qt::QueuedConnection);
 }
 
 void CThumbListCore::ReportCacheError() {
@@ -299,18 +303,14 @@ bool CThumbListCore::WriteCache() {
             written = true;
             SetModified(false);
             break;
-        case ThumbCacheWrite::CannotCreate:
-            break;   // read-only media: the flag stays for a later pass
-        case ThumbCacheWrite::Failed:
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-            break;
+        case ThumbCacheWrite::CannotCreate: break;  // read-only media: the flag stays for a later pass
+        case ThumbCacheWrite::Failed: AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION); break;
         }
     }
     // Nothing worth keeping: no cache file at all (only a file this small
     // can be one without thumbnails, unless it was just written empty).
     const QFileInfo info(path);
-    if (objects.empty() && info.exists() &&
-        (written || info.size() <= kThumbCacheHeader.size() + 280)) {
+    if (objects.empty() && info.exists() && (written || info.size() <= kThumbCacheHeader.size() + 280)) {
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         QFile::remove(path);
     }

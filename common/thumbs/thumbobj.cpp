@@ -2,9 +2,9 @@
 
 #include "common/thumbs/pathitem.h"
 
-#include "platform/image/ximagebmp.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +29,11 @@ ImageFormat FormatOfExtension(const QString& ext, int* kind) {
         ImageFormat format;
     };
     static const Row rows[] = {
-        {"bmp", 0, ImageFormat::Bmp}, {"gif", 1, ImageFormat::Gif},  {"jpg", 2, ImageFormat::Jpg},
+        {"bmp", 0, ImageFormat::Bmp},  {"gif", 1, ImageFormat::Gif}, {"jpg", 2, ImageFormat::Jpg},
         {"jpeg", 2, ImageFormat::Jpg}, {"jpe", 2, ImageFormat::Jpg}, {"png", 3, ImageFormat::Png},
-        {"ico", 4, ImageFormat::Ico}, {"tif", 5, ImageFormat::Tif},  {"tiff", 5, ImageFormat::Tif},
-        {"tga", 6, ImageFormat::Tga}, {"pcx", 7, ImageFormat::Pcx},  {"wbmp", 8, ImageFormat::Wbmp},
-        {"wmf", 9, ImageFormat::Wmf}, {"emf", 9, ImageFormat::Wmf},
+        {"ico", 4, ImageFormat::Ico},  {"tif", 5, ImageFormat::Tif}, {"tiff", 5, ImageFormat::Tif},
+        {"tga", 6, ImageFormat::Tga},  {"pcx", 7, ImageFormat::Pcx}, {"wbmp", 8, ImageFormat::Wbmp},
+        {"wmf", 9, ImageFormat::Wmf},  {"emf", 9, ImageFormat::Wmf},
     };
     for (const Row& r : rows) {
         if (ext == QLatin1String(r.ext)) {
@@ -75,7 +75,8 @@ CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
 constexpr int64_t kMaxStoredSide = 4096;
 
 [[noreturn]] void BadRecord(const char* what) {
-    throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: %1").arg(QLatin1String(what)));
+    throw CArchiveException(CArchiveException::badIndex,
+                            QStringLiteral("thumbnail picture: %1").arg(QLatin1String(what)));
 }
 
 // Reads one picture record after checking that the sizes its headers state
@@ -134,10 +135,9 @@ void ReadThumbPicture(CArchive& ar, CxImageBMP& image) {
         if (compression != BI_RGB && compression != BI_BITFIELDS) BadRecord("compression");
         payload = uint64_t(width) * uint64_t(height) * 4;
         break;
-    default:
-        BadRecord("bit count");
+    default: BadRecord("bit count");
     }
-    payload += 40;   // the full-size header
+    payload += 40;  // the full-size header
     if (payload > ar.BytesLeft())
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("thumbnail picture"));
     record += ar.ReadBytes(size_t(payload));

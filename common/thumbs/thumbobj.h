@@ -19,7 +19,6 @@ class CxImage;
 class CxImageBMP;
 class QPainter;
 
-
 // The process-wide thumbnail size (70 x 65 by default; the list that shows
 // thumbnails sets it). Thumbnails are made to fit this size plus 15 pixels
 // each way.
@@ -67,10 +66,10 @@ public:
     void SetPath(const QString& path) { m_strPath = path; }
     void SetFileName(const QString& name) { m_strFileName = name; }
     void SetHasThumbnail(bool on) { m_bHasThumbnail = on; }
-    bool HasImage() const;   // a picture with pixels
+    bool HasImage() const;  // a picture with pixels
 
     CRect m_rcDraw;
-    ImageEditOpList m_editOps;   // the image editor's edits, handed on to the page pictures
+    ImageEditOpList m_editOps;  // the image editor's edits, handed on to the page pictures
     bool m_bLoaded = false;
     // Seconds since 1970; stored as 32 bits.
     int64_t m_mtime = 0;

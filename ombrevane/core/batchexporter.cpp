@@ -56,8 +56,8 @@ bool CanWrite(ImageFormat f) {
 struct OutputFormat {
     QString extension;
     ImageFormat format = ImageFormat::Jpg;
-    bool jpeg = false;           // JPEG quality and resolution apply
-    bool jpegFallback = false;   // "Original Format" that can't be written: JPEG instead
+    bool jpeg = false;          // JPEG quality and resolution apply
+    bool jpegFallback = false;  // "Original Format" that can't be written: JPEG instead
 };
 
 OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
@@ -121,31 +121,61 @@ CSize ComputeResize(int w, int h, const ResizeRule& r) {
     int64_t nw = W, nh = H;
     const bool px = r.unit == 0;
     if (r.aspectRatio) {
-        if (r.restrictWidth) {   // the height governs
+        if (r.restrictWidth) {  // the height governs
             if (px) {
-                if (r.allowStretch || H < h) { nw = h ? int64_t(w) * H / h : 0; nh = H; }
-                else { nw = w; nh = h; }
+                if (r.allowStretch || H < h) {
+                    nw = h ? int64_t(w) * H / h : 0;
+                    nh = H;
+                } else {
+                    nw = w;
+                    nh = h;
+                }
             } else {
-                if (r.allowStretch || H < 100) { nw = int64_t(w) * H / 100; nh = int64_t(h) * H / 100; }
-                else { nw = w; nh = h; }
+                if (r.allowStretch || H < 100) {
+                    nw = int64_t(w) * H / 100;
+                    nh = int64_t(h) * H / 100;
+                } else {
+                    nw = w;
+                    nh = h;
+                }
             }
         }
         if (r.restrictHeight) {  // the width governs
             if (px) {
-                if (r.allowStretch || W < w) { nh = w ? int64_t(h) * W / w : 0; }
-                else { nw = w; nh = h; }
+                if (r.allowStretch || W < w) {
+                    nh = w ? int64_t(h) * W / w : 0;
+                } else {
+                    nw = w;
+                    nh = h;
+                }
             } else {
-                if (r.allowStretch || W < 100) { nw = int64_t(w) * W / 100; nh = int64_t(h) * W / 100; }
-                else { nw = w; nh = h; }
+                if (r.allowStretch || W < 100) {
+                    nw = int64_t(w) * W / 100;
+                    nh = int64_t(h) * W / 100;
+                } else {
+                    nw = w;
+                    nh = h;
+                }
             }
         }
     } else if (r.allowStretch) {
-        if (!px) { nw = int64_t(w) * W / 100; nh = int64_t(h) * H / 100; }
+        if (!px) {
+            nw = int64_t(w) * W / 100;
+            nh = int64_t(h) * H / 100;
+        }
     } else if (px) {
-        if (!(W < w && H < h)) { nw = w; nh = h; }
+        if (!(W < w && H < h)) {
+            nw = w;
+            nh = h;
+        }
     } else {
-        if (W < 100 && H < 100) { nw = int64_t(w) * W / 100; nh = int64_t(h) * H / 100; }
-        else { nw = w; nh = h; }
+        if (W < 100 && H < 100) {
+            nw = int64_t(w) * W / 100;
+            nh = int64_t(h) * H / 100;
+        } else {
+            nw = w;
+            nh = h;
+        }
     }
     auto clampInt = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     return CSize(clampInt(nw), clampInt(nh));
@@ -229,9 +259,7 @@ private:
                 std::unique_lock lock(m_mutex);
                 // At most `window` rows ahead of the one being written: one
                 // picture in flight per worker, finished ones wait encoded.
-                m_cv.wait(lock, [&] {
-                    return m_stop || m_next >= m_rows.size() || m_next < m_consumed + m_window;
-                });
+                m_cv.wait(lock, [&] { return m_stop || m_next >= m_rows.size() || m_next < m_consumed + m_window; });
                 if (m_stop || m_next >= m_rows.size()) return;
                 i = m_next++;
             }
@@ -247,7 +275,7 @@ private:
     const std::vector<BatchRow>& m_rows;
     const std::vector<OutputFormat>& m_formats;
     const ExportPlan& m_plan;
-    const CWatermarkStamp& m_stamp;   // shared: its text layers serve every worker
+    const CWatermarkStamp& m_stamp;  // shared: its text layers serve every worker
     const size_t m_window;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
@@ -279,7 +307,8 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         return result;
     }
     if (!stamp.Apply(image)) {
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture") : image.GetLastError();
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture")
+                                                      : image.GetLastError();
         return result;
     }
     if (plan.resize) {
@@ -301,7 +330,8 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     // of each colour's error carried to its neighbours, rather than the
     // writer's fixed colour cube, which bands photos.
     if (out.format == ImageFormat::Gif && image.GetBpp() > 8 && !QuantizeWithOctree(image, 256)) {
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't reduce the colours") : image.GetLastError();
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't reduce the colours")
+                                                      : image.GetLastError();
         return result;
     }
     CxMemFile mem;
@@ -357,7 +387,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     plan.xdpi = o.m_nXResolution;
     plan.ydpi = o.m_nYResolution;
     plan.resize = o.m_bResize;
-    plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit, o.m_bAllowStretch,
+    plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit,          o.m_bAllowStretch,
                            o.m_bAspectRatio,   o.m_bRestrictWidth,  o.m_bRestrictHeight};
     plan.resampleMode = ResampleModeForQuality(o.m_nQuality);
 
@@ -380,7 +410,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
     const bool keepFolders = o.m_nFolderChoice == 0;
     const bool prefixNames = o.m_nNameChoice == 1;
-    QString stopText;   // a message that replaces the closing one
+    QString stopText;  // a message that replaces the closing one
 
     res.stop = Stop::Finished;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -432,7 +462,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         } else {
             int answer = IDYES;
             if (TargetExists(outPath))
-                answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+                answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"),
+                                       MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
                 QSaveFile file(outPath);
                 if (file.open(QIODevice::WriteOnly) && file.write(prepared.bytes) == prepared.bytes.size() &&

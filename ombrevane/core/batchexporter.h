@@ -25,16 +25,16 @@ class CExportOptions;
 
 // One row of the list of selected pictures.
 struct BatchRow {
-    QString name;       // column 0: the file name shown
-    QString path;       // column 5: the full path
-    QString rotation;   // column 6: "0", "90", "-90" or "180"
+    QString name;      // column 0: the file name shown
+    QString path;      // column 5: the full path
+    QString rotation;  // column 6: "0", "90", "-90" or "180"
 };
 
 // Resize settings as the loop reads them.
 struct ResizeRule {
-    int width = 0;      // W, the width text's value
-    int height = 0;     // H
-    int unit = 0;       // 0 pixels, 1 percent
+    int width = 0;   // W, the width text's value
+    int height = 0;  // H
+    int unit = 0;    // 0 pixels, 1 percent
     bool allowStretch = true;
     bool aspectRatio = false;
     bool restrictWidth = true;
@@ -59,12 +59,12 @@ public:
 
     struct Result {
         Stop stop = Stop::NotStarted;
-        int written = 0;             // pictures really written
-        QStringList writtenPaths;    // in order
-        QStringList failed;          // "name: reason" of pictures not written for an error
-        QStringList savedAsJpeg;     // pictures whose own format can't be written
-        QString folder;              // the output folder at the end
-        QString message;             // the closing (or stopping) message shown
+        int written = 0;           // pictures really written
+        QStringList writtenPaths;  // in order
+        QStringList failed;        // "name: reason" of pictures not written for an error
+        QStringList savedAsJpeg;   // pictures whose own format can't be written
+        QString folder;            // the output folder at the end
+        QString message;           // the closing (or stopping) message shown
     };
 
     explicit CBatchExporter(CExportOptions& options);

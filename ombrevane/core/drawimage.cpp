@@ -108,7 +108,7 @@ void CDrawImage::SetImage(const CxImage& image) {
     const int w = q.width(), h = q.height();
     for (int y = 0; y < h && !q.isNull(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(q.scanLine(y));
-        const long ly = long(h) - 1 - y;   // library rows run bottom up
+        const long ly = long(h) - 1 - y;  // library rows run bottom up
         for (int x = 0; x < w; ++x) {
             const bool clear = indexed ? image.BlindGetPixelIndex(x, ly) == key
                                        : (row[x] & RGB_MASK) == (keyColour & RGB_MASK);
@@ -148,8 +148,7 @@ void CDrawImage::DrawContent(QPainter* painter, const IDesignPage* page) {
     m_position = CanvasRect(*page);
     if (m_position.IsRectEmpty()) return;
 
-    const CRect frame(int(m_rcAnchored.left), int(m_rcAnchored.top), int(m_rcAnchored.right),
-                      int(m_rcAnchored.bottom));
+    const CRect frame(int(m_rcAnchored.left), int(m_rcAnchored.top), int(m_rcAnchored.right), int(m_rcAnchored.bottom));
     const CRect fit = CalcFitRect(m_image.width(), m_image.height(), frame, m_nFitMode, s);
     // Mode 4 hands the frame back as it is, inverted for right and bottom
     // anchors; only its size counts.
@@ -162,7 +161,7 @@ void CDrawImage::DrawContent(QPainter* painter, const IDesignPage* page) {
 void CDrawImage::PaintImage(QPainter& p, const QPointF& centre, double scale, const QRectF& dest) const {
     if (!HasImage() || dest.isEmpty()) return;
     const int t = std::clamp(int(m_nTransparency), 0, 100);
-    if (t >= 100) return;   // invisible
+    if (t >= 100) return;  // invisible
     if (!BeginObjectFrame(p, centre, scale)) return;
     p.setOpacity((100 - t) * 0.01);
     p.drawImage(dest, m_image, QRectF(0, 0, m_image.width(), m_image.height()));

@@ -15,11 +15,11 @@ namespace ombrevane {
 
 // Fit modes of a picture in a frame.
 enum FitMode : int32_t {
-    FitFill = 0,      // covers the frame, aspect kept, overflow cut (pannable)
-    FitWhole = 1,     // whole picture inside, enlarged or reduced
-    FitActual = 2,    // actual size when smaller in both directions, else fit
+    FitFill = 0,         // covers the frame, aspect kept, overflow cut (pannable)
+    FitWhole = 1,        // whole picture inside, enlarged or reduced
+    FitActual = 2,       // actual size when smaller in both directions, else fit
     FitActualLimit = 3,  // actual size along the limiting direction when smaller, else fit
-    FitStretch = 4,   // exactly the frame
+    FitStretch = 4,      // exactly the frame
 };
 
 // Drawn size of a width x height picture in a frame of frameW x frameH
@@ -66,11 +66,11 @@ public:
     void PaintImage(QPainter& painter, const QPointF& centre, double scale, const QRectF& dest) const;
 
     // ---- fields
-    QImage m_image;             // premultiplied ARGB, null without picture
+    QImage m_image;  // premultiplied ARGB, null without picture
     float m_fPanX = 0.f;
     float m_fPanY = 0.f;
     int32_t m_nFitMode = FitActual;
-    int32_t m_nTransparency = 0;   // percent, 0 opaque .. 100 invisible
+    int32_t m_nTransparency = 0;  // percent, 0 opaque .. 100 invisible
     QString m_strPath;
 };
 

@@ -68,16 +68,15 @@ double PolarAngle(int x, int y, int cx, int cy) {
     return std::atan2(dy, dx) * kDegPerRad;
 }
 
-CRect CanvasRectFromAnchored(const AnchoredRect& ar, int32_t anchor, int32_t hUnit, int32_t vUnit,
-                             float hPercent, float vPercent, const CRect& origin, float zoom,
-                             const CSize& pictureSize) {
+CRect CanvasRectFromAnchored(const AnchoredRect& ar, int32_t anchor, int32_t hUnit, int32_t vUnit, float hPercent,
+                             float vPercent, const CRect& origin, float zoom, const CSize& pictureSize) {
     const float z = EffectiveZoom(zoom);
     const bool right = anchor == AnchorTopRight || anchor == AnchorBottomRight;
     const bool bottom = anchor == AnchorBottomLeft || anchor == AnchorBottomRight;
-    const auto [l, r] = CanvasAxis(ar.left, ar.right, hUnit, hPercent, origin.left, origin.right,
-                                   pictureSize.cx, right, z);
-    const auto [t, b] = CanvasAxis(ar.top, ar.bottom, vUnit, vPercent, origin.top, origin.bottom,
-                                   pictureSize.cy, bottom, z);
+    const auto [l, r] = CanvasAxis(ar.left, ar.right, hUnit, hPercent, origin.left, origin.right, pictureSize.cx, right,
+                                   z);
+    const auto [t, b] = CanvasAxis(ar.top, ar.bottom, vUnit, vPercent, origin.top, origin.bottom, pictureSize.cy,
+                                   bottom, z);
     return CRect(l, t, r, b);
 }
 
@@ -206,10 +205,30 @@ AnchoredRect CDrawObj::AnchoredFromCanvas(const CRect& r, const IDesignPage& pag
     } else {
         const int L = pic.left, T = pic.top, R = pic.right, B = pic.bottom;
         switch (m_nAnchor) {
-        case AnchorTopRight: al = float(R - r.left); at = float(r.top - T); ar = float(R - r.right); ab = float(r.bottom - T); break;
-        case AnchorBottomLeft: al = float(r.left - L); at = float(B - r.top); ar = float(r.right - L); ab = float(B - r.bottom); break;
-        case AnchorBottomRight: al = float(R - r.left); at = float(B - r.top); ar = float(R - r.right); ab = float(B - r.bottom); break;
-        default: al = float(r.left - L); at = float(r.top - T); ar = float(r.right - L); ab = float(r.bottom - T); break;
+        case AnchorTopRight:
+            al = float(R - r.left);
+            at = float(r.top - T);
+            ar = float(R - r.right);
+            ab = float(r.bottom - T);
+            break;
+        case AnchorBottomLeft:
+            al = float(r.left - L);
+            at = float(B - r.top);
+            ar = float(r.right - L);
+            ab = float(B - r.bottom);
+            break;
+        case AnchorBottomRight:
+            al = float(R - r.left);
+            at = float(B - r.top);
+            ar = float(R - r.right);
+            ab = float(B - r.bottom);
+            break;
+        default:
+            al = float(r.left - L);
+            at = float(r.top - T);
+            ar = float(r.right - L);
+            ab = float(r.bottom - T);
+            break;
         }
     }
     // A zero zoom would make every distance infinite; keep the pixels then.

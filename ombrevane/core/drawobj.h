@@ -43,9 +43,8 @@ double PolarAngle(int x, int y, int cx, int cy);
 // rectangle on the canvas, `zoom` its scale, `pictureSize` its size in
 // pixels. Percent units place the near edge by the percentage; the stored
 // rectangle then only gives the size.
-CRect CanvasRectFromAnchored(const AnchoredRect& ar, int32_t anchor, int32_t hUnit, int32_t vUnit,
-                             float hPercent, float vPercent, const CRect& origin, float zoom,
-                             const CSize& pictureSize);
+CRect CanvasRectFromAnchored(const AnchoredRect& ar, int32_t anchor, int32_t hUnit, int32_t vUnit, float hPercent,
+                             float vPercent, const CRect& origin, float zoom, const CSize& pictureSize);
 
 class CDrawObj : public CObject {
     DECLARE_SERIAL(CDrawObj)
@@ -111,9 +110,9 @@ public:
     CRect CanvasRect(const IDesignPage& page) const;
 
     // ---- fields
-    CRect m_position;                  // canvas coordinates, unrotated, derived
-    float m_fAngle = 0.f;              // degrees, clockwise on screen
-    AnchoredRect m_rcAnchored;         // picture pixels from the anchor corner
+    CRect m_position;           // canvas coordinates, unrotated, derived
+    float m_fAngle = 0.f;       // degrees, clockwise on screen
+    AnchoredRect m_rcAnchored;  // picture pixels from the anchor corner
     int32_t m_nAnchor = AnchorTopLeft;
     int32_t m_nHUnit = UnitPercent;
     int32_t m_nVUnit = UnitPercent;

@@ -28,8 +28,8 @@ struct LaidLine {
 
 struct TextBlock {
     std::vector<LaidLine> lines;
-    double width = 0;    // widest line
-    double height = 0;   // all lines
+    double width = 0;   // widest line
+    double height = 0;  // all lines
 };
 
 // Lays the text out in `box`: words wrapped at the box width (a word longer
@@ -49,7 +49,10 @@ TextBlock LayOutText(const QString& text, const QFont& font, const QRectF& box, 
 
     TextBlock block;
     const double lineWidth = std::max(0.0, box.width());
-    struct Raw { double y, ascent, natural; int start, length; };
+    struct Raw {
+        double y, ascent, natural;
+        int start, length;
+    };
     std::vector<Raw> raws;
     layout.beginLayout();
     double y = 0;
@@ -130,8 +133,7 @@ BlurKernel BuildBlurKernel(int radius) {
 
 void BlurAlpha(QImage& image, const BlurKernel& kernel) {
     if (image.isNull() || !kernel.IsBuilt()) return;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) return;
     const int r = kernel.radius;
     const int w = image.width();
     const int h = image.height();
@@ -156,7 +158,7 @@ void BlurAlpha(QImage& image, const BlurKernel& kernel) {
             sat[(size_t(y) + 1) * W1 + size_t(x) + 1] = sat[size_t(y) * W1 + size_t(x) + 1] + rowSum;
         }
     }
-    auto count = [&](int x0, int y0, int x1, int y1) {   // [x0, x1) x [y0, y1)
+    auto count = [&](int x0, int y0, int x1, int y1) {  // [x0, x1) x [y0, y1)
         return sat[size_t(y1) * W1 + size_t(x1)] - sat[size_t(y0) * W1 + size_t(x1)] -
                sat[size_t(y1) * W1 + size_t(x0)] + sat[size_t(y0) * W1 + size_t(x0)];
     };
@@ -340,12 +342,12 @@ QRectF CDrawText::ShadowRect(const QRectF& layout) const {
 QRectF CDrawText::PaintBounds(const QRectF& layout) const {
     const QString text = DrawnText();
     if (text.isEmpty()) return {};
-    QRectF bounds = layout;   // filled text is clipped to the layout
+    QRectF bounds = layout;  // filled text is clipped to the layout
     if (m_bShadow) bounds |= ShadowRect(layout);
     if (m_bEmboss) {
         const QFont pathFont = OutlineFont(CTextFont::MakeFont(m_font.GetLogFont()), m_font.GetLogFont());
-        const QRectF glyphs = BlockPath(LayOutText(text, pathFont, layout, m_nAlign), pathFont, QPointF(0, 0))
-                                  .controlPointRect();
+        const QRectF glyphs =
+            BlockPath(LayOutText(text, pathFont, layout, m_nAlign), pathFont, QPointF(0, 0)).controlPointRect();
         const double off = EmbossOffset();
         // Miter joins reach out up to the miter limit (2) times the pen width.
         const double reach = 2.0 * EmbossWidth() + 1.0;

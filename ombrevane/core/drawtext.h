@@ -81,11 +81,11 @@ public:
     CTextFont m_font;
     COLORREF m_crBack = CLR_NONE_COLOR;
     COLORREF m_crText = 0;
-    int32_t m_nAlign = 1;               // 0 left, 1 centre, 2 right; others centre
-    uint32_t m_nOutlineStyle = PS_NULL; // outline pen: draws nothing
+    int32_t m_nAlign = 1;                // 0 left, 1 centre, 2 right; others centre
+    uint32_t m_nOutlineStyle = PS_NULL;  // outline pen: draws nothing
     COLORREF m_crOutline = 0;
     int32_t m_nOutlineWidth = 1;
-    int32_t m_nOpacity = 100;           // 0..255, alpha of text, gradient and emboss colours
+    int32_t m_nOpacity = 100;  // 0..255, alpha of text, gradient and emboss colours
     int32_t m_bGradient = 0;
     COLORREF m_crGradientFrom = 0;
     COLORREF m_crGradientTo = 0;

@@ -41,9 +41,12 @@ uint32_t GetImageTypeFromExt(const QString& path) {
     const int dot = path.lastIndexOf(u'.');
     if (dot < 0) return 0;
     const QString ext = path.mid(dot + 1).toLower();
-    static const struct { const char* ext; uint32_t code; } kMap[] = {
-        {"bmp", 1}, {"gif", 2}, {"jpg", 3}, {"jpeg", 3}, {"jpe", 3}, {"png", 4}, {"ico", 5},
-        {"tif", 6}, {"tiff", 6}, {"tga", 7}, {"pcx", 8}, {"wbmp", 9}, {"wmf", 10}, {"emf", 10},
+    static const struct {
+        const char* ext;
+        uint32_t code;
+    } kMap[] = {
+        {"bmp", 1}, {"gif", 2},  {"jpg", 3}, {"jpeg", 3}, {"jpe", 3},  {"png", 4},  {"ico", 5},
+        {"tif", 6}, {"tiff", 6}, {"tga", 7}, {"pcx", 8},  {"wbmp", 9}, {"wmf", 10}, {"emf", 10},
     };
     for (const auto& m : kMap)
         if (ext == QLatin1String(m.ext)) return m.code;
@@ -53,8 +56,8 @@ uint32_t GetImageTypeFromExt(const QString& path) {
 int AtoI(const QString& text) {
     int i = 0;
     const int n = int(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r' ||
-                     text[i] == u'\v' || text[i] == u'\f'))
+    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r' || text[i] == u'\v' ||
+                     text[i] == u'\f'))
         ++i;
     bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
@@ -64,7 +67,7 @@ int AtoI(const QString& text) {
     long long v = 0;
     while (i < n && text[i] >= u'0' && text[i] <= u'9') {
         v = v * 10 + (text[i].unicode() - u'0');
-        if (v > INT_MAX) v = INT_MAX + 1ll;   // saturate
+        if (v > INT_MAX) v = INT_MAX + 1ll;  // saturate
         ++i;
     }
     if (negative) v = -v;
@@ -235,8 +238,8 @@ QString CExportOptions::ExampleText(int format, const QString& prefix) {
     if (format < 0 || format >= kExportFormatCount) return QString();
     const QString ext = QLatin1String(kExt[format]);
     // Concatenated: a placeholder followed by digits would read as "%10".
-    return QLatin1String("Example:") + prefix + QLatin1String("0001.") + ext + u',' + prefix +
-           QLatin1String("0002.") + ext + u',' + prefix + QLatin1String("0003.") + ext + QLatin1String(",...");
+    return QLatin1String("Example:") + prefix + QLatin1String("0001.") + ext + u',' + prefix + QLatin1String("0002.") +
+           ext + u',' + prefix + QLatin1String("0003.") + ext + QLatin1String(",...");
 }
 
 QString CExportOptions::UpdateExample() {

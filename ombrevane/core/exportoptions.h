@@ -22,8 +22,8 @@ int AtoI(const QString& text);
 // Output formats of the format list.
 struct ExportFormat {
     const char* listText;
-    const char* extension;   // with its dot; empty for "Original Format"
-    uint32_t typeCode;       // 0 for "Original Format" (taken from the source)
+    const char* extension;  // with its dot; empty for "Original Format"
+    uint32_t typeCode;      // 0 for "Original Format" (taken from the source)
 };
 constexpr int kExportFormatCount = 8;
 // Row of a format index, or null outside 0..7.
@@ -46,7 +46,7 @@ struct ExportControlStates {
     bool aspectRatio = true;
     bool restrictWidth = true;
     bool restrictHeight = true;
-    bool qualityList = true;   // the resample quality list and its label
+    bool qualityList = true;  // the resample quality list and its label
     bool optionButton = false;
     bool operator==(const ExportControlStates&) const = default;
 };
@@ -83,9 +83,9 @@ public:
     const ExportControlStates& Controls() const { return m_controls; }
 
     // ---- values
-    int m_nFolderChoice = 1;        // 0 keep each picture's folder, 1 specify
-    int m_nNameChoice = 0;          // 0 keep each picture's name, 1 prefix
-    QString m_strFolder;            // folder text
+    int m_nFolderChoice = 1;  // 0 keep each picture's folder, 1 specify
+    int m_nNameChoice = 0;    // 0 keep each picture's name, 1 prefix
+    QString m_strFolder;      // folder text
     QString m_strPrefix = QStringLiteral("Photo");
     QString m_strRememberedFolder;  // the folder browser's start; the batch's output folder
     int m_nFormat = 0;
@@ -95,12 +95,12 @@ public:
     bool m_bResize = false;
     QString m_strWidth = QStringLiteral("800");
     QString m_strHeight = QStringLiteral("600");
-    int m_nUnit = 0;                // 0 pixels, 1 percent
+    int m_nUnit = 0;  // 0 pixels, 1 percent
     bool m_bAllowStretch = true;
     bool m_bAspectRatio = false;
     bool m_bRestrictWidth = true;
     bool m_bRestrictHeight = false;
-    int m_nQuality = 1;             // resample quality list
+    int m_nQuality = 1;  // resample quality list
 
 private:
     ExportControlStates m_controls;

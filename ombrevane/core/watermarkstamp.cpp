@@ -21,7 +21,7 @@ double Bounded(double v) {
     if (!std::isfinite(v)) return 0.0;
     return std::clamp(v, -1.0e9, 1.0e9);
 }
-int RoundCoord(double v) { return int(Bounded(v) + 0.5); }   // truncates toward zero
+int RoundCoord(double v) { return int(Bounded(v) + 0.5); }  // truncates toward zero
 int TruncCoord(double v) { return int(Bounded(v)); }
 
 // Output coordinates (x1, x2) of one axis, before conversion to pixels.
@@ -49,8 +49,7 @@ CRect OutputRect(const CDrawObj& obj, int w, int h, OutputRounding rounding) {
                                      obj.IsRightAnchor());
     const auto [y1, y2] = OutputAxis(obj.m_rcAnchored.top, obj.m_rcAnchored.bottom, obj.m_nVUnit, obj.m_fVPercent, h,
                                      obj.IsBottomAnchor());
-    if (rounding == OutputRounding::Image)
-        return CRect(RoundCoord(x1), RoundCoord(y1), RoundCoord(x2), RoundCoord(y2));
+    if (rounding == OutputRounding::Image) return CRect(RoundCoord(x1), RoundCoord(y1), RoundCoord(x2), RoundCoord(y2));
     const bool roundVertical = obj.m_nAnchor == AnchorTopLeft && obj.m_nVUnit == UnitPixels;
     if (roundVertical) return CRect(TruncCoord(x1), RoundCoord(y1), TruncCoord(x2), RoundCoord(y2));
     return CRect(TruncCoord(x1), TruncCoord(y1), TruncCoord(x2), TruncCoord(y2));
@@ -132,7 +131,7 @@ void DrawTextObject(QPainter& p, const CRect& rc, const CDrawText& text, const B
 // on the corner of layer pixel `anchor` (pictures are drawn upside down, as
 // their rows are stored bottom row first).
 struct CWatermarkStamp::TextLayer {
-    QImage image;   // premultiplied; null when nothing is drawn
+    QImage image;  // premultiplied; null when nothing is drawn
     QPoint anchor;
 };
 
@@ -146,7 +145,7 @@ std::shared_ptr<const CWatermarkStamp::TextLayer> CWatermarkStamp::Layer(size_t 
     const QRectF local = text.PaintBounds(place.Layout());
     auto layer = std::make_shared<TextLayer>();
     if (!(local.width() > 0 && local.height() > 0)) {
-        it->second = layer;   // draws nothing
+        it->second = layer;  // draws nothing
         return layer;
     }
     if (local.width() > kMaxLayerSide || local.height() > kMaxLayerSide) return nullptr;
@@ -252,9 +251,9 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
             const CRect rc = OutputRect(*i, w, h, OutputRounding::Image);
             const int fw = std::abs(rc.right - rc.left);
             const int fh = std::abs(rc.bottom - rc.top);
-            const CSize fit = i->m_nFitMode == FitStretch ? CSize(fw, fh)
-                                                          : FitSize(i->m_image.width(), i->m_image.height(), fw, fh,
-                                                                    i->m_nFitMode);
+            const CSize fit = i->m_nFitMode == FitStretch
+                                  ? CSize(fw, fh)
+                                  : FitSize(i->m_image.width(), i->m_image.height(), fw, fh, i->m_nFitMode);
             const int hw = fit.cx / 2;
             const int hh = fit.cy / 2;
             const int64_t cx = (int64_t(rc.left) + rc.right) / 2;

@@ -48,14 +48,14 @@ public:
 
 private:
     struct TextLayer;
-    using LayerKey = std::tuple<size_t, int, int>;   // object, half width, half height
+    using LayerKey = std::tuple<size_t, int, int>;  // object, half width, half height
 
     // The layer of text object n for a layout of 2hw x 2hh; null when the
     // text is too large for a layer and is drawn straight onto the picture.
     std::shared_ptr<const TextLayer> Layer(size_t n, int hw, int hh) const;
 
-    std::vector<std::unique_ptr<CDrawObj>> m_objects;   // text and picture objects only
-    std::vector<BlurKernel> m_kernels;                  // per object (text shadows)
+    std::vector<std::unique_ptr<CDrawObj>> m_objects;  // text and picture objects only
+    std::vector<BlurKernel> m_kernels;                 // per object (text shadows)
     mutable std::mutex m_layerMutex;
     mutable std::map<LayerKey, std::shared_ptr<const TextLayer>> m_layers;
 };

@@ -95,13 +95,9 @@ const CRuntimeClass CObject::classCObject = {"CObject", 0xFFFFu, nullptr, nullpt
 
 void CObject::Serialize(CArchive&) {}
 
-bool CObject::IsKindOf(const CRuntimeClass* cls) const {
-    return GetRuntimeClass()->IsDerivedFrom(cls);
-}
+bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
-CObject* CRuntimeClass::CreateObject() const {
-    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     if (!base || base == &CObject::classCObject) return true;
@@ -121,9 +117,7 @@ void CRuntimeClass::Register(const CRuntimeClass* cls) {
     r.classes.emplace(name, cls);
 }
 
-const CRuntimeClass* CRuntimeClass::Find(const QByteArray& name) {
-    return FindDerived(name, nullptr);
-}
+const CRuntimeClass* CRuntimeClass::Find(const QByteArray& name) { return FindDerived(name, nullptr); }
 
 const CRuntimeClass* CRuntimeClass::FindDerived(const QByteArray& name, const CRuntimeClass* base) {
     Registry& r = TheRegistry();
@@ -172,9 +166,9 @@ struct CArchive::Impl {
 
     void Need(size_t n) const {
         if (n > data.size() - pos)
-            throw CArchiveException(CArchiveException::endOfFile,
-                                    QStringLiteral("%1 bytes needed at offset %2, %3 left")
-                                        .arg(n).arg(pos).arg(data.size() - pos));
+            throw CArchiveException(
+                CArchiveException::endOfFile,
+                QStringLiteral("%1 bytes needed at offset %2, %3 left").arg(n).arg(pos).arg(data.size() - pos));
     }
     const char* Take(size_t n) {
         Need(n);
@@ -244,17 +238,11 @@ struct CArchive::Impl {
     Tag ReadTag(const CRuntimeClass* requested);
 };
 
-CArchive::CArchive(const QByteArray& data) : d(std::make_unique<Impl>()), m_mode(load) {
-    d->data = data;
-}
+CArchive::CArchive(const QByteArray& data) : d(std::make_unique<Impl>()), m_mode(load) { d->data = data; }
 
-CArchive::CArchive(QIODevice* device) : d(std::make_unique<Impl>()), m_mode(store) {
-    d->device = device;
-}
+CArchive::CArchive(QIODevice* device) : d(std::make_unique<Impl>()), m_mode(store) { d->device = device; }
 
-CArchive::CArchive(QByteArray* out) : d(std::make_unique<Impl>()), m_mode(store) {
-    d->out = out;
-}
+CArchive::CArchive(QByteArray* out) : d(std::make_unique<Impl>()), m_mode(store) { d->out = out; }
 
 CArchive::~CArchive() {
     if (IsStoring()) {
@@ -295,9 +283,7 @@ void CArchive::Flush() {
     if (IsStoring()) d->FlushBuffer();
 }
 
-size_t CArchive::BytesLeft() const {
-    return IsLoading() ? size_t(d->data.size()) - d->pos : 0;
-}
+size_t CArchive::BytesLeft() const { return IsLoading() ? size_t(d->data.size()) - d->pos : 0; }
 
 size_t CArchive::Position() const {
     if (IsLoading()) return d->pos;
@@ -307,18 +293,18 @@ size_t CArchive::Position() const {
 
 // Scalars ------------------------------------------------------------------
 
-#define QL_ARCHIVE_SCALAR(T)                                                   \
-    CArchive& CArchive::operator<<(T v) {                                      \
-        char b[sizeof(T)];                                                     \
-        qToLittleEndian(v, b);                                                 \
-        Write(b, sizeof(T));                                                   \
-        return *this;                                                          \
-    }                                                                          \
-    CArchive& CArchive::operator>>(T& v) {                                     \
-        char b[sizeof(T)];                                                     \
-        ReadExact(b, sizeof(T));                                               \
-        v = qFromLittleEndian<T>(b);                                           \
-        return *this;                                                          \
+#define QL_ARCHIVE_SCALAR(T)               \
+    CArchive& CArchive::operator<<(T v) {  \
+        char b[sizeof(T)];                 \
+        qToLittleEndian(v, b);             \
+        Write(b, sizeof(T));               \
+        return *this;                      \
+    }                                      \
+    CArchive& CArchive::operator>>(T& v) { \
+        char b[sizeof(T)];                 \
+        ReadExact(b, sizeof(T));           \
+        v = qFromLittleEndian<T>(b);       \
+        return *this;                      \
     }
 
 QL_ARCHIVE_SCALAR(int16_t)
@@ -331,10 +317,22 @@ QL_ARCHIVE_SCALAR(float)
 QL_ARCHIVE_SCALAR(double)
 #undef QL_ARCHIVE_SCALAR
 
-CArchive& CArchive::operator<<(int8_t v) { Write(&v, 1); return *this; }
-CArchive& CArchive::operator<<(uint8_t v) { Write(&v, 1); return *this; }
-CArchive& CArchive::operator>>(int8_t& v) { ReadExact(&v, 1); return *this; }
-CArchive& CArchive::operator>>(uint8_t& v) { ReadExact(&v, 1); return *this; }
+CArchive& CArchive::operator<<(int8_t v) {
+    Write(&v, 1);
+    return *this;
+}
+CArchive& CArchive::operator<<(uint8_t v) {
+    Write(&v, 1);
+    return *this;
+}
+CArchive& CArchive::operator>>(int8_t& v) {
+    ReadExact(&v, 1);
+    return *this;
+}
+CArchive& CArchive::operator>>(uint8_t& v) {
+    ReadExact(&v, 1);
+    return *this;
+}
 
 // Strings ------------------------------------------------------------------
 
@@ -343,7 +341,10 @@ void CArchive::WriteString(const QString& s) {
     const qsizetype n = s.size();
     bool ascii = true;
     for (QChar c : s)
-        if (c.unicode() >= 0x80) { ascii = false; break; }
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii) {
         d->PutLength(size_t(n));
         const QByteArray bytes = s.toLatin1();
@@ -407,9 +408,9 @@ uint32_t CArchive::ReadCount(size_t minBytesPerItem, uint32_t maxCount) {
         throw CArchiveException(CArchiveException::genericException,
                                 QStringLiteral("count %1 above the limit %2").arg(count).arg(maxCount));
     if (minBytesPerItem && uint64_t(count) * minBytesPerItem > BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile,
-                                QStringLiteral("count %1 does not fit in the %2 bytes left")
-                                    .arg(count).arg(BytesLeft()));
+        throw CArchiveException(
+            CArchiveException::endOfFile,
+            QStringLiteral("count %1 does not fit in the %2 bytes left").arg(count).arg(BytesLeft()));
     return count;
 }
 
@@ -472,19 +473,18 @@ CArchive::Impl::Tag CArchive::Impl::ReadTag(const CRuntimeClass* requested) {
         const uint16_t schema = U16();
         const uint16_t nameLen = U16();
         if (nameLen == 0 || nameLen > kMaxClassNameLength)
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("class name length %1").arg(nameLen));
+            throw CArchiveException(CArchiveException::badClass, QStringLiteral("class name length %1").arg(nameLen));
         const QByteArray name(Take(nameLen), nameLen);
         const CRuntimeClass* cls = CRuntimeClass::FindDerived(name, requested);
         if (!cls)
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("class \"%1\" is unknown or not expected here")
-                                        .arg(QString::fromLatin1(name)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("class \"%1\" is unknown or not expected here").arg(QString::fromLatin1(name)));
         if (!(cls->m_wSchema & VERSIONABLE_SCHEMA) && schema != (cls->m_wSchema & 0xFFFFu))
-            throw CArchiveException(CArchiveException::badSchema,
-                                    QStringLiteral("class %1 schema %2, expected %3")
-                                        .arg(QString::fromLatin1(name)).arg(schema)
-                                        .arg(cls->m_wSchema & 0xFFFFu));
+            throw CArchiveException(CArchiveException::badSchema, QStringLiteral("class %1 schema %2, expected %3")
+                                                                      .arg(QString::fromLatin1(name))
+                                                                      .arg(schema)
+                                                                      .arg(cls->m_wSchema & 0xFFFFu));
         CheckMapRoom();
         loaded.push_back(LoadEntry{LoadEntry::Class, cls, schema, nullptr});
         ++mapCount;
@@ -507,20 +507,18 @@ CArchive::Impl::Tag CArchive::Impl::ReadTag(const CRuntimeClass* requested) {
     const LoadEntry& e = loaded[index];
     if (ob & kBigClassTag) {
         if (e.kind != LoadEntry::Class)
-            throw CArchiveException(CArchiveException::badIndex,
-                                    QStringLiteral("index %1 is not a class").arg(index));
+            throw CArchiveException(CArchiveException::badIndex, QStringLiteral("index %1 is not a class").arg(index));
         if (!e.cls->IsDerivedFrom(requested))
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("class %1 not expected here")
-                                        .arg(QString::fromLatin1(e.cls->m_lpszClassName)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("class %1 not expected here").arg(QString::fromLatin1(e.cls->m_lpszClassName)));
         tag.kind = Tag::Class;
         tag.cls = e.cls;
         tag.schema = e.schema;
         return tag;
     }
     if (e.kind != LoadEntry::Object)
-        throw CArchiveException(CArchiveException::badIndex,
-                                QStringLiteral("index %1 is not an object").arg(index));
+        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("index %1 is not an object").arg(index));
     tag.kind = Tag::ObjectRef;
     tag.index = index;
     return tag;
@@ -565,9 +563,9 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* requeste
 CObject* CArchive::CreateAndLoad(const CRuntimeClass* cls, uint32_t schema) {
     std::unique_ptr<CObject> obj(cls->CreateObject());
     if (!obj)
-        throw CArchiveException(CArchiveException::badClass,
-                                QStringLiteral("class %1 cannot be created")
-                                    .arg(QString::fromLatin1(cls->m_lpszClassName)));
+        throw CArchiveException(
+            CArchiveException::badClass,
+            QStringLiteral("class %1 cannot be created").arg(QString::fromLatin1(cls->m_lpszClassName)));
     if (m_depth >= kMaxNestingDepth)
         throw CArchiveException(CArchiveException::badIndex, QStringLiteral("objects nested too deeply"));
     d->CheckMapRoom();

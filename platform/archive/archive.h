@@ -38,7 +38,7 @@ public:
     static CArchiveException withText(const QString& userText);
 
     Cause m_cause;
-    QString ErrorText() const;   // user-facing message
+    QString ErrorText() const;  // user-facing message
     QString Detail() const { return m_detail; }
 
 private:
@@ -78,43 +78,45 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_SERIAL_BASE(class_name)                                             \
-public:                                                                              \
-    static const CRuntimeClass class##class_name;                                    \
-    static const CRuntimeClass* GetThisClass() { return &class##class_name; }        \
+#define DECLARE_SERIAL_BASE(class_name)                                       \
+public:                                                                       \
+    static const CRuntimeClass class##class_name;                             \
+    static const CRuntimeClass* GetThisClass() { return &class##class_name; } \
     const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }
 
 // DECLARE_SERIAL: dynamically creatable, serializable class.
-#define DECLARE_SERIAL(class_name)                                                   \
-    DECLARE_SERIAL_BASE(class_name)                                                  \
+#define DECLARE_SERIAL(class_name)  \
+    DECLARE_SERIAL_BASE(class_name) \
     static CObject* CreateObject();
 
 // IMPLEMENT_SERIAL(class, base, schema): defines the run-time class and
 // registers it by name. The registration runs when the object file is linked
 // in; code that reads a class from an archive names it with RUNTIME_CLASS,
 // which pulls the object file in.
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                        \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema) \
     IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, #class_name)
 
 // The same with an explicit stored class name (for classes that live in a
 // namespace but are stored under their plain name). Use it inside the
 // class's namespace.
-#define IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, stored_name)        \
-    CObject* class_name::CreateObject() { return new class_name; }                   \
-    const CRuntimeClass class_name::class##class_name = {                            \
-        stored_name, (schema), &class_name::CreateObject, &base_class_name::class##base_class_name}; \
-    namespace { [[maybe_unused]] const bool s_registered_##class_name =             \
-        (CRuntimeClass::Register(&class_name::class##class_name), true); }
+#define IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, stored_name)                                         \
+    CObject* class_name::CreateObject() { return new class_name; }                                                    \
+    const CRuntimeClass class_name::class##class_name = {stored_name, (schema), &class_name::CreateObject,            \
+                                                         &base_class_name::class##base_class_name};                   \
+    namespace {                                                                                                       \
+    [[maybe_unused]] const bool s_registered_##class_name = (CRuntimeClass::Register(&class_name::class##class_name), \
+                                                             true);                                                   \
+    }
 
 // Classes with run-time class information that are never created from an
 // archive themselves (abstract bases below CObject).
 #define DECLARE_DYNAMIC(class_name) DECLARE_SERIAL_BASE(class_name)
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                               \
-    const CRuntimeClass class_name::class##class_name = {                            \
-        #class_name, 0xFFFFu, nullptr, &base_class_name::class##base_class_name};
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                  \
+    const CRuntimeClass class_name::class##class_name = {#class_name, 0xFFFFu, nullptr, \
+                                                         &base_class_name::class##base_class_name};
 
 // Abstract or root classes that are never created from an archive.
-#define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema)                              \
+#define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema) \
     const CRuntimeClass class_name::class##class_name = {#class_name, (schema), nullptr, nullptr};
 
 class CArchive {
@@ -140,11 +142,11 @@ public:
     // data); ReadExact throws endOfFile instead. Write throws on device errors.
     size_t Read(void* buf, size_t n);
     void ReadExact(void* buf, size_t n);
-    QByteArray ReadBytes(size_t n);          // throws endOfFile when n > BytesLeft()
+    QByteArray ReadBytes(size_t n);  // throws endOfFile when n > BytesLeft()
     void Write(const void* buf, size_t n);
-    void Flush();                            // store: hand buffered bytes to the device
-    size_t BytesLeft() const;                // load: bytes not yet consumed
-    size_t Position() const;                 // load: bytes consumed; store: bytes written
+    void Flush();              // store: hand buffered bytes to the device
+    size_t BytesLeft() const;  // load: bytes not yet consumed
+    size_t Position() const;   // load: bytes consumed; store: bytes written
 
     // Scalars, little-endian. (No bool overloads: the stored width of a flag
     // is always spelled out by the caller.)
@@ -158,9 +160,15 @@ public:
     CArchive& operator<<(uint64_t v);
     CArchive& operator<<(float v);
     CArchive& operator<<(double v);
-    CArchive& operator<<(const QString& s) { WriteString(s); return *this; }
+    CArchive& operator<<(const QString& s) {
+        WriteString(s);
+        return *this;
+    }
     // String literals are strings here, not pointers that decay to bool.
-    CArchive& operator<<(const char* s) { WriteString(QString::fromUtf8(s)); return *this; }
+    CArchive& operator<<(const char* s) {
+        WriteString(QString::fromUtf8(s));
+        return *this;
+    }
     CArchive& operator>>(int8_t& v);
     CArchive& operator>>(uint8_t& v);
     CArchive& operator>>(int16_t& v);
@@ -171,7 +179,10 @@ public:
     CArchive& operator>>(uint64_t& v);
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
-    CArchive& operator>>(QString& s) { s = ReadString(); return *this; }
+    CArchive& operator>>(QString& s) {
+        s = ReadString();
+        return *this;
+    }
     CArchive& operator<<(bool) = delete;
     CArchive& operator>>(bool&) = delete;
 
@@ -200,7 +211,8 @@ public:
     // Owning form: refuses a reference to an object read before (badIndex), so
     // a hostile file cannot make two owners of one object.
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* requested);
-    template <class T> std::unique_ptr<T> ReadOwned() {
+    template <class T>
+    std::unique_ptr<T> ReadOwned() {
         return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(T::GetThisClass()).release()));
     }
 
@@ -215,7 +227,7 @@ public:
     // Limits that keep a hostile file from making the reader allocate
     // without bound (the byte count left is checked as well).
     static constexpr uint32_t kMaxMapCount = 0x3FFFFFFEu;
-    static constexpr size_t kMaxStringLength = 0x10000000u;   // characters
+    static constexpr size_t kMaxStringLength = 0x10000000u;  // characters
     static constexpr size_t kMaxClassNameLength = 63;
     // Objects nest a few levels in real files; a deeper chain is hostile and
     // would otherwise exhaust the stack.

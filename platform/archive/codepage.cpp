@@ -35,11 +35,9 @@ Converter MakeConverter(int codePage) {
     const char* name = ConverterName(codePage);
     const QByteArray guessed = "windows-" + QByteArray::number(codePage);
     Converter c(name ? name : guessed.constData(), flags);
-    if (c.isValid())
-        return c;
+    if (c.isValid()) return c;
     c = Converter("windows-1252", flags);
-    if (c.isValid())
-        return c;
+    if (c.isValid()) return c;
     return Converter(QStringConverter::Latin1, flags);
 }
 
@@ -74,10 +72,8 @@ QString DecodeEightBitText(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = p[i] < 0x80;
-    if (ascii)
-        return QString::fromLatin1(bytes.data(), n);
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+    if (ascii) return QString::fromLatin1(bytes.data(), n);
 
     // A lead byte at the very end has no trail byte; a stateless decoder
     // would drop it silently.
@@ -93,8 +89,7 @@ QString DecodeEightBitText(QByteArrayView bytes) {
     QStringDecoder& decoder = StoredTextDecoder();
     QString s = decoder.decode(bytes.first(cut ? n - 1 : n));
     decoder.resetState();
-    if (cut)
-        s += QChar(QChar::ReplacementCharacter);
+    if (cut) s += QChar(QChar::ReplacementCharacter);
     return s;
 }
 
@@ -103,20 +98,17 @@ QByteArray EncodeEightBitText(QStringView text, qsizetype maxBytes) {
     QStringEncoder& encoder = StoredTextEncoder();
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
-        if (c.isNull())
-            break;
+        if (c.isNull()) break;
         const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         QByteArray bytes;
         if (c.unicode() < 0x80) {
             bytes = QByteArray(1, char(c.unicode()));
         } else {
             bytes = encoder.encode(text.sliced(i, units));
-            if (encoder.hasError() || bytes.isEmpty())
-                bytes = QByteArray(1, '?');
+            if (encoder.hasError() || bytes.isEmpty()) bytes = QByteArray(1, '?');
             encoder.resetState();
         }
-        if (out.size() + bytes.size() > maxBytes)
-            break;
+        if (out.size() + bytes.size() > maxBytes) break;
         out += bytes;
         i += units;
     }

@@ -26,7 +26,7 @@ constexpr uint32_t BS_HATCHED = 2;
 
 struct LOGPEN {
     uint32_t lopnStyle = PS_SOLID;
-    CPoint lopnWidth;           // only x counts for drawing
+    CPoint lopnWidth;  // only x counts for drawing
     COLORREF lopnColor = 0;
     bool operator==(const LOGPEN&) const = default;
 };
@@ -35,7 +35,7 @@ static_assert(sizeof(LOGPEN) == 16 && offsetof(LOGPEN, lopnColor) == 12, "LOGPEN
 struct LOGBRUSH {
     uint32_t lbStyle = BS_SOLID;
     COLORREF lbColor = 0;
-    uint32_t lbHatch = 0;       // hatch style for BS_HATCHED
+    uint32_t lbHatch = 0;  // hatch style for BS_HATCHED
     bool operator==(const LOGBRUSH&) const = default;
 };
 static_assert(sizeof(LOGBRUSH) == 12, "LOGBRUSH is a 12-byte record");

@@ -28,9 +28,7 @@ constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xff); }
 constexpr bool IsNoColor(COLORREF c) { return c == CLR_NONE_COLOR; }
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 // Drawing edge: "no colour" becomes a fully transparent colour.
-inline QColor ToQColorOrTransparent(COLORREF c) {
-    return IsNoColor(c) ? QColor(Qt::transparent) : ToQColor(c);
-}
+inline QColor ToQColorOrTransparent(COLORREF c) { return IsNoColor(c) ? QColor(Qt::transparent) : ToQColor(c); }
 inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 struct CSize {
@@ -54,9 +52,20 @@ struct CPoint {
     constexpr CSize operator-(const CPoint& p) const { return {x - p.x, y - p.y}; }
     constexpr CPoint operator+(const CPoint& p) const { return {x + p.x, y + p.y}; }
     constexpr CPoint operator-() const { return {-x, -y}; }
-    constexpr CPoint& operator+=(const CSize& s) { x += s.cx; y += s.cy; return *this; }
-    constexpr CPoint& operator-=(const CSize& s) { x -= s.cx; y -= s.cy; return *this; }
-    constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
+    constexpr CPoint& operator+=(const CSize& s) {
+        x += s.cx;
+        y += s.cy;
+        return *this;
+    }
+    constexpr CPoint& operator-=(const CSize& s) {
+        x -= s.cx;
+        y -= s.cy;
+        return *this;
+    }
+    constexpr void Offset(int dx, int dy) {
+        x += dx;
+        y += dy;
+    }
     QPoint ToQPoint() const { return QPoint(x, y); }
     static CPoint FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
 };
@@ -67,7 +76,8 @@ struct CRect {
     constexpr CRect() = default;
     constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     constexpr CRect(const CPoint& tl, const CPoint& br) : left(tl.x), top(tl.y), right(br.x), bottom(br.y) {}
-    constexpr CRect(const CPoint& tl, const CSize& s) : left(tl.x), top(tl.y), right(tl.x + s.cx), bottom(tl.y + s.cy) {}
+    constexpr CRect(const CPoint& tl, const CSize& s)
+        : left(tl.x), top(tl.y), right(tl.x + s.cx), bottom(tl.y + s.cy) {}
     constexpr bool operator==(const CRect&) const = default;
 
     constexpr int Width() const { return right - left; }
@@ -79,50 +89,97 @@ struct CRect {
     constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
 
-    constexpr void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    constexpr void SetRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     constexpr void NormalizeRect() {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
     }
-    constexpr void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
-    constexpr void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    constexpr void InflateRect(int dx, int dy) {
+        left -= dx;
+        top -= dy;
+        right += dx;
+        bottom += dy;
+    }
+    constexpr void InflateRect(int l, int t, int r, int b) {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     constexpr void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     constexpr void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
     constexpr void OffsetRect(const CSize& s) { OffsetRect(s.cx, s.cy); }
     constexpr void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
-    constexpr CRect Normalized() const { CRect r = *this; r.NormalizeRect(); return r; }
+    constexpr CRect Normalized() const {
+        CRect r = *this;
+        r.NormalizeRect();
+        return r;
+    }
     constexpr bool EqualRect(const CRect& r) const { return *this == r; }
     // Windows PtInRect: left/top inclusive, right/bottom exclusive.
-    constexpr bool PtInRect(const CPoint& p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
+    constexpr bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     // Windows CRect operators: + and - offset the rect, & and | are
     // IntersectRect and UnionRect.
-    constexpr CRect operator+(const CPoint& p) const { CRect r = *this; r.OffsetRect(p); return r; }
-    constexpr CRect operator-(const CPoint& p) const { CRect r = *this; r.OffsetRect(-p.x, -p.y); return r; }
+    constexpr CRect operator+(const CPoint& p) const {
+        CRect r = *this;
+        r.OffsetRect(p);
+        return r;
+    }
+    constexpr CRect operator-(const CPoint& p) const {
+        CRect r = *this;
+        r.OffsetRect(-p.x, -p.y);
+        return r;
+    }
     // IntersectRect: false (and an empty rect) when they do not overlap.
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {
-        CRect r(std::max(a.left, b.left), std::max(a.top, b.top),
-                std::min(a.right, b.right), std::min(a.bottom, b.bottom));
-        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
+        if (r.IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         *this = r;
         return true;
     }
     // UnionRect ignores empty operands, like Windows.
     constexpr bool UnionRect(const CRect& a, const CRect& b) {
-        if (a.IsRectEmpty()) { *this = b; }
-        else if (b.IsRectEmpty()) { *this = a; }
-        else *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top),
-                           std::max(a.right, b.right), std::max(a.bottom, b.bottom));
-        if (IsRectEmpty()) { SetRectEmpty(); return false; }
+        if (a.IsRectEmpty()) {
+            *this = b;
+        } else if (b.IsRectEmpty()) {
+            *this = a;
+        } else
+            *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                          std::max(a.bottom, b.bottom));
+        if (IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         return true;
     }
 
-    constexpr CRect operator&(const CRect& b) const { CRect r; r.IntersectRect(*this, b); return r; }
-    constexpr CRect operator|(const CRect& b) const { CRect r; r.UnionRect(*this, b); return r; }
+    constexpr CRect operator&(const CRect& b) const {
+        CRect r;
+        r.IntersectRect(*this, b);
+        return r;
+    }
+    constexpr CRect operator|(const CRect& b) const {
+        CRect r;
+        r.UnionRect(*this, b);
+        return r;
+    }
 
     // Conversions: QRect keeps the same area (QRect's right() = right - 1).
     QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
@@ -143,7 +200,12 @@ struct CRectF {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
     }
-    constexpr void OffsetRect(double dx, double dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(double dx, double dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
 };
 

@@ -32,8 +32,10 @@ void BlankRows(CxImage& out, uint32_t first, uint32_t end) {
     if (out.IsIndexed()) value = out.GetNearestIndex(MakeRGBQuad(0x80, 0x80, 0x80));
     const uint32_t bpp = out.GetBpp();
     // Repeated index bits over a whole byte: 1 and 4 bits share the value.
-    if (bpp == 4) value = uint8_t((value & 0x0f) * 0x11);
-    else if (bpp == 1) value = (value & 1) ? 0xff : 0x00;
+    if (bpp == 4)
+        value = uint8_t((value & 0x0f) * 0x11);
+    else if (bpp == 1)
+        value = (value & 1) ? 0xff : 0x00;
     const size_t used = (size_t(w) * bpp + 7) / 8, padded = out.GetEffWidth();
     for (uint32_t y = first; y < end; ++y) {
         const uint32_t lib = h - 1 - y;

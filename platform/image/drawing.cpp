@@ -6,8 +6,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,8 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     const QRect visible = dest.intersected(ClipBox(painter));
     if (visible.isEmpty()) return 1;
 
-    const bool transparent = m_transIndex >= 0 || m_alpha != nullptr || (m_alphaPaletteEnabled && AlphaPaletteIsValid());
+    const bool transparent = m_transIndex >= 0 || m_alpha != nullptr ||
+                             (m_alphaPaletteEnabled && AlphaPaletteIsValid());
     const bool scaled = cx != w || cy != h;
 
     if (!transparent && !scaled) {
@@ -300,8 +301,10 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
     // Placement: left edge by the alignment, never left of the picture; the
     // box's top row is picture row `top` counted from the top.
     long left = rect.left;
-    if (info->align == 1) left -= width / 2;
-    else if (info->align == 2) left -= width;
+    if (info->align == 1)
+        left -= width / 2;
+    else if (info->align == 2)
+        left -= width;
     if (left < 0) left = 0;
     const long H = long(GetHeight());
     const long topRowLib = H - rect.top - 1;
@@ -312,10 +315,14 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
         auto outsideCorner = [&](long i, long j) {
             if (m <= 0) return false;
             long cxr = -1, cyr = -1;
-            if (i < m) cxr = m;
-            else if (i >= width - m) cxr = width - m - 1;
-            if (j < m) cyr = m;
-            else if (j >= height - m) cyr = height - m - 1;
+            if (i < m)
+                cxr = m;
+            else if (i >= width - m)
+                cxr = width - m - 1;
+            if (j < m)
+                cyr = m;
+            else if (j >= height - m)
+                cyr = height - m - 1;
             if (cxr < 0 || cyr < 0) return false;
             const long dx = i - cxr, dy = j - cyr;
             return dx * dx + dy * dy > m * m;

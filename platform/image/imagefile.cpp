@@ -73,8 +73,10 @@ size_t CxMemFile::Write(const void* buf, size_t n) {
 
 bool CxMemFile::Seek(int64_t offset, int origin) {
     int64_t base = 0;
-    if (origin == SEEK_CUR) base = int64_t(m_pos);
-    else if (origin == SEEK_END) base = int64_t(m_size);
+    if (origin == SEEK_CUR)
+        base = int64_t(m_pos);
+    else if (origin == SEEK_END)
+        base = int64_t(m_size);
     const int64_t p = base + offset;
     if (p < 0) return false;
     // Reading past the end is allowed (reads return 0); writing past the end
@@ -180,8 +182,10 @@ size_t CxIOFile::Write(const void* buf, size_t n) {
 bool CxIOFile::Seek(int64_t offset, int origin) {
     if (m_stream) return fseeko(m_stream, off_t(offset), origin) == 0;
     int64_t base = 0;
-    if (origin == SEEK_CUR) base = m_pos;
-    else if (origin == SEEK_END) base = m_mapSize;
+    if (origin == SEEK_CUR)
+        base = m_pos;
+    else if (origin == SEEK_END)
+        base = m_mapSize;
     const int64_t p = base + offset;
     if (p < 0) return false;
     m_pos = p;

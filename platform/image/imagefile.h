@@ -34,7 +34,10 @@ public:
     // Helpers.
     bool ReadExact(void* buf, size_t n) { return Read(buf, n) == n; }
     bool WriteAll(const void* buf, size_t n) { return Write(buf, n) == n; }
-    int64_t BytesLeft() const { int64_t l = Size() - Tell(); return l > 0 ? l : 0; }
+    int64_t BytesLeft() const {
+        int64_t l = Size() - Tell();
+        return l > 0 ? l : 0;
+    }
     bool GetByte(uint8_t& b) { return Read(&b, 1) == 1; }
     bool GetLE16(uint16_t& v);
     bool GetLE32(uint32_t& v);

@@ -63,13 +63,13 @@ enum class ImageFormat : int {
     Tga = 7,
     Pcx = 8,
     Wbmp = 9,
-    Wmf = 10,   // WMF and EMF
-    Jp2 = 11,   // JPEG 2000 file format
-    Jpc = 12,   // JPEG 2000 code stream (.j2k, .jpc)
+    Wmf = 10,  // WMF and EMF
+    Jp2 = 11,  // JPEG 2000 file format
+    Jpc = 12,  // JPEG 2000 code stream (.j2k, .jpc)
     Pgx = 13,
     Pnm = 14,
-    Ras = 15,   // Sun raster
-    Jbg = 16,   // JBIG
+    Ras = 15,  // Sun raster
+    Jbg = 16,  // JBIG
     Count
 };
 
@@ -95,10 +95,10 @@ enum CxOverflow : int {
 
 // Resample modes.
 enum CxResampleMode : int {
-    RS_BILINEAR = 0,   // bilinear; area average when reducing by more than 2
-    RS_NEAREST = 1,    // nearest pixel
-    RS_BICUBIC = 2,    // bicubic; area average when reducing by more than 2
-    RS_BOX = 3,        // area average (any size change)
+    RS_BILINEAR = 0,  // bilinear; area average when reducing by more than 2
+    RS_NEAREST = 1,   // nearest pixel
+    RS_BICUBIC = 2,   // bicubic; area average when reducing by more than 2
+    RS_BOX = 3,       // area average (any size change)
 };
 
 // Which program's image type numbers Decode/Encode/Load/Save take.

@@ -73,8 +73,8 @@ uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
         void* p = mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
             auto* base = static_cast<uint8_t*>(p);
-            auto* aligned =
-                reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+            auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
+                                                       ~(kHugePage - 1));
             if (aligned > base) munmap(base, size_t(aligned - base));
             const size_t tail = size_t((base + len + kHugePage) - (aligned + len));
             if (tail) munmap(aligned + len, tail);
@@ -168,17 +168,18 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
         if (error) *error = t;
         return false;
     };
-    if (width == 0 || height == 0)
-        return fail(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
+    if (width == 0 || height == 0) return fail(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
     if (width > g_maxWidth || height > g_maxHeight)
         return fail(QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
-                        .arg(width).arg(height).arg(g_maxWidth.load()).arg(g_maxHeight.load()));
+                        .arg(width)
+                        .arg(height)
+                        .arg(g_maxWidth.load())
+                        .arg(g_maxHeight.load()));
     if (bpp == 0) bpp = 24;
     const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
     uint64_t bytes = rowBytes * height + 1024 + 40;
     if (withAlpha) bytes += width * height;
-    if (bytes > g_maxBytes)
-        return fail(QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    if (bytes > g_maxBytes) return fail(QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
     return true;
 }
 
@@ -194,10 +195,14 @@ void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp)
 
 void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero) {
     Destroy();
-    if (bpp <= 1) bpp = 1;
-    else if (bpp <= 4) bpp = 4;
-    else if (bpp <= 8) bpp = 8;
-    else bpp = 24;
+    if (bpp <= 1)
+        bpp = 1;
+    else if (bpp <= 4)
+        bpp = 4;
+    else if (bpp <= 8)
+        bpp = 8;
+    else
+        bpp = 24;
 
     QString err;
     if (!CheckDimensions(width, height, bpp, false, &err)) {
@@ -388,8 +393,7 @@ uint8_t CxImage::GetNearestIndex(RGBQUAD c) const {
     uint8_t bi = 0;
     for (uint32_t i = 0; i < m_head.biClrUsed; ++i) {
         const RGBQUAD& p = m_palette[i];
-        const long db = long(p.rgbBlue) - c.rgbBlue, dg = long(p.rgbGreen) - c.rgbGreen,
-                   dr = long(p.rgbRed) - c.rgbRed;
+        const long db = long(p.rgbBlue) - c.rgbBlue, dg = long(p.rgbGreen) - c.rgbGreen, dr = long(p.rgbRed) - c.rgbRed;
         const long d = db * db + dg * dg + dr * dr;
         if (d == 0) return uint8_t(i);
         if (d < best) {
@@ -517,8 +521,7 @@ void CxImage::AlphaSet(uint8_t level) {
 // ------------------------------------------------------------------- transparency
 
 RGBQUAD CxImage::GetTransColor() const {
-    if (m_palette && m_transIndex >= 0 && uint32_t(m_transIndex) < m_head.biClrUsed)
-        return m_palette[m_transIndex];
+    if (m_palette && m_transIndex >= 0 && uint32_t(m_transIndex) < m_head.biClrUsed) return m_palette[m_transIndex];
     return m_transColor;
 }
 
@@ -547,10 +550,10 @@ bool CxImage::Cancelled() const {
 ImageFormat CxImage::FormatFromType(uint32_t t) {
     if (GetTypeNumbering() == CxTypeNumbering::Quillane) {
         if (t > 9) return ImageFormat::Count;
-        return ImageFormat(int(t) + 1);   // 0 BMP .. 9 WMF
+        return ImageFormat(int(t) + 1);  // 0 BMP .. 9 WMF
     }
     if (t > 15) return ImageFormat::Count;
-    return ImageFormat(int(t));           // 0 unknown, 1 BMP .. 15
+    return ImageFormat(int(t));  // 0 unknown, 1 BMP .. 15
 }
 
 uint32_t CxImage::TypeFromFormat(ImageFormat f) {
@@ -565,17 +568,18 @@ uint32_t CxImage::TypeFromFormat(ImageFormat f) {
 ImageFormat CxImage::FormatFromExtension(const QString& ext) {
     QString e = ext.toLower();
     if (e.startsWith(u'.')) e.remove(0, 1);
-    static const struct { const char* ext; ImageFormat f; } kMap[] = {
-        {"bmp", ImageFormat::Bmp}, {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},
-        {"jpg", ImageFormat::Jpg}, {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg},
-        {"jfif", ImageFormat::Jpg}, {"png", ImageFormat::Png}, {"ico", ImageFormat::Ico},
-        {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif}, {"tiff", ImageFormat::Tif},
-        {"tga", ImageFormat::Tga}, {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp},
-        {"wmf", ImageFormat::Wmf}, {"emf", ImageFormat::Wmf}, {"jp2", ImageFormat::Jp2},
-        {"j2k", ImageFormat::Jpc}, {"jpc", ImageFormat::Jpc}, {"j2c", ImageFormat::Jpc},
-        {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm}, {"pbm", ImageFormat::Pnm},
-        {"pgm", ImageFormat::Pnm}, {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},
-        {"jbg", ImageFormat::Jbg}, {"jbig", ImageFormat::Jbg},
+    static const struct {
+        const char* ext;
+        ImageFormat f;
+    } kMap[] = {
+        {"bmp", ImageFormat::Bmp},  {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},   {"jpg", ImageFormat::Jpg},
+        {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg}, {"jfif", ImageFormat::Jpg},  {"png", ImageFormat::Png},
+        {"ico", ImageFormat::Ico},  {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif},   {"tiff", ImageFormat::Tif},
+        {"tga", ImageFormat::Tga},  {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp}, {"wmf", ImageFormat::Wmf},
+        {"emf", ImageFormat::Wmf},  {"jp2", ImageFormat::Jp2}, {"j2k", ImageFormat::Jpc},   {"jpc", ImageFormat::Jpc},
+        {"j2c", ImageFormat::Jpc},  {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm},   {"pbm", ImageFormat::Pnm},
+        {"pgm", ImageFormat::Pnm},  {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},   {"jbg", ImageFormat::Jbg},
+        {"jbig", ImageFormat::Jbg},
     };
     for (const auto& m : kMap)
         if (e == QLatin1String(m.ext)) return m.f;
@@ -650,7 +654,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         }
     }
     for (const CxCodec& c : CxCodecs()) {
-        if (c.sniff || !c.decode) continue;   // formats with a signature were ruled out above
+        if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
         QString e;
         if (attempt(c, e)) return true;
         if (Cancelled()) break;

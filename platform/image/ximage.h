@@ -36,7 +36,7 @@ class QRegion;
 // Text description of DrawStringEx.
 struct CxLogFont {
     QString face = QStringLiteral("Arial");
-    int height = -12;       // pixels; negative = character height, as font heights are stored
+    int height = -12;  // pixels; negative = character height, as font heights are stored
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -44,16 +44,16 @@ struct CxLogFont {
 };
 
 struct tagCxTextInfo {
-    QString text;             // at most 4096 characters are drawn
+    QString text;  // at most 4096 characters are drawn
     CxLogFont lfont;
-    bool hasFont = true;      // false: the default GUI font
-    COLORREF fcolor = 0;      // text colour
-    long align = 0;           // 0 left, 1 centre, 2 right
-    uint8_t opaque = 0;       // background box on
-    COLORREF bcolor = 0;      // background colour
-    float b_opacity = 0.f;    // background opacity 0..1
-    uint8_t b_outline = 0;    // outline width
-    uint8_t b_round = 0;      // corner roundness, percent
+    bool hasFont = true;    // false: the default GUI font
+    COLORREF fcolor = 0;    // text colour
+    long align = 0;         // 0 left, 1 centre, 2 right
+    uint8_t opaque = 0;     // background box on
+    COLORREF bcolor = 0;    // background colour
+    float b_opacity = 0.f;  // background opacity 0..1
+    uint8_t b_outline = 0;  // outline width
+    uint8_t b_round = 0;    // corner roundness, percent
 };
 using CXTEXTINFO = tagCxTextInfo;
 
@@ -96,7 +96,7 @@ public:
     uint32_t GetWidth() const { return uint32_t(m_head.biWidth); }
     uint32_t GetHeight() const { return uint32_t(m_head.biHeight); }
     uint32_t GetBpp() const { return m_head.biBitCount; }
-    uint32_t GetEffWidth() const { return m_effWidth; }      // bytes per row, padded
+    uint32_t GetEffWidth() const { return m_effWidth; }  // bytes per row, padded
     uint32_t GetNumColors() const { return m_head.biClrUsed; }
     uint32_t GetPaletteSize() const { return m_head.biClrUsed * 4u; }
     // Size of the packed bitmap: 40 + colour table + pixel rows.
@@ -108,9 +108,9 @@ public:
     // Library row y (0 = bottom); null when out of range or no bitmap.
     uint8_t* GetBits(uint32_t row = 0);
     const uint8_t* GetBits(uint32_t row = 0) const;
-    ImageFormat GetFormat() const { return m_format; }   // format it was decoded from / created for
+    ImageFormat GetFormat() const { return m_format; }  // format it was decoded from / created for
     void SetFormat(ImageFormat f) { m_format = f; }
-    uint32_t GetType() const;                             // that format in the current type numbering
+    uint32_t GetType() const;  // that format in the current type numbering
     long GetXDPI() const { return m_xdpi; }
     long GetYDPI() const { return m_ydpi; }
     void SetXDPI(long dpi);
@@ -132,7 +132,7 @@ public:
     // Colour table alpha (the reserved bytes of the table).
     void AlphaPaletteEnable(bool enable = true) { m_alphaPaletteEnabled = enable; }
     bool AlphaPaletteIsEnabled() const { return m_alphaPaletteEnabled; }
-    bool AlphaPaletteIsValid() const;   // some entry has a non-zero reserved byte
+    bool AlphaPaletteIsValid() const;  // some entry has a non-zero reserved byte
 
     // ---------------------------------------------------------------- pixels
     // Checked accessors (out of range: 0 / transparent colour / nothing).
@@ -152,8 +152,8 @@ public:
     // method: CxInterpolation (nearest and bilinear; other methods fall back
     // to bilinear until they exist); overflow: CxOverflow; bkgnd: colour for
     // OM_COLOR / OM_BACKGROUND (null: white).
-    RGBQUAD GetPixelColorInterpolated(float x, float y, int method = IM_BILINEAR,
-                                      int overflow = OM_BACKGROUND, const RGBQUAD* bkgnd = nullptr) const;
+    RGBQUAD GetPixelColorInterpolated(float x, float y, int method = IM_BILINEAR, int overflow = OM_BACKGROUND,
+                                      const RGBQUAD* bkgnd = nullptr) const;
 
     // ---------------------------------------------------------------- alpha
     bool AlphaIsValid() const { return m_alpha != nullptr; }
@@ -163,16 +163,16 @@ public:
     // Pointer to alpha at (x, y) (library rows), null without alpha.
     uint8_t* AlphaGetPointer(long x = 0, long y = 0);
     const uint8_t* AlphaGetPointer(long x = 0, long y = 0) const;
-    uint8_t AlphaGet(long x, long y) const;           // 255 without alpha plane
+    uint8_t AlphaGet(long x, long y) const;  // 255 without alpha plane
     void AlphaSet(long x, long y, uint8_t level);
-    void AlphaSet(uint8_t level);                     // whole plane (created when missing)
+    void AlphaSet(uint8_t level);  // whole plane (created when missing)
     uint8_t AlphaGetMax() const { return m_alphaMax; }
     void AlphaSetMax(uint8_t max) { m_alphaMax = max; }
 
     // ---------------------------------------------------------------- transparency
-    long GetTransIndex() const { return m_transIndex; }       // -1: none
+    long GetTransIndex() const { return m_transIndex; }  // -1: none
     void SetTransIndex(long idx) { m_transIndex = idx; }
-    RGBQUAD GetTransColor() const;                             // the palette entry for indexed pictures
+    RGBQUAD GetTransColor() const;  // the palette entry for indexed pictures
     void SetTransColor(RGBQUAD c);
     bool IsTransparent() const { return m_transIndex >= 0; }
 
@@ -182,7 +182,10 @@ public:
     long GetEscape() const { return m_escape.load(std::memory_order_relaxed); }
     void SetEscape(long e) { m_escape.store(e, std::memory_order_relaxed); }
     // Range within which operations move the progress value (default 0..100).
-    void SetProgressRange(long low, long high) { m_progressLow = low; m_progressHigh = high; }
+    void SetProgressRange(long low, long high) {
+        m_progressLow = low;
+        m_progressHigh = high;
+    }
     long GetProgressLow() const { return m_progressLow; }
     long GetProgressHigh() const { return m_progressHigh; }
     // Operations report "done of total" rows through this; it maps into the
@@ -219,7 +222,10 @@ public:
     // (JPEG) pick the smallest reduction that is still at least this large
     // in both directions; 0 x 0 (default) = full size. The full-size header
     // still gets the file's full size.
-    void SetDecodeMaxSize(uint32_t w, uint32_t h) { m_decodeMaxW = w; m_decodeMaxH = h; }
+    void SetDecodeMaxSize(uint32_t w, uint32_t h) {
+        m_decodeMaxW = w;
+        m_decodeMaxH = h;
+    }
     uint32_t GetDecodeMaxWidth() const { return m_decodeMaxW; }
     uint32_t GetDecodeMaxHeight() const { return m_decodeMaxH; }
 
@@ -365,8 +371,8 @@ public:
     // <= 1 changes nothing; sizes above kMaxFilterSize are taken as that.
     static constexpr long kMaxFilterSize = 15;
     bool Median(long ksize = 3);
-    bool Erode(long ksize = 2);    // channel minimum
-    bool Dilate(long ksize = 2);   // channel maximum
+    bool Erode(long ksize = 2);   // channel minimum
+    bool Dilate(long ksize = 2);  // channel maximum
     // ksize x ksize convolution (odd ksize 1..kMaxFilterSize), kernel read row
     // by row from the TOP; out = sum / divisor + offset, clamped (divisor 0
     // counts as 1). The alpha plane is not filtered.
@@ -399,7 +405,7 @@ public:
     // Clamps an integer to 0..255 (in the argument's own type, so loops over
     // int stay in int).
     template <class T>
-        requires std::is_integral_v<T>
+    requires std::is_integral_v<T>
     static constexpr uint8_t IntToByte(T v) {
         if constexpr (std::is_signed_v<T>)
             if (v < 0) return 0;
@@ -416,7 +422,6 @@ private:
     friend struct CxPixelOps;
 
 public:
-
     // ---------------------------------------------------------------- end of transformations and filters
 
     // ---------------------------------------------------------------- drawing (drawing.cpp)
@@ -439,11 +444,11 @@ public:
 
 protected:
     // Bitmap pieces.
-    uint8_t* m_dib = nullptr;             // packed bitmap (malloc'ed), null when empty
-    RGBQUAD* m_palette = nullptr;         // inside m_dib, null without colour table
-    uint8_t* m_bits = nullptr;            // inside m_dib: library row 0
-    uint8_t* m_alpha = nullptr;           // alpha plane (malloc'ed) or null
-    BITMAPINFOHEADER m_head;              // current header (mirrors the one inside m_dib)
+    uint8_t* m_dib = nullptr;      // packed bitmap (malloc'ed), null when empty
+    RGBQUAD* m_palette = nullptr;  // inside m_dib, null without colour table
+    uint8_t* m_bits = nullptr;     // inside m_dib: library row 0
+    uint8_t* m_alpha = nullptr;    // alpha plane (malloc'ed) or null
+    BITMAPINFOHEADER m_head;       // current header (mirrors the one inside m_dib)
     uint32_t m_effWidth = 0;
     BITMAPINFOHEADER m_orig{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // full-size header
 
@@ -474,7 +479,7 @@ protected:
     CxImage* m_progressOwner = nullptr;
 
 private:
-    size_t m_dibMapped = 0;   // bytes mapped for m_dib (0: heap block)
+    size_t m_dibMapped = 0;  // bytes mapped for m_dib (0: heap block)
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
     void FreeAll();

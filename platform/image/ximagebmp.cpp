@@ -86,8 +86,10 @@ size_t BoundedRead(void* ctx, uint8_t* buf, size_t n) {
 }  // namespace
 
 void CxImageBMP::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) EncodeArchive(ar);
-    else DecodeArchive(ar);
+    if (ar.IsStoring())
+        EncodeArchive(ar);
+    else
+        DecodeArchive(ar);
 }
 
 void CxImageBMP::EncodeArchive(CArchive& ar) {
@@ -280,8 +282,7 @@ void CxImageBMP::DecodeArchive(CArchive& ar) {
                     unpackError);
         break;
     }
-    default:
-        break;   // other bit counts carry no pixel bits
+    default: break;  // other bit counts carry no pixel bits
     }
     // 10. The full-size header.
     uint8_t orig[40];

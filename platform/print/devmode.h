@@ -123,10 +123,10 @@ public:
     int Size() const { return int(m_bytes.size()); }
 
     QString DeviceName() const;
-    void SetDeviceName(const QString& name);   // cut to 31 bytes at a character boundary
+    void SetDeviceName(const QString& name);  // cut to 31 bytes at a character boundary
     uint16_t SpecVersion() const;
-    uint16_t DeclaredSize() const;             // dmSize
-    uint16_t DriverExtra() const;              // dmDriverExtra
+    uint16_t DeclaredSize() const;  // dmSize
+    uint16_t DriverExtra() const;   // dmDriverExtra
     uint32_t Fields() const;
     void SetFields(uint32_t fields);
 
@@ -136,13 +136,13 @@ public:
     void SetOrientation(int orientation);
     int PaperSize() const;
     void SetPaperSize(int paperId);
-    int PaperLength() const;                   // 1/10 mm
+    int PaperLength() const;  // 1/10 mm
     void SetPaperLength(int tenthMm);
-    int PaperWidth() const;                    // 1/10 mm
+    int PaperWidth() const;  // 1/10 mm
     void SetPaperWidth(int tenthMm);
     int Copies() const;
     void SetCopies(int copies);
-    int PrintQuality() const;                  // x resolution in dpi when positive
+    int PrintQuality() const;  // x resolution in dpi when positive
     void SetPrintQuality(int dpi);
     int Color() const;
     void SetColor(int color);

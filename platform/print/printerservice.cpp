@@ -18,9 +18,7 @@ public:
 
 CInstallSlot<IPrinterService, CNoPrinters> s_service;
 
-int TenthMmToPixels(int tenthMm, int dpi) {
-    return int(std::lround(double(tenthMm) * dpi / 254.0));
-}
+int TenthMmToPixels(int tenthMm, int dpi) { return int(std::lround(double(tenthMm) * dpi / 254.0)); }
 
 }  // namespace
 

@@ -16,20 +16,20 @@
 class CDevMode;
 
 struct PrinterPaper {
-    int id = 0;              // DMPAPER_* id; DMPAPER_USER for sizes without one
-    QString name;            // at most 64 characters
-    QSize sizeTenthMm;       // portrait width x height
-    QMargins marginsTenthMm; // unprintable margins (portrait) left, top, right, bottom
+    int id = 0;               // DMPAPER_* id; DMPAPER_USER for sizes without one
+    QString name;             // at most 64 characters
+    QSize sizeTenthMm;        // portrait width x height
+    QMargins marginsTenthMm;  // unprintable margins (portrait) left, top, right, bottom
 };
 
 struct PrinterCaps {
     QString name;
-    QString driver;          // for the device names
+    QString driver;  // for the device names
     QString output;
     std::vector<PrinterPaper> papers;
     std::vector<int> resolutions;  // dpi
     int defaultPaperId = 0;
-    int defaultResolution = 0;     // dpi; 0 when unknown
+    int defaultResolution = 0;  // dpi; 0 when unknown
     bool color = true;
 
     const PrinterPaper* FindPaper(int id) const;
@@ -62,8 +62,8 @@ int QtPageSizeId(int windowsPaperId);
 // The device capabilities a printer page would report, in device pixels:
 // what layouts ask a printer device context for.
 struct PrinterDeviceMetrics {
-    int physicalWidth = 0, physicalHeight = 0;   // whole sheet
-    int physicalOffsetX = 0, physicalOffsetY = 0; // unprintable left and top
+    int physicalWidth = 0, physicalHeight = 0;     // whole sheet
+    int physicalOffsetX = 0, physicalOffsetY = 0;  // unprintable left and top
     int horzRes = 0, vertRes = 0;                  // printable area
     int logPixelsX = 0, logPixelsY = 0;            // dpi
 };

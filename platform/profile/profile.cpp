@@ -19,9 +19,7 @@ ProfileState& State() {
     return state;
 }
 
-QString KeyPath(const QString& section, const QString& key) {
-    return section + QLatin1Char('/') + key;
-}
+QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 // Runs `fn` on the settings under the lock; false when there are none.
 template <class Fn>

@@ -20,15 +20,13 @@ constexpr double kUnwrappedExtent = 10000.0;
 constexpr double kRadiansPerDegree = 0.017453292222222222;
 
 int DeviceDpi(const QPaintDevice* device, int fallback) {
-    if (!device)
-        return fallback;
+    if (!device) return fallback;
     const int dpi = device->logicalDpiY();
     return dpi > 0 ? dpi : fallback;
 }
 
 int CeilToInt(double v) {
-    if (!(v > 0.0))
-        return 0;
+    if (!(v > 0.0)) return 0;
     return v >= 1e9 ? 1000000000 : int(std::ceil(v - 1e-6));
 }
 
@@ -48,69 +46,59 @@ bool CRichTextHost::Init() {
 }
 
 bool CRichTextHost::SetRtf(const QString& rtf) {
-    if (!m_initialised)
-        return false;
+    if (!m_initialised) return false;
     m_content = ReadRtf(QStringView(rtf));
     m_layoutDpi = 0;
     return true;
 }
 
 bool CRichTextHost::SetRtfBytes(QByteArrayView rtf) {
-    if (!m_initialised)
-        return false;
+    if (!m_initialised) return false;
     m_content = ReadRtf(rtf);
     m_layoutDpi = 0;
     return true;
 }
 
 bool CRichTextHost::GetText(QString* text) {
-    if (!m_initialised || !text)
-        return false;
+    if (!m_initialised || !text) return false;
     *text = m_content.PlainText();
     return true;
 }
 
 QTextDocument* CRichTextHost::LayoutFor(int dpi, double width) {
-    if (!m_layout)
-        m_layout = std::make_unique<QTextDocument>();
+    if (!m_layout) m_layout = std::make_unique<QTextDocument>();
     if (m_layoutDpi != dpi) {
         RtfToTextDocument(m_content, m_layout.get(), dpi);
         m_layoutDpi = dpi;
     }
-    if (m_layout->textWidth() != width)
-        m_layout->setTextWidth(width);
+    if (m_layout->textWidth() != width) m_layout->setTextWidth(width);
     return m_layout.get();
 }
 
 bool CRichTextHost::GetHeightForWidthOnDC(const QPaintDevice* device, int width, int* height) {
-    if (!m_initialised || !height)
-        return false;
+    if (!m_initialised || !height) return false;
     QTextDocument* doc = LayoutFor(DeviceDpi(device, m_screenDpiY), std::max(width, 1));
     *height = CeilToInt(doc->documentLayout()->documentSize().height());
     return true;
 }
 
 bool CRichTextHost::GetHeightForWidth(int width, int* height) {
-    if (!m_initialised || !height)
-        return false;
+    if (!m_initialised || !height) return false;
     QTextDocument* doc = LayoutFor(m_screenDpiY, std::max(width, 1));
     *height = CeilToInt(doc->documentLayout()->documentSize().height());
     return true;
 }
 
 bool CRichTextHost::GetWidthForHeight(int, int* width) {
-    if (!m_initialised || !width)
-        return false;
+    if (!m_initialised || !width) return false;
     QTextDocument* doc = LayoutFor(m_screenDpiY, kUnwrappedExtent);
     *width = CeilToInt(doc->idealWidth());
     return true;
 }
 
 bool CRichTextHost::Draw(QPainter* painter, const CRect& rect) {
-    if (!m_initialised || !painter)
-        return false;
-    if (rect.IsRectEmpty())
-        return true;
+    if (!m_initialised || !painter) return false;
+    if (rect.IsRectEmpty()) return true;
     QTextDocument* doc = LayoutFor(DeviceDpi(painter->device(), m_screenDpiY), rect.Width());
     painter->save();
     painter->setClipRect(rect.ToQRect(), Qt::IntersectClip);
@@ -125,8 +113,7 @@ bool CRichTextHost::Draw(QPainter* painter, const CRect& rect) {
 }
 
 void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, const RichTextBoxStyle& style) {
-    if (!painter || box.IsRectEmpty())
-        return;
+    if (!painter || box.IsRectEmpty()) return;
     CRect b = box;
     b.NormalizeRect();
     const int cx = (b.left + b.right) / 2;
@@ -143,8 +130,7 @@ void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, co
         static constexpr int kCos[4] = {1, 0, -1, 0};
         static constexpr int kSin[4] = {0, 1, 0, -1};
         turn = QTransform(kCos[quarter], kSin[quarter], -kSin[quarter], kCos[quarter], cx, cy);
-        if (quarter % 2 == 1)
-            layout = CRect(cx - h / 2, cy - w / 2, cx - h / 2 + h, cy - w / 2 + w);
+        if (quarter % 2 == 1) layout = CRect(cx - h / 2, cy - w / 2, cx - h / 2 + h, cy - w / 2 + w);
     } else {
         const double a = degrees * kRadiansPerDegree;
         turn = QTransform(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), cx, cy);
@@ -154,8 +140,7 @@ void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, co
     painter->save();
     painter->setTransform(turn, true);
     painter->setBackgroundMode(Qt::TransparentMode);
-    if (style.background != CLR_NONE_COLOR)
-        painter->fillRect(layout.ToQRect(), ToQColor(style.background));
+    if (style.background != CLR_NONE_COLOR) painter->fillRect(layout.ToQRect(), ToQColor(style.background));
 
     CRichTextHost host;
     host.Init();

@@ -42,8 +42,7 @@ RtfCodePageCache::~RtfCodePageCache() = default;
 
 RtfCodePageCache::Converters& RtfCodePageCache::For(int codePage) {
     auto it = m_converters.find(codePage);
-    if (it != m_converters.end())
-        return *it->second;
+    if (it != m_converters.end()) return *it->second;
     auto conv = std::make_unique<Converters>();
     conv->decoder = MakeCodePageDecoder(codePage);
     conv->encoder = MakeCodePageEncoder(codePage);
@@ -51,8 +50,7 @@ RtfCodePageCache::Converters& RtfCodePageCache::For(int codePage) {
 }
 
 QString RtfCodePageCache::Decode(int codePage, QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return {};
+    if (bytes.isEmpty()) return {};
     Converters& c = For(codePage);
     QString s = c.decoder.decode(bytes);
     c.decoder.resetState();
@@ -65,7 +63,6 @@ QByteArray RtfCodePageCache::EncodeChar(int codePage, QStringView ch, bool* ok) 
     QByteArray b = c.encoder.encode(ch);
     const bool good = !c.encoder.hasError() && !b.isEmpty() && !(b == "?" && ch != u"?");
     c.encoder.resetState();
-    if (ok)
-        *ok = good;
+    if (ok) *ok = good;
     return good ? b : QByteArray();
 }

@@ -52,10 +52,8 @@ QTextCharFormat ToCharFormat(const RtfCharFormat& f, int dpi) {
     cf.setFontItalic(f.italic);
     cf.setFontUnderline(f.underline);
     cf.setFontStrikeOut(f.strike);
-    if (f.color != CLR_NONE_COLOR)
-        cf.setForeground(ToQColor(f.color));
-    if (f.background != CLR_NONE_COLOR)
-        cf.setBackground(ToQColor(f.background));
+    if (f.color != CLR_NONE_COLOR) cf.setForeground(ToQColor(f.color));
+    if (f.background != CLR_NONE_COLOR) cf.setBackground(ToQColor(f.background));
     cf.setProperty(kCharsetProperty, f.charset);
     cf.setProperty(kFamilyProperty, int(f.family));
     cf.setProperty(kHalfPointsProperty, f.halfPoints);
@@ -75,8 +73,7 @@ int GetLength(const QTextBlockFormat& bf, QTextFormat::Property prop, int keep, 
     const double px = bf.doubleProperty(prop);
     if (bf.hasProperty(keep)) {
         const int twips = bf.intProperty(keep);
-        if (std::abs(TwipsToPixels(twips, dpi) - px) < 0.01)
-            return twips;
+        if (std::abs(TwipsToPixels(twips, dpi) - px) < 0.01) return twips;
     }
     return int(std::lround(px * 1440.0 / dpi));
 }
@@ -100,8 +97,7 @@ QTextBlockFormat ToBlockFormat(const RtfParagraph& p, int dpi) {
 RtfCharFormat FromCharFormat(const QTextCharFormat& cf, const QFont& defaultFont, int dpi) {
     RtfCharFormat f;
     QStringList families = cf.fontFamilies().toStringList();
-    if (families.isEmpty())
-        families = defaultFont.families();
+    if (families.isEmpty()) families = defaultFont.families();
     f.face = families.isEmpty() ? defaultFont.family() : families.first();
 
     int halfPoints = 0;
@@ -109,8 +105,7 @@ RtfCharFormat FromCharFormat(const QTextCharFormat& cf, const QFont& defaultFont
         halfPoints = int(std::lround(cf.fontPointSize() * 2.0));
     } else if (cf.hasProperty(QTextFormat::FontPixelSize) && cf.intProperty(QTextFormat::FontPixelSize) > 0) {
         const int px = cf.intProperty(QTextFormat::FontPixelSize);
-        if (cf.hasProperty(kHalfPointsProperty) &&
-            PixelsForHalfPoints(cf.intProperty(kHalfPointsProperty), dpi) == px)
+        if (cf.hasProperty(kHalfPointsProperty) && PixelsForHalfPoints(cf.intProperty(kHalfPointsProperty), dpi) == px)
             halfPoints = cf.intProperty(kHalfPointsProperty);
         else
             halfPoints = int(std::lround(px * 144.0 / dpi));
@@ -123,7 +118,7 @@ RtfCharFormat FromCharFormat(const QTextCharFormat& cf, const QFont& defaultFont
                                   : kRtfDefaultHalfPoints;
 
     f.bold = cf.hasProperty(QTextFormat::FontWeight) ? cf.fontWeight() > QFont::Medium
-                                                       : defaultFont.weight() > QFont::Medium;
+                                                     : defaultFont.weight() > QFont::Medium;
     f.italic = cf.fontItalic();
     f.underline = cf.fontUnderline();
     f.strike = cf.fontStrikeOut();
@@ -131,8 +126,7 @@ RtfCharFormat FromCharFormat(const QTextCharFormat& cf, const QFont& defaultFont
         f.color = FromQColor(cf.foreground().color());
     if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
         f.background = FromQColor(cf.background().color());
-    if (cf.hasProperty(kCharsetProperty))
-        f.charset = std::clamp(cf.intProperty(kCharsetProperty), 0, 255);
+    if (cf.hasProperty(kCharsetProperty)) f.charset = std::clamp(cf.intProperty(kCharsetProperty), 0, 255);
     if (cf.hasProperty(kFamilyProperty))
         f.family = RtfFontFamily(std::clamp(cf.intProperty(kFamilyProperty), 0, int(RtfFontFamily::Bidi)));
     return f;
@@ -143,8 +137,7 @@ QString CleanFragmentText(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == QChar::ObjectReplacementCharacter || (u < 0x20 && u != '\t'))
-            continue;
+        if (u == QChar::ObjectReplacementCharacter || (u < 0x20 && u != '\t')) continue;
         if (u == QChar::ParagraphSeparator || u == '\n')
             out.append(QChar(QChar::LineSeparator));
         else
@@ -157,24 +150,20 @@ QString CleanFragmentText(const QString& text) {
 
 QString RtfParagraph::PlainText() const {
     QString s;
-    for (const RtfRun& r : runs)
-        s += r.text;
+    for (const RtfRun& r : runs) s += r.text;
     s.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
     return s;
 }
 
 QString RtfDocument::PlainText() const {
     QStringList lines;
-    for (const RtfParagraph& p : paragraphs)
-        lines << p.PlainText();
+    for (const RtfParagraph& p : paragraphs) lines << p.PlainText();
     return lines.join(QLatin1Char('\n'));
 }
 
 void RtfDocument::AppendText(const QString& text, const RtfCharFormat& format) {
-    if (text.isEmpty())
-        return;
-    if (paragraphs.empty())
-        paragraphs.emplace_back();
+    if (text.isEmpty()) return;
+    if (paragraphs.empty()) paragraphs.emplace_back();
     std::vector<RtfRun>& runs = paragraphs.back().runs;
     if (!runs.empty() && runs.back().format == format)
         runs.back().text += text;
@@ -183,8 +172,7 @@ void RtfDocument::AppendText(const QString& text, const RtfCharFormat& format) {
 }
 
 void RtfToTextDocument(const RtfDocument& model, QTextDocument* doc, int dpi) {
-    if (!doc)
-        return;
+    if (!doc) return;
     const int lengthDpi = dpi > 0 ? dpi : kRtfScreenDpi;
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -214,8 +202,7 @@ void RtfToTextDocument(const RtfDocument& model, QTextDocument* doc, int dpi) {
         } else {
             cursor.insertBlock(bf, endFormat);
         }
-        for (const RtfRun& run : p.runs)
-            cursor.insertText(run.text, ToCharFormat(run.format, dpi));
+        for (const RtfRun& run : p.runs) cursor.insertText(run.text, ToCharFormat(run.format, dpi));
     }
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
@@ -223,8 +210,7 @@ void RtfToTextDocument(const RtfDocument& model, QTextDocument* doc, int dpi) {
 
 RtfDocument RtfFromTextDocument(const QTextDocument* doc) {
     RtfDocument model;
-    if (!doc)
-        return model;
+    if (!doc) return model;
     const int dpiProperty = doc->property(kDpiProperty).toInt();
     const int lengthDpi = dpiProperty > 0 ? dpiProperty : kRtfScreenDpi;
     const QFont defaultFont = doc->defaultFont();
@@ -251,11 +237,9 @@ RtfDocument RtfFromTextDocument(const QTextDocument* doc) {
                                  FromCharFormat(frag.charFormat(), defaultFont, lengthDpi));
         }
         RtfParagraph& added = model.paragraphs.back();
-        added.endFormat = added.runs.empty()
-                              ? FromCharFormat(block.charFormat(), defaultFont, lengthDpi)
-                              : added.runs.back().format;
+        added.endFormat = added.runs.empty() ? FromCharFormat(block.charFormat(), defaultFont, lengthDpi)
+                                             : added.runs.back().format;
     }
-    if (model.paragraphs.empty())
-        model.paragraphs.emplace_back();
+    if (model.paragraphs.empty()) model.paragraphs.emplace_back();
     return model;
 }

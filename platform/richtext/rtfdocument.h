@@ -26,8 +26,8 @@ constexpr int kRtfMaxHalfPoints = 3276;
 inline constexpr const char* kRtfFallbackFace = "Arial";
 
 struct RtfCharFormat {
-    QString face;                       // font name; empty: the fallback face
-    int charset = kRtfDefaultCharset;   // \fcharset of the font
+    QString face;                      // font name; empty: the fallback face
+    int charset = kRtfDefaultCharset;  // \fcharset of the font
     RtfFontFamily family = RtfFontFamily::Nil;
     int halfPoints = kRtfDefaultHalfPoints;
     bool bold = false;

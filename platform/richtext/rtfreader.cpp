@@ -18,19 +18,61 @@ enum class Dest { Text, FontTable, ColorTable, Skip };
 enum class Word {
     Unknown,
     // header
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
     // destinations
-    FontTable, ColorTable, SkipDest,
+    FontTable,
+    ColorTable,
+    SkipDest,
     // font table entries
-    Font, FontCharset, FamNil, FamRoman, FamSwiss, FamModern, FamScript, FamDecor, FamTech, FamBidi,
+    Font,
+    FontCharset,
+    FamNil,
+    FamRoman,
+    FamSwiss,
+    FamModern,
+    FamScript,
+    FamDecor,
+    FamTech,
+    FamBidi,
     // colour table
-    Red, Green, Blue,
+    Red,
+    Green,
+    Blue,
     // character format
-    FontSize, Color, Highlight, Bold, Italic, Underline, UnderlineNone, Strike, Hidden, Plain,
+    FontSize,
+    Color,
+    Highlight,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Hidden,
+    Plain,
     // paragraph format
-    Pard, Left, Center, Right, Justify, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
+    Pard,
+    Left,
+    Center,
+    Right,
+    Justify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
     // text
-    Par, Line, Tab, Unicode, UnicodeSkip, Bin, Char,
+    Par,
+    Line,
+    Tab,
+    Unicode,
+    UnicodeSkip,
+    Bin,
+    Char,
 };
 
 struct WordInfo {
@@ -40,56 +82,138 @@ struct WordInfo {
 
 const std::unordered_map<std::string_view, WordInfo>& Words() {
     static const std::unordered_map<std::string_view, WordInfo> words = {
-        {"ansi", {Word::Ansi}}, {"mac", {Word::Mac}}, {"pc", {Word::Pc}}, {"pca", {Word::Pca}},
-        {"ansicpg", {Word::AnsiCpg}}, {"deff", {Word::Deff}},
-        {"fonttbl", {Word::FontTable}}, {"colortbl", {Word::ColorTable}},
-        {"f", {Word::Font}}, {"fcharset", {Word::FontCharset}},
-        {"fnil", {Word::FamNil}}, {"froman", {Word::FamRoman}}, {"fswiss", {Word::FamSwiss}},
-        {"fmodern", {Word::FamModern}}, {"fscript", {Word::FamScript}}, {"fdecor", {Word::FamDecor}},
-        {"ftech", {Word::FamTech}}, {"fbidi", {Word::FamBidi}},
-        {"red", {Word::Red}}, {"green", {Word::Green}}, {"blue", {Word::Blue}},
-        {"fs", {Word::FontSize}}, {"cf", {Word::Color}}, {"highlight", {Word::Highlight}},
-        {"cb", {Word::Highlight}}, {"b", {Word::Bold}}, {"i", {Word::Italic}},
-        {"ul", {Word::Underline}}, {"uld", {Word::Underline}}, {"uldb", {Word::Underline}},
-        {"uldash", {Word::Underline}}, {"uldashd", {Word::Underline}}, {"uldashdd", {Word::Underline}},
-        {"ulw", {Word::Underline}}, {"ulth", {Word::Underline}}, {"ulwave", {Word::Underline}},
+        {"ansi", {Word::Ansi}},
+        {"mac", {Word::Mac}},
+        {"pc", {Word::Pc}},
+        {"pca", {Word::Pca}},
+        {"ansicpg", {Word::AnsiCpg}},
+        {"deff", {Word::Deff}},
+        {"fonttbl", {Word::FontTable}},
+        {"colortbl", {Word::ColorTable}},
+        {"f", {Word::Font}},
+        {"fcharset", {Word::FontCharset}},
+        {"fnil", {Word::FamNil}},
+        {"froman", {Word::FamRoman}},
+        {"fswiss", {Word::FamSwiss}},
+        {"fmodern", {Word::FamModern}},
+        {"fscript", {Word::FamScript}},
+        {"fdecor", {Word::FamDecor}},
+        {"ftech", {Word::FamTech}},
+        {"fbidi", {Word::FamBidi}},
+        {"red", {Word::Red}},
+        {"green", {Word::Green}},
+        {"blue", {Word::Blue}},
+        {"fs", {Word::FontSize}},
+        {"cf", {Word::Color}},
+        {"highlight", {Word::Highlight}},
+        {"cb", {Word::Highlight}},
+        {"b", {Word::Bold}},
+        {"i", {Word::Italic}},
+        {"ul", {Word::Underline}},
+        {"uld", {Word::Underline}},
+        {"uldb", {Word::Underline}},
+        {"uldash", {Word::Underline}},
+        {"uldashd", {Word::Underline}},
+        {"uldashdd", {Word::Underline}},
+        {"ulw", {Word::Underline}},
+        {"ulth", {Word::Underline}},
+        {"ulwave", {Word::Underline}},
         {"ulnone", {Word::UnderlineNone}},
-        {"strike", {Word::Strike}}, {"striked", {Word::Strike}}, {"v", {Word::Hidden}},
+        {"strike", {Word::Strike}},
+        {"striked", {Word::Strike}},
+        {"v", {Word::Hidden}},
         {"plain", {Word::Plain}},
-        {"pard", {Word::Pard}}, {"ql", {Word::Left}}, {"qc", {Word::Center}}, {"qr", {Word::Right}},
-        {"qj", {Word::Justify}}, {"qd", {Word::Justify}},
-        {"li", {Word::LeftIndent}}, {"ri", {Word::RightIndent}}, {"fi", {Word::FirstIndent}},
-        {"sb", {Word::SpaceBefore}}, {"sa", {Word::SpaceAfter}},
-        {"par", {Word::Par}}, {"row", {Word::Par}}, {"sect", {Word::Par}}, {"page", {Word::Par}},
-        {"line", {Word::Line}}, {"tab", {Word::Tab}}, {"cell", {Word::Tab}},
-        {"u", {Word::Unicode}}, {"uc", {Word::UnicodeSkip}}, {"bin", {Word::Bin}},
-        {"emdash", {Word::Char, 0x2014}}, {"endash", {Word::Char, 0x2013}},
-        {"emspace", {Word::Char, 0x2003}}, {"enspace", {Word::Char, 0x2002}},
-        {"qmspace", {Word::Char, 0x2005}}, {"bullet", {Word::Char, 0x2022}},
-        {"lquote", {Word::Char, 0x2018}}, {"rquote", {Word::Char, 0x2019}},
-        {"ldblquote", {Word::Char, 0x201c}}, {"rdblquote", {Word::Char, 0x201d}},
-        {"zwj", {Word::Char, 0x200d}}, {"zwnj", {Word::Char, 0x200c}},
+        {"pard", {Word::Pard}},
+        {"ql", {Word::Left}},
+        {"qc", {Word::Center}},
+        {"qr", {Word::Right}},
+        {"qj", {Word::Justify}},
+        {"qd", {Word::Justify}},
+        {"li", {Word::LeftIndent}},
+        {"ri", {Word::RightIndent}},
+        {"fi", {Word::FirstIndent}},
+        {"sb", {Word::SpaceBefore}},
+        {"sa", {Word::SpaceAfter}},
+        {"par", {Word::Par}},
+        {"row", {Word::Par}},
+        {"sect", {Word::Par}},
+        {"page", {Word::Par}},
+        {"line", {Word::Line}},
+        {"tab", {Word::Tab}},
+        {"cell", {Word::Tab}},
+        {"u", {Word::Unicode}},
+        {"uc", {Word::UnicodeSkip}},
+        {"bin", {Word::Bin}},
+        {"emdash", {Word::Char, 0x2014}},
+        {"endash", {Word::Char, 0x2013}},
+        {"emspace", {Word::Char, 0x2003}},
+        {"enspace", {Word::Char, 0x2002}},
+        {"qmspace", {Word::Char, 0x2005}},
+        {"bullet", {Word::Char, 0x2022}},
+        {"lquote", {Word::Char, 0x2018}},
+        {"rquote", {Word::Char, 0x2019}},
+        {"ldblquote", {Word::Char, 0x201c}},
+        {"rdblquote", {Word::Char, 0x201d}},
+        {"zwj", {Word::Char, 0x200d}},
+        {"zwnj", {Word::Char, 0x200c}},
         // Destinations whose contents are not text of the document.
-        {"info", {Word::SkipDest}}, {"pict", {Word::SkipDest}}, {"object", {Word::SkipDest}},
-        {"stylesheet", {Word::SkipDest}}, {"header", {Word::SkipDest}}, {"headerl", {Word::SkipDest}},
-        {"headerr", {Word::SkipDest}}, {"headerf", {Word::SkipDest}}, {"footer", {Word::SkipDest}},
-        {"footerl", {Word::SkipDest}}, {"footerr", {Word::SkipDest}}, {"footerf", {Word::SkipDest}},
-        {"footnote", {Word::SkipDest}}, {"annotation", {Word::SkipDest}}, {"fldinst", {Word::SkipDest}},
-        {"xe", {Word::SkipDest}}, {"tc", {Word::SkipDest}}, {"txe", {Word::SkipDest}},
-        {"rxe", {Word::SkipDest}}, {"filetbl", {Word::SkipDest}}, {"revtbl", {Word::SkipDest}},
-        {"listtable", {Word::SkipDest}}, {"listoverridetable", {Word::SkipDest}},
-        {"rsidtbl", {Word::SkipDest}}, {"generator", {Word::SkipDest}}, {"themedata", {Word::SkipDest}},
-        {"colorschememapping", {Word::SkipDest}}, {"datastore", {Word::SkipDest}},
-        {"latentstyles", {Word::SkipDest}}, {"nonshppict", {Word::SkipDest}}, {"shp", {Word::SkipDest}},
-        {"do", {Word::SkipDest}}, {"background", {Word::SkipDest}}, {"objdata", {Word::SkipDest}},
-        {"author", {Word::SkipDest}}, {"operator", {Word::SkipDest}}, {"title", {Word::SkipDest}},
-        {"subject", {Word::SkipDest}}, {"keywords", {Word::SkipDest}}, {"comment", {Word::SkipDest}},
-        {"doccomm", {Word::SkipDest}}, {"creatim", {Word::SkipDest}}, {"revtim", {Word::SkipDest}},
-        {"printim", {Word::SkipDest}}, {"buptim", {Word::SkipDest}}, {"template", {Word::SkipDest}},
-        {"userprops", {Word::SkipDest}}, {"xmlnstbl", {Word::SkipDest}}, {"ftnsep", {Word::SkipDest}},
-        {"ftnsepc", {Word::SkipDest}}, {"aftnsep", {Word::SkipDest}}, {"private", {Word::SkipDest}},
-        {"bkmkstart", {Word::SkipDest}}, {"bkmkend", {Word::SkipDest}}, {"pgdsctbl", {Word::SkipDest}},
-        {"listpicture", {Word::SkipDest}}, {"mmathPr", {Word::SkipDest}},
+        {"info", {Word::SkipDest}},
+        {"pict", {Word::SkipDest}},
+        {"object", {Word::SkipDest}},
+        {"stylesheet", {Word::SkipDest}},
+        {"header", {Word::SkipDest}},
+        {"headerl", {Word::SkipDest}},
+        {"headerr", {Word::SkipDest}},
+        {"headerf", {Word::SkipDest}},
+        {"footer", {Word::SkipDest}},
+        {"footerl", {Word::SkipDest}},
+        {"footerr", {Word::SkipDest}},
+        {"footerf", {Word::SkipDest}},
+        {"footnote", {Word::SkipDest}},
+        {"annotation", {Word::SkipDest}},
+        {"fldinst", {Word::SkipDest}},
+        {"xe", {Word::SkipDest}},
+        {"tc", {Word::SkipDest}},
+        {"txe", {Word::SkipDest}},
+        {"rxe", {Word::SkipDest}},
+        {"filetbl", {Word::SkipDest}},
+        {"revtbl", {Word::SkipDest}},
+        {"listtable", {Word::SkipDest}},
+        {"listoverridetable", {Word::SkipDest}},
+        {"rsidtbl", {Word::SkipDest}},
+        {"generator", {Word::SkipDest}},
+        {"themedata", {Word::SkipDest}},
+        {"colorschememapping", {Word::SkipDest}},
+        {"datastore", {Word::SkipDest}},
+        {"latentstyles", {Word::SkipDest}},
+        {"nonshppict", {Word::SkipDest}},
+        {"shp", {Word::SkipDest}},
+        {"do", {Word::SkipDest}},
+        {"background", {Word::SkipDest}},
+        {"objdata", {Word::SkipDest}},
+        {"author", {Word::SkipDest}},
+        {"operator", {Word::SkipDest}},
+        {"title", {Word::SkipDest}},
+        {"subject", {Word::SkipDest}},
+        {"keywords", {Word::SkipDest}},
+        {"comment", {Word::SkipDest}},
+        {"doccomm", {Word::SkipDest}},
+        {"creatim", {Word::SkipDest}},
+        {"revtim", {Word::SkipDest}},
+        {"printim", {Word::SkipDest}},
+        {"buptim", {Word::SkipDest}},
+        {"template", {Word::SkipDest}},
+        {"userprops", {Word::SkipDest}},
+        {"xmlnstbl", {Word::SkipDest}},
+        {"ftnsep", {Word::SkipDest}},
+        {"ftnsepc", {Word::SkipDest}},
+        {"aftnsep", {Word::SkipDest}},
+        {"private", {Word::SkipDest}},
+        {"bkmkstart", {Word::SkipDest}},
+        {"bkmkend", {Word::SkipDest}},
+        {"pgdsctbl", {Word::SkipDest}},
+        {"listpicture", {Word::SkipDest}},
+        {"mmathPr", {Word::SkipDest}},
     };
     return words;
 }
@@ -108,8 +232,8 @@ struct State {
     int font = -1;  // -1: the default font
     int halfPoints = kRtfDefaultHalfPoints;
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
-    int color = -1;       // colour table index; -1 automatic
-    int background = 0;   // colour table index; 0 none
+    int color = -1;      // colour table index; -1 automatic
+    int background = 0;  // colour table index; 0 none
     int uc = 1;
     ParaState para;
 
@@ -136,9 +260,7 @@ public:
 private:
     // input
     bool AtEnd() const { return m_pos >= m_in.size(); }
-    char16_t Peek(qsizetype ahead = 0) const {
-        return m_pos + ahead < m_in.size() ? m_in[m_pos + ahead].unicode() : 0;
-    }
+    char16_t Peek(qsizetype ahead = 0) const { return m_pos + ahead < m_in.size() ? m_in[m_pos + ahead].unicode() : 0; }
 
     void ParsePlainText();
     void OpenGroup();
@@ -218,8 +340,7 @@ int HexValue(char16_t c) {
 RtfDocument Reader::Run() {
     m_doc.paragraphs.emplace_back();
     qsizetype start = 0;
-    while (start < m_in.size() && (m_in[start].isSpace() || m_in[start].unicode() == 0))
-        ++start;
+    while (start < m_in.size() && (m_in[start].isSpace() || m_in[start].unicode() == 0)) ++start;
     if (!m_in.mid(start).startsWith(u"{\\rtf")) {
         ParsePlainText();
         Finish();
@@ -236,8 +357,7 @@ RtfDocument Reader::Run() {
             CloseGroup();
         } else if (c == '\\') {
             ++m_pos;
-            if (AtEnd())
-                break;
+            if (AtEnd()) break;
             if (IsLetter(Peek()))
                 ControlWord();
             else
@@ -257,8 +377,7 @@ void Reader::ParsePlainText() {
     for (m_pos = 0; m_pos < m_in.size(); ++m_pos) {
         const char16_t c = m_in[m_pos].unicode();
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && Peek(1) == '\n')
-                ++m_pos;
+            if (c == '\r' && Peek(1) == '\n') ++m_pos;
             EndParagraph();
         } else if (m_rawBytes && c >= 0x80) {
             AppendByte(static_cast<unsigned char>(c));
@@ -292,10 +411,8 @@ void Reader::CloseGroup() {
     }
     const Dest closing = m_stack.back().dest;
     m_stack.pop_back();
-    if (closing == Dest::FontTable && m_fontActive)
-        FinishFont();
-    if (m_stack.empty())
-        m_done = true;  // the document group is closed
+    if (closing == Dest::FontTable && m_fontActive) FinishFont();
+    if (m_stack.empty()) m_done = true;  // the document group is closed
 }
 
 bool Reader::ConsumeSkip() {
@@ -313,26 +430,21 @@ void Reader::ControlSymbol() {
         HexByte();
         return;
     }
-    if (m_overflow > 0 || ConsumeSkip())
-        return;
+    if (m_overflow > 0 || ConsumeSkip()) return;
     switch (c) {
     case '\\':
     case '{':
-    case '}':
-        Literal(c);
-        break;
+    case '}': Literal(c); break;
     case '~': AppendChar(0x00a0); break;
     case '_': AppendChar(0x2011); break;
     case '\r':
     case '\n':
         FlushText();
-        if (Cur().dest == Dest::Text)
-            EndParagraph();
+        if (Cur().dest == Dest::Text) EndParagraph();
         break;
     case '*':
         FlushText();
-        if (!m_stack.empty())
-            Cur().dest = Dest::Skip;
+        if (!m_stack.empty()) Cur().dest = Dest::Skip;
         break;
     default:
         // \- (optional hyphen), \| and \: (formula and index marks): nothing to show.
@@ -344,21 +456,18 @@ void Reader::HexByte() {
     int value = 0, digits = 0;
     while (digits < 2) {
         const int h = HexValue(Peek());
-        if (h < 0)
-            break;
+        if (h < 0) break;
         value = value * 16 + h;
         ++m_pos;
         ++digits;
     }
-    if (m_overflow > 0 || ConsumeSkip() || digits == 0)
-        return;
+    if (m_overflow > 0 || ConsumeSkip() || digits == 0) return;
     AppendByte(static_cast<unsigned char>(value));
 }
 
 void Reader::ControlWord() {
     const qsizetype nameStart = m_pos;
-    while (!AtEnd() && IsLetter(Peek()))
-        ++m_pos;
+    while (!AtEnd() && IsLetter(Peek())) ++m_pos;
     const qsizetype nameLen = m_pos - nameStart;
     bool hasParam = false;
     bool negative = false;
@@ -369,25 +478,20 @@ void Reader::ControlWord() {
     }
     while (!AtEnd() && IsDigit(Peek())) {
         hasParam = true;
-        if (value < int64_t(std::numeric_limits<int>::max()) + 1)
-            value = value * 10 + (Peek() - '0');
+        if (value < int64_t(std::numeric_limits<int>::max()) + 1) value = value * 10 + (Peek() - '0');
         ++m_pos;
     }
-    if (Peek() == ' ')
-        ++m_pos;
-    if (negative)
-        value = -value;
+    if (Peek() == ' ') ++m_pos;
+    if (negative) value = -value;
     value = std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 
-    if (m_overflow > 0)
-        return;
+    if (m_overflow > 0) return;
     char name[kMaxWordLength + 1] = {};
     if (nameLen > kMaxWordLength) {
         ConsumeSkip();
         return;
     }
-    for (qsizetype i = 0; i < nameLen; ++i)
-        name[i] = static_cast<char>(m_in[nameStart + i].unicode());
+    for (qsizetype i = 0; i < nameLen; ++i) name[i] = static_cast<char>(m_in[nameStart + i].unicode());
     const std::string_view word(name, size_t(nameLen));
     const auto it = Words().find(word);
     const WordInfo info = it == Words().end() ? WordInfo{Word::Unknown} : it->second;
@@ -398,8 +502,7 @@ void Reader::ControlWord() {
         m_pos += std::min(n, m_in.size() - m_pos);
         return;
     }
-    if (ConsumeSkip())
-        return;
+    if (ConsumeSkip()) return;
     ApplyWord(info, hasParam, int(value));
 }
 
@@ -409,11 +512,9 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
     if (info.word == Word::Unicode) {
         if (s.dest == Dest::Text || s.dest == Dest::FontTable) {
             int v = param;
-            if (v < 0)
-                v += 65536;
+            if (v < 0) v += 65536;
             FlushBytes();
-            if (hasParam && v >= 0 && v <= 0xffff)
-                AppendChar(char16_t(v));
+            if (hasParam && v >= 0 && v <= 0xffff) AppendChar(char16_t(v));
         }
         m_skip = s.uc;
         return;
@@ -433,16 +534,13 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
     case Word::Pc: m_ansiCodePage = 437; break;
     case Word::Pca: m_ansiCodePage = 850; break;
     case Word::AnsiCpg:
-        if (hasParam && param > 0 && param < 100000)
-            m_ansiCodePage = param;
+        if (hasParam && param > 0 && param < 100000) m_ansiCodePage = param;
         break;
     case Word::Deff:
-        if (hasParam)
-            m_defaultFont = param;
+        if (hasParam) m_defaultFont = param;
         break;
     case Word::FontTable:
-        if (!m_stack.empty())
-            s.dest = Dest::FontTable;
+        if (!m_stack.empty()) s.dest = Dest::FontTable;
         break;
     case Word::ColorTable:
         if (!m_stack.empty()) {
@@ -452,13 +550,11 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
         }
         break;
     case Word::SkipDest:
-        if (!m_stack.empty())
-            s.dest = Dest::Skip;
+        if (!m_stack.empty()) s.dest = Dest::Skip;
         break;
     case Word::Font:
         if (s.dest == Dest::FontTable) {
-            if (m_fontActive)
-                FinishFont();
+            if (m_fontActive) FinishFont();
             m_fontActive = true;
             m_fontNumber = param;
             m_font = FontEntry{};
@@ -468,20 +564,33 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
         }
         break;
     case Word::FontCharset:
-        if (s.dest == Dest::FontTable && m_fontActive && hasParam)
-            m_font.charset = std::clamp(param, 0, 255);
+        if (s.dest == Dest::FontTable && m_fontActive && hasParam) m_font.charset = std::clamp(param, 0, 255);
         break;
-    case Word::FamNil: case Word::FamRoman: case Word::FamSwiss: case Word::FamModern:
-    case Word::FamScript: case Word::FamDecor: case Word::FamTech: case Word::FamBidi:
+    case Word::FamNil:
+    case Word::FamRoman:
+    case Word::FamSwiss:
+    case Word::FamModern:
+    case Word::FamScript:
+    case Word::FamDecor:
+    case Word::FamTech:
+    case Word::FamBidi:
         if (s.dest == Dest::FontTable && m_fontActive)
             m_font.family = RtfFontFamily(int(info.word) - int(Word::FamNil));
         break;
-    case Word::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case Word::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case Word::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; break;
+    case Word::Red:
+        m_red = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        break;
+    case Word::Green:
+        m_green = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        break;
+    case Word::Blue:
+        m_blue = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        break;
     case Word::FontSize:
-        s.halfPoints = hasParam ? std::clamp(param, kRtfMinHalfPoints, kRtfMaxHalfPoints)
-                                : kRtfDefaultHalfPoints;
+        s.halfPoints = hasParam ? std::clamp(param, kRtfMinHalfPoints, kRtfMaxHalfPoints) : kRtfDefaultHalfPoints;
         break;
     case Word::Color: s.color = hasParam ? param : -1; break;
     case Word::Highlight: s.background = hasParam ? param : 0; break;
@@ -503,24 +612,17 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
     case Word::SpaceBefore: s.para.spaceBefore = std::clamp(param, 0, kMaxTwips); break;
     case Word::SpaceAfter: s.para.spaceAfter = std::clamp(param, 0, kMaxTwips); break;
     case Word::Par:
-        if (s.dest == Dest::Text && !s.hidden)
-            EndParagraph();
+        if (s.dest == Dest::Text && !s.hidden) EndParagraph();
         break;
-    case Word::UnicodeSkip:
-        s.uc = std::clamp(param, 0, 16);
-        break;
-    default:
-        break;  // unknown and unused words
+    case Word::UnicodeSkip: s.uc = std::clamp(param, 0, 16); break;
+    default: break;  // unknown and unused words
     }
 }
 
 void Reader::Literal(char16_t c) {
-    if (m_overflow > 0)
-        return;
-    if (c == '\r' || c == '\n' || c == 0)
-        return;  // line ends of the file are not text
-    if (ConsumeSkip())
-        return;
+    if (m_overflow > 0) return;
+    if (c == '\r' || c == '\n' || c == 0) return;  // line ends of the file are not text
+    if (ConsumeSkip()) return;
     State& s = Cur();
     if (s.dest == Dest::ColorTable) {
         if (c == ';') {
@@ -531,8 +633,7 @@ void Reader::Literal(char16_t c) {
         return;
     }
     if (s.dest == Dest::FontTable && c == ';') {
-        if (m_fontActive)
-            FinishFont();
+        if (m_fontActive) FinishFont();
         return;
     }
     if (m_rawBytes && c >= 0x80 && c <= 0xff) {
@@ -549,8 +650,7 @@ void Reader::Literal(char16_t c) {
 
 int Reader::CurrentCodePage() {
     const State& s = Cur();
-    if (s.dest == Dest::FontTable)
-        return RtfCodePageForCharset(m_font.charset, m_ansiCodePage);
+    if (s.dest == Dest::FontTable) return RtfCodePageForCharset(m_font.charset, m_ansiCodePage);
     const int number = s.font >= 0 ? s.font : m_defaultFont;
     const auto it = m_fonts.find(number);
     const int charset = it == m_fonts.end() ? kRtfDefaultCharset : it->second.charset;
@@ -559,13 +659,10 @@ int Reader::CurrentCodePage() {
 
 void Reader::AppendByte(unsigned char b) {
     const State& s = Cur();
-    if (s.dest != Dest::Text && s.dest != Dest::FontTable)
-        return;
-    if (s.dest == Dest::FontTable && !m_fontActive)
-        return;
+    if (s.dest != Dest::Text && s.dest != Dest::FontTable) return;
+    if (s.dest == Dest::FontTable && !m_fontActive) return;
     const int cp = CurrentCodePage();
-    if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
-        FlushBytes();
+    if (!m_bytes.isEmpty() && cp != m_bytesCodePage) FlushBytes();
     m_bytesCodePage = cp;
     m_bytes.append(char(b));
     if (m_expectTrail)
@@ -576,10 +673,8 @@ void Reader::AppendByte(unsigned char b) {
 
 void Reader::AppendChar(char16_t c) {
     const State& s = Cur();
-    if (s.dest != Dest::Text && s.dest != Dest::FontTable)
-        return;
-    if (s.dest == Dest::FontTable && !m_fontActive)
-        return;
+    if (s.dest != Dest::Text && s.dest != Dest::FontTable) return;
+    if (s.dest == Dest::FontTable && !m_fontActive) return;
     FlushBytes();
     if (s.dest == Dest::FontTable)
         m_fontName.append(QChar(c));
@@ -589,8 +684,7 @@ void Reader::AppendChar(char16_t c) {
 
 void Reader::FlushBytes() {
     m_expectTrail = false;
-    if (m_bytes.isEmpty())
-        return;
+    if (m_bytes.isEmpty()) return;
     const QString decoded = m_codePages.Decode(m_bytesCodePage, m_bytes);
     m_bytes.clear();
     if (Cur().dest == Dest::FontTable)
@@ -627,13 +721,11 @@ QString SanitizeText(const QString& in) {
 
 void Reader::FlushText() {
     FlushBytes();
-    if (m_text.isEmpty())
-        return;
+    if (m_text.isEmpty()) return;
     const State& s = Cur();
     QString text = SanitizeText(m_text);
     m_text.clear();
-    if (s.hidden || text.isEmpty())
-        return;
+    if (s.hidden || text.isEmpty()) return;
     m_doc.AppendText(text, ResolveFormat(s));
     SetParaFormat(Para(), s.para);
 }
@@ -669,18 +761,15 @@ RtfCharFormat Reader::ResolveFormat(const State& s) const {
     f.italic = s.italic;
     f.underline = s.underline;
     f.strike = s.strike;
-    if (s.color >= 0 && size_t(s.color) < m_colors.size())
-        f.color = m_colors[size_t(s.color)];
-    if (s.background > 0 && size_t(s.background) < m_colors.size())
-        f.background = m_colors[size_t(s.background)];
+    if (s.color >= 0 && size_t(s.color) < m_colors.size()) f.color = m_colors[size_t(s.color)];
+    if (s.background > 0 && size_t(s.background) < m_colors.size()) f.background = m_colors[size_t(s.background)];
     return f;
 }
 
 void Reader::Finish() {
     // Text left in open groups belongs to the innermost one.
     FlushText();
-    if (m_fontActive)
-        FinishFont();
+    if (m_fontActive) FinishFont();
     auto& paras = m_doc.paragraphs;
     RtfParagraph& last = paras.back();
     if (last.IsEmpty() && paras.size() > 1) {
@@ -701,6 +790,4 @@ RtfDocument ReadRtf(QByteArrayView rtf) {
     return Reader(text, true).Run();
 }
 
-RtfDocument ReadRtf(QStringView rtf) {
-    return Reader(rtf, false).Run();
-}
+RtfDocument ReadRtf(QStringView rtf) { return Reader(rtf, false).Run(); }

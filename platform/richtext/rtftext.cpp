@@ -31,10 +31,10 @@ public:
     // A control word at the current position: its letters, the sign and
     // digits of its parameter, and whether a space delimiter follows.
     struct Word {
-        qsizetype start = 0;       // the backslash
-        qsizetype nameEnd = 0;     // after the letters
-        qsizetype paramEnd = 0;    // after the digits
-        qsizetype end = 0;         // after the delimiter space, if any
+        qsizetype start = 0;     // the backslash
+        qsizetype nameEnd = 0;   // after the letters
+        qsizetype paramEnd = 0;  // after the digits
+        qsizetype end = 0;       // after the delimiter space, if any
         bool delimited = false;
     };
 
@@ -44,13 +44,10 @@ public:
     Word ReadWord() {
         Word w;
         w.start = m_pos++;
-        while (m_pos < m_s.size() && IsLetter(m_s[m_pos]))
-            ++m_pos;
+        while (m_pos < m_s.size() && IsLetter(m_s[m_pos])) ++m_pos;
         w.nameEnd = m_pos;
-        if (m_pos + 1 < m_s.size() && m_s[m_pos] == QLatin1Char('-') && IsDigit(m_s[m_pos + 1]))
-            ++m_pos;
-        while (m_pos < m_s.size() && IsDigit(m_s[m_pos]))
-            ++m_pos;
+        if (m_pos + 1 < m_s.size() && m_s[m_pos] == QLatin1Char('-') && IsDigit(m_s[m_pos + 1])) ++m_pos;
+        while (m_pos < m_s.size() && IsDigit(m_s[m_pos])) ++m_pos;
         w.paramEnd = m_pos;
         if (m_pos < m_s.size() && m_s[m_pos] == QLatin1Char(' ')) {
             ++m_pos;
@@ -65,8 +62,7 @@ public:
         if (m_s[m_pos] == QLatin1Char('\\') && m_pos + 1 < m_s.size()) {
             m_pos += 2;
             if (m_s[m_pos - 1] == QLatin1Char('\''))
-                for (int i = 0; i < 2 && m_pos < m_s.size() && IsHex(m_s[m_pos]); ++i)
-                    ++m_pos;
+                for (int i = 0; i < 2 && m_pos < m_s.size() && IsHex(m_s[m_pos]); ++i) ++m_pos;
         } else {
             ++m_pos;
         }
@@ -91,8 +87,7 @@ long long ParamValue(QStringView digits) {
             negative = true;
             continue;
         }
-        if (v < (1LL << 40))
-            v = v * 10 + (c.unicode() - '0');
+        if (v < (1LL << 40)) v = v * 10 + (c.unicode() - '0');
     }
     return negative ? -v : v;
 }
@@ -154,10 +149,8 @@ QString ReplaceRtfFieldTokens(const QString& rtf, std::span<const RtfFieldToken>
         }
         if (match) {
             QString value = RtfEscape(match->second);
-            if (value.contains(QLatin1String("\\u")))
-                value = QStringLiteral("{\\uc1 ") + value + QLatin1Char('}');
-            if (afterUndelimitedWord)
-                out += QLatin1Char(' ');  // keeps the value out of the control word before it
+            if (value.contains(QLatin1String("\\u"))) value = QStringLiteral("{\\uc1 ") + value + QLatin1Char('}');
+            if (afterUndelimitedWord) out += QLatin1Char(' ');  // keeps the value out of the control word before it
             out += value;
             scan.Advance(match->first.size());
         } else {
@@ -170,8 +163,7 @@ QString ReplaceRtfFieldTokens(const QString& rtf, std::span<const RtfFieldToken>
 }
 
 QString ScaleRtfFontSizes(const QString& rtf, float zoom) {
-    if (!(zoom > 0.0f) || !std::isfinite(zoom) || zoom == 1.0f)
-        return rtf;
+    if (!(zoom > 0.0f) || !std::isfinite(zoom) || zoom == 1.0f) return rtf;
     QString out;
     out.reserve(rtf.size() + 16);
     RtfScanner scan(rtf);

@@ -30,9 +30,7 @@ const char* FamilyWord(RtfFontFamily f) {
     }
 }
 
-QString UnicodeEscape(char16_t unit) {
-    return QStringLiteral("\\u%1?").arg(int(int16_t(unit)));
-}
+QString UnicodeEscape(char16_t unit) { return QStringLiteral("\\u%1?").arg(int(int16_t(unit))); }
 
 class Writer {
 public:
@@ -65,19 +63,16 @@ private:
 int Writer::FontIndex(const RtfCharFormat& f) {
     const FontKey key{f.face, f.charset, f.family};
     const auto it = std::find(m_fonts.begin(), m_fonts.end(), key);
-    if (it != m_fonts.end())
-        return int(it - m_fonts.begin());
+    if (it != m_fonts.end()) return int(it - m_fonts.begin());
     m_fonts.push_back(key);
     return int(m_fonts.size()) - 1;
 }
 
 int Writer::ColorIndex(COLORREF c) {
-    if (c == CLR_NONE_COLOR)
-        return 0;
+    if (c == CLR_NONE_COLOR) return 0;
     c &= 0x00ffffffu;
     const auto it = std::find(m_colors.begin(), m_colors.end(), c);
-    if (it != m_colors.end())
-        return int(it - m_colors.begin()) + 1;
+    if (it != m_colors.end()) return int(it - m_colors.begin()) + 1;
     m_colors.push_back(c);
     return int(m_colors.size());
 }
@@ -93,8 +88,7 @@ void Writer::CollectTables() {
         ColorIndex(p.endFormat.color);
         ColorIndex(p.endFormat.background);
     }
-    if (m_fonts.empty())
-        m_fonts.push_back(FontKey{QString::fromLatin1(kRtfFallbackFace), 0, RtfFontFamily::Swiss});
+    if (m_fonts.empty()) m_fonts.push_back(FontKey{QString::fromLatin1(kRtfFallbackFace), 0, RtfFontFamily::Swiss});
 }
 
 // A font name in its charset's code page as \'xx bytes; characters the code
@@ -124,8 +118,7 @@ QString Writer::FontName(const FontKey& font) {
                 for (const char b : bytes)
                     out += QStringLiteral("\\'%1").arg(int(static_cast<unsigned char>(b)), 2, 16, QLatin1Char('0'));
             } else {
-                for (const QChar u : ch)
-                    out += UnicodeEscape(u.unicode());
+                for (const QChar u : ch) out += UnicodeEscape(u.unicode());
             }
             i += len - 1;
         }
@@ -140,34 +133,25 @@ void Writer::Word(const QString& word) {
 
 void Writer::Text(const QString& text) {
     const QString escaped = RtfEscape(text);
-    if (escaped.isEmpty())
-        return;
-    if (m_needDelimiter)
-        m_out += QLatin1Char(' ');
+    if (escaped.isEmpty()) return;
+    if (m_needDelimiter) m_out += QLatin1Char(' ');
     m_out += escaped;
     m_needDelimiter = false;
 }
 
 void Writer::SwitchFormat(const RtfCharFormat& f) {
     const int font = FontIndex(f);
-    if (font != m_font)
-        Word(QStringLiteral("\\f%1").arg(m_font = font));
-    if (f.halfPoints != m_halfPoints)
-        Word(QStringLiteral("\\fs%1").arg(m_halfPoints = f.halfPoints));
-    if (f.bold != m_bold)
-        Word((m_bold = f.bold) ? QStringLiteral("\\b") : QStringLiteral("\\b0"));
-    if (f.italic != m_italic)
-        Word((m_italic = f.italic) ? QStringLiteral("\\i") : QStringLiteral("\\i0"));
+    if (font != m_font) Word(QStringLiteral("\\f%1").arg(m_font = font));
+    if (f.halfPoints != m_halfPoints) Word(QStringLiteral("\\fs%1").arg(m_halfPoints = f.halfPoints));
+    if (f.bold != m_bold) Word((m_bold = f.bold) ? QStringLiteral("\\b") : QStringLiteral("\\b0"));
+    if (f.italic != m_italic) Word((m_italic = f.italic) ? QStringLiteral("\\i") : QStringLiteral("\\i0"));
     if (f.underline != m_underline)
         Word((m_underline = f.underline) ? QStringLiteral("\\ul") : QStringLiteral("\\ulnone"));
-    if (f.strike != m_strike)
-        Word((m_strike = f.strike) ? QStringLiteral("\\strike") : QStringLiteral("\\strike0"));
+    if (f.strike != m_strike) Word((m_strike = f.strike) ? QStringLiteral("\\strike") : QStringLiteral("\\strike0"));
     const int color = ColorIndex(f.color);
-    if (color != m_color)
-        Word(QStringLiteral("\\cf%1").arg(m_color = color));
+    if (color != m_color) Word(QStringLiteral("\\cf%1").arg(m_color = color));
     const int background = ColorIndex(f.background);
-    if (background != m_background)
-        Word(QStringLiteral("\\highlight%1").arg(m_background = background));
+    if (background != m_background) Word(QStringLiteral("\\highlight%1").arg(m_background = background));
 }
 
 QString Writer::Run() {
@@ -175,10 +159,7 @@ QString Writer::Run() {
     m_out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         const FontKey& f = m_fonts[i];
-        m_out += QStringLiteral("{\\f%1%2\\fcharset%3 ")
-                     .arg(i)
-                     .arg(QLatin1String(FamilyWord(f.family)))
-                     .arg(f.charset);
+        m_out += QStringLiteral("{\\f%1%2\\fcharset%3 ").arg(i).arg(QLatin1String(FamilyWord(f.family))).arg(f.charset);
         m_out += FontName(f);
         m_out += QStringLiteral(";}");
     }
@@ -186,10 +167,7 @@ QString Writer::Run() {
     if (!m_colors.empty()) {
         m_out += QStringLiteral("{\\colortbl ;");
         for (const COLORREF c : m_colors)
-            m_out += QStringLiteral("\\red%1\\green%2\\blue%3;")
-                         .arg(GetRValue(c))
-                         .arg(GetGValue(c))
-                         .arg(GetBValue(c));
+            m_out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(GetRValue(c)).arg(GetGValue(c)).arg(GetBValue(c));
         m_out += QStringLiteral("}\n");
     }
     Word(QStringLiteral("\\viewkind4\\uc1"));
@@ -221,10 +199,6 @@ QString Writer::Run() {
 
 }  // namespace
 
-QString WriteRtf(const RtfDocument& doc) {
-    return Writer(doc).Run();
-}
+QString WriteRtf(const RtfDocument& doc) { return Writer(doc).Run(); }
 
-QString WriteRtf(const QTextDocument* doc) {
-    return WriteRtf(RtfFromTextDocument(doc));
-}
+QString WriteRtf(const QTextDocument* doc) { return WriteRtf(RtfFromTextDocument(doc)); }

@@ -41,9 +41,7 @@ bool CEvent::IsSet() const {
     return m_set;
 }
 
-bool CEvent::Wait(int timeoutMs) {
-    return WaitAny({this}, timeoutMs) == 0;
-}
+bool CEvent::Wait(int timeoutMs) { return WaitAny({this}, timeoutMs) == 0; }
 
 int CEvent::WaitAny(std::initializer_list<CEvent*> events, int timeoutMs) {
     std::unique_lock lock(EventMutex());

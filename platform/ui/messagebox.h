@@ -46,8 +46,7 @@ constexpr int IDNO = 7;
 
 // Shows `text`; returns the answer (IDOK, IDYES, ...). An empty caption
 // means the application's caption (SetMessageBoxCaption).
-int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION,
-                  const QString& caption = QString());
+int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, const QString& caption = QString());
 
 // Shows the messages. May be called from any thread.
 class IMessageBoxes {

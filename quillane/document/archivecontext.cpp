@@ -28,15 +28,13 @@ CArchiveDocumentScope::~CArchiveDocumentScope() {
 
 CQuillaneDoc* CArchiveDocumentScope::DocumentOf(const CArchive& ar) {
     for (auto it = t_scopes.rbegin(); it != t_scopes.rend(); ++it)
-        if (it->first == &ar)
-            return it->second;
+        if (it->first == &ar) return it->second;
     return nullptr;
 }
 
 double ArchiveFileVersion(const CArchive& ar) {
     const CQuillaneDoc* doc = CArchiveDocumentScope::DocumentOf(ar);
-    if (!doc)
-        return std::numeric_limits<double>::infinity();
+    if (!doc) return std::numeric_limits<double>::infinity();
     // Writing produces the version being written; reading gates on the
     // version of the file.
     return CQuillaneDoc::VersionNumber(ar.IsStoring() ? doc->m_strVersionWritten : doc->m_strVersionRead);

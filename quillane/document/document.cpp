@@ -32,16 +32,19 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": %2").arg(path, file.errorString()), MB_ICONEXCLAMATION);
+        ReportMessage(QStringLiteral("Cannot open the file \"%1\": %2").arg(path, file.errorString()),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     if (file.size() > kMaxFileSize) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": the file is too large.").arg(path), MB_ICONEXCLAMATION);
+        ReportMessage(QStringLiteral("Cannot open the file \"%1\": the file is too large.").arg(path),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReportMessage(QStringLiteral("Cannot read the file \"%1\": %2").arg(path, file.errorString()), MB_ICONEXCLAMATION);
+        ReportMessage(QStringLiteral("Cannot read the file \"%1\": %2").arg(path, file.errorString()),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     file.close();
@@ -69,7 +72,8 @@ bool CDocument::OnSaveDocument(const QString& path) {
     // only when the new one is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, file.errorString()), MB_ICONEXCLAMATION);
+        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, file.errorString()),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     QString error;
@@ -85,8 +89,7 @@ bool CDocument::OnSaveDocument(const QString& path) {
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    if (error.isEmpty() && !file.commit())
-        error = file.errorString();
+    if (error.isEmpty() && !file.commit()) error = file.errorString();
     if (!error.isEmpty()) {
         file.cancelWriting();
         ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, error), MB_ICONEXCLAMATION);

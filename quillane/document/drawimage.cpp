@@ -63,7 +63,7 @@ CRect DeviceRect(QPainter* p) {
 QBrush MakeBrush(const LOGBRUSH& b) {
     if (b.lbStyle == BS_NULL || IsNoColor(b.lbColor)) return QBrush(Qt::NoBrush);
     if (b.lbStyle == BS_HATCHED) {
-        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                       Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(ToQColor(b.lbColor), b.lbHatch < 6 ? kHatches[b.lbHatch] : Qt::SolidPattern);
     }
@@ -209,17 +209,41 @@ CRect CalcImageRect(int w, int h, const CRect& area, int fitMode, float zoom, fl
     int64_t dw, dh;
     if (H * w >= int64_t(h) * W) {  // H / W >= h / w: the area is relatively taller
         switch (fitMode) {
-        case FIT_CROP: dw = w * H / h; dh = H; break;
-        case FIT_ACTUAL: dw = (h < H && w < W) ? w : W; dh = h * dw / w; break;
-        case FIT_IMAGE: dw = std::min<int64_t>(w, W); dh = h * dw / w; break;
-        default: dw = W; dh = h * W / w; break;  // shrink to fit (and unknown modes)
+        case FIT_CROP:
+            dw = w * H / h;
+            dh = H;
+            break;
+        case FIT_ACTUAL:
+            dw = (h < H && w < W) ? w : W;
+            dh = h * dw / w;
+            break;
+        case FIT_IMAGE:
+            dw = std::min<int64_t>(w, W);
+            dh = h * dw / w;
+            break;
+        default:
+            dw = W;
+            dh = h * W / w;
+            break;  // shrink to fit (and unknown modes)
         }
     } else {
         switch (fitMode) {
-        case FIT_CROP: dw = W; dh = h * W / w; break;
-        case FIT_ACTUAL: dh = (h < H && w < W) ? h : H; dw = w * dh / h; break;
-        case FIT_IMAGE: dh = std::min<int64_t>(h, H); dw = w * dh / h; break;
-        default: dw = w * H / h; dh = H; break;
+        case FIT_CROP:
+            dw = W;
+            dh = h * W / w;
+            break;
+        case FIT_ACTUAL:
+            dh = (h < H && w < W) ? h : H;
+            dw = w * dh / h;
+            break;
+        case FIT_IMAGE:
+            dh = std::min<int64_t>(h, H);
+            dw = w * dh / h;
+            break;
+        default:
+            dw = w * H / h;
+            dh = H;
+            break;
         }
     }
     dw = ClampCoordinate(dw);
@@ -508,8 +532,7 @@ void CDrawImage::Serialize(CArchive& ar) {
         }
         ar << m_strPath << m_strName;
         ar << int32_t(0) << int32_t(0);
-        ar << int32_t(m_bRendered) << int32_t(m_bUseAlpha) << m_fCaptionHeight << int32_t(0)
-           << int32_t(m_nBorderSides);
+        ar << int32_t(m_bRendered) << int32_t(m_bUseAlpha) << m_fCaptionHeight << int32_t(0) << int32_t(m_nBorderSides);
         ar << int32_t(m_bHasCaption);
         ar << m_strFramePath;
         SerializeEditRecords(ar, m_editOps);

@@ -15,8 +15,8 @@
 // object shows and saves again, so opening a layout away from its picture
 // files loses nothing.
 
-#include "quillane/document/drawrect.h"
 #include "common/imageeditop.h"
+#include "quillane/document/drawrect.h"
 #include "quillane/document/imagepropertiesdialog.h"
 
 #include <QString>
@@ -44,7 +44,7 @@ CSize CalcDisplayFitSize(int width, int height, int targetWidth, int targetHeigh
 class CDrawImage : public CDrawRect {
     DECLARE_SERIAL(CDrawImage)
 public:
-    CDrawImage();                                // for loading
+    CDrawImage();  // for loading
     explicit CDrawImage(const CRect& rcWindow);
     ~CDrawImage() override;
 
@@ -88,16 +88,16 @@ public:
     // picture file could not be loaded.
     bool IsShowingStoredPicture() const;
 
-    std::unique_ptr<CxImage> m_pImage;        // as last rendered; may be null
-    std::unique_ptr<CxImage> m_pFrameImage;   // null without frame
+    std::unique_ptr<CxImage> m_pImage;       // as last rendered; may be null
+    std::unique_ptr<CxImage> m_pFrameImage;  // null without frame
     QString m_strPath;
     QString m_strName;
     QString m_strFramePath;
     int m_bRendered = 0;
     int m_bUseAlpha = 0;
-    float m_fCaptionHeight = 5.0f;   // millimetres
-    int m_nBorderSides = 0;          // FRAME_SIDE_* bits around the picture area
-    float m_fReplayScale = 1.0f;     // not stored
+    float m_fCaptionHeight = 5.0f;  // millimetres
+    int m_nBorderSides = 0;         // FRAME_SIDE_* bits around the picture area
+    float m_fReplayScale = 1.0f;    // not stored
     int m_bHasCaption = 1;
     ImageEditOpList m_editOps;
 

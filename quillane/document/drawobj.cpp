@@ -28,9 +28,7 @@ void ReadRect(CArchive& ar, CFloatRect& r) { ar >> r.left >> r.top >> r.right >>
 
 }  // namespace
 
-bool IsPrinting(const QPainter* dc) {
-    return dc && dc->device() && dc->device()->devType() == QInternal::Printer;
-}
+bool IsPrinting(const QPainter* dc) { return dc && dc->device() && dc->device()->devType() == QInternal::Printer; }
 
 CDrawObj::CDrawObj() = default;
 
@@ -51,8 +49,8 @@ void CDrawObj::Serialize(CArchive& ar) {
         WriteRect(ar, m_rcTrack);
         WriteRect(ar, m_rcfPlaced);
         ar << uint16_t(m_bOutline);
-        ar << uint32_t(m_outlinePen.lopnStyle) << int32_t(m_outlinePen.lopnWidth.x)
-           << int32_t(m_outlinePen.lopnWidth.y) << uint32_t(m_outlinePen.lopnColor);
+        ar << uint32_t(m_outlinePen.lopnStyle) << int32_t(m_outlinePen.lopnWidth.x) << int32_t(m_outlinePen.lopnWidth.y)
+           << uint32_t(m_outlinePen.lopnColor);
         ar << uint16_t(m_bFill);
         ar << uint32_t(m_fillBrush.lbStyle) << uint32_t(m_fillBrush.lbColor) << uint32_t(m_fillBrush.lbHatch);
     } else {
@@ -79,8 +77,7 @@ void CDrawObj::Serialize(CArchive& ar) {
 }
 
 void CDrawObj::SetModified() {
-    if (m_pDocument)
-        m_pDocument->SetModifiedFlag(true);
+    if (m_pDocument) m_pDocument->SetModifiedFlag(true);
 }
 
 int CDrawObj::GetHandleCount() { return 8; }
@@ -108,8 +105,7 @@ void CDrawObj::SetFillColor(COLORREF color) {
 void CDrawObj::Draw(QPainter*, IPageWindow*, CRect) {}
 
 void CDrawObj::DrawTracker(QPainter* dc, int state, IPageWindow* wnd) {
-    if (!dc || (state != TRACK_SELECTED && state != TRACK_ACTIVE))
-        return;
+    if (!dc || (state != TRACK_SELECTED && state != TRACK_ACTIVE)) return;
     const bool focus = wnd && wnd->HasFocus();
     bool redFill = false;
     if (focus && m_pDocument)
@@ -123,8 +119,7 @@ void CDrawObj::DrawTracker(QPainter* dc, int state, IPageWindow* wnd) {
         pen.setWidth(2);
         pen.setJoinStyle(Qt::MiterJoin);
         dc->setPen(pen);
-        if (redFill)
-            dc->setBrush(ToQColor(RGB(255, 0, 0)));
+        if (redFill) dc->setBrush(ToQColor(RGB(255, 0, 0)));
         // The handle square covers x - 3 .. x + 4 (right and bottom exclusive).
         dc->drawRect(QRectF(pt.x - 3, pt.y - 3, 6, 6));
         dc->restore();
@@ -132,8 +127,7 @@ void CDrawObj::DrawTracker(QPainter* dc, int state, IPageWindow* wnd) {
 }
 
 void CDrawObj::MoveTo(const CRect& position, IPageWindow* wnd) {
-    if (position == m_rcWindow)
-        return;
+    if (position == m_rcWindow) return;
     m_rcWindow = position;
     CRect page;
     const int nPage = wnd ? wnd->FindPageForRect(position, &page) : 0;
@@ -162,8 +156,7 @@ int CDrawObj::HitTest(CPoint point, IPageWindow*, bool selected) {
     if (selected) {
         const int n = GetHandleCount();
         for (int i = 1; i <= n; ++i)
-            if (HandleRect(GetHandle(i)).PtInRect(point))
-                return i;
+            if (HandleRect(GetHandle(i)).PtInRect(point)) return i;
         return 0;
     }
     return m_rcWindow.PtInRect(point) ? 1 : 0;
@@ -198,8 +191,7 @@ void CDrawObj::OnOpen(IPageWindow* wnd) { OnEditProperties(wnd); }
 void CDrawObj::OnEditProperties(IPageWindow*) {}
 
 void CDrawObj::SetPageFrom(const CDrawObj* other) {
-    if (other)
-        m_nPage = other->m_nPage;
+    if (other) m_nPage = other->m_nPage;
 }
 
 void CDrawObj::CopyLookTo(CDrawObj& clone) const {

@@ -84,7 +84,7 @@ public:
     CQuillaneDoc* m_pDocument = nullptr;  // not owned, not stored
     int m_bOutline = 0;                   // stored as 16 bits
     LOGPEN m_outlinePen{PS_INSIDEFRAME, CPoint(1, 1), 0};
-    int m_bFill = 0;                      // stored as 16 bits
+    int m_bFill = 0;  // stored as 16 bits
     LOGBRUSH m_fillBrush{BS_SOLID, 0xc0c0c0, 0};
 
 protected:

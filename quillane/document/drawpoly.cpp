@@ -25,14 +25,14 @@ void CDrawPoly::Serialize(CArchive& ar) {
     CDrawObj::Serialize(ar);
     if (ar.IsStoring()) {
         ar << uint16_t(m_nPoints) << uint16_t(m_nAllocated);
-        for (int i = 0; i < m_nPoints; ++i)
-            ar << int32_t(m_points[size_t(i)].x) << int32_t(m_points[size_t(i)].y);
+        for (int i = 0; i < m_nPoints; ++i) ar << int32_t(m_points[size_t(i)].x) << int32_t(m_points[size_t(i)].y);
     } else {
         uint16_t nPoints, nAllocated;
         ar >> nPoints >> nAllocated;
         if (nPoints > nAllocated)
-            throw CArchiveException(CArchiveException::genericException,
-                                    QStringLiteral("polygon has %1 points but room for %2").arg(nPoints).arg(nAllocated));
+            throw CArchiveException(
+                CArchiveException::genericException,
+                QStringLiteral("polygon has %1 points but room for %2").arg(nPoints).arg(nAllocated));
         if (size_t(nPoints) * 8 > ar.BytesLeft())
             throw CArchiveException(CArchiveException::endOfFile,
                                     QStringLiteral("polygon points run past the end of the file"));
@@ -51,8 +51,7 @@ void CDrawPoly::Serialize(CArchive& ar) {
 int CDrawPoly::GetHandleCount() { return m_nPoints; }
 
 CPoint CDrawPoly::GetHandle(int nHandle) {
-    if (nHandle >= 1 && nHandle <= m_nPoints)
-        return m_points[size_t(nHandle - 1)];
+    if (nHandle >= 1 && nHandle <= m_nPoints) return m_points[size_t(nHandle - 1)];
     return m_rcWindow.TopLeft();
 }
 
@@ -60,23 +59,19 @@ Qt::CursorShape CDrawPoly::GetHandleCursor(int) { return Qt::ArrowCursor; }
 
 bool CDrawPoly::AddPoint(const CPoint& point, IPageWindow* wnd) {
     if (m_nPoints == m_nAllocated) {
-        if (m_nAllocated + 10 > kMaxPoints)
-            return false;
+        if (m_nAllocated + 10 > kMaxPoints) return false;
         m_nAllocated += 10;
         m_points.resize(size_t(m_nAllocated));
     }
-    if (m_nPoints > 0 && m_points[size_t(m_nPoints - 1)] == point)
-        return true;
+    if (m_nPoints > 0 && m_points[size_t(m_nPoints - 1)] == point) return true;
     m_points[size_t(m_nPoints++)] = point;
-    if (!RecalcBounds(wnd) && wnd)
-        wnd->InvalidateObj(this);
+    if (!RecalcBounds(wnd) && wnd) wnd->InvalidateObj(this);
     SetModified();
     return true;
 }
 
 bool CDrawPoly::RecalcBounds(IPageWindow* wnd) {
-    if (m_nPoints == 0)
-        return false;
+    if (m_nPoints == 0) return false;
     CRect box(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
     for (int i = 1; i < m_nPoints; ++i) {
         const CPoint& p = m_points[size_t(i)];
@@ -85,49 +80,37 @@ bool CDrawPoly::RecalcBounds(IPageWindow* wnd) {
         box.right = std::max(box.right, p.x);
         box.bottom = std::max(box.bottom, p.y);
     }
-    if (box == m_rcWindow)
-        return false;
-    if (wnd)
-        wnd->InvalidateObj(this);
+    if (box == m_rcWindow) return false;
+    if (wnd) wnd->InvalidateObj(this);
     m_rcWindow = box;
-    if (wnd)
-        wnd->InvalidateObj(this);
+    if (wnd) wnd->InvalidateObj(this);
     return true;
 }
 
 void CDrawPoly::MoveTo(const CRect& position, IPageWindow* wnd) {
-    if (position == m_rcWindow)
-        return;
+    if (position == m_rcWindow) return;
     const int dx = position.left - m_rcWindow.left, dy = position.top - m_rcWindow.top;
-    for (int i = 0; i < m_nPoints; ++i)
-        m_points[size_t(i)].Offset(dx, dy);
-    if (wnd)
-        wnd->InvalidateObj(this);
+    for (int i = 0; i < m_nPoints; ++i) m_points[size_t(i)].Offset(dx, dy);
+    if (wnd) wnd->InvalidateObj(this);
     m_rcWindow = position;
-    if (wnd)
-        wnd->InvalidateObj(this);
+    if (wnd) wnd->InvalidateObj(this);
     SetModified();
 }
 
 void CDrawPoly::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
-    if (nHandle < 1 || nHandle > m_nPoints)
-        return;
+    if (nHandle < 1 || nHandle > m_nPoints) return;
     CPoint& p = m_points[size_t(nHandle - 1)];
-    if (p == point)
-        return;
+    if (p == point) return;
     p = point;
     RecalcBounds(wnd);
-    if (wnd)
-        wnd->InvalidateObj(this);
+    if (wnd) wnd->InvalidateObj(this);
     SetModified();
 }
 
 bool CDrawPoly::Intersects(const CRect& rect, CRect, IPageWindow*) {
-    if (m_nPoints == 0)
-        return false;
+    if (m_nPoints == 0) return false;
     QPolygon poly;
-    for (int i = 0; i < m_nPoints; ++i)
-        poly << m_points[size_t(i)].ToQPoint();
+    for (int i = 0; i < m_nPoints; ++i) poly << m_points[size_t(i)].ToQPoint();
     CRect r = rect;
     r.NormalizeRect();
     return QRegion(poly, Qt::OddEvenFill).intersects(r.ToQRect());
@@ -143,8 +126,7 @@ std::unique_ptr<CDrawObj> CDrawPoly::Clone() {
 }
 
 void CDrawPoly::DrawPolygon(QPainter* dc) {
-    if (!dc || m_nPoints == 0)
-        return;
+    if (!dc || m_nPoints == 0) return;
     dc->save();
     if (m_bFill && m_fillBrush.lbStyle != BS_NULL)
         dc->setBrush(ToQColor(m_fillBrush.lbColor));
@@ -158,8 +140,7 @@ void CDrawPoly::DrawPolygon(QPainter* dc) {
         dc->setPen(Qt::NoPen);
     }
     QPolygon poly;
-    for (int i = 0; i < m_nPoints; ++i)
-        poly << m_points[size_t(i)].ToQPoint();
+    for (int i = 0; i < m_nPoints; ++i) poly << m_points[size_t(i)].ToQPoint();
     dc->drawPolygon(poly, Qt::OddEvenFill);
     dc->restore();
 }

@@ -14,7 +14,7 @@ public:
     // The stored counts are 16-bit; the point array never grows past this.
     static constexpr int kMaxPoints = 65530;
 
-    CDrawPoly();                                // for loading
+    CDrawPoly();  // for loading
     explicit CDrawPoly(const CRect& rcWindow);
     ~CDrawPoly() override;
 

@@ -42,11 +42,10 @@ void CDrawRect::Serialize(CArchive& ar) {
         ar << int32_t(m_nFitMode) << int32_t(m_nChosenFitMode);
         ar << m_strRenderedRtf << m_strRtf;
         WriteLogFont(ar, m_font.GetLogFont());
-        ar << uint32_t(m_crTextBack) << uint32_t(m_crText) << int32_t(m_nTextAlign)
-           << int32_t(m_nFrameStyle) << uint32_t(m_crFrame) << int32_t(m_nFrameWidth)
-           << int32_t(m_nFrameOption) << int32_t(m_nFrameSides) << m_fRotation;
-        for (const auto& [token, value] : m_fieldTokens)
-            ar << value << token;
+        ar << uint32_t(m_crTextBack) << uint32_t(m_crText) << int32_t(m_nTextAlign) << int32_t(m_nFrameStyle)
+           << uint32_t(m_crFrame) << int32_t(m_nFrameWidth) << int32_t(m_nFrameOption) << int32_t(m_nFrameSides)
+           << m_fRotation;
+        for (const auto& [token, value] : m_fieldTokens) ar << value << token;
         ar << m_fPanX << m_fPanY;
     } else {
         uint16_t shape;
@@ -66,19 +65,15 @@ void CDrawRect::Serialize(CArchive& ar) {
         m_nFrameWidth = width;
         m_nFrameOption = option;
         m_nFrameSides = sides;
-        for (auto& [token, value] : m_fieldTokens)
-            ar >> value >> token;
-        if (ArchiveVersionAtLeast(ar, 1.5))
-            ar >> m_fPanX >> m_fPanY;
+        for (auto& [token, value] : m_fieldTokens) ar >> value >> token;
+        if (ArchiveVersionAtLeast(ar, 1.5)) ar >> m_fPanX >> m_fPanY;
         ClearRenderCache();
     }
 }
 
 int CDrawRect::GetHandleCount() {
-    if (m_nShape == SHAPE_LINE)
-        return 2;
-    if (m_nShape == SHAPE_ROUND_RECTANGLE)
-        return 9;
+    if (m_nShape == SHAPE_LINE) return 2;
+    if (m_nShape == SHAPE_ROUND_RECTANGLE) return 9;
     return CDrawObj::GetHandleCount();
 }
 
@@ -111,18 +106,16 @@ void CDrawRect::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
         const int y = point.y > r.bottom - 1 ? r.bottom - 1 : std::max(point.y, yc);
         m_ptRoundness = CPoint((r.right - x) * 2, (r.bottom - y) * 2);
         SetModified();
-        if (wnd)
-            wnd->InvalidateObj(this);
+        if (wnd) wnd->InvalidateObj(this);
         return;
     }
     CDrawObj::MoveHandleTo(nHandle, point, wnd);
 }
 
 CRect CDrawRect::WindowRectFromPage(const CRect& page, float zoom) const {
-    if (zoom == -1.0f)
-        zoom = 1.0f;
-    CRect r(RoundHalfUp(zoom * m_rcfPage.left), RoundHalfUp(zoom * m_rcfPage.top),
-            RoundHalfUp(zoom * m_rcfPage.right), RoundHalfUp(zoom * m_rcfPage.bottom));
+    if (zoom == -1.0f) zoom = 1.0f;
+    CRect r(RoundHalfUp(zoom * m_rcfPage.left), RoundHalfUp(zoom * m_rcfPage.top), RoundHalfUp(zoom * m_rcfPage.right),
+            RoundHalfUp(zoom * m_rcfPage.bottom));
     r.OffsetRect(page.left, page.top);
     r.NormalizeRect();
     return r;
@@ -132,10 +125,8 @@ bool CDrawRect::Intersects(const CRect& rect, CRect page, IPageWindow* wnd) {
     const CRect obj = WindowRectFromPage(page, wnd ? wnd->EffectiveZoom() : 1.0f);
     CRect test = rect, overlap;
     test.NormalizeRect();
-    if (!overlap.IntersectRect(obj, test))
-        return false;
-    if (m_nShape == SHAPE_RECTANGLE)
-        return true;
+    if (!overlap.IntersectRect(obj, test)) return false;
+    if (m_nShape == SHAPE_RECTANGLE) return true;
     QRegion region;
     switch (m_nShape) {
     case SHAPE_ROUND_RECTANGLE: {
@@ -144,9 +135,7 @@ bool CDrawRect::Intersects(const CRect& rect, CRect page, IPageWindow* wnd) {
         region = QRegion(path.toFillPolygon().toPolygon());
         break;
     }
-    case SHAPE_ELLIPSE:
-        region = QRegion(obj.ToQRect(), QRegion::Ellipse);
-        break;
+    case SHAPE_ELLIPSE: region = QRegion(obj.ToQRect(), QRegion::Ellipse); break;
     case SHAPE_LINE: {
         // A band around the diagonal from top-left to bottom-right. The band
         // widened along (hx, hy) alone has no area when the line runs at 45
@@ -161,8 +150,7 @@ bool CDrawRect::Intersects(const CRect& rect, CRect page, IPageWindow* wnd) {
         region = QRegion(along, Qt::OddEvenFill).united(QRegion(across, Qt::OddEvenFill));
         break;
     }
-    default:
-        return true;
+    default: return true;
     }
     return region.intersects(test.ToQRect());
 }
@@ -216,8 +204,7 @@ void CDrawRect::SetNewTextBlock(const char* rtf) {
 }
 
 void CDrawRect::RenderText(QPainter* dc, CRect box, IPageWindow* wnd) {
-    if (!dc || box.IsRectEmpty())
-        return;
+    if (!dc || box.IsRectEmpty()) return;
     const float zoom = IsPrinting(dc) || !wnd ? 1.0f : wnd->EffectiveZoom();
     if (m_pDocument)
         m_fieldTokens[8] = {QString::fromLatin1(kFieldTokens[8]), QString::number(m_pDocument->m_nPageCount)};
@@ -236,7 +223,8 @@ void CDrawRect::RenderText(QPainter* dc, CRect box, IPageWindow* wnd) {
 bool CDrawRect::SelectFramePen(QPainter* dc, int style, COLORREF colour, int width) {
     Qt::PenStyle qtStyle = Qt::SolidLine;
     switch (style) {
-    case PS_SOLID: case PS_INSIDEFRAME: qtStyle = Qt::SolidLine; break;
+    case PS_SOLID:
+    case PS_INSIDEFRAME: qtStyle = Qt::SolidLine; break;
     case PS_DASH: qtStyle = Qt::DashLine; break;
     case PS_DOT: qtStyle = Qt::DotLine; break;
     case PS_DASHDOT: qtStyle = Qt::DashDotLine; break;
@@ -244,8 +232,7 @@ bool CDrawRect::SelectFramePen(QPainter* dc, int style, COLORREF colour, int wid
     case PS_NULL: qtStyle = Qt::NoPen; break;
     default: return false;
     }
-    if (!dc)
-        return false;
+    if (!dc) return false;
     if (IsNoColor(colour) || qtStyle == Qt::NoPen) {
         dc->setPen(Qt::NoPen);
         return true;
@@ -261,16 +248,11 @@ bool CDrawRect::SelectFramePen(QPainter* dc, int style, COLORREF colour, int wid
 }
 
 void CDrawRect::DrawFrameSides(QPainter* dc, const CRect& r, int sides) {
-    if (!dc)
-        return;
-    if (sides & FRAME_SIDE_LEFT)
-        dc->drawLine(r.left, r.top, r.left, r.bottom);
-    if (sides & FRAME_SIDE_TOP)
-        dc->drawLine(r.left, r.top, r.right, r.top);
-    if (sides & FRAME_SIDE_RIGHT)
-        dc->drawLine(r.right, r.top, r.right, r.bottom);
-    if (sides & FRAME_SIDE_BOTTOM)
-        dc->drawLine(r.left, r.bottom, r.right, r.bottom);
+    if (!dc) return;
+    if (sides & FRAME_SIDE_LEFT) dc->drawLine(r.left, r.top, r.left, r.bottom);
+    if (sides & FRAME_SIDE_TOP) dc->drawLine(r.left, r.top, r.right, r.top);
+    if (sides & FRAME_SIDE_RIGHT) dc->drawLine(r.right, r.top, r.right, r.bottom);
+    if (sides & FRAME_SIDE_BOTTOM) dc->drawLine(r.left, r.bottom, r.right, r.bottom);
 }
 
 }  // namespace quillane

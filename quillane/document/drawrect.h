@@ -24,7 +24,7 @@ extern const char* const kFieldTokens[kFieldPairCount];
 class CDrawRect : public CDrawObj {
     DECLARE_SERIAL(CDrawRect)
 public:
-    CDrawRect();                                // for loading
+    CDrawRect();  // for loading
     explicit CDrawRect(const CRect& rcWindow);
     ~CDrawRect() override;
 
@@ -82,7 +82,7 @@ public:
     std::unique_ptr<CObject> m_pRenderCache;
     float m_fPanX = 0.0f;
     float m_fPanY = 0.0f;
-    int m_nShape = SHAPE_RECTANGLE;    // stored as 16 bits
+    int m_nShape = SHAPE_RECTANGLE;  // stored as 16 bits
     CPoint m_ptRoundness;
 
 protected:

@@ -29,13 +29,11 @@ CDrawText::~CDrawText() = default;
 
 void CDrawText::Serialize(CArchive& ar) {
     CDrawRect::Serialize(ar);
-    if (ar.IsLoading())
-        ClearRenderCache();
+    if (ar.IsLoading()) ClearRenderCache();
 }
 
 void CDrawText::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
-    if (!dc)
-        return;
+    if (!dc) return;
     const bool printing = IsPrinting(dc);
     int width = m_nFrameWidth;
     if (printing && m_pDocument && m_pDocument->m_nPrintMode != 2)
@@ -47,8 +45,7 @@ void CDrawText::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
     }
     const float zoom = printing || !wnd ? 1.0f : wnd->EffectiveZoom();
     const CRect box = WindowRectFromPage(page, zoom);
-    if (!printing)
-        m_rcWindow = box;
+    if (!printing) m_rcWindow = box;
     RenderText(dc, box, wnd);
     DrawFrameSides(dc, box, m_nFrameSides);
     dc->restore();

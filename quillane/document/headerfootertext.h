@@ -27,13 +27,13 @@ constexpr int FRAME_SIDE_RIGHT = 4;
 constexpr int FRAME_SIDE_BOTTOM = 8;
 
 struct CHeaderFooterText {
-    QString m_strRenderedRtf;   // the text as last drawn (fields replaced, sizes scaled)
-    QString m_strRtf;           // the text as edited, with field codes
-    CTextFont m_font;           // its colour is the text colour
+    QString m_strRenderedRtf;  // the text as last drawn (fields replaced, sizes scaled)
+    QString m_strRtf;          // the text as edited, with field codes
+    CTextFont m_font;          // its colour is the text colour
     COLORREF m_crBack = CLR_NONE_COLOR;
     COLORREF m_crText = 0;
     int m_nAlign = 5;
-    int m_nFrameStyle = 5;      // PS_NULL: no frame lines
+    int m_nFrameStyle = 5;  // PS_NULL: no frame lines
     COLORREF m_crFrame = 0;
     int m_nFrameWidth = 1;
     int m_nFrameOption = 1;

@@ -45,15 +45,15 @@ enum ImageDialogSource {
 
 // What the Rotate dialog answers on OK.
 struct CRotateChoice {
-    int angle = 0;              // the typed angle truncated to whole degrees, times 1000
-    COLORREF background = 0;    // colour of the uncovered corners
+    int angle = 0;            // the typed angle truncated to whole degrees, times 1000
+    COLORREF background = 0;  // colour of the uncovered corners
     bool operator==(const CRotateChoice&) const = default;
 };
 
 // What the Flip dialog answers on OK.
 struct CFlipChoice {
-    bool flip = false;     // upside down
-    bool mirror = false;   // left to right
+    bool flip = false;    // upside down
+    bool mirror = false;  // left to right
     bool operator==(const CFlipChoice&) const = default;
 };
 

@@ -30,24 +30,20 @@ namespace quillane {
 
 namespace {
 
-[[noreturn]] void Damaged(const QString& what) {
-    throw CArchiveException(CArchiveException::badIndex, what);
-}
+[[noreturn]] void Damaged(const QString& what) { throw CArchiveException(CArchiveException::badIndex, what); }
 
 // A float that drawing and layout compute with: finite and within +-limit.
 float ReadBoundedFloat(CArchive& ar, const char* what, float limit = kLayoutMaxCoordinate) {
     float v = 0;
     ar >> v;
-    if (!std::isfinite(v) || std::fabs(v) > limit)
-        Damaged(QStringLiteral("%1 out of range").arg(QLatin1String(what)));
+    if (!std::isfinite(v) || std::fabs(v) > limit) Damaged(QStringLiteral("%1 out of range").arg(QLatin1String(what)));
     return v;
 }
 
 int32_t ReadIntIn(CArchive& ar, const char* what, int32_t lo, int32_t hi) {
     int32_t v = 0;
     ar >> v;
-    if (v < lo || v > hi)
-        Damaged(QStringLiteral("%1 %2 out of range").arg(QLatin1String(what)).arg(v));
+    if (v < lo || v > hi) Damaged(QStringLiteral("%1 %2 out of range").arg(QLatin1String(what)).arg(v));
     return v;
 }
 
@@ -58,8 +54,8 @@ void SerializeTextBlock(CArchive& ar, CHeaderFooterText& b) {
         ar << b.m_strRenderedRtf << b.m_strRtf;
         ar << uint32_t(b.m_crBack) << uint32_t(b.m_crText) << int32_t(b.m_nAlign);
         WriteLogFont(ar, b.m_font.GetLogFont());
-        ar << int32_t(b.m_nFrameStyle) << int32_t(b.m_nFrameWidth) << uint32_t(b.m_crFrame)
-           << int32_t(b.m_nFrameOption) << int32_t(b.m_nFrameSides) << b.m_fRotation;
+        ar << int32_t(b.m_nFrameStyle) << int32_t(b.m_nFrameWidth) << uint32_t(b.m_crFrame) << int32_t(b.m_nFrameOption)
+           << int32_t(b.m_nFrameSides) << b.m_fRotation;
         return;
     }
     ar >> b.m_strRenderedRtf >> b.m_strRtf;
@@ -96,18 +92,17 @@ CMarginsF ReadMargins(CArchive& ar, const char* what) {
 void CheckPageObject(const CDrawObj& obj) {
     // Naming the classes here also links them into every program that reads
     // layouts, which registers them for reading.
-    static const CRuntimeClass* const kPageObjectClasses[] = {
-        RUNTIME_CLASS(CDrawRect), RUNTIME_CLASS(CDrawImage), RUNTIME_CLASS(CDrawText), RUNTIME_CLASS(CDrawPoly)};
+    static const CRuntimeClass* const kPageObjectClasses[] = {RUNTIME_CLASS(CDrawRect), RUNTIME_CLASS(CDrawImage),
+                                                              RUNTIME_CLASS(CDrawText), RUNTIME_CLASS(CDrawPoly)};
     if (std::find(std::begin(kPageObjectClasses), std::end(kPageObjectClasses), obj.GetRuntimeClass()) ==
         std::end(kPageObjectClasses))
         Damaged(QStringLiteral("%1 is not a page object").arg(QLatin1String(obj.GetRuntimeClass()->m_lpszClassName)));
     const CFloatRect& r = obj.m_rcfPage;
     for (float v : {r.left, r.top, r.right, r.bottom})
-        if (!FiniteWithin(v, kLayoutMaxCoordinate))
-            Damaged(QStringLiteral("object rectangle out of range"));
+        if (!FiniteWithin(v, kLayoutMaxCoordinate)) Damaged(QStringLiteral("object rectangle out of range"));
     if (const auto* rect = dynamic_cast<const CDrawRect*>(&obj)) {
-        if (!FiniteWithin(rect->m_fRotation, kLayoutMaxCoordinate) || !FiniteWithin(rect->m_fPanX, kLayoutMaxCoordinate) ||
-            !FiniteWithin(rect->m_fPanY, kLayoutMaxCoordinate))
+        if (!FiniteWithin(rect->m_fRotation, kLayoutMaxCoordinate) ||
+            !FiniteWithin(rect->m_fPanX, kLayoutMaxCoordinate) || !FiniteWithin(rect->m_fPanY, kLayoutMaxCoordinate))
             Damaged(QStringLiteral("object text or pan values out of range"));
     }
     if (const auto* image = dynamic_cast<const CDrawImage*>(&obj)) {
@@ -154,14 +149,11 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         } else {
             ar << int32_t(0);
         }
-        if (!m_pDefaultLayout)
-            m_pDefaultLayout = CPageLayout::CreateDefault();
+        if (!m_pDefaultLayout) m_pDefaultLayout = CPageLayout::CreateDefault();
         SerializePageLayout(ar, *m_pDefaultLayout);
-        for (const auto& rec : m_pageLayouts)
-            SerializePageLayout(ar, *rec);
+        for (const auto& rec : m_pageLayouts) SerializePageLayout(ar, *rec);
         ar.WriteCount(uint32_t(m_objects.size()));
-        for (const auto& obj : m_objects)
-            ar.WriteObject(obj.get());
+        for (const auto& obj : m_objects) ar.WriteObject(obj.get());
         return;
     }
 
@@ -198,8 +190,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         m_nPaperHeight = ReadIntIn(ar, "paper height", 0, int32_t(kLayoutMaxPageExtent));
         m_fPageWidth = ReadBoundedFloat(ar, "page width", kLayoutMaxPageExtent);
         m_fPageHeight = ReadBoundedFloat(ar, "page height", kLayoutMaxPageExtent);
-        if (!(m_fPageWidth > 0.0f) || !(m_fPageHeight > 0.0f))
-            Damaged(QStringLiteral("empty page size"));
+        if (!(m_fPageWidth > 0.0f) || !(m_fPageHeight > 0.0f)) Damaged(QStringLiteral("empty page size"));
         int32_t perRow = 0;
         ar >> perRow;
         m_nPagesPerRow = std::clamp(perRow, 1, 4);
@@ -211,8 +202,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         ar >> zoomMode;
         // -1: no zoom mode chosen yet (saved without a view); a view then
         // keeps its own.
-        if (zoomMode != -1 || !GetView())
-            SetZoomMode(zoomMode >= -1 && zoomMode <= 5 ? zoomMode : 0);
+        if (zoomMode != -1 || !GetView()) SetZoomMode(zoomMode >= -1 && zoomMode <= 5 ? zoomMode : 0);
         m_fHeaderHeight = ReadBoundedFloat(ar, "header height");
         m_fFooterHeight = ReadBoundedFloat(ar, "footer height");
         m_fHeaderOffset = ReadBoundedFloat(ar, "header offset");
@@ -245,19 +235,19 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
             if (size < uint32_t(CDevMode::kMinSize) || size > kLayoutMaxDevModeSize)
                 Damaged(QStringLiteral("printer settings block of %1 bytes").arg(size));
             const std::optional<CDevMode> block = CDevMode::FromBytes(ar.ReadBytes(size));
-            if (!block)
-                Damaged(QStringLiteral("unreadable printer settings block"));
+            if (!block) Damaged(QStringLiteral("unreadable printer settings block"));
             m_storedPrinter = StoredPrinter{printerName, size};
             if (PrinterService().Printer(printerName)) {
                 m_strPrinterName = printerName;
                 m_devMode = *block;
             } else {
-                ReportMessage(QStringLiteral("Open document failure ,due to unable to find printer of document[%1],would "
-                                             "apply current printer.")
-                                      .arg(printerName) +
-                                  QStringLiteral("\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and "
-                                                 "double-click on Add Printer."),
-                              MB_ICONEXCLAMATION);
+                ReportMessage(
+                    QStringLiteral("Open document failure ,due to unable to find printer of document[%1],would "
+                                   "apply current printer.")
+                            .arg(printerName) +
+                        QStringLiteral("\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and "
+                                       "double-click on Add Printer."),
+                    MB_ICONEXCLAMATION);
                 const bool applied = LoadDefaultPrinter() != 0;
                 if (!applied) {
                     // No printer to apply: keep the file's settings so that
@@ -274,8 +264,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
             }
         }
 
-        if (!m_pDefaultLayout)
-            m_pDefaultLayout = CPageLayout::CreateDefault();
+        if (!m_pDefaultLayout) m_pDefaultLayout = CPageLayout::CreateDefault();
         SerializePageLayout(ar, *m_pDefaultLayout);
 
         if (uint64_t(m_nPageCount) * kLayoutMinRecordSize > ar.BytesLeft())
@@ -291,8 +280,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         const uint32_t count = ar.ReadCount(kDrawObjRecordSize + 2, kLayoutMaxObjects);
         for (uint32_t i = 0; i < count; ++i) {
             std::unique_ptr<CDrawObj> obj = ar.ReadOwned<CDrawObj>();
-            if (!obj)
-                Damaged(QStringLiteral("empty entry in the object list"));
+            if (!obj) Damaged(QStringLiteral("empty entry in the object list"));
             CheckPageObject(*obj);
             obj->m_pDocument = this;
             m_objects.push_back(std::move(obj));
@@ -312,8 +300,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
     QSet<QString> seen;
     for (const auto& obj : m_objects) {
         const auto* image = dynamic_cast<const CDrawImage*>(obj.get());
-        if (!image || seen.contains(image->m_strPath) || QFileInfo::exists(image->m_strPath))
-            continue;
+        if (!image || seen.contains(image->m_strPath) || QFileInfo::exists(image->m_strPath)) continue;
         seen.insert(image->m_strPath);
         m_missingPictures.append(image->m_strPath);
     }

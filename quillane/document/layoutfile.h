@@ -21,9 +21,9 @@ constexpr uint32_t kLayoutMaxObjects = 1000000;
 // A printer settings block: the 156-byte standard part plus the driver's
 // own bytes, whose sizes are 16-bit fields.
 constexpr uint32_t kLayoutMaxDevModeSize = 2 * 0xFFFF;
-constexpr int32_t kLayoutMaxResolution = 100000;          // dpi
-constexpr float kLayoutMaxPageExtent = 100000.0f;          // page units (1000 inches)
-constexpr float kLayoutMaxCoordinate = 1.0e6f;             // page units, and other lengths and angles
+constexpr int32_t kLayoutMaxResolution = 100000;   // dpi
+constexpr float kLayoutMaxPageExtent = 100000.0f;  // page units (1000 inches)
+constexpr float kLayoutMaxCoordinate = 1.0e6f;     // page units, and other lengths and angles
 // Smallest layout record: eight words and one cell of three.
 constexpr size_t kLayoutMinRecordSize = 8 * 4 + 12;
 

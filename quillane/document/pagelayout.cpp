@@ -6,16 +6,12 @@
 
 namespace quillane {
 
-CPageLayout::CPageLayout() {
-    m_cells.assign(size_t(m_nRows * m_nCols), CLayoutCell{0, 1, 0});
-}
+CPageLayout::CPageLayout() { m_cells.assign(size_t(m_nRows * m_nCols), CLayoutCell{0, 1, 0}); }
 
 bool CPageLayout::SetGrid(int rows, int cols, const CLayoutCell& fill) {
-    if (rows < 1 || cols < 1 || int64_t(rows) * cols > kMaxLayoutCells)
-        return false;
+    if (rows < 1 || cols < 1 || int64_t(rows) * cols > kMaxLayoutCells) return false;
     std::vector<CLayoutCell> cells(size_t(rows * cols), fill);
-    for (size_t i = 0; i < cells.size() && i < m_cells.size(); ++i)
-        cells[i] = m_cells[i];
+    for (size_t i = 0; i < cells.size() && i < m_cells.size(); ++i) cells[i] = m_cells[i];
     m_cells = std::move(cells);
     m_nRows = rows;
     m_nCols = cols;
@@ -38,14 +34,12 @@ void CPageLayout::CopySettingsFrom(const CPageLayout& o, const CLayoutCell& fill
 }
 
 float CPageLayout::GridCellWidth(float W, const CMarginsF& m) const {
-    if (m_nCols < 1)
-        return 0.0f;
+    if (m_nCols < 1) return 0.0f;
     return (W - (m.left + m.right) - float(m_nCols - 1) * m_fColSpacing) / float(m_nCols);
 }
 
 float CPageLayout::GridCellHeight(float H, const CMarginsF& m) const {
-    if (m_nRows < 1)
-        return 0.0f;
+    if (m_nRows < 1) return 0.0f;
     return (H - (m.top + m.bottom) - float(m_nRows - 1) * m_fRowSpacing) / float(m_nRows);
 }
 

@@ -42,7 +42,7 @@ struct CPageLayout {
     float m_fSizeColSpacing = 3.0f;    // mm
     float m_fSizeRowSpacing = 3.0f;    // mm
     int m_nSavingMode = 0;
-    int m_bNotChosen = 1;              // layout not yet chosen
+    int m_bNotChosen = 1;  // layout not yet chosen
 
     // A record with the values of a new document (page 1, 4 x 3 Contact
     // Sheet, 12 picture cells with captions on, not yet chosen).
@@ -81,11 +81,9 @@ struct CPageLayout {
 // else the last record of the list, null for an empty list.
 template <class List>
 auto FindPageLayoutIn(const List& list, int page) -> decltype(&*list.back()) {
-    if (list.empty())
-        return nullptr;
+    if (list.empty()) return nullptr;
     for (const auto& rec : list)
-        if (rec->m_nPage == page)
-            return &*rec;
+        if (rec->m_nPage == page) return &*rec;
     return &*list.back();
 }
 

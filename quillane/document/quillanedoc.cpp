@@ -18,8 +18,8 @@
 
 namespace quillane {
 
-const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {
-    "CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject, &CDocument::classCDocument};
+const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {"CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject,
+                                                       &CDocument::classCDocument};
 
 CObject* CQuillaneDoc::CreateObject() { return new CQuillaneDoc; }
 
@@ -32,13 +32,11 @@ namespace {
 class RenderPause {
 public:
     explicit RenderPause(IPageWindow* wnd) : m_wnd(wnd) {
-        if (m_wnd)
-            m_wnd->PauseRender();
+        if (m_wnd) m_wnd->PauseRender();
     }
     ~RenderPause() { Resume(); }
     void Resume() {
-        if (m_wnd)
-            m_wnd->ResumeRender();
+        if (m_wnd) m_wnd->ResumeRender();
         m_wnd = nullptr;
     }
     RenderPause(const RenderPause&) = delete;
@@ -119,32 +117,26 @@ void CQuillaneDoc::SetZoomMode(int mode) {
 }
 
 void CQuillaneDoc::RecalcView(bool flush) {
-    if (m_pView)
-        m_pView->RecalcPageLayout(flush);
+    if (m_pView) m_pView->RecalcPageLayout(flush);
 }
 
 void CQuillaneDoc::ShowPageOptions() {
-    if (m_pView)
-        m_pView->ShowPageOptions(*this);
+    if (m_pView) m_pView->ShowPageOptions(*this);
 }
 
 void CQuillaneDoc::ShowHeaderFooter(int header) {
-    if (m_pView)
-        m_pView->ShowHeaderFooter(*this, header);
+    if (m_pView) m_pView->ShowHeaderFooter(*this, header);
 }
 
 void CQuillaneDoc::OnPrintLayout() {
-    if (m_pView)
-        m_pView->PrintLayout(*this);
+    if (m_pView) m_pView->PrintLayout(*this);
 }
 
 // --- life cycle -----------------------------------------------------------------------
 
 bool CQuillaneDoc::ResetUndo(bool clearHistory) {
-    if (!g_pUndoManager)
-        return false;
-    if (clearHistory)
-        g_pUndoManager->Clear(this);
+    if (!g_pUndoManager) return false;
+    if (clearHistory) g_pUndoManager->Clear(this);
     g_pUndoManager->Register(this, unsigned(m_nUndoDepth), &CQuillaneDoc::OnUndoNotify);
     return true;
 }
@@ -160,13 +152,11 @@ void CQuillaneDoc::NewSummary(bool isNew) {
 }
 
 bool CQuillaneDoc::OnNewDocument() {
-    if (!CDocument::OnNewDocument())
-        return false;
+    if (!CDocument::OnNewDocument()) return false;
     IPageWindow* wnd = GetPageWindow();
     bool ok = true;
     try {
-        if (m_pView)
-            m_pView->SetZoomMode(0);
+        if (m_pView) m_pView->SetZoomMode(0);
         if (wnd) {
             wnd->ClearSelection();
             wnd->ClearPendingCommand();
@@ -204,8 +194,7 @@ bool CQuillaneDoc::OnNewDocument() {
 }
 
 bool CQuillaneDoc::OnOpenDocument(const QString& path) {
-    if (s_bFirstInit)
-        OnNewDocument();
+    if (s_bFirstInit) OnNewDocument();
     IPageWindow* wnd = GetPageWindow();
     if (wnd) {
         wnd->ClearSelection();
@@ -234,8 +223,7 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_bNewLayout = 0;
-    if (!missing.isEmpty())
-        ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);
+    if (!missing.isEmpty()) ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);
     return true;
 }
 
@@ -243,7 +231,8 @@ QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
     if (paths.size() == 1)
         return QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.")
             .arg(paths.front());
-    QString text = QStringLiteral("Couldn't find %1 image files; the pictures stored in the layout are shown instead.\r")
+    QString text = QStringLiteral(
+                       "Couldn't find %1 image files; the pictures stored in the layout are shown instead.\r")
                        .arg(paths.size());
     for (qsizetype i = 0; i < paths.size() && i < kMissingPicturesListed; ++i)
         text += QStringLiteral("\r[%1]").arg(paths[i]);
@@ -253,11 +242,9 @@ QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
 }
 
 bool CQuillaneDoc::OnSaveDocument(const QString& path) {
-    if (!CDocument::OnSaveDocument(path))
-        return false;
+    if (!CDocument::OnSaveDocument(path)) return false;
     // The saved state is the one that counts as unmodified from now on.
-    if (g_pUndoManager)
-        g_pUndoManager->MarkClean(this);
+    if (g_pUndoManager) g_pUndoManager->MarkClean(this);
     return true;
 }
 
@@ -277,35 +264,27 @@ bool CQuillaneDoc::DoSave(const QString& path, bool replace) {
     QString name = path;
     if (name.isEmpty()) {
         name = GetPathName();
-        if (name.isEmpty() && replace)
-            name = ProposedSaveName();
+        if (name.isEmpty() && replace) name = ProposedSaveName();
     }
     if (path.isEmpty()) {
-        if (!m_pView)
-            return false;
+        if (!m_pView) return false;
         const std::optional<QString> chosen = m_pView->PromptSaveFileName(name);
-        if (!chosen || chosen->isEmpty())
-            return false;
+        if (!chosen || chosen->isEmpty()) return false;
         name = *chosen;
     }
     // A failed save leaves whatever file was there untouched (the new file
     // replaces it only when complete), so nothing is deleted on failure.
-    if (!OnSaveDocument(name))
-        return false;
-    if (replace)
-        SetPathName(name);
+    if (!OnSaveDocument(name)) return false;
+    if (replace) SetPathName(name);
     return true;
 }
 
 // --- page objects -------------------------------------------------------------------
 
-CDrawObj* CQuillaneDoc::AddObject(std::unique_ptr<CDrawObj> obj) {
-    return InsertObject(std::move(obj), nullptr);
-}
+CDrawObj* CQuillaneDoc::AddObject(std::unique_ptr<CDrawObj> obj) { return InsertObject(std::move(obj), nullptr); }
 
 CDrawObj* CQuillaneDoc::InsertObject(std::unique_ptr<CDrawObj> obj, const CDrawObj* anchor) {
-    if (!obj)
-        return nullptr;
+    if (!obj) return nullptr;
     CDrawObj* raw = obj.get();
     raw->m_pDocument = this;
     auto it = std::find_if(m_objects.begin(), m_objects.end(), [anchor](const auto& o) { return o.get() == anchor; });
@@ -322,8 +301,7 @@ std::unique_ptr<CDrawObj> CQuillaneDoc::RemoveObject(CDrawObj* obj) {
         m_objects.erase(it);
     }
     SetModifiedFlag(true);
-    if (IPageWindow* wnd = GetPageWindow(); wnd && obj)
-        wnd->Deselect(obj);
+    if (IPageWindow* wnd = GetPageWindow(); wnd && obj) wnd->Deselect(obj);
     return taken;
 }
 
@@ -332,8 +310,7 @@ void CQuillaneDoc::DrawPage(QPainter* dc, IPageWindow* wnd, int page, CRect page
     // Drawing may not change the list, but be safe against it anyway.
     for (size_t i = 0; i < m_objects.size(); ++i) {
         CDrawObj* obj = m_objects[i].get();
-        if (obj->m_nPage != page)
-            continue;
+        if (obj->m_nPage != page) continue;
         obj->Draw(dc, wnd, pageRect);
         if (!printing && wnd && wnd->IsEditingEnabled() && wnd->IsSelected(obj))
             obj->DrawTracker(dc, TRACK_SELECTED, wnd);
@@ -341,17 +318,14 @@ void CQuillaneDoc::DrawPage(QPainter* dc, IPageWindow* wnd, int page, CRect page
 }
 
 CDrawObj* CQuillaneDoc::ObjectAt(const CPoint& pt, IPageWindow* wnd) {
-    if (!wnd)
-        wnd = GetPageWindow();
-    if (!wnd)
-        return nullptr;
+    if (!wnd) wnd = GetPageWindow();
+    if (!wnd) return nullptr;
     CRect pageRect;
     const int page = wnd->PageFromPoint(pt, &pageRect);
     const CRect probe(pt.x, pt.y, pt.x + 1, pt.y + 1);
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
         CDrawObj* obj = it->get();
-        if (obj->m_nPage == page && obj->Intersects(probe, pageRect, wnd))
-            return obj;
+        if (obj->m_nPage == page && obj->Intersects(probe, pageRect, wnd)) return obj;
     }
     return nullptr;
 }
@@ -367,14 +341,16 @@ QString CQuillaneDoc::GetFileExtension(const QString& path) {
 
 int CQuillaneDoc::GetImageType(const QString& path) {
     const QString ext = GetFileExtension(path).toLower();
-    struct Entry { const char* ext; int type; };
+    struct Entry {
+        const char* ext;
+        int type;
+    };
     static const Entry kTypes[] = {
-        {"bmp", 0}, {"gif", 1}, {"jpg", 2}, {"jpe", 2}, {"jpeg", 2}, {"png", 3}, {"ico", 4},
+        {"bmp", 0}, {"gif", 1},  {"jpg", 2}, {"jpe", 2}, {"jpeg", 2}, {"png", 3}, {"ico", 4},
         {"tif", 5}, {"tiff", 5}, {"tga", 6}, {"pcx", 7}, {"wbmp", 8}, {"wmf", 9}, {"emf", 9},
     };
     for (const Entry& e : kTypes)
-        if (ext == QLatin1String(e.ext))
-            return e.type;
+        if (ext == QLatin1String(e.ext)) return e.type;
     return 0;
 }
 
@@ -409,8 +385,7 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     }
     m_strPrinterName = caps->name;
     m_devMode = CDevMode::FromPrinter(*caps);
-    if (const PrinterPaper* paper = caps->FindPaper(m_devMode->PaperSize()))
-        m_strPaperName = paper->name.left(64);
+    if (const PrinterPaper* paper = caps->FindPaper(m_devMode->PaperSize())) m_strPaperName = paper->name.left(64);
     m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
     const std::optional<PrinterDeviceMetrics> m = ComputeDeviceMetrics(*caps, *m_devMode);
     if (m && m->logPixelsX > 0 && m->logPixelsY > 0) {

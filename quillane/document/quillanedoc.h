@@ -148,15 +148,15 @@ public:
     CHeaderFooterText m_footer;
     int m_nArrangeFirstPage = 1;
     int m_nArrangeLastPage = 1;
-    CMarginsF m_margins;            // layout margins
+    CMarginsF m_margins;  // layout margins
     CMarginsF m_rulerMarkers;
-    CMarginsF m_printableMargins;   // millimetres
+    CMarginsF m_printableMargins;  // millimetres
     int m_nPaperWidth = 0;
     int m_nPaperHeight = 0;
     float m_fPageWidth = 0;
     float m_fPageHeight = 0;
-    int m_nVScroll = 0;             // zoomed pixels
-    float m_fHOffset = 0;           // zoomed pixels
+    int m_nVScroll = 0;    // zoomed pixels
+    float m_fHOffset = 0;  // zoomed pixels
     int m_nLegacyRows = 4;
     int m_nLegacyCols = 3;
     float m_fLegacySpacingX = 0;
@@ -184,7 +184,7 @@ public:
     QStringList m_paperNames;
     std::vector<CPoint> m_paperSizes;
     std::vector<std::pair<uint16_t, uint16_t>> m_paperMap;  // (requested id, printer id)
-    int m_nPrintMode = 0;          // 0 Normal, 1 Optimize, 2 Alpha
+    int m_nPrintMode = 0;                                   // 0 Normal, 1 Optimize, 2 Alpha
     int m_bUserSize = 0;
     int m_bNewLayout = 0;
     int m_nUndoDepth = 100;
@@ -213,8 +213,7 @@ template <class List, class T>
 int FindListIndex(const List& list, const T* value) {
     int i = 1;
     for (const auto& item : list) {
-        if (&*item == value)
-            return i;
+        if (&*item == value) return i;
         ++i;
     }
     return 0;

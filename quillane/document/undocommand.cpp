@@ -11,8 +11,7 @@ CUndoCommand::~CUndoCommand() = default;
 
 void CUndoCommand::Do() {
     // Hand over first: the stack sees the command with done still false.
-    if (m_bRegistered && g_pUndoManager)
-        g_pUndoManager->Do(m_pTarget, this);
+    if (m_bRegistered && g_pUndoManager) g_pUndoManager->Do(m_pTarget, this);
     m_bDone = true;
 }
 

@@ -33,8 +33,7 @@ UndoManager::~UndoManager() = default;
 
 CUndoStack* UndoManager::FindStack(const CObject* target) const {
     for (const auto& s : m_stacks)
-        if (s->GetTarget() == target)
-            return s.get();
+        if (s->GetTarget() == target) return s.get();
     return nullptr;
 }
 
@@ -50,21 +49,18 @@ void UndoManager::Register(CObject* target, unsigned depth, UndoNotifyCallback c
 void UndoManager::Unregister(CObject* target) {
     auto it = std::find_if(m_stacks.begin(), m_stacks.end(),
                            [target](const auto& s) { return s->GetTarget() == target; });
-    if (it != m_stacks.end())
-        m_stacks.erase(it);
+    if (it != m_stacks.end()) m_stacks.erase(it);
 }
 
 bool UndoManager::Do(CObject* target, CUndoCommand* command) {
     CUndoStack* s = FindStack(target);
-    if (!s || !command)
-        return false;
+    if (!s || !command) return false;
     s->Add(command);
     return true;
 }
 
 void UndoManager::Undo(CObject* target, int n) {
-    if (CUndoStack* s = FindStack(target))
-        s->Undo(n);
+    if (CUndoStack* s = FindStack(target)) s->Undo(n);
 }
 
 bool UndoManager::CanUndo(CObject* target, unsigned n) const {
@@ -73,8 +69,7 @@ bool UndoManager::CanUndo(CObject* target, unsigned n) const {
 }
 
 void UndoManager::Redo(CObject* target, int n) {
-    if (CUndoStack* s = FindStack(target))
-        s->Redo(n);
+    if (CUndoStack* s = FindStack(target)) s->Redo(n);
 }
 
 bool UndoManager::CanRedo(CObject* target, unsigned n) const {
@@ -83,13 +78,11 @@ bool UndoManager::CanRedo(CObject* target, unsigned n) const {
 }
 
 void UndoManager::Clear(CObject* target) {
-    if (CUndoStack* s = FindStack(target))
-        s->Clear();
+    if (CUndoStack* s = FindStack(target)) s->Clear();
 }
 
 void UndoManager::MarkClean(CObject* target) {
-    if (CUndoStack* s = FindStack(target))
-        s->MarkClean();
+    if (CUndoStack* s = FindStack(target)) s->MarkClean();
 }
 
 }  // namespace quillane

@@ -18,8 +18,7 @@ CUndoStack::~CUndoStack() {
 
 void CUndoStack::DropOldest(size_t n) {
     n = std::min(n, m_undo.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     DeleteFront(m_undo, int(n));
     // The unmodified state moves down with the history; when it was among
     // the dropped states it can never be reached again.
@@ -27,18 +26,14 @@ void CUndoStack::DropOldest(size_t n) {
 }
 
 void CUndoStack::Add(CUndoCommand* command) {
-    if (!command || command->m_bOwnedByStack)
-        return;
+    if (!command || command->m_bOwnedByStack) return;
     std::unique_ptr<CUndoCommand> owned(command);
     owned->m_bOwnedByStack = true;
-    if (!m_undo.empty() && !m_undo.back()->IsClosed())
-        m_undo.back()->Close();
+    if (!m_undo.empty() && !m_undo.back()->IsClosed()) m_undo.back()->Close();
     // Discarding the redo side loses the unmodified state when it lay there.
-    if (!m_redo.empty() && m_nCleanPos > int32_t(m_undo.size()))
-        m_nCleanPos = -1;
+    if (!m_redo.empty() && m_nCleanPos > int32_t(m_undo.size())) m_nCleanPos = -1;
     DeleteFront(m_redo, int(m_redo.size()));
-    if (m_undo.size() >= m_nLimit)
-        DropOldest(m_undo.size() - m_nLimit + 1);
+    if (m_undo.size() >= m_nLimit) DropOldest(m_undo.size() - m_nLimit + 1);
     m_undo.push_back(std::move(owned));
     Notify(UWM_UNDOMANAGER_DO, 1);
 }
@@ -47,8 +42,7 @@ void CUndoStack::Undo(int n) {
     for (int i = 0; i < n && !m_undo.empty(); ++i) {
         std::unique_ptr<CUndoCommand> cmd = std::move(m_undo.back());
         m_undo.pop_back();
-        if (!cmd->IsClosed())
-            cmd->Close();
+        if (!cmd->IsClosed()) cmd->Close();
         cmd->Undo();
         m_redo.push_back(std::move(cmd));
     }
@@ -66,13 +60,11 @@ void CUndoStack::Redo(int n) {
 }
 
 void CUndoStack::DeleteFront(Sequence& sequence, int n) {
-    for (int i = 0; i < n && !sequence.empty(); ++i)
-        sequence.pop_front();
+    for (int i = 0; i < n && !sequence.empty(); ++i) sequence.pop_front();
 }
 
 void CUndoStack::Notify(unsigned event, int count) {
-    if (!m_callback)
-        return;
+    if (!m_callback) return;
     UndoNotification n;
     n.manager = g_pUndoManager;
     n.event = event;
@@ -83,12 +75,10 @@ void CUndoStack::Notify(unsigned event, int count) {
 
 void CUndoStack::SetLimit(uint32_t limit) {
     limit = std::max<uint32_t>(limit, 1);
-    if (m_undo.size() > limit)
-        DropOldest(m_undo.size() - limit);
+    if (m_undo.size() > limit) DropOldest(m_undo.size() - limit);
     if (m_redo.size() > limit) {
         DeleteFront(m_redo, int(m_redo.size() - limit));
-        if (m_nCleanPos > int32_t(m_undo.size() + m_redo.size()))
-            m_nCleanPos = -1;
+        if (m_nCleanPos > int32_t(m_undo.size() + m_redo.size())) m_nCleanPos = -1;
     }
     m_nLimit = limit;
 }

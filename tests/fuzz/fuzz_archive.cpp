@@ -33,8 +33,8 @@ class CFuzzGroup : public CFuzzBase {
     DECLARE_SERIAL(CFuzzGroup)
 public:
     std::vector<std::unique_ptr<CFuzzBase>> children;
-    CObject* link = nullptr;              // an object read before ...
-    std::unique_ptr<CObject> ownedLink;   // ... or a new one, then owned here
+    CObject* link = nullptr;             // an object read before ...
+    std::unique_ptr<CObject> ownedLink;  // ... or a new one, then owned here
     void Serialize(CArchive& ar) override {
         if (!ar.IsLoading()) return;
         const uint32_t n = ar.ReadCount(2, 1000);

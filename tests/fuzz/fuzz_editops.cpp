@@ -6,9 +6,9 @@
 
 #include "tests/fuzz/fuzz_target.h"
 
+#include "common/imageeditop.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "common/imageeditop.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ int FuzzOne(const uint8_t* data, size_t size) {
     } catch (const CArchiveException&) {
         return 0;
     }
-    if (ops.size() > 8) ops.resize(8);   // keep each run short
+    if (ops.size() > 8) ops.resize(8);  // keep each run short
     CxImage img;
     if (!img.Create(13, 9, bpp)) return 0;
     for (uint32_t y = 0; y < 9; ++y) {

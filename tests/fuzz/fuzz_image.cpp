@@ -45,8 +45,8 @@ int FuzzOne(const uint8_t* data, size_t size) {
 #ifdef QL_FUZZ_IMAGE_FORMAT
     DecodeOne(data, size, ImageFormat::QL_FUZZ_IMAGE_FORMAT);
 #else
-    static constexpr ImageFormat kFormats[] = {ImageFormat::Wbmp, ImageFormat::Pnm, ImageFormat::Ras,
-                                               ImageFormat::Jbg,  ImageFormat::Jp2, ImageFormat::Jpc,
+    static constexpr ImageFormat kFormats[] = {ImageFormat::Wbmp, ImageFormat::Pnm,    ImageFormat::Ras,
+                                               ImageFormat::Jbg,  ImageFormat::Jp2,    ImageFormat::Jpc,
                                                ImageFormat::Pgx,  ImageFormat::Unknown};
     if (size < 1) return 0;
     DecodeOne(data + 1, size - 1, kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])]);

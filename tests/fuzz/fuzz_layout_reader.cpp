@@ -9,9 +9,9 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
-#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +52,7 @@ int FuzzOne(const uint8_t* data, size_t size) {
     CScriptedMessageBoxes boxes;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CQuillaneDoc doc;
-    if (!Load(doc, bytes))
-        return 0;
+    if (!Load(doc, bytes)) return 0;
     const QByteArray written = Store(doc);
     CQuillaneDoc again;
     if (!Load(again, written) || Store(again) != written) {

@@ -43,6 +43,4 @@ int RunOne(const Target& target, const uint8_t* data, size_t size) {
 
 // Every new font name makes the font database ask fontconfig, whose answers
 // it keeps for the life of the process; that is a cache, not a leak.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

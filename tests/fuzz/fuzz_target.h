@@ -20,8 +20,8 @@ namespace fuzz {
 
 struct Target {
     const char* name;
-    void (*setup)();                                // may be null
-    int (*run)(const uint8_t* data, size_t size);   // returns 0
+    void (*setup)();                               // may be null
+    int (*run)(const uint8_t* data, size_t size);  // returns 0
 };
 
 // Every target linked into this program, in link order.
@@ -36,5 +36,7 @@ struct Registration {
 
 }  // namespace fuzz
 
-#define QL_FUZZ_TARGET(setup, run) \
-    static const ::fuzz::Registration qlFuzzRegistration_ { ::fuzz::Target{QL_FUZZ_NAME, setup, run} }
+#define QL_FUZZ_TARGET(setup, run)                          \
+    static const ::fuzz::Registration qlFuzzRegistration_ { \
+        ::fuzz::Target { QL_FUZZ_NAME, setup, run }         \
+    }

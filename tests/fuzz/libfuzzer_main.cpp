@@ -11,7 +11,7 @@
 namespace {
 
 const fuzz::Target& TheTarget() {
-    static const fuzz::Target& target = [] () -> const fuzz::Target& {
+    static const fuzz::Target& target = []() -> const fuzz::Target& {
         if (fuzz::Targets().size() != 1) {
             std::fprintf(stderr, "a fuzz program links exactly one target, not %zu\n", fuzz::Targets().size());
             std::abort();
@@ -32,9 +32,7 @@ bool HasFlag(int argc, char** argv, const char* prefix) {
 // ASan keeps up to 256 MB of freed memory in quarantine to catch late uses;
 // a quarter of that still catches them and leaves the memory limit to the
 // code under test.
-extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=64";
-}
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // libFuzzer reads its flags after this returns, so defaults added here

@@ -40,11 +40,23 @@ public:
     bool HasFocus() const override { return m_bFocus; }
     bool IsEditingEnabled() const override { return m_bEditing; }
     bool IsSelected(const CDrawObj* obj) const override { return m_selection.count(obj) != 0; }
-    void Deselect(CDrawObj* obj) override { m_selection.erase(obj); ++m_nDeselects; }
-    void ClearSelection() override { m_selection.clear(); ++m_nSelectionClears; }
+    void Deselect(CDrawObj* obj) override {
+        m_selection.erase(obj);
+        ++m_nDeselects;
+    }
+    void ClearSelection() override {
+        m_selection.clear();
+        ++m_nSelectionClears;
+    }
     void ClearPendingCommand() override { ++m_nPendingClears; }
-    void PauseRender() override { ++m_nPauses; ++m_nPauseDepth; }
-    void ResumeRender() override { ++m_nResumes; --m_nPauseDepth; }
+    void PauseRender() override {
+        ++m_nPauses;
+        ++m_nPauseDepth;
+    }
+    void ResumeRender() override {
+        ++m_nResumes;
+        --m_nPauseDepth;
+    }
     bool IsAutoArrange() const override { return m_bAutoArrange; }
     int GetRenderMode() const override { return m_nRenderMode; }
 

@@ -14,8 +14,7 @@ class CFakeImageEditorServices : public IImageEditorServices {
 public:
     bool RunImageEditor(int source) override {
         m_editorSources.push_back(source);
-        if (m_onEditorOk && m_bEditorAnswer)
-            m_onEditorOk(source);
+        if (m_onEditorOk && m_bEditorAnswer) m_onEditorOk(source);
         return m_bEditorAnswer;
     }
     std::optional<CRotateChoice> RunRotateDialog(int source) override {
@@ -33,8 +32,8 @@ public:
     // What the editor does to its source before answering OK (applying
     // edits to a page picture, for example).
     std::function<void(int source)> m_onEditorOk;
-    std::optional<CRotateChoice> m_rotateAnswer;   // nothing = Cancel
-    std::optional<CFlipChoice> m_flipAnswer;       // nothing = Cancel
+    std::optional<CRotateChoice> m_rotateAnswer;  // nothing = Cancel
+    std::optional<CFlipChoice> m_flipAnswer;      // nothing = Cancel
     IThumbList* m_pThumbList = nullptr;
 
     // Requests, in order.

@@ -15,9 +15,9 @@ public:
         return m_bAnswer;
     }
 
-    bool m_bAnswer = false;              // OK or Cancel
-    CImagePropertiesExchange m_result;   // what OK gives back
-    CImagePropertiesExchange m_shown;    // what the last run showed
+    bool m_bAnswer = false;             // OK or Cancel
+    CImagePropertiesExchange m_result;  // what OK gives back
+    CImagePropertiesExchange m_shown;   // what the last run showed
     int m_nRuns = 0;
 };
 

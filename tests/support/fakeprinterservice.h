@@ -12,7 +12,7 @@ public:
     // default unless SetDefaultPrinter names another.
     void AddPrinter(PrinterCaps printer);
     void RemovePrinter(const QString& name);
-    void SetDefaultPrinter(const QString& name);   // empty: no default printer
+    void SetDefaultPrinter(const QString& name);  // empty: no default printer
 
     // A typical photo printer: Letter, A4, A5, A6, 4 x 6 in and B5 papers
     // with 3-5 mm margins, 300/600 dpi, default A4 at 600 dpi.

@@ -60,9 +60,10 @@ inline CxImage Pattern(uint32_t w, uint32_t h, uint32_t bpp, bool grey = false, 
                 const uint32_t n = 1u << bpp;
                 img.SetPixelIndex(long(x), long(y), uint8_t((x * 7 + y * 3 + (x * y) % 5) % n));
             } else {
-                img.SetPixelColor(long(x), long(y),
-                                  MakeRGBQuad(int((x * 255) / (w > 1 ? w - 1 : 1)), int((y * 255) / (h > 1 ? h - 1 : 1)),
-                                              smooth ? 128 : int((x + y) * 37 % 256)));
+                img.SetPixelColor(
+                    long(x), long(y),
+                    MakeRGBQuad(int((x * 255) / (w > 1 ? w - 1 : 1)), int((y * 255) / (h > 1 ? h - 1 : 1)),
+                                smooth ? 128 : int((x + y) * 37 % 256)));
             }
         }
     if (alpha) {

@@ -11,8 +11,7 @@
 template <class I>
 class ScopedInstall {
 public:
-    ScopedInstall(I* (*install)(I*), std::type_identity_t<I>* impl)
-        : m_install(install), m_previous(install(impl)) {}
+    ScopedInstall(I* (*install)(I*), std::type_identity_t<I>* impl) : m_install(install), m_previous(install(impl)) {}
     ~ScopedInstall() { m_install(m_previous); }
     ScopedInstall(const ScopedInstall&) = delete;
     ScopedInstall& operator=(const ScopedInstall&) = delete;

@@ -37,9 +37,9 @@ public:
     std::vector<Message> Messages() const;
     QStringList Texts() const;
     int Count() const;
-    Message Last() const;     // an empty message when none was shown
+    Message Last() const;  // an empty message when none was shown
     int PendingAnswers() const;
-    void Clear();             // forgets recorded messages and queued answers
+    void Clear();  // forgets recorded messages and queued answers
 
 private:
     mutable std::mutex m_mutex;

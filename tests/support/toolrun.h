@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct ToolRun {
-    int exitCode = -1;   // -1: did not finish in time; -2: crashed
+    int exitCode = -1;  // -1: did not finish in time; -2: crashed
     QByteArray out, err;
 };
 

@@ -10,15 +10,14 @@
 
 #include "tools/imgtool/imgtool.h"
 
-#include "platform/image/ximage.h"
 #include "common/imageeditop.h"
+#include "platform/image/ximage.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
-
 
 namespace imgtool {
 

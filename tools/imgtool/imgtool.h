@@ -32,6 +32,6 @@ int ParsePositive(const QString& text, int max);
 int CmdInfo(const QStringList& args);
 int CmdConvert(const QStringList& args);
 int CmdThumb(const QStringList& args);
-int CmdEdit(const QStringList& args);   // edit_command.cpp
+int CmdEdit(const QStringList& args);  // edit_command.cpp
 
 }  // namespace imgtool

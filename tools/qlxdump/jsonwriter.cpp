@@ -12,8 +12,7 @@ QByteArray PadDecimals(const char* begin, const char* end) {
     if (dot < 0) {
         s += ".0000";
     } else {
-        for (qsizetype decimals = s.size() - dot - 1; decimals < 4; ++decimals)
-            s += '0';
+        for (qsizetype decimals = s.size() - dot - 1; decimals < 4; ++decimals) s += '0';
     }
     return s;
 }
@@ -43,8 +42,7 @@ void JsonWriter::BeforeValue() {
         return;
     }
     if (!m_hasElement.empty()) {
-        if (m_hasElement.back())
-            m_out += ',';
+        if (m_hasElement.back()) m_out += ',';
         m_hasElement.back() = true;
         Indent();
     }
@@ -60,11 +58,9 @@ JsonWriter& JsonWriter::BeginObject() {
 JsonWriter& JsonWriter::EndObject() {
     const bool any = m_hasElement.back();
     m_hasElement.pop_back();
-    if (any)
-        Indent();
+    if (any) Indent();
     m_out += '}';
-    if (m_hasElement.empty())
-        m_out += '\n';
+    if (m_hasElement.empty()) m_out += '\n';
     return *this;
 }
 
@@ -78,11 +74,9 @@ JsonWriter& JsonWriter::BeginArray() {
 JsonWriter& JsonWriter::EndArray() {
     const bool any = m_hasElement.back();
     m_hasElement.pop_back();
-    if (any)
-        Indent();
+    if (any) Indent();
     m_out += ']';
-    if (m_hasElement.empty())
-        m_out += '\n';
+    if (m_hasElement.empty()) m_out += '\n';
     return *this;
 }
 

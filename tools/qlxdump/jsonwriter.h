@@ -24,7 +24,10 @@ public:
 
     // key + value in one call
     template <class T>
-    JsonWriter& Field(const char* key, const T& v) { Key(key); return Value(v); }
+    JsonWriter& Field(const char* key, const T& v) {
+        Key(key);
+        return Value(v);
+    }
     JsonWriter& Value(const QString& s) { return String(s); }
     JsonWriter& Value(int v) { return Int(v); }
     JsonWriter& Value(uint32_t v) { return Int(v); }

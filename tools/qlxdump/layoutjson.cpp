@@ -9,7 +9,6 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 
-
 using namespace quillane;
 
 namespace {
@@ -73,8 +72,7 @@ void WriteObject(JsonWriter& w, const CDrawObj& obj) {
         w.Field("rtf", rect->m_strRtf);
         w.Field("face", rect->m_font.GetFaceName());
     }
-    if (const auto* image = dynamic_cast<const CDrawImage*>(&obj))
-        WriteImage(w, *image);
+    if (const auto* image = dynamic_cast<const CDrawImage*>(&obj)) WriteImage(w, *image);
     if (const auto* poly = dynamic_cast<const CDrawPoly*>(&obj)) {
         w.Key("points").BeginArray();
         for (int i = 0; i < poly->m_nPoints && size_t(i) < poly->m_points.size(); ++i)
@@ -129,12 +127,10 @@ QByteArray LayoutToJson(const CQuillaneDoc& doc) {
     else
         w.Null();
     w.Key("layouts").BeginArray();
-    for (const auto& rec : doc.PageLayouts())
-        WriteLayout(w, *rec);
+    for (const auto& rec : doc.PageLayouts()) WriteLayout(w, *rec);
     w.EndArray();
     w.Key("objects").BeginArray();
-    for (const auto& obj : doc.GetObjects())
-        WriteObject(w, *obj);
+    for (const auto& obj : doc.GetObjects()) WriteObject(w, *obj);
     w.EndArray();
     w.EndObject();
     return w.Text();

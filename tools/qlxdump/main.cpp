@@ -26,10 +26,9 @@ using namespace quillane;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qlxdump FILE.qlx\n"
-    "       qlxdump FILE.brw\n"
-    "Prints a layout file (or a thumbnail cache) as JSON.\n";
+constexpr const char* kUsage = "usage: qlxdump FILE.qlx\n"
+                               "       qlxdump FILE.brw\n"
+                               "Prints a layout file (or a thumbnail cache) as JSON.\n";
 
 // The messages with which the program refuses a file.
 bool IsOpenFailureMessage(const QString& text) {
@@ -90,8 +89,7 @@ int DumpThumbCache(const QString& path, const char* shownPath) {
     case ThumbCacheRead::Error:
         std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, cache.error.toLocal8Bit().constData());
         return 1;
-    case ThumbCacheRead::Read:
-        break;
+    case ThumbCacheRead::Read: break;
     }
     return WriteOut(ThumbCacheToJson(cache)) ? 0 : 1;
 }

@@ -95,17 +95,17 @@ void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
             }
             continue;
         }
-        if (val == 0) {            // end of line
+        if (val == 0) {  // end of line
             x = 0;
             ++line;
-        } else if (val == 1) {     // end of bitmap
+        } else if (val == 1) {  // end of bitmap
             break;
-        } else if (val == 2) {     // move right and up
+        } else if (val == 2) {  // move right and up
             uint8_t delta[2];
             if (read(ctx, delta, 2) != 2) break;
             x += delta[0];
             line += delta[1];
-        } else {                   // literal run of val pixels, padded to 16 bits
+        } else {  // literal run of val pixels, padded to 16 bits
             const uint32_t n = val;
             const size_t bytes = rle4 ? (n + 1) / 2 : n;
             const size_t padded = (bytes + 1) & ~size_t(1);
@@ -162,8 +162,15 @@ bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage&
         }
         uint32_t rm = d.redMask, gm = d.greenMask, bm = d.blueMask, am = d.alphaMask;
         if (d.compression == BI_RGB || (rm | gm | bm) == 0) {
-            if (d.bpp == 16) { rm = 0x7c00; gm = 0x03e0; bm = 0x001f; }
-            else { rm = 0x00ff0000; gm = 0x0000ff00; bm = 0x000000ff; }
+            if (d.bpp == 16) {
+                rm = 0x7c00;
+                gm = 0x03e0;
+                bm = 0x001f;
+            } else {
+                rm = 0x00ff0000;
+                gm = 0x0000ff00;
+                bm = 0x000000ff;
+            }
         }
         const Channel R(rm), G(gm), B(bm), A(keepAlpha ? am : 0);
         const bool wantAlpha = keepAlpha && am != 0;
@@ -186,7 +193,9 @@ bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage&
             uint8_t* a = wantAlpha ? out.AlphaGetPointer(0, long(y)) : nullptr;
             if (plain32) {
                 for (uint32_t x = 0; x < npx; ++x, s += 4, dst += 3) {
-                    dst[0] = s[0]; dst[1] = s[1]; dst[2] = s[2];
+                    dst[0] = s[0];
+                    dst[1] = s[1];
+                    dst[2] = s[2];
                 }
                 if (a) {
                     const uint8_t* sa = data + off;
@@ -212,9 +221,7 @@ bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage&
         if (wantAlpha && !anyAlpha) out.AlphaDelete();
         return true;
     }
-    default:
-        error = QStringLiteral("Unsupported bit count %1").arg(d.bpp);
-        return false;
+    default: error = QStringLiteral("Unsupported bit count %1").arg(d.bpp); return false;
     }
 }
 
@@ -389,7 +396,7 @@ bool EncodeBMP(CxFile& f, const CxImage& img, QString& error) {
         PutLe32(ih + 44, 0x0000ff00);
         PutLe32(ih + 48, 0x000000ff);
         PutLe32(ih + 52, 0xff000000);
-        PutLe32(ih + 56, 0x73524742);   // 'sRGB'
+        PutLe32(ih + 56, 0x73524742);  // 'sRGB'
     }
     if (!f.WriteAll(hdr, 14 + hs)) {
         error = QStringLiteral("Write error");
@@ -414,12 +421,18 @@ bool EncodeBMP(CxFile& f, const CxImage& img, QString& error) {
         if (img.GetBpp() == 24) {
             const uint8_t* s = img.GetBits(y);
             for (uint32_t x = 0; x < w; ++x, s += 3, d += 4) {
-                d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = a[x];
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = a[x];
             }
         } else {
             for (uint32_t x = 0; x < w; ++x, d += 4) {
                 const RGBQUAD c = img.BlindGetPixelColor(long(x), long(y), false);
-                d[0] = c.rgbBlue; d[1] = c.rgbGreen; d[2] = c.rgbRed; d[3] = a[x];
+                d[0] = c.rgbBlue;
+                d[1] = c.rgbGreen;
+                d[2] = c.rgbRed;
+                d[3] = a[x];
             }
         }
         if (!f.WriteAll(row.data(), row.size())) {

@@ -18,12 +18,12 @@ bool EncodeBMP(CxFile& out, const CxImage& img, QString& error);
 // How the pixel bytes of a bitmap are laid out.
 struct CxDibLayout {
     uint32_t width = 0;
-    uint32_t height = 0;          // positive
-    uint16_t bpp = 0;             // 1, 4, 8, 16, 24, 32
+    uint32_t height = 0;  // positive
+    uint16_t bpp = 0;     // 1, 4, 8, 16, 24, 32
     uint32_t compression = BI_RGB;
-    bool topDown = false;         // first stored row is the top row
+    bool topDown = false;                                              // first stored row is the top row
     uint32_t redMask = 0, greenMask = 0, blueMask = 0, alphaMask = 0;  // 16/32 bits
-    uint32_t rowBytes16 = 0;      // 16 bits: bytes per row (0 = padded to 4)
+    uint32_t rowBytes16 = 0;                                           // 16 bits: bytes per row (0 = padded to 4)
 };
 
 // The fields of a bitmap info header that bitmap files and icon entries both
@@ -31,12 +31,12 @@ struct CxDibLayout {
 // fields past the end of a short header read as 0, compression as BI_RGB).
 // A negative height means the rows are stored top row first.
 struct CxDibHeader {
-    bool core = false;            // 12-byte form: 3-byte colour table entries
+    bool core = false;  // 12-byte form: 3-byte colour table entries
     int64_t width = 0;
     int64_t height = 0;
     uint16_t bpp = 0;
     uint32_t compression = BI_RGB;
-    int32_t xppm = 0, yppm = 0;   // pixels per metre
+    int32_t xppm = 0, yppm = 0;  // pixels per metre
     uint32_t clrUsed = 0;
     // Colour table entries to read for 1, 4 and 8 bits: the stated count,
     // or 2^bpp when it states none or more.

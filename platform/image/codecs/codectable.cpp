@@ -43,9 +43,23 @@ constexpr CxCodec kCodecs[] = {
     {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA},
 };
 
-constexpr std::array<const char*, size_t(ImageFormat::Count)> kFormatNames = {
-    "unknown", "BMP", "GIF", "JPEG", "PNG", "ICO", "TIFF", "TGA", "PCX", "WBMP", "WMF",
-    "JPEG 2000", "JPEG 2000 code stream", "PGX", "PNM", "Sun raster", "JBIG"};
+constexpr std::array<const char*, size_t(ImageFormat::Count)> kFormatNames = {"unknown",
+                                                                              "BMP",
+                                                                              "GIF",
+                                                                              "JPEG",
+                                                                              "PNG",
+                                                                              "ICO",
+                                                                              "TIFF",
+                                                                              "TGA",
+                                                                              "PCX",
+                                                                              "WBMP",
+                                                                              "WMF",
+                                                                              "JPEG 2000",
+                                                                              "JPEG 2000 code stream",
+                                                                              "PGX",
+                                                                              "PNM",
+                                                                              "Sun raster",
+                                                                              "JBIG"};
 
 }  // namespace
 

@@ -105,7 +105,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         const size_t recordAt = src.pos;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
             if (gif->Error == D_GIF_ERR_WRONG_RECORD && SkipStrayBlocks(src, recordAt)) continue;
-            if (decoded) break;   // damaged tail after the first frame
+            if (decoded) break;  // damaged tail after the first frame
             error = GifError(gif->Error);
             return false;
         }
@@ -153,7 +153,8 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         }
         uint32_t W = uint32_t(std::max(gif->SWidth, d.Left + d.Width));
         uint32_t H = uint32_t(std::max(gif->SHeight, d.Top + d.Height));
-        if (gif->SWidth > 0 && gif->SHeight > 0 && d.Left + d.Width <= gif->SWidth && d.Top + d.Height <= gif->SHeight) {
+        if (gif->SWidth > 0 && gif->SHeight > 0 && d.Left + d.Width <= gif->SWidth &&
+            d.Top + d.Height <= gif->SHeight) {
             W = uint32_t(gif->SWidth);
             H = uint32_t(gif->SHeight);
         }
@@ -282,7 +283,10 @@ void ReduceToIndexes(const CxImage& img, uint32_t maxColors, std::vector<RGBQUAD
             const uint32_t key = (uint32_t(c.rgbRed) << 16) | (uint32_t(c.rgbGreen) << 8) | c.rgbBlue;
             auto it = map.find(key);
             if (it == map.end()) {
-                if (map.size() >= maxColors) { exact = false; break; }
+                if (map.size() >= maxColors) {
+                    exact = false;
+                    break;
+                }
                 it = map.emplace(key, uint8_t(map.size())).first;
                 pal.push_back(MakeRGBQuad(c.rgbRed, c.rgbGreen, c.rgbBlue));
             }
@@ -312,15 +316,14 @@ bool EncodeGIF(CxFile& f, const CxImage& img, QString& error) {
         return false;
     }
     std::vector<RGBQUAD> pal;
-    std::vector<uint8_t> idx;   // top-down
+    std::vector<uint8_t> idx;  // top-down
     long trans = -1;
     const bool alpha = img.AlphaIsValid();
     if (img.IsIndexed() && !alpha) {
         pal.assign(img.GetPalette(), img.GetPalette() + img.GetNumColors());
         idx.resize(size_t(w) * h);
         for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                idx[size_t(y) * w + x] = img.BlindGetPixelIndex(long(x), long(h - 1 - y));
+            for (uint32_t x = 0; x < w; ++x) idx[size_t(y) * w + x] = img.BlindGetPixelIndex(long(x), long(h - 1 - y));
         if (img.GetTransIndex() >= 0 && uint32_t(img.GetTransIndex()) < pal.size()) trans = img.GetTransIndex();
     } else {
         // One slot stays free for transparency when the picture has alpha.

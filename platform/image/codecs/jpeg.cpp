@@ -4,8 +4,8 @@
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
-#include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
+#include <cstdio>  // jpeglib.h needs FILE
 
 #include <algorithm>
 #include <csetjmp>
@@ -153,9 +153,12 @@ bool RunDecode(DecodeJob& job) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (cmyk) cinfo.out_color_space = JCS_CMYK;
-    else if (grey) cinfo.out_color_space = JCS_GRAYSCALE;
-    else cinfo.out_color_space = JCS_EXT_BGR;
+    if (cmyk)
+        cinfo.out_color_space = JCS_CMYK;
+    else if (grey)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    else
+        cinfo.out_color_space = JCS_EXT_BGR;
 
     // Reduced-size decode: the smallest 1/2, 1/4 or 1/8 that still covers the
     // requested box (never more than the picture itself).
@@ -213,7 +216,12 @@ bool RunDecode(DecodeJob& job) {
             const uint8_t* s = cmykRow;
             for (uint32_t x = 0; x < w; ++x, s += 4, d += 3) {
                 int c = s[0], m = s[1], yy = s[2], k = s[3];
-                if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
+                }
                 d[2] = uint8_t((c * k + 127) / 255);
                 d[1] = uint8_t((m * k + 127) / 255);
                 d[0] = uint8_t((yy * k + 127) / 255);
@@ -310,7 +318,9 @@ bool RunEncode(EncodeJob& job) {
             } else {
                 for (uint32_t x = 0; x < w; ++x, d += 3) {
                     const RGBQUAD c = img.BlindGetPixelColor(long(x), long(h - 1 - y), false);
-                    d[0] = c.rgbBlue; d[1] = c.rgbGreen; d[2] = c.rgbRed;
+                    d[0] = c.rgbBlue;
+                    d[1] = c.rgbGreen;
+                    d[2] = c.rgbRed;
                 }
             }
             row = tmpRow;
@@ -346,8 +356,8 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         buf.resize(in.Read(buf.data(), buf.size()));
         data = buf.data();
     }
-    DecodeJob job{data, buf.empty() ? size_t(size) : buf.size(), &out, &error, out.GetDecodeMaxWidth(),
-                  out.GetDecodeMaxHeight()};
+    DecodeJob job{
+        data, buf.empty() ? size_t(size) : buf.size(), &out, &error, out.GetDecodeMaxWidth(), out.GetDecodeMaxHeight()};
     if (!SniffJPG(data, job.size)) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
         return false;

@@ -29,7 +29,7 @@ struct Buffer {
 
 OPJ_SIZE_T StreamRead(void* dst, OPJ_SIZE_T n, void* user) {
     auto* b = static_cast<Buffer*>(user);
-    if (b->pos >= b->size) return OPJ_SIZE_T(-1);   // end of stream
+    if (b->pos >= b->size) return OPJ_SIZE_T(-1);  // end of stream
     const uint64_t k = std::min<uint64_t>(n, b->size - b->pos);
     std::memcpy(dst, b->data + b->pos, size_t(k));
     b->pos += k;
@@ -204,7 +204,7 @@ bool CheckCodeStream(Span cs, QString& error) {
         error = QStringLiteral("Truncated JPEG 2000 header");
         return false;
     }
-    const uint8_t* s = cs.p + 6;   // after Lsiz
+    const uint8_t* s = cs.p + 6;  // after Lsiz
     const uint32_t X = Be32(s + 2), Y = Be32(s + 6), XO = Be32(s + 10), YO = Be32(s + 14);
     const uint32_t XT = Be32(s + 18), YT = Be32(s + 22), XTO = Be32(s + 26), YTO = Be32(s + 30);
     const uint32_t comps = Be16(s + 34);
@@ -277,7 +277,7 @@ bool CheckJp2(Span f, QString& error) {
             error = QStringLiteral("Invalid JPEG 2000 file: bad box length");
             return false;
         }
-        if (type == 0x6a703263) {   // 'jp2c'
+        if (type == 0x6a703263) {  // 'jp2c'
             const size_t avail = size_t(std::min<uint64_t>(len, f.n - pos) - head);
             return CheckCodeStream(Span{f.p + pos + head, avail}, error);
         }
@@ -335,7 +335,8 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
     auto failed = [&](const char* what) {
-        error = errors.isEmpty() ? QString::fromLatin1(what) : QStringLiteral("%1: %2").arg(QLatin1String(what), errors);
+        error = errors.isEmpty() ? QString::fromLatin1(what)
+                                 : QStringLiteral("%1: %2").arg(QLatin1String(what), errors);
         return false;
     };
     if (!opj_setup_decoder(s.codec, &params)) return failed("JPEG 2000 decoder setup failed");
@@ -381,7 +382,8 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
     }
     if (im->numcomps > 4) {
         const OPJ_UINT32 first[4] = {0, 1, 2, 3};
-        if (!opj_set_decoded_components(s.codec, comps, first, OPJ_FALSE)) return failed("JPEG 2000 decoder setup failed");
+        if (!opj_set_decoded_components(s.codec, comps, first, OPJ_FALSE))
+            return failed("JPEG 2000 decoder setup failed");
     }
     if (!opj_decode(s.codec, s.stream, im) || !opj_end_decompress(s.codec, s.stream))
         return failed("Error decoding JPEG 2000 data");
@@ -389,7 +391,8 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
     const uint32_t got = std::min<uint32_t>(im->numcomps, 4);
     if (got < comps) return failed("Error decoding JPEG 2000 data");
     for (uint32_t i = 0; i < comps; ++i)
-        if (!im->comps[i].data || im->comps[i].w == 0 || im->comps[i].h == 0) return failed("Error decoding JPEG 2000 data");
+        if (!im->comps[i].data || im->comps[i].w == 0 || im->comps[i].h == 0)
+            return failed("Error decoding JPEG 2000 data");
 
     if (!out.Create(w, h, outBpp)) {
         error = out.GetLastError();

@@ -16,10 +16,10 @@ constexpr size_t kHeaderSize = 128;
 
 // The 16-colour palette of the default EGA set, for version 3 files that
 // carry none.
-constexpr uint8_t kEga[16][3] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                                 {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                                 {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                 {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+constexpr uint8_t kEga[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                 {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                 {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                 {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 // Run-length code: a byte with both top bits set repeats the next byte
 // (its low six bits times); any other byte stands for itself. Runs may cross
@@ -96,10 +96,14 @@ bool DecodePCX(CxFile& in, CxImage& out, QString& error) {
     // Layouts: 1 bit x 1..4 planes (2 to 16 colours), 2 or 4 bits packed,
     // 8 bits paletted, 8 bits x 3 or 4 planes (true colour, alpha).
     uint32_t outBpp = 0;
-    if (bits == 1 && planes == 1) outBpp = 1;
-    else if ((bits == 1 && planes <= 4) || (bits == 2 && planes == 1) || (bits == 4 && planes == 1)) outBpp = 4;
-    else if (bits == 8 && planes == 1) outBpp = 8;
-    else if (bits == 8 && (planes == 3 || planes == 4)) outBpp = 24;
+    if (bits == 1 && planes == 1)
+        outBpp = 1;
+    else if ((bits == 1 && planes <= 4) || (bits == 2 && planes == 1) || (bits == 4 && planes == 1))
+        outBpp = 4;
+    else if (bits == 8 && planes == 1)
+        outBpp = 8;
+    else if (bits == 8 && (planes == 3 || planes == 4))
+        outBpp = 24;
     if (!outBpp) {
         error = QStringLiteral("Unsupported PCX layout: %1 bits, %2 planes").arg(bits).arg(planes);
         return false;
@@ -177,7 +181,7 @@ bool DecodePCX(CxFile& in, CxImage& out, QString& error) {
                 const uint8_t v = (line[x >> 2] >> (6 - 2 * (x & 3))) & 3;
                 out.BlindSetPixelIndex(long(x), long(h - 1 - y), v);
             }
-        } else {   // 1 bit in several planes: plane i holds bit i of the index
+        } else {  // 1 bit in several planes: plane i holds bit i of the index
             for (uint32_t x = 0; x < w; ++x) {
                 uint8_t v = 0;
                 for (uint32_t pl = 0; pl < planes; ++pl)
@@ -198,7 +202,7 @@ bool EncodePCX(CxFile& f, const CxImage& img, QString& error) {
     }
     const bool indexed = img.GetBpp() <= 8;
     const uint32_t planes = indexed ? 1 : 3;
-    const uint32_t bpl = (w + 1) & ~1u;   // even, as readers expect
+    const uint32_t bpl = (w + 1) & ~1u;  // even, as readers expect
     uint8_t hd[kHeaderSize] = {};
     hd[0] = 0x0a;
     hd[1] = 5;
@@ -210,7 +214,7 @@ bool EncodePCX(CxFile& f, const CxImage& img, QString& error) {
     PutLe16(hd + 14, uint16_t(std::clamp<long>(img.GetYDPI(), 1, 0xffff)));
     hd[65] = uint8_t(planes);
     PutLe16(hd + 66, uint16_t(bpl));
-    hd[68] = 1;   // colour palette
+    hd[68] = 1;  // colour palette
     std::vector<uint8_t> bytes(hd, hd + kHeaderSize);
     std::vector<uint8_t> plane(bpl * planes, 0), bgr(size_t(w) * 3);
     for (uint32_t y = 0; y < h; ++y) {

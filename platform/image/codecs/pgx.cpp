@@ -42,9 +42,12 @@ bool ParseHeader(const uint8_t* p, size_t len, Header& hd) {
     };
     spaces();
     if (i + 2 > len) return false;
-    if (p[i] == 'M' && p[i + 1] == 'L') hd.bigEndian = true;
-    else if (p[i] == 'L' && p[i + 1] == 'M') hd.bigEndian = false;
-    else return false;
+    if (p[i] == 'M' && p[i + 1] == 'L')
+        hd.bigEndian = true;
+    else if (p[i] == 'L' && p[i + 1] == 'M')
+        hd.bigEndian = false;
+    else
+        return false;
     i += 2;
     spaces();
     if (i < len && (p[i] == '+' || p[i] == '-')) hd.sign = p[i++] == '-';

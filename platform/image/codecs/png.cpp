@@ -29,14 +29,14 @@ struct PngJob {
     uint8_t patchCrc[4] = {};
     CxFile* file = nullptr;
     char message[200] = {};
-    uint8_t* buffer = nullptr;     // malloc'ed temporary (rows with alpha)
-    png_bytep* rows = nullptr;     // malloc'ed row pointers
+    uint8_t* buffer = nullptr;  // malloc'ed temporary (rows with alpha)
+    png_bytep* rows = nullptr;  // malloc'ed row pointers
     // Largest single block the reader may take: whatever a chunk length
     // claims, the reader never needs more than the file, its row buffers and
     // a small reserve.
     size_t allocCap = 0;
     // Damaged files: how far the rows got before the error.
-    uint32_t rowsRead = 0;         // rows of any pass read into the picture
+    uint32_t rowsRead = 0;  // rows of any pass read into the picture
     bool interlaced = false;
     bool interlacedAlpha = false;  // rows collect in `buffer` until the end
     size_t rowBytes = 0;
@@ -125,11 +125,15 @@ void SplitAlphaRow(CxImage& out, const uint8_t* s, uint32_t y, bool rgba) {
     uint8_t* a = out.AlphaGetPointer(0, long(h - 1 - y));
     if (rgba) {
         for (uint32_t x = 0; x < w; ++x, s += 4, d += 3) {
-            d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; a[x] = s[3];
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            a[x] = s[3];
         }
     } else {
         for (uint32_t x = 0; x < w; ++x, s += 2) {
-            d[x] = s[0]; a[x] = s[1];
+            d[x] = s[0];
+            a[x] = s[1];
         }
     }
 }
@@ -206,8 +210,11 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         // index. Any other partial transparency: colour + alpha plane.
         int zeroCount = 0, partial = 0, zeroAt = -1;
         for (int i = 0; hasTrns && i < numTrans; ++i) {
-            if (trans[i] == 0) { ++zeroCount; zeroAt = i; }
-            else if (trans[i] != 255) ++partial;
+            if (trans[i] == 0) {
+                ++zeroCount;
+                zeroAt = i;
+            } else if (trans[i] != 255)
+                ++partial;
         }
         if (hasTrns && (partial || zeroCount > 1)) {
             form = Rgba;
@@ -237,7 +244,7 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         if (ctype == PNG_COLOR_TYPE_RGB_ALPHA) {
             form = Rgba;
         } else if (hasTrns && transColor) {
-            form = Rgba;          // a transparent colour becomes an alpha plane
+            form = Rgba;  // a transparent colour becomes an alpha plane
             png_set_tRNS_to_alpha(png);
         }
     }
@@ -419,13 +426,17 @@ bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
             if (img.GetBpp() == 24) {
                 const uint8_t* s = img.GetBits(ly);
                 for (uint32_t x = 0; x < w; ++x, s += 3) {
-                    *d++ = s[0]; *d++ = s[1]; *d++ = s[2];
+                    *d++ = s[0];
+                    *d++ = s[1];
+                    *d++ = s[2];
                     if (a) *d++ = a[x];
                 }
             } else {
                 for (uint32_t x = 0; x < w; ++x) {
                     const RGBQUAD c = img.BlindGetPixelColor(long(x), long(ly), false);
-                    *d++ = c.rgbBlue; *d++ = c.rgbGreen; *d++ = c.rgbRed;
+                    *d++ = c.rgbBlue;
+                    *d++ = c.rgbGreen;
+                    *d++ = c.rgbRed;
                     if (a) *d++ = a[x];
                 }
             }

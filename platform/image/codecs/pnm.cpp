@@ -89,9 +89,9 @@ bool DecodePNM(CxFile& in, CxImage& out, QString& error) {
         error = QStringLiteral("Not a PNM file");
         return false;
     }
-    const int kind = data[1] - '0';   // 1..3 ASCII, 4..6 binary of bitmap, grey, colour
+    const int kind = data[1] - '0';  // 1..3 ASCII, 4..6 binary of bitmap, grey, colour
     const bool ascii = kind <= 3;
-    const int type = ascii ? kind : kind - 3;   // 1 bitmap, 2 grey, 3 colour
+    const int type = ascii ? kind : kind - 3;  // 1 bitmap, 2 grey, 3 colour
     Tokens t(data, size, 2);
     uint32_t w = 0, h = 0, maxval = 1;
     if (!t.Number(w, kMaxSize) || !t.Number(h, kMaxSize) || (type != 1 && !t.Number(maxval, 65535))) {
@@ -118,8 +118,10 @@ bool DecodePNM(CxFile& in, CxImage& out, QString& error) {
     // The raster must be there before anything is allocated: binary data
     // exactly, ASCII at least one byte per bit or two per number.
     uint64_t need = 0;
-    if (!ascii) need = type == 1 ? (uint64_t(w) + 7) / 8 * h : samples * sampleBytes;
-    else need = type == 1 ? samples : samples * 2 - 1;
+    if (!ascii)
+        need = type == 1 ? (uint64_t(w) + 7) / 8 * h : samples * sampleBytes;
+    else
+        need = type == 1 ? samples : samples * 2 - 1;
     if (need > left) {
         error = QStringLiteral("Truncated PNM file");
         return false;
@@ -173,8 +175,10 @@ bool DecodePNM(CxFile& in, CxImage& out, QString& error) {
                     v = *p++;
                 }
                 const uint8_t s = Scale(v, maxval);
-                if (channels == 1) dst[i] = s;
-                else dst[(i / 3) * 3 + 2 - (i % 3)] = s;   // red, green, blue -> blue, green, red
+                if (channels == 1)
+                    dst[i] = s;
+                else
+                    dst[(i / 3) * 3 + 2 - (i % 3)] = s;  // red, green, blue -> blue, green, red
             }
         }
         if (!RowCheckpoint(out, y, h, error)) return false;

@@ -88,7 +88,7 @@ bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
         return false;
     }
     const uint32_t outBpp = depth <= 8 ? depth : 24;
-    const bool alpha = false;   // the fourth byte of 32-bit pixels is padding
+    const bool alpha = false;  // the fourth byte of 32-bit pixels is padding
     if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
     if (!out.Create(w, h, outBpp)) {
         error = out.GetLastError();
@@ -145,7 +145,7 @@ bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
             std::memcpy(dst, src, size_t((uint64_t(w) * depth + 7) / 8));
         } else {
             const size_t step = depth / 8;
-            const size_t off = depth == 32 ? 1 : 0;   // pad byte first
+            const size_t off = depth == 32 ? 1 : 0;  // pad byte first
             for (uint32_t x = 0; x < w; ++x, src += step, dst += 3) {
                 uint8_t b = src[off], g = src[off + 1], r = src[off + 2];
                 if (rgbOrder) std::swap(r, b);
@@ -154,7 +154,9 @@ bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
                     g = lut[1][g];
                     b = lut[2][b];
                 }
-                dst[0] = b; dst[1] = g; dst[2] = r;
+                dst[0] = b;
+                dst[1] = g;
+                dst[2] = r;
             }
         }
         if (!RowCheckpoint(out, y, h, error)) return false;
@@ -197,8 +199,10 @@ bool EncodeRAS(CxFile& f, const CxImage& img, QString& error) {
     std::vector<uint8_t> row(size_t(rowBytes), 0);
     for (uint32_t y = 0; y < h; ++y) {
         const uint32_t lib = h - 1 - y;
-        if (indexed) RowToIndices(img, lib, row.data());
-        else RowToBGR(img, lib, row.data());
+        if (indexed)
+            RowToIndices(img, lib, row.data());
+        else
+            RowToBGR(img, lib, row.data());
         if (!f.WriteAll(row.data(), row.size())) {
             error = QStringLiteral("Write error");
             return false;

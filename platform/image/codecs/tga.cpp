@@ -43,7 +43,7 @@ bool Plausible(const Header& h, QString* why) {
         if (why) *why = QString::fromLatin1(t);
         return false;
     };
-    const uint8_t base = h.imageType & 7;   // 9..11 are the run-length forms of 1..3
+    const uint8_t base = h.imageType & 7;  // 9..11 are the run-length forms of 1..3
     if (!(h.imageType == 1 || h.imageType == 2 || h.imageType == 3 || h.imageType == 9 || h.imageType == 10 ||
           h.imageType == 11))
         return fail("Unsupported TGA image type");
@@ -134,8 +134,13 @@ bool DecodeTGA(CxFile& in, CxImage& out, QString& error) {
             if (k < 0 || k >= h.mapLength) continue;
             const uint8_t* e = map + size_t(k) * mapEntryBytes;
             uint8_t r, g, b;
-            if (mapEntryBytes == 2) From16(Le16(e), r, g, b);
-            else { b = e[0]; g = e[1]; r = e[2]; }
+            if (mapEntryBytes == 2)
+                From16(Le16(e), r, g, b);
+            else {
+                b = e[0];
+                g = e[1];
+                r = e[2];
+            }
             pal[i] = MakeRGBQuad(r, g, b);
         }
         out.SetPalette(pal.data(), 256);
@@ -229,11 +234,11 @@ bool EncodeTGA(CxFile& f, const CxImage& img, QString& error) {
     }
     const bool alpha = img.AlphaIsValid();
     uint8_t hd[kHeaderSize] = {};
-    hd[2] = 2;   // uncompressed true colour
+    hd[2] = 2;  // uncompressed true colour
     PutLe16(hd + 12, uint16_t(w));
     PutLe16(hd + 14, uint16_t(h));
     hd[16] = alpha ? 32 : 24;
-    hd[17] = alpha ? 8 : 0;   // alpha bits; bottom-left origin
+    hd[17] = alpha ? 8 : 0;  // alpha bits; bottom-left origin
     if (!f.WriteAll(hd, sizeof hd)) {
         error = QStringLiteral("Write error");
         return false;

@@ -82,7 +82,7 @@ tmsize_t ProcWrite(thandle_t h, void* buf, tmsize_t n) {
     auto* s = static_cast<Stream*>(h);
     if (!s->out || n < 0) return -1;
     const uint64_t end = s->pos + uint64_t(n);
-    if (end > (uint64_t(1) << 32)) return -1;   // classic TIFF offsets are 32-bit
+    if (end > (uint64_t(1) << 32)) return -1;  // classic TIFF offsets are 32-bit
     if (end > s->out->size()) s->out->resize(size_t(end));
     std::memcpy(s->out->data() + s->pos, buf, size_t(n));
     s->pos = end;
@@ -94,8 +94,10 @@ tmsize_t ProcWrite(thandle_t h, void* buf, tmsize_t n) {
 toff_t ProcSeek(thandle_t h, toff_t off, int whence) {
     auto* s = static_cast<Stream*>(h);
     int64_t base = 0;
-    if (whence == SEEK_CUR) base = int64_t(s->pos);
-    else if (whence == SEEK_END) base = int64_t(s->size);
+    if (whence == SEEK_CUR)
+        base = int64_t(s->pos);
+    else if (whence == SEEK_END)
+        base = int64_t(s->size);
     const int64_t p = base + int64_t(off);
     if (p < 0 || (s->out && p > (int64_t(1) << 32))) return toff_t(-1);
     if (s->out && uint64_t(p) > s->out->size()) {
@@ -146,7 +148,7 @@ struct PageInfo {
     uint32_t w = 0, h = 0;
     uint16_t spp = 1, bps = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
     uint16_t compression = COMPRESSION_NONE, sampleFormat = SAMPLEFORMAT_UINT, orientation = ORIENTATION_TOPLEFT;
-    int alphaSample = -1;   // index of the alpha sample in a pixel, -1 none
+    int alphaSample = -1;  // index of the alpha sample in a pixel, -1 none
     bool associated = false;
 };
 
@@ -328,8 +330,9 @@ void PutDirectRow(const PageInfo& p, CxImage& out, uint32_t y, const uint8_t* sr
             dst[3 * x + 2] = r;
         };
         if (p.bps == 8) {
-            for (uint32_t x = 0; x < w; ++x, src += spp) put(x, src[0], src[1], src[2], alpha ? src[p.alphaSample] : 255);
-        } else {   // 16 bits, host order after libtiff's swapping
+            for (uint32_t x = 0; x < w; ++x, src += spp)
+                put(x, src[0], src[1], src[2], alpha ? src[p.alphaSample] : 255);
+        } else {  // 16 bits, host order after libtiff's swapping
             for (uint32_t x = 0; x < w; ++x, src += 2 * spp) {
                 uint16_t s[3], a16 = 0xffff;
                 std::memcpy(s, src, sizeof s);
@@ -344,7 +347,7 @@ void PutDirectRow(const PageInfo& p, CxImage& out, uint32_t y, const uint8_t* sr
         std::memcpy(dst, src, size_t((uint64_t(w) * outBpp + 7) / 8));
         return;
     }
-    if (p.bps == 2) {   // into 4 bits
+    if (p.bps == 2) {  // into 4 bits
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t v = (src[x >> 2] >> (6 - 2 * (x & 3))) & 3;
             uint8_t& d = dst[x >> 1];
@@ -385,7 +388,7 @@ float HalfToFloat(uint16_t h) {
     if (exp == 0) {
         if (man == 0) {
             bits = sign;
-        } else {   // subnormal: normalise
+        } else {  // subnormal: normalise
             int e = -1;
             do {
                 ++e;
@@ -410,8 +413,7 @@ float HalfToFloat(uint16_t h) {
 double RawSample(const uint8_t* row, uint64_t index, uint32_t bps, uint16_t format) {
     const bool sgn = format == SAMPLEFORMAT_INT, fp = format == SAMPLEFORMAT_IEEEFP;
     switch (bps) {
-    case 8:
-        return sgn ? double(int8_t(row[index])) : double(row[index]);
+    case 8: return sgn ? double(int8_t(row[index])) : double(row[index]);
     case 16: {
         uint16_t v;
         std::memcpy(&v, row + 2 * index, 2);
@@ -447,7 +449,7 @@ double RawSample(const uint8_t* row, uint64_t index, uint32_t bps, uint16_t form
 }
 
 inline uint8_t UnitTo8(double u) {
-    if (!(u > 0)) return 0;   // also NaN
+    if (!(u > 0)) return 0;  // also NaN
     if (u >= 1) return 255;
     return uint8_t(u * 255 + 0.5);
 }
@@ -456,7 +458,7 @@ inline uint8_t UnitTo8(double u) {
 class LabConverter {
 public:
     explicit LabConverter(const float* whiteXy) {
-        double x = 0.3457, y = 0.3585;   // D50 when the file names none
+        double x = 0.3457, y = 0.3585;  // D50 when the file names none
         if (whiteXy && whiteXy[1] > 0.01f && whiteXy[0] > 0.f && whiteXy[0] + whiteXy[1] < 1.f) {
             x = whiteXy[0];
             y = whiteXy[1];
@@ -469,8 +471,9 @@ public:
         static const double Bi[3][3] = {
             {0.9869929, -0.1470543, 0.1599627}, {0.4323053, 0.5183603, 0.0492912}, {-0.0085287, 0.0400428, 0.9684867}};
         static const double D65[3] = {0.95047, 1.0, 1.08883};
-        static const double S[3][3] = {
-            {3.2404542, -1.5371385, -0.4985314}, {-0.9692660, 1.8760108, 0.0415560}, {0.0556434, -0.2040259, 1.0572252}};
+        static const double S[3][3] = {{3.2404542, -1.5371385, -0.4985314},
+                                       {-0.9692660, 1.8760108, 0.0415560},
+                                       {0.0556434, -0.2040259, 1.0572252}};
         double src[3], dst[3];
         for (int i = 0; i < 3; ++i) {
             src[i] = B[i][0] * m_white[0] + B[i][1] * m_white[1] + B[i][2] * m_white[2];
@@ -528,7 +531,8 @@ public:
         uint8_t* alpha = p.alphaSample >= 0 ? m_out.AlphaGetPointer(0, long(lib)) : nullptr;
         const bool separate = p.planar == PLANARCONFIG_SEPARATE;
         auto raw = [&](uint32_t x, uint32_t c, uint16_t format) {
-            return separate ? RawSample(rows[c], x, p.bps, format) : RawSample(rows[0], uint64_t(x) * p.spp + c, p.bps, format);
+            return separate ? RawSample(rows[c], x, p.bps, format)
+                            : RawSample(rows[0], uint64_t(x) * p.spp + c, p.bps, format);
         };
         auto unit = [&](uint32_t x, uint32_t c) {
             const double v = raw(x, c, p.sampleFormat);
@@ -562,7 +566,7 @@ public:
                 dst[3 * x] = UnitTo8((1 - colour(unit(x, 2))) * k);
                 break;
             }
-            default: {   // CIE Lab and its ICC form
+            default: {  // CIE Lab and its ICC form
                 double L, A, B;
                 if (p.sampleFormat == SAMPLEFORMAT_IEEEFP) {
                     L = raw(x, 0, p.sampleFormat);
@@ -571,10 +575,10 @@ public:
                 } else {
                     const double full = std::ldexp(1.0, p.bps);
                     L = raw(x, 0, SAMPLEFORMAT_UINT) * 100 / (full - 1);
-                    if (p.photometric == PHOTOMETRIC_CIELAB) {   // a* and b* signed
+                    if (p.photometric == PHOTOMETRIC_CIELAB) {  // a* and b* signed
                         A = raw(x, 1, SAMPLEFORMAT_INT) * 256 / full;
                         B = raw(x, 2, SAMPLEFORMAT_INT) * 256 / full;
-                    } else {                                     // offset by half the range
+                    } else {  // offset by half the range
                         A = (raw(x, 1, SAMPLEFORMAT_UINT) - full / 2) * 256 / full;
                         B = (raw(x, 2, SAMPLEFORMAT_UINT) - full / 2) * 256 / full;
                     }
@@ -620,8 +624,10 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
     // Bands follow the file's strips or tiles, so no strip is decoded twice,
     // unless one strip alone would make the band too large.
     uint32_t unit = 0;
-    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
-    else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
     if (unit == 0 || unit > p.h) unit = p.h;
     uint32_t band = unit;
     const uint64_t rowBytes = uint64_t(p.w) * 4;
@@ -655,7 +661,9 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
                     cg = Unpremultiply(cg, al);
                     cb = Unpremultiply(cb, al);
                 }
-                dst[0] = cb; dst[1] = cg; dst[2] = cr;
+                dst[0] = cb;
+                dst[1] = cg;
+                dst[2] = cr;
             }
         }
         out.ReportProgress(row + rows, p.h);
@@ -706,8 +714,9 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     uint16_t inkSet = INKSET_CMYK;
     TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
     const bool cmyk = p.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK;
-    const int colours =
-        (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR || lab) ? 3 : cmyk ? 4 : 1;
+    const int colours = (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR || lab) ? 3
+                        : cmyk                                                                          ? 4
+                                                                                                        : 1;
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
@@ -718,7 +727,7 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
                 p.associated = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
             }
         } else if (colours == 3 && p.spp == 4) {
-            p.alphaSample = 3;   // RGBA written without the extra-samples tag
+            p.alphaSample = 3;  // RGBA written without the extra-samples tag
         }
     }
 
@@ -743,12 +752,8 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
                 outBpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
             }
             break;
-        case PHOTOMETRIC_RGB:
-            direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16);
-            break;
-        default:
-            direct = jpegRgb;
-            break;
+        case PHOTOMETRIC_RGB: direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16); break;
+        default: direct = jpegRgb; break;
         }
     }
     // Other depths and sample formats of grey, RGB, Lab and CMYK pages.
@@ -865,9 +870,12 @@ bool WritePage(TIFF* tif, const CxImage& img, QString& error) {
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     uint16_t photometric = PHOTOMETRIC_RGB;
-    if (kind == Kind::Grey) photometric = PHOTOMETRIC_MINISBLACK;
-    else if (kind == Kind::Palette) photometric = PHOTOMETRIC_PALETTE;
-    else if (ycbcr) photometric = PHOTOMETRIC_YCBCR;
+    if (kind == Kind::Grey)
+        photometric = PHOTOMETRIC_MINISBLACK;
+    else if (kind == Kind::Palette)
+        photometric = PHOTOMETRIC_PALETTE;
+    else if (ycbcr)
+        photometric = PHOTOMETRIC_YCBCR;
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
     if (alpha) {
         const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};

@@ -46,7 +46,7 @@ bool ParseHeader(const uint8_t* p, size_t len, Header& hd) {
     size_t pos = 0;
     uint32_t type = 0;
     if (!ReadMbInt(p, len, pos, type) || type != 0) return false;
-    if (pos >= len || p[pos] != 0) return false;   // fixed header: no extensions in type 0
+    if (pos >= len || p[pos] != 0) return false;  // fixed header: no extensions in type 0
     ++pos;
     if (!ReadMbInt(p, len, pos, hd.w) || !ReadMbInt(p, len, pos, hd.h)) return false;
     hd.dataStart = pos;

@@ -48,7 +48,7 @@ struct WmfLib {
     decltype(&::wmf_display_size) display_size = nullptr;
     decltype(&::wmf_play) play = nullptr;
     decltype(&::wmf_gd_function) gd_function = nullptr;
-    QString error;   // empty when loaded
+    QString error;  // empty when loaded
 };
 
 template <typename Fn>
@@ -72,15 +72,15 @@ WmfLib LoadWmf() {
         !Resolve(handle, "wmf_display_size", lib.display_size) || !Resolve(handle, "wmf_play", lib.play) ||
         !Resolve(handle, "wmf_gd_function", lib.gd_function)) {
         WmfLib failed;
-        failed.error = QStringLiteral("WMF: the metafile renderer (%1) lacks a needed function")
-                           .arg(QLatin1String(kWmfLibrary));
+        failed.error =
+            QStringLiteral("WMF: the metafile renderer (%1) lacks a needed function").arg(QLatin1String(kWmfLibrary));
         return failed;
     }
     return lib;
 }
 
 const WmfLib& Wmf() {
-    static const WmfLib lib = LoadWmf();   // thread-safe, once
+    static const WmfLib lib = LoadWmf();  // thread-safe, once
     return lib;
 }
 
@@ -121,7 +121,8 @@ struct MemStream {
 QString FailureText(MemStream& log, const QString& fallback) {
     const QString text = log.Text();
     if (text.contains(QLatin1String("font"), Qt::CaseInsensitive) &&
-        (text.contains(QLatin1String("failed to load")) || text.contains(QLatin1String("fontmap"), Qt::CaseInsensitive)))
+        (text.contains(QLatin1String("failed to load")) ||
+         text.contains(QLatin1String("fontmap"), Qt::CaseInsensitive)))
         return QStringLiteral("The metafile's fonts are not installed.");
     return fallback;
 }
@@ -186,8 +187,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     // decode hint, keeping its proportions.
     double scale = std::min(1.0, double(kWmfMaxSide) / double(std::max(dw, dh)));
     const uint32_t hintW = out.GetDecodeMaxWidth(), hintH = out.GetDecodeMaxHeight();
-    if (hintW > 0 && hintH > 0)
-        scale = std::min(scale, std::max(double(hintW) / dw, double(hintH) / dh));
+    if (hintW > 0 && hintH > 0) scale = std::min(scale, std::max(double(hintW) / dw, double(hintH) / dh));
     const uint32_t w = std::max<uint32_t>(1, uint32_t(std::lround(dw * scale)));
     const uint32_t h = std::max<uint32_t>(1, uint32_t(std::lround(dh * scale)));
     if (!CxImage::CheckDimensions(w, h, 24, true, &error)) return false;

@@ -52,8 +52,7 @@ bool CxImage::Light(long brightness, long contrast) {
     if (brightness == 0 && contrast == 0) return true;
     const double c = (100.0 + double(contrast)) / 100.0;
     uint8_t lut[256];
-    for (int i = 0; i < 256; ++i)
-        lut[i] = IntToByte(std::lround((i - 128) * c + 128.0 + double(brightness)));
+    for (int i = 0; i < 256; ++i) lut[i] = IntToByte(std::lround((i - 128) * c + 128.0 + double(brightness)));
     return ApplyLut(*this, lut);
 }
 
@@ -130,7 +129,8 @@ bool CxImage::Colorize(uint8_t hue, uint8_t sat, float blend) {
     };
     if (IsIndexed()) {
         if (Cancelled()) return false;
-        for (uint32_t i = 0; i < GetNumColors(); ++i) colorize(m_palette[i].rgbBlue, m_palette[i].rgbGreen, m_palette[i].rgbRed);
+        for (uint32_t i = 0; i < GetNumColors(); ++i)
+            colorize(m_palette[i].rgbBlue, m_palette[i].rgbGreen, m_palette[i].rgbRed);
         ReportProgress(1, 1);
         return true;
     }
@@ -154,7 +154,7 @@ bool CxImage::GrayScale() {
         return true;
     }
     CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), 8)) return false;   // grey ramp colour table
+    if (!CreateLike(tmp, GetWidth(), GetHeight(), 8)) return false;  // grey ramp colour table
     tmp.SetGrayPalette();
     const uint32_t w = GetWidth(), h = GetHeight();
     for (uint32_t y = 0; y < h; ++y) {

@@ -114,7 +114,7 @@ bool WindowPass(CxImage& img, long ksize, Fn&& fn) {
     std::vector<const uint8_t*> rows(static_cast<size_t>(k));
     for (uint32_t i = 0; i < h; ++i) {
         if (img.Cancelled()) return false;
-        const long y = long(h) - 1 - long(i);   // display row i
+        const long y = long(h) - 1 - long(i);  // display row i
         // Window rows from the top: display rows i - half .. i - half + k - 1.
         for (long j = 0; j < k; ++j) rows[size_t(j)] = rowPtr(y + half - j);
         uint8_t* dst = indexed ? out.data() : tmp.GetBits(uint32_t(y));
@@ -136,12 +136,24 @@ inline void Sort2(uint8_t& a, uint8_t& b) {
 // Median of nine values (exchange network).
 inline uint8_t Median9(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7,
                        uint8_t p8) {
-    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8);
-    Sort2(p0, p1); Sort2(p3, p4); Sort2(p6, p7);
-    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8);
-    Sort2(p0, p3); Sort2(p5, p8); Sort2(p4, p7);
-    Sort2(p3, p6); Sort2(p1, p4); Sort2(p2, p5);
-    Sort2(p4, p7); Sort2(p4, p2); Sort2(p6, p4);
+    Sort2(p1, p2);
+    Sort2(p4, p5);
+    Sort2(p7, p8);
+    Sort2(p0, p1);
+    Sort2(p3, p4);
+    Sort2(p6, p7);
+    Sort2(p1, p2);
+    Sort2(p4, p5);
+    Sort2(p7, p8);
+    Sort2(p0, p3);
+    Sort2(p5, p8);
+    Sort2(p4, p7);
+    Sort2(p3, p6);
+    Sort2(p1, p4);
+    Sort2(p2, p5);
+    Sort2(p4, p7);
+    Sort2(p4, p2);
+    Sort2(p6, p4);
     Sort2(p4, p2);
     return p4;
 }
@@ -219,7 +231,8 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
         maxAbs = std::max(maxAbs, (long long)std::abs(kernel[i]));
     }
     // 32-bit sums for any kernel a user can type; 64 bits for the rest.
-    if (maxAbs * 255 * k * k < (1ll << 31) && div >= INT32_MIN && div <= INT32_MAX && off >= INT32_MIN + 256 && off <= INT32_MAX - 256) {
+    if (maxAbs * 255 * k * k < (1ll << 31) && div >= INT32_MIN && div <= INT32_MAX && off >= INT32_MIN + 256 &&
+        off <= INT32_MAX - 256) {
         std::vector<int32_t> kv(kernel, kernel + k * k);
         const int32_t d = int32_t(div), o = int32_t(off);
         std::vector<int32_t> acc;

@@ -22,9 +22,9 @@ uint8_t CxNearestColor::Search(int r, int g, int b) const {
     if (m_entries.empty()) return 0;
     const size_t n = m_entries.size();
     // First entry with green >= g, then outwards in both directions.
-    size_t hi = size_t(std::lower_bound(m_entries.begin(), m_entries.end(), g,
-                                        [](const Entry& e, int v) { return e.g < v; }) -
-                       m_entries.begin());
+    size_t hi = size_t(
+        std::lower_bound(m_entries.begin(), m_entries.end(), g, [](const Entry& e, int v) { return e.g < v; }) -
+        m_entries.begin());
     long lo = long(hi) - 1;
     long best = 0x7fffffff;
     int bestIndex = 256;
@@ -72,7 +72,7 @@ uint8_t CxNearestColor::Find(uint8_t r, uint8_t g, uint8_t b) {
     if (m_cellStart.empty()) return Search(r, g, b);
     const size_t cell = (size_t(r >> 3) << 10) | (size_t(g >> 3) << 5) | size_t(b >> 3);
     if (m_cellStart[cell] < 0) {
-        const int cr = (r & ~7) + 4, cg = (g & ~7) + 4, cb = (b & ~7) + 4;   // centre (x2 below)
+        const int cr = (r & ~7) + 4, cg = (g & ~7) + 4, cb = (b & ~7) + 4;  // centre (x2 below)
         long nearest = 0x7fffffff;
         for (const Entry& e : m_entries) {
             const long dr = 2 * e.r - (2 * cr - 1), dg = 2 * e.g - (2 * cg - 1), db = 2 * e.b - (2 * cb - 1);

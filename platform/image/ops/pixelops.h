@@ -28,11 +28,11 @@ private:
         uint8_t index;
     };
     uint8_t Search(int r, int g, int b) const;
-    std::vector<Entry> m_entries;          // sorted by green
+    std::vector<Entry> m_entries;  // sorted by green
     // Candidate lists per colour cell (larger tables only; filled lazily).
-    std::vector<int32_t> m_cellStart;      // offset into m_pool, -1 = not yet listed
+    std::vector<int32_t> m_cellStart;  // offset into m_pool, -1 = not yet listed
     std::vector<uint16_t> m_cellCount = std::vector<uint16_t>(size_t(1) << 15);
-    std::vector<uint8_t> m_pool;           // colour table indices
+    std::vector<uint8_t> m_pool;  // colour table indices
     Entry m_byIndex[256] = {};
 };
 

@@ -45,7 +45,7 @@ void CxImage::FixRedEyes(CRect r) {
     const PixelRef px{*this, GetBpp() == 24};
     const long rows = t1 - t0 + 1;
     for (long t = t0; t <= t1; ++t) {
-        const long y = H - 1 - t;   // library row
+        const long y = H - 1 - t;  // library row
         uint8_t* row = GetBits(uint32_t(y));
         for (long x = x0; x <= x1; ++x) {
             RGBQUAD c = px.Get(row, x, y);

@@ -12,7 +12,7 @@
 void CxImage::RedEyesFix(const QRegion& region, int brightness, int contrast, int tolerance) {
     if (!IsValid() || region.isEmpty()) return;
     const QRect qbox = region.boundingRect();
-    const CRect box = CRect::FromQRect(qbox);   // right / bottom exclusive
+    const CRect box = CRect::FromQRect(qbox);  // right / bottom exclusive
     const long radius = (long(box.right) - long(box.left)) / 2;
     // Nothing to do for a neutral contrast, and no fade can be computed for
     // a region without width.
@@ -51,7 +51,8 @@ void CxImage::RedEyesFix(const QRegion& region, int brightness, int contrast, in
                 }
                 long long grey = (G3[R1] + G3[G1] + G3[B1]) & 255;
                 grey = grey - K[grey];
-                const long long B2 = IntToByte(grey + K[B1]), G2 = IntToByte(grey + K[G1]), R2 = IntToByte(grey + K[R1]);
+                const long long B2 = IntToByte(grey + K[B1]), G2 = IntToByte(grey + K[G1]),
+                                R2 = IntToByte(grey + K[R1]);
                 p[0] = IntToByte((B0 * pf + B2 * qf) / 100);
                 p[1] = IntToByte((G0 * pf + G2 * qf) / 100);
                 p[2] = IntToByte((R2 * qf + R0 * pf) / 100);

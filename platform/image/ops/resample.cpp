@@ -67,8 +67,10 @@ Taps MakeTaps(int srcN, int dstN, Kernel kernel) {
             const int j0 = int(std::floor(s));
             const double f = s - j0;
             if (kernel == Kernel::Linear) {
-                idx[0] = j0; w[0] = 1 - f;
-                idx[1] = j0 + 1; w[1] = f;
+                idx[0] = j0;
+                w[0] = 1 - f;
+                idx[1] = j0 + 1;
+                w[1] = f;
                 n = 2;
             } else {
                 for (int k = -1; k <= 2; ++k) {
@@ -93,7 +95,7 @@ Taps MakeTaps(int srcN, int dstN, Kernel kernel) {
             sum += out[k];
             if (out[k] > out[big]) big = k;
         }
-        out[big] += kOne - sum;   // exact unity gain
+        out[big] += kOne - sum;  // exact unity gain
         t.start[size_t(i)] = first;
         t.count[size_t(i)] = run;
     }
@@ -219,14 +221,14 @@ private:
 // demand and kept in a small ring (taps of consecutive output rows overlap),
 // so the whole plane is never filtered into one big intermediate buffer.
 // Returns false when cancelled.
-bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw,
-                   int dh, int ch, Kernel kernel, CxImage& progress) {
+bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw, int dh,
+                   int ch, Kernel kernel, CxImage& progress) {
     const Taps tx = MakeTaps(sw, dw, kernel);
     const Taps ty = MakeTaps(sh, dh, kernel);
     const size_t bytes = size_t(dw) * size_t(ch);
     const size_t ringRows = size_t(std::max(ty.maxTaps, 1));
-    std::unique_ptr<uint8_t[]> ring(new uint8_t[bytes * ringRows]);   // every row is written before it is read
-    std::vector<int> tag(ringRows, -1);                                // source row held by each slot
+    std::unique_ptr<uint8_t[]> ring(new uint8_t[bytes * ringRows]);  // every row is written before it is read
+    std::vector<int> tag(ringRows, -1);                              // source row held by each slot
     std::unique_ptr<int[]> acc(new int[bytes]);
 #if defined(__SSE2__)
     std::optional<PairedTaps3> paired;
@@ -238,11 +240,14 @@ bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t
         if (tag[slot] != sy) {
             const uint8_t* s = src + size_t(sy) * srcStride;
 #if defined(__SSE2__)
-            if (paired) paired->Row(s, row, dw);
+            if (paired)
+                paired->Row(s, row, dw);
             else
 #endif
-            if (ch == 3) HorizontalRow<3>(s, row, dw, tx);
-            else HorizontalRow<1>(s, row, dw, tx);
+                if (ch == 3)
+                HorizontalRow<3>(s, row, dw, tx);
+            else
+                HorizontalRow<1>(s, row, dw, tx);
             tag[slot] = sy;
         }
         return row;
@@ -363,7 +368,9 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
                 uint8_t* d = widened.GetBits(uint32_t(y));
                 for (int x = 0; x < sw; ++x, d += 3) {
                     const RGBQUAD c = BlindGetPixelColor(x, y, false);
-                    d[0] = c.rgbBlue; d[1] = c.rgbGreen; d[2] = c.rgbRed;
+                    d[0] = c.rgbBlue;
+                    d[1] = c.rgbGreen;
+                    d[2] = c.rgbRed;
                 }
             }
             src = &widened;

@@ -74,6 +74,6 @@ private:
     long m_w, m_h;
     int m_method;
     int m_overflow;
-    bool m_background;   // positions outside take the background colour
+    bool m_background;  // positions outside take the background colour
     int m_bg[4];
 };

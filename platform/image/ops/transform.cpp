@@ -23,8 +23,7 @@ bool CxImage::CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t
         return false;
     }
     tmp.CopyInfoFrom(*this);
-    if (m_palette && tmp.m_palette && tmp.GetBpp() == GetBpp())
-        std::memcpy(tmp.m_palette, m_palette, GetPaletteSize());
+    if (m_palette && tmp.m_palette && tmp.GetBpp() == GetBpp()) std::memcpy(tmp.m_palette, m_palette, GetPaletteSize());
     return true;
 }
 
@@ -65,9 +64,18 @@ inline void CopyPixel(const uint8_t* srow, uint32_t sx, uint8_t* drow, uint32_t 
 // turn of `turns` quarters clockwise; W, H are the source's size.
 inline void TurnSource(int turns, uint32_t W, uint32_t H, uint32_t x, uint32_t y, uint32_t& sx, uint32_t& sy) {
     switch (turns) {
-    case 1: sx = W - 1 - y; sy = x; break;           // clockwise
-    case 3: sx = y; sy = H - 1 - x; break;           // counter-clockwise
-    default: sx = W - 1 - x; sy = H - 1 - y; break;  // half turn
+    case 1:
+        sx = W - 1 - y;
+        sy = x;
+        break;  // clockwise
+    case 3:
+        sx = y;
+        sy = H - 1 - x;
+        break;  // counter-clockwise
+    default:
+        sx = W - 1 - x;
+        sy = H - 1 - y;
+        break;  // half turn
     }
 }
 
@@ -208,10 +216,10 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
 
     for (uint32_t yl = 0; yl < nh; ++yl) {
         if (Cancelled()) return false;
-        const double dy = double(nh - 1 - yl) - dcy;   // display row offset
+        const double dy = double(nh - 1 - yl) - dcy;  // display row offset
         const double dx0 = -dcx;
         double sx = dx0 * c + dy * s + scx;
-        double sy = double(H - 1) - (-dx0 * s + dy * c + scy);   // library row
+        double sy = double(H - 1) - (-dx0 * s + dy * c + scy);  // library row
         uint8_t* drow = tmp.GetBits(yl);
         uint8_t* arow = dalpha ? dalpha + size_t(yl) * nw : nullptr;
         if (indexed) {
@@ -265,8 +273,7 @@ bool CxImage::Flip() {
             m_lastError = tmp.GetLastError();
             return false;
         }
-        for (uint32_t y = 0; y < h; ++y)
-            std::memcpy(tmp.m_alpha + size_t(h - 1 - y) * w, m_alpha + size_t(y) * w, w);
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(tmp.m_alpha + size_t(h - 1 - y) * w, m_alpha + size_t(y) * w, w);
     }
     return FinishInto(tmp, nullptr);
 }
@@ -355,4 +362,6 @@ bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) 
     return FinishInto(tmp, iDst);
 }
 
-bool CxImage::Crop(const CRect& rect, CxImage* iDst) { return Crop(rect.left, rect.top, rect.right, rect.bottom, iDst); }
+bool CxImage::Crop(const CRect& rect, CxImage* iDst) {
+    return Crop(rect.left, rect.top, rect.right, rect.bottom, iDst);
+}

@@ -16,13 +16,9 @@ constexpr int kMaxPaperNameLength = 64;
 
 }  // namespace
 
-QString CQtPrinterService::DefaultPrinterName() const {
-    return QPrinterInfo::defaultPrinterName();
-}
+QString CQtPrinterService::DefaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
 
-QStringList CQtPrinterService::PrinterNames() const {
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList CQtPrinterService::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
 
 std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const {
     if (!QPrinterInfo::availablePrinterNames().contains(name)) return std::nullopt;
@@ -48,8 +44,8 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
         QPageLayout layout = printer.pageLayout();
         layout.setUnits(QPageLayout::Millimeter);
         const QMarginsF min = layout.minimumMargins();
-        paper.marginsTenthMm = QMargins(ToTenthMm(min.left()), ToTenthMm(min.top()),
-                                        ToTenthMm(min.right()), ToTenthMm(min.bottom()));
+        paper.marginsTenthMm = QMargins(ToTenthMm(min.left()), ToTenthMm(min.top()), ToTenthMm(min.right()),
+                                        ToTenthMm(min.bottom()));
         caps.papers.push_back(paper);
     }
     const QPageSize def = info.defaultPageSize();

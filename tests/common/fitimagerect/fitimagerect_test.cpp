@@ -30,16 +30,15 @@ TEST(FitImageRect, Table) {
         {4, 5, CRect(0, 0, 2, 3), CRect(0, 0, 2, 2)},
         {150, 100, CRect(0, 0, 199, 100), CRect(24, 0, 174, 100)},
         // Huge values do not overflow.
-        {2000000000, 1000000000, CRect(0, 0, 2000000000, 2000000000),
-         CRect(0, 500000000, 2000000000, 1500000000)},
+        {2000000000, 1000000000, CRect(0, 0, 2000000000, 2000000000), CRect(0, 500000000, 2000000000, 1500000000)},
         // Degenerate input gives an empty rectangle at the frame's centre.
         {0, 100, CRect(0, 0, 100, 100), CRect(50, 50, 50, 50)},
         {100, 100, CRect(0, 0, 0, 100), CRect(0, 50, 0, 50)},
         {-5, 100, CRect(0, 0, 100, 100), CRect(50, 50, 50, 50)},
     };
     for (const FitCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " in " << c.frame.Width() << "x"
-                                          << c.frame.Height());
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " in " << c.frame.Width() << "x" << c.frame.Height());
         const CRect r = FitImageRect(c.width, c.height, c.frame);
         EXPECT_EQ(r, c.expected) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }

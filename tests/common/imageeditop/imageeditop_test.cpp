@@ -2,10 +2,10 @@
 // scale, the archive form (16-bit and 32-bit), free-rotation encoding, the
 // octree quantizer and red-eye removal. Rows count from the TOP here.
 
+#include "common/imageeditop.h"
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "common/imageeditop.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/pictures.h"
 
@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <vector>
-
 
 namespace {
 
@@ -27,8 +26,12 @@ RGBQUAD Ten(int x, int y) {
     return Rgb(i * 24, 250 - i * 20, (i * 50) % 256);
 }
 CxImage Distinct24(int w = 40, int h = 30) { return Make24(w, h, Distinct); }
-CxImage Dot() { return Make24(7, 7, [](int x, int y) { return x == 3 && y == 3 ? Rgb(250, 250, 250) : Rgb(20, 40, 60); }); }
-CxImage Grey24() { return Make24(6, 4, [](int x, int y) { return Rgb(60 + x * 10, 60 + x * 10, 60 + x * 10 + y); }); }
+CxImage Dot() {
+    return Make24(7, 7, [](int x, int y) { return x == 3 && y == 3 ? Rgb(250, 250, 250) : Rgb(20, 40, 60); });
+}
+CxImage Grey24() {
+    return Make24(6, 4, [](int x, int y) { return Rgb(60 + x * 10, 60 + x * 10, 60 + x * 10 + y); });
+}
 CxImage Depth(uint32_t bpp) {
     CxImage img = Make24(12, 6, Ten);
     if (bpp < 24) {
@@ -62,49 +65,69 @@ std::vector<ReplayCase> ReplayCases() {
     using R = ImageEditOp::Result;
     return {
         {"marker", {0, 5, 5, 5, 5}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"crop", {1, 10, 20, 110, 220}, [] { return Distinct24(120, 240); },
+        {"crop",
+         {1, 10, 20, 110, 220},
+         [] { return Distinct24(120, 240); },
          [](const CxImage& out, const CxImage& src, float s) {
              const int l = int(10 * s), t = int(20 * s);
              EXPECT_EQ(out.GetWidth(), uint32_t(110 * s) - uint32_t(l));
              EXPECT_EQ(out.GetHeight(), uint32_t(220 * s) - uint32_t(t));
              EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, l, t));
          }},
-        {"crop clipped", {1, -50, 20, 5000, 25}, [] { return Distinct24(); },
+        {"crop clipped",
+         {1, -50, 20, 5000, 25},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float s) {
              EXPECT_EQ(out.GetWidth(), 40u);
              EXPECT_EQ(out.GetHeight(), uint32_t(25 * s) - uint32_t(20 * s));
              EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, 0, int(20 * s)));
          }},
         {"crop outside refused", {1, 500, 500, 900, 900}, [] { return Distinct24(); }, Unchanged, R::Refused},
-        {"quarter right", {2, 9000}, [] { return Distinct24(30, 20); },
+        {"quarter right",
+         {2, 9000},
+         [] { return Distinct24(30, 20); },
          [](const CxImage& out, const CxImage& src, float) {
              ASSERT_EQ(out.GetWidth(), 20u);
              ASSERT_EQ(out.GetHeight(), 30u);
              EXPECT_EQ(PixelAt(out, 19, 0), PixelAt(src, 0, 0));
          }},
-        {"half turn", {2, 18000}, [] { return Distinct24(30, 20); },
+        {"half turn",
+         {2, 18000},
+         [] { return Distinct24(30, 20); },
          [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 29, 19), PixelAt(src, 0, 0)); }},
-        {"quarter left", {2, 27000}, [] { return Distinct24(30, 20); },
+        {"quarter left",
+         {2, 27000},
+         [] { return Distinct24(30, 20); },
          [](const CxImage& out, const CxImage& src, float) {
              ASSERT_EQ(out.GetWidth(), 20u);
              EXPECT_EQ(PixelAt(out, 0, 29), PixelAt(src, 0, 0));
          }},
         {"no turn 0", {2, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
         {"no turn 36000", {2, 36000}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"free 45 white", {2, 45000, 255, 255, 255}, [] { return Make24(20, 10, [](int, int) { return Rgb(0, 0, 0); }); },
+        {"free 45 white",
+         {2, 45000, 255, 255, 255},
+         [] { return Make24(20, 10, [](int, int) { return Rgb(0, 0, 0); }); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(out.GetWidth(), 22u);
              EXPECT_EQ(PixelAt(out, 0, 0), Rgb(255, 255, 255));
              EXPECT_EQ(PixelAt(out, 11, 11), Rgb(0, 0, 0));
          }},
-        {"flip", {3, 1, 0}, [] { return Distinct24(); },
+        {"flip",
+         {3, 1, 0},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 3, 29), PixelAt(src, 3, 0)); }},
-        {"mirror", {3, 0, 1}, [] { return Distinct24(); },
+        {"mirror",
+         {3, 0, 1},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 39, 2), PixelAt(src, 0, 2)); }},
-        {"flip and mirror", {3, 1, 1}, [] { return Distinct24(); },
+        {"flip and mirror",
+         {3, 1, 1},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) { EXPECT_EQ(PixelAt(out, 39, 29), PixelAt(src, 0, 0)); }},
         {"flip none", {3, 0, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"colorize low bytes", {4, 0x100 + 170, 0x200 + 200}, [] { return Grey24(); },
+        {"colorize low bytes",
+         {4, 0x100 + 170, 0x200 + 200},
+         [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              ref.Colorize(170, 200, 1.0f);
@@ -112,77 +135,109 @@ std::vector<ReplayCase> ReplayCases() {
              EXPECT_GT(PixelAt(out, 0, 0).rgbBlue, PixelAt(out, 0, 0).rgbRed);
          }},
         {"levels neutral", {5, 0, 0, 100}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"levels gamma only", {5, 0, 0, 150}, [] { return Distinct24(); },
+        {"levels gamma only",
+         {5, 0, 0, 150},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              ref.Gamma(1.5f);
              EXPECT_TRUE(Same(out, ref));
              EXPECT_FALSE(Same(out, src));
          }},
-        {"levels negative brightness", {5, -30, 0, 100}, [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
+        {"levels negative brightness",
+         {5, -30, 0, 100},
+         [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 1, 1), Rgb(70, 0, 170)); }},
-        {"levels gamma 0", {5, 10, 0, 0}, [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
+        {"levels gamma 0",
+         {5, 10, 0, 0},
+         [] { return Make24(2, 2, [](int, int) { return Rgb(100, 20, 200); }); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 1, 1), Rgb(110, 30, 210)); }},
-        {"balance", {6, -20, 0, 30}, [] { return Make24(2, 2, [](int, int) { return Rgb(10, 20, 230); }); },
+        {"balance",
+         {6, -20, 0, 30},
+         [] { return Make24(2, 2, [](int, int) { return Rgb(10, 20, 230); }); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 0, 0), Rgb(0, 20, 255)); }},
         {"balance none", {6, 0, 0, 0}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"greyscale", {7}, [] { return Distinct24(); },
+        {"greyscale",
+         {7},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(out.GetBpp(), 8u);
              EXPECT_TRUE(out.IsGrayScale());
          }},
         {"greyscale of grey", {7}, [] { return Depth(1); }, Unchanged, R::Unchanged},
-        {"black and white", {8}, [] { return Distinct24(); },
+        {"black and white",
+         {8},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(out.GetBpp(), 1u); }},
         {"black and white of 1 bit", {8}, [] { return Depth(1); }, Unchanged, R::Unchanged},
-        {"16 colours of 8 bits", {9}, [] { return Depth(8); },
+        {"16 colours of 8 bits",
+         {9},
+         [] { return Depth(8); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 4u);
-             for (int y = 0; y < 6; ++y)   // ten colours fit: every pixel keeps its colour
+             for (int y = 0; y < 6; ++y)  // ten colours fit: every pixel keeps its colour
                  for (int x = 0; x < 12; ++x) EXPECT_EQ(PixelAt(out, x, y), PixelAt(src, x, y));
          }},
-        {"16 colours of 1 bit", {9}, [] { return Depth(1); },
+        {"16 colours of 1 bit",
+         {9},
+         [] { return Depth(1); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 4u);
              EXPECT_EQ(PixelAt(out, 5, 5), PixelAt(src, 5, 5));
          }},
         {"16 colours of 4 bits", {9}, [] { return Depth(4); }, Unchanged, R::Unchanged},
-        {"256 colours of 24 bits", {10}, [] { return Depth(24); },
+        {"256 colours of 24 bits",
+         {10},
+         [] { return Depth(24); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 8u);
              EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
-        {"256 colours of 4 bits", {10}, [] { return Depth(4); },
+        {"256 colours of 4 bits",
+         {10},
+         [] { return Depth(4); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 8u);
              EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
-        {"true colour", {11}, [] { return Depth(4); },
+        {"true colour",
+         {11},
+         [] { return Depth(4); },
          [](const CxImage& out, const CxImage& src, float) {
              EXPECT_EQ(out.GetBpp(), 24u);
              EXPECT_EQ(PixelAt(out, 7, 3), PixelAt(src, 7, 3));
          }},
         {"true colour of 24", {11}, [] { return Depth(24); }, Unchanged, R::Unchanged},
-        {"noise", {12, 30}, [] { return Grey24(); },
+        {"noise",
+         {12, 30},
+         [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage again(src);
              again.Noise(30);
-             EXPECT_TRUE(Same(out, again));   // the same record, the same picture
+             EXPECT_TRUE(Same(out, again));  // the same record, the same picture
              EXPECT_FALSE(Same(out, src));
          }},
-        {"median", {13, 3}, [] { return Dot(); },
+        {"median",
+         {13, 3},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(20, 40, 60)); }},
         {"median 1", {13, 1}, [] { return Dot(); }, Unchanged, R::Unchanged},
-        {"erode", {14}, [] { return Dot(); },
+        {"erode",
+         {14},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(20, 40, 60)); }},
-        {"dilate", {15}, [] { return Dot(); },
+        {"dilate",
+         {15},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(PixelAt(out, 4, 4), Rgb(250, 250, 250));
              EXPECT_EQ(PixelAt(out, 2, 2), Rgb(20, 40, 60));
          }},
         {"blur 0", {16, 0}, [] { return Dot(); }, Unchanged, R::Unchanged},
         {"blur -3", {16, -3}, [] { return Dot(); }, Unchanged, R::Unchanged},
-        {"blur 3", {16, 3}, [] { return Dot(); },
+        {"blur 3",
+         {16, 3},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
              for (int i = 0; i < 3; ++i) ref.Filter(kBlur, 3, 9, 0);
@@ -191,50 +246,71 @@ std::vector<ReplayCase> ReplayCases() {
              once.Filter(kBlur, 3, 9, 0);
              EXPECT_FALSE(Same(out, once));
          }},
-        {"soften", {17, 1}, [] { return Dot(); },
+        {"soften",
+         {17, 1},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(PixelAt(out, 3, 3), Rgb(135, 145, 155)); }},
-        {"sharpen", {18, 1}, [] { return Dot(); },
+        {"sharpen",
+         {18, 1},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(PixelAt(out, 3, 3), Rgb(255, 255, 255));
              EXPECT_EQ(PixelAt(out, 2, 2), Rgb(0, 10, 32));
          }},
-        {"edge", {19, 1}, [] { return Dot(); },
+        {"edge",
+         {19, 1},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(PixelAt(out, 0, 0), Rgb(0, 0, 0));
              EXPECT_EQ(PixelAt(out, 3, 3), Rgb(255, 255, 255));
          }},
-        {"emboss", {20, 1}, [] { return Dot(); },
+        {"emboss",
+         {20, 1},
+         [] { return Dot(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_EQ(PixelAt(out, 0, 0), Rgb(127, 127, 127));
-             EXPECT_EQ(PixelAt(out, 2, 2), Rgb(255, 255, 255));   // the dot at its bottom-right
+             EXPECT_EQ(PixelAt(out, 2, 2), Rgb(255, 255, 255));  // the dot at its bottom-right
              EXPECT_EQ(PixelAt(out, 4, 4), Rgb(0, 0, 0));
          }},
-        {"transparent colour from the top row", {21, 0, 10, 0}, [] { return Distinct24(40, 100); },
+        {"transparent colour from the top row",
+         {21, 0, 10, 0},
+         [] { return Distinct24(40, 100); },
          [](const CxImage& out, const CxImage& src, float s) {
              EXPECT_EQ(out.GetTransIndex(), 0);
              EXPECT_EQ(out.GetTransColor(), PixelAt(src, int(10 * s), 0));
              EXPECT_TRUE(Same(out, src));
          }},
-        {"transparent index of a paletted picture", {21, 0, 4, 2}, [] { return Depth(8); },
+        {"transparent index of a paletted picture",
+         {21, 0, 4, 2},
+         [] { return Depth(8); },
          [](const CxImage& out, const CxImage& src, float s) {
              const int x = int(4 * s), y = int(2 * s);
              EXPECT_EQ(out.GetTransIndex(), src.GetPixelIndex(x, long(src.GetHeight()) - 1 - y));
          }},
-        {"transparent point outside", {21, 0, 10, 5000}, [] { return Distinct24(); },
-         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(out.GetTransIndex(), -1); }, R::Refused},
-        {"transparency cleared", {21, 1}, [] {
+        {"transparent point outside",
+         {21, 0, 10, 5000},
+         [] { return Distinct24(); },
+         [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(out.GetTransIndex(), -1); },
+         R::Refused},
+        {"transparency cleared",
+         {21, 1},
+         [] {
              CxImage i = Distinct24();
              i.SetTransIndex(0);
              return i;
          },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(out.GetTransIndex(), -1); }},
-        {"alpha create and opacity", {22, 0, 0x380}, [] { return Distinct24(); },
+        {"alpha create and opacity",
+         {22, 0, 0x380},
+         [] { return Distinct24(); },
          [](const CxImage& out, const CxImage&, float) {
              EXPECT_TRUE(out.AlphaIsValid());
              EXPECT_EQ(out.AlphaGet(3, 3), 255);
              EXPECT_EQ(out.AlphaGetMax(), 0x80);
          }},
-        {"alpha delete", {22, 1}, [] {
+        {"alpha delete",
+         {22, 1},
+         [] {
              CxImage i = Distinct24();
              i.AlphaCreate();
              i.AlphaSetMax(10);
@@ -244,7 +320,9 @@ std::vector<ReplayCase> ReplayCases() {
              EXPECT_FALSE(out.AlphaIsValid());
              EXPECT_EQ(out.AlphaGetMax(), 255);
          }},
-        {"alpha strip over white", {22, 2}, [] {
+        {"alpha strip over white",
+         {22, 2},
+         [] {
              CxImage i = Make24(2, 2, [](int, int) { return Rgb(0, 0, 0); });
              i.AlphaCreate();
              i.AlphaSet(0, 1, 0);
@@ -255,7 +333,9 @@ std::vector<ReplayCase> ReplayCases() {
              EXPECT_EQ(PixelAt(out, 0, 0), Rgb(255, 255, 255));
              EXPECT_EQ(PixelAt(out, 1, 1), Rgb(0, 0, 0));
          }},
-        {"alpha invert", {22, 3}, [] {
+        {"alpha invert",
+         {22, 3},
+         [] {
              CxImage i = Distinct24();
              i.AlphaCreate();
              i.AlphaSet(0, 0, 200);
@@ -263,17 +343,19 @@ std::vector<ReplayCase> ReplayCases() {
          },
          [](const CxImage& out, const CxImage&, float) { EXPECT_EQ(out.AlphaGet(0, 0), 55); }},
         {"alpha invert without alpha", {22, 3}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"alpha from darkness", {22, 4}, [] {
-             return Make24(2, 1, [](int x, int) { return x ? Rgb(255, 255, 255) : Rgb(0, 0, 0); });
-         },
+        {"alpha from darkness",
+         {22, 4},
+         [] { return Make24(2, 1, [](int x, int) { return x ? Rgb(255, 255, 255) : Rgb(0, 0, 0); }); },
          [](const CxImage& out, const CxImage& src, float) {
-             EXPECT_EQ(out.AlphaGet(0, 0), 255);   // dark becomes opaque
+             EXPECT_EQ(out.AlphaGet(0, 0), 255);  // dark becomes opaque
              EXPECT_EQ(out.AlphaGet(1, 0), 0);
              EXPECT_EQ(out.GetBpp(), 24u);
              EXPECT_EQ(PixelAt(out, 0, 0), PixelAt(src, 0, 0));
          }},
         {"alpha sub-operation 9", {22, 9}, [] { return Distinct24(); }, Unchanged, R::Unchanged},
-        {"red eye", {23, 2, 2, 9, 9}, [] { return Make24(20, 20, [](int, int) { return Rgb(200, 50, 40); }); },
+        {"red eye",
+         {23, 2, 2, 9, 9},
+         [] { return Make24(20, 20, [](int, int) { return Rgb(200, 50, 40); }); },
          [](const CxImage& out, const CxImage&, float s) {
              const int lo = int(2 * s), hi = int(9 * s);
              EXPECT_EQ(PixelAt(out, lo, lo), Rgb(45, 50, 40));
@@ -297,7 +379,7 @@ TEST(EditReplay, EveryOperationCodeAtFullAndHalfScale) {
             QString msg;
             EXPECT_EQ(c.rec.Replay(img, s, 1, &msg), c.expected) << msg.toStdString();
             c.check(img, src, s);
-            EXPECT_EQ(img.GetOrignWidth(), 777u);   // the full-size header survives every edit
+            EXPECT_EQ(img.GetOrignWidth(), 777u);  // the full-size header survives every edit
         }
     }
 }
@@ -333,7 +415,7 @@ TEST(EditReplay, ListReplayGoesOnPastRefusedRecordsAndGeometryOnlyPicksCropAndRo
     EXPECT_EQ(notes.size(), 1);
     EXPECT_EQ(img.GetWidth(), 10u);
     EXPECT_EQ(img.GetHeight(), 5u);
-    EXPECT_EQ(img.GetBpp(), 24u);   // greyscale skipped
+    EXPECT_EQ(img.GetBpp(), 24u);  // greyscale skipped
 
     CxImage all = Distinct24(40, 30);
     EXPECT_TRUE(ReplayImageEdits(all, ops, 1.0f, 1));
@@ -349,9 +431,21 @@ TEST(EditReplay, ListReplayGoesOnPastRefusedRecordsAndGeometryOnlyPicksCropAndRo
 TEST(EditReplay, HostileParametersStayInsideThePicture) {
     const int32_t big = 2147483647, small = -2147483647 - 1;
     const ImageEditOp recs[] = {
-        {1, small, small, big, big}, {1, big, big, small, small}, {2, big, big, big, big}, {2, small},
-        {5, small, big, small}, {6, big, small, big}, {12, big}, {13, big}, {16, big}, {20, big},
-        {21, 0, big, small}, {21, 0, small, big}, {22, big, big}, {23, small, small, big, big}, {23, big, big, big, big},
+        {1, small, small, big, big},
+        {1, big, big, small, small},
+        {2, big, big, big, big},
+        {2, small},
+        {5, small, big, small},
+        {6, big, small, big},
+        {12, big},
+        {13, big},
+        {16, big},
+        {20, big},
+        {21, 0, big, small},
+        {21, 0, small, big},
+        {22, big, big},
+        {23, small, small, big, big},
+        {23, big, big, big, big},
     };
     for (const ImageEditOp& r : recs) {
         for (float s : {1.0f, 0.5f, 1e30f}) {
@@ -363,7 +457,8 @@ TEST(EditReplay, HostileParametersStayInsideThePicture) {
     }
     // A picture without pixels is left alone by every code.
     CxImage empty;
-    for (int32_t op = 0; op <= 23; ++op) EXPECT_NE(ImageEditOp(op, 1, 1, 1, 1).Replay(empty, 1.0f, 1), ImageEditOp::Result::Done);
+    for (int32_t op = 0; op <= 23; ++op)
+        EXPECT_NE(ImageEditOp(op, 1, 1, 1, 1).Replay(empty, 1.0f, 1), ImageEditOp::Result::Done);
 }
 
 // ------------------------------------------------------------------- rotation codes
@@ -380,7 +475,7 @@ TEST(EditRotation, FreeRotationsThatLookLikeTurnCodesAreEncodedApart) {
     const auto r9 = ImageEditOp::DecodeRotation(369000);
     EXPECT_FALSE(r9.quarter);
     EXPECT_FLOAT_EQ(r9.degrees, 9.0f);
-    EXPECT_TRUE(ImageEditOp::DecodeRotation(9000).quarter);   // old records read as before
+    EXPECT_TRUE(ImageEditOp::DecodeRotation(9000).quarter);  // old records read as before
     EXPECT_FLOAT_EQ(ImageEditOp::DecodeRotation(90000).degrees, 90.0f);
 
     // 9 degrees as a free rotation grows the picture; the old code still turns.
@@ -401,13 +496,12 @@ TEST(EditRotation, FreeRotationsThatLookLikeTurnCodesAreEncodedApart) {
 // ------------------------------------------------------------------- archive form
 
 TEST(EditRecordArchive, WideRecordsKeepEverySignedValue) {
-    ImageEditOpList ops = {std::make_shared<ImageEditOp>(5, -200, -150, 250),
-                           std::make_shared<ImageEditOp>(6, -255, 0, 255),
-                           std::make_shared<ImageEditOp>(2, 396000, 1, 2, 3),
-                           std::make_shared<ImageEditOp>(1, 70000, 0, 140000, -1)};
+    ImageEditOpList ops = {
+        std::make_shared<ImageEditOp>(5, -200, -150, 250), std::make_shared<ImageEditOp>(6, -255, 0, 255),
+        std::make_shared<ImageEditOp>(2, 396000, 1, 2, 3), std::make_shared<ImageEditOp>(1, 70000, 0, 140000, -1)};
     const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.11); });
     ASSERT_EQ(bytes.size(), 4 + 4 * 20);
-    EXPECT_EQ(bytes.mid(4, 8), QByteArray("\x05\x00\x00\x00\x38\xff\xff\xff", 8));   // 5, -200 little-endian
+    EXPECT_EQ(bytes.mid(4, 8), QByteArray("\x05\x00\x00\x00\x38\xff\xff\xff", 8));  // 5, -200 little-endian
     CArchive in(bytes);
     ImageEditOpList back;
     SerializeImageEdits(in, back, 2.11);
@@ -417,13 +511,12 @@ TEST(EditRecordArchive, WideRecordsKeepEverySignedValue) {
 }
 
 TEST(EditRecordArchive, NarrowRecordsOfOlderFilesSignExtendOnlySignedParameters) {
-    ImageEditOpList ops = {std::make_shared<ImageEditOp>(5, -20, -150, 150),
-                           std::make_shared<ImageEditOp>(6, -255, 7, -1),
-                           std::make_shared<ImageEditOp>(2, 36000, 255, 0, 255),
-                           std::make_shared<ImageEditOp>(1, 40000, 0, 70000, 65535)};
+    ImageEditOpList ops = {
+        std::make_shared<ImageEditOp>(5, -20, -150, 150), std::make_shared<ImageEditOp>(6, -255, 7, -1),
+        std::make_shared<ImageEditOp>(2, 36000, 255, 0, 255), std::make_shared<ImageEditOp>(1, 40000, 0, 70000, 65535)};
     const QByteArray bytes = ArchiveBytes([&](CArchive& ar) { SerializeImageEdits(ar, ops, 2.10); });
     ASSERT_EQ(bytes.size(), 4 + 4 * 10);
-    EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x05\x00\xec\xff", 4));   // 5, -20 as 16 bits
+    EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x05\x00\xec\xff", 4));  // 5, -20 as 16 bits
     CArchive in(bytes);
     ImageEditOpList back;
     SerializeImageEdits(in, back, 2.10);
@@ -431,7 +524,7 @@ TEST(EditRecordArchive, NarrowRecordsOfOlderFilesSignExtendOnlySignedParameters)
     EXPECT_EQ(*back[0], ImageEditOp(5, -20, -150, 150));
     EXPECT_EQ(*back[1], ImageEditOp(6, -255, 7, -1));
     EXPECT_EQ(*back[2], ImageEditOp(2, 36000, 255, 0, 255));
-    EXPECT_EQ(*back[3], ImageEditOp(1, 40000, 0, 4464, 65535));   // 70000 keeps its low 16 bits
+    EXPECT_EQ(*back[3], ImageEditOp(1, 40000, 0, 4464, 65535));  // 70000 keeps its low 16 bits
 
     EXPECT_FALSE(ImageEditOp::HasWideParameters(2.10));
     EXPECT_FALSE(ImageEditOp::HasWideParameters(1.55));
@@ -487,7 +580,7 @@ TEST(OctreeQuantizer, SmallPicturesGiveTheirOwnColours) {
         EXPECT_TRUE(found) << i;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 10);
-    EXPECT_EQ(table[10], RGBQUAD{});   // the rest stays zeroed
+    EXPECT_EQ(table[10], RGBQUAD{});  // the rest stays zeroed
 
     // The same colours from a paletted picture, through its colour table.
     for (uint32_t bpp : {4u, 8u}) {
@@ -557,12 +650,12 @@ TEST(RedEye, FixRedEyesWorksOnExactlyTheSelectedRows) {
     const RGBQUAD red = Rgb(200, 50, 40), fixed = Rgb(45, 50, 40), dull = Rgb(40, 50, 40);
     struct Case {
         CRect r;
-        int x0, y0, x1, y1;   // expected changed block, edges included (x0 > x1: none)
+        int x0, y0, x1, y1;  // expected changed block, edges included (x0 > x1: none)
     };
     const Case cases[] = {
-        {{1, 1, 2, 2}, 1, 1, 2, 2},      {{0, 0, 0, 0}, 0, 0, 0, 0},     {{3, 4, 5, 5}, 3, 4, 5, 5},
-        {{-5, -5, 1, 100}, 0, 0, 1, 5},  {{2, 2, 1, 4}, 1, 0, 0, -1},    {{2, 3, 4, 2}, 1, 0, 0, -1},
-        {{6, 0, 9, 9}, 1, 0, 0, -1},     {{0, 6, 9, 9}, 1, 0, 0, -1},
+        {{1, 1, 2, 2}, 1, 1, 2, 2},     {{0, 0, 0, 0}, 0, 0, 0, 0},  {{3, 4, 5, 5}, 3, 4, 5, 5},
+        {{-5, -5, 1, 100}, 0, 0, 1, 5}, {{2, 2, 1, 4}, 1, 0, 0, -1}, {{2, 3, 4, 2}, 1, 0, 0, -1},
+        {{6, 0, 9, 9}, 1, 0, 0, -1},    {{0, 6, 9, 9}, 1, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom);
@@ -585,12 +678,14 @@ TEST(RedEye, PalettedPicturesAndColourTests) {
     EXPECT_EQ(PixelAt(pal, 0, 0), Rgb(45, 50, 40));
     EXPECT_EQ(PixelAt(pal, 1, 0), Rgb(200, 50, 40));
 
-    const CxImage img = Make24(3, 1, [](int x, int) { return x == 0 ? Rgb(200, 60, 50) : x == 1 ? Rgb(200, 50, 50) : Rgb(200, 40, 60); });
+    const CxImage img = Make24(3, 1, [](int x, int) {
+        return x == 0 ? Rgb(200, 60, 50) : x == 1 ? Rgb(200, 50, 50) : Rgb(200, 40, 60);
+    });
     EXPECT_TRUE(img.CheckColorIsRed(0, 0, 30));
-    EXPECT_FALSE(img.CheckColorIsRed(1, 0, 30));   // green equals blue
+    EXPECT_FALSE(img.CheckColorIsRed(1, 0, 30));  // green equals blue
     EXPECT_TRUE(img.CheckColorIsRed(2, 0, 30));
     EXPECT_FALSE(img.CheckColorIsRed(2, 0, 200));
-    EXPECT_FALSE(img.CheckColorIsRed(5, 0, 30));   // outside
+    EXPECT_FALSE(img.CheckColorIsRed(5, 0, 30));  // outside
     EXPECT_EQ(CxImage::IntToByte(300), 255);
     EXPECT_EQ(CxImage::IntToByte(-5), 0);
     EXPECT_EQ(CxImage::IntToByte(77), 77);
@@ -608,7 +703,7 @@ TEST(RedEye, RegionFixFadesFromTheCentre) {
     const int grey = 200 / 3 + 50 / 3 + 40 / 3;
     EXPECT_EQ(img.GetPixelColor(5, 5, false), Rgb(grey, grey, grey));
     EXPECT_EQ(img.GetPixelColor(0, 5, false), Rgb(200, 50, 40));
-    EXPECT_EQ(img.GetPixelColor(0, 0, false), Rgb(200, 50, 40));   // beyond the radius
+    EXPECT_EQ(img.GetPixelColor(0, 0, false), Rgb(200, 50, 40));  // beyond the radius
     const RGBQUAD mid = img.GetPixelColor(3, 5, false);
     EXPECT_LT(mid.rgbRed, 200);
     EXPECT_GT(mid.rgbRed, grey);

@@ -78,8 +78,8 @@ TEST(TextFont, LogFontIsSixtyLittleEndianBytesAndRoundTrips) {
     const LOGFONTA lf = SampleLogFont();
     const auto bytes = LogFontToBytes(lf);
     ASSERT_EQ(bytes.size(), 60u);
-    const uint8_t head[] = {0xE8, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0x84, 0x03, 0, 0, 0x7C, 0xFC, 0xFF, 0xFF,
-                            0xBC, 0x02, 0, 0, 1, 1, 0, 134, 3, 2, 1, 0x22, 'A', 'r', 'i', 'a', 'l', 0};
+    const uint8_t head[] = {0xE8, 0xFF, 0xFF, 0xFF, 7, 0, 0,   0, 0x84, 0x03, 0,    0,   0x7C, 0xFC, 0xFF, 0xFF, 0xBC,
+                            0x02, 0,    0,    1,    1, 0, 134, 3, 2,    1,    0x22, 'A', 'r',  'i',  'a',  'l',  0};
     EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof(head)), 0);
     EXPECT_EQ(LogFontFromBytes(bytes.data()), lf);
 

@@ -57,7 +57,7 @@ private:
 
 class RefreshTarget : public QObject {
 public:
-    std::vector<int> refreshes;   // repeat counts
+    std::vector<int> refreshes;  // repeat counts
     bool event(QEvent* e) override {
         if (e->type() == CFolderRefreshEvent::Type()) {
             refreshes.push_back(static_cast<CFolderRefreshEvent*>(e)->RepeatCount());

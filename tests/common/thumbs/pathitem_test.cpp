@@ -16,7 +16,7 @@ struct SplitCase {
     const char* drive;
     const char* dir;
     const char* title;
-    const char* ext;        // without dot
+    const char* ext;  // without dot
     const char* fileName;
     const char* driveDir;
     bool relative;
@@ -49,26 +49,58 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PathSplit,
     ::testing::Values(
         // Windows style, as stored by the programs on Windows.
-        SplitCase{"C:\\Photos\\a.b.JPG", "C:", "\\Photos\\", "a.b", "JPG", "a.b.JPG", "C:\\Photos\\", false, true,
+        SplitCase{"C:\\Photos\\a.b.JPG",
+                  "C:",
+                  "\\Photos\\",
+                  "a.b",
+                  "JPG",
+                  "a.b.JPG",
+                  "C:\\Photos\\",
+                  false,
+                  true,
                   {"Photos"}},
         SplitCase{"C:\\README", "C:", "\\", "README", "", "README", "C:\\", false, true, {}},
-        SplitCase{"C:/Mixed/dir\\f.gif", "C:", "\\Mixed\\dir\\", "f", "gif", "f.gif", "C:\\Mixed\\dir\\", false, true,
+        SplitCase{"C:/Mixed/dir\\f.gif",
+                  "C:",
+                  "\\Mixed\\dir\\",
+                  "f",
+                  "gif",
+                  "f.gif",
+                  "C:\\Mixed\\dir\\",
+                  false,
+                  true,
                   {"Mixed", "dir"}},
         SplitCase{"photos\\x.png", "", "photos\\", "x", "png", "x.png", "photos\\", true, false, {"photos"}},
-        SplitCase{"\\\\server\\share\\f.jpg", "", "\\\\server\\share\\", "f", "jpg", "f.jpg", "\\\\server\\share\\",
-                  false, false, {"server", "share"}},
+        SplitCase{"\\\\server\\share\\f.jpg",
+                  "",
+                  "\\\\server\\share\\",
+                  "f",
+                  "jpg",
+                  "f.jpg",
+                  "\\\\server\\share\\",
+                  false,
+                  false,
+                  {"server", "share"}},
         SplitCase{"\\Photos\\f.jpg", "", "\\Photos\\", "f", "jpg", "f.jpg", "\\Photos\\", false, false, {"Photos"}},
         // Native paths: only '/' separates.
         SplitCase{"/home/u/a.b.JPG", "", "/home/u/", "a.b", "JPG", "a.b.JPG", "/home/u/", false, true, {"home", "u"}},
         SplitCase{"photos/x.png", "", "photos/", "x", "png", "x.png", "photos/", true, false, {"photos"}},
         SplitCase{"/tmp/we\\ird.jpg", "", "/tmp/", "we\\ird", "jpg", "we\\ird.jpg", "/tmp/", false, true, {"tmp"}},
-        SplitCase{"/tmp/dir.d/file", "", "/tmp/dir.d/", "file", "", "file", "/tmp/dir.d/", false, true,
-                  {"tmp", "dir.d"}},
+        SplitCase{
+            "/tmp/dir.d/file", "", "/tmp/dir.d/", "file", "", "file", "/tmp/dir.d/", false, true, {"tmp", "dir.d"}},
         // No title: the extension stays empty (a dot file has no extension).
         SplitCase{"/tmp/.hidden", "", "/tmp/", "", "", "", "/tmp/", false, true, {"tmp"}},
         SplitCase{"/photos/", "", "/photos/", "", "", "", "/photos/", false, true, {"photos"}},
-        SplitCase{"\"/tmp/My Photos/a.jpg\"", "", "/tmp/My Photos/", "a", "jpg", "a.jpg", "/tmp/My Photos/", false,
-                  true, {"tmp", "My Photos"}},
+        SplitCase{"\"/tmp/My Photos/a.jpg\"",
+                  "",
+                  "/tmp/My Photos/",
+                  "a",
+                  "jpg",
+                  "a.jpg",
+                  "/tmp/My Photos/",
+                  false,
+                  true,
+                  {"tmp", "My Photos"}},
         SplitCase{"", "", "", "", "", "", "", false, false, {}}));
 
 TEST(PathArguments, ParsesSwitchesValuesAndQuotes) {
@@ -123,12 +155,13 @@ TEST(ExtensionFilter, MatchesWithoutRegardToCase) {
         const char* list;
         bool match;
     } cases[] = {
-        {"x.JpG", "bmp;gif;jpg", true},   {"x.jpeg", "bmp;gif;jpg", false}, {"/a/x", "*", true},
-        {"/a/x.psd", "*", true},          {"/a/x.png", "", false},          {"/a/x.png", ";;png;", true},
-        {"C:\\P\\x.TIF", "tif", true},    {"/a.jpg/x", "jpg", false},       {"/a/x.", "jpg", false},
+        {"x.JpG", "bmp;gif;jpg", true}, {"x.jpeg", "bmp;gif;jpg", false}, {"/a/x", "*", true},
+        {"/a/x.psd", "*", true},        {"/a/x.png", "", false},          {"/a/x.png", ";;png;", true},
+        {"C:\\P\\x.TIF", "tif", true},  {"/a.jpg/x", "jpg", false},       {"/a/x.", "jpg", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MatchExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.list)), c.match) << c.path << " " << c.list;
+        EXPECT_EQ(MatchExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.list)), c.match)
+            << c.path << " " << c.list;
         EXPECT_EQ(CFilteredPathItem(QString::fromUtf8(c.path)).MatchesFilter(QString::fromUtf8(c.list)), c.match);
     }
 }

@@ -19,15 +19,30 @@ namespace {
 // Little-endian bytes, written out field by field.
 class Bytes {
 public:
-    Bytes& u8(uint8_t v) { m_b.append(char(v)); return *this; }
+    Bytes& u8(uint8_t v) {
+        m_b.append(char(v));
+        return *this;
+    }
     Bytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
     Bytes& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
-    Bytes& raw(const char* s) { m_b.append(s); return *this; }
-    Bytes& str(const char* s) { return u8(uint8_t(strlen(s))).raw(s); }   // short 8-bit archive string
+    Bytes& raw(const char* s) {
+        m_b.append(s);
+        return *this;
+    }
+    Bytes& str(const char* s) { return u8(uint8_t(strlen(s))).raw(s); }  // short 8-bit archive string
     Bytes& info(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, uint32_t sizeImage, int32_t ppm,
                 uint32_t clrUsed = 0) {
-        return u32(40).u32(uint32_t(w)).u32(uint32_t(h)).u16(1).u16(bpp).u32(compression).u32(sizeImage)
-            .u32(uint32_t(ppm)).u32(uint32_t(ppm)).u32(clrUsed).u32(0);
+        return u32(40)
+            .u32(uint32_t(w))
+            .u32(uint32_t(h))
+            .u16(1)
+            .u16(bpp)
+            .u32(compression)
+            .u32(sizeImage)
+            .u32(uint32_t(ppm))
+            .u32(uint32_t(ppm))
+            .u32(clrUsed)
+            .u32(0);
     }
     const QByteArray& get() const { return m_b; }
 
@@ -133,11 +148,17 @@ TEST(ThumbCacheFile, ReadsItBack) {
 
 TEST(ThumbCacheFile, EightBitTextIsGbkAndOtherTextWide) {
     // Written on Windows: 8-bit strings in the GBK code page.
-    const QString folder = QStringLiteral("C:\\\u7167\u7247\\");   // C:\照片\ (GBK d5d5 c6ac)
+    const QString folder = QStringLiteral("C:\\\u7167\u7247\\");  // C:\照片\ (GBK d5d5 c6ac)
     QByteArray gbk = GoldenFile();
-    gbk.replace(QByteArray("\x03/p/", 4), QByteArray("\x08" "C:\\\xd5\xd5\xc6\xac\\", 9));
-    gbk.replace(QByteArray("\x08/p/a.bmp", 9), QByteArray("\x0d" "C:\\\xd5\xd5\xc6\xac\\a.bmp", 14));
-    gbk.replace(QByteArray("\x08/p/b.bmp", 9), QByteArray("\x0d" "C:\\\xd5\xd5\xc6\xac\\b.bmp", 14));
+    gbk.replace(QByteArray("\x03/p/", 4), QByteArray("\x08"
+                                                     "C:\\\xd5\xd5\xc6\xac\\",
+                                                     9));
+    gbk.replace(QByteArray("\x08/p/a.bmp", 9), QByteArray("\x0d"
+                                                          "C:\\\xd5\xd5\xc6\xac\\a.bmp",
+                                                          14));
+    gbk.replace(QByteArray("\x08/p/b.bmp", 9), QByteArray("\x0d"
+                                                          "C:\\\xd5\xd5\xc6\xac\\b.bmp",
+                                                          14));
     ThumbCacheRead r = ParseThumbCache(gbk, &folder);
     ASSERT_EQ(r.status, ThumbCacheRead::Read) << r.error.toStdString();
     EXPECT_EQ(r.objects[1]->GetPath(), folder + QStringLiteral("b.bmp"));
@@ -153,9 +174,9 @@ TEST(ThumbCacheFile, EightBitTextIsGbkAndOtherTextWide) {
 
 TEST(ThumbCacheFile, FilesThatAreNoCacheOfThisFolder) {
     const QString other = QStringLiteral("/P/");
-    EXPECT_EQ(ParseThumbCache(GoldenFile(), &other).status, ThumbCacheRead::NoCache);   // case counts
+    EXPECT_EQ(ParseThumbCache(GoldenFile(), &other).status, ThumbCacheRead::NoCache);  // case counts
     QByteArray header = GoldenFile();
-    header.replace(1, 5, "IMAGE");   // the header's case does not
+    header.replace(1, 5, "IMAGE");  // the header's case does not
     EXPECT_EQ(ParseThumbCache(header, &kFolder).status, ThumbCacheRead::Read);
     header.replace(1, 5, "Imago");
     EXPECT_EQ(ParseThumbCache(header, &kFolder).status, ThumbCacheRead::NoCache);
@@ -213,37 +234,73 @@ TEST(ThumbCacheFile, RefusesDamagedAndHostileFiles) {
         {"schema 1", patched(schemaAt, QByteArray("\x01\x00", 2))},
         {"count beyond the bytes", patched(countAt, QByteArray("\xfe\xff", 2))},
         {"32-bit count", patched(countAt, QByteArray("\xff\xff\xff\xff\xff\x7f", 6))},
-        {"second reference to one object", patched(golden.indexOf(QByteArray("\x01\x80", 2)), QByteArray("\x02\x00", 2))},
+        {"second reference to one object",
+         patched(golden.indexOf(QByteArray("\x01\x80", 2)), QByteArray("\x02\x00", 2))},
         {"null object", OneObject("a.bmp", "/p/a.bmp", GoodRecord).left(21 + 4 + 2) + QByteArray(120, '\0')},
         {"path elsewhere", OneObject("passwd", "/etc/passwd", GoodRecord)},
         {"name climbing out", OneObject("../a.bmp", "/p/../a.bmp", GoodRecord)},
         {"name with a folder", OneObject("x/a.bmp", "/p/x/a.bmp", GoodRecord)},
-        {"header size 41", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).u32(41).raw("0123456789012345678901234567890123456789");
-         })},
-        {"no pixels", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(54).u16(0).u16(0).u32(54).info(0, 0, 24, 0, 0, 0).info(1, 1, 24, 0, 0, 0);
-         })},
-        {"huge picture", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(30000, 30000, 24, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
-         })},
-        {"rows beyond the bytes", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(64, 64, 24, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
-         })},
-        {"stated size beyond the bytes", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 24, 0, 0x7fffffff, 0).u32(0).info(1, 1, 24, 0, 0, 0);
-         })},
-        {"colour table too long", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 8, 0, 0, 0, 300);
-             for (int i = 0; i < 300; ++i) b.u32(0);
-             b.u32(0).info(1, 1, 8, 0, 0, 0);
-         })},
-        {"bit count 7", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 7, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
-         })},
-        {"run-length rows", OneObject("a.bmp", "/p/a.bmp", [](Bytes& b) {
-             b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 8, 1, 4, 0, 1).u32(0).u32(0).info(1, 1, 8, 0, 0, 0);
-         })},
+        {"header size 41", OneObject("a.bmp", "/p/a.bmp",
+                                     [](Bytes& b) {
+                                         b.raw("BM").u32(58).u16(0).u16(0).u32(54).u32(41).raw(
+                                             "0123456789012345678901234567890123456789");
+                                     })},
+        {"no pixels",
+         OneObject("a.bmp", "/p/a.bmp",
+                   [](Bytes& b) {
+                       b.raw("BM").u32(54).u16(0).u16(0).u32(54).info(0, 0, 24, 0, 0, 0).info(1, 1, 24, 0, 0, 0);
+                   })},
+        {"huge picture", OneObject("a.bmp", "/p/a.bmp",
+                                   [](Bytes& b) {
+                                       b.raw("BM")
+                                           .u32(58)
+                                           .u16(0)
+                                           .u16(0)
+                                           .u32(54)
+                                           .info(30000, 30000, 24, 0, 0, 0)
+                                           .u32(0)
+                                           .info(1, 1, 24, 0, 0, 0);
+                                   })},
+        {"rows beyond the bytes",
+         OneObject(
+             "a.bmp", "/p/a.bmp",
+             [](Bytes& b) {
+                 b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(64, 64, 24, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
+             })},
+        {"stated size beyond the bytes", OneObject("a.bmp", "/p/a.bmp",
+                                                   [](Bytes& b) {
+                                                       b.raw("BM")
+                                                           .u32(58)
+                                                           .u16(0)
+                                                           .u16(0)
+                                                           .u32(54)
+                                                           .info(1, 1, 24, 0, 0x7fffffff, 0)
+                                                           .u32(0)
+                                                           .info(1, 1, 24, 0, 0, 0);
+                                                   })},
+        {"colour table too long", OneObject("a.bmp", "/p/a.bmp",
+                                            [](Bytes& b) {
+                                                b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 8, 0, 0, 0, 300);
+                                                for (int i = 0; i < 300; ++i) b.u32(0);
+                                                b.u32(0).info(1, 1, 8, 0, 0, 0);
+                                            })},
+        {"bit count 7",
+         OneObject("a.bmp", "/p/a.bmp",
+                   [](Bytes& b) {
+                       b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 7, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
+                   })},
+        {"run-length rows", OneObject("a.bmp", "/p/a.bmp",
+                                      [](Bytes& b) {
+                                          b.raw("BM")
+                                              .u32(58)
+                                              .u16(0)
+                                              .u16(0)
+                                              .u32(54)
+                                              .info(1, 1, 8, 1, 4, 0, 1)
+                                              .u32(0)
+                                              .u32(0)
+                                              .info(1, 1, 8, 0, 0, 0);
+                                      })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

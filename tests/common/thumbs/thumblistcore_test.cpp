@@ -2,8 +2,8 @@
 // to the list, the cache file across visits, files that go away or do not
 // decode, pausing, stopping, and refreshes from the watcher.
 
-#include "common/thumbs/thumbcache.h"
 #include "common/thumbs/thumblistcore.h"
+#include "common/thumbs/thumbcache.h"
 
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
@@ -33,8 +33,8 @@ protected:
     // count small pictures p00.png, p01.png, ...
     void MakePictures(int count, int w = 16, int h = 12) {
         for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(WritePicture(Path(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0'))), w, h,
-                                     ImageFormat::Png));
+            ASSERT_TRUE(
+                WritePicture(Path(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0'))), w, h, ImageFormat::Png));
     }
     static bool AllLoaded(const CThumbListCore& core) {
         for (int i = 0; i < core.GetItemCount(); ++i)
@@ -253,7 +253,7 @@ TEST_F(ThumbListCoreTest, SortsByNameTypeSizeAndTime) {
         for (int i = 0; i < core.GetItemCount(); ++i) out << core.GetItem(i)->GetFileName();
         return out.join(QLatin1Char(','));
     };
-    EXPECT_EQ(order(), QStringLiteral("A.jpg,b.png,c.bmp"));   // names without regard to case
+    EXPECT_EQ(order(), QStringLiteral("A.jpg,b.png,c.bmp"));  // names without regard to case
     core.m_bSortByType = true;
     core.Sort(CThumbListCore::kSortName);
     EXPECT_EQ(order(), QStringLiteral("c.bmp,A.jpg,b.png"));
@@ -282,8 +282,7 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
     // A deleted one goes.
     ASSERT_TRUE(QFile::remove(Path("p02.png")));
     ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 4; }, 3000));
-    for (int i = 0; i < core.GetItemCount(); ++i)
-        EXPECT_NE(core.GetItem(i)->GetFileName(), QStringLiteral("p02.png"));
+    for (int i = 0; i < core.GetItemCount(); ++i) EXPECT_NE(core.GetItem(i)->GetFileName(), QStringLiteral("p02.png"));
 
     // Watching another folder drops this one.
     QTemporaryDir other;

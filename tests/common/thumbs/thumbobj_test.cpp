@@ -1,8 +1,8 @@
 // Thumbnails as they are made, fitted, drawn and stored; their badge colours.
 
+#include "common/thumbs/thumbobj.h"
 #include "common/thumbs/extensioncolor.h"
 #include "common/thumbs/thumblistitem.h"
-#include "common/thumbs/thumbobj.h"
 
 #include "platform/image/ximagebmp.h"
 #include "tests/common/thumbs/thumbtestutil.h"
@@ -34,13 +34,13 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
         ImageFormat format;
         int thumbW, thumbH;
     } cases[] = {
-        {"big.jpg", 4000, 3000, ImageFormat::Jpg, 85, 63},   // reduced decode, then fitted
+        {"big.jpg", 4000, 3000, ImageFormat::Jpg, 85, 63},  // reduced decode, then fitted
         {"tall.png", 600, 2400, ImageFormat::Png, 20, 80},
-        {"small.gif", 60, 40, ImageFormat::Gif, 60, 40},     // never enlarged
+        {"small.gif", 60, 40, ImageFormat::Gif, 60, 40},  // never enlarged
         {"icon.ico", 32, 32, ImageFormat::Ico, 32, 32},
         {"wide.tif", 3000, 2000, ImageFormat::Tif, 85, 56},
         {"upper.JPEG", 170, 160, ImageFormat::Jpg, 85, 80},
-        {"thin.bmp", 5000, 10, ImageFormat::Bmp, 85, 1},     // at least one pixel high
+        {"thin.bmp", 5000, 10, ImageFormat::Bmp, 85, 1},  // at least one pixel high
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +178,7 @@ TEST(ExtensionColors, BadgeByExtension) {
     EXPECT_EQ(LookupExtensionColor(QStringLiteral(".PSD")), RGB(255, 255, 222));
     EXPECT_EQ(LookupExtensionColor(QStringLiteral(".Tiff")), RGB(189, 203, 231));
     EXPECT_EQ(LookupExtensionColor(QStringLiteral(".xyz")), RGB(255, 255, 255));
-    EXPECT_EQ(LookupExtensionColor(QStringLiteral("png")), RGB(255, 255, 255));   // the dot belongs to it
+    EXPECT_EQ(LookupExtensionColor(QStringLiteral("png")), RGB(255, 255, 255));  // the dot belongs to it
 }
 
 }  // namespace

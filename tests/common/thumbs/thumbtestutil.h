@@ -63,7 +63,7 @@ class CRecordingHost : public IThumbListHost {
 public:
     int firstVisible = 0;
     int selected = 0;
-    std::vector<int> ready;      // indices as thumbnails arrived
+    std::vector<int> ready;  // indices as thumbnails arrived
     std::vector<int> removed;
     QStringList statusTexts;
     int itemsChanged = 0;

@@ -19,7 +19,11 @@ using omb_test::FakeProgress;
 using omb_test::WritePicture;
 
 TEST(BatchResize, RulesOfTheResizeStep) {
-    struct Case { int w, h; ResizeRule rule; CSize out; };
+    struct Case {
+        int w, h;
+        ResizeRule rule;
+        CSize out;
+    };
     const Case cases[] = {
         // aspect on, restrict width (height governs), pixels
         {1600, 1200, {0, 600, 0, false, true, true, false}, {800, 600}},
@@ -45,8 +49,8 @@ TEST(BatchResize, RulesOfTheResizeStep) {
         {100, 100, {0, 0, 0, true, false, true, false}, {0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ComputeResize(c.w, c.h, c.rule), c.out) << c.w << "x" << c.h << " -> " << c.rule.width << "x"
-                                                          << c.rule.height;
+        EXPECT_EQ(ComputeResize(c.w, c.h, c.rule), c.out)
+            << c.w << "x" << c.h << " -> " << c.rule.width << "x" << c.rule.height;
 }
 
 namespace {
@@ -106,7 +110,7 @@ TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     options.OnSpecifyName();
     options.m_nFormat = 1;
     ASSERT_TRUE(WritePicture(Out("photo0000.jpg"), 4, 4, 0, ImageFormat::Jpg));
-    QDir(out.path()).mkdir(QStringLiteral("Photo0002.JPG"));   // sub-folders do not count
+    QDir(out.path()).mkdir(QStringLiteral("Photo0002.JPG"));  // sub-folders do not count
     const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp"), AddPicture("c.bmp")});
     EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
     EXPECT_EQ(res.written, 1);
@@ -130,12 +134,19 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
     EXPECT_EQ(res.written, 2);
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0000.JPG"), QStringLiteral("Photo0001.JPG")}));
     const QStringList expected = {
-        QStringLiteral("modal Export Progress"), QStringLiteral("pos 0"), QStringLiteral("range 0 2 1"),
-        QStringLiteral("pos 0"), QStringLiteral("text Export image file:"), QStringLiteral("pump"),
+        QStringLiteral("modal Export Progress"),
+        QStringLiteral("pos 0"),
+        QStringLiteral("range 0 2 1"),
+        QStringLiteral("pos 0"),
+        QStringLiteral("text Export image file:"),
+        QStringLiteral("pump"),
         QStringLiteral("text Export image file:\r\n[a.bmp]"),
-        QStringLiteral("text Export image file:\r\n[a.bmp] as [Photo0000.JPG]"), QStringLiteral("pump"),
-        QStringLiteral("step"), QStringLiteral("text Export image file:\r\n[b.bmp]"),
-        QStringLiteral("text Export image file:\r\n[b.bmp] as [Photo0001.JPG]"), QStringLiteral("pump"),
+        QStringLiteral("text Export image file:\r\n[a.bmp] as [Photo0000.JPG]"),
+        QStringLiteral("pump"),
+        QStringLiteral("step"),
+        QStringLiteral("text Export image file:\r\n[b.bmp]"),
+        QStringLiteral("text Export image file:\r\n[b.bmp] as [Photo0001.JPG]"),
+        QStringLiteral("pump"),
         QStringLiteral("step"),
     };
     EXPECT_EQ(log, expected);
@@ -179,7 +190,7 @@ TEST_F(BatchTest, OwnFoldersAskAboutTheSourceItselfAndNoWritesNothing) {
 // Names that differ only in case are different files here: only the exact
 // target is asked about (numbered names still skip case variants, above).
 TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
-    options.m_nFormat = 1;   // ".JPG"
+    options.m_nFormat = 1;  // ".JPG"
     ASSERT_TRUE(WritePicture(Out("photo.jpg"), 2, 2, 0, ImageFormat::Jpg));
     QFile other(Out("photo.jpg"));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
@@ -189,7 +200,7 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
 
     auto res = exporter.Run(rows);
     EXPECT_EQ(res.written, 1);
-    EXPECT_EQ(boxes.Count(), 1);   // the closing message only
+    EXPECT_EQ(boxes.Count(), 1);  // the closing message only
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("photo.JPG"), QStringLiteral("photo.jpg")}));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), before);
@@ -219,14 +230,14 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     res = exporter.Run(rows);
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.stop, CBatchExporter::Stop::OverwriteCancel);
-    EXPECT_EQ(boxes.Count(), 3);   // two questions and the closing message
+    EXPECT_EQ(boxes.Count(), 3);  // two questions and the closing message
     EXPECT_EQ(boxes.Last().text, QStringLiteral("1 files saved to [%1]!").arg(out.path()));
 }
 
 TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     options.OnSpecifyName();
     options.m_nFormat = 5;
-    progress.cancelAtPump = 4;   // the first pump is before the first picture
+    progress.cancelAtPump = 4;  // the first pump is before the first picture
     std::vector<BatchRow> rows;
     for (int i = 0; i < 6; ++i) rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i)));
     for (int workers : {1, 3}) {
@@ -297,8 +308,8 @@ TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
     for (int y = 0; y < H; ++y) {
         uint8_t* row = photo.GetBits(uint32_t(y));
         for (int x = 0; x < W; ++x) {
-            row[3 * x] = uint8_t(40 + x * 180 / W);             // blue across
-            row[3 * x + 1] = uint8_t(30 + y * 200 / H);         // green up
+            row[3 * x] = uint8_t(40 + x * 180 / W);      // blue across
+            row[3 * x + 1] = uint8_t(30 + y * 200 / H);  // green up
             row[3 * x + 2] = uint8_t(200 - (x + y) * 150 / (W + H));
         }
     }
@@ -348,9 +359,9 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     CxImage t, u;
     ASSERT_TRUE(t.LoadFormat(Out("t.JPG"), ImageFormat::Jpg));
     ASSERT_TRUE(u.LoadFormat(Out("u.JPG"), ImageFormat::Jpg));
-    EXPECT_EQ(t.GetWidth(), 10u);    // turned to 40 x 80, then height 20 keeps the aspect
+    EXPECT_EQ(t.GetWidth(), 10u);  // turned to 40 x 80, then height 20 keeps the aspect
     EXPECT_EQ(t.GetHeight(), 20u);
-    EXPECT_EQ(u.GetWidth(), 40u);    // any other turn value: no turn
+    EXPECT_EQ(u.GetWidth(), 40u);  // any other turn value: no turn
     EXPECT_EQ(u.GetHeight(), 20u);
     EXPECT_EQ(t.GetXDPI(), 150);
     EXPECT_EQ(t.GetYDPI(), 200);

@@ -9,9 +9,7 @@ using namespace ombrevane;
 
 namespace {
 const QString kSection = QStringLiteral("Export Option");
-void Store(const char* key, const QString& value) {
-    CProfile::WriteProfileString(kSection, QLatin1String(key), value);
-}
+void Store(const char* key, const QString& value) { CProfile::WriteProfileString(kSection, QLatin1String(key), value); }
 }  // namespace
 
 TEST(ExportOptions, FirstStartTakesTheDefaults) {
@@ -39,8 +37,8 @@ TEST(ExportOptions, FirstStartTakesTheDefaults) {
     EXPECT_FALSE(c.prefixEdit);
     EXPECT_TRUE(c.folderEdit);
     EXPECT_TRUE(c.selectFolder);
-    EXPECT_FALSE(c.widthEdit || c.heightEdit || c.unitList || c.allowStretch || c.aspectRatio ||
-                 c.restrictWidth || c.restrictHeight || c.qualityList);
+    EXPECT_FALSE(c.widthEdit || c.heightEdit || c.unitList || c.allowStretch || c.aspectRatio || c.restrictWidth ||
+                 c.restrictHeight || c.qualityList);
     EXPECT_FALSE(c.optionButton);
     EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Photo0001.###,Photo0002.###,Photo0003.###,..."));
 }
@@ -82,13 +80,13 @@ TEST(ExportOptions, StoredValuesAndTheEnablingRules) {
     EXPECT_FALSE(o.m_bRestrictWidth);
     EXPECT_TRUE(o.Controls().widthEdit);
     EXPECT_FALSE(o.Controls().heightEdit);
-    o.OnRestrictHeight();   // a click on the set box leaves it set
+    o.OnRestrictHeight();  // a click on the set box leaves it set
     EXPECT_TRUE(o.m_bRestrictHeight);
 
-    o.OnAspectRatio();      // off: both edits, no restrict checks
+    o.OnAspectRatio();  // off: both edits, no restrict checks
     EXPECT_TRUE(o.Controls().widthEdit && o.Controls().heightEdit);
     EXPECT_FALSE(o.Controls().restrictWidth || o.Controls().restrictHeight);
-    o.OnResizeImage();      // off: everything of the group disabled
+    o.OnResizeImage();  // off: everything of the group disabled
     EXPECT_FALSE(o.Controls().widthEdit || o.Controls().aspectRatio || o.Controls().qualityList);
 }
 
@@ -116,9 +114,9 @@ TEST(ExportOptions, SaveWritesTheFifteenValuesUnderTheirNames) {
     const QStringList keys = ini.childKeys();
     EXPECT_EQ(keys.size(), 15);
     const std::pair<const char*, const char*> values[] = {
-        {"SaveFolder", "/tmp/out"}, {"SavePrifix", "-1"},   {"SaveFormat", "5"},     {"JpegQuality", "90"},
-        {"XResolution", "72"},      {"YResolution", "72"},  {"ResizeImage", "1"},    {"ResizeWidth", "800"},
-        {"ResizeHeight", "600"},    {"Unit", "0"},          {"AllowStretch", "1"},   {"AspectRatio", "0"},
+        {"SaveFolder", "/tmp/out"}, {"SavePrifix", "-1"},    {"SaveFormat", "5"},   {"JpegQuality", "90"},
+        {"XResolution", "72"},      {"YResolution", "72"},   {"ResizeImage", "1"},  {"ResizeWidth", "800"},
+        {"ResizeHeight", "600"},    {"Unit", "0"},           {"AllowStretch", "1"}, {"AspectRatio", "0"},
         {"RestrictWidth", "1"},     {"RestrictHeight", "1"}, {"Quality", "1"},
     };
     for (const auto& [key, value] : values)
@@ -132,9 +130,9 @@ TEST(ExportOptions, SaveWritesTheFifteenValuesUnderTheirNames) {
 
 TEST(ExportOptions, ImageTypesAndIntegerReading) {
     const std::pair<const char*, uint32_t> types[] = {
-        {"a.BMP", 1}, {"a.gif", 2}, {"a.jpg", 3}, {"a.JPEG", 3}, {"a.jpe", 3}, {"a.png", 4}, {"a.ico", 5},
-        {"a.tif", 6}, {"a.tiff", 6}, {"a.tga", 7}, {"a.pcx", 8}, {"a.wbmp", 9}, {"a.wmf", 10}, {"a.emf", 10},
-        {"a.j2k", 0}, {"noext", 0}, {"dir.jpg/file", 0},
+        {"a.BMP", 1},  {"a.gif", 2},  {"a.jpg", 3},  {"a.JPEG", 3}, {"a.jpe", 3},        {"a.png", 4},
+        {"a.ico", 5},  {"a.tif", 6},  {"a.tiff", 6}, {"a.tga", 7},  {"a.pcx", 8},        {"a.wbmp", 9},
+        {"a.wmf", 10}, {"a.emf", 10}, {"a.j2k", 0},  {"noext", 0},  {"dir.jpg/file", 0},
     };
     for (const auto& [path, code] : types) EXPECT_EQ(GetImageTypeFromExt(QLatin1String(path)), code) << path;
     EXPECT_EQ(AtoI(QStringLiteral("  -42x")), -42);

@@ -23,9 +23,13 @@ CPoint RotateAbout(CPoint p, CPoint c, double deg) {
 }  // namespace
 
 TEST(WatermarkGeometry, MoveToStoresDistancesPercentagesAndSpinsForEveryAnchor) {
-    FakePage page;   // picture (10, 20, 1010, 520), zoom 1
+    FakePage page;  // picture (10, 20, 1010, 520), zoom 1
     const CRect r(60, 70, 260, 110);
-    struct Case { int anchor; AnchoredRect ar; float hp, vp; };
+    struct Case {
+        int anchor;
+        AnchoredRect ar;
+        float hp, vp;
+    };
     const Case cases[] = {
         {AnchorTopLeft, {50, 50, 250, 90}, 5.f, 10.f},
         {AnchorTopRight, {950, 50, 750, 90}, 75.f, 10.f},
@@ -85,7 +89,7 @@ TEST(WatermarkGeometry, PixelOffsetsAtBottomRightRoundTripThroughThePanel) {
     CDrawImage img(CRect(), &page);
     img.m_nAnchor = AnchorBottomRight;
     img.m_nHUnit = img.m_nVUnit = UnitPixels;
-    const CRect r(900, 400, 1000, 510);   // 10 from the right and bottom edges
+    const CRect r(900, 400, 1000, 510);  // 10 from the right and bottom edges
     img.MoveTo(r, &page);
     EXPECT_EQ(page.spinX, 10);
     EXPECT_EQ(page.spinY, 10);
@@ -154,12 +158,16 @@ TEST(WatermarkGeometry, HandlesAndHitTestsFollowTheRotation) {
 
 TEST(WatermarkGeometry, HandleCursorsTurnWithTheAngle) {
     CDrawObj o;
-    struct Case { float angle; int handle; Qt::CursorShape cursor; };
+    struct Case {
+        float angle;
+        int handle;
+        Qt::CursorShape cursor;
+    };
     const Case cases[] = {
-        {0, 2, Qt::SizeVerCursor},   {0, 6, Qt::SizeVerCursor},   {0, 3, Qt::SizeBDiagCursor},
-        {0, 4, Qt::SizeHorCursor},   {0, 1, Qt::SizeFDiagCursor}, {0, 9, Qt::SizeFDiagCursor},
-        {90, 2, Qt::SizeHorCursor},  {22.5f, 2, Qt::SizeBDiagCursor}, {22.4f, 2, Qt::SizeVerCursor},
-        {-80, 2, Qt::SizeHorCursor}, {-67.5f, 2, Qt::SizeFDiagCursor}, {270, 2, Qt::SizeHorCursor},
+        {0, 2, Qt::SizeVerCursor},     {0, 6, Qt::SizeVerCursor},        {0, 3, Qt::SizeBDiagCursor},
+        {0, 4, Qt::SizeHorCursor},     {0, 1, Qt::SizeFDiagCursor},      {0, 9, Qt::SizeFDiagCursor},
+        {90, 2, Qt::SizeHorCursor},    {22.5f, 2, Qt::SizeBDiagCursor},  {22.4f, 2, Qt::SizeVerCursor},
+        {-80, 2, Qt::SizeHorCursor},   {-67.5f, 2, Qt::SizeFDiagCursor}, {270, 2, Qt::SizeHorCursor},
         {180, 3, Qt::SizeBDiagCursor},
     };
     for (const Case& c : cases) {
@@ -197,7 +205,7 @@ TEST(WatermarkGeometry, IntersectsUsesNormalisedRectangles) {
     EXPECT_FALSE(o.Intersects(CRect(60, 60, 70, 70)));
     o.m_nShape = CDrawRect::ellipse;
     o.m_position = CRect(0, 0, 100, 100);
-    EXPECT_FALSE(o.Intersects(CRect(0, 0, 5, 5)));   // the corner lies outside the ellipse
+    EXPECT_FALSE(o.Intersects(CRect(0, 0, 5, 5)));  // the corner lies outside the ellipse
     EXPECT_EQ(o.GetHandleCount(), 9);
     o.m_nShape = CDrawRect::line;
     EXPECT_EQ(o.GetHandleCount(), 2);
@@ -205,12 +213,15 @@ TEST(WatermarkGeometry, IntersectsUsesNormalisedRectangles) {
 }
 
 TEST(FitModes, SizesAndPlacementFollowTheModeTable) {
-    struct Case { int w, h, mode; CSize size; };
+    struct Case {
+        int w, h, mode;
+        CSize size;
+    };
     const Case cases[] = {
-        {50, 40, 0, {100, 80}}, {50, 40, 1, {80, 64}}, {50, 40, 2, {50, 40}}, {50, 40, 3, {50, 40}},
-        {50, 40, 4, {80, 80}},  {160, 40, 2, {80, 20}}, {160, 40, 3, {80, 20}},
-        {40, 100, 0, {80, 200}}, {40, 100, 1, {32, 80}}, {40, 100, 2, {32, 80}}, {40, 100, 3, {32, 80}},
-        {80, 80, 2, {80, 80}},  {40, 40, 1, {80, 80}},  {40, 40, 9, {40, 40}},
+        {50, 40, 0, {100, 80}}, {50, 40, 1, {80, 64}},  {50, 40, 2, {50, 40}},  {50, 40, 3, {50, 40}},
+        {50, 40, 4, {80, 80}},  {160, 40, 2, {80, 20}}, {160, 40, 3, {80, 20}}, {40, 100, 0, {80, 200}},
+        {40, 100, 1, {32, 80}}, {40, 100, 2, {32, 80}}, {40, 100, 3, {32, 80}}, {80, 80, 2, {80, 80}},
+        {40, 40, 1, {80, 80}},  {40, 40, 9, {40, 40}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitSize(c.w, c.h, 80, 80, c.mode), c.size) << c.w << "x" << c.h << " mode " << c.mode;
@@ -235,11 +246,11 @@ TEST(FitModes, FillModePanIsLimitedToTheOverflow) {
     EXPECT_EQ(img.CalcFitRect(200, 100, CRect(0, 0, 100, 100), 0, 1.f), CRect(-100, 0, 100, 100));
     EXPECT_FLOAT_EQ(img.m_fPanX, -50.f);
     img.m_fPanX = -1000;
-    img.CalcFitRect(200, 100, CRect(0, 0, 100, 100), 0, 2.f);   // at scale 2 the pan counts double
+    img.CalcFitRect(200, 100, CRect(0, 0, 100, 100), 0, 2.f);  // at scale 2 the pan counts double
     EXPECT_FLOAT_EQ(img.m_fPanX, -25.f);
     img.m_fPanX = 20;
     img.m_fPanY = 3;
-    img.CalcFitRect(200, 100, CRect(0, 0, 100, 100), 1, 1.f);   // other modes drop the pan
+    img.CalcFitRect(200, 100, CRect(0, 0, 100, 100), 1, 1.f);  // other modes drop the pan
     EXPECT_EQ(img.m_fPanX, 0.f);
     EXPECT_EQ(img.m_fPanY, 0.f);
 }

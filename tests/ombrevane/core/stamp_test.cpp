@@ -4,10 +4,10 @@
 #include "testsupport.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST(OutputRect, AnchorsUnitsAndRoundingFollowTheTable) {
 
 TEST(Stamp, PictureObjectsLandOnExactPixelsAndAreClipped) {
     auto inside = RedImageObject(10, 10, {20, 10, 30, 20});
-    auto corner = RedImageObject(10, 10, {5, 5, -5, -5}, AnchorBottomRight);   // half outside
+    auto corner = RedImageObject(10, 10, {5, 5, -5, -5}, AnchorBottomRight);  // half outside
     CxImage out = Stamp(64, 48, {inside.get(), corner.get()});
     ASSERT_EQ(out.GetBpp(), 24u);
     EXPECT_EQ(ColorAt(out, 20, 10), kRed);
@@ -145,18 +145,18 @@ TEST(Stamp, TransparencyScalesThePictureAlpha) {
         CxImage out = Stamp(16, 16, {o.get()});
         const COLORREF c = ColorAt(out, 5, 5);
         EXPECT_EQ(GetRValue(c), 255) << t;
-        const int expected = 255 * t / 100;   // white shows through
+        const int expected = 255 * t / 100;  // white shows through
         EXPECT_NEAR(GetGValue(c), expected, 2) << t;
         EXPECT_NEAR(GetBValue(c), expected, 2) << t;
     }
 }
 
 TEST(Stamp, TurnedPictureObjectTurnsAboutItsCentre) {
-    auto o = RedImageObject(20, 10, {10, 20, 30, 30});   // 20 x 10, centre (20, 25)
+    auto o = RedImageObject(20, 10, {10, 20, 30, 30});  // 20 x 10, centre (20, 25)
     o->m_nFitMode = FitStretch;
     o->m_fAngle = 90;
     CxImage out = Stamp(40, 50, {o.get()});
-    EXPECT_EQ(ColorAt(out, 20, 17), kRed);    // now 10 wide and 20 high
+    EXPECT_EQ(ColorAt(out, 20, 17), kRed);  // now 10 wide and 20 high
     EXPECT_EQ(ColorAt(out, 20, 33), kRed);
     EXPECT_EQ(ColorAt(out, 12, 25), kWhite);
     EXPECT_EQ(ColorAt(out, 27, 25), kWhite);
@@ -191,9 +191,9 @@ TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
     constexpr COLORREF kPhoto = RGB(40, 160, 90);
     CxImage logo;
     ASSERT_TRUE(logo.Create(8, 8, 8));
-    logo.SetPaletteColor(0, 255, 0, 255);   // the key: magenta
+    logo.SetPaletteColor(0, 255, 0, 255);  // the key: magenta
     logo.SetPaletteColor(1, 0, 0, 255);
-    logo.SetPaletteColor(2, 255, 0, 255);   // the key's colour, but not the key
+    logo.SetPaletteColor(2, 255, 0, 255);  // the key's colour, but not the key
     auto cross = [](int x, int y) { return x == 3 || y == 4; };
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) logo.SetPixelIndex(x, y, cross(x, 7 - y) ? 1 : (x == 7 && y == 7 ? 2 : 0));
@@ -207,7 +207,7 @@ TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
         ASSERT_TRUE(obj.LoadImageFile(path));
         obj.m_rcAnchored = {10, 12, 18, 20};
         obj.m_nHUnit = obj.m_nVUnit = UnitPixels;
-        auto expected = [&](int x, int y) {   // logo pixel, counted from the top
+        auto expected = [&](int x, int y) {  // logo pixel, counted from the top
             if (cross(x, y)) return RGB(0, 0, 255);
             return x == 7 && y == 0 ? RGB(255, 0, 255) : kPhoto;
         };
@@ -241,7 +241,7 @@ TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
                 keyed += c == qRgb(255, 0, 255);
             }
         EXPECT_EQ(covered, 15) << qPrintable(path);
-        EXPECT_EQ(keyed, 1) << qPrintable(path);   // only the entry that merely shares the key's colour
+        EXPECT_EQ(keyed, 1) << qPrintable(path);  // only the entry that merely shares the key's colour
     }
 }
 
@@ -256,7 +256,7 @@ TEST(TextDrawing, AlignmentPlacesTheLinesInTheBox) {
     const Ink left = FindInk(Stamp(300, 60, {t.get()}));
     EXPECT_LT(left.minX, 10);
     EXPECT_LT(left.maxX, 150);
-    t->m_nAlign = 5;   // any other value centres
+    t->m_nAlign = 5;  // any other value centres
     const Ink mid = FindInk(Stamp(300, 60, {t.get()}));
     EXPECT_NEAR(mid.minX, 299 - mid.maxX, 6);
     // Vertically centred.
@@ -288,7 +288,10 @@ public:
         case PdmWidth: return 400;
         case PdmHeight: return 200;
         case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
         default: return 0;
@@ -331,8 +334,8 @@ TEST(TextDrawing, PixelsDoNotDependOnWhatTheThreadDrewBefore) {
     DrawTextObject(p, CRect(10, 50, 300, 130), *mark, BlurKernel{});
     p.end();
     EXPECT_EQ(device.engine.textItems, 0);
-    EXPECT_GE(device.engine.paths, 3);    // emboss dark and light, plain fill
-    EXPECT_EQ(device.engine.images, 1);   // the shadow
+    EXPECT_GE(device.engine.paths, 3);   // emboss dark and light, plain fill
+    EXPECT_EQ(device.engine.images, 1);  // the shadow
 }
 
 // Stamps draw each text once per text box size into a layer and lay it on
@@ -343,7 +346,7 @@ TEST(Stamp, TextLayersMatchDrawingStraightOntoThePicture) {
     caption->m_bShadow = 1;
     caption->m_bEmboss = 1;
     caption->m_crBack = RGB(200, 220, 255);
-    auto corner = TextObject(QStringLiteral("Ombrevane"), {190, 70, 10, -20}, -40);   // partly below the picture
+    auto corner = TextObject(QStringLiteral("Ombrevane"), {190, 70, 10, -20}, -40);  // partly below the picture
     corner->m_nAnchor = AnchorBottomRight;
     corner->m_fAngle = 15;
     corner->m_nOpacity = 180;
@@ -371,7 +374,7 @@ TEST(Stamp, TextLayersMatchDrawingStraightOntoThePicture) {
             }
         EXPECT_LE(worst, 2) << size.cx << "x" << size.cy;
     }
-    EXPECT_EQ(stamp.TextLayerCount(), 2u);   // one per object: the boxes keep their size
+    EXPECT_EQ(stamp.TextLayerCount(), 2u);  // one per object: the boxes keep their size
 }
 
 TEST(TextDrawing, OpacityZeroDrawsNothingButTheBackColour) {
@@ -381,7 +384,7 @@ TEST(TextDrawing, OpacityZeroDrawsNothingButTheBackColour) {
     t->m_bEmboss = 1;
     t->m_nEmbossOpacity = 0;
     t->m_crBack = RGB(0, 0, 255);
-    t->m_fAngle = 30;   // the back colour stays axis-aligned
+    t->m_fAngle = 30;  // the back colour stays axis-aligned
     CxImage out = Stamp(120, 60, {t.get()});
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 120; ++x) {
@@ -408,7 +411,7 @@ TEST(TextDrawing, ShadowSitsItsDistanceAlongItsAngle) {
 }
 
 TEST(TextDrawing, GradientShadesFromLeftToRightOfTheMeasuredText) {
-    auto t = TextObject(QString(20, QChar(0x2588)), {0, 0, 400, 60}, -30);   // a bar of full blocks
+    auto t = TextObject(QString(20, QChar(0x2588)), {0, 0, 400, 60}, -30);  // a bar of full blocks
     t->m_nAlign = 1;
     t->m_bGradient = 1;
     t->m_crGradientFrom = RGB(255, 0, 0);
@@ -428,8 +431,8 @@ TEST(TextDrawing, GradientShadesFromLeftToRightOfTheMeasuredText) {
 TEST(TextDrawing, EmbossOutlinesTheTextWithoutFillingIt) {
     auto t = TextObject(QStringLiteral("O"), {0, 0, 120, 120}, -100);
     t->m_bEmboss = 1;
-    t->m_nEmbossOpacity = 0;     // only the light outline
-    t->m_crEmbossLight = 0;      // drawn black
+    t->m_nEmbossOpacity = 0;  // only the light outline
+    t->m_crEmbossLight = 0;   // drawn black
     t->m_fEmbossWidth = 2;
     CxImage out = Stamp(120, 120, {t.get()});
     const Ink ink = FindInk(out, 400);
@@ -457,7 +460,7 @@ TEST(BlurKernel, WeightsSumAndSizeFollowTheRadius) {
     EXPECT_EQ(k1.sum, 1029);
     const BlurKernel k5 = BuildBlurKernel(5);
     ASSERT_EQ(k5.weights.size(), 121u);
-    EXPECT_EQ(k5.weights[60], 25);              // centre: 1 / (2 pi 6.25) * 1000 + 0.5
+    EXPECT_EQ(k5.weights[60], 25);  // centre: 1 / (2 pi 6.25) * 1000 + 0.5
     EXPECT_EQ(k5.weights[0], k5.weights[120]);
     EXPECT_EQ(BuildBlurKernel(0).weights.size(), 1u);
     EXPECT_EQ(BuildBlurKernel(-3).radius, 0);
@@ -480,8 +483,8 @@ TEST(BlurKernel, BlurSpreadsAlphaAndKeepsColourAndBorder) {
     EXPECT_EQ(qAlpha(img.pixel(3, 3)), 255 * 637 / 1029);
     EXPECT_EQ(qAlpha(img.pixel(4, 3)), 255 * 86 / 1029);
     EXPECT_EQ(qAlpha(img.pixel(4, 4)), 255 * 12 / 1029);
-    EXPECT_EQ(qAlpha(img.pixel(0, 3)), 200);                 // border kept
-    EXPECT_EQ(qAlpha(img.pixel(1, 3)), 200 * 86 / 1029);     // reached from the border
+    EXPECT_EQ(qAlpha(img.pixel(0, 3)), 200);              // border kept
+    EXPECT_EQ(qAlpha(img.pixel(1, 3)), 200 * 86 / 1029);  // reached from the border
     EXPECT_EQ(qAlpha(img.pixel(5, 0)), 0);
     EXPECT_EQ(qRed(img.pixel(4, 3)), 10);
     EXPECT_EQ(qBlue(img.pixel(4, 3)), 30);

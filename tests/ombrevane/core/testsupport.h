@@ -19,7 +19,7 @@
 namespace omb_test {
 
 struct FakePage : ombrevane::IDesignPage {
-    CRect picture{10, 20, 1010, 520};   // a 1000 x 500 sample at zoom 1
+    CRect picture{10, 20, 1010, 520};  // a 1000 x 500 sample at zoom 1
     float zoom = 1.0f;
     bool hasSample = true;
     CSize sample{1000, 500};
@@ -33,7 +33,10 @@ struct FakePage : ombrevane::IDesignPage {
     CSize GetSampleSize() const override { return hasSample ? sample : CSize(); }
     CRect GetCanvasRect() const override { return canvas; }
     bool HasPropsPanel(const ombrevane::CDrawObj&) const override { return panel; }
-    void SetPanelOffsets(const ombrevane::CDrawObj&, int x, int y) const override { spinX = x; spinY = y; }
+    void SetPanelOffsets(const ombrevane::CDrawObj&, int x, int y) const override {
+        spinX = x;
+        spinY = y;
+    }
 };
 
 // Records what the loop shows; cancels when `cancelAtPump` pumps of one
@@ -46,16 +49,26 @@ struct FakeProgress : IProgressWindow {
     int pumps = 0;
     bool cancelled = false;
 
-    void Log(const QString& s) { if (log) log->append(s); }
+    void Log(const QString& s) {
+        if (log) log->append(s);
+    }
     bool GoModal(const QString& title, bool) override {
         pumps = 0;
         cancelled = false;
         Log(QStringLiteral("modal ") + title);
         return true;
     }
-    void SetRange(int lo, int hi, int step) override { Log(QStringLiteral("range %1 %2 %3").arg(lo).arg(hi).arg(step)); }
-    int SetPos(int p) override { Log(QStringLiteral("pos %1").arg(p)); return 0; }
-    int StepIt() override { Log(QStringLiteral("step")); return 0; }
+    void SetRange(int lo, int hi, int step) override {
+        Log(QStringLiteral("range %1 %2 %3").arg(lo).arg(hi).arg(step));
+    }
+    int SetPos(int p) override {
+        Log(QStringLiteral("pos %1").arg(p));
+        return 0;
+    }
+    int StepIt() override {
+        Log(QStringLiteral("step"));
+        return 0;
+    }
     void SetText(const QString& t) override { Log(QStringLiteral("text ") + t); }
     void PeekAndPump(bool) override {
         ++pumps;

@@ -30,7 +30,10 @@ class CTestRect : public CTestBase {
 public:
     int32_t value = 0;
     void Serialize(CArchive& ar) override {
-        if (ar.IsStoring()) ar << value; else ar >> value;
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
     }
 };
 IMPLEMENT_SERIAL_AS(CTestRect, CTestBase, 0, "CDrawRect")
@@ -78,20 +81,41 @@ IMPLEMENT_SERIAL(CTestOther, CObject, 1)
 // Strings and counts -------------------------------------------------------
 
 TEST(ArchiveStrings, LengthFormsAtEveryBoundary) {
-    struct Case { qsizetype len; bool wide; QByteArray prefix; };
+    struct Case {
+        qsizetype len;
+        bool wide;
+        QByteArray prefix;
+    };
     const Case cases[] = {
         {0, false, Hex("00")},
         {254, false, Hex("fe")},
         {255, false, Hex("ffff00")},
         {0xFFFD, false, Hex("fffdff")},
-        {0xFFFE, false, Hex("ffffff" "feff0000")},
-        {0xFFFF, false, Hex("ffffff" "ffff0000")},
-        {0x10000, false, Hex("ffffff" "00000100")},
-        {1, true, Hex("fffeff" "01")},
-        {254, true, Hex("fffeff" "fe")},
-        {255, true, Hex("fffeff" "ffff00")},
-        {0xFFFD, true, Hex("fffeff" "fffdff")},
-        {0xFFFE, true, Hex("fffeff" "ffffff" "feff0000")},
+        {0xFFFE, false,
+         Hex("ffffff"
+             "feff0000")},
+        {0xFFFF, false,
+         Hex("ffffff"
+             "ffff0000")},
+        {0x10000, false,
+         Hex("ffffff"
+             "00000100")},
+        {1, true,
+         Hex("fffeff"
+             "01")},
+        {254, true,
+         Hex("fffeff"
+             "fe")},
+        {255, true,
+         Hex("fffeff"
+             "ffff00")},
+        {0xFFFD, true,
+         Hex("fffeff"
+             "fffdff")},
+        {0xFFFE, true,
+         Hex("fffeff"
+             "ffffff"
+             "feff0000")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "len " << c.len << (c.wide ? " wide" : ""));
@@ -109,20 +133,22 @@ TEST(ArchiveStrings, LengthFormsAtEveryBoundary) {
 TEST(ArchiveStrings, UnicodeFormAndEightBitDecoding) {
     EXPECT_EQ(ArchiveBytes([](CArchive& ar) { ar << QString::fromUtf8("caf\xc3\xa9"); }).toHex(),
               QByteArray("fffeff04630061006600e900"));
-    EXPECT_EQ(ArchiveBytes([](CArchive& ar) { ar << QString("Quillane"); }).toHex(),
-              QByteArray("085175696c6c616e65"));
+    EXPECT_EQ(ArchiveBytes([](CArchive& ar) { ar << QString("Quillane"); }).toHex(), QByteArray("085175696c6c616e65"));
 
     // 8-bit strings are in the writers' code page, GBK (also when the bytes
     // happen to be valid UTF-8).
-    struct Case { QByteArray stored; QString expected; };
+    struct Case {
+        QByteArray stored;
+        QString expected;
+    };
     const Case cases[] = {
         {"plain", "plain"},
-        {"\xcb\xce\xcc\xe5", QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93")},            // song ti
+        {"\xcb\xce\xcc\xe5", QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93")},  // song ti
         {"C:\\\xd5\xd5\xc6\xac\\a.jpg", QString::fromUtf8("C:\\\xe7\x85\xa7\xe7\x89\x87\\a.jpg")},
         {"caf\xa8\xa6 \x80", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
-        {"\xe5\xae\x8b", QString::fromUtf8("\xe7\x80\xb9\xef\xbf\xbd")},                    // UTF-8 bytes, read as GBK
-        {"a\xcb", QString::fromUtf8("a\xef\xbf\xbd")},                                        // lead byte cut off
-        {"\xcb a", QString::fromUtf8("\xef\xbf\xbd a")},                                       // lead byte without trail
+        {"\xe5\xae\x8b", QString::fromUtf8("\xe7\x80\xb9\xef\xbf\xbd")},  // UTF-8 bytes, read as GBK
+        {"a\xcb", QString::fromUtf8("a\xef\xbf\xbd")},                    // lead byte cut off
+        {"\xcb a", QString::fromUtf8("\xef\xbf\xbd a")},                  // lead byte without trail
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toHex().constData());
@@ -136,15 +162,19 @@ TEST(ArchiveStrings, UnicodeFormAndEightBitDecoding) {
 }
 
 TEST(ArchiveStrings, EightBitFieldsAreEncodedInGbkWithinTheirSize) {
-    const QString song = QString::fromUtf8("\xe5\xae\x8b");   // CB CE in GBK
-    struct Case { QString text; qsizetype max; QByteArray expected; };
+    const QString song = QString::fromUtf8("\xe5\xae\x8b");  // CB CE in GBK
+    struct Case {
+        QString text;
+        qsizetype max;
+        QByteArray expected;
+    };
     const Case cases[] = {
         {"Arial", 31, "Arial"},
         {QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"), 31, "\xcb\xce\xcc\xe5"},
         {QString::fromUtf8("caf\xc3\xa9\xe2\x82\xac"), 31, "caf\xa8\xa6\x80"},
-        {QString(16, song[0]), 31, QByteArray("\xcb\xce").repeated(15)},        // never half a character
+        {QString(16, song[0]), 31, QByteArray("\xcb\xce").repeated(15)},  // never half a character
         {"a" + QString(15, song[0]), 31, "a" + QByteArray("\xcb\xce").repeated(15)},
-        {QString::fromUtf8("x\xed\x95\x9c\xf0\x9f\x98\x80y"), 31, "x??y"},     // not in GBK
+        {QString::fromUtf8("x\xed\x95\x9c\xf0\x9f\x98\x80y"), 31, "x??y"},  // not in GBK
         {QString(40, 'x'), 31, QByteArray(31, 'x')},
         {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), 31, "ab"},
         {QString(), 31, ""},
@@ -160,12 +190,17 @@ TEST(ArchiveStrings, EightBitFieldsAreEncodedInGbkWithinTheirSize) {
 }
 
 TEST(ArchiveCounts, BoundaryForms) {
-    struct Case { uint32_t count; QByteArray bytes; };
+    struct Case {
+        uint32_t count;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {0, Hex("0000")},
         {0xFFFE, Hex("feff")},
-        {0xFFFF, Hex("ffff" "ffff0000")},
-        {0x10000, Hex("ffff" "00000100")},
+        {0xFFFF, Hex("ffff"
+                     "ffff0000")},
+        {0x10000, Hex("ffff"
+                      "00000100")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -180,12 +215,26 @@ TEST(ArchiveScalars, LittleEndianRoundTrip) {
     const QByteArray bytes = ArchiveBytes([](CArchive& ar) {
         ar << int32_t(-2) << uint16_t(0x1234) << float(1.0f) << double(-0.5) << int8_t(-1) << uint64_t(1);
     });
-    EXPECT_EQ(bytes.toHex(), QByteArray("feffffff" "3412" "0000803f" "000000000000e0bf" "ff" "0100000000000000"));
+    EXPECT_EQ(bytes.toHex(), QByteArray("feffffff"
+                                        "3412"
+                                        "0000803f"
+                                        "000000000000e0bf"
+                                        "ff"
+                                        "0100000000000000"));
     CArchive in(bytes);
-    int32_t i; uint16_t w; float f; double dd; int8_t c; uint64_t q;
+    int32_t i;
+    uint16_t w;
+    float f;
+    double dd;
+    int8_t c;
+    uint64_t q;
     in >> i >> w >> f >> dd >> c >> q;
-    EXPECT_EQ(i, -2); EXPECT_EQ(w, 0x1234); EXPECT_EQ(f, 1.0f); EXPECT_EQ(dd, -0.5);
-    EXPECT_EQ(c, -1); EXPECT_EQ(q, 1u);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(dd, -0.5);
+    EXPECT_EQ(c, -1);
+    EXPECT_EQ(q, 1u);
     EXPECT_THROW(in >> i, CArchiveException);
 }
 
@@ -201,9 +250,15 @@ TEST(ArchiveObjects, KnownTagSequence) {
         ar.WriteObject(nullptr);
         ar.WriteObject(&a);
     });
-    EXPECT_EQ(bytes.toHex(),
-              (QByteArray("ffff" "0000" "0900") + QByteArray("CDrawRect").toHex() +
-               "07000000" "0180" "08000000" "0000" "0200"));
+    EXPECT_EQ(bytes.toHex(), (QByteArray("ffff"
+                                         "0000"
+                                         "0900") +
+                              QByteArray("CDrawRect").toHex() +
+                              "07000000"
+                              "0180"
+                              "08000000"
+                              "0000"
+                              "0200"));
 
     CArchive in(bytes);
     std::unique_ptr<CTestRect> ra = in.ReadOwned<CTestRect>();
@@ -225,8 +280,8 @@ TEST(ArchiveObjects, BigTagsPastTheIndexLimit) {
     CTestRect late1, late2;
     const QByteArray bytes = ArchiveBytes([&](CArchive& ar) {
         for (const CTestEmpty& e : many) ar.WriteObject(&e);
-        ar.WriteObject(&late1);       // new class at index 0x8002, object 0x8003
-        ar.WriteObject(&late2);       // class tag in the big form
+        ar.WriteObject(&late1);         // new class at index 0x8002, object 0x8003
+        ar.WriteObject(&late2);         // class tag in the big form
         ar.WriteObject(&many[0x7FFC]);  // index 0x7FFE: last small reference
         ar.WriteObject(&many[0x7FFD]);  // index 0x7FFF: big reference
         ar.WriteObject(&late2);
@@ -235,11 +290,18 @@ TEST(ArchiveObjects, BigTagsPastTheIndexLimit) {
     // ones the class tag 0x8001.
     EXPECT_EQ(bytes.mid(16, 2).toHex(), QByteArray("0180"));
     const qsizetype tail = 16 + 2 * (kCount - 1);
-    EXPECT_EQ(bytes.mid(tail, 6).toHex(), QByteArray("ffff" "0000" "0900"));
+    EXPECT_EQ(bytes.mid(tail, 6).toHex(), QByteArray("ffff"
+                                                     "0000"
+                                                     "0900"));
     const qsizetype afterLate1 = tail + 6 + 9 + 4;
-    EXPECT_EQ(bytes.mid(afterLate1, 6).toHex(), QByteArray("ff7f" "02800080"));  // class 0x8002
+    EXPECT_EQ(bytes.mid(afterLate1, 6).toHex(), QByteArray("ff7f"
+                                                           "02800080"));  // class 0x8002
     const qsizetype refs = afterLate1 + 6 + 4;
-    EXPECT_EQ(bytes.mid(refs).toHex(), QByteArray("fe7f" "ff7f" "ff7f0000" "ff7f" "04800000"));
+    EXPECT_EQ(bytes.mid(refs).toHex(), QByteArray("fe7f"
+                                                  "ff7f"
+                                                  "ff7f0000"
+                                                  "ff7f"
+                                                  "04800000"));
 
     CArchive in(bytes);
     std::vector<std::unique_ptr<CTestBase>> owned;
@@ -268,12 +330,18 @@ TEST(ArchiveObjects, NestedObjectsSchemaAndLinks) {
     }
     // Build the stream explicitly: outer node (schema 1 stored), inner node,
     // its rect child, inner link null, inner flag, outer link -> rect, flag.
-    const QByteArray bytes = Hex("ffff" "0100" "0900") + QByteArray("CTestNode") +     // class 1, outer obj 2
-            Hex("0180") +                                              // inner node obj 3
-            Hex("ffff" "0000" "0900") + QByteArray("CDrawRect") +      // class 4, rect obj 5
-            Hex("2a000000") +                                          // rect value
-            Hex("0000") + Hex("00") +                                  // inner: link null, flag
-            Hex("0500") + Hex("00");                                   // outer: link rect, flag
+    const QByteArray bytes = Hex("ffff"
+                                 "0100"
+                                 "0900") +
+                             QByteArray("CTestNode") +  // class 1, outer obj 2
+                             Hex("0180") +              // inner node obj 3
+                             Hex("ffff"
+                                 "0000"
+                                 "0900") +
+                             QByteArray("CDrawRect") +  // class 4, rect obj 5
+                             Hex("2a000000") +          // rect value
+                             Hex("0000") + Hex("00") +  // inner: link null, flag
+                             Hex("0500") + Hex("00");   // outer: link rect, flag
     CArchive in(bytes);
     std::unique_ptr<CTestNode> node = in.ReadOwned<CTestNode>();
     ASSERT_TRUE(node);
@@ -288,9 +356,15 @@ TEST(ArchiveObjects, NestedObjectsSchemaAndLinks) {
 
 TEST(ArchiveObjects, FailedObjectIsDeletedWithWhatItRead) {
     const int before = g_liveObjects;
-    const QByteArray bytes = Hex("ffff" "0200" "0900") + QByteArray("CTestNode") +
-                             Hex("ffff" "0000" "0900") + QByteArray("CDrawRect") + Hex("01000000") +
-                             Hex("0400") + Hex("01");  // link to the rect, then fail
+    const QByteArray bytes = Hex("ffff"
+                                 "0200"
+                                 "0900") +
+                             QByteArray("CTestNode") +
+                             Hex("ffff"
+                                 "0000"
+                                 "0900") +
+                             QByteArray("CDrawRect") + Hex("01000000") + Hex("0400") +
+                             Hex("01");  // link to the rect, then fail
     CArchive in(bytes);
     try {
         in.ReadObject(RUNTIME_CLASS(CTestBase));
@@ -305,47 +379,118 @@ TEST(ArchiveObjects, FailedObjectIsDeletedWithWhatItRead) {
 
 TEST(ArchiveHostile, RefusedWithTheRightCause) {
     using C = CArchiveException::Cause;
-    const QByteArray drawRectClass = Hex("ffff" "0000" "0900") + QByteArray("CDrawRect");
+    const QByteArray drawRectClass = Hex("ffff"
+                                         "0000"
+                                         "0900") +
+                                     QByteArray("CDrawRect");
     auto readBase = [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CTestBase)); };
     auto readTwoOwned = [](CArchive& ar) {
         auto a = ar.ReadOwned<CTestBase>();
         auto b = ar.ReadOwned<CTestBase>();
     };
-    struct Case { const char* name; QByteArray bytes; std::function<void(CArchive&)> read; C cause; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::function<void(CArchive&)> read;
+        C cause;
+    };
     const Case cases[] = {
         {"empty", {}, [](CArchive& ar) { ar.ReadString(); }, C::endOfFile},
         {"string beyond data", Hex("05") + "ab", [](CArchive& ar) { ar.ReadString(); }, C::endOfFile},
         {"u16 string beyond data", Hex("ff0001") + "ab", [](CArchive& ar) { ar.ReadString(); }, C::endOfFile},
-        {"wide string beyond data", Hex("fffeff" "0a") + "ab", [](CArchive& ar) { ar.ReadString(); }, C::endOfFile},
-        {"huge string", Hex("ffffff" "ffffff7f"), [](CArchive& ar) { ar.ReadString(); }, C::genericException},
-        {"64-bit length form", Hex("ffffff" "ffffffff"), [](CArchive& ar) { ar.ReadString(); }, C::genericException},
-        {"count beyond data", Hex("ffff" "00000100") + QByteArray(100, 'x'),
+        {"wide string beyond data",
+         Hex("fffeff"
+             "0a") +
+             "ab",
+         [](CArchive& ar) { ar.ReadString(); }, C::endOfFile},
+        {"huge string",
+         Hex("ffffff"
+             "ffffff7f"),
+         [](CArchive& ar) { ar.ReadString(); }, C::genericException},
+        {"64-bit length form",
+         Hex("ffffff"
+             "ffffffff"),
+         [](CArchive& ar) { ar.ReadString(); }, C::genericException},
+        {"count beyond data",
+         Hex("ffff"
+             "00000100") +
+             QByteArray(100, 'x'),
          [](CArchive& ar) { ar.ReadCount(2); }, C::endOfFile},
-        {"count above limit", Hex("ffff" "ffffff7f"), [](CArchive& ar) { ar.ReadCount(0, 1000); }, C::genericException},
+        {"count above limit",
+         Hex("ffff"
+             "ffffff7f"),
+         [](CArchive& ar) { ar.ReadCount(0, 1000); }, C::genericException},
         {"truncated tag", Hex("ff"), readBase, C::endOfFile},
-        {"truncated class name", Hex("ffff" "0000" "0900") + "CDraw", readBase, C::endOfFile},
+        {"truncated class name",
+         Hex("ffff"
+             "0000"
+             "0900") +
+             "CDraw",
+         readBase, C::endOfFile},
         {"truncated object data", drawRectClass + Hex("0700"), readBase, C::endOfFile},
-        {"unknown class", Hex("ffff" "0000" "0400") + "CBad", readBase, C::badClass},
-        {"wrong base class", Hex("ffff" "0100" "0a00") + "CTestOther", readBase, C::badClass},
-        {"abstract class", Hex("ffff" "ffff" "0900") + "CTestBase", readBase, C::badClass},
-        {"empty class name", Hex("ffff" "0000" "0000"), readBase, C::badClass},
-        {"long class name", Hex("ffff" "0000" "c800") + QByteArray(200, 'C'), readBase, C::badClass},
-        {"bad schema", Hex("ffff" "0700" "0900") + "CDrawRect" + Hex("00000000"), readBase, C::badSchema},
+        {"unknown class",
+         Hex("ffff"
+             "0000"
+             "0400") +
+             "CBad",
+         readBase, C::badClass},
+        {"wrong base class",
+         Hex("ffff"
+             "0100"
+             "0a00") +
+             "CTestOther",
+         readBase, C::badClass},
+        {"abstract class",
+         Hex("ffff"
+             "ffff"
+             "0900") +
+             "CTestBase",
+         readBase, C::badClass},
+        {"empty class name",
+         Hex("ffff"
+             "0000"
+             "0000"),
+         readBase, C::badClass},
+        {"long class name",
+         Hex("ffff"
+             "0000"
+             "c800") +
+             QByteArray(200, 'C'),
+         readBase, C::badClass},
+        {"bad schema",
+         Hex("ffff"
+             "0700"
+             "0900") +
+             "CDrawRect" + Hex("00000000"),
+         readBase, C::badSchema},
         {"object ref before any", Hex("0500"), readBase, C::badIndex},
         {"class ref before any", Hex("0580"), readBase, C::badIndex},
         {"class index 0", Hex("0080"), readBase, C::badIndex},
-        {"big ref out of range", Hex("ff7f" "00010000"), readBase, C::badIndex},
-        {"big class out of range", Hex("ff7f" "00010080"), readBase, C::badIndex},
+        {"big ref out of range",
+         Hex("ff7f"
+             "00010000"),
+         readBase, C::badIndex},
+        {"big class out of range",
+         Hex("ff7f"
+             "00010080"),
+         readBase, C::badIndex},
         {"object ref to a class", drawRectClass + Hex("00000000") + Hex("0100"), readTwoOwned, C::badIndex},
         {"class ref to an object", drawRectClass + Hex("00000000") + Hex("0280"), readTwoOwned, C::badIndex},
-        {"nesting too deep", Hex("ffff" "0200" "0900") + "CTestNode" + Hex("0180").repeated(300),
+        {"nesting too deep",
+         Hex("ffff"
+             "0200"
+             "0900") +
+             "CTestNode" + Hex("0180").repeated(300),
          readBase, C::badIndex},
         {"second owner of an object", drawRectClass + Hex("00000000") + Hex("0200"), readTwoOwned, C::badIndex},
-        {"read on a storing archive", {}, [](CArchive&) {
+        {"read on a storing archive",
+         {},
+         [](CArchive&) {
              QByteArray out;
              CArchive st(&out);
              st.ReadString();
-         }, C::writeOnly},
+         },
+         C::writeOnly},
         {"write on a loading archive", {}, [](CArchive& ar) { ar << int32_t(1); }, C::readOnly},
     };
     for (const Case& c : cases) {
@@ -366,9 +511,14 @@ TEST(ArchiveHostile, RefusedWithTheRightCause) {
 TEST(ArchiveHostile, ReferenceToAFailedObjectIsRefused) {
     // The caller catches the first failure and (wrongly) goes on reading: the
     // deleted object must not come back as a reference.
-    const QByteArray bytes = Hex("ffff" "0200" "0900") + QByteArray("CTestNode") +
-                             Hex("0000" "0000" "01") +  // child, link null, fail
-                             Hex("0200");               // reference to the failed node
+    const QByteArray bytes = Hex("ffff"
+                                 "0200"
+                                 "0900") +
+                             QByteArray("CTestNode") +
+                             Hex("0000"
+                                 "0000"
+                                 "01") +   // child, link null, fail
+                             Hex("0200");  // reference to the failed node
     CArchive in(bytes);
     EXPECT_THROW(in.ReadObject(nullptr), CArchiveException);
     try {
@@ -390,7 +540,8 @@ TEST(ArchiveDevice, FlushWritesAndReportsFailures) {
         EXPECT_EQ(ar.Position(), 13u);
         ar.Flush();
     }
-    EXPECT_EQ(buffer.data().toHex(), QByteArray("085175696c6c616e65" "05000000"));
+    EXPECT_EQ(buffer.data().toHex(), QByteArray("085175696c6c616e65"
+                                                "05000000"));
 
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);

@@ -5,7 +5,12 @@
 namespace {
 
 TEST(Geometry, NormalizeAndInflate) {
-    struct Case { CRect in; CRect normalized; int dx, dy; CRect inflated; };
+    struct Case {
+        CRect in;
+        CRect normalized;
+        int dx, dy;
+        CRect inflated;
+    };
     const Case cases[] = {
         {{0, 0, 10, 20}, {0, 0, 10, 20}, 1, 2, {-1, -2, 11, 22}},
         {{10, 20, 0, 0}, {0, 0, 10, 20}, -1, -1, {1, 1, 9, 19}},
@@ -23,22 +28,30 @@ TEST(Geometry, NormalizeAndInflate) {
 
 TEST(Geometry, PtInRectIsHalfOpen) {
     const CRect r(10, 20, 30, 40);
-    struct Case { CPoint p; bool in; };
+    struct Case {
+        CPoint p;
+        bool in;
+    };
     const Case cases[] = {
-        {{10, 20}, true}, {{29, 39}, true}, {{30, 25}, false}, {{15, 40}, false},
-        {{9, 25}, false}, {{15, 19}, false},
+        {{10, 20}, true}, {{29, 39}, true}, {{30, 25}, false}, {{15, 40}, false}, {{9, 25}, false}, {{15, 19}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.PtInRect(c.p), c.in) << c.p.x << "," << c.p.y;
     EXPECT_FALSE(CRect(30, 40, 10, 20).PtInRect({15, 25}));  // inverted rect holds nothing
 }
 
 TEST(Geometry, IntersectAndUnion) {
-    struct Case { CRect a, b; bool meets; CRect inter; bool any; CRect uni; };
+    struct Case {
+        CRect a, b;
+        bool meets;
+        CRect inter;
+        bool any;
+        CRect uni;
+    };
     const Case cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}, true, {0, 0, 15, 15}},
         {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {}, true, {0, 0, 20, 10}},   // touching edges
-        {{0, 0, 10, 10}, {20, 20, 20, 30}, false, {}, true, {0, 0, 10, 10}}, // empty operand ignored
-        {{0, 0, 0, 0}, {5, 5, 5, 9}, false, {}, false, {}},                    // both empty
+        {{0, 0, 10, 10}, {20, 20, 20, 30}, false, {}, true, {0, 0, 10, 10}},  // empty operand ignored
+        {{0, 0, 0, 0}, {5, 5, 5, 9}, false, {}, false, {}},                   // both empty
     };
     for (const Case& c : cases) {
         CRect r(1, 2, 3, 4);

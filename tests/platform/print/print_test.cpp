@@ -1,6 +1,6 @@
 #include "platform/print/devmode.h"
-#include "tests/support/fakeprinterservice.h"
 #include "platform/print/printerservice.h"
+#include "tests/support/fakeprinterservice.h"
 #include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ TEST(DevMode, StandardBlockAndFieldOffsets) {
     EXPECT_EQ(Le16(dm.Bytes(), 50), 1016);
     EXPECT_EQ(Le16(dm.Bytes(), 58), 600);
     EXPECT_EQ(Le16(dm.Bytes(), 64), 300);
-    EXPECT_EQ(dm.Fields(), DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH |
-                               DM_PRINTQUALITY | DM_YRESOLUTION);
+    EXPECT_EQ(dm.Fields(),
+              DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_PRINTQUALITY | DM_YRESOLUTION);
 }
 
 TEST(DevMode, StoredBlocksKeepEveryByte) {
@@ -40,9 +40,12 @@ TEST(DevMode, StoredBlocksKeepEveryByte) {
     // the writer's code page (GBK).
     QByteArray raw(176, '\x5a');
     raw.replace(0, 32, QByteArray("Caf\xa8\xa6 Printer").leftJustified(32, '\0'));
-    raw[36] = char(156); raw[37] = 0;
-    raw[38] = 20; raw[39] = 0;
-    raw[46] = 9; raw[47] = 0;
+    raw[36] = char(156);
+    raw[37] = 0;
+    raw[38] = 20;
+    raw[39] = 0;
+    raw[46] = 9;
+    raw[47] = 0;
     std::optional<CDevMode> dm = CDevMode::FromBytes(raw);
     ASSERT_TRUE(dm);
     EXPECT_EQ(dm->DeviceName(), QString::fromUtf8("Caf\xc3\xa9 Printer"));
@@ -67,7 +70,7 @@ TEST(DevMode, DeviceNameIsCutAtACharacterBoundary) {
     CDevMode dm;
     const QString name = QString(30, 'a') + QString::fromUtf8("\xc3\xa9\xc3\xa9");  // 34 bytes in GBK
     dm.SetDeviceName(name);
-    EXPECT_EQ(dm.DeviceName(), QString(30, 'a'));   // the split 'é' is dropped whole
+    EXPECT_EQ(dm.DeviceName(), QString(30, 'a'));  // the split 'é' is dropped whole
     EXPECT_EQ(dm.Bytes()[31], '\0');
     dm.SetDeviceName("HP");
     EXPECT_EQ(dm.DeviceName(), "HP");
@@ -88,12 +91,14 @@ TEST(DevMode, FromPrinter) {
 }
 
 TEST(PrinterPapers, WindowsIdsOfQtPageSizes) {
-    struct Case { QPageSize::PageSizeId qt; int windows; };
+    struct Case {
+        QPageSize::PageSizeId qt;
+        int windows;
+    };
     const Case cases[] = {
-        {QPageSize::Letter, DMPAPER_LETTER}, {QPageSize::Legal, DMPAPER_LEGAL},
-        {QPageSize::Tabloid, DMPAPER_TABLOID}, {QPageSize::A3, DMPAPER_A3},
-        {QPageSize::A4, DMPAPER_A4}, {QPageSize::A5, DMPAPER_A5}, {QPageSize::A6, DMPAPER_A6},
-        {QPageSize::JisB5, DMPAPER_B5}, {QPageSize::Custom, DMPAPER_USER},
+        {QPageSize::Letter, DMPAPER_LETTER}, {QPageSize::Legal, DMPAPER_LEGAL}, {QPageSize::Tabloid, DMPAPER_TABLOID},
+        {QPageSize::A3, DMPAPER_A3},         {QPageSize::A4, DMPAPER_A4},       {QPageSize::A5, DMPAPER_A5},
+        {QPageSize::A6, DMPAPER_A6},         {QPageSize::JisB5, DMPAPER_B5},    {QPageSize::Custom, DMPAPER_USER},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WindowsPaperId(c.qt), c.windows) << c.qt;
@@ -106,23 +111,32 @@ TEST(PrinterPapers, WindowsIdsOfQtPageSizes) {
 TEST(PrinterPapers, DeviceMetrics) {
     const PrinterCaps caps = CFakePrinterService::SamplePrinter("P");
     struct Case {
-        const char* name; int paper, orientation, quality, yres, width, length;
+        const char* name;
+        int paper, orientation, quality, yres, width, length;
         PrinterDeviceMetrics expected;
     };
     // A4 at 600 dpi: 2100 x 2970 tenths of a mm = 4961 x 7016 px; margins
     // 4.2 mm = 99 px, 5 mm = 118 px.
     const Case cases[] = {
-        {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 600, 0, 0, 0,
-         {4961, 7016, 99, 99, 4763, 6799, 600, 600}},
-        {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 600, 0, 0, 0,
-         {7016, 4961, 99, 99, 6799, 4763, 600, 600}},
-        {"own y resolution", DMPAPER_A4, DMORIENT_PORTRAIT, 600, 300, 0, 0,
-         {4961, 3508, 99, 50, 4763, 3399, 600, 300}},
-        {"quality level, printer dpi", DMPAPER_A6, DMORIENT_PORTRAIT, -4, 0, 0, 0,
+        {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 600, 0, 0, 0, {4961, 7016, 99, 99, 4763, 6799, 600, 600}},
+        {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 600, 0, 0, 0, {7016, 4961, 99, 99, 6799, 4763, 600, 600}},
+        {"own y resolution", DMPAPER_A4, DMORIENT_PORTRAIT, 600, 300, 0, 0, {4961, 3508, 99, 50, 4763, 3399, 600, 300}},
+        {"quality level, printer dpi",
+         DMPAPER_A6,
+         DMORIENT_PORTRAIT,
+         -4,
+         0,
+         0,
+         0,
          {2480, 3496, 71, 71, 2338, 3354, 600, 600}},
-        {"user size", DMPAPER_USER, DMORIENT_PORTRAIT, 300, 0, 1016, 1524,
-         {1200, 1800, 50, 50, 1100, 1691, 300, 300}},
-        {"unknown id uses the stored size", 999, DMORIENT_PORTRAIT, 300, 0, 1016, 1524,
+        {"user size", DMPAPER_USER, DMORIENT_PORTRAIT, 300, 0, 1016, 1524, {1200, 1800, 50, 50, 1100, 1691, 300, 300}},
+        {"unknown id uses the stored size",
+         999,
+         DMORIENT_PORTRAIT,
+         300,
+         0,
+         1016,
+         1524,
          {1200, 1800, 50, 50, 1100, 1691, 300, 300}},
     };
     for (const Case& c : cases) {
@@ -132,7 +146,10 @@ TEST(PrinterPapers, DeviceMetrics) {
         dm.SetOrientation(c.orientation);
         dm.SetPrintQuality(c.quality);
         if (c.yres) dm.SetYResolution(c.yres);
-        if (c.width) { dm.SetPaperWidth(c.width); dm.SetPaperLength(c.length); }
+        if (c.width) {
+            dm.SetPaperWidth(c.width);
+            dm.SetPaperLength(c.length);
+        }
         const std::optional<PrinterDeviceMetrics> m = ComputeDeviceMetrics(caps, dm);
         ASSERT_TRUE(m);
         const PrinterDeviceMetrics& e = c.expected;

@@ -8,10 +8,13 @@ namespace {
 
 TEST(Profile, ValuesRoundTripThroughTheFile) {
     CTestProfile guard;
-    const QByteArray blob("\x00\x01\xff" "dock", 7);
+    const QByteArray blob("\x00\x01\xff"
+                          "dock",
+                          7);
     EXPECT_TRUE(CProfile::WriteProfileInt("NewMenu", "Style", 3));
     EXPECT_TRUE(CProfile::WriteProfileInt("Settings", "X", -120));
-    EXPECT_TRUE(CProfile::WriteProfileString("Browse", "DefaultPath", QString::fromUtf8("/home/u/Fotos, 2024/\xe5\x9b\xbe")));
+    EXPECT_TRUE(
+        CProfile::WriteProfileString("Browse", "DefaultPath", QString::fromUtf8("/home/u/Fotos, 2024/\xe5\x9b\xbe")));
     EXPECT_TRUE(CProfile::WriteProfileString("Example History Combos", "HistoryItem0", ""));
     EXPECT_TRUE(CProfile::WriteProfileBinary("MyDockState", "Bar", blob));
 

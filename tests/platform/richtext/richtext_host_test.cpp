@@ -155,8 +155,7 @@ TEST_F(RichTextHost, DrawsInsideItsRectWithParagraphAlignmentAndColours) {
     for (int y = 10; y < 40; ++y)
         for (int x = 10; x < 60; ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
-                ++red;
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
         }
     EXPECT_GT(red, 50);
 }
@@ -189,11 +188,11 @@ TEST_F(RichTextHost, BoxQuarterTurns) {
     const QString rtf = QStringLiteral("{\\rtf1\\fs24 MMMM}");
     struct Case {
         float rotation;
-        bool tall;  // ink taller than wide
+        bool tall;                                     // ink taller than wide
         int nearLeft, nearTop, nearRight, nearBottom;  // box edges the ink touches (1)
     };
-    for (const Case& c : {Case{0, false, 1, 1, 0, 0}, Case{90, true, 0, 1, 1, 0},
-                          Case{180, false, 0, 0, 1, 1}, Case{270, true, 1, 0, 0, 1}}) {
+    for (const Case& c : {Case{0, false, 1, 1, 0, 0}, Case{90, true, 0, 1, 1, 0}, Case{180, false, 0, 0, 1, 1},
+                          Case{270, true, 1, 0, 0, 1}}) {
         QImage img = Canvas(300, 300);
         {
             QPainter p(&img);
@@ -266,8 +265,8 @@ TEST_F(RichTextHost, HeaderBlockKeepsTallTextAtTheTop) {
         }
         tops[onlyShorter] = Ink(img).top;
     }
-    EXPECT_LT(tops[0], box.top);   // centred, running over both edges
-    EXPECT_GE(tops[1], box.top);   // at the top, clipped at the bottom
+    EXPECT_LT(tops[0], box.top);  // centred, running over both edges
+    EXPECT_GE(tops[1], box.top);  // at the top, clipped at the bottom
 }
 
 }  // namespace

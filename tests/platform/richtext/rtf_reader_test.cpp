@@ -39,34 +39,25 @@ struct TextCase {
 
 class RtfReaderText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(RtfReaderText, Reads) {
-    EXPECT_EQ(Text(GetParam().rtf), QString::fromUtf8(GetParam().text)) << GetParam().rtf;
-}
+TEST_P(RtfReaderText, Reads) { EXPECT_EQ(Text(GetParam().rtf), QString::fromUtf8(GetParam().text)) << GetParam().rtf; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfReaderText,
     testing::Values(
-        TextCase{"{\\rtf1 Hello}", "Hello"},
-        TextCase{"{\\rtf1 a\\par b}", "a\nb"},
-        TextCase{"{\\rtf1 a\\line b\\tab c}", "a\nb\tc"},
-        TextCase{"{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
-        TextCase{"{\\rtf1 line\r\nend}", "lineend"},
-        TextCase{"{\\rtf1 a\\\nb}", "a\nb"},
+        TextCase{"{\\rtf1 Hello}", "Hello"}, TextCase{"{\\rtf1 a\\par b}", "a\nb"},
+        TextCase{"{\\rtf1 a\\line b\\tab c}", "a\nb\tc"}, TextCase{"{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
+        TextCase{"{\\rtf1 line\r\nend}", "lineend"}, TextCase{"{\\rtf1 a\\\nb}", "a\nb"},
         // Unicode with its fallback skipped, by \ucN.
-        TextCase{"{\\rtf1\\uc1 \\u23435?\\u20307?}", "宋体"},
-        TextCase{"{\\rtf1\\uc2 \\u23435\\'cb\\'ce!}", "宋!"},
-        TextCase{"{\\rtf1\\uc0 \\u65 A}", "AA"},
-        TextCase{"{\\rtf1 \\u-10179?\\u-8704?}", "😀"},
+        TextCase{"{\\rtf1\\uc1 \\u23435?\\u20307?}", "宋体"}, TextCase{"{\\rtf1\\uc2 \\u23435\\'cb\\'ce!}", "宋!"},
+        TextCase{"{\\rtf1\\uc0 \\u65 A}", "AA"}, TextCase{"{\\rtf1 \\u-10179?\\u-8704?}", "😀"},
         TextCase{"{\\rtf1 {\\uc3 \\u20013 ab}cd}", "中cd"},  // a group end stops the skip
         // Unknown words and destinations are skipped.
         TextCase{"{\\rtf1\\foo123 bar \\zzz baz\\veryveryveryveryveryveryverylongword x}", "bar bazx"},
         TextCase{"{\\rtf1{\\*\\generator Riched20 5.50;}{\\*\\unknown text}A}", "A"},
         TextCase{"{\\rtf1{\\info{\\title T}{\\author Me}}{\\stylesheet{\\s0 Normal;}}B}", "B"},
-        TextCase{"{\\rtf1 a{\\pict\\wmetafile8 0102ff}b}", "ab"},
-        TextCase{"{\\rtf1 a{\\pict\\bin4 }}{}}b}", "ab"},
+        TextCase{"{\\rtf1 a{\\pict\\wmetafile8 0102ff}b}", "ab"}, TextCase{"{\\rtf1 a{\\pict\\bin4 }}{}}b}", "ab"},
         TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", "link"},
-        TextCase{"{\\rtf1 a{\\v hidden}b}", "ab"},
-        TextCase{"{\\rtf1 a\\~b\\emdash\\lquote}", "a\u00a0b—‘"},
+        TextCase{"{\\rtf1 a{\\v hidden}b}", "ab"}, TextCase{"{\\rtf1 a\\~b\\emdash\\lquote}", "a\u00a0b—‘"},
         // Code-page text follows the current font's charset, else \ansicpg.
         TextCase{"{\\rtf1 \\'e9\\'80}", "é€"},
         TextCase{"{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0\\'ce\\'c4}", "中文"},
@@ -80,22 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"{\\rtf1\\ansi\\ansicpg1251 \\'cf}", "П"},
         TextCase{"{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0 \\'d6\\'d0}", "中"},
         // Not RTF at all: lines of plain text.
-        TextCase{"first\r\nsecond\n", "first\nsecond"},
-        TextCase{"", ""}));
+        TextCase{"first\r\nsecond\n", "first\nsecond"}, TextCase{"", ""}));
 
 TEST(RtfReader, RawBytesAreCodePageBytesButDecodedTextIsKept) {
     const char bytes[] = "{\\rtf1{\\fonttbl{\\f0\\fcharset134 S;}}\\f0 \xd6\xd0}";
     EXPECT_EQ(ReadRtf(QByteArrayView(bytes)).PlainText(), QString::fromUtf8("中"));
-    EXPECT_EQ(ReadRtf(QStringView(QString::fromUtf8("{\\rtf1 déjà 中}"))).PlainText(),
-              QString::fromUtf8("déjà 中"));
+    EXPECT_EQ(ReadRtf(QStringView(QString::fromUtf8("{\\rtf1 déjà 中}"))).PlainText(), QString::fromUtf8("déjà 中"));
 }
 
 TEST(RtfReader, CharacterFormats) {
-    const RtfDocument doc = ReadRtf(QByteArrayView(
-        "{\\rtf1\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}"
-        "d\\f0\\fs28\\b\\i\\ul\\strike\\cf1\\highlight2 x\\b0\\i0\\ulnone\\strike0\\cf0\\highlight0 y"
-        "{\\b\\fs0 z}\\ul0\\plain w\\fs99999 v}"));
+    const RtfDocument doc = ReadRtf(
+        QByteArrayView("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
+                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}"
+                       "d\\f0\\fs28\\b\\i\\ul\\strike\\cf1\\highlight2 x\\b0\\i0\\ulnone\\strike0\\cf0\\highlight0 y"
+                       "{\\b\\fs0 z}\\ul0\\plain w\\fs99999 v}"));
     const auto& runs = doc.paragraphs.at(0).runs;
     ASSERT_EQ(runs.size(), 6u);
     EXPECT_EQ(runs[0].format.face, QStringLiteral("Arial"));  // \deff1
@@ -149,9 +138,9 @@ TEST(RtfReader, ParagraphFormatsAndParagraphMarks) {
 
 TEST(RtfReader, FontTableForms) {
     // Entries without groups, alternate names and panose skipped, names trimmed.
-    const RtfDocument doc = ReadRtf(QByteArrayView(
-        "{\\rtf1{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\froman{\\*\\panose 0102} Times {\\*\\falt TNR};}"
-        "\\f1 a\\f0 b\\f7 c}"));
+    const RtfDocument doc = ReadRtf(
+        QByteArrayView("{\\rtf1{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\froman{\\*\\panose 0102} Times {\\*\\falt TNR};}"
+                       "\\f1 a\\f0 b\\f7 c}"));
     const auto& runs = doc.paragraphs.at(0).runs;
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].format.face, QStringLiteral("Times"));

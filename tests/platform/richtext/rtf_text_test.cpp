@@ -22,25 +22,21 @@ TEST_P(RtfFontScaling, Scales) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfFontScaling,
-    testing::Values(
-        ScaleCase{"\\f0\\fs18 Text\\par", 2.0f, "\\f0\\fs36 Text\\par"},
-        ScaleCase{"\\fs19 a", 0.5f, "\\fs9 a"},
-        ScaleCase{"\\fs24 a", 0.5f, "\\fs12 a"},
-        ScaleCase{"\\fs10 a", 0.7f, "\\fs7 a"},
-        // The number ends at the first non-digit; every size is found even
-        // when a scaled number is shorter.
-        ScaleCase{"\\fs24}\\fs20\\b x", 2.0f, "\\fs48}\\fs40\\b x"},
-        ScaleCase{"\\fs100\\fs20 x", 0.05f, "\\fs5\\fs1 x"},
-        // Family words that begin with "fs", escaped text and \bin data stay.
-        ScaleCase{"{\\f0\\fswiss\\fscript Arial;}\\fs20 x", 2.0f, "{\\f0\\fswiss\\fscript Arial;}\\fs40 x"},
-        ScaleCase{"a \\\\fs12 b \\'5cfs12", 2.0f, "a \\\\fs12 b \\'5cfs12"},
-        ScaleCase{"\\bin5 \\fs12\\fs12", 2.0f, "\\bin5 \\fs12\\fs24"},
-        ScaleCase{"\\fs a \\fs", 2.0f, "\\fs a \\fs"},
-        ScaleCase{"\\fs-4 a", 2.0f, "\\fs-8 a"},
-        ScaleCase{"\\fs99999999999999 a", 4.0f, "\\fs2147483647 a"},
-        // -1 (and anything not positive) counts as 1.
-        ScaleCase{"\\fs18 a", -1.0f, "\\fs18 a"},
-        ScaleCase{"\\fs18 a", 0.0f, "\\fs18 a"}));
+    testing::Values(ScaleCase{"\\f0\\fs18 Text\\par", 2.0f, "\\f0\\fs36 Text\\par"},
+                    ScaleCase{"\\fs19 a", 0.5f, "\\fs9 a"}, ScaleCase{"\\fs24 a", 0.5f, "\\fs12 a"},
+                    ScaleCase{"\\fs10 a", 0.7f, "\\fs7 a"},
+                    // The number ends at the first non-digit; every size is found even
+                    // when a scaled number is shorter.
+                    ScaleCase{"\\fs24}\\fs20\\b x", 2.0f, "\\fs48}\\fs40\\b x"},
+                    ScaleCase{"\\fs100\\fs20 x", 0.05f, "\\fs5\\fs1 x"},
+                    // Family words that begin with "fs", escaped text and \bin data stay.
+                    ScaleCase{"{\\f0\\fswiss\\fscript Arial;}\\fs20 x", 2.0f, "{\\f0\\fswiss\\fscript Arial;}\\fs40 x"},
+                    ScaleCase{"a \\\\fs12 b \\'5cfs12", 2.0f, "a \\\\fs12 b \\'5cfs12"},
+                    ScaleCase{"\\bin5 \\fs12\\fs12", 2.0f, "\\bin5 \\fs12\\fs24"},
+                    ScaleCase{"\\fs a \\fs", 2.0f, "\\fs a \\fs"}, ScaleCase{"\\fs-4 a", 2.0f, "\\fs-8 a"},
+                    ScaleCase{"\\fs99999999999999 a", 4.0f, "\\fs2147483647 a"},
+                    // -1 (and anything not positive) counts as 1.
+                    ScaleCase{"\\fs18 a", -1.0f, "\\fs18 a"}, ScaleCase{"\\fs18 a", 0.0f, "\\fs18 a"}));
 
 struct EscapeCase {
     const char* in;  // UTF-8
@@ -54,10 +50,8 @@ TEST_P(RtfEscaping, Escapes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfEscaping,
-                         testing::Values(EscapeCase{"plain.jpg", "plain.jpg"},
-                                         EscapeCase{"a\\b{c}d", "a\\\\b\\{c\\}d"},
-                                         EscapeCase{"é中", "\\u233?\\u20013?"},
-                                         EscapeCase{"😀", "\\u-10179?\\u-8704?"},
+                         testing::Values(EscapeCase{"plain.jpg", "plain.jpg"}, EscapeCase{"a\\b{c}d", "a\\\\b\\{c\\}d"},
+                                         EscapeCase{"é中", "\\u233?\\u20013?"}, EscapeCase{"😀", "\\u-10179?\\u-8704?"},
                                          EscapeCase{"a\tb\nc\x01\r", "a\\tab b\\line c"}));
 
 std::vector<RtfFieldToken> CaptionTokens(const QString& fileName) {
@@ -109,8 +103,8 @@ TEST(RtfText, ReplaceTextKeepsFirstCharacterFormat) {
     EXPECT_EQ(doc.paragraphs[0].runs[0].format.halfPoints, 18);
     EXPECT_EQ(doc.paragraphs[0].align, RtfAlign::Center);
 
-    const RtfDocument two = ReadRtf(QStringView(
-        ReplaceRtfText(QStringLiteral("{\\rtf1{\\b\\fs30 a}\\par\\qr b\\par}"), QStringLiteral("x\ny"))));
+    const RtfDocument two = ReadRtf(
+        QStringView(ReplaceRtfText(QStringLiteral("{\\rtf1{\\b\\fs30 a}\\par\\qr b\\par}"), QStringLiteral("x\ny"))));
     ASSERT_EQ(two.paragraphs.size(), 1u);
     EXPECT_EQ(two.paragraphs[0].align, RtfAlign::Right);
     EXPECT_TRUE(two.paragraphs[0].runs.at(0).format.bold);

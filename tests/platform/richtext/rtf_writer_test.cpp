@@ -58,8 +58,7 @@ TEST(RtfWriter, RoundTripKeepsTextFontsSizesColoursStylesAndAlignment) {
     const RtfDocument doc = Sample();
     const QString rtf = WriteRtf(doc);
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl")));
-    for (QChar c : rtf)
-        ASSERT_LT(c.unicode(), 0x80) << rtf.toStdString();
+    for (QChar c : rtf) ASSERT_LT(c.unicode(), 0x80) << rtf.toStdString();
     EXPECT_EQ(ReadRtf(QStringView(rtf)), doc) << rtf.toStdString();
     EXPECT_EQ(ReadRtf(QByteArrayView(rtf.toLatin1())), doc);
 }

@@ -19,7 +19,10 @@ TEST(Event, AutoResetLetsOneWaiterThroughPerSet) {
 
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
-    for (int i = 0; i < 3; ++i) waiters.emplace_back([&] { if (e.Wait(10000)) ++through; });
+    for (int i = 0; i < 3; ++i)
+        waiters.emplace_back([&] {
+            if (e.Wait(10000)) ++through;
+        });
     for (int i = 0; i < 3; ++i) {
         const int before = through;
         e.Set();
@@ -35,7 +38,10 @@ TEST(Event, ManualResetStaysSetForEveryWaiter) {
     CEvent e(true);
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
-    for (int i = 0; i < 3; ++i) waiters.emplace_back([&] { if (e.Wait()) ++through; });
+    for (int i = 0; i < 3; ++i)
+        waiters.emplace_back([&] {
+            if (e.Wait()) ++through;
+        });
     e.Set();
     for (auto& t : waiters) t.join();
     EXPECT_EQ(through, 3);

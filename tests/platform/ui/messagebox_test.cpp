@@ -8,7 +8,11 @@
 namespace {
 
 TEST(MessageBox, ButtonsAndDefaultAnswers) {
-    struct Case { unsigned type; std::vector<int> buttons; int answer; };
+    struct Case {
+        unsigned type;
+        std::vector<int> buttons;
+        int answer;
+    };
     const Case cases[] = {
         {MB_OK | MB_ICONEXCLAMATION, {IDOK}, IDOK},
         {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK},

@@ -1,8 +1,8 @@
 #include "quillane/document/archivecontext.h"
 #include "quillane/document/drawrect.h"
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
+#include "tests/support/fakedocumentview.h"
 
 #include <QImage>
 #include <QPainter>
@@ -47,8 +47,12 @@ TEST_F(DrawObjTest, MoveToOnAPageConvertsWithZoomAndRounding) {
 }
 
 TEST_F(DrawObjTest, PageRectangleRoundsHalfUp) {
-    struct { float zoom; CRect window; CRect page; } cases[] = {
-        {2.0f, CRect(125, 75, 150, 101), CRect(13, 13, 25, 26)},   // 12.5 -> 13, 25.5 -> 26
+    struct {
+        float zoom;
+        CRect window;
+        CRect page;
+    } cases[] = {
+        {2.0f, CRect(125, 75, 150, 101), CRect(13, 13, 25, 26)},    // 12.5 -> 13, 25.5 -> 26
         {100.0f, CRect(1349, 50, 1450, 150), CRect(12, 0, 14, 1)},  // 12.49 -> 12, 13.5 -> 14 (on a huge page)
         {-1.0f, CRect(100, 50, 200, 150), CRect(0, 0, 100, 100)},   // -1 counts as 1
     };
@@ -78,8 +82,7 @@ TEST_F(DrawObjTest, MoveToOffAnyPageKeepsPageAndCornerTakesNewSize) {
 TEST_F(DrawObjTest, HandlesNormalizeAndHitTestUsesHalfOpenRectangles) {
     CDrawObj obj(CRect(110, 80, 10, 20));  // inverted
     const CPoint expected[] = {{10, 20}, {60, 20}, {110, 20}, {110, 50}, {110, 80}, {60, 80}, {10, 80}, {10, 50}};
-    for (int h = 1; h <= 8; ++h)
-        EXPECT_EQ(obj.GetHandle(h), expected[h - 1]) << h;
+    for (int h = 1; h <= 8; ++h) EXPECT_EQ(obj.GetHandle(h), expected[h - 1]) << h;
     EXPECT_EQ(obj.m_rcWindow, CRect(10, 20, 110, 80));
     EXPECT_EQ(obj.GetHandle(42), CPoint(10, 20));
     EXPECT_EQ(obj.GetHandleCount(), 8);
@@ -88,18 +91,24 @@ TEST_F(DrawObjTest, HandlesNormalizeAndHitTestUsesHalfOpenRectangles) {
     EXPECT_EQ(obj.GetHandleCursor(7), Qt::SizeBDiagCursor);
     EXPECT_EQ(obj.GetHandleCursor(8), Qt::SizeHorCursor);
 
-    struct { CPoint pt; bool selected; int hit; } cases[] = {
+    struct {
+        CPoint pt;
+        bool selected;
+        int hit;
+    } cases[] = {
         {{10, 20}, false, 1}, {{109, 79}, false, 1}, {{110, 50}, false, 0}, {{50, 80}, false, 0},
-        {{9, 20}, false, 0},
-        {{7, 17}, true, 1}, {{12, 22}, true, 1}, {{13, 20}, true, 0}, {{60, 20}, true, 2},
-        {{112, 82}, true, 5}, {{113, 80}, true, 0}, {{60, 50}, true, 0},
+        {{9, 20}, false, 0},  {{7, 17}, true, 1},    {{12, 22}, true, 1},   {{13, 20}, true, 0},
+        {{60, 20}, true, 2},  {{112, 82}, true, 5},  {{113, 80}, true, 0},  {{60, 50}, true, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(obj.HitTest(c.pt, &m_wnd, c.selected), c.hit) << c.pt.x << "," << c.pt.y << " " << c.selected;
 }
 
 TEST_F(DrawObjTest, MoveHandleAndTrackHandle) {
-    struct { int handle; CRect expected; } cases[] = {
+    struct {
+        int handle;
+        CRect expected;
+    } cases[] = {
         {1, CRect(5, 6, 100, 100)}, {2, CRect(0, 6, 100, 100)}, {3, CRect(0, 6, 5, 100)},
         {4, CRect(0, 0, 5, 100)},   {5, CRect(0, 0, 5, 6)},     {6, CRect(0, 0, 100, 6)},
         {7, CRect(5, 0, 100, 6)},   {8, CRect(5, 0, 100, 100)}, {99, CRect(5, 6, 100, 100)},
@@ -150,11 +159,20 @@ TEST_F(DrawObjTest, IntersectsByShape) {
     obj.m_outlinePen.lopnWidth = CPoint(1, 1);
     const CRect corner(101, 51, 104, 54), centre(149, 99, 151, 101), outside(300, 300, 310, 310);
     const CRect offDiagonal(180, 55, 183, 58);
-    struct { int shape; CRect probe; bool hit; } cases[] = {
-        {SHAPE_RECTANGLE, corner, true},   {SHAPE_RECTANGLE, outside, false},
-        {SHAPE_ELLIPSE, corner, false},    {SHAPE_ELLIPSE, centre, true},
-        {SHAPE_ROUND_RECTANGLE, corner, false}, {SHAPE_ROUND_RECTANGLE, centre, true},
-        {SHAPE_LINE, corner, true},        {SHAPE_LINE, centre, true}, {SHAPE_LINE, offDiagonal, false},
+    struct {
+        int shape;
+        CRect probe;
+        bool hit;
+    } cases[] = {
+        {SHAPE_RECTANGLE, corner, true},
+        {SHAPE_RECTANGLE, outside, false},
+        {SHAPE_ELLIPSE, corner, false},
+        {SHAPE_ELLIPSE, centre, true},
+        {SHAPE_ROUND_RECTANGLE, corner, false},
+        {SHAPE_ROUND_RECTANGLE, centre, true},
+        {SHAPE_LINE, corner, true},
+        {SHAPE_LINE, centre, true},
+        {SHAPE_LINE, offDiagonal, false},
     };
     obj.m_ptRoundness = CPoint(40, 40);
     for (const auto& c : cases) {

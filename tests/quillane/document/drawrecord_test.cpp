@@ -31,9 +31,22 @@ TEST(DrawRecord, BaseRecordIsExactly132Bytes) {
     CDrawObj obj;
     FillBase(obj);
     Bytes e;
-    e.rect(1, 2, 3, 4).i32(5).rect(6, 7, 8, 9).frect(6.25f, 7.0f, 8.5f, 9.0f).rect(-1, -2, -3, -4)
-        .rect(10, 11, 12, 13).frect(1.5f, 2.5f, 3.5f, 4.5f).le16(1).le32(PS_INSIDEFRAME).i32(2).i32(3)
-        .le32(0x00112233).le16(0xffff).le32(BS_NULL).le32(0xff000000).le32(1);
+    e.rect(1, 2, 3, 4)
+        .i32(5)
+        .rect(6, 7, 8, 9)
+        .frect(6.25f, 7.0f, 8.5f, 9.0f)
+        .rect(-1, -2, -3, -4)
+        .rect(10, 11, 12, 13)
+        .frect(1.5f, 2.5f, 3.5f, 4.5f)
+        .le16(1)
+        .le32(PS_INSIDEFRAME)
+        .i32(2)
+        .i32(3)
+        .le32(0x00112233)
+        .le16(0xffff)
+        .le32(BS_NULL)
+        .le32(0xff000000)
+        .le32(1);
     ASSERT_EQ(e.b.size(), int(kDrawObjRecordSize));
     EXPECT_EQ(Store(obj), e.b);
 
@@ -137,7 +150,10 @@ TEST(DrawRecord, PanOffsetsAreReadOnlyFromVersionOnePointFive) {
     CDrawRect r(CRect(0, 0, 10, 10));
     FillSample(r);
     const QByteArray stored = Store(r);
-    struct { const char* version; bool pan; } cases[] = {
+    struct {
+        const char* version;
+        bool pan;
+    } cases[] = {
         {"1.4", false}, {"1.0", false}, {"garbage", false}, {"1.5", true}, {"1.55", true}, {"2.10", true},
     };
     for (const auto& c : cases) {
@@ -176,15 +192,13 @@ QByteArray PolyRecord(uint16_t nPoints, uint16_t nAllocated, int pointsStored) {
     Bytes b;
     b.b = Store(base);
     b.le16(nPoints).le16(nAllocated);
-    for (int i = 0; i < pointsStored; ++i)
-        b.i32(i).i32(-i);
+    for (int i = 0; i < pointsStored; ++i) b.i32(i).i32(-i);
     return b.b;
 }
 
 TEST(DrawRecord, PolygonRoundTripKeepsRoomAndCounts) {
     CDrawPoly poly(CRect(0, 0, 0, 0));
-    for (CPoint p : {CPoint(1, 2), CPoint(30, 4), CPoint(5, 60)})
-        poly.AddPoint(p, nullptr);
+    for (CPoint p : {CPoint(1, 2), CPoint(30, 4), CPoint(5, 60)}) poly.AddPoint(p, nullptr);
     const QByteArray stored = Store(poly);
     Bytes tail;
     tail.le16(3).le16(10).i32(1).i32(2).i32(30).i32(4).i32(5).i32(60);
@@ -200,13 +214,14 @@ TEST(DrawRecord, PolygonRoundTripKeepsRoomAndCounts) {
 }
 
 TEST(DrawRecord, HostilePolygonCountsAreRejected) {
-    struct { uint16_t n, room; int stored; bool ok; } cases[] = {
-        {0, 0, 0, true},
-        {3, 3, 3, true},
-        {0, 65535, 0, true},      // room only, bounded by the 16-bit count
-        {4, 3, 4, false},         // more points than room
-        {65535, 1, 0, false},
-        {65535, 65535, 2, false}, // claims more points than the record holds
+    struct {
+        uint16_t n, room;
+        int stored;
+        bool ok;
+    } cases[] = {
+        {0, 0, 0, true},      {3, 3, 3, true},          {0, 65535, 0, true},  // room only, bounded by the 16-bit count
+        {4, 3, 4, false},                                                     // more points than room
+        {65535, 1, 0, false}, {65535, 65535, 2, false},  // claims more points than the record holds
         {5, 10, 4, false},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,7 @@ TEST(PageLayout, NewRecordDefaults) {
     EXPECT_FLOAT_EQ(rec.m_fRowSpacing, 11.811024f);
     EXPECT_FLOAT_EQ(rec.m_fColSpacing, 11.811024f);
     ASSERT_EQ(rec.GetCellCount(), 12);
-    for (const CLayoutCell& c : rec.m_cells)
-        EXPECT_EQ(c, (CLayoutCell{0, 1, 0}));
+    for (const CLayoutCell& c : rec.m_cells) EXPECT_EQ(c, (CLayoutCell{0, 1, 0}));
     EXPECT_FLOAT_EQ(rec.m_fCellWidth, 25.4f);
     EXPECT_FLOAT_EQ(rec.m_fCellHeight, 38.1f);
     EXPECT_FLOAT_EQ(rec.m_fSizeColSpacing, 3.0f);
@@ -37,7 +36,10 @@ TEST(PageLayout, DefaultGridOnA4) {
     CPageLayout rec;
     EXPECT_NEAR(rec.GridCellWidth(kA4W, kTenMm), 241.4698, 1e-3);
     EXPECT_NEAR(rec.GridCellHeight(kA4H, kTenMm), 263.7795, 1e-3);
-    struct { int i; float x, y; } cells[] = {
+    struct {
+        int i;
+        float x, y;
+    } cells[] = {
         {0, 39.370079f, 39.370079f},
         {1, 39.370079f + 241.4698f + 11.811024f, 39.370079f},
         {2, 39.370079f + 2 * (241.4698f + 11.811024f), 39.370079f},
@@ -84,7 +86,8 @@ TEST(PageLayout, SetGridCarriesCellsByIndexAndRefusesBadSizes) {
     EXPECT_EQ(rec.m_cells[3], (CLayoutCell{0, 1, 0}));
     ASSERT_TRUE(rec.SetGrid(3, 3));
     EXPECT_EQ(rec.m_cells[8], CLayoutCell{});
-    for (auto [rows, cols] : std::initializer_list<std::pair<int, int>>{{0, 3}, {3, -1}, {100000, 100000}, {kMaxLayoutCells + 1, 1}}) {
+    for (auto [rows, cols] :
+         std::initializer_list<std::pair<int, int>>{{0, 3}, {3, -1}, {100000, 100000}, {kMaxLayoutCells + 1, 1}}) {
         EXPECT_FALSE(rec.SetGrid(rows, cols));
         EXPECT_EQ(rec.m_nRows, 3);
         EXPECT_EQ(rec.GetCellCount(), 9);

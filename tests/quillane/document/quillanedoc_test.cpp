@@ -1,15 +1,15 @@
+#include "quillane/document/quillanedoc.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/quillanedoc.h"
 #include "quillane/document/undocommand.h"
 #include "quillane/document/undomanager.h"
+#include "tests/support/fakedocumentview.h"
 
 #include "tests/support/fakeprinterservice.h"
-#include "tests/support/scriptedmessageboxes.h"
-#include "tests/support/scopedinstall.h"
 #include "tests/support/files.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +33,7 @@ public:
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << int32_t(0x51554C4C) << int32_t(m_nPageCount);
-            if (m_bFailWrite)
-                throw CArchiveException(CArchiveException::genericException, QStringLiteral("disk full"));
+            if (m_bFailWrite) throw CArchiveException(CArchiveException::genericException, QStringLiteral("disk full"));
         } else {
             int32_t tag, pages;
             ar >> tag >> pages;
@@ -61,8 +60,7 @@ protected:
     }
     void TearDown() override { g_pUndoManager = nullptr; }
     void Edit(CQuillaneDoc& doc, int n = 1) {
-        for (int i = 0; i < n; ++i)
-            (new EditCommand(&doc))->Do();
+        for (int i = 0; i < n; ++i) (new EditCommand(&doc))->Do();
     }
     void Undo(CQuillaneDoc& doc, int n = 1) { m_manager.Undo(&doc, n); }
     void Redo(CQuillaneDoc& doc, int n = 1) { m_manager.Redo(&doc, n); }
@@ -198,12 +196,16 @@ TEST_F(DocTest, LoadDefaultPrinterTakesPrinterPaperAndMargins) {
 }
 
 TEST_F(DocTest, FileExtensionAndImageType) {
-    struct { const char* path; const char* ext; int type; } cases[] = {
-        {"a.b.c", "c", 0},          {"photo.JPEG", "JPEG", 2}, {"x.jpe", "jpe", 2},  {"x.Jpg", "Jpg", 2},
-        {"scan.tiff", "tiff", 5},   {"scan.tif", "tif", 5},    {"clip.emf", "emf", 9}, {"clip.wmf", "wmf", 9},
-        {"a.bmp", "bmp", 0},        {"a.gif", "gif", 1},       {"a.png", "png", 3},  {"a.ico", "ico", 4},
-        {"a.tga", "tga", 6},        {"a.pcx", "pcx", 7},       {"a.wbmp", "wbmp", 8}, {"noext", "", 0},
-        {"dir.d/file", "d/file", 0}, {"trailing.", "", 0},     {"a.xyz", "xyz", 0},
+    struct {
+        const char* path;
+        const char* ext;
+        int type;
+    } cases[] = {
+        {"a.b.c", "c", 0},           {"photo.JPEG", "JPEG", 2}, {"x.jpe", "jpe", 2},    {"x.Jpg", "Jpg", 2},
+        {"scan.tiff", "tiff", 5},    {"scan.tif", "tif", 5},    {"clip.emf", "emf", 9}, {"clip.wmf", "wmf", 9},
+        {"a.bmp", "bmp", 0},         {"a.gif", "gif", 1},       {"a.png", "png", 3},    {"a.ico", "ico", 4},
+        {"a.tga", "tga", 6},         {"a.pcx", "pcx", 7},       {"a.wbmp", "wbmp", 8},  {"noext", "", 0},
+        {"dir.d/file", "d/file", 0}, {"trailing.", "", 0},      {"a.xyz", "xyz", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CQuillaneDoc::GetFileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
@@ -233,9 +235,9 @@ TEST_F(DocTest, ObjectListHelpers) {
     EXPECT_EQ(FindListIndex(doc.GetObjects(), a), 2);
     EXPECT_EQ(FindListIndex(doc.GetObjects(), c), 4);
 
-    EXPECT_EQ(doc.ObjectAt(CPoint(50, 50)), b);      // overlap: the later one
+    EXPECT_EQ(doc.ObjectAt(CPoint(50, 50)), b);  // overlap: the later one
     EXPECT_EQ(doc.ObjectAt(CPoint(20, 20)), a);
-    EXPECT_EQ(doc.ObjectAt(CPoint(50, 250)), c);     // second page
+    EXPECT_EQ(doc.ObjectAt(CPoint(50, 250)), c);  // second page
     EXPECT_EQ(doc.ObjectAt(CPoint(95, 95)), nullptr);
     EXPECT_EQ(doc.ObjectAt(CPoint(50, 150)), nullptr);  // between pages
 
@@ -295,7 +297,7 @@ TEST_F(DocTest, ModifiedFlagFollowsEditSaveUndoRedo) {
     ASSERT_TRUE(doc.DoSave(path));
     EXPECT_FALSE(doc.IsModified());
     Undo(doc, 3);
-    EXPECT_TRUE(doc.IsModified());   // differs from what was saved
+    EXPECT_TRUE(doc.IsModified());  // differs from what was saved
     Redo(doc, 2);
     EXPECT_TRUE(doc.IsModified());
     Redo(doc);
@@ -351,7 +353,7 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag) {
     Edit(doc);
     doc.m_bFailWrite = true;
 
-    EXPECT_FALSE(doc.DoSave(path));                 // Save
+    EXPECT_FALSE(doc.DoSave(path));  // Save
     EXPECT_EQ(ReadAll(path), QByteArray("OLD CONTENTS"));
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(m_boxes.Count(), 1);

@@ -1,5 +1,5 @@
-#include "quillane/document/undocommand.h"
 #include "quillane/document/undomanager.h"
+#include "quillane/document/undocommand.h"
 
 #include "platform/archive/archive.h"
 
@@ -36,9 +36,18 @@ public:
         m_j->events.push_back("do" + std::to_string(m_id) + (IsDone() ? "+" : "-"));
         CUndoCommand::Do();
     }
-    void Undo() override { m_j->events.push_back("undo" + std::to_string(m_id)); CUndoCommand::Undo(); }
-    void Redo() override { m_j->events.push_back("redo" + std::to_string(m_id)); CUndoCommand::Redo(); }
-    void Close() override { m_j->events.push_back("close" + std::to_string(m_id)); CUndoCommand::Close(); }
+    void Undo() override {
+        m_j->events.push_back("undo" + std::to_string(m_id));
+        CUndoCommand::Undo();
+    }
+    void Redo() override {
+        m_j->events.push_back("redo" + std::to_string(m_id));
+        CUndoCommand::Redo();
+    }
+    void Close() override {
+        m_j->events.push_back("close" + std::to_string(m_id));
+        CUndoCommand::Close();
+    }
     int m_id;
     Journal* m_j;
 };
@@ -148,8 +157,7 @@ TEST_F(UndoManagerTest, NewCommandDiscardsUndoneCommands) {
 }
 
 TEST_F(UndoManagerTest, DepthLimitDropsOldestAndCleanStateFallsOff) {
-    for (int i = 1; i <= 100; ++i)
-        Do(i);
+    for (int i = 1; i <= 100; ++i) Do(i);
     EXPECT_TRUE(m_journal.deleted.empty());
     EXPECT_EQ(Stack()->GetCleanPosition(), 0);
     Do(101);
@@ -198,8 +206,7 @@ TEST_F(UndoManagerTest, DiscardingRedoPastTheCleanStateLosesIt) {
 }
 
 TEST_F(UndoManagerTest, ReRegistrationTrimsBothEndsKeepsLastCallbackAndIsSilent) {
-    for (int i = 1; i <= 6; ++i)
-        Do(i);
+    for (int i = 1; i <= 6; ++i) Do(i);
     m_manager.Undo(&m_target, 3);  // undo 4,5,6 (redo back = 4, far end = 6)
     const size_t notes = m_notes.seen.size();
     m_manager.Register(&m_target, 2, &Ignore);
@@ -256,8 +263,7 @@ TEST_F(UndoManagerTest, ManagerDestructionDeletesEveryCommand) {
         g_pUndoManager = &local;
         Target t;
         local.Register(&t, 10, nullptr);
-        for (int i = 0; i < 3; ++i)
-            (new TestCommand(&t, i, &j))->Do();
+        for (int i = 0; i < 3; ++i) (new TestCommand(&t, i, &j))->Do();
         local.Undo(&t, 1);
     }
     g_pUndoManager = &m_manager;

@@ -44,11 +44,15 @@ protected:
 }  // namespace
 
 TEST_F(ImgtoolTest, InfoPrintsSizeAndDepth) {
-    struct Case { const char* name; uint32_t bpp; bool alpha; ImageFormat f; const char* expect; } cases[] = {
-        {"a.bmp", 8, false, ImageFormat::Bmp, "21 13 8"},
-        {"b.png", 24, true, ImageFormat::Png, "21 13 32"},
-        {"c.gif", 4, false, ImageFormat::Gif, "21 13 4"},
-        {"d.jpg", 24, false, ImageFormat::Jpg, "21 13 24"},
+    struct Case {
+        const char* name;
+        uint32_t bpp;
+        bool alpha;
+        ImageFormat f;
+        const char* expect;
+    } cases[] = {
+        {"a.bmp", 8, false, ImageFormat::Bmp, "21 13 8"}, {"b.png", 24, true, ImageFormat::Png, "21 13 32"},
+        {"c.gif", 4, false, ImageFormat::Gif, "21 13 4"}, {"d.jpg", 24, false, ImageFormat::Jpg, "21 13 24"},
         {"e.png", 1, false, ImageFormat::Png, "21 13 1"},
     };
     for (const Case& c : cases) {
@@ -67,8 +71,14 @@ TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {
     const QString src = Make("src.png", 64, 48, 24, true, ImageFormat::Png);
     ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("out.bmp")}).code, 0);
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("out.bmp")}).out, QStringLiteral("64 48 32"));
-    ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("lo.jpg"), QStringLiteral("--quality"), QStringLiteral("10")}).code, 0);
-    ASSERT_EQ(Imgtool({QStringLiteral("convert"), src, Path("hi.jpg"), QStringLiteral("--quality"), QStringLiteral("98")}).code, 0);
+    ASSERT_EQ(
+        Imgtool({QStringLiteral("convert"), src, Path("lo.jpg"), QStringLiteral("--quality"), QStringLiteral("10")})
+            .code,
+        0);
+    ASSERT_EQ(
+        Imgtool({QStringLiteral("convert"), src, Path("hi.jpg"), QStringLiteral("--quality"), QStringLiteral("98")})
+            .code,
+        0);
     EXPECT_LT(QFile(Path("lo.jpg")).size(), QFile(Path("hi.jpg")).size());
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("hi.jpg")}).out, QStringLiteral("64 48 24"));
     ASSERT_EQ(Imgtool({QStringLiteral("convert"), Path("hi.jpg"), Path("g.gif")}).code, 0);
@@ -82,13 +92,16 @@ TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {
 
 TEST_F(ImgtoolTest, ThumbFitsTheBox) {
     const QString jpg = Make("big.jpg", 400, 300, 24, false, ImageFormat::Jpg);
-    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), jpg, Path("t.png"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), jpg, Path("t.png"), QStringLiteral("85"), QStringLiteral("80")}).code,
+              0);
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t.png")}).out, QStringLiteral("85 63 24"));
     const QString tall = Make("tall.png", 60, 240, 24, true, ImageFormat::Png);
-    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), tall, Path("t2.png"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), tall, Path("t2.png"), QStringLiteral("85"), QStringLiteral("80")}).code,
+              0);
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t2.png")}).out, QStringLiteral("20 80 32"));
     const QString small = Make("small.gif", 60, 40, 8, false, ImageFormat::Gif);
-    ASSERT_EQ(Imgtool({QStringLiteral("thumb"), small, Path("t3.bmp"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
+    ASSERT_EQ(
+        Imgtool({QStringLiteral("thumb"), small, Path("t3.bmp"), QStringLiteral("85"), QStringLiteral("80")}).code, 0);
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t3.bmp")}).out, QStringLiteral("60 40 8"));
 }
 
@@ -102,7 +115,10 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
     junk.write(QByteArray("\xff\xd8\xff\xe0 this is not really a jpeg", 31));
     junk.close();
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("junk.jpg")}).code, 1);
-    EXPECT_EQ(Imgtool({QStringLiteral("thumb"), Path("junk.jpg"), Path("o.png"), QStringLiteral("8"), QStringLiteral("8")}).code, 1);
+    EXPECT_EQ(
+        Imgtool({QStringLiteral("thumb"), Path("junk.jpg"), Path("o.png"), QStringLiteral("8"), QStringLiteral("8")})
+            .code,
+        1);
 
     // A header claiming 60000 x 60000 pixels: refused before allocating.
     QByteArray bmp("BM");
@@ -141,7 +157,7 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
 TEST(ImgtoolStartup, LoadsNeitherGuiNorMetafileLibraries) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));   // list, do not run
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));  // list, do not run
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QL_BINARY_DIR "/tools/imgtool"), {});
     ASSERT_TRUE(p.waitForFinished(20000));

@@ -41,8 +41,7 @@ T* Add(CQuillaneDoc& doc, std::unique_ptr<T> obj, int page, CFloatRect r) {
 
 std::vector<float> Floats(const QJsonValue& v) {
     std::vector<float> out;
-    for (const QJsonValue& x : v.toArray())
-        out.push_back(float(x.toDouble()));
+    for (const QJsonValue& x : v.toArray()) out.push_back(float(x.toDouble()));
     return out;
 }
 
@@ -72,7 +71,7 @@ protected:
         doc.m_header.m_font.SetFaceName("Courier New");
         doc.m_header.m_font.SetHeight(-20);
         doc.m_footer.m_nFrameSides = 12;
-        doc.m_footer.m_font.SetFaceName(QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));   // stored in GBK
+        doc.m_footer.m_font.SetFaceName(QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));  // stored in GBK
         doc.m_footer.m_crBack = 0x00abcdef;
         auto page2 = CPageLayout::CreateDefault();
         page2->m_nPage = 2;
@@ -214,7 +213,9 @@ TEST_F(QlxdumpTest, KnownLayoutKeyByKey) {
 
 TEST_F(QlxdumpTest, RefusedFilesUsageAndCaches) {
     const QString bad = m_dir.filePath(QStringLiteral("bad.qlx"));
-    ASSERT_TRUE(WriteAll(bad, QByteArray("\x08Quillanx\x04" "2.10", 14)));
+    ASSERT_TRUE(WriteAll(bad, QByteArray("\x08Quillanx\x04"
+                                         "2.10",
+                                         14)));
     ToolRun r = RunTool({bad});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QByteArray("Invalid file format.\n"));
@@ -286,8 +287,7 @@ TEST_F(QlxdumpTest, ThumbnailCache) {
     // Damaged or foreign files: a message, nothing on stdout, exit 1.
     const QByteArray bytes = ReadAll(path);
     QByteArray elsewhere = bytes;
-    elsewhere.replace(elsewhere.indexOf(folder.toUtf8() + "a.bmp"), folder.size(),
-                      QByteArray(folder.size(), 'x'));
+    elsewhere.replace(elsewhere.indexOf(folder.toUtf8() + "a.bmp"), folder.size(), QByteArray(folder.size(), 'x'));
     const struct {
         const char* name;
         QByteArray bytes;

@@ -159,8 +159,8 @@ TEST(DamagedGif, StrayBlocksBeforeTheImageArePassedOver) {
     const int at = FirstImageDescriptor(gif);
     ASSERT_GT(at, 0);
     const QByteArray strays[] = {
-        QByteArray("\x00", 1),                               // an extra block terminator
-        QByteArray("\x03\x21\x2c\x3b\x00", 5),                 // a data block holding introducer bytes
+        QByteArray("\x00", 1),                                  // an extra block terminator
+        QByteArray("\x03\x21\x2c\x3b\x00", 5),                  // a data block holding introducer bytes
         QByteArray("\x02\x01\x02\x04\x01\x02\x03\x04\x00", 9),  // a chain of two
     };
     for (const QByteArray& stray : strays) {

@@ -18,7 +18,12 @@ uint32_t Rgb(const RGBQUAD& c) { return (uint32_t(c.rgbRed) << 16) | (uint32_t(c
 Bytes TgaHeader(int type, int w, int h, int bits, int descriptor, int mapType = 0, int mapFirst = 0, int mapLen = 0,
                 int mapBits = 0) {
     Bytes b;
-    b.u8(0).u8(uint32_t(mapType)).u8(uint32_t(type)).le16(uint32_t(mapFirst)).le16(uint32_t(mapLen)).u8(uint32_t(mapBits));
+    b.u8(0)
+        .u8(uint32_t(mapType))
+        .u8(uint32_t(type))
+        .le16(uint32_t(mapFirst))
+        .le16(uint32_t(mapLen))
+        .u8(uint32_t(mapBits));
     b.le16(0).le16(0).le16(uint32_t(w)).le16(uint32_t(h)).u8(uint32_t(bits)).u8(uint32_t(descriptor));
     return b;
 }
@@ -50,8 +55,10 @@ TEST(TgaDecode, GreyWithAlpha) {
     for (int type : {3, 11}) {
         SCOPED_TRACE(type);
         Bytes b = TgaHeader(type, 3, 1, 16, 0x28);
-        if (type == 3) b.u8s({200, 128, 10, 255, 10, 255});
-        else b.u8s({0x00, 200, 128, 0x81, 10, 255});
+        if (type == 3)
+            b.u8s({200, 128, 10, 255, 10, 255});
+        else
+            b.u8s({0x00, 200, 128, 0x81, 10, 255});
         CxImage img;
         ASSERT_TRUE(Decode(b.b, img, ImageFormat::Tga)) << img.GetLastError().toStdString();
         EXPECT_EQ(img.GetBpp(), 8u);
@@ -117,7 +124,7 @@ TEST(PcxDecode, PlanarAndPackedDepths) {
     // 1 bit x 4 planes: pixel x has index x (plane i holds bit i).
     Bytes b = PcxHeader(1, 4, 8, 1, 2);
     const uint8_t planes[4] = {0x55, 0x33, 0x0f, 0x00};
-    for (uint8_t p : planes) b.u8(0xc1).u8(p).u8(0xc1).u8(0);   // each byte as a run of one
+    for (uint8_t p : planes) b.u8(0xc1).u8(p).u8(0xc1).u8(0);  // each byte as a run of one
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Pcx);
@@ -127,7 +134,7 @@ TEST(PcxDecode, PlanarAndPackedDepths) {
 
     // 2 bits packed.
     Bytes c = PcxHeader(2, 1, 4, 1, 2);
-    c.u8(0x1b).u8(0);   // 00 01 10 11
+    c.u8(0x1b).u8(0);  // 00 01 10 11
     ASSERT_TRUE(Decode(c.b, img, ImageFormat::Pcx)) << img.GetLastError().toStdString();
     for (long x = 0; x < 4; ++x) EXPECT_EQ(img.GetPixelIndex(x, 0), x);
 
@@ -206,7 +213,7 @@ TEST(WbmpDecode, MultiByteWidth) {
 
 TEST(PgxDecode, SignedAndLittleEndian) {
     Bytes b;
-    b.text("PG LM -12 2 1\n").le16(0x0800).le16(0x07ff);   // -2048 and 2047
+    b.text("PG LM -12 2 1\n").le16(0x0800).le16(0x07ff);  // -2048 and 2047
     CxImage img;
     ASSERT_TRUE(Decode(b.b, img)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetFormat(), ImageFormat::Pgx);
@@ -221,7 +228,7 @@ QByteArray DibEntry(int size, int bpp) {
     b.le32(40).le32(uint32_t(size)).le32(uint32_t(size * 2)).le16(1).le16(uint32_t(bpp)).le32(0).le32(0);
     b.le32(0).le32(0).le32(0).le32(0);
     if (bpp <= 8)
-        for (int i = 0; i < (1 << bpp); ++i) b.u8s({0, 0, 255, 0});   // all red
+        for (int i = 0; i < (1 << bpp); ++i) b.u8s({0, 0, 255, 0});  // all red
     const int xorStride = ((size * bpp + 31) / 32) * 4;
     b.fill(xorStride * size, 0);
     const int andStride = ((size + 31) / 32) * 4;
@@ -253,7 +260,7 @@ TEST(IcoDecode, PicksLargestEntryAndAppliesMask) {
 
     // A broken largest entry gives way to the next one.
     QByteArray broken = b.b;
-    broken[6 + 16 + 12] = char(0x70);   // offset of the large entry past the end
+    broken[6 + 16 + 12] = char(0x70);  // offset of the large entry past the end
     broken[6 + 16 + 13] = char(0x70);
     ASSERT_TRUE(Decode(broken, img, ImageFormat::Ico)) << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetWidth(), 16u);
@@ -283,7 +290,7 @@ TEST(Jpeg2000Decode, ReducedForThumbnails) {
     CxImage img;
     img.SetDecodeMaxSize(16, 10);
     ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jp2)) << img.GetLastError().toStdString();
-    EXPECT_EQ(img.GetWidth(), 16u);   // 64 / 4: a further halving would go below the hint
+    EXPECT_EQ(img.GetWidth(), 16u);  // 64 / 4: a further halving would go below the hint
     EXPECT_EQ(img.GetHeight(), 12u);
     EXPECT_EQ(img.GetOrignWidth(), 64u);
     EXPECT_EQ(img.GetOrignHeight(), 48u);
@@ -299,12 +306,12 @@ QByteArray RedRectangleWmf() {
     for (int i = 0; i < 20; i += 2) sum ^= uint16_t(uint8_t(head.b[i]) | (uint8_t(head.b[i + 1]) << 8));
     head.le16(sum);
     Bytes recs;
-    recs.le32(5).le16(0x020b).le16(0).le16(0);             // window origin
-    recs.le32(5).le16(0x020c).le16(50).le16(100);          // window extent
-    recs.le32(7).le16(0x02fc).le16(0).le32(0x0000ff).le16(0);   // solid red brush
-    recs.le32(4).le16(0x012d).le16(0);                     // select it
-    recs.le32(7).le16(0x041b).le16(50).le16(100).le16(0).le16(0);   // rectangle
-    recs.le32(3).le16(0);                                  // end
+    recs.le32(5).le16(0x020b).le16(0).le16(0);                     // window origin
+    recs.le32(5).le16(0x020c).le16(50).le16(100);                  // window extent
+    recs.le32(7).le16(0x02fc).le16(0).le32(0x0000ff).le16(0);      // solid red brush
+    recs.le32(4).le16(0x012d).le16(0);                             // select it
+    recs.le32(7).le16(0x041b).le16(50).le16(100).le16(0).le16(0);  // rectangle
+    recs.le32(3).le16(0);                                          // end
     Bytes meta;
     meta.le16(1).le16(9).le16(0x0300).le32(uint32_t((18 + recs.size()) / 2)).le16(1).le32(7).le16(0);
     b.raw(head.b).raw(meta.b).raw(recs.b);

@@ -19,7 +19,7 @@ struct Sample {
     ImageFormat format;
     uint32_t bpp;
     bool alpha;
-    bool truncationFails;   // a file cut in half must fail (no partial pictures)
+    bool truncationFails;  // a file cut in half must fail (no partial pictures)
 };
 
 const Sample kSamples[] = {
@@ -66,17 +66,17 @@ INSTANTIATE_TEST_SUITE_P(Codecs, Truncated, ::testing::ValuesIn(kSamples),
 TEST(Hostile, HugeSizesAreRefused) {
     std::vector<std::pair<const char*, QByteArray>> files;
     {
-        Bytes b;   // TGA 65535 x 65535 x 32
+        Bytes b;  // TGA 65535 x 65535 x 32
         b.u8s({0, 0, 2}).fill(9, 0).le16(0xffff).le16(0xffff).u8(32).u8(8).fill(16, 0);
         files.emplace_back("tga", b.b);
     }
     {
-        Bytes b;   // TGA RLE of the same size
+        Bytes b;  // TGA RLE of the same size
         b.u8s({0, 0, 10}).fill(9, 0).le16(0xffff).le16(0xffff).u8(24).u8(0).u8s({0xff, 1, 2, 3});
         files.emplace_back("tga rle", b.b);
     }
     {
-        Bytes b;   // PCX 65535 x 65535 24-bit
+        Bytes b;  // PCX 65535 x 65535 24-bit
         b.u8s({0x0a, 5, 1, 8}).le16(0).le16(0).le16(0xfffe).le16(0xfffe).fill(52, 0).u8(0).u8(3).le16(0xffff);
         b.fill(60, 0).u8s({0xff, 0});
         files.emplace_back("pcx", b.b);
@@ -88,22 +88,30 @@ TEST(Hostile, HugeSizesAreRefused) {
     files.emplace_back("pnm overflow", QByteArray("P5\n99999999999999999999 1\n255\n0"));
     files.emplace_back("pgx", QByteArray("PG ML +8 20000 20000\n0123"));
     {
-        Bytes b;   // Sun raster 2^31 x 2^31
-        b.be32(0x59a66a95).be32(0x7fffffff).be32(0x7fffffff).be32(24).be32(0).be32(2).be32(0).be32(0).u8s({0x80, 0xff, 1});
+        Bytes b;  // Sun raster 2^31 x 2^31
+        b.be32(0x59a66a95)
+            .be32(0x7fffffff)
+            .be32(0x7fffffff)
+            .be32(24)
+            .be32(0)
+            .be32(2)
+            .be32(0)
+            .be32(0)
+            .u8s({0x80, 0xff, 1});
         files.emplace_back("ras", b.b);
     }
     {
-        Bytes b;   // Sun raster with a colour map longer than the file
+        Bytes b;  // Sun raster with a colour map longer than the file
         b.be32(0x59a66a95).be32(4).be32(4).be32(8).be32(0).be32(1).be32(1).be32(0xfffffff0).fill(16, 0);
         files.emplace_back("ras map", b.b);
     }
     {
-        Bytes b;   // JBIG 2^31 x 2^31
+        Bytes b;  // JBIG 2^31 x 2^31
         b.u8s({0, 0, 1, 0}).be32(0x7fffffff).be32(0x7fffffff).be32(128).u8s({8, 0, 3, 0x1c}).fill(8, 0);
         files.emplace_back("jbg", b.b);
     }
     {
-        Bytes b;   // icon whose bitmap claims 2^30 x 2^30
+        Bytes b;  // icon whose bitmap claims 2^30 x 2^30
         b.le16(0).le16(1).le16(1).u8s({0, 0, 0, 0}).le16(1).le16(32).le32(40).le32(22);
         b.le32(40).le32(0x40000000).le32(0x7ffffffe).le16(1).le16(32).fill(24, 0);
         files.emplace_back("ico", b.b);
@@ -126,7 +134,7 @@ TEST(Hostile, HugeSizesAreRefused) {
             const int e = int(ifd) + 2 + i * 12;
             const int tag = uint8_t(tif[e]) | (uint8_t(tif[e + 1]) << 8);
             if (tag == 256 || tag == 257) {
-                tif[e + 2] = 4;   // LONG
+                tif[e + 2] = 4;  // LONG
                 tif[e + 3] = 0;
                 for (int k = 0; k < 4; ++k) tif[e + 8 + k] = char(k == 3 ? 0x3f : 0xff);
             }
@@ -161,10 +169,10 @@ TEST(Hostile, ClaimsBeyondTheFileEndClearly) {
 // decides whether the decoder may see the stream at all.
 struct J2kPlan {
     uint32_t w = 256, h = 256, tileW = 256, tileH = 256, comps = 3;
-    int levels = 2, cbExp = 4;        // code-blocks of 2^(cbExp + 2) pixels a side
-    int precinctExp = -1;             // precincts of 2^precinctExp a side, -1: none declared
-    int cocExp = -1;                  // a coding style for component 1 with these code-blocks
-    int tilePartCbExp = -1;           // a coding style in the first tile-part header
+    int levels = 2, cbExp = 4;  // code-blocks of 2^(cbExp + 2) pixels a side
+    int precinctExp = -1;       // precincts of 2^precinctExp a side, -1: none declared
+    int cocExp = -1;            // a coding style for component 1 with these code-blocks
+    int tilePartCbExp = -1;     // a coding style in the first tile-part header
 };
 
 QByteArray J2k(const J2kPlan& p) {
@@ -204,7 +212,7 @@ TEST(Hostile, Jpeg2000CountsAreCheckedBeforeDecoding) {
     struct Case {
         const char* name;
         J2kPlan plan;
-        const char* refusal;   // null: the header passes (the empty tiles may still fail)
+        const char* refusal;  // null: the header passes (the empty tiles may still fail)
     };
     J2kPlan big;
     big.w = big.h = big.tileW = big.tileH = 4096;
@@ -259,7 +267,8 @@ TEST(Hostile, PixelLimitAppliesToEveryCodec) {
                                    ImageFormat::Ico, ImageFormat::Pnm, ImageFormat::Ras, ImageFormat::Pgx,
                                    ImageFormat::Jbg, ImageFormat::Jp2, ImageFormat::Jpc};
     std::vector<QByteArray> files;
-    for (ImageFormat f : formats) files.push_back(Encode(Pattern(100, 10, f == ImageFormat::Wbmp || f == ImageFormat::Jbg ? 1 : 24, true), f));
+    for (ImageFormat f : formats)
+        files.push_back(Encode(Pattern(100, 10, f == ImageFormat::Wbmp || f == ImageFormat::Jbg ? 1 : 24, true), f));
     CxImage::SetMaxDimensions(64, 64);
     for (size_t i = 0; i < files.size(); ++i) {
         CxImage img;
@@ -297,8 +306,9 @@ TEST(Hostile, OvershootingRuns) {
 // The escape flag set before decoding stops the row decoders at their first
 // checkpoint: no picture, "Cancelled".
 TEST(Hostile, EscapeFlagStopsRowDecoders) {
-    for (const Sample& s : {Sample{"pcx", ImageFormat::Pcx, 24, false, true}, Sample{"ras", ImageFormat::Ras, 8, false, true},
-                            Sample{"pnm", ImageFormat::Pnm, 24, false, true}, Sample{"jp2", ImageFormat::Jp2, 24, false, true}}) {
+    for (const Sample& s :
+         {Sample{"pcx", ImageFormat::Pcx, 24, false, true}, Sample{"ras", ImageFormat::Ras, 8, false, true},
+          Sample{"pnm", ImageFormat::Pnm, 24, false, true}, Sample{"jp2", ImageFormat::Jp2, 24, false, true}}) {
         SCOPED_TRACE(s.name);
         const QByteArray file = Encode(Pattern(16, 8, s.bpp), s.format);
         ASSERT_FALSE(file.isEmpty());

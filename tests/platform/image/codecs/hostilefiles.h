@@ -28,7 +28,7 @@ inline QByteArray ManyComponentsStream() {
     b.be16(0xff4f).be16(0xff51).be16(uint32_t(38 + 3 * comps)).be16(0);
     b.be32(255).be32(257).be32(0).be32(0).be32(255).be32(257).be32(0).be32(0).be16(comps);
     for (int i = 0; i < comps; ++i) b.u8s({7, 1, 1});
-    return b.b + tiles.mid(51);   // its coding style, quantisation, tile and end
+    return b.b + tiles.mid(51);  // its coding style, quantisation, tile and end
 }
 
 // A code stream in a JP2 file; `headerLength` overrides the length of the
@@ -49,8 +49,8 @@ inline QByteArray Jp2Around(const QByteArray& codeStream, uint32_t headerLength 
 struct HostileFile {
     const char* name;
     QByteArray bytes;
-    bool decodes;          // a picture within the claims' bounds comes out
-    const char* message;   // else a text that contains this
+    bool decodes;         // a picture within the claims' bounds comes out
+    const char* message;  // else a text that contains this
 };
 
 inline std::vector<HostileFile> HostileFiles() {

@@ -17,11 +17,11 @@ struct Case {
     uint32_t bpp;
     bool grey;
     bool alpha;
-    uint32_t option;        // encode option (TIFF compression)
-    uint8_t quality;        // JPEG / JPEG 2000 quality
-    uint32_t expectBpp;     // depth after decoding
+    uint32_t option;     // encode option (TIFF compression)
+    uint8_t quality;     // JPEG / JPEG 2000 quality
+    uint32_t expectBpp;  // depth after decoding
     bool expectAlpha;
-    double tolerance;       // 0: colours must be exact; else mean difference
+    double tolerance;  // 0: colours must be exact; else mean difference
 };
 
 // Pictures are 37 x 23 (odd sizes catch row padding mistakes).
@@ -117,7 +117,7 @@ TEST(RoundTripBilevel, ColourPictureIsThresholded) {
         src.Create(16, 2, 24);
         for (long x = 0; x < 16; ++x) {
             src.SetPixelColor(x, 0, MakeRGBQuad(x < 8 ? 20 : 240, x < 8 ? 20 : 240, x < 8 ? 20 : 240));
-            src.SetPixelColor(x, 1, MakeRGBQuad(255, 0, 0));   // dark red: luminance 76
+            src.SetPixelColor(x, 1, MakeRGBQuad(255, 0, 0));  // dark red: luminance 76
         }
         CxImage back;
         ASSERT_TRUE(Decode(Encode(src, f), back)) << back.GetLastError().toStdString();

@@ -25,10 +25,10 @@ struct Layout {
     uint32_t w = 8, h = 6;
     uint16_t spp = 3, bps = 8, photometric = PHOTOMETRIC_RGB, format = SAMPLEFORMAT_UINT;
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
-    uint32_t tile = 0;                 // tile side, 0 = strips
+    uint32_t tile = 0;  // tile side, 0 = strips
     uint32_t rowsPerStrip = 2;
-    std::vector<uint16_t> extra;       // extra-sample kinds
-    std::function<void(TIFF*)> more;   // further tags
+    std::vector<uint16_t> extra;      // extra-sample kinds
+    std::function<void(TIFF*)> more;  // further tags
     int pages = 1;
 };
 
@@ -169,10 +169,10 @@ uint32_t FloatBits(float f) {
     return b;
 }
 
-uint16_t HalfBits(float f) {   // exact for the multiples of 1/256 used here
+uint16_t HalfBits(float f) {  // exact for the multiples of 1/256 used here
     if (f <= 0) return 0;
     int e = 0;
-    const float m = std::frexp(f, &e);   // f = m * 2^e, m in [0.5, 1)
+    const float m = std::frexp(f, &e);  // f = m * 2^e, m in [0.5, 1)
     return uint16_t(((e - 1 + 15) << 10) | (uint32_t((m * 2 - 1) * 1024) & 0x3ff));
 }
 
@@ -203,15 +203,33 @@ TEST(TiffDecode, EveryDepthAndSampleFormatIsScaledToEightBits) {
         {"rgb float", 3, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
         {"rgb half", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asHalf},
         {"rgb signed 16", 3, 16, PHOTOMETRIC_RGB, SAMPLEFORMAT_INT, PLANARCONFIG_CONTIG, {}, signed16},
-        {"rgba float", 4, 32, PHOTOMETRIC_RGB, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {EXTRASAMPLE_UNASSALPHA},
+        {"rgba float",
+         4,
+         32,
+         PHOTOMETRIC_RGB,
+         SAMPLEFORMAT_IEEEFP,
+         PLANARCONFIG_CONTIG,
+         {EXTRASAMPLE_UNASSALPHA},
          asFloat},
-        {"rgba 12 planes", 4, 12, PHOTOMETRIC_RGB, SAMPLEFORMAT_UINT, PLANARCONFIG_SEPARATE, {EXTRASAMPLE_UNASSALPHA},
+        {"rgba 12 planes",
+         4,
+         12,
+         PHOTOMETRIC_RGB,
+         SAMPLEFORMAT_UINT,
+         PLANARCONFIG_SEPARATE,
+         {EXTRASAMPLE_UNASSALPHA},
          scaled(12)},
         {"grey 12", 1, 12, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(12)},
         {"grey 32", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_UINT, PLANARCONFIG_CONTIG, {}, scaled(32)},
         {"grey float", 1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG, {}, asFloat},
-        {"grey alpha float", 2, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP, PLANARCONFIG_CONTIG,
-         {EXTRASAMPLE_UNASSALPHA}, asFloat},
+        {"grey alpha float",
+         2,
+         32,
+         PHOTOMETRIC_MINISBLACK,
+         SAMPLEFORMAT_IEEEFP,
+         PLANARCONFIG_CONTIG,
+         {EXTRASAMPLE_UNASSALPHA},
+         asFloat},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -266,16 +284,18 @@ TEST(TiffDecode, LabIsConvertedToRgb) {
         double L, a, b;
         uint8_t r, g, bl;
     };
-    const Colour d50[] = {{100, 0, 0, 255, 255, 255}, {0, 0, 0, 0, 0, 0}, {50, 0, 0, 119, 119, 119},
-                          {54.29, 80.80, 69.89, 255, 0, 0}};
+    const Colour d50[] = {
+        {100, 0, 0, 255, 255, 255}, {0, 0, 0, 0, 0, 0}, {50, 0, 0, 119, 119, 119}, {54.29, 80.80, 69.89, 255, 0, 0}};
     const Colour d65[] = {{53.24, 80.09, 67.20, 255, 0, 0}, {32.30, 79.19, -107.86, 0, 0, 255}};
     struct Case {
         const char* name;
         uint16_t photometric, bps;
         bool d65;
     };
-    const Case cases[] = {{"cielab 8", PHOTOMETRIC_CIELAB, 8, false},  {"cielab 16", PHOTOMETRIC_CIELAB, 16, false},
-                          {"icclab 8", PHOTOMETRIC_ICCLAB, 8, false},  {"icclab 16", PHOTOMETRIC_ICCLAB, 16, false},
+    const Case cases[] = {{"cielab 8", PHOTOMETRIC_CIELAB, 8, false},
+                          {"cielab 16", PHOTOMETRIC_CIELAB, 16, false},
+                          {"icclab 8", PHOTOMETRIC_ICCLAB, 8, false},
+                          {"icclab 16", PHOTOMETRIC_ICCLAB, 16, false},
                           {"cielab 8 d65", PHOTOMETRIC_CIELAB, 8, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -287,10 +307,11 @@ TEST(TiffDecode, LabIsConvertedToRgb) {
         l.h = 1;
         l.bps = k.bps;
         l.photometric = k.photometric;
-        if (k.d65) l.more = [](TIFF* t) {
-            float white[2] = {0.3127f, 0.3290f};
-            TIFFSetField(t, TIFFTAG_WHITEPOINT, white);
-        };
+        if (k.d65)
+            l.more = [](TIFF* t) {
+                float white[2] = {0.3127f, 0.3290f};
+                TIFFSetField(t, TIFFTAG_WHITEPOINT, white);
+            };
         auto sample = [&](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
             const Colour& col = colours[x];
             if (c == 0) return uint32_t(std::lround(col.L * (full - 1) / 100));
@@ -317,10 +338,12 @@ TEST(TiffDecode, CmykIsConverted) {
     l.more = [](TIFF* t) { TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK); };
     CxImage img;
     // Left half cyan, right half 50 % black.
-    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
-                           if (x < 4) return c == 0 ? 255 : 0;
-                           return c == 3 ? 128 : 0;
-                       }), img))
+    ASSERT_TRUE(Decode(MakeTiff(l,
+                                [](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
+                                    if (x < 4) return c == 0 ? 255 : 0;
+                                    return c == 3 ? 128 : 0;
+                                }),
+                       img))
         << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetBpp(), 24u);
     const RGBQUAD cyan = PixelAt(img, 0, 0), grey = PixelAt(img, 7, 5);
@@ -367,7 +390,7 @@ TEST(TiffDecode, AlphaKinds) {
     Layout l;
     l.spp = 4;
     auto rgba = [](uint32_t x, uint32_t, uint32_t c) -> uint32_t {
-        if (c == 3) return x * 30;   // alpha
+        if (c == 3) return x * 30;  // alpha
         return c == 0 ? 200 : (c == 1 ? 100 : 50);
     };
     // Unassociated: colours as stored.
@@ -379,9 +402,8 @@ TEST(TiffDecode, AlphaKinds) {
     EXPECT_EQ(PixelAt(img, 3, 0).rgbRed, 200);
     // Associated: colours are premultiplied in the file.
     l.extra = {EXTRASAMPLE_ASSOCALPHA};
-    ASSERT_TRUE(Decode(MakeTiff(l, [](uint32_t, uint32_t, uint32_t c) -> uint32_t {
-                           return c == 3 ? 128 : (c == 0 ? 64 : 0);
-                       }), img));
+    ASSERT_TRUE(Decode(
+        MakeTiff(l, [](uint32_t, uint32_t, uint32_t c) -> uint32_t { return c == 3 ? 128 : (c == 0 ? 64 : 0); }), img));
     EXPECT_EQ(AlphaAt(img, 3, 0), 128);
     EXPECT_NEAR(PixelAt(img, 3, 0).rgbRed, 128, 1);
     // Separate planes with alpha go through the converting reader.

@@ -1,9 +1,9 @@
 // Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, type numbers and
 // resampling.
 
+#include "platform/image/ximage.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
-#include "platform/image/ximage.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
 
@@ -15,10 +15,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstring>
 #include <jpeglib.h>
 #include <png.h>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -72,7 +72,7 @@ QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint
         info.le32(12).le16(uint16_t(w)).le16(uint16_t(h)).le16(1).le16(bpp);
     } else {
         info.le32(headerSize).i32(w).i32(h).le16(1).le16(bpp).le32(compression);
-        info.le32(uint32_t(pixels.size())).le32(3780).le32(3780);   // 96 dpi
+        info.le32(uint32_t(pixels.size())).le32(3780).le32(3780);  // 96 dpi
         info.le32(clrUsed).le32(0).raw(extra);
         info.b.resize(headerSize, '\0');
     }
@@ -87,7 +87,9 @@ QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint
 // ------------------------------------------------------------------ storage
 
 TEST(CxImageCore, CreateRoundsDepthAndFillsFullSizeHeader) {
-    struct Case { uint32_t asked, got; } cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {16, 24}, {32, 24}};
+    struct Case {
+        uint32_t asked, got;
+    } cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {16, 24}, {32, 24}};
     for (const Case& c : cases) {
         CxImage img;
         ASSERT_NE(img.Create(10, 10, c.asked), nullptr);
@@ -108,10 +110,10 @@ TEST(CxImageCore, PixelAccessUsesLibraryRowsAndIsChecked) {
     CxImage img = Pattern(4, 3, 24, false, false, true);
     img.SetPixelColor(1, 0, MakeRGBQuad(10, 20, 30));
     const uint8_t* bottom = img.GetBits(0);
-    EXPECT_EQ(bottom[3], 30);   // blue first
+    EXPECT_EQ(bottom[3], 30);  // blue first
     EXPECT_EQ(bottom[5], 10);
     EXPECT_EQ(img.GetBits(3), nullptr);
-    img.SetPixelColor(-1, 0, MakeRGBQuad(1, 2, 3));   // ignored
+    img.SetPixelColor(-1, 0, MakeRGBQuad(1, 2, 3));  // ignored
     img.SetPixelColor(4, 0, MakeRGBQuad(1, 2, 3));
     EXPECT_EQ(img.GetPixelColor(99, 99).rgbRed, 0);
 
@@ -149,10 +151,10 @@ TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
 TEST(CxImageCore, QImageViews) {
     CxImage img = Pattern(5, 3, 24, false, false, true);
     const QImage up = img.ToQImage();
-    const RGBQUAD top = img.GetPixelColor(2, 2);   // library row 2 = top row
+    const RGBQUAD top = img.GetPixelColor(2, 2);  // library row 2 = top row
     EXPECT_EQ(up.pixel(2, 0), qRgb(top.rgbRed, top.rgbGreen, top.rgbBlue));
     const QImage view = img.MirroredView();
-    EXPECT_EQ(view.constBits(), img.GetBits(0));   // no copy
+    EXPECT_EQ(view.constBits(), img.GetBits(0));  // no copy
     EXPECT_EQ(view.pixel(2, 2), up.pixel(2, 0));
 
     CxImage back;
@@ -170,9 +172,9 @@ struct RoundTrip {
     ImageFormat format;
     uint32_t bpp;
     bool alpha;
-    uint32_t expectBpp;   // depth after decoding
+    uint32_t expectBpp;  // depth after decoding
     bool expectAlpha;
-    int tolerance;        // channel difference allowed
+    int tolerance;  // channel difference allowed
 };
 
 class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -183,7 +185,7 @@ TEST_P(CodecRoundTrip, KeepsPixelsDepthAndAlpha) {
     const QByteArray bytes = Encode(img, c.format);
     ASSERT_FALSE(bytes.isEmpty());
     CxImage back;
-    ASSERT_TRUE(Decode(back, bytes)) << back.GetLastError().toStdString();   // detected from the content
+    ASSERT_TRUE(Decode(back, bytes)) << back.GetLastError().toStdString();  // detected from the content
     EXPECT_EQ(back.GetFormat(), c.format);
     EXPECT_EQ(back.GetWidth(), img.GetWidth());
     EXPECT_EQ(back.GetHeight(), img.GetHeight());
@@ -198,15 +200,16 @@ TEST_P(CodecRoundTrip, KeepsPixelsDepthAndAlpha) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CodecRoundTrip,
-    ::testing::Values(RoundTrip{ImageFormat::Bmp, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Bmp, 4, false, 4, false, 0},
-                      RoundTrip{ImageFormat::Bmp, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Bmp, 24, false, 24, false, 0},
-                      RoundTrip{ImageFormat::Bmp, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Bmp, 8, true, 24, true, 0},
-                      RoundTrip{ImageFormat::Png, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Png, 4, false, 4, false, 0},
-                      RoundTrip{ImageFormat::Png, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Png, 24, false, 24, false, 0},
-                      RoundTrip{ImageFormat::Png, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Png, 4, true, 24, true, 0},
-                      RoundTrip{ImageFormat::Gif, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Gif, 4, false, 4, false, 0},
-                      RoundTrip{ImageFormat::Gif, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Gif, 24, false, 8, false, 0},
-                      RoundTrip{ImageFormat::Jpg, 24, false, 24, false, 40}, RoundTrip{ImageFormat::Jpg, 24, true, 24, false, 40}));
+    ::testing::Values(
+        RoundTrip{ImageFormat::Bmp, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Bmp, 4, false, 4, false, 0},
+        RoundTrip{ImageFormat::Bmp, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Bmp, 24, false, 24, false, 0},
+        RoundTrip{ImageFormat::Bmp, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Bmp, 8, true, 24, true, 0},
+        RoundTrip{ImageFormat::Png, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Png, 4, false, 4, false, 0},
+        RoundTrip{ImageFormat::Png, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Png, 24, false, 24, false, 0},
+        RoundTrip{ImageFormat::Png, 24, true, 24, true, 0}, RoundTrip{ImageFormat::Png, 4, true, 24, true, 0},
+        RoundTrip{ImageFormat::Gif, 1, false, 1, false, 0}, RoundTrip{ImageFormat::Gif, 4, false, 4, false, 0},
+        RoundTrip{ImageFormat::Gif, 8, false, 8, false, 0}, RoundTrip{ImageFormat::Gif, 24, false, 8, false, 0},
+        RoundTrip{ImageFormat::Jpg, 24, false, 24, false, 40}, RoundTrip{ImageFormat::Jpg, 24, true, 24, false, 40}));
 
 TEST(CxImageCodecs, GifKeepsTransparencyAsIndex) {
     CxImage img = Pattern(13, 7, 8, false, false, true);
@@ -219,14 +222,15 @@ TEST(CxImageCodecs, GifKeepsTransparencyAsIndex) {
     CxImage rgba = Pattern(13, 7, 24, false, true, true);
     ASSERT_TRUE(Decode(back, Encode(rgba, ImageFormat::Gif)));
     ASSERT_GE(back.GetTransIndex(), 0);
-    EXPECT_EQ(back.GetPixelIndex(0, 0), back.GetTransIndex());   // alpha 0 there
+    EXPECT_EQ(back.GetPixelIndex(0, 0), back.GetTransIndex());  // alpha 0 there
 }
 
 TEST(CxImageCodecs, GifTooManyColoursIsReducedNotRefused) {
     CxImage img;
     ASSERT_TRUE(img.Create(64, 64, 24));
     for (uint32_t y = 0; y < 64; ++y)
-        for (uint32_t x = 0; x < 64; ++x) img.SetPixelColor(x, y, MakeRGBQuad(int(x * 4), int(y * 4), int((x ^ y) * 4)));
+        for (uint32_t x = 0; x < 64; ++x)
+            img.SetPixelColor(x, y, MakeRGBQuad(int(x * 4), int(y * 4), int((x ^ y) * 4)));
     CxImage back;
     ASSERT_TRUE(Decode(back, Encode(img, ImageFormat::Gif)));
     EXPECT_EQ(back.GetBpp(), 8u);
@@ -250,7 +254,7 @@ TEST(CxImageCodecs, JpegQualityProgressiveGreyAndDpi) {
     EXPECT_EQ(back.GetYDPI(), 150);
 
     CxImage grey;
-    ASSERT_TRUE(grey.Create(16, 16, 8));   // grey ramp palette
+    ASSERT_TRUE(grey.Create(16, 16, 8));  // grey ramp palette
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 16; ++x) grey.SetPixelIndex(x, y, uint8_t(x * 16));
     ASSERT_TRUE(Decode(back, Encode(grey, ImageFormat::Jpg)));
@@ -275,10 +279,10 @@ TEST(CxImageCodecs, JpegCmykIsConverted) {
     // An Adobe-style (inverted) CMYK file of one colour.
     std::vector<uint8_t> row(8 * 4);
     for (int x = 0; x < 8; ++x) {
-        row[size_t(x) * 4 + 0] = 255;   // inverted C = 0
-        row[size_t(x) * 4 + 1] = 0;     // inverted M = 255
-        row[size_t(x) * 4 + 2] = 255;   // inverted Y = 0
-        row[size_t(x) * 4 + 3] = 255;   // inverted K = 0
+        row[size_t(x) * 4 + 0] = 255;  // inverted C = 0
+        row[size_t(x) * 4 + 1] = 0;    // inverted M = 255
+        row[size_t(x) * 4 + 2] = 255;  // inverted Y = 0
+        row[size_t(x) * 4 + 3] = 255;  // inverted K = 0
     }
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -305,7 +309,7 @@ TEST(CxImageCodecs, JpegCmykIsConverted) {
     CxImage img;
     ASSERT_TRUE(Decode(img, bytes)) << img.GetLastError().toStdString();
     const RGBQUAD p = img.GetPixelColor(3, 3);
-    EXPECT_GT(p.rgbRed, 200);   // full magenta on white paper
+    EXPECT_GT(p.rgbRed, 200);  // full magenta on white paper
     EXPECT_LT(p.rgbGreen, 60);
     EXPECT_GT(p.rgbBlue, 200);
 }
@@ -313,13 +317,15 @@ TEST(CxImageCodecs, JpegCmykIsConverted) {
 namespace {
 
 // PNG forms our encoder never writes, made with libpng directly.
-QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_t>& rows, const png_color* pal = nullptr,
-                    int npal = 0, const png_byte* trans = nullptr, int ntrans = 0, bool interlace = false) {
+QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_t>& rows,
+                    const png_color* pal = nullptr, int npal = 0, const png_byte* trans = nullptr, int ntrans = 0,
+                    bool interlace = false) {
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(
-        png, &out, [](png_structp p, png_bytep d, png_size_t n) {
+        png, &out,
+        [](png_structp p, png_bytep d, png_size_t n) {
             static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(d), qsizetype(n));
         },
         nullptr);
@@ -328,7 +334,7 @@ QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_
                  PNG_FILTER_TYPE_DEFAULT);
     if (pal) png_set_PLTE(png, info, pal, npal);
     if (trans) png_set_tRNS(png, info, trans, ntrans, nullptr);
-    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dpi
+    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);  // 300 dpi
     png_write_info(png, info);
     const size_t stride = rows.size() / size_t(h);
     std::vector<png_bytep> ptrs(static_cast<size_t>(h));
@@ -349,7 +355,7 @@ TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
     ASSERT_TRUE(Decode(img, WritePng(3, 2, 16, PNG_COLOR_TYPE_RGB, rgb16)));
     EXPECT_EQ(img.GetBpp(), 24u);
     EXPECT_EQ(img.GetXDPI(), 300);
-    EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 0);     // top-left, first sample
+    EXPECT_EQ(img.GetPixelColor(0, 1).rgbRed, 0);  // top-left, first sample
     EXPECT_EQ(img.GetPixelColor(0, 1).rgbGreen, 18);
 
     // 2-bit grey: a four-step ramp.
@@ -373,12 +379,12 @@ TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
     ASSERT_TRUE(Decode(img, WritePng(3, 3, 8, PNG_COLOR_TYPE_PALETTE, idx, pal, 3, oneOff, 2, true)));
     EXPECT_EQ(img.GetBpp(), 8u);
     EXPECT_EQ(img.GetTransIndex(), 1);
-    EXPECT_EQ(img.GetPixelIndex(2, 1), 0);   // middle row, last column
+    EXPECT_EQ(img.GetPixelIndex(2, 1), 0);  // middle row, last column
     const png_byte partial[3] = {255, 128, 0};
     ASSERT_TRUE(Decode(img, WritePng(3, 3, 8, PNG_COLOR_TYPE_PALETTE, idx, pal, 3, partial, 3, true)));
     EXPECT_EQ(img.GetBpp(), 24u);
     ASSERT_TRUE(img.AlphaIsValid());
-    EXPECT_EQ(img.AlphaGet(1, 2), 128);   // top row, index 1
+    EXPECT_EQ(img.AlphaGet(1, 2), 128);  // top row, index 1
     EXPECT_EQ(img.GetPixelColor(2, 2).rgbBlue, 255);
 
     // Our interlaced output reads back the same.
@@ -423,13 +429,14 @@ TEST(CxImageCodecs, BmpRunLengthWithMovesIsBounded) {
     for (int i = 0; i < 256; ++i) pal.le32(uint32_t(i * 0x010101));
     // RLE8 4x3: run of 3 x 7, end of line, delta (1, 1), literal of 3
     // pixels (padded), a delta far outside, then a run past the last row.
-    const QByteArray rle("\x03\x07\x00\x00\x00\x02\x01\x01\x00\x03\x09\x0a\x0b\x00\x00\x02\xff\xff\x40\x05\x00\x01", 22);
+    const QByteArray rle("\x03\x07\x00\x00\x00\x02\x01\x01\x00\x03\x09\x0a\x0b\x00\x00\x02\xff\xff\x40\x05\x00\x01",
+                         22);
     CxImage img;
     ASSERT_TRUE(Decode(img, MakeBmp(40, 4, 3, 8, 1, pal.b, rle)));
     EXPECT_EQ(img.GetPixelIndex(0, 0), 7);
     EXPECT_EQ(img.GetPixelIndex(2, 0), 7);
     EXPECT_EQ(img.GetPixelIndex(3, 0), 0);
-    EXPECT_EQ(img.GetPixelIndex(1, 2), 9);   // moved to (1, line 2)
+    EXPECT_EQ(img.GetPixelIndex(1, 2), 9);  // moved to (1, line 2)
     EXPECT_EQ(img.GetPixelIndex(2, 2), 10);
     EXPECT_EQ(img.GetPixelIndex(3, 2), 11);
     // A literal that runs past the row end is cut at the edge.
@@ -523,7 +530,7 @@ TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
     const auto* data = reinterpret_cast<const uint8_t*>(jpg.constData());
     CxImage img;
     ASSERT_TRUE(img.Decode(data, size_t(jpg.size()), 0));
-    EXPECT_EQ(img.GetOrignWidth(), 0u);   // type 0 leaves it alone
+    EXPECT_EQ(img.GetOrignWidth(), 0u);  // type 0 leaves it alone
     CxImage typed;
     ASSERT_TRUE(typed.Decode(data, size_t(jpg.size()), 3));
     ASSERT_TRUE(typed.Resample(150, 100, RS_BILINEAR));

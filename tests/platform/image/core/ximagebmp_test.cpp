@@ -1,9 +1,9 @@
 // The picture record of CxImageBMP: layout, round trips, the stored header
 // forms and damaged records.
 
+#include "platform/image/ximagebmp.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
-#include "platform/image/ximagebmp.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/bytes.h"
 
@@ -36,18 +36,21 @@ QByteArray Record(uint32_t hsize, int32_t w, int32_t h, uint16_t bpp, uint32_t c
                   uint32_t clrUsed, const QByteArray& body) {
     Bytes r;
     r.text("BM").le32(0).le32(0).le32(54);
-    r.le32(hsize).i32(w).i32(h).le16(1).le16(bpp).le32(comp).le32(sizeImage).le32(2835).le32(2835).le32(clrUsed).le32(0);
+    r.le32(hsize).i32(w).i32(h).le16(1).le16(bpp).le32(comp).le32(sizeImage).le32(2835).le32(2835).le32(clrUsed).le32(
+        0);
     r.b.resize(14 + qsizetype(hsize), '\0');
     r.raw(body);
-    r.le32(40).le32(9).fill(32, 0);   // full-size header: width 9
+    r.le32(40).le32(9).fill(32, 0);  // full-size header: width 9
     return r.b;
 }
 
 void FillPattern(CxImage& img) {
     for (uint32_t y = 0; y < img.GetHeight(); ++y)
         for (uint32_t x = 0; x < img.GetWidth(); ++x) {
-            if (img.IsIndexed()) img.SetPixelIndex(x, y, uint8_t((x + 2 * y) % img.GetNumColors()));
-            else img.SetPixelColor(x, y, MakeRGBQuad(int(x * 40), int(y * 60), 7));
+            if (img.IsIndexed())
+                img.SetPixelIndex(x, y, uint8_t((x + 2 * y) % img.GetNumColors()));
+            else
+                img.SetPixelColor(x, y, MakeRGBQuad(int(x * 40), int(y * 60), 7));
         }
 }
 
@@ -62,7 +65,7 @@ TEST(PictureRecord, LayoutOfTheRecord) {
     EXPECT_EQ(Le32(r, 2), 78u);
     EXPECT_EQ(Le32(r, 10), 54u);
     EXPECT_EQ(Le32(r, 14), 40u);
-    EXPECT_EQ(Le32(r, 14 + 20), 24u);   // image size: 2 rows of 12 bytes
+    EXPECT_EQ(Le32(r, 14 + 20), 24u);  // image size: 2 rows of 12 bytes
 
     CxImageBMP pal;
     ASSERT_TRUE(pal.Create(5, 5, 8));
@@ -74,7 +77,8 @@ TEST(PictureRecord, RoundTripKeepsPixelsPaletteDpiAndFullSizeHeader) {
         CxImageBMP img;
         ASSERT_TRUE(img.Create(7, 5, bpp));
         if (img.IsIndexed())
-            for (uint32_t i = 0; i < img.GetNumColors(); ++i) img.SetPaletteColor(uint8_t(i), uint8_t(i), 200, uint8_t(255 - i));
+            for (uint32_t i = 0; i < img.GetNumColors(); ++i)
+                img.SetPaletteColor(uint8_t(i), uint8_t(i), 200, uint8_t(255 - i));
         FillPattern(img);
         img.SetXDPI(300);
         img.SetYDPI(72);
@@ -84,14 +88,15 @@ TEST(PictureRecord, RoundTripKeepsPixelsPaletteDpiAndFullSizeHeader) {
         CxImageBMP back;
         size_t left = 99;
         ASSERT_EQ(Load(r + QByteArray("tail"), back, &left), QString()) << bpp;
-        EXPECT_EQ(left, 4u);   // stream stays in step
+        EXPECT_EQ(left, 4u);  // stream stays in step
         EXPECT_EQ(back.GetBpp(), bpp);
         EXPECT_EQ(back.GetXDPI(), 300);
         EXPECT_EQ(back.GetYDPI(), 72);
         EXPECT_EQ(back.GetOrignWidth(), 4000u);
         EXPECT_EQ(back.GetOrignHeight(), 3000u);
         EXPECT_EQ(back.GetOrignBpp(), bpp);
-        for (uint32_t i = 0; i < img.GetNumColors(); ++i) EXPECT_EQ(back.GetPaletteColor(uint8_t(i)), img.GetPaletteColor(uint8_t(i)));
+        for (uint32_t i = 0; i < img.GetNumColors(); ++i)
+            EXPECT_EQ(back.GetPaletteColor(uint8_t(i)), img.GetPaletteColor(uint8_t(i)));
         for (uint32_t y = 0; y < 5; ++y)
             for (uint32_t x = 0; x < 7; ++x) EXPECT_EQ(back.GetPixelColor(x, y), img.GetPixelColor(x, y));
         // Written again, byte for byte the same record.
@@ -106,12 +111,12 @@ TEST(PictureRecord, RoundTripKeepsPixelsPaletteDpiAndFullSizeHeader) {
 TEST(PictureRecord, TopDownAndCoreHeaderForms) {
     // 2x2 24-bit, rows given top row first.
     QByteArray rows;
-    rows += QByteArray("\x01\x02\x03\x04\x05\x06\0\0", 8);   // top
-    rows += QByteArray("\x0a\x0b\x0c\x0d\x0e\x0f\0\0", 8);   // bottom
+    rows += QByteArray("\x01\x02\x03\x04\x05\x06\0\0", 8);  // top
+    rows += QByteArray("\x0a\x0b\x0c\x0d\x0e\x0f\0\0", 8);  // bottom
     CxImageBMP img;
     ASSERT_EQ(Load(Record(40, 2, -2, 24, 0, 16, 0, rows), img), QString());
     EXPECT_EQ(img.GetHeight(), 2u);
-    EXPECT_EQ(img.GetPixelColor(0, 1).rgbBlue, 1);    // top row = library row 1
+    EXPECT_EQ(img.GetPixelColor(0, 1).rgbBlue, 1);  // top row = library row 1
     EXPECT_EQ(img.GetPixelColor(0, 0).rgbBlue, 0x0a);
     EXPECT_EQ(img.GetXDPI(), 72);
     EXPECT_EQ(img.GetOrignWidth(), 9u);
@@ -120,7 +125,7 @@ TEST(PictureRecord, TopDownAndCoreHeaderForms) {
     Bytes core;
     core.text("BM").fill(12, 0).le32(12).le16(2).le16(1).le16(1).le16(1);
     core.u8s({0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
-    core.u8s({0x40, 0, 0, 0});   // pixels 0,1
+    core.u8s({0x40, 0, 0, 0});  // pixels 0,1
     core.fill(40, 0);
     ASSERT_EQ(Load(core.b, img), QString());
     EXPECT_EQ(img.GetBpp(), 1u);
@@ -135,7 +140,7 @@ TEST(PictureRecord, HostileRecordsFailWithTheirTexts) {
         QString text;
     };
     QByteArray badSize = Record(40, 2, 2, 24, 0, 16, 0, QByteArray(16, 0));
-    badSize[14] = 64;   // info header size 64
+    badSize[14] = 64;  // info header size 64
     const Case cases[] = {
         {"empty archive", QByteArray(), QStringLiteral("Not a BMP")},
         {"short file header", QByteArray("BM\0\0", 4), QStringLiteral("Not a BMP")},
@@ -168,7 +173,7 @@ TEST(PictureRecord, OversizedCountsAreClampedAndConsumed) {
     // 8 bits with 300 colours stated: 256 kept, all 300 consumed.
     Bytes body;
     for (int i = 0; i < 300; ++i) body.le32(uint32_t(i & 0xff) * 0x010101u);
-    body.fill(8, 5);   // 2x2 pixels, rows of 4 bytes
+    body.fill(8, 5);  // 2x2 pixels, rows of 4 bytes
     CxImageBMP img;
     size_t left = 0;
     ASSERT_EQ(Load(Record(40, 2, 2, 8, 0, 8, 300, body.b) + QByteArray("xy"), img, &left), QString());

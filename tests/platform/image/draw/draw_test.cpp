@@ -22,7 +22,9 @@ QImage Canvas(int w, int h, QRgb fill) {
 }
 
 // 4x4 picture: red grows to the right, green downwards, 60 a pixel.
-CxImage Gradient() { return Make24(4, 4, [](int x, int y) { return MakeRGBQuad(x * 60, y * 60, 0); }); }
+CxImage Gradient() {
+    return Make24(4, 4, [](int x, int y) { return MakeRGBQuad(x * 60, y * 60, 0); });
+}
 
 }  // namespace
 
@@ -72,7 +74,7 @@ TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
     {
         QPainter p(&c);
         img.Draw(&p, 0, 0, 4, 4, &clip);
-        EXPECT_FALSE(p.hasClipping());   // restored
+        EXPECT_FALSE(p.hasClipping());  // restored
     }
     EXPECT_EQ(c.pixel(1, 0), qRgb(60, 0, 0));
     EXPECT_EQ(c.pixel(2, 0), qRgb(9, 9, 9));
@@ -89,10 +91,10 @@ TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
         QPainter p(&c);
         img.Draw(&p, 0, 0, -1, -1);
     }
-    EXPECT_EQ(c.pixel(1, 0), qRgb(200, 200, 200));   // the transparent colour
+    EXPECT_EQ(c.pixel(1, 0), qRgb(200, 200, 200));  // the transparent colour
     EXPECT_EQ(qRed(c.pixel(2, 0)), (200 * 155 + 120 * 100) / 256);
     EXPECT_EQ(qGreen(c.pixel(2, 0)), (200 * 155) / 256);
-    img.AlphaSetMax(127);   // alpha 100 * 128 / 256 = 50
+    img.AlphaSetMax(127);  // alpha 100 * 128 / 256 = 50
     c = Canvas(10, 10, qRgb(200, 200, 200));
     {
         QPainter p(&c);
@@ -120,9 +122,9 @@ TEST(PictureDraw, Stretch1AndDrawTrans) {
         EXPECT_EQ(img.DrawTrans(&p, 10, 10, 40, 30, RGB(60, 0, 0)), 1);
     }
     EXPECT_EQ(c.pixel(10, 10), qRgb(0, 0, 0));
-    EXPECT_EQ(c.pixel(11, 10), qRgb(9, 9, 9));   // key colour
+    EXPECT_EQ(c.pixel(11, 10), qRgb(9, 9, 9));  // key colour
     EXPECT_EQ(c.pixel(13, 13), qRgb(180, 180, 0));
-    EXPECT_EQ(c.pixel(14, 14), qRgb(9, 9, 9));   // nothing beyond its own size
+    EXPECT_EQ(c.pixel(14, 14), qRgb(9, 9, 9));  // nothing beyond its own size
     CxImage none;
     QPainter p(&c);
     EXPECT_EQ(none.Stretch1(&p, 0, 0, 4, 4), 0);
@@ -179,8 +181,8 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
         }
     EXPECT_GT(white, 10);
     EXPECT_GT(blue, 100);
-    EXPECT_EQ(PixelAt(img, 66, 20).rgbBlue, 255);   // inside the box
-    EXPECT_EQ(PixelAt(img, 63, 20).rgbBlue, 0);     // left of it
-    EXPECT_EQ(PixelAt(img, 136, 20).rgbBlue, 0);    // right of it
-    EXPECT_EQ(PixelAt(img, 100, 36).rgbBlue, 0);    // below it
+    EXPECT_EQ(PixelAt(img, 66, 20).rgbBlue, 255);  // inside the box
+    EXPECT_EQ(PixelAt(img, 63, 20).rgbBlue, 0);    // left of it
+    EXPECT_EQ(PixelAt(img, 136, 20).rgbBlue, 0);   // right of it
+    EXPECT_EQ(PixelAt(img, 100, 36).rgbBlue, 0);   // below it
 }

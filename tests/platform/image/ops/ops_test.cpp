@@ -20,7 +20,8 @@ RGBQUAD Rgb(int r, int g, int b) { return MakeRGBQuad(r, g, b, 0); }
 CxImage MakeIndexed(int w, int h, uint32_t bpp, const std::function<int(int, int)>& idx) {
     CxImage img;
     EXPECT_TRUE(img.Create(uint32_t(w), uint32_t(h), bpp));
-    for (uint32_t i = 0; i < img.GetNumColors(); ++i) img.SetPaletteColor(uint8_t(i), uint8_t(i * 13), uint8_t(255 - i), uint8_t(i * 7));
+    for (uint32_t i = 0; i < img.GetNumColors(); ++i)
+        img.SetPaletteColor(uint8_t(i), uint8_t(i * 13), uint8_t(255 - i), uint8_t(i * 7));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.SetPixelIndex(x, h - 1 - y, uint8_t(idx(x, y)));
     return img;
@@ -98,7 +99,7 @@ TEST(ImageOpsGeometry, FreeRotationGrowsAndFillsCorners) {
         EXPECT_EQ(img.GetHeight(), 22u);
         EXPECT_EQ(PixelAt(img, 0, 0), green);
         EXPECT_EQ(PixelAt(img, 21, 21), green);
-        EXPECT_EQ(PixelAt(img, 11, 11), Rgb(200, 100, 50));   // the inside keeps its colour
+        EXPECT_EQ(PixelAt(img, 11, 11), Rgb(200, 100, 50));  // the inside keeps its colour
         EXPECT_EQ(img.GetOrignWidth(), 20u);
     }
 }
@@ -121,8 +122,8 @@ TEST(ImageOpsGeometry, FreeRotationOfPalettedAndAlphaPictures) {
     pal.SetTransIndex(3);
     ASSERT_TRUE(pal.AlphaCreate());
     ASSERT_TRUE(pal.Rotate2(30.0f, nullptr, IM_BICUBIC, OM_BACKGROUND));
-    EXPECT_EQ(pal.GetBpp(), 4u);   // keeps its colour table
-    EXPECT_EQ(pal.GetPixelIndex(0, 0), 3);   // corners take the transparent index
+    EXPECT_EQ(pal.GetBpp(), 4u);            // keeps its colour table
+    EXPECT_EQ(pal.GetPixelIndex(0, 0), 3);  // corners take the transparent index
     EXPECT_EQ(pal.AlphaGet(0, 0), 0);
     const long cx = long(pal.GetWidth()) / 2, cy = long(pal.GetHeight()) / 2;
     EXPECT_EQ(pal.AlphaGet(cx, cy), 255);
@@ -143,9 +144,10 @@ TEST(ImageOpsGeometry, FreeRotationRefusesWhatCannotBeAllocated) {
 TEST(ImageOpsGeometry, FlipAndMirrorCarryTheAlphaPlane) {
     for (uint32_t bpp : {1u, 4u, 24u}) {
         SCOPED_TRACE(bpp);
-        CxImage src = bpp == 24 ? Make24(5, 3, Distinct) : MakeIndexed(5, 3, bpp, [bpp](int x, int y) { return (x + y) % (1 << bpp); });
+        CxImage src = bpp == 24 ? Make24(5, 3, Distinct)
+                                : MakeIndexed(5, 3, bpp, [bpp](int x, int y) { return (x + y) % (1 << bpp); });
         ASSERT_TRUE(src.AlphaCreate());
-        src.AlphaSet(0, 2, 7);   // top-left
+        src.AlphaSet(0, 2, 7);  // top-left
         CxImage f(src), m(src);
         ASSERT_TRUE(f.Flip());
         ASSERT_TRUE(m.Mirror());
@@ -154,8 +156,8 @@ TEST(ImageOpsGeometry, FlipAndMirrorCarryTheAlphaPlane) {
                 EXPECT_EQ(PixelAt(f, x, 2 - y), PixelAt(src, x, y));
                 EXPECT_EQ(PixelAt(m, 4 - x, y), PixelAt(src, x, y));
             }
-        EXPECT_EQ(f.AlphaGet(0, 0), 7);   // now bottom-left
-        EXPECT_EQ(m.AlphaGet(4, 2), 7);   // now top-right
+        EXPECT_EQ(f.AlphaGet(0, 0), 7);  // now bottom-left
+        EXPECT_EQ(m.AlphaGet(4, 2), 7);  // now top-right
     }
 }
 
@@ -165,12 +167,11 @@ TEST(ImageOpsGeometry, CropClipsToThePictureAndRefusesEmptyRectangles) {
         long l, t, r, b;
         bool ok;
         uint32_t w, h;
-        int sx, sy;   // source pixel of the result's top-left
+        int sx, sy;  // source pixel of the result's top-left
     };
     const Case cases[] = {
-        {2, 1, 6, 4, true, 4, 3, 2, 1},     {-5, -5, 3, 2, true, 3, 2, 0, 0},
-        {8, 6, 100, 100, true, 2, 2, 8, 6}, {0, 0, 10, 8, true, 10, 8, 0, 0},
-        {5, 5, 5, 7, false, 10, 8, 0, 0},   {6, 1, 2, 4, false, 10, 8, 0, 0},
+        {2, 1, 6, 4, true, 4, 3, 2, 1},       {-5, -5, 3, 2, true, 3, 2, 0, 0}, {8, 6, 100, 100, true, 2, 2, 8, 6},
+        {0, 0, 10, 8, true, 10, 8, 0, 0},     {5, 5, 5, 7, false, 10, 8, 0, 0}, {6, 1, 2, 4, false, 10, 8, 0, 0},
         {20, 20, 30, 30, false, 10, 8, 0, 0},
     };
     for (const Case& c : cases) {
@@ -219,7 +220,9 @@ TEST(ImageOpsColor, PerChannelMappingsOnTrueColourAndColourTables) {
 }
 
 TEST(ImageOpsColor, GrayScaleMakesEightBitGreyAndKeepsTheTransparentColour) {
-    CxImage img = Make24(3, 1, [](int x, int) { return x == 0 ? Rgb(255, 0, 0) : x == 1 ? Rgb(0, 255, 0) : Rgb(0, 0, 255); });
+    CxImage img = Make24(3, 1, [](int x, int) {
+        return x == 0 ? Rgb(255, 0, 0) : x == 1 ? Rgb(0, 255, 0) : Rgb(0, 0, 255);
+    });
     img.SetTransIndex(0);
     img.SetTransColor(Rgb(0, 255, 0));
     ASSERT_TRUE(img.GrayScale());
@@ -228,7 +231,7 @@ TEST(ImageOpsColor, GrayScaleMakesEightBitGreyAndKeepsTheTransparentColour) {
     EXPECT_EQ(PixelAt(img, 0, 0), Rgb(76, 76, 76));
     EXPECT_EQ(PixelAt(img, 1, 0), Rgb(150, 150, 150));
     EXPECT_EQ(PixelAt(img, 2, 0), Rgb(29, 29, 29));
-    EXPECT_EQ(img.GetTransIndex(), 150);   // the grey the transparent green became
+    EXPECT_EQ(img.GetTransIndex(), 150);  // the grey the transparent green became
 }
 
 // ------------------------------------------------------------------- depth
@@ -242,7 +245,7 @@ TEST(ImageOpsDepth, IncreaseKeepsColoursAndDecreaseMapsToThePalette) {
     EXPECT_EQ(tc.GetBpp(), 24u);
     EXPECT_TRUE(SamePixels(eight, four));
     EXPECT_TRUE(SamePixels(tc, four));
-    EXPECT_TRUE(tc.IncreaseBpp(8));   // already deeper: left alone
+    EXPECT_TRUE(tc.IncreaseBpp(8));  // already deeper: left alone
     EXPECT_EQ(tc.GetBpp(), 24u);
     EXPECT_FALSE(tc.IncreaseBpp(16));
 
@@ -263,7 +266,7 @@ TEST(ImageOpsDepth, BlackAndWhiteByLightnessAndDiffusedGrey) {
     ASSERT_TRUE(img.DecreaseBpp(1, false));
     EXPECT_EQ(img.GetBpp(), 1u);
     EXPECT_EQ(PixelAt(img, 0, 0), Rgb(0, 0, 0));
-    EXPECT_EQ(img.GetTransIndex(), 1);   // light grey -> white
+    EXPECT_EQ(img.GetTransIndex(), 1);  // light grey -> white
 
     // A mid grey diffused to black and white averages out to grey.
     CxImage grey = Make24(16, 16, [](int, int) { return Rgb(128, 128, 128); });
@@ -283,7 +286,7 @@ TEST(ImageOpsDepth, NearestColourMatchesAFullSearch) {
         SCOPED_TRACE(count);
         std::vector<RGBQUAD> pal(count);
         for (RGBQUAD& c : pal) c = Rgb(next() & 0xf0, next(), next() | 1);
-        pal[count - 1] = pal[0];   // a duplicate: the lower index must win
+        pal[count - 1] = pal[0];  // a duplicate: the lower index must win
         CxNearestColor nearest(pal.data(), count);
         for (int i = 0; i < 3000; ++i) {
             const uint8_t r = next(), g = next(), b = next();
@@ -377,7 +380,7 @@ TEST(ImageOpsFilter, NoiseIsReproducibleBySeed) {
     EXPECT_TRUE(z.Noise(0));
     EXPECT_TRUE(z.Noise(-5));
     EXPECT_TRUE(SamePixels(z, Make24(8, 8, grey)));
-    EXPECT_TRUE(z.Noise(2147483647L));   // capped
+    EXPECT_TRUE(z.Noise(2147483647L));  // capped
 }
 
 // ------------------------------------------------------------------- alpha
@@ -395,9 +398,9 @@ TEST(ImageOpsAlpha, StripInvertAndAlphaFromAPicture) {
     img.SetTransColor(Rgb(255, 255, 255));
     ASSERT_TRUE(img.AlphaStrip());
     EXPECT_FALSE(img.AlphaIsValid());
-    EXPECT_EQ(PixelAt(img, 0, 0), Rgb(255, 255, 255));   // transparent black over white
+    EXPECT_EQ(PixelAt(img, 0, 0), Rgb(255, 255, 255));  // transparent black over white
     EXPECT_EQ(PixelAt(img, 1, 0), Rgb(0, 0, 0));
-    EXPECT_FALSE(img.AlphaInvert());                 // nothing to invert
+    EXPECT_FALSE(img.AlphaInvert());  // nothing to invert
 
     // Half the maximum opacity without a plane.
     CxImage half = Make24(1, 1, [](int, int) { return Rgb(0, 0, 0); });
@@ -450,7 +453,8 @@ std::vector<NamedOp> AllOps() {
 
 TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
     for (uint32_t bpp : {8u, 24u}) {
-        const CxImage src = bpp == 24 ? Make24(8, 6, Distinct) : MakeIndexed(8, 6, 8, [](int x, int y) { return x * 6 + y; });
+        const CxImage src = bpp == 24 ? Make24(8, 6, Distinct)
+                                      : MakeIndexed(8, 6, 8, [](int x, int y) { return x * 6 + y; });
         for (const NamedOp& op : AllOps()) {
             SCOPED_TRACE(testing::Message() << op.name << " bpp " << bpp);
             CxImage img(src);

@@ -87,7 +87,7 @@ TEST(KeptPixelMemory, JpegDecodeIntoUsedMemoryMatchesFreshDecode) {
 
 TEST(KeptPixelMemory, GreyJpegDecodeIntoUsedMemoryMatchesFreshDecode) {
     CxImage src;
-    ASSERT_TRUE(src.Create(4099, 1100, 8));   // grey ramp, > 4 MB, padded rows
+    ASSERT_TRUE(src.Create(4099, 1100, 8));  // grey ramp, > 4 MB, padded rows
     std::mt19937 rng(5);
     for (uint32_t y = 0; y < src.GetHeight(); ++y)
         for (uint32_t x = 0; x < src.GetWidth(); ++x) src.GetBits(y)[x] = uint8_t(rng());
@@ -113,19 +113,16 @@ TEST(ResampleChannels, TrueColourMatchesGreyPlanes) {
         int sw, sh, dw, dh, mode;
     };
     const Case cases[] = {
-        {400, 300, 102, 77, RS_BILINEAR},  // area average, odd and even tap counts
-        {401, 33, 100, 9, RS_BOX},
-        {97, 40, 31, 13, RS_BICUBIC},      // reduction beyond 2:1 -> area average
-        {50, 20, 37, 15, RS_BICUBIC},      // reduction under 2:1: negative weights
-        {30, 10, 71, 23, RS_BICUBIC},      // enlargement, clamped at both edges
-        {23, 7, 64, 20, RS_BILINEAR},
-        {3, 3, 1, 1, RS_BOX},              // the only pixel reads the last source pixel
+        {400, 300, 102, 77, RS_BILINEAR},                                // area average, odd and even tap counts
+        {401, 33, 100, 9, RS_BOX},        {97, 40, 31, 13, RS_BICUBIC},  // reduction beyond 2:1 -> area average
+        {50, 20, 37, 15, RS_BICUBIC},                                    // reduction under 2:1: negative weights
+        {30, 10, 71, 23, RS_BICUBIC},                                    // enlargement, clamped at both edges
+        {23, 7, 64, 20, RS_BILINEAR},     {3, 3, 1, 1, RS_BOX},          // the only pixel reads the last source pixel
         {2, 5, 9, 3, RS_BILINEAR},
     };
     std::mt19937 rng(11);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " mode "
-                                        << c.mode);
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " mode " << c.mode);
         CxImage rgb;
         ASSERT_TRUE(rgb.Create(uint32_t(c.sw), uint32_t(c.sh), 24));
         CxImage planes[3];

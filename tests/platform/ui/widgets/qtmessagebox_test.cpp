@@ -1,5 +1,5 @@
-#include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>

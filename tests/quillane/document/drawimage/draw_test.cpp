@@ -2,11 +2,11 @@
 // onto an offscreen canvas, the properties exchange and the editor services.
 #include "support.h"
 
+#include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
 #include "tests/support/scopedinstall.h"
-#include "quillane/document/quillanedoc.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct PlacementCase {
     CRect area;
     int mode;
     float zoom;
-    float panX, panY;        // before
+    float panX, panY;  // before
     CRect expected;
     float outPanX, outPanY;  // limited and stored back
 };
@@ -171,12 +171,12 @@ TEST_F(DrawImageTest, FillOutlineSidesFrameAndCaptionFrame) {
     obj.m_outlinePen = LOGPEN{PS_SOLID, CPoint(1, 1), kGreen};
     obj.m_nBorderSides = FRAME_SIDE_LEFT | FRAME_SIDE_TOP;
     QImage c = Paint();
-    EXPECT_EQ(At(c, 50, 15), kBlue);   // fill above the picture
+    EXPECT_EQ(At(c, 50, 15), kBlue);  // fill above the picture
     EXPECT_EQ(At(c, 50, 50), kRed);
     EXPECT_EQ(At(c, 10, 50), kGreen);  // left side
     EXPECT_EQ(At(c, 50, 10), kGreen);  // top side
     EXPECT_EQ(At(c, 11, 50), kRed);
-    EXPECT_EQ(At(c, 110, 50), kWhite); // right side not chosen
+    EXPECT_EQ(At(c, 110, 50), kWhite);  // right side not chosen
 
     obj.m_nBorderSides = FRAME_SIDE_RIGHT | FRAME_SIDE_BOTTOM;
     c = Paint();

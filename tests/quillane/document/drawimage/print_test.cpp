@@ -3,8 +3,8 @@
 // picture.
 #include "support.h"
 
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
+#include "tests/support/fakedocumentview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +38,8 @@ TEST(DrawImagePrint, PaperKeepsWindowRectAndStripsUnwantedTransparency) {
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString pdf = QDir::temp().filePath(QStringLiteral("ql_drawimage_print_%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString pdf = QDir::temp().filePath(
+        QStringLiteral("ql_drawimage_print_%1.pdf").arg(QCoreApplication::applicationPid()));
     printer.setOutputFileName(pdf);
     {
         QPainter p(&printer);

@@ -47,13 +47,28 @@ TEST(DrawImageRecord, LayoutAfterTheRectRecord) {
 
     Bytes e;
     e.raw(Store(*o.m_pImage))
-        .str("C:\\photos\\a.jpg").str("a.jpg")
-        .i32(0).i32(0)
-        .i32(1).i32(1).f32(7.5f).i32(0).i32(9)
+        .str("C:\\photos\\a.jpg")
+        .str("a.jpg")
+        .i32(0)
+        .i32(0)
+        .i32(1)
+        .i32(1)
+        .f32(7.5f)
+        .i32(0)
+        .i32(9)
         .i32(0)
         .str("f.png")
-        .i32(2).i32(2).i32(70000).i32(1).i32(2).i32(3)   // 32-bit parameters
-        .i32(5).i32(-20).i32(300).i32(100).i32(0);
+        .i32(2)
+        .i32(2)
+        .i32(70000)
+        .i32(1)
+        .i32(2)
+        .i32(3)  // 32-bit parameters
+        .i32(5)
+        .i32(-20)
+        .i32(300)
+        .i32(100)
+        .i32(0);
     EXPECT_EQ(all.mid(rect.size()), e.b);
     // A 24-bit picture of 3 x 2 pixels is a 118-byte record.
     EXPECT_EQ(Store(*o.m_pImage).size(), 118);
@@ -108,8 +123,17 @@ QByteArray OldRecord(const char* version, CDrawImage& model) {
     QByteArray rect = RectPart(model);
     if (v < 1.5) rect.chop(8);
     Bytes e;
-    e.raw(rect).raw(Store(*model.m_pImage))
-        .str("p.jpg").str("p.jpg").i32(0).i32(0).i32(1).i32(0).f32(5.0f).i32(0).i32(0);
+    e.raw(rect)
+        .raw(Store(*model.m_pImage))
+        .str("p.jpg")
+        .str("p.jpg")
+        .i32(0)
+        .i32(0)
+        .i32(1)
+        .i32(0)
+        .f32(5.0f)
+        .i32(0)
+        .i32(0);
     if (v >= 1.5) e.i32(0);
     if (v >= 1.55) e.str("frame.png");
     e.i32(2);

@@ -3,8 +3,8 @@
 // pictures, and the stored picture standing in for a missing file.
 #include "support.h"
 
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
+#include "tests/support/fakedocumentview.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -110,7 +110,7 @@ TEST_F(ReloadTest, FramePictureCoversTheTargetAndMissingFramesDrawNothing) {
     obj.m_strFramePath = framePath;
     EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
     ASSERT_TRUE(obj.m_pFrameImage && obj.m_pFrameImage->IsValid());
-    EXPECT_EQ(obj.m_pFrameImage->GetWidth(), 320u);   // covers 160 x 80, doubled
+    EXPECT_EQ(obj.m_pFrameImage->GetWidth(), 320u);  // covers 160 x 80, doubled
     EXPECT_EQ(obj.m_pFrameImage->GetHeight(), 160u);
 
     obj.m_strFramePath = dir.filePath(QStringLiteral("gone.png"));

@@ -1,6 +1,6 @@
 #include "quillane/document/drawtext.h"
-#include "tests/support/fakedocumentview.h"
 #include "quillane/document/quillanedoc.h"
+#include "tests/support/fakedocumentview.h"
 
 #include "tests/support/guiapp.h"
 
@@ -35,8 +35,7 @@ std::optional<CRect> Ink(const QImage& img, COLORREF background = kWhite) {
                 r = std::max(r, x);
                 b = std::max(b, y);
             }
-    if (r < 0)
-        return std::nullopt;
+    if (r < 0) return std::nullopt;
     return CRect(l, t, r + 1, b + 1);
 }
 
@@ -115,7 +114,8 @@ TEST_F(DrawTextTest, FontSizesFollowTheZoom) {
         QImage img = Canvas();
         QPainter p(&img);
         t.RenderText(&p, CRect(10, 10, 200, 100), &m_wnd);
-        EXPECT_TRUE(t.m_strRenderedRtf.contains(QLatin1String(c.out))) << c.zoom << " " << t.m_strRenderedRtf.toStdString();
+        EXPECT_TRUE(t.m_strRenderedRtf.contains(QLatin1String(c.out)))
+            << c.zoom << " " << t.m_strRenderedRtf.toStdString();
         EXPECT_EQ(t.m_strRtf, QStringLiteral("{\\rtf1\\ansi %1x\\par}").arg(QLatin1String(c.in)));
     }
 }
@@ -153,7 +153,8 @@ TEST_F(DrawTextTest, QuarterTurnsLayTheTextOutAcrossTheBox) {
         bool nearLeft, nearTop;
         bool tall;  // lines run vertically
     };
-    const Case cases[] = {{0, true, true, false}, {90, false, true, true}, {180, false, false, false}, {270, true, false, true}};
+    const Case cases[] = {
+        {0, true, true, false}, {90, false, true, true}, {180, false, false, false}, {270, true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
         CDrawText& t = MakeText(rtf);
@@ -234,7 +235,7 @@ TEST_F(DrawTextTest, DrawPlacesTheBoxFromPageSpaceAndDrawsFrameSides) {
     EXPECT_EQ(FromQColor(img.pixelColor(expected.left, expected.top + 30)), red);
     EXPECT_EQ(FromQColor(img.pixelColor(expected.left + 30, expected.bottom)), red);
     EXPECT_EQ(FromQColor(img.pixelColor(expected.right, expected.top + 30)), kWhite);  // right side off
-    EXPECT_EQ(FromQColor(img.pixelColor(expected.left + 30, expected.top)), kWhite);    // top side off
+    EXPECT_EQ(FromQColor(img.pixelColor(expected.left + 30, expected.top)), kWhite);   // top side off
 
     // No frame colour: no lines, the text is still drawn; an unknown pen
     // style draws nothing at all.

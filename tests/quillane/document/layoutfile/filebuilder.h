@@ -41,7 +41,7 @@ struct FileSpec {
     float pageHeight = 1169.2914f;
     int32_t zoomMode = 1;
     int32_t headerFontHeight = -20, headerFontWidth = 0;
-    QByteArray headerFace = "Courier New";     // 8-bit face names and strings, in the writer's code page
+    QByteArray headerFace = "Courier New";  // 8-bit face names and strings, in the writer's code page
     QByteArray objectFace = "Arial";
     QByteArray caption = "{\\rtf1 caption #pn\\par}";
     QByteArray fieldValue = "a.jpg";
@@ -51,7 +51,7 @@ struct FileSpec {
     std::optional<uint32_t> devModeSizeField;  // the stored size; default: the block's
     QByteArray devMode;
     int32_t rows = 2, cols = 3;
-    std::optional<uint32_t> objectCount;       // default: the objects written
+    std::optional<uint32_t> objectCount;  // default: the objects written
     QByteArray rectClass = "CDrawRect";
     float rectLeft = 10.0f;
     bool withImage = true;
@@ -73,19 +73,18 @@ inline void WriteLayoutRecord(Bytes& b, const FileSpec& s, int32_t page) {
     for (int64_t i = 0; i < cells && i < 100; ++i)  // caption on, caption cell, skipped
         b.i32(1).i32(i == 4 ? 1 : 0).i32(0);
     b.i32(page).f32(8.5f);
-    if (VersionOf(s.version) >= 1.5)
-        b.i32(1).f32(50.8f).f32(76.2f).f32(2.0f).f32(4.0f);
+    if (VersionOf(s.version) >= 1.5) b.i32(1).f32(50.8f).f32(76.2f).f32(2.0f).f32(4.0f);
 }
 
 inline void WriteDrawObj(Bytes& b, float left) {
-    b.i32(1).i32(2).i32(3).i32(4);                 // window rectangle
-    b.i32(1);                                      // page
-    b.i32(10).i32(20).i32(110).i32(220);           // rounded page rectangle
+    b.i32(1).i32(2).i32(3).i32(4);        // window rectangle
+    b.i32(1);                             // page
+    b.i32(10).i32(20).i32(110).i32(220);  // rounded page rectangle
     b.f32(left).f32(20.0f).f32(110.0f).f32(220.0f);
     b.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);  // start, track
     b.f32(left).f32(20.0f).f32(110.0f).f32(220.0f);
     b.le16(1).le32(0).i32(2).i32(2).le32(0x112233u);  // outline flag, pen
-    b.le16(0).le32(1).le32(0xff000000u).le32(0);       // fill flag, brush
+    b.le16(0).le32(1).le32(0xff000000u).le32(0);      // fill flag, brush
 }
 
 inline void WriteRectPart(Bytes& b, const FileSpec& s, int32_t shape) {
@@ -99,8 +98,7 @@ inline void WriteRectPart(Bytes& b, const FileSpec& s, int32_t shape) {
     static const char* const kTokens[10] = {"#fn", "#ft", "#fs", "#iw", "#ih", "#ic", "#dt", "#tm", "#tp", "#pn"};
     for (int i = 0; i < 10; ++i)  // value first, then token
         b.str(i == 0 ? s.fieldValue : QByteArray()).str(i == 0 ? kTokens[i] : "");
-    if (VersionOf(s.version) >= 1.5)
-        b.f32(3.5f).f32(-2.25f);
+    if (VersionOf(s.version) >= 1.5) b.f32(3.5f).f32(-2.25f);
 }
 
 inline void WritePicture(Bytes& b, int32_t w, int32_t h) {
@@ -108,8 +106,7 @@ inline void WritePicture(Bytes& b, int32_t w, int32_t h) {
     const uint32_t image = (w > 0 && h > 0 && w < 100 && h < 100) ? row * uint32_t(h) : 0;
     b.le16(0x4d42).le32(40 + image + 14).le16(0).le16(0).le32(54);
     b.le32(40).i32(w).i32(h).le16(1).le16(24).le32(0).le32(image).i32(2835).i32(2835).le32(0).le32(0);
-    for (uint32_t i = 0; i < image; ++i)
-        b.u8(uint8_t(0x40 + i));
+    for (uint32_t i = 0; i < image; ++i) b.u8(uint8_t(0x40 + i));
     b.le32(40).i32(4).i32(2).le16(1).le16(24).le32(0).le32(0).i32(0).i32(0).le32(0).le32(0);  // full-size header
 }
 
@@ -118,10 +115,8 @@ inline void WriteImagePart(Bytes& b, const FileSpec& s, const QByteArray& path) 
     b.str(path).str("pic.bmp").i32(0).i32(0);
     b.i32(1).i32(0).f32(7.0f).i32(0).i32(5);  // rendered, use alpha, caption height, reserved, border sides
     const double v = VersionOf(s.version);
-    if (v >= 1.5)
-        b.i32(0);                               // has caption
-    if (v >= 1.55)
-        b.str("frame.png");
+    if (v >= 1.5) b.i32(0);  // has caption
+    if (v >= 1.55) b.str("frame.png");
     b.i32(int32_t(s.edits.size()));
     for (const EditWords& e : s.edits) {
         if (v >= 2.11)
@@ -149,8 +144,7 @@ inline QByteArray BuildFile(const FileSpec& s, const QByteArray& picturePath = "
         b.raw(s.devMode);
     }
     WriteLayoutRecord(b, s, 1);  // default layout
-    for (int32_t p = 1; p <= s.pageCount && p <= 3; ++p)
-        WriteLayoutRecord(b, s, p);
+    for (int32_t p = 1; p <= s.pageCount && p <= 3; ++p) WriteLayoutRecord(b, s, p);
     const uint32_t objects = s.objectCount.value_or(s.withImage ? 2 : 1);
     if (objects < 0xFFFF)
         b.le16(uint16_t(objects));

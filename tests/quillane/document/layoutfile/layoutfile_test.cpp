@@ -34,9 +34,9 @@ using namespace qlxtest;
 
 namespace {
 
-const QString kPrinterMessage =
-    QStringLiteral("Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
-                   "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
+const QString kPrinterMessage = QStringLiteral(
+    "Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
+    "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
 
 // 3 x 2: red grows to the right, green is 90 in the bottom row.
 std::unique_ptr<CxImageBMP> SmallPicture() {
@@ -145,8 +145,7 @@ protected:
         EXPECT_TRUE(WriteAll(path, bytes));
         auto doc = std::make_unique<CQuillaneDoc>();
         const bool opened = doc->OnOpenDocument(path);
-        if (ok)
-            *ok = opened;
+        if (ok) *ok = opened;
         return doc;
     }
 
@@ -171,7 +170,9 @@ protected:
 TEST_F(LayoutFileTest, FileStartsWithMagicAndVersion) {
     auto doc = Sample(m_picture);
     const QByteArray bytes = Save(*doc);
-    EXPECT_TRUE(bytes.startsWith(QByteArray("\x08Quillane\x04" "2.11", 14)));
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x08Quillane\x04"
+                                            "2.11",
+                                            14)));
 }
 
 TEST_F(LayoutFileTest, SaveOpenSaveGivesTheSameBytesAndFields) {
@@ -236,8 +237,7 @@ TEST_F(LayoutFileTest, SaveOpenSaveGivesTheSameBytesAndFields) {
     ASSERT_EQ(image->m_editOps.size(), 3u);
     EXPECT_EQ(*image->m_editOps[1], ImageEditOp(ImageEditOp::OpLevels, -20, 30, 120));
     EXPECT_EQ(image->m_editOps[2]->p3, 70000);  // 32-bit parameters from 2.11 on
-    for (const auto& o : objs)
-        EXPECT_EQ(o->GetDocument(), back.get());
+    for (const auto& o : objs) EXPECT_EQ(o->GetDocument(), back.get());
 }
 
 // A layout is written as the oldest version whose picture edit records
@@ -253,8 +253,12 @@ TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
     const Case cases[] = {
         {"no edits", {}, "2.10"},
         {"small edits",
-         {{2, 9000, 255, 255, 255}, {2, 45000, 1, 2, 3}, {5, -255, 255, 120}, {6, -32768, 32767, 0},
-          {1, 0, 0, 65535, 400}, {21, 0, 10, 20}},
+         {{2, 9000, 255, 255, 255},
+          {2, 45000, 1, 2, 3},
+          {5, -255, 255, 120},
+          {6, -32768, 32767, 0},
+          {1, 0, 0, 65535, 400},
+          {21, 0, 10, 20}},
          "2.10"},
         {"free turn by a right angle", {{5, -20, 30, 120}, {2, turnRight, 255, 255, 255}}, "2.11"},
         {"free rotation above 65.535 degrees", {{2, 90000}}, "2.11"},
@@ -269,8 +273,7 @@ TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
         auto image = std::make_unique<CDrawImage>(CRect(0, 0, 5, 5));
         image->m_pImage = SmallPicture();
         image->m_strPath = m_picture;
-        for (const ImageEditOp& e : c.edits)
-            image->m_editOps.push_back(std::make_shared<ImageEditOp>(e));
+        for (const ImageEditOp& e : c.edits) image->m_editOps.push_back(std::make_shared<ImageEditOp>(e));
         Add(*doc, std::move(image), 1, CFloatRect{0, 0, 50, 50});
         const QByteArray saved = Save(*doc);
         EXPECT_TRUE(saved.startsWith(QByteArray("\x08Quillane\x04", 10) + c.version));
@@ -281,8 +284,7 @@ TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
         Bytes tail;
         tail.i32(int32_t(c.edits.size()));
         for (const ImageEditOp& e : c.edits)
-            for (int32_t v : {e.op, e.p1, e.p2, e.p3, e.p4})
-                wide ? tail.i32(v) : tail.le16(uint16_t(v));
+            for (int32_t v : {e.op, e.p1, e.p2, e.p3, e.p4}) wide ? tail.i32(v) : tail.le16(uint16_t(v));
         EXPECT_EQ(saved.right(tail.size()).toHex(), tail.b.toHex());
 
         bool ok = false;
@@ -292,8 +294,7 @@ TEST_F(LayoutFileTest, VersionWrittenIsTheOldestThatHoldsTheEdits) {
         const auto* read = dynamic_cast<const CDrawImage*>(back->GetObjects().back().get());
         ASSERT_NE(read, nullptr);
         ASSERT_EQ(read->m_editOps.size(), c.edits.size());
-        for (size_t i = 0; i < c.edits.size(); ++i)
-            EXPECT_EQ(*read->m_editOps[i], c.edits[i]) << i;
+        for (size_t i = 0; i < c.edits.size(); ++i) EXPECT_EQ(*read->m_editOps[i], c.edits[i]) << i;
         EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
     }
 
@@ -344,12 +345,11 @@ TEST_F(LayoutFileTest, GbkStringsAndFaceNamesReadRightAndWriteBack) {
     expectStrings(*doc);
 
     const QByteArray saved = Save(*doc);
-    EXPECT_TRUE(saved.contains(QByteArray("\xcb\xce\xcc\xe5\0", 5)));   // face names in GBK
-    EXPECT_FALSE(saved.contains(QByteArray("\xd5\xd5\xc6\xac")));         // no 8-bit Chinese string
+    EXPECT_TRUE(saved.contains(QByteArray("\xcb\xce\xcc\xe5\0", 5)));  // face names in GBK
+    EXPECT_FALSE(saved.contains(QByteArray("\xd5\xd5\xc6\xac")));      // no 8-bit Chinese string
     QByteArray widePath("\xff\xfe\xff", 3);
     widePath.append(char(picture.size()));
-    for (QChar ch : picture)
-        widePath.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+    for (QChar ch : picture) widePath.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
     EXPECT_TRUE(saved.contains(widePath));
     auto back = Open(saved, &ok);
     ASSERT_TRUE(ok);
@@ -369,7 +369,11 @@ TEST_F(LayoutFileTest, LayoutRecordWritesColumnsFirstAndCellTriples) {
         ar.Flush();
     }
     ASSERT_EQ(out.size(), 124);
-    auto word = [&](int i) { int32_t v; std::memcpy(&v, out.constData() + 4 * i, 4); return v; };
+    auto word = [&](int i) {
+        int32_t v;
+        std::memcpy(&v, out.constData() + 4 * i, 4);
+        return v;
+    };
     EXPECT_EQ(word(2), 3);  // cols
     EXPECT_EQ(word(3), 2);  // rows
     EXPECT_EQ(word(6), 1);  // caption on
@@ -384,9 +388,8 @@ TEST_F(LayoutFileTest, VersionGatedFields) {
         bool layoutTail, pan, hasCaption, framePath;
     };
     const Case cases[] = {
-        {"1.0", false, false, false, false}, {"1.4", false, false, false, false},
-        {"1.5", true, true, true, false},    {"1.55", true, true, true, true},
-        {"2.10", true, true, true, true},    {"2.11", true, true, true, true},
+        {"1.0", false, false, false, false}, {"1.4", false, false, false, false}, {"1.5", true, true, true, false},
+        {"1.55", true, true, true, true},    {"2.10", true, true, true, true},    {"2.11", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -496,8 +499,7 @@ TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
         layout.paperId = c.filePaperId;
         CDevMode block;
         block.SetDeviceName(QStringLiteral("Gone"));
-        if (c.blockPaper)
-            block.SetPaperSize(*c.blockPaper);
+        if (c.blockPaper) block.SetPaperSize(*c.blockPaper);
         layout.devMode = block.Bytes();
         layout.version = "2.11";
         bool ok = false;
@@ -533,8 +535,9 @@ TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
     auto back = Open(saved, &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text,
-              QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.").arg(gone));
+    EXPECT_EQ(
+        m_boxes.Last().text,
+        QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.").arg(gone));
     EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONINFORMATION);
     ASSERT_EQ(back->GetObjects().size(), 5u);
     const auto* image = dynamic_cast<const CDrawImage*>(back->GetObjects()[3].get());
@@ -573,8 +576,7 @@ TEST_F(LayoutFileTest, ManyMissingPicturesAreNamedInOneMessageAfterTheOpen) {
     EXPECT_EQ(text, CQuillaneDoc::MissingPicturesMessage(paths));
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("Couldn't find 12 image files; the pictures stored in the layout are shown instead.")));
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(text.contains(QStringLiteral("[%1]").arg(paths[i])), i < 10) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(text.contains(QStringLiteral("[%1]").arg(paths[i])), i < 10) << i;
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r...and 2 more."))) << text.toStdString();
     // Every picture stays, showing its stored copy.
     ASSERT_EQ(back.GetObjects().size(), 13u);
@@ -591,8 +593,12 @@ TEST_F(LayoutFileTest, ManyMissingPicturesAreNamedInOneMessageAfterTheOpen) {
 }
 
 TEST_F(LayoutFileTest, WrongMagicIsRefusedWithOneMessage) {
-    for (const QByteArray& bytes : {BuildFile([] { FileSpec s; s.magic = "quillane"; return s; }()), QByteArray(),
-                                    QByteArray("\x08Quil", 5)}) {
+    for (const QByteArray& bytes : {BuildFile([] {
+                                        FileSpec s;
+                                        s.magic = "quillane";
+                                        return s;
+                                    }()),
+                                    QByteArray(), QByteArray("\x08Quil", 5)}) {
         m_boxes.Clear();
         bool ok = true;
         auto doc = Open(bytes, &ok);
@@ -622,8 +628,7 @@ TEST_F(LayoutFileTest, EveryTruncationIsRefused) {
         }
         ASSERT_TRUE(refused) << "prefix of " << n << " bytes";
         ExpectEmptyDefault(doc);
-        if (HasFailure())
-            return;
+        if (HasFailure()) return;
     }
     m_boxes.Clear();
 }
@@ -643,11 +648,17 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
     add("huge page count", [](FileSpec& s) { s.pageCount = 0x7fffffff; });
     add("no pages", [](FileSpec& s) { s.pageCount = 0; });
     add("page count beyond the records", [](FileSpec& s) { s.pageCount = 5000; });
-    add("huge grid", [](FileSpec& s) { s.rows = 100000; s.cols = 100000; });
+    add("huge grid", [](FileSpec& s) {
+        s.rows = 100000;
+        s.cols = 100000;
+    });
     add("negative grid", [](FileSpec& s) { s.rows = -2; });
     add("huge object count", [](FileSpec& s) { s.objectCount = 0x7ffffff0u; });
     add("object count beyond the objects", [](FileSpec& s) { s.objectCount = 3; });
-    add("tiny printer block", [](FileSpec& s) { s.hasPrinter = 1; s.devMode = QByteArray(20, '\0'); });
+    add("tiny printer block", [](FileSpec& s) {
+        s.hasPrinter = 1;
+        s.devMode = QByteArray(20, '\0');
+    });
     add("huge printer block", [](FileSpec& s) {
         s.hasPrinter = 1;
         s.devMode = CDevMode().Bytes();
@@ -658,9 +669,15 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
     add("base class", [](FileSpec& s) { s.rectClass = "CDrawObj"; });
     add("picture class", [](FileSpec& s) { s.rectClass = "CxImageBMP"; });
     add("document class", [](FileSpec& s) { s.rectClass = "CQuillaneDoc"; });
-    add("oversized picture", [](FileSpec& s) { s.pictureWidth = 200000; s.pictureHeight = 200000; });
+    add("oversized picture", [](FileSpec& s) {
+        s.pictureWidth = 200000;
+        s.pictureHeight = 200000;
+    });
     add("negative picture", [](FileSpec& s) { s.pictureWidth = -5; });
-    add("huge edit count", [](FileSpec& s) { s.edits.resize(1); s.version = "2.11"; });
+    add("huge edit count", [](FileSpec& s) {
+        s.edits.resize(1);
+        s.version = "2.11";
+    });
     add("page width NaN", [nan](FileSpec& s) { s.pageWidth = nan; });
     add("page width 0", [](FileSpec& s) { s.pageWidth = 0.0f; });
     add("page height huge", [](FileSpec& s) { s.pageHeight = 3e30f; });
@@ -679,7 +696,8 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
         auto doc = Open(bytes, &ok);
         EXPECT_FALSE(ok);
         ASSERT_GE(m_boxes.Count(), 1);
-        EXPECT_TRUE(m_boxes.Texts()[0].startsWith(QStringLiteral("Cannot open the file"))) << m_boxes.Texts()[0].toStdString();
+        EXPECT_TRUE(m_boxes.Texts()[0].startsWith(QStringLiteral("Cannot open the file")))
+            << m_boxes.Texts()[0].toStdString();
         EXPECT_TRUE(doc->GetPathName().isEmpty());
         ExpectEmptyDefault(*doc);
     }

@@ -69,8 +69,10 @@ void* calloc(size_t n, size_t size) {
 void* realloc(void* old, size_t n) {
     const int64_t before = old && g_counting.load(std::memory_order_relaxed) ? int64_t(malloc_usable_size(old)) : 0;
     void* p = __libc_realloc(old, n);
-    if (p && g_counting.load(std::memory_order_relaxed)) Count(int64_t(malloc_usable_size(p)) - before);
-    else if (!p && n == 0 && before) Count(-before);
+    if (p && g_counting.load(std::memory_order_relaxed))
+        Count(int64_t(malloc_usable_size(p)) - before);
+    else if (!p && n == 0 && before)
+        Count(-before);
     return p;
 }
 void* memalign(size_t align, size_t n) {
@@ -166,10 +168,10 @@ TEST_F(HeapCount, DecodersNeedLittleBesidesThePicture) {
         uint32_t option;
     };
     const Case cases[] = {
-        {"png", &colour, ImageFormat::Png, 0},        {"png alpha", &alpha, ImageFormat::Png, 0},
-        {"jpeg", &colour, ImageFormat::Jpg, 0},       {"gif", &indexed, ImageFormat::Gif, 0},
-        {"tiff lzw", &colour, ImageFormat::Tif, 5},   {"tiff alpha", &alpha, ImageFormat::Tif, 8},
-        {"bmp", &colour, ImageFormat::Bmp, 0},        {"tga", &alpha, ImageFormat::Tga, 0},
+        {"png", &colour, ImageFormat::Png, 0},      {"png alpha", &alpha, ImageFormat::Png, 0},
+        {"jpeg", &colour, ImageFormat::Jpg, 0},     {"gif", &indexed, ImageFormat::Gif, 0},
+        {"tiff lzw", &colour, ImageFormat::Tif, 5}, {"tiff alpha", &alpha, ImageFormat::Tif, 8},
+        {"bmp", &colour, ImageFormat::Bmp, 0},      {"tga", &alpha, ImageFormat::Tga, 0},
         {"pcx", &colour, ImageFormat::Pcx, 0},
     };
     for (const Case& c : cases) {
