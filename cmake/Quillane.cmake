@@ -82,6 +82,14 @@ endfunction()
 
 function(ql_test name)
   cmake_parse_arguments(A "CORE;GUI;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  # Test programs are named after their folder (tests/platform/image/codecs ->
+  # test_platform_image_codecs, plus a suffix for a second program there), so
+  # `ctest -R platform_image` finds every test of a library.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" expected "test_${folder}")
+  if(NOT name STREQUAL expected AND NOT name MATCHES "^${expected}_")
+    message(FATAL_ERROR "ql_test(${name}) in tests/${folder}: the name must be ${expected}[_suffix]")
+  endif()
   if(QL_CORE_ONLY AND NOT A_CORE)
     return()
   endif()
