@@ -97,6 +97,37 @@ void DestTerm(j_compress_ptr cinfo) {
     }
 }
 
+// Files in several scans (progressive ones, or sequential ones with a scan
+// per component) are decoded whole into a coefficient buffer before the first
+// row comes out: 128 bytes for every 8 x 8 block of every component, up to
+// 2.7 times the picture (four components, none subsampled). Its budget is
+// that plus a reserve for the decoder's tables and rows.
+constexpr uint64_t kMaxCoefficientsPerPictureByte = 3;
+constexpr uint64_t kDecoderReserve = uint64_t(16) << 20;
+
+// Every block's DC coefficient takes at least one bit in such a file, so one
+// shorter than a bit per block holds no picture of the size it declares: a
+// few hundred bytes claiming 13000 x 13000 would take a gigabyte of
+// coefficients to show a grey area. Files that small for their buffer are
+// refused once the buffer is beyond the reserve; a truncated photo keeps
+// decoding as long as its first scan is mostly there.
+bool CheckWholeImageBuffer(const jpeg_decompress_struct& cinfo, size_t fileSize, QString* error) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const uint64_t h = uint64_t(std::max(comp.h_samp_factor, 1)), v = uint64_t(std::max(comp.v_samp_factor, 1));
+        blocks += (uint64_t(comp.width_in_blocks) + h - 1) / h * h *
+                  ((uint64_t(comp.height_in_blocks) + v - 1) / v * v);
+    }
+    if (blocks * DCTSIZE2 * sizeof(JCOEF) <= kDecoderReserve || fileSize >= blocks / 8) return true;
+    *error = QStringLiteral("Truncated progressive JPEG: %1 bytes cannot hold a %2 x %3 picture")
+                 .arg(fileSize)
+                 .arg(cinfo.image_width)
+                 .arg(cinfo.image_height);
+    return false;
+}
+
 // Decoding state kept outside the setjmp frame (no C++ objects inside it).
 struct DecodeJob {
     const uint8_t* data;
@@ -140,9 +171,6 @@ bool RunDecode(DecodeJob& job) {
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &prog.pub;
-    // Bounds the decoder's own buffers (whole-image coefficients of
-    // progressive files); beyond it decoding fails instead of allocating.
-    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(CxImage::GetMaxBytes() * 2, 0x7fffffff));
     jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
     jpeg_read_header(&cinfo, TRUE);
 
@@ -153,6 +181,16 @@ bool RunDecode(DecodeJob& job) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    if (!CheckWholeImageBuffer(cinfo, job.size, job.error)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Bounds the decoder's own buffers by the full picture (a reduced-size
+    // decode still needs every coefficient): beyond it libjpeg fails with
+    // "backing store not supported" instead of allocating.
+    const uint64_t picture = ximage::RowBytes(fullW, grey ? 8 : 24) * uint64_t(fullH);
+    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(
+        {picture * kMaxCoefficientsPerPictureByte + kDecoderReserve, CxImage::GetMaxBytes() * 2, 0x7fffffff}));
     if (cmyk)
         cinfo.out_color_space = JCS_CMYK;
     else if (grey)

@@ -258,6 +258,33 @@ TEST(Hostile, Jpeg2000CountsAreCheckedBeforeDecoding) {
     EXPECT_TRUE(img.GetLastError().contains(QLatin1String("64 tiles"))) << img.GetLastError().toStdString();
 }
 
+// A progressive JPEG is decoded whole into coefficients before its first
+// row: one too short for a bit per block is refused once they pass a few
+// megabytes, a photo cut short after its first scans still shows, and a
+// sequential file of any length keeps its rows.
+TEST(Hostile, ProgressiveJpegShorterThanItsFirstScanIsRefused) {
+    const CxImage src = Pattern(3000, 2000, 24);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        CxImage p(src);
+        p.SetJpegProgressive(progressive);
+        const QByteArray full = Encode(p, ImageFormat::Jpg);
+        ASSERT_FALSE(full.isEmpty());
+        CxImage img;
+        EXPECT_TRUE(Decode(full.left(full.size() * 2 / 5), img)) << img.GetLastError().toStdString();
+        EXPECT_EQ(Decode(full.left(2000), img), !progressive) << img.GetLastError().toStdString();
+        if (progressive) {
+            EXPECT_TRUE(img.GetLastError().contains(QLatin1String("Truncated progressive JPEG")))
+                << img.GetLastError().toStdString();
+        }
+    }
+    // Small pictures keep their partial decode however short the file.
+    CxImage small = Pattern(300, 200, 24);
+    small.SetJpegProgressive(true);
+    CxImage img;
+    EXPECT_TRUE(Decode(Encode(small, ImageFormat::Jpg).left(700), img)) << img.GetLastError().toStdString();
+}
+
 // The process-wide pixel limit holds for every decoder.
 TEST(Hostile, PixelLimitAppliesToEveryCodec) {
     struct Restore {

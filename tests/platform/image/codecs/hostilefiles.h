@@ -64,6 +64,12 @@ inline std::vector<HostileFile> HostileFiles() {
         {"j2k-siz-cut-off.j2k", {}, false, "Truncated JPEG 2000 header"},
         {"j2k-4x4-code-blocks.j2k", {}, false, "code-blocks too small"},
         {"j2k-2x2-precincts.j2k", {}, false, "code-blocks too small"},
+        // 720908 x 7 in tiles of 12 x 7: the decoder's per-tile records alone
+        // would take 700 MB.
+        {"j2k-60076-tiles-in-496-bytes.j2k", {}, false, "60076 tiles"},
+        // JPEG: a progressive picture whose coefficients (1 GB) the file has
+        // no bytes for.
+        {"jpg-progressive-13000x13000-in-583-bytes.jpg", {}, false, "Truncated progressive JPEG"},
         // GIF: a 20000 x 20000 screen whose only frame has no decodable row.
         {"gif-huge-screen-no-rows.gif", {}, false, "defective"},
         // TIFF: strip and tile counts, a strip and a tag longer than the file,
