@@ -239,15 +239,21 @@ bool CheckCodeStream(Span cs, QString& error) {
     }
 
     // Code-blocks of the main header and of every tile-part header.
+    // The decoder resynchronises on bytes it cannot parse and would then
+    // find segments this scan never saw, so a header that is not a clean run
+    // of segments ending at its tile (or tile data) is refused.
     uint32_t log2Area = 64;
     size_t pos = ScanSegments(cs, 4 + lsiz, cs.n, comps, log2Area);
+    if (pos < cs.n && (pos + 2 > cs.n || Be16(cs.p + pos) != kSOT)) return invalid();
     for (uint64_t parts = 0; pos + 12 <= cs.n && Be16(cs.p + pos) == kSOT && parts < tiles * 256; ++parts) {
         const size_t lsot = Be16(cs.p + pos + 2);
         const uint64_t psot = Be32(cs.p + pos + 6);
-        if (lsot != 10) break;
+        if (lsot != 10) return invalid();
         const size_t end = psot == 0 ? cs.n : size_t(std::min<uint64_t>(cs.n, pos + psot));
-        ScanSegments(cs, pos + 12, end, comps, log2Area);
-        if (psot < kMinTilePartBytes) break;
+        const size_t data = ScanSegments(cs, pos + 12, end, comps, log2Area);
+        if (data < end && (data + 2 > end || Be16(cs.p + data) != kSOD)) return invalid();
+        if (psot == 0) break;
+        if (psot < kMinTilePartBytes) return invalid();
         pos += size_t(psot);
     }
     const uint64_t blocks = samples >> std::min<uint32_t>(log2Area, 63);

@@ -67,6 +67,9 @@ inline std::vector<HostileFile> HostileFiles() {
         // 720908 x 7 in tiles of 12 x 7: the decoder's per-tile records alone
         // would take 700 MB.
         {"j2k-60076-tiles-in-496-bytes.j2k", {}, false, "60076 tiles"},
+        // Fill bytes between the size and coding style segments: the decoder
+        // skips them and finds 2 x 2 precincts on a 4096 x 4096 picture.
+        {"j2k-junk-hides-2x2-precincts.j2k", {}, false, "Invalid JPEG 2000 header"},
         // JPEG: a progressive picture whose coefficients (1 GB) the file has
         // no bytes for.
         {"jpg-progressive-13000x13000-in-583-bytes.jpg", {}, false, "Truncated progressive JPEG"},
