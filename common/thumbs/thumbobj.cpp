@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -73,78 +72,6 @@ CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
 
 // Thumbnails are small; a stored side beyond this is no thumbnail.
 constexpr int64_t kMaxStoredSide = 4096;
-
-[[noreturn]] void BadRecord(const char* what) {
-    throw CArchiveException(CArchiveException::badIndex,
-                            QStringLiteral("thumbnail picture: %1").arg(QLatin1String(what)));
-}
-
-// Reads one picture record after checking that the sizes its headers state
-// agree with the bytes that follow: nothing is allocated for a record that
-// promises more than the file holds. The checked bytes are then decoded by
-// the record reader, which must consume exactly them.
-void ReadThumbPicture(CArchive& ar, CxImageBMP& image) {
-    QByteArray record = ar.ReadBytes(14 + 4);
-    const auto* p = reinterpret_cast<const uchar*>(record.constData());
-    const uint32_t hsize = qFromLittleEndian<uint32_t>(p + 14);
-    if (hsize != 40 && hsize != 12) BadRecord("header size");
-    const QByteArray info = ar.ReadBytes(hsize - 4);
-    record += info;
-    const auto* q = reinterpret_cast<const uchar*>(record.constData()) + 14;
-    const bool core = hsize == 12;
-    int64_t width, height;
-    uint32_t bpp, compression = BI_RGB, imageSize = 0, clrUsed = 0;
-    if (core) {
-        width = qFromLittleEndian<uint16_t>(q + 4);
-        height = qFromLittleEndian<uint16_t>(q + 6);
-        bpp = qFromLittleEndian<uint16_t>(q + 10);
-    } else {
-        width = qFromLittleEndian<int32_t>(q + 4);
-        height = qFromLittleEndian<int32_t>(q + 8);
-        bpp = qFromLittleEndian<uint16_t>(q + 14);
-        compression = qFromLittleEndian<uint32_t>(q + 16);
-        imageSize = qFromLittleEndian<uint32_t>(q + 20);
-        clrUsed = qFromLittleEndian<uint32_t>(q + 32);
-    }
-    if (height < 0) height = -height;
-    if (width <= 0 || height <= 0) BadRecord("no pixels");
-    if (width > kMaxStoredSide || height > kMaxStoredSide) BadRecord("size");
-    const auto rows = [&](uint32_t bits) {
-        return imageSize ? uint64_t(imageSize) : ximage::RowBytes(uint64_t(width), bits) * uint64_t(height);
-    };
-    uint64_t payload = 0;
-    switch (bpp) {
-    case 1:
-    case 4:
-    case 8: {
-        if (compression != BI_RGB) BadRecord("compression");
-        const uint64_t colours = clrUsed ? clrUsed : (1u << bpp);
-        if (colours > 256) BadRecord("colour table");
-        payload = colours * (core ? 3 : 4) + rows(bpp);
-        break;
-    }
-    case 16:
-        if (compression != BI_RGB && compression != BI_BITFIELDS) BadRecord("compression");
-        payload = (compression == BI_BITFIELDS ? 12 : 0) + uint64_t((width + 1) / 2) * 4 * uint64_t(height);
-        break;
-    case 24:
-        if (compression != BI_RGB) BadRecord("compression");
-        payload = rows(24);
-        break;
-    case 32:
-        if (compression != BI_RGB && compression != BI_BITFIELDS) BadRecord("compression");
-        payload = uint64_t(width) * uint64_t(height) * 4;
-        break;
-    default: BadRecord("bit count");
-    }
-    payload += 40;  // the full-size header
-    if (payload > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("thumbnail picture"));
-    record += ar.ReadBytes(size_t(payload));
-    CArchive sub(record);
-    image.DecodeArchive(sub);
-    if (sub.BytesLeft() != 0 || !image.IsValid()) BadRecord("contents");
-}
 
 }  // namespace
 
@@ -220,8 +147,12 @@ void CThumbObj::Serialize(CArchive& ar) {
     m_bLoaded = false;
     m_bHasThumbnail = false;
     m_editOps.clear();
+    // The cache travels with the folder: only small plain pictures, refused
+    // from their headers before anything is allocated.
     auto image = std::make_unique<CxImageBMP>();
-    ReadThumbPicture(ar, *image);
+    image->DecodeArchive(ar, CxImageBMP::RecordLimits{kMaxStoredSide, true, true});
+    if (!image->IsValid())
+        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: contents"));
     m_pImage = std::move(image);
 }
 

@@ -125,7 +125,7 @@ void CxImageBMP::EncodeArchive(CArchive& ar) {
     ar.Write(orig, sizeof orig);
 }
 
-void CxImageBMP::DecodeArchive(CArchive& ar) {
+void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     // 1. File header: its fields are not examined.
     uint8_t fh[14];
     if (ar.Read(fh, sizeof fh) != sizeof fh) Fail("Not a BMP");
@@ -162,6 +162,23 @@ void CxImageBMP::DecodeArchive(CArchive& ar) {
     uint64_t clrUsed = h.biClrUsed;
     if (clrUsed == 0) clrUsed = bpp <= 8 ? (uint64_t(1) << bpp) : 0;
 
+    if (limits.pixels && (width <= 0 || height <= 0)) Fail("picture record without pixels");
+    if (limits.maxSide && (width > limits.maxSide || height > limits.maxSide)) Fail("picture record too large");
+    if (limits.plain) {
+        const uint32_t c = h.biCompression;
+        bool known = true;
+        switch (bpp) {
+        case 1:
+        case 4:
+        case 8: known = c == BI_RGB && clrUsed <= 256; break;
+        case 16:
+        case 32: known = c == BI_RGB || c == BI_BITFIELDS; break;
+        case 24: known = c == BI_RGB; break;
+        default: known = false;
+        }
+        if (!known) Fail("picture record of an unsupported form");
+    }
+
     // An empty picture (as stored for a picture without bitmap).
     if (width == 0 || height == 0) {
         Destroy();
@@ -172,9 +189,26 @@ void CxImageBMP::DecodeArchive(CArchive& ar) {
     }
 
     // 5. Create: the limits are checked before anything is allocated.
-    if (width < 0 || !CheckDimensions(uint64_t(width), uint64_t(height), bpp, false) ||
-        !Create(uint32_t(width), uint32_t(height), bpp, 0))
-        Fail("Can't allocate memory");
+    if (width < 0 || !CheckDimensions(uint64_t(width), uint64_t(height), bpp, false)) Fail("Can't allocate memory");
+    // The bytes the record states it holds must be there before the picture
+    // is allocated: a short record would fail while reading them anyway.
+    uint64_t stated = 40;  // the full-size header
+    if (bpp <= 8) stated += clrUsed * (core ? 3 : 4);
+    switch (bpp) {
+    case 1:
+    case 4:
+    case 8: stated += h.biCompression == BI_RGB ? imageSize : statedImageSize; break;
+    case 16:
+        stated += (h.biCompression == BI_BITFIELDS ? 12 : 0) + uint64_t((width + 1) / 2) * 4 * uint64_t(height);
+        break;
+    case 24: stated += imageSize; break;
+    case 32: stated += uint64_t(width) * uint64_t(height) * 4; break;
+    default: break;
+    }
+    if (stated > ar.BytesLeft())
+        throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("picture record"));
+
+    if (!Create(uint32_t(width), uint32_t(height), bpp, 0)) Fail("Can't allocate memory");
     m_head.biXPelsPerMeter = h.biXPelsPerMeter;
     m_head.biYPelsPerMeter = h.biYPelsPerMeter;
     std::memcpy(m_dib, &m_head, sizeof m_head);

@@ -17,5 +17,14 @@ public:
     // (withText for the record's own errors, the archive's own for missing
     // bytes) and leaves the stream after the record.
     void EncodeArchive(CArchive& ar);
-    void DecodeArchive(CArchive& ar);
+    // What a reader of records from outside asks beyond the global limits
+    // (a folder's thumbnail cache: small, plain pictures only). Checked from
+    // the headers, before anything is allocated.
+    struct RecordLimits {
+        int64_t maxSide = 0;  // 0: the global pixel limit only
+        bool plain = false;   // no run-length data, at most 256 colour entries, only 1/4/8/16/24/32 bits
+        bool pixels = false;  // an empty picture is refused
+    };
+    void DecodeArchive(CArchive& ar) { DecodeArchive(ar, RecordLimits{}); }
+    void DecodeArchive(CArchive& ar, const RecordLimits& limits);
 };
