@@ -4,4 +4,6 @@ namespace ombrevane {
 
 CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {}
 
+std::vector<const CDrawObj*> CBatchSettingsPage::Objects() const { return {}; }
+
 }  // namespace ombrevane

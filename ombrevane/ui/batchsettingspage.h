@@ -1,7 +1,13 @@
 #pragma once
-// One of the main dialog's two pages; its contents are still to come.
+// The main dialog's "Batch Settings" page: the watermark designed on a
+// sample picture. Its canvas is still to come; until then it holds no
+// objects.
+
+#include "ombrevane/core/drawobj.h"
 
 #include <QWidget>
+
+#include <vector>
 
 namespace ombrevane {
 
@@ -9,6 +15,9 @@ class CBatchSettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit CBatchSettingsPage(QWidget* parent = nullptr);
+
+    // The watermark objects in drawing order, as the export loop reads them.
+    std::vector<const CDrawObj*> Objects() const;
 };
 
 }  // namespace ombrevane

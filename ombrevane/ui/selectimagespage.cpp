@@ -4,4 +4,8 @@ namespace ombrevane {
 
 CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent) {}
 
+std::vector<BatchRow> CSelectImagesPage::Rows() const { return {}; }
+
+void CSelectImagesPage::SetFolder(const QString&) {}
+
 }  // namespace ombrevane
