@@ -1,0 +1,236 @@
+#include "common/widgets/progresspopup.h"
+
+#include "platform/profile/profile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int kEdgeX = 2;  // 3-D edge sizes
+constexpr int kEdgeY = 2;
+constexpr int kTextWidth = 290;
+
+}  // namespace
+
+CProgressPopup::CProgressPopup(QWidget* owner, const QString& title, bool smooth, bool create)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    m_strTitle = title;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (create) Create(owner, title, smooth);
+}
+
+CProgressPopup::~CProgressPopup() {
+    if (m_bCreated && m_bSavePosition) {
+        CProfile::WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("X"), x());
+        CProfile::WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Y"), y());
+    }
+    SetModalOwner(false);
+}
+
+QWidget* CProgressPopup::MainWindow() const {
+    if (m_owner) return m_owner->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+bool CProgressPopup::Create(QWidget* owner, const QString& title, bool smooth) {
+    if (m_bCreated) return true;
+    m_owner = owner;
+    m_strTitle = title;
+    setWindowTitle(title);
+    setCursor(Qt::BusyCursor);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    m_wndText = new QLabel(this);
+    m_wndText->setTextFormat(Qt::PlainText);
+    m_wndText->setWordWrap(false);
+    m_wndText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_wndProgress = new QProgressBar(this);
+    m_wndProgress->setTextVisible(false);
+    // A smooth bar is a continuous one; the block look is the style's.
+    m_wndProgress->setProperty("smooth", smooth);
+    m_wndProgress->setRange(m_nLower, m_nUpper);
+    m_wndCancel = new QPushButton(m_strCancelLabel, this);
+    m_wndCancel->setAutoDefault(false);
+    connect(m_wndCancel, &QPushButton::clicked, this, &CProgressPopup::OnCancel);
+    m_bCreated = true;
+
+    Layout();
+    // Always centred on creation; the stored position is only written.
+    if (QScreen* screen = (MainWindow() ? MainWindow()->screen() : QGuiApplication::primaryScreen())) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    Show();
+    return true;
+}
+
+void CProgressPopup::Layout() {
+    const QFontMetrics fm(font());
+    const QRect text(10, 10, kTextWidth, fm.lineSpacing() * m_nTextLines);
+    const QSize extent = fm.size(Qt::TextSingleLine, m_strCancelLabel + QStringLiteral("  "));
+    const int bw = extent.width() + 4 * kEdgeX;
+    const int bh = extent.height() + 3 * kEdgeY;
+    const QRect button(text.right() + 1 - bw, text.bottom() + 1 + 10, bw, bh);
+    const QRect bar(text.left(), button.top() + kEdgeY, button.left() - 10 - text.left(), bh - 2 * kEdgeY);
+    setFixedSize(text.right() + 1 + 10, button.bottom() + 1 + 10);
+    m_wndProgress->setGeometry(bar);
+    m_wndCancel->setGeometry(button);
+    m_wndText->setGeometry(text);
+}
+
+void CProgressPopup::SetModalOwner(bool disabled) {
+    if (disabled) {
+        QWidget* main = MainWindow();
+        if (main && main != this && main->isEnabled()) {
+            main->setEnabled(false);
+            m_disabledWindow = main;
+        }
+        // The popup is a top-level window: it stays usable.
+    } else if (m_disabledWindow) {
+        m_disabledWindow->setEnabled(true);
+        m_disabledWindow = nullptr;
+    }
+}
+
+bool CProgressPopup::GoModal(const QString& title, bool smooth) {
+    // A new task starts clean, whatever the last one left behind.
+    m_bCancelled = false;
+    m_nPos = m_nLower;
+    m_nPercent = 0;
+    m_strTitle = title;
+    if (!m_bCreated) {
+        if (!Create(m_owner, title, smooth)) return false;
+    } else {
+        setWindowTitle(title);
+        m_wndText->clear();
+        m_wndProgress->setValue(m_nPos);
+        Show();
+    }
+    m_bModal = true;
+    SetModalOwner(true);
+    ArmTaskEndCheck();
+    return true;
+}
+
+void CProgressPopup::SetRange(int lower, int upper, int step) {
+    if (!m_bCreated) return;
+    m_wndProgress->setRange(lower, std::max(lower, upper));
+    m_nUpper = upper;
+    m_nLower = lower;
+    m_nStep = step;
+    ArmTaskEndCheck();
+}
+
+int CProgressPopup::Percent(int position, int lower, int upper) {
+    // The position itself, not position - lower: every task starts at 0.
+    if (upper <= lower) return 0;
+    return int(qint64(position) * 100 / (qint64(upper) - lower));
+}
+
+int CProgressPopup::SetPos(int position) {
+    if (!m_bCreated) return m_nPos;
+    Show();
+    if (m_bModal) SetModalOwner(true);
+    const int previous = m_wndProgress->value() < m_wndProgress->minimum() ? m_nPos : m_wndProgress->value();
+    m_nPos = position;
+    const int percent = Percent(position, m_nLower, m_nUpper);
+    if (percent != m_nPercent) {
+        m_nPercent = percent;
+        setWindowTitle(QStringLiteral("%1 [%2%]").arg(m_strTitle).arg(percent));
+    }
+    m_wndProgress->setValue(std::clamp(position, m_wndProgress->minimum(), m_wndProgress->maximum()));
+    ArmTaskEndCheck();
+    return previous;
+}
+
+int CProgressPopup::StepIt() {
+    if (!m_bCreated) return m_nPos;
+    return SetPos(m_nPos + m_nStep);
+}
+
+void CProgressPopup::SetText(const QString& text) {
+    if (!m_bCreated) return;
+    // Message texts use "\r\n" line ends.
+    QString shown = text.left(kMaxText);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_wndText->setText(shown);
+    ArmTaskEndCheck();
+}
+
+QString CProgressPopup::GetText() const { return m_wndText ? m_wndText->text() : QString(); }
+
+void CProgressPopup::PeekAndPump(bool escapeCancels) {
+    if (m_bCreated && m_bModal && isVisible() && !isActiveWindow()) activateWindow();
+    if (m_bCancelled) return;
+    ++m_nPumpDepth;
+    m_bEscapeCancels = escapeCancels;
+    // Pending events only; a quit request stays with the main loop, which
+    // ends as soon as the task returns to it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_bEscapeCancels = false;
+    --m_nPumpDepth;
+    ArmTaskEndCheck();
+}
+
+void CProgressPopup::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (m_bEscapeCancels) OnCancel();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void CProgressPopup::closeEvent(QCloseEvent* e) {
+    // The caption has no close button; a close request from the system is
+    // a cancel.
+    e->ignore();
+    if (!m_bCancelled) OnCancel();
+}
+
+void CProgressPopup::OnCancel() {
+    m_bCancelled = true;
+    Hide();
+    if (m_bModal) SetModalOwner(false);
+    if (QWidget* main = MainWindow()) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+void CProgressPopup::Show() {
+    if (m_bCreated && !isVisible()) show();
+}
+
+void CProgressPopup::Hide() {
+    if (m_bCreated && isVisible()) hide();
+}
+
+void CProgressPopup::ArmTaskEndCheck() {
+    if (m_bCheckArmed || !m_bCreated) return;
+    m_bCheckArmed = true;
+    QTimer::singleShot(0, this, &CProgressPopup::CheckTaskEnded);
+}
+
+void CProgressPopup::CheckTaskEnded() {
+    m_bCheckArmed = false;
+    if (m_nPumpDepth > 0) {
+        // Delivered inside the task's own pump: the task still runs.
+        ArmTaskEndCheck();
+        return;
+    }
+    Hide();
+    SetModalOwner(false);
+}

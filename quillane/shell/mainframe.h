@@ -1,0 +1,146 @@
+#pragma once
+// Quillane's main window: the standard and extend toolbars, the menus, the
+// status bar with its five panes, the hidden folder history and the
+// splitter with the thumbnail browser on the left and the page view on the
+// right. Other windows reach the panes and the status panes through it.
+
+#include "quillane/shell/pageviewfactory.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class CColorToolBar;
+
+namespace quillane {
+
+class CListContainerWnd;
+class CMainSplitterWnd;
+class CQuillaneDoc;
+class IDocumentView;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Status panes, left to right.
+    enum StatusPane { kPaneThumbInfo = 0, kPaneIcon, kPaneImageSize, kPaneImagePosition, kPanePosition, kPaneCount };
+    static constexpr int kMaxHistory = 10;
+
+    CMainFrame(CQuillaneDoc& doc, PageViewFactory viewFactory = {}, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds bars, menus, status bar, history and the splitter with both
+    // panes; false when a part cannot be made (nothing is shown then).
+    bool Create();
+
+    // The page view of the right pane, the browser pane of the left one.
+    IDocumentView* GetLayoutView() const { return m_pView; }
+    QWidget* GetLayoutViewWidget() const { return m_pViewWidget; }
+    CListContainerWnd* GetListContainer() const { return m_pListContainer; }
+    CMainSplitterWnd* GetSplitter() const { return m_pSplitter; }
+    CColorToolBar* GetStandardBar() const { return m_wndToolBar; }
+    CColorToolBar* GetExtendBar() const { return m_wndExtendBar; }
+    CQuillaneDoc& GetDocument() const { return m_doc; }
+
+    // Status setters: the pane's text, then its width.
+    void SetThumbListInfoText(const QString& text);
+    void SetImageSizeText(const QString& text);
+    void SetImagePositionText(const QString& text);
+    void SetPositionText(const QString& text);
+    // -1 clears the icon pane; 0 shows the manual-layout icon, any other
+    // arrange mode the automatic-layout one.
+    void SetStatusIcon(int mode);
+    int GetStatusIconMode() const { return m_nStatusIcon; }
+    QString GetPaneText(int pane) const;
+    int GetPaneWidth(int pane) const;
+    QLabel* GetPane(int pane) const { return m_panes[size_t(pane)]; }
+
+    // The action of a command (null for an unknown id). Commands the shell
+    // does not handle itself stay disabled until a handler connects to them
+    // through ConnectCommand.
+    QAction* Action(int id) const { return m_actions.value(id); }
+    template <class F>
+    void ConnectCommand(int id, F&& handler) {
+        if (QAction* a = Action(id)) {
+            connect(a, &QAction::triggered, this, std::forward<F>(handler));
+            a->setEnabled(true);
+        }
+    }
+    // The drop-down menu of a standard-bar button (null for others).
+    QMenu* DropDownMenu(int id) const { return m_dropDowns.value(id); }
+
+    // The folder the browser shows, and the folder history (most recent
+    // first, at most 10, kept in the profile).
+    QString m_strImageFolder;
+    QStringList GetFolderHistory() const;
+    void AddFolderToHistory(const QString& folder);
+    QComboBox* GetFolderHistoryCombo() const { return m_wndFolderHistory; }
+    // Shows `path` in the browser and makes it the stored and most recent
+    // folder.
+    void OpenImageFolder(const QString& path);
+
+    // Bar layout to and from the profile ("MyDockState").
+    void SaveBarState();
+    bool LoadBarState();
+
+    // The layout files of the Open drop-down, most recent first; the
+    // application keeps the list.
+    void SetRecentFiles(const QStringList& files);
+
+    void UpdateTitle();
+
+signals:
+    // A recent layout file was chosen from the Open drop-down.
+    void recentFileChosen(const QString& path);
+    void openRequested();
+    void aboutRequested();
+    void tipRequested();
+
+public slots:
+    void OnBrowseImages();
+    void OnExtendToolBar();
+    void OnHelp();
+    void OnHomePage();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreateActions();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreateMenus();
+    void CreateDropDowns();
+    void LoadMenuIcons();
+    bool CreateClient();
+    void SetPane(int pane, const QString& text, int width);
+    void FillFolderMenu(QMenu* menu);
+    void FillRecentMenu(QMenu* menu);
+    QAction* MakeAction(int id);
+    QMenu* AddMenu(const QString& title, std::initializer_list<int> ids);
+    void SaveHistory();
+    void LoadHistory();
+
+    CQuillaneDoc& m_doc;
+    PageViewFactory m_viewFactory;
+    CMainSplitterWnd* m_pSplitter = nullptr;
+    CListContainerWnd* m_pListContainer = nullptr;
+    QWidget* m_pViewWidget = nullptr;
+    IDocumentView* m_pView = nullptr;
+    CColorToolBar* m_wndToolBar = nullptr;
+    CColorToolBar* m_wndExtendBar = nullptr;
+    QComboBox* m_wndFolderHistory = nullptr;
+    std::array<QLabel*, kPaneCount> m_panes{};
+    int m_nStatusIcon = -1;
+    QHash<int, QAction*> m_actions;
+    QHash<int, QMenu*> m_dropDowns;
+    QStringList m_recentFiles;
+};
+
+}  // namespace quillane

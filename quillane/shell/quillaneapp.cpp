@@ -1,0 +1,269 @@
+#include "quillane/shell/quillaneapp.h"
+
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/shell/listcontainerwnd.h"
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/splashwnd.h"
+#include "quillane/shell/tipofdaydlg.h"
+
+#include "common/progresssink.h"
+#include "common/widgets/progresspopup.h"
+#include "platform/print/qt/qtprinterservice.h"
+#include "platform/profile/profile.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quillane {
+
+namespace {
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+}  // namespace
+
+CQuillaneApp::CQuillaneApp(PageViewFactory viewFactory, QObject* parent)
+    : QObject(parent), m_viewFactory(std::move(viewFactory)) {}
+
+CQuillaneApp::~CQuillaneApp() {
+    if (m_bInitialised) ExitInstance();
+}
+
+CTipOfDayDlg* CQuillaneApp::StartupTip() const { return m_pTip; }
+
+bool CQuillaneApp::ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(tr("Photo layout"));
+    parser.addPositionalArgument(QStringLiteral("layout"), tr("A layout file (.qlx) to open."));
+    const QCommandLineOption quit(QStringLiteral("quit-after-paint"),
+                                  tr("Quit as soon as the main window has painted once (start-up timing)."));
+    parser.addOption(quit);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return false;
+    }
+    m_bQuitAfterPaint = parser.isSet(quit);
+    const QStringList files = parser.positionalArguments();
+    m_strLayout = files.isEmpty() ? QString() : files.front();
+    return true;
+}
+
+QString CQuillaneApp::TipsPath() const {
+    if (!m_strTipsPath.isEmpty()) return m_strTipsPath;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + QStringLiteral("/Tips.tip");
+    if (QFileInfo::exists(beside)) return beside;
+    // An installed program keeps its data files in share/.
+    const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/quillane/Tips.tip"));
+    return QFileInfo::exists(shared) ? shared : beside;
+}
+
+QString CQuillaneApp::DefaultImageFolder() {
+    QString folder = CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"));
+    if (!folder.isEmpty()) return folder;
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return QDir::homePath();
+}
+
+bool CQuillaneApp::InitInstance() {
+    m_bInitialised = true;
+    m_steps.clear();
+    // 1. The splash, while the rest comes up.
+    CSplashWnd::Enable(true);
+    CSplashWnd::Show(kSplashSeconds, kSplashPicture);
+    m_steps << QStringLiteral("splash");
+
+    // 2. The one undo manager of the process.
+    CQuillaneDoc::s_bFirstInit = true;
+    delete g_pUndoManager;
+    g_pUndoManager = new UndoManager;
+    m_steps << QStringLiteral("undo");
+
+    // 3. Services the document needs: the profile (unless one is set up
+    // already), the printers, the progress window.
+    if (!CProfile::IsInitialized()) {
+        CProfile::Init(kProfileName);
+        m_bOwnProfile = true;
+    }
+    LoadRecentFiles();
+    m_pPrinters = std::make_unique<CQtPrinterService>();
+    m_pPreviousPrinters = InstallPrinterService(m_pPrinters.get());
+    m_pProgress = std::make_unique<CProgressPopup>(nullptr, tr("Progress"), false, false);
+    InstallProgressWindow(m_pProgress.get());
+    m_nMenuStyle = CProfile::GetProfileInt(QStringLiteral("NewMenu"), QStringLiteral("Style"), 2);
+    m_steps << QStringLiteral("profile");
+
+    // 4. Document, frame and view.
+    m_pDoc = std::make_unique<CQuillaneDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>(*m_pDoc, m_viewFactory);
+    if (!m_pMainFrame->Create()) {
+        m_pMainFrame.reset();
+        CSplashWnd::Enable(false);
+        CSplashWnd::Hide();
+        return false;
+    }
+    m_pMainFrame->SetRecentFiles(m_recentFiles);
+    connect(m_pMainFrame.get(), &CMainFrame::openRequested, this, &CQuillaneApp::OnFileOpen);
+    connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenDocumentFile);
+    connect(m_pMainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillaneApp::OnAppAbout);
+    connect(m_pMainFrame.get(), &CMainFrame::tipRequested, this, &CQuillaneApp::OnTipOfTheDay);
+    m_steps << QStringLiteral("frame");
+
+    // 5. The command line: a layout opens before the window shows. One that
+    // cannot be read has been reported by the document, which is then an
+    // empty one; start-up goes on with it.
+    if (!m_strLayout.isEmpty()) {
+        if (m_pDoc->OnOpenDocument(m_strLayout)) {
+            AddToRecentFileList(QFileInfo(m_strLayout).absoluteFilePath());
+            m_steps << QStringLiteral("open");
+        } else {
+            m_steps << QStringLiteral("open failed");
+        }
+    } else {
+        m_pDoc->OnNewDocument();
+        m_steps << QStringLiteral("new");
+    }
+    m_pMainFrame->UpdateTitle();
+
+    // 6. The window, maximised.
+    if (m_bQuitAfterPaint) qApp->installEventFilter(this);
+    m_pMainFrame->showMaximized();
+    m_steps << QStringLiteral("show");
+
+    // 7. The folder the browser shows.
+    const QString folder = DefaultImageFolder();
+    m_pMainFrame->m_strImageFolder = folder;
+    m_pMainFrame->GetListContainer()->SetFolder(folder);
+    m_steps << QStringLiteral("folder");
+
+    // 8. From now on the splash closes when its countdown has run out.
+    CSplashWnd::Enable(false);
+    ShowTipAtStartup();
+    return true;
+}
+
+int CQuillaneApp::ExitInstance() {
+    if (!m_bInitialised) return 0;
+    m_bInitialised = false;
+    qApp->removeEventFilter(this);
+    delete m_pTip;
+    CSplashWnd::Enable(false);
+    CSplashWnd::Hide();
+    m_pMainFrame.reset();
+    if (m_pDoc && g_pUndoManager) g_pUndoManager->Unregister(m_pDoc.get());
+    m_pDoc.reset();
+    delete g_pUndoManager;
+    g_pUndoManager = nullptr;
+    if (m_pProgress) {
+        if (&ProgressWindow() == m_pProgress.get()) InstallProgressWindow(nullptr);
+        m_pProgress.reset();
+    }
+    if (m_pPrinters) {
+        InstallPrinterService(m_pPreviousPrinters);
+        m_pPrinters.reset();
+    }
+    CProfile::Flush();
+    if (m_bOwnProfile) {
+        CProfile::Shutdown();
+        m_bOwnProfile = false;
+    }
+    return 0;
+}
+
+void CQuillaneApp::ShowTipAtStartup() {
+    if (!CTipOfDayDlg::ShowTipsAtStartup() || m_pTip) return;
+    auto* dlg = new CTipOfDayDlg(TipsPath());
+    if (!dlg->IsFileOpen()) {
+        // No tips file: nothing to show at start-up.
+        delete dlg;
+        return;
+    }
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    m_pTip = dlg;
+    // Shown without blocking start-up: the main window paints beneath it.
+    dlg->open();
+    m_steps << QStringLiteral("tip");
+}
+
+void CQuillaneApp::OnTipOfTheDay() {
+    CTipOfDayDlg dlg(TipsPath());
+    dlg.DoModal();
+}
+
+void CQuillaneApp::OnAppAbout() {
+    // The About box is the splash picture, up until a click or a key.
+    if (CSplashWnd::Instance()) return;
+    CSplashWnd::Enable(true);
+    CSplashWnd::Show(0, kSplashPicture);
+}
+
+bool CQuillaneApp::SaveModified() {
+    if (!m_pDoc->IsModified()) return true;
+    const int answer =
+        AfxMessageBox(tr("Save changes to %1?").arg(m_pDoc->GetTitle()), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) return m_pDoc->DoSave(m_pDoc->GetPathName());
+    return true;
+}
+
+void CQuillaneApp::OnFileOpen() {
+    const QString dir = CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"));
+    const QString path = QFileDialog::getOpenFileName(m_pMainFrame.get(), tr("Open"), dir,
+                                                      tr("Quillane Layouts (*.qlx);;All Files (*)"));
+    if (path.isEmpty()) return;
+    if (OpenDocumentFile(path))
+        CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"),
+                                     QFileInfo(path).absolutePath() + QLatin1Char('/'));
+}
+
+bool CQuillaneApp::OpenDocumentFile(const QString& path) {
+    if (!m_pDoc || !SaveModified()) return false;
+    const bool ok = m_pDoc->OnOpenDocument(path);
+    if (ok) AddToRecentFileList(QFileInfo(path).absoluteFilePath());
+    if (m_pMainFrame) m_pMainFrame->UpdateTitle();
+    return ok;
+}
+
+void CQuillaneApp::LoadRecentFiles() {
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString file = CProfile::GetProfileString(kRecentSection, QStringLiteral("File%1").arg(i));
+        if (!file.isEmpty()) m_recentFiles << file;
+    }
+}
+
+void CQuillaneApp::AddToRecentFileList(const QString& path) {
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFiles) m_recentFiles.removeLast();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= m_recentFiles.size())
+            CProfile::WriteProfileString(kRecentSection, key, m_recentFiles[i - 1]);
+        else
+            CProfile::DeleteProfileKey(kRecentSection, key);
+    }
+    if (m_pMainFrame) m_pMainFrame->SetRecentFiles(m_recentFiles);
+}
+
+bool CQuillaneApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_bPainted && m_pMainFrame && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == m_pMainFrame.get()) {
+        m_bPainted = true;
+        emit firstPaint();
+        if (m_bQuitAfterPaint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quillane
