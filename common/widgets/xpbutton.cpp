@@ -37,9 +37,7 @@ const EdgePens& FocusPens() {
 
 CXPButton::CXPButton(QWidget* parent) : QPushButton(parent) { setAttribute(Qt::WA_Hover); }
 
-CXPButton::CXPButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setAttribute(Qt::WA_Hover);
-}
+CXPButton::CXPButton(const QString& text, QWidget* parent) : QPushButton(text, parent) { setAttribute(Qt::WA_Hover); }
 
 QColor CXPButton::GradientColor(int index, bool hover, bool emphasis) {
     const int rg = hover ? 255 - index / 4 : 255 - index / 3;
@@ -96,8 +94,8 @@ void CXPButton::DrawItem(QPainter& p, const QRect& rc) {
     if (!isEnabled()) {
         // Embossed: a light copy one pixel down and right under the grey text.
         p.setPen(palette().color(QPalette::Light));
-        style()->drawItemText(&p, textRect.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
-                              true, text());
+        style()->drawItemText(&p, textRect.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true,
+                              text());
     }
     p.setPen(palette().color(group, QPalette::ButtonText));
     style()->drawItemText(&p, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true, text());

@@ -208,8 +208,8 @@ void CMainFrame::CreateMenus() {
 
     QMenu* page = AddMenu(tr("&Page"), {kChangeLayout, 0, kAddPage, kInsertPage, kDeletePage, 0});
     QMenu* layouts = page->addMenu(tr("&Layout"));
-    for (int id : {33015, 0, 33013, 33016, 33014, 33021, 33018, 33017, 33022, 33019, 33023, 0, 33060, 33061,
-                   33062, 33063, 0, 33020, 33024}) {
+    for (int id : {33015, 0, 33013, 33016, 33014, 33021, 33018, 33017, 33022, 33019, 33023, 0, 33060, 33061, 33062,
+                   33063, 0, 33020, 33024}) {
         if (id)
             layouts->addAction(MakeAction(id));
         else
@@ -218,10 +218,10 @@ void CMainFrame::CreateMenus() {
     page->addAction(MakeAction(kManualMode));
     page->addAction(MakeAction(33095));
 
-    AddMenu(tr("&Image"), {33069, 33082, 33012, 0, 33042, 33044, 33043, 33047, 33048, 0, 33076, 33077, 33081, 0,
-                           33046, 33045, 33086, 33087, 0, 33041, 33040, 32929});
-    AddMenu(tr("&Arrange"), {32908, 32910, 32916, 32917, 0, 32918, 32919, 0, 32799, 32903, 0, 32788, 32789, 32792,
-                             0, 32782, 32781, 32780, 32779});
+    AddMenu(tr("&Image"), {33069, 33082, 33012, 0,     33042, 33044, 33043, 33047, 33048, 0,     33076,
+                           33077, 33081, 0,     33046, 33045, 33086, 33087, 0,     33041, 33040, 32929});
+    AddMenu(tr("&Arrange"), {32908, 32910, 32916, 32917, 0, 32918, 32919, 0, 32799, 32903, 0, 32788, 32789, 32792, 0,
+                             32782, 32781, 32780, 32779});
     AddMenu(tr("&Help"), {kHelp, kTipOfTheDay, 0, kHomePage, 0, kAbout});
 }
 
@@ -238,9 +238,7 @@ void CMainFrame::CreateDropDowns() {
         case cmd::kBrowseImages:
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillFolderMenu(menu); });
             break;
-        case cmd::kOpen:
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); });
-            break;
+        case cmd::kOpen: connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); }); break;
         case cmd::kPageViews:
             for (int v : {32793, 32794, 32798, 0, 32795, 32796, 32797}) {
                 if (v)
@@ -259,8 +257,8 @@ void CMainFrame::CreateDropDowns() {
             }
             break;
         case cmd::kPageSetup:
-            for (int v : {33037, 33038, 0, 33026, 33027, 33059, 33028, 33032, 33033, 33034, 33035, 33036, 33058,
-                          33029, 33030, 33031, 0, 33039, 33064, 33065}) {
+            for (int v : {33037, 33038, 0,     33026, 33027, 33059, 33028, 33032, 33033, 33034,
+                          33035, 33036, 33058, 33029, 33030, 33031, 0,     33039, 33064, 33065}) {
                 if (!v) {
                     menu->addSeparator();
                 } else if (FindCommand(v)) {
@@ -274,8 +272,8 @@ void CMainFrame::CreateDropDowns() {
 }
 
 void CMainFrame::LoadMenuIcons() {
-    const QList<QPixmap> images =
-        CColorToolBar::LoadTrueColorList(QStringLiteral(":/quillane/menuicons.png"), kMenuImageWidth);
+    const QList<QPixmap> images = CColorToolBar::LoadTrueColorList(QStringLiteral(":/quillane/menuicons.png"),
+                                                                   kMenuImageWidth);
     for (qsizetype i = 0; i < images.size() && i < qsizetype(kMenuIconCommands.size()); ++i) {
         QAction* a = Action(kMenuIconCommands[size_t(i)]);
         if (!a) continue;
@@ -459,9 +457,8 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnHomePage() {
-    const QString address =
-        CProfile::GetProfileString(QStringLiteral("Settings"), QStringLiteral("HomePage"),
-                                   QStringLiteral("https://www.brenmoor.example/quillane/"));
+    const QString address = CProfile::GetProfileString(QStringLiteral("Settings"), QStringLiteral("HomePage"),
+                                                       QStringLiteral("https://www.brenmoor.example/quillane/"));
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses: the setting is text a user may have edited.
     if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
@@ -478,9 +475,7 @@ bool CMainFrame::LoadBarState() {
     return state && restoreState(*state);
 }
 
-void CMainFrame::UpdateTitle() {
-    setWindowTitle(tr("%1 - Quillane").arg(m_doc.GetTitle()));
-}
+void CMainFrame::UpdateTitle() { setWindowTitle(tr("%1 - Quillane").arg(m_doc.GetTitle())); }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     if (m_doc.IsModified()) {

@@ -1,9 +1,9 @@
 #include "quillane/shell/mainsplitterwnd.h"
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitterHandle>
-#include <qdrawutil.h>
 
 namespace quillane {
 

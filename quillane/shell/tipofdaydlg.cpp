@@ -61,8 +61,7 @@ CTipOfDayDlg::CTipOfDayDlg(const QString& tipsPath, QWidget* parent) : QDialog(p
 }
 
 CTipOfDayDlg::~CTipOfDayDlg() {
-    if (m_file.IsOpen())
-        CProfile::WriteProfileInt(kSection, QStringLiteral("FilePos"), int(m_file.Position()));
+    if (m_file.IsOpen()) CProfile::WriteProfileInt(kSection, QStringLiteral("FilePos"), int(m_file.Position()));
 }
 
 int CTipOfDayDlg::DoModal() {

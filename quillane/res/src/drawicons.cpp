@@ -191,7 +191,10 @@ void Bulb(QPainter& p, QRectF r) {
 // One command's picture on the 24 x 24 grid.
 void Glyph(QPainter& p, int id) {
     switch (id) {
-    case 57600: Page(p, QRectF(5, 2, 14, 20)); Badge(p, QPointF(18, 18), true, kGreen); break;  // New
+    case 57600:
+        Page(p, QRectF(5, 2, 14, 20));
+        Badge(p, QPointF(18, 18), true, kGreen);
+        break;   // New
     case 57601:  // Open
         Folder(p, QRectF(2, 5, 19, 15));
         Arrow(p, QPointF(13, 13), QPointF(19, 3), kGreen);
@@ -242,14 +245,20 @@ void Glyph(QPainter& p, int id) {
         p.setPen(QPen(kGreen, 2));
         p.drawPoint(QPointF(18.5, 12));
         break;
-    case 57643: CurvedArrow(p, QPointF(12, 13), 7, 0, 200, kBlue); break;    // Undo
+    case 57643: CurvedArrow(p, QPointF(12, 13), 7, 0, 200, kBlue); break;     // Undo
     case 57644: CurvedArrow(p, QPointF(12, 13), 7, 180, -200, kBlue); break;  // Redo
-    case 32889:  // Insert page
+    case 32889:                                                               // Insert page
         Page(p, QRectF(8, 2, 13, 18));
         Arrow(p, QPointF(1, 12), QPointF(10, 12), kGreen);
         break;
-    case 32888: Page(p, QRectF(4, 2, 14, 19)); Badge(p, QPointF(18, 18), true, kGreen); break;   // Add page
-    case 32890: Page(p, QRectF(4, 2, 14, 19)); Badge(p, QPointF(18, 18), false, kRed); break;    // Delete page
+    case 32888:
+        Page(p, QRectF(4, 2, 14, 19));
+        Badge(p, QPointF(18, 18), true, kGreen);
+        break;  // Add page
+    case 32890:
+        Page(p, QRectF(4, 2, 14, 19));
+        Badge(p, QPointF(18, 18), false, kRed);
+        break;   // Delete page
     case 33094:  // Manual mode: a free arrangement and the pointer
     case 33020:
         p.setPen(Ink(1));
@@ -267,12 +276,12 @@ void Glyph(QPainter& p, int id) {
         }
         break;
     case 32887: Grid(p, QRectF(3, 2, 18, 20), 3, 2); break;  // Change layout
-    case 32934:  // Page views
+    case 32934:                                              // Page views
         Page(p, QRectF(2, 4, 11, 16));
         Page(p, QRectF(11, 4, 11, 16));
         break;
     case 32977: Letter(p, QRectF(0, 0, 24, 24), QStringLiteral("?"), kBlue, 21); break;  // Help
-    case 33069:  // Add image(s) to page
+    case 33069:                                                                          // Add image(s) to page
         Page(p, QRectF(8, 2, 14, 20));
         Photo(p, QRectF(1, 8, 12, 9));
         Badge(p, QPointF(17, 18), true, kGreen);
@@ -511,7 +520,7 @@ void Glyph(QPainter& p, int id) {
         Letter(p, QRectF(2, 4, 20, 16), QStringLiteral("T"), kBlue, 14);
         break;
     case 33057: Bulb(p, QRectF(3, 1, 18, 22)); break;  // Tip of the day
-    case 57664:                                         // About
+    case 57664:                                        // About
         Photo(p, QRectF(2, 5, 18, 14));
         Letter(p, QRectF(10, 9, 14, 14), QStringLiteral("Q"), kRed, 12);
         break;
@@ -545,8 +554,8 @@ QImage Strip(const QList<int>& ids, int w, int h, QColor key, const std::functio
             p.scale(w * 4 / 24.0, h * 4 / 24.0);
             Glyph(p, ids[i]);
         }
-        glyph = glyph.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32);
+        glyph =
+            glyph.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
         const QColor bar(236, 236, 236);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -588,8 +597,8 @@ QImage Splash() {
     bg.setColorAt(1, QColor(30, 110, 130));
     p.fillRect(img.rect(), bg);
     // A fan of three prints.
-    const QList<std::pair<qreal, QPointF>> prints = {{-14, QPointF(340, 170)}, {4, QPointF(390, 150)},
-                                                     {18, QPointF(430, 175)}};
+    const QList<std::pair<qreal, QPointF>> prints = {
+        {-14, QPointF(340, 170)}, {4, QPointF(390, 150)}, {18, QPointF(430, 175)}};
     for (const auto& [angle, centre] : prints) {
         p.save();
         p.translate(centre);

@@ -1,0 +1,46 @@
+#pragma once
+// What the shell's tests share: a scratch folder, a layout file written by
+// the document itself, and the start of an application that tests drive.
+
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace shelltest {
+
+inline QString TempRoot() {
+    const QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
+    QDir().mkpath(root);
+    return root;
+}
+
+// Writes an empty one-page layout, as the program saves one.
+inline bool WriteEmptyLayout(const QString& path) {
+    std::unique_ptr<quillane::UndoManager> own;
+    if (!quillane::g_pUndoManager) {
+        own = std::make_unique<quillane::UndoManager>();
+        quillane::g_pUndoManager = own.get();
+    }
+    bool ok = false;
+    {
+        quillane::CQuillaneDoc doc;
+        doc.OnNewDocument();
+        ok = doc.OnSaveDocument(path);
+        quillane::g_pUndoManager->Unregister(&doc);
+    }
+    if (own) quillane::g_pUndoManager = nullptr;
+    return ok;
+}
+
+inline bool WriteText(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace shelltest
