@@ -91,8 +91,8 @@ TEST_F(FrameTest, StatusSettersSetTextThenWidth) {
 TEST_F(FrameTest, DividerKeepsItsLimits) {
     // Raised to 105 first, then lowered to width - 210, which wins when the
     // splitter is narrower than both.
-    const int cases[][3] = {{0, 800, 105}, {105, 800, 105}, {400, 800, 400}, {590, 800, 590},
-                            {700, 800, 590}, {200, 300, 90}, {-50, 300, 90}};
+    const int cases[][3] = {{0, 800, 105},   {105, 800, 105}, {400, 800, 400}, {590, 800, 590},
+                            {700, 800, 590}, {200, 300, 90},  {-50, 300, 90}};
     for (const auto& c : cases) EXPECT_EQ(CMainSplitterWnd::ClampDivider(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 
     // Dragging the bar with the mouse.

@@ -44,7 +44,8 @@ TEST_F(TipTest, EachRunShowsTheNextTipAndWrapsAround) {
     EXPECT_EQ(Shown(), "Tip two");
     EXPECT_EQ(Shown(), "Tip one");
     // The position after the tip last shown.
-    EXPECT_EQ(CProfile::GetProfileInt("Tip", "FilePos", 0), QByteArray("; comment\n\n First indented line is skipped\nTip one\n").size());
+    EXPECT_EQ(CProfile::GetProfileInt("Tip", "FilePos", 0),
+              QByteArray("; comment\n\n First indented line is skipped\nTip one\n").size());
 
     // Next tip in the dialog moves on too.
     CTipOfDayDlg dlg(m_path);
@@ -71,8 +72,8 @@ TEST_F(TipTest, FileEdgeCases) {
     };
     const QByteArray longLine(1500, 'x');
     const Row rows[] = {
-        {"", {"", ""}},                                       // empty: no endless reading
-        {"; only comments\n\n\tand indents\n", {"", ""}},     // no tip line at all
+        {"", {"", ""}},                                    // empty: no endless reading
+        {"; only comments\n\n\tand indents\n", {"", ""}},  // no tip line at all
         {"Windows tip\r\n;c\r\n\r\nSecond\r\n", {"Windows tip", "Second", "Windows tip"}},
         {"No line end", {"No line end", "No line end"}},
         {longLine + "\nShort\n", {QString(999, 'x'), QString(501, 'x'), "Short", QString(999, 'x')}},

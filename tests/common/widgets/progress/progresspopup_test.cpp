@@ -1,0 +1,165 @@
+// The progress popup as a task drives it: percentages in the title, the
+// message text, cancelling, the main window while the task runs, and the
+// end of a task.
+
+#include "common/widgets/progresspopup.h"
+
+#include "tests/support/scopedinstall.h"
+#include "tests/support/testprofile.h"
+
+#include "common/progresssink.h"
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TEST(ProgressPopup, PercentageOfThePosition) {
+    struct Row {
+        int pos, lower, upper, percent;
+    };
+    const Row rows[] = {{0, 0, 0, 0},    {5, 0, 0, 0},      {1, 0, 3, 33},  {2, 0, 3, 66},
+                        {3, 0, 3, 100},  {50, 0, 200, 25},  {7, 5, 5, 0},   {2000000000, 0, 2000000000, 100},
+                        {10, 10, 20, 100}};  // the position itself, not position - lower
+    for (const Row& r : rows) EXPECT_EQ(CProgressPopup::Percent(r.pos, r.lower, r.upper), r.percent) << r.pos;
+}
+
+class ProgressTest : public testing::Test {
+protected:
+    CTestProfile m_profile;
+};
+
+TEST_F(ProgressTest, TitleCarriesThePercentageAsTheTaskSteps) {
+    CProgressPopup popup(nullptr, "Copying Progress");
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.windowTitle(), "Copying Progress");
+    popup.SetRange(0, 3, 1);
+    const char* titles[] = {"Copying Progress [33%]", "Copying Progress [66%]", "Copying Progress [100%]"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(popup.StepIt(), i);
+        EXPECT_EQ(popup.windowTitle(), titles[i]);
+        EXPECT_EQ(popup.ProgressBar()->value(), i + 1);
+    }
+    // A range of nothing never shows a percentage.
+    CProgressPopup empty(nullptr, "Export");
+    empty.SetRange(0, 0, 1);
+    for (int i = 0; i < 3; ++i) empty.StepIt();
+    EXPECT_EQ(empty.windowTitle(), "Export");
+    EXPECT_EQ(empty.GetPercent(), 0);
+}
+
+TEST_F(ProgressTest, TextLinesAndLongTexts) {
+    CProgressPopup popup(nullptr, "Progress");
+    popup.SetText("Copying image file:\r\n[/media/card/DCIM/100/IMG_0001.JPG]");
+    EXPECT_EQ(popup.GetText(), "Copying image file:\n[/media/card/DCIM/100/IMG_0001.JPG]");
+    popup.SetText(QString(2000, QLatin1Char('a')));
+    EXPECT_EQ(popup.GetText().size(), CProgressPopup::kMaxText);
+    // Room for four lines of text above the bar and the button.
+    QLabel* text = popup.findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(text->width(), 290);
+    EXPECT_GE(text->height(), 4 * popup.fontMetrics().height());
+    EXPECT_EQ(popup.CancelButton()->text(), "Cancel");
+    EXPECT_EQ(popup.CancelButton()->geometry().right(), text->geometry().right());
+    EXPECT_LT(popup.ProgressBar()->geometry().right(), popup.CancelButton()->geometry().left());
+    EXPECT_EQ(popup.width(), 310);
+}
+
+TEST_F(ProgressTest, EscapeCancelsOnlyWhileTheTaskPumpsWithEscape) {
+    CProgressPopup popup(nullptr, "Printing");
+    popup.GoModal("Printing");
+    auto escape = [&] {
+        QCoreApplication::postEvent(&popup, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    escape();
+    popup.PeekAndPump(false);
+    EXPECT_FALSE(popup.IsCancelled());
+    escape();
+    popup.PeekAndPump(true);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(ProgressTest, CancelButtonCancelsAndGivesTheMainWindowBack) {
+    QMainWindow main;
+    main.show();
+    CProgressPopup popup(&main, "Copying Progress");
+    ASSERT_TRUE(popup.GoModal("Copying Progress"));
+    EXPECT_TRUE(popup.IsModal());
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(popup.isEnabled());
+    popup.SetRange(0, 10, 1);
+    popup.SetPos(4);
+    QTest::mouseClick(popup.CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+
+    // The next task starts clean.
+    ASSERT_TRUE(popup.GoModal("Export Progress"));
+    EXPECT_FALSE(popup.IsCancelled());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.windowTitle(), "Export Progress");
+    EXPECT_EQ(popup.GetPos(), 0);
+    EXPECT_FALSE(main.isEnabled());
+}
+
+TEST_F(ProgressTest, TaskThatReturnsToTheEventLoopEndsItsWindow) {
+    QMainWindow main;
+    main.show();
+    CProgressPopup popup(&main, "Printing", false, false);
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_EQ(popup.SetPos(3), 0);  // no window yet: the stored position
+    ASSERT_TRUE(popup.GoModal("Printing"));
+    popup.SetRange(0, 5, 1);
+    for (int i = 0; i < 2; ++i) {
+        popup.StepIt();
+        popup.PeekAndPump(true);  // the task's own pumping keeps it up
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_FALSE(main.isEnabled());
+    }
+    // The task stops early (an error) and the event loop runs again.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    // A task that goes on after a message shows it again, modal as before.
+    popup.StepIt();
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressTest, InstalledAsTheProcessWindowAndPositionStored) {
+    {
+        CProgressPopup popup(nullptr, "Progress", false, false);
+        ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &popup);
+        IProgressWindow& w = ProgressWindow();
+        ASSERT_TRUE(w.GoModal("Export"));
+        w.SetRange(0, 4, 2);
+        w.SetPos(0);
+        EXPECT_EQ(w.StepIt(), 0);
+        EXPECT_EQ(popup.windowTitle(), "Export [50%]");
+        popup.move(40, 60);
+    }
+    EXPECT_EQ(CProfile::GetProfileInt("Settings", "X", -1), 40);
+    EXPECT_EQ(CProfile::GetProfileInt("Settings", "Y", -1), 60);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
