@@ -26,8 +26,8 @@ TEST(ProgressPopup, PercentageOfThePosition) {
     struct Row {
         int pos, lower, upper, percent;
     };
-    const Row rows[] = {{0, 0, 0, 0},    {5, 0, 0, 0},      {1, 0, 3, 33},  {2, 0, 3, 66},
-                        {3, 0, 3, 100},  {50, 0, 200, 25},  {7, 5, 5, 0},   {2000000000, 0, 2000000000, 100},
+    const Row rows[] = {{0, 0, 0, 0},     {5, 0, 0, 0},     {1, 0, 3, 33}, {2, 0, 3, 66},
+                        {3, 0, 3, 100},   {50, 0, 200, 25}, {7, 5, 5, 0},  {2000000000, 0, 2000000000, 100},
                         {10, 10, 20, 100}};  // the position itself, not position - lower
     for (const Row& r : rows) EXPECT_EQ(CProgressPopup::Percent(r.pos, r.lower, r.upper), r.percent) << r.pos;
 }
