@@ -291,7 +291,7 @@ bool CMainFrame::CreateClient() {
     if (m_viewFactory) {
         pane = m_viewFactory(m_pSplitter, m_doc);
     } else {
-        auto* stand = new CPlaceholderView(m_pSplitter);
+        auto* stand = new CPlaceholderView(m_doc, m_pSplitter);
         pane = {stand, stand};
     }
     if (!pane.widget) {

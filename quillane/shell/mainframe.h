@@ -61,13 +61,13 @@ public:
     int GetPaneWidth(int pane) const;
     QLabel* GetPane(int pane) const { return m_panes[size_t(pane)]; }
 
-    // The action of a command (null for an unknown id). Commands the shell
+    // The action of a command (null before it is made). Commands the shell
     // does not handle itself stay disabled until a handler connects to them
     // through ConnectCommand.
     QAction* Action(int id) const { return m_actions.value(id); }
     template <class F>
     void ConnectCommand(int id, F&& handler) {
-        if (QAction* a = Action(id)) {
+        if (QAction* a = MakeAction(id)) {
             connect(a, &QAction::triggered, this, std::forward<F>(handler));
             a->setEnabled(true);
         }

@@ -1,6 +1,8 @@
 #pragma once
-// The stand-in for the page view while none is given: an empty grey pane
-// that answers the document's view calls without doing anything.
+// The stand-in for the page view while none is given: the current page as a
+// blank sheet of the document's paper on a grey desk. It answers the
+// document's view calls with the least they need (the save dialog for
+// Save As) and draws nothing of the page's contents.
 
 #include "quillane/document/documentview.h"
 
@@ -11,7 +13,7 @@ namespace quillane {
 class CPlaceholderView : public QWidget, public IDocumentView {
     Q_OBJECT
 public:
-    explicit CPlaceholderView(QWidget* parent = nullptr);
+    explicit CPlaceholderView(CQuillaneDoc& doc, QWidget* parent = nullptr);
 
     IPageWindow* GetPageWindow() override { return nullptr; }
     int GetZoomMode() const override { return m_nZoomMode; }
@@ -21,12 +23,16 @@ public:
     void ShowPageOptions(CQuillaneDoc&) override {}
     void ShowHeaderFooter(CQuillaneDoc&, int) override {}
     void PrintLayout(CQuillaneDoc&) override {}
-    std::optional<QString> PromptSaveFileName(const QString&) override { return std::nullopt; }
+    std::optional<QString> PromptSaveFileName(const QString& proposedName) override;
+
+    // Where the page sheet is drawn in a view of `size` (fit page, margin 20).
+    QRect PageRect(QSize size) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    CQuillaneDoc& m_doc;
     int m_nZoomMode = 0;
 };
 

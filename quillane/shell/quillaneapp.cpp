@@ -114,6 +114,9 @@ bool CQuillaneApp::InitInstance() {
     }
     m_pMainFrame->SetRecentFiles(m_recentFiles);
     connect(m_pMainFrame.get(), &CMainFrame::openRequested, this, &CQuillaneApp::OnFileOpen);
+    m_pMainFrame->ConnectCommand(57600, [this] { OnFileNew(); });
+    m_pMainFrame->ConnectCommand(57603, [this] { OnFileSave(); });
+    m_pMainFrame->ConnectCommand(57604, [this] { OnFileSaveAs(); });
     connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenDocumentFile);
     connect(m_pMainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillaneApp::OnAppAbout);
     connect(m_pMainFrame.get(), &CMainFrame::tipRequested, this, &CQuillaneApp::OnTipOfTheDay);
@@ -214,6 +217,29 @@ bool CQuillaneApp::SaveModified() {
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) return m_pDoc->DoSave(m_pDoc->GetPathName());
     return true;
+}
+
+void CQuillaneApp::OnFileNew() {
+    if (!m_pDoc || !SaveModified()) return;
+    m_pDoc->OnNewDocument();
+    if (m_pMainFrame) m_pMainFrame->UpdateTitle();
+}
+
+bool CQuillaneApp::OnFileSave() {
+    if (!m_pDoc) return false;
+    // A document without a file asks for one, as Save As does.
+    const bool ok = m_pDoc->DoSave(m_pDoc->GetPathName());
+    if (ok) AddToRecentFileList(m_pDoc->GetPathName());
+    if (m_pMainFrame) m_pMainFrame->UpdateTitle();
+    return ok;
+}
+
+bool CQuillaneApp::OnFileSaveAs() {
+    if (!m_pDoc) return false;
+    const bool ok = m_pDoc->DoSave(QString());
+    if (ok) AddToRecentFileList(m_pDoc->GetPathName());
+    if (m_pMainFrame) m_pMainFrame->UpdateTitle();
+    return ok;
 }
 
 void CQuillaneApp::OnFileOpen() {

@@ -51,7 +51,10 @@ public:
     void ShowTipAtStartup();
     void OnAppAbout();
     void OnTipOfTheDay();
+    void OnFileNew();
     void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
     bool OpenDocumentFile(const QString& path);
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }

@@ -197,7 +197,8 @@ TEST_F(FrameTest, BarsCarryTheirButtonsImagesAndDropDowns) {
     // Commands nobody handles yet are disabled; the shell's own are not.
     EXPECT_FALSE(m_frame->Action(33069)->isEnabled());
     EXPECT_TRUE(m_frame->Action(cmd::kBrowseImages)->isEnabled());
-    EXPECT_TRUE(m_frame->Action(cmd::kHelp)->isEnabled());
+    for (int id : {cmd::kHelp, cmd::kHomePage, cmd::kExit, cmd::kAbout, cmd::kTipOfTheDay, cmd::kOpen})
+        EXPECT_TRUE(m_frame->Action(id) && m_frame->Action(id)->isEnabled()) << id;
 }
 
 TEST(ColorToolBar, StripsCutIntoWholeImagesWithTheirKeyTransparent) {
