@@ -3,6 +3,8 @@
 #                   normal build with its tests (each test program twice in a
 #                   shuffled order), the clang ASan+UBSan build of the core with
 #                   its tests, and a fixed-seed run of every fuzz target
+# make install      build, then install Quillane under PREFIX (default /usr/local):
+#                   the program, its tips file, its desktop entry and icons
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
 # make check-format / make format     check / apply .clang-format on the tracked sources
 # make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
@@ -14,13 +16,14 @@ BUILD       ?= build
 SAN_BUILD   ?= build-san
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
+PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
 # `make test` runs every test program twice in one process, which catches a
 # test that passes only the first time (state left in a static, a cache, an
 # application object).
 TEST_REPEAT ?= 2
 
-.PHONY: all deps configure build run test check check-format format san-build test-asan \
+.PHONY: all deps configure build run install test check check-format format san-build test-asan \
         test-fuzz test-fuzz-fixed fuzz-merge bench clean
 
 all: build
@@ -42,6 +45,9 @@ run: deps build
 	else \
 	  echo "Quillane is not built yet in this tree (only the core libraries and tools exist so far)."; \
 	fi
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 check: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure

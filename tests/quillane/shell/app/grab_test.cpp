@@ -3,14 +3,14 @@
 
 #include "quillane/shell/quillaneapp.h"
 
+#include "common/widgets/progresspopup.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
 #include "quillane/shell/thumblist.h"
 #include "quillane/shell/tipofdaydlg.h"
-#include "common/widgets/progresspopup.h"
-#include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
@@ -21,11 +21,11 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 
 using namespace quillane;
