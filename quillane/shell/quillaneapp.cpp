@@ -162,6 +162,9 @@ int CQuillaneApp::ExitInstance() {
     delete m_pTip;
     CSplashWnd::Enable(false);
     CSplashWnd::Hide();
+    // The event loop has ended: delete what is still waiting for it (the
+    // splash, windows closed at the end).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_pMainFrame.reset();
     if (m_pDoc && g_pUndoManager) g_pUndoManager->Unregister(m_pDoc.get());
     m_pDoc.reset();

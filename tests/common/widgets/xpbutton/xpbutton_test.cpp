@@ -18,13 +18,12 @@ TEST(XPButton, GradientRunsFromWhiteToBlueGrey) {
         QColor colour;
     };
     const Row rows[] = {
-        {0, false, false, QColor(255, 255, 255)},   {63, false, false, QColor(234, 234, 243)},
-        {63, true, false, QColor(240, 240, 243)},   {63, false, true, QColor(234, 234, 240)},
-        {63, true, true, QColor(240, 240, 234)},    {30, false, false, QColor(245, 245, 249)},
+        {0, false, false, QColor(255, 255, 255)}, {63, false, false, QColor(234, 234, 243)},
+        {63, true, false, QColor(240, 240, 243)}, {63, false, true, QColor(234, 234, 240)},
+        {63, true, true, QColor(240, 240, 234)},  {30, false, false, QColor(245, 245, 249)},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(CXPButton::GradientColor(r.index, r.hover, r.emphasis), r.colour)
-            << r.index << r.hover << r.emphasis;
+        EXPECT_EQ(CXPButton::GradientColor(r.index, r.hover, r.emphasis), r.colour) << r.index << r.hover << r.emphasis;
     // Row j of a face h rows high takes band j * 64 / h.
     EXPECT_EQ(CXPButton::GradientIndex(0, 19), 0);
     EXPECT_EQ(CXPButton::GradientIndex(18, 19), 60);
