@@ -603,6 +603,7 @@ QImage Splash() {
         p.save();
         p.translate(centre);
         p.rotate(angle);
+        p.scale(0.82, 0.82);
         p.setPen(QPen(QColor(0, 0, 0, 60), 6));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(-62, -80, 124, 150));
@@ -614,7 +615,7 @@ QImage Splash() {
         p.restore();
     }
     QFont title(QStringLiteral("DejaVu Serif"));
-    title.setPixelSize(58);
+    title.setPixelSize(52);
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
@@ -654,8 +655,7 @@ QImage ProgramIcon(int size) {
         for (int x = 0; x < 2; ++x) {
             p.save();
             p.translate(x * 25, y * 33);
-            p.scale(1.0, 1.25);
-            Photo(p, QRectF(0.5, 0.5, 22, 22));
+            Photo(p, QRectF(0.5, 0.5, 22, 28));
             p.restore();
         }
     return img;
