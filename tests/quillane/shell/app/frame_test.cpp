@@ -20,11 +20,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitterHandle>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace quillane;
 
@@ -245,3 +248,69 @@ TEST_F(FrameTest, ListContainerKeepsTheFolderWithASeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Receives what the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
+    ASSERT_TRUE(m_frame->Create());
+    UrlCatcher catcher;
+    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+
+    // The stored address, handed over as it is; anything but a web address
+    // is refused with a message.
+    struct Row {
+        const char* stored;
+        bool opened;
+    };
+    const Row rows[] = {{"https://www.example.org/quillane/", true},
+                        {"http://example.org/a%20b?x=1", true},
+                        {"http://example.org/a b", false},
+                        {"file:///etc/passwd", false},
+                        {"x-shell:rm -rf ~", false},
+                        {"not an address", false}};
+    for (const Row& r : rows) {
+        CProfile::WriteProfileString("Settings", "HomePage", r.stored);
+        catcher.urls.clear();
+        m_boxes.Clear();
+        m_frame->Action(cmd::kHomePage)->trigger();
+        EXPECT_EQ(catcher.urls.size(), r.opened ? 1 : 0) << r.stored;
+        EXPECT_EQ(m_boxes.Count(), r.opened ? 0 : 1) << r.stored;
+        if (r.opened && !catcher.urls.isEmpty()) {
+            EXPECT_EQ(catcher.urls.front(), QUrl(r.stored));
+        }
+    }
+    // No stored address: the maker's page.
+    CProfile::DeleteProfileKey("Settings", "HomePage");
+    catcher.urls.clear();
+    m_frame->Action(cmd::kHomePage)->trigger();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.front().scheme(), "https");
+
+    // Help: the pages beside the program, as a file address.
+    const QString helpDir = QCoreApplication::applicationDirPath() + "/help";
+    QDir().mkpath(helpDir);
+    ASSERT_TRUE(shelltest::WriteText(helpDir + "/index.html", "<html></html>"));
+    catcher.urls.clear();
+    m_frame->Action(cmd::kHelp)->trigger();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(helpDir + "/index.html"));
+    QDir(helpDir).removeRecursively();
+    m_boxes.Clear();
+    m_frame->Action(cmd::kHelp)->trigger();
+    EXPECT_EQ(m_boxes.Count(), 1);
+
+    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+}
+
+}  // namespace
+
+#include "frame_test.moc"
