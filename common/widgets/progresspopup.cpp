@@ -25,6 +25,8 @@ CProgressPopup::CProgressPopup(QWidget* owner, const QString& title, bool smooth
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     m_strTitle = title;
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The program ends with its main window, not with this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
     if (create) Create(owner, title, smooth);
 }
 

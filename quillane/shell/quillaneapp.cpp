@@ -195,6 +195,8 @@ void CQuillaneApp::ShowTipAtStartup() {
         return;
     }
     dlg->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window ends the program even while the tip is up.
+    dlg->setAttribute(Qt::WA_QuitOnClose, false);
     m_pTip = dlg;
     // Shown without blocking start-up: the main window paints beneath it.
     dlg->open();

@@ -42,6 +42,7 @@ CSplashWnd::CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner)
       m_nCountdown(countdown) {
     setObjectName(QStringLiteral("Splash"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(m_bitmap.deviceIndependentSize().toSize());
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen) move(screen->geometry().center() - rect().center());

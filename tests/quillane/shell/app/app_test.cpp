@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace quillane;
 
@@ -149,6 +150,27 @@ TEST_F(AppStartTest, UnreadableLayoutEndsInItsMessageAndAnEmptyDocument) {
     EXPECT_NE(app.MainFrame()->GetListContainer(), nullptr);
     EXPECT_EQ(app.MainFrame()->windowTitle(), "Untitled - Quillane");
     EXPECT_TRUE(app.RecentFiles().isEmpty());
+    app.ExitInstance();
+}
+
+TEST_F(AppStartTest, ClosingTheMainWindowEndsTheProgramWhileTipAndSplashAreUp) {
+    CQuillaneApp app;
+    app.SetTipsPath(TipsFile(true));
+    ASSERT_TRUE(app.ParseCommandLine(Args()));
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.StartupTip(), nullptr);
+    ASSERT_NE(CSplashWnd::Instance(), nullptr);
+    // The event loop ends when the main window closes; the guard only keeps
+    // a broken build from hanging.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(20000);
+    QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(app.MainFrame()->isVisible());
+    // The bar layout was kept for the next run.
+    EXPECT_TRUE(CProfile::GetProfileBinary("MyDockState", "State").has_value());
     app.ExitInstance();
 }
 
