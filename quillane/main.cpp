@@ -14,8 +14,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(quillane::CQuillaneApp::kVersion);
     QApplication::setDesktopFileName(QStringLiteral("quillane"));
 
-    // The right-hand pane: the page view of the document. Until it is
-    // given here the frame shows a plain stand-in.
+    // The right-hand pane is made by the factory given here, e.g.
+    //   CQuillaneApp app([](QWidget* parent, CQuillaneDoc& doc) {
+    //       auto* view = new CQuillaneView(doc, parent);
+    //       return PageViewPane{view, view};
+    //   });
+    // Without one the frame shows a plain stand-in page.
     quillane::CQuillaneApp app;
     if (!app.ParseCommandLine(QApplication::arguments())) return 2;
 

@@ -609,9 +609,8 @@ QImage Splash() {
         p.drawRect(QRectF(-62, -80, 124, 150));
         p.scale(108 / 24.0, 108 / 24.0);
         p.translate(-12, -15);
-        QPainter& q = p;
-        q.setPen(Qt::NoPen);
-        Photo(q, QRectF(0.5, 0, 23, 23));
+        p.setPen(Qt::NoPen);
+        Photo(p, QRectF(0.5, 0, 23, 23));
         p.restore();
     }
     QFont title(QStringLiteral("DejaVu Serif"));
