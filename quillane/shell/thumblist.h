@@ -1,22 +1,35 @@
 #pragma once
 // The browser pane's thumbnail list: an icon view over the folder that its
-// CThumbListCore holds. This is the part of its interface the list container
-// and the main frame use; the list's drawing, keys and commands are still to
-// come.
+// CThumbListCore holds. The core scans the folder, keeps the items and makes
+// thumbnails on its loader thread; this window shows them (model and
+// delegate), tells the core which item is visible first and which are
+// selected, and turns keys, clicks, drags and name edits into calls on it.
 
 #include "common/thumbs/thumblistcore.h"
+#include "common/thumbs/thumblisthost.h"
 
+#include <QHash>
 #include <QListView>
+
+class CBrowseLink;
 
 namespace quillane {
 
-class CThumbList : public QListView {
+class CThumbListDelegate;
+class CThumbListModel;
+
+class CThumbList : public QListView, public IThumbListHost {
     Q_OBJECT
 public:
+    static constexpr int kIconSpacingX = 90;
+    static constexpr int kIconSpacingY = 109;
+
     explicit CThumbList(QWidget* parent = nullptr);
     ~CThumbList() override;
 
     CThumbListCore& Core() { return m_core; }
+    CThumbListModel* Model() const { return m_model; }
+    CThumbListDelegate* Delegate() const { return m_delegate; }
     // Starts showing thumbnails (the loader waits until then).
     bool ShowThumbnails();
     // Shows another folder; a trailing separator is added when missing.
@@ -25,12 +38,85 @@ public:
     void UnwatchFolder(const QString& folder);
     bool GetScanComplete() const;
 
+    // Rescans the folder; F5 passes its repeat count (the watcher's 17
+    // keeps the order and puts new files first). The focused item stays in
+    // view.
+    void RefreshKey(int repeatCount);
+    // The sort commands: kSortName (by extension with byType), kSortSize or
+    // kSortTime. A new column starts descending; asking for the order that
+    // is shown reverses it.
+    void SortBy(int column, bool byType = false);
+
+    // Selection, as rows of the model.
+    QList<int> GetSelectedRows() const;
+    // Removes the selected items from the list; the files stay.
+    void DeleteSelected();
+    // Starts editing the name of the only selected item.
+    bool EditSelectedLabel();
+    // Renames the item's file to `newName` in its folder. Never replaces an
+    // existing file; a refusal is shown as "Could not rename '<path>'.".
+    bool RenameItem(int row, const QString& newName);
+
+    // Set when a drag starts from the list (and by the add and replace
+    // commands); the page tools read and clear it.
+    bool GetDropPending() const { return m_bDropPending; }
+    void SetDropPending(bool pending) { m_bDropPending = pending; }
+
+    // Size and "WxHxColours" texts of the selected item drawn last.
+    QString GetSelectedSizeText() const { return m_strSelSize; }
+    QString GetSelectedDimText() const { return m_strSelDim; }
+    void SetSelectedTexts(const QString& size, const QString& dim);
+
+    // Tooltips by item and sub-item, composed as items are drawn.
+    void ClearTips() { m_tips.clear(); }
+    bool SetItemTip(int item, int subItem, const QString& text);
+    QString GetItemTip(int item, int subItem) const;
+
+    // Where an item's picture box and label are, in viewport coordinates.
+    QRect ItemIconRect(int row) const;
+    QRect ItemLabelRect(int row) const;
+    CBrowseLink* BrowseLink() const { return m_browseLink; }
+
+    // IThumbListHost
+    int FirstVisibleItem() override;
+    int SelectedCount() override;
+    void ItemsChanged() override;
+    void ItemRemoved(int index) override;
+    void ThumbnailReady(int index) override;
+    void SetStatusText(const QString& text) override;
+
 signals:
     // The thumbnail status pane's text.
     void statusTextChanged(const QString& text);
+    // A click on the empty list's link, or a double-click with nothing
+    // selected.
+    void browseImagesRequested();
+    // A double-click with items selected.
+    void addToPageRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void UpdateBrowseLink();
+    void OnSelectionChanged();
+
     CThumbListCore m_core;
+    CThumbListModel* m_model = nullptr;
+    CThumbListDelegate* m_delegate = nullptr;
+    CBrowseLink* m_browseLink = nullptr;
+    QHash<int, QString> m_tips;  // key: item * 100 + sub-item
+    QString m_strSelSize;
+    QString m_strSelDim;
+    bool m_bDropPending = false;
 };
 
 }  // namespace quillane
