@@ -22,6 +22,8 @@ CHyperlinkStatic::CHyperlinkStatic(const QString& text, const QString& url, QWid
     if (text.isEmpty()) setText(m_strUrl);
     setMouseTracking(true);
     setTextFormat(Qt::PlainText);
+    // A static text sits at the top left unless told otherwise.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ApplyLook();
     FitWindowToText();
     LoadDefaultLinkCursor();

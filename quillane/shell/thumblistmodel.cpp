@@ -44,7 +44,8 @@ QStringList CThumbListModel::mimeTypes() const {
 
 QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
     QModelIndexList sorted = indexes;
-    std::sort(sorted.begin(), sorted.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<QUrl> urls;
     QStringList paths;
     for (const QModelIndex& index : sorted) {

@@ -78,8 +78,7 @@ protected:
     int RowOf(const QString& name) const { return int(Names().indexOf(name)); }
     void Select(const QList<int>& rows) {
         m_list->clearSelection();
-        for (int row : rows)
-            m_list->selectionModel()->select(m_list->Model()->index(row), QItemSelectionModel::Select);
+        for (int row : rows) m_list->selectionModel()->select(m_list->Model()->index(row), QItemSelectionModel::Select);
         if (!rows.isEmpty())
             m_list->selectionModel()->setCurrentIndex(m_list->Model()->index(rows.front()),
                                                       QItemSelectionModel::NoUpdate);
@@ -155,9 +154,10 @@ TEST_F(ThumbListWidgetTest, SortCommandsOrderTheCellsAndKeepTheSelection) {
         int age;  // seconds before now
     } files[] = {{"b.png", 60, 300}, {"A.jpg", 10, 100}, {"c.bmp", 30, 200}};
     for (const auto& f : files) {
-        ASSERT_TRUE(WritePicture(Path(f.name), f.side, f.side, f.name[2] == 'j'   ? ImageFormat::Jpg
-                                                               : f.name[2] == 'b' ? ImageFormat::Bmp
-                                                                                  : ImageFormat::Png));
+        ASSERT_TRUE(WritePicture(Path(f.name), f.side, f.side,
+                                 f.name[2] == 'j'   ? ImageFormat::Jpg
+                                 : f.name[2] == 'b' ? ImageFormat::Bmp
+                                                    : ImageFormat::Png));
         QFile file(Path(f.name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-f.age), QFileDevice::FileModificationTime));
@@ -169,8 +169,9 @@ TEST_F(ThumbListWidgetTest, SortCommandsOrderTheCellsAndKeepTheSelection) {
 
     // By size: the expected order from the files themselves.
     QStringList bySize{"A.jpg", "b.png", "c.bmp"};
-    std::sort(bySize.begin(), bySize.end(),
-              [&](const QString& a, const QString& b) { return QFileInfo(Path(a)).size() > QFileInfo(Path(b)).size(); });
+    std::sort(bySize.begin(), bySize.end(), [&](const QString& a, const QString& b) {
+        return QFileInfo(Path(a)).size() > QFileInfo(Path(b)).size();
+    });
     ASSERT_NE(QFileInfo(Path(bySize[0])).size(), QFileInfo(Path(bySize[1])).size());
     ASSERT_NE(QFileInfo(Path(bySize[1])).size(), QFileInfo(Path(bySize[2])).size());
     const QString sizeDown = bySize.join(','), sizeUp = QStringList{bySize[2], bySize[1], bySize[0]}.join(',');
@@ -402,7 +403,8 @@ TEST_F(ThumbListWidgetTest, FileIconsUntilThumbnailsArriveAndNothingBeforeTheyAr
     const QImage hidden = Grab();
     const QRect label = list.ItemLabelRect(0);
     // Nothing is drawn in the cells before the thumbnails are shown.
-    for (int x = label.x(); x < label.right(); x += 5) ASSERT_EQ(Pixel(hidden, x, label.center().y()), RGB(235, 235, 235));
+    for (int x = label.x(); x < label.right(); x += 5)
+        ASSERT_EQ(Pixel(hidden, x, label.center().y()), RGB(235, 235, 235));
     list.Core().SuspendLoader();  // keep the cells waiting
     list.ShowThumbnails();
     list.Core().SuspendLoader();
@@ -507,10 +509,15 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     if (out.isEmpty()) GTEST_SKIP();
     for (int i = 0; i < 20; ++i) {
         const int w = 200 + 40 * (i % 5), h = 150 + 30 * (i % 3);
-        const QString name = QStringLiteral("IMG_%1.%2").arg(1000 + i).arg(i % 4 == 0 ? "png" : i % 4 == 1 ? "bmp" : "jpg");
-        ASSERT_TRUE(WritePicture(Path(name), w, h, name.endsWith("png") ? ImageFormat::Png
-                                                   : name.endsWith("bmp") ? ImageFormat::Bmp
-                                                                          : ImageFormat::Jpg));
+        const QString name = QStringLiteral("IMG_%1.%2")
+                                 .arg(1000 + i)
+                                 .arg(i % 4 == 0   ? "png"
+                                      : i % 4 == 1 ? "bmp"
+                                                   : "jpg");
+        ASSERT_TRUE(WritePicture(Path(name), w, h,
+                                 name.endsWith("png")   ? ImageFormat::Png
+                                 : name.endsWith("bmp") ? ImageFormat::Bmp
+                                                        : ImageFormat::Jpg));
     }
     ASSERT_TRUE(WritePicture(Path("a_really_long_picture_name.gif"), 120, 90, ImageFormat::Gif));
     CThumbList& list = Open(4 * CThumbList::kIconSpacingX + 30, 460);
@@ -519,6 +526,15 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     list.setFocus();
     QApplication::processEvents();
     list.grab().save(QString::fromLocal8Bit(out));
+
+    QTemporaryDir empty;
+    CThumbList blank;
+    blank.resize(4 * CThumbList::kIconSpacingX + 30, 200);
+    blank.show();
+    blank.ShowThumbnails();
+    blank.LoadFolder(empty.path());
+    QApplication::processEvents();
+    blank.grab().save(QString::fromLocal8Bit(out).replace(".png", "-empty.png"));
 }
 
 }  // namespace
