@@ -1,7 +1,9 @@
 #include "quillane/shell/thumblist.h"
 
+#include "common/imageeditop.h"
 #include "common/thumbs/thumbobj.h"
 #include "common/widgets/browselink.h"
+#include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/shell/thumblistdelegate.h"
 #include "quillane/shell/thumblistmodel.h"
@@ -182,6 +184,52 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
     return true;
 }
 
+void CThumbList::RotateSelected(int value, COLORREF background) {
+    const ImageEditOp turn(ImageEditOp::OpRotate, value, GetRValue(background), GetGValue(background),
+                           GetBValue(background));
+    for (int row : GetSelectedRows()) {
+        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        if (!obj || !obj->HasImage()) continue;
+        turn.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
+        obj->FitThumbnail();
+        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps.push_back(std::make_shared<ImageEditOp>(turn));
+    }
+    viewport()->update();
+}
+
+void CThumbList::FlipSelected(bool flip, bool mirror) {
+    if (flip && mirror) return;
+    const ImageEditOp record(ImageEditOp::OpFlip, flip ? 1 : 0, mirror ? 1 : 0);
+    for (int row : GetSelectedRows()) {
+        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        if (!obj || !obj->HasImage()) continue;
+        record.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
+        obj->FitThumbnail();
+        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps.push_back(std::make_shared<ImageEditOp>(record));
+    }
+    viewport()->update();
+}
+
+void CThumbList::EditSelected() {
+    const QList<int> rows = GetSelectedRows();
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    if (item && item->IsLoaded()) {
+        if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_THUMBNAIL)) {
+            m_tips.remove(rows.front() * 100);
+            m_model->RowChanged(rows.front());
+        }
+    }
+    setFocus();
+}
+
+QString CThumbList::FirstSelectedPath() const {
+    const QList<int> rows = GetSelectedRows();
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    return item ? item->GetFullPath() : QString();
+}
+
 void CThumbList::SetSelectedTexts(const QString& size, const QString& dim) {
     m_strSelSize = size;
     m_strSelDim = dim;
@@ -299,7 +347,13 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+        if (control) RotateSelected(ImageEditOp::kTurnRight);
         break;
+    case Qt::Key_L:
+        if (control) RotateSelected(ImageEditOp::kTurnLeft);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: EditSelected(); break;
     case Qt::Key_F5: {
         RefreshKey(event->count());
         // A folder that is gone is no longer watched.

@@ -7,6 +7,7 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumblisthost.h"
+#include "quillane/document/imageeditorservices.h"
 
 #include <QHash>
 #include <QListView>
@@ -18,7 +19,7 @@ namespace quillane {
 class CThumbListDelegate;
 class CThumbListModel;
 
-class CThumbList : public QListView, public IThumbListHost {
+class CThumbList : public QListView, public IThumbListHost, public IThumbList {
     Q_OBJECT
 public:
     static constexpr int kIconSpacingX = 90;
@@ -57,10 +58,25 @@ public:
     // existing file; a refusal is shown as "Could not rename '<path>'.".
     bool RenameItem(int row, const QString& newName);
 
+    // Turns the thumbnails of the selected items: 9000, 18000 and 27000 are
+    // quarter turns right, half and left, other values value / 1000
+    // degrees with `background` in the uncovered corners. Each turn is
+    // recorded against the thumbnail, to be done again on the picture
+    // that goes onto a page.
+    void RotateSelected(int value, COLORREF background = RGB(255, 255, 255));
+    // Turns them upside down (flip) or mirrors them; both at once changes
+    // nothing.
+    void FlipSelected(bool flip, bool mirror);
+    // Opens the first selected picture in the image editor once its
+    // thumbnail is there.
+    void EditSelected();
+
+    // IThumbList: what the page tools and the image editor ask.
+    QString FirstSelectedPath() const override;
     // Set when a drag starts from the list (and by the add and replace
     // commands); the page tools read and clear it.
-    bool GetDropPending() const { return m_bDropPending; }
-    void SetDropPending(bool pending) { m_bDropPending = pending; }
+    bool IsDropPending() const override { return m_bDropPending; }
+    void SetDropPending(bool pending) override { m_bDropPending = pending; }
 
     // Size and "WxHxColours" texts of the selected item drawn last.
     QString GetSelectedSizeText() const { return m_strSelSize; }

@@ -106,7 +106,8 @@ TEST(HyperlinkStatic, ErrorWords) {
         {33, "Unknown Error (33) occurred."},
         {-7, "Unknown Error (-7) occurred."},
     };
-    for (const auto& c : cases) EXPECT_EQ(CHyperlinkStatic::OpenErrorText(c.code), QString::fromLatin1(c.text)) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(CHyperlinkStatic::OpenErrorText(c.code), QString::fromLatin1(c.text)) << c.code;
 }
 
 TEST(HyperlinkStatic, SizesItselfToItsTextKeepingItsAlignment) {

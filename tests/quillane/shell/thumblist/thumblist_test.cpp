@@ -11,7 +11,9 @@
 #include "quillane/shell/thumblistdelegate.h"
 #include "quillane/shell/thumblistmodel.h"
 #include "tests/common/thumbs/thumbtestutil.h"
+#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/files.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QApplication>
@@ -232,6 +234,45 @@ TEST_F(ThumbListWidgetTest, KeysSelectRemoveAndBringBackItems) {
     ASSERT_TRUE(m_dir.remove());
     QTest::keyClick(&list, Qt::Key_F5);
     EXPECT_FALSE(list.Core().Watcher().IsWatching(m_folder));
+}
+
+TEST_F(ThumbListWidgetTest, TurnsFlipsAndEditsTheSelectedThumbnails) {
+    MakePictures(3, 60, 20);
+    CThumbList& list = Open();
+    WaitLoaded();
+    auto image = [&](int row) { return list.Model()->ItemAt(row)->GetThumbObj()->GetImage(); };
+    auto ops = [&](int row) {
+        std::vector<ImageEditOp> out;
+        for (const auto& op : list.Model()->ItemAt(row)->GetThumbObj()->m_editOps) out.push_back(*op);
+        return out;
+    };
+    ASSERT_EQ(image(0)->GetWidth(), 60u);
+    Select({0, 2});
+    QTest::keyClick(&list, Qt::Key_L, Qt::ControlModifier);
+    for (int row : {0, 2}) {
+        EXPECT_EQ(image(row)->GetWidth(), 20u);
+        EXPECT_EQ(image(row)->GetHeight(), 60u);
+        EXPECT_EQ(ops(row), (std::vector<ImageEditOp>{ImageEditOp(), ImageEditOp(2, 27000, 255, 255, 255)}));
+    }
+    EXPECT_EQ(image(1)->GetWidth(), 60u);
+    EXPECT_TRUE(ops(1).empty());
+
+    Select({1});
+    QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+    list.FlipSelected(false, true);
+    list.FlipSelected(true, true);  // both at once: nothing
+    EXPECT_EQ(ops(1),
+              (std::vector<ImageEditOp>{ImageEditOp(), ImageEditOp(2, 9000, 255, 255, 255), ImageEditOp(3, 0, 1)}));
+    // Turned thumbnails stay out of the cache file.
+    EXPECT_EQ(list.Core().CollectCacheObjects().size(), 0u);
+
+    // Enter opens the editor on the selected thumbnail.
+    CFakeImageEditorServices editor;
+    editor.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> installed(InstallImageEditorServices, &editor);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(editor.m_editorSources, std::vector<int>{EDITOR_SOURCE_THUMBNAIL});
+    EXPECT_EQ(editor.GetMainThumbList()->FirstSelectedPath(), Path("p01.png"));
 }
 
 TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
@@ -495,11 +536,11 @@ TEST_F(ThumbListWidgetTest, ADragCarriesTheSelectedFiles) {
     EXPECT_EQ(mime->urls()[1].toLocalFile(), Path("p02.png"));
     EXPECT_EQ(mime->text(), Path("p00.png") + "\n" + Path("p02.png"));
     EXPECT_TRUE(list.Model()->flags(list.Model()->index(0)) & Qt::ItemIsDragEnabled);
-    EXPECT_FALSE(list.GetDropPending());
+    EXPECT_FALSE(list.IsDropPending());
     // A button released on the list ends a pending drop.
     list.SetDropPending(true);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(list.GetDropPending());
+    EXPECT_FALSE(list.IsDropPending());
 }
 
 // Not a check: a folder of photos drawn to a picture to look at
