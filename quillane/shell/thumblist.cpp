@@ -179,7 +179,7 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
     obj->SetPath(newPath);
     obj->SetFileName(newName);
     item->SetPath(newPath);
-    m_tips.remove(row * 100);
+    DropTips(row);
     m_model->RowChanged(row);
     return true;
 }
@@ -217,7 +217,7 @@ void CThumbList::EditSelected() {
     const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
     if (item && item->IsLoaded()) {
         if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_THUMBNAIL)) {
-            m_tips.remove(rows.front() * 100);
+            DropTips(rows.front());
             m_model->RowChanged(rows.front());
         }
     }
@@ -241,6 +241,28 @@ bool CThumbList::SetItemTip(int item, int subItem, const QString& text) {
 }
 
 QString CThumbList::GetItemTip(int item, int subItem) const { return m_tips.value(item * 100 + subItem); }
+
+void CThumbList::ClearTips() {
+    m_tips.clear();
+    m_itemTexts.clear();
+}
+
+void CThumbList::SetItemTexts(int item, const QString& size, const QString& dim) {
+    m_itemTexts.insert(item, {size, dim});
+}
+
+bool CThumbList::GetItemTexts(int item, QString& size, QString& dim) const {
+    const auto it = m_itemTexts.find(item);
+    if (it == m_itemTexts.end()) return false;
+    size = it->first;
+    dim = it->second;
+    return true;
+}
+
+void CThumbList::DropTips(int item) {
+    for (int sub = 0; sub < 100; ++sub) m_tips.remove(item * 100 + sub);
+    m_itemTexts.remove(item);
+}
 
 QRect CThumbList::ItemIconRect(int row) const {
     return CThumbListDelegate::IconRect(visualRect(m_model->index(row)), fontMetrics().height());
@@ -281,7 +303,7 @@ void CThumbList::ItemsChanged() {
     const int scroll = verticalScrollBar()->value();
 
     m_model->ResetRows();
-    m_tips.clear();
+    ClearTips();
 
     QItemSelection selection;
     int currentRow = -1;
@@ -309,11 +331,15 @@ void CThumbList::ItemRemoved(int index) {
             tips.insert((item - 1) * 100 + sub, it.value());
     }
     m_tips = std::move(tips);
+    QHash<int, std::pair<QString, QString>> texts;
+    for (auto it = m_itemTexts.cbegin(); it != m_itemTexts.cend(); ++it)
+        if (it.key() != index) texts.insert(it.key() > index ? it.key() - 1 : it.key(), it.value());
+    m_itemTexts = std::move(texts);
     UpdateBrowseLink();
 }
 
 void CThumbList::ThumbnailReady(int index) {
-    m_tips.remove(index * 100);
+    DropTips(index);
     m_model->RowChanged(index);
 }
 

@@ -84,9 +84,12 @@ public:
     void SetSelectedTexts(const QString& size, const QString& dim);
 
     // Tooltips by item and sub-item, composed as items are drawn.
-    void ClearTips() { m_tips.clear(); }
+    void ClearTips();
     bool SetItemTip(int item, int subItem, const QString& text);
     QString GetItemTip(int item, int subItem) const;
+    // The size and dimension texts composed with an item's tooltip.
+    void SetItemTexts(int item, const QString& size, const QString& dim);
+    bool GetItemTexts(int item, QString& size, QString& dim) const;
 
     // Where an item's picture box and label are, in viewport coordinates.
     QRect ItemIconRect(int row) const;
@@ -123,13 +126,15 @@ protected:
 
 private:
     void UpdateBrowseLink();
+    void DropTips(int item);
     void OnSelectionChanged();
 
     CThumbListCore m_core;
     CThumbListModel* m_model = nullptr;
     CThumbListDelegate* m_delegate = nullptr;
     CBrowseLink* m_browseLink = nullptr;
-    QHash<int, QString> m_tips;  // key: item * 100 + sub-item
+    QHash<int, QString> m_tips;                           // key: item * 100 + sub-item
+    QHash<int, std::pair<QString, QString>> m_itemTexts;  // key: item
     QString m_strSelSize;
     QString m_strSelDim;
     bool m_bDropPending = false;

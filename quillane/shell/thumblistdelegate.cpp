@@ -155,15 +155,16 @@ void CThumbListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->restore();
 
-    // The tooltip and, for the selected item, the texts the image editor
-    // shows; composed once per item and drawn thumbnail.
+    // The tooltip and the two texts the image editor shows of the selected
+    // picture, composed once per drawn thumbnail (the file is read for
+    // them).
     const int row = index.row();
-    if (m_list->GetItemTip(row, 0).isEmpty() || selected) {
-        QString sizeText, dimText;
-        const QString tip = ComposeTip(*item, &sizeText, &dimText);
-        m_list->SetItemTip(row, 0, tip);
-        if (option.state & QStyle::State_Selected) m_list->SetSelectedTexts(sizeText, dimText);
+    QString sizeText, dimText;
+    if (!m_list->GetItemTexts(row, sizeText, dimText)) {
+        m_list->SetItemTip(row, 0, ComposeTip(*item, &sizeText, &dimText));
+        m_list->SetItemTexts(row, sizeText, dimText);
     }
+    if (option.state & QStyle::State_Selected) m_list->SetSelectedTexts(sizeText, dimText);
 }
 
 QWidget* CThumbListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

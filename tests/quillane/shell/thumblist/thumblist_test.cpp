@@ -328,6 +328,8 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     EXPECT_EQ(item->GetFullPath(), Path("my holiday.png"));
     EXPECT_EQ(item->GetThumbObj()->GetPath(), Path("my holiday.png"));
     EXPECT_EQ(item->GetThumbObj()->GetFileName(), QStringLiteral("my holiday.png"));
+    Grab();
+    EXPECT_TRUE(list.GetItemTip(RowOf("my holiday.png"), 0).startsWith(Path("my holiday.png") + "\r\n"));
 
     // F2 needs exactly one selected item.
     Select({0, 1});
