@@ -570,6 +570,19 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     QApplication::processEvents();
     list.grab().save(QString::fromLocal8Bit(out));
 
+    // Cells waiting for their thumbnails.
+    {
+        CThumbList waiting;
+        waiting.resize(4 * CThumbList::kIconSpacingX + 30, 240);
+        waiting.show();
+        waiting.LoadFolder(m_folder);
+        waiting.Core().m_bCaching = false;
+        waiting.ShowThumbnails();
+        waiting.Core().SuspendLoader();
+        QApplication::processEvents();
+        waiting.grab().save(QString::fromLocal8Bit(out).replace(".png", "-waiting.png"));
+    }
+
     QTemporaryDir empty;
     CThumbList blank;
     blank.resize(4 * CThumbList::kIconSpacingX + 30, 200);
