@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 COLORREF DarkenColor(COLORREF color, int amount) {
     auto channel = [amount](int v) { return v * (255 - amount) / 255; };
     return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
