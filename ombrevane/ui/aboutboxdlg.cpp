@@ -39,9 +39,9 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* link = new QLabel(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(kHomePage), tr("Visit our website...").toHtmlEscaped()),
-        this);
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                .arg(QLatin1String(kHomePage), tr("Visit our website...").toHtmlEscaped()),
+                            this);
     link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(true);
     link->setToolTip(QLatin1String(kHomePage));

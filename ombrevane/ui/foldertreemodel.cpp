@@ -1,6 +1,5 @@
 #include "ombrevane/ui/foldertreemodel.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,9 +29,9 @@ CFolderTreeModel::CFolderTreeModel(QObject* parent, const QStringList& roots) : 
     for (const QString& p : paths) {
         auto n = std::make_unique<Node>();
         n->path = QDir::cleanPath(p);
-        n->name = n->path == QLatin1String("/")     ? tr("File System")
-                  : n->path == QDir::homePath()     ? tr("Home Folder")
-                                                    : QFileInfo(n->path).fileName();
+        n->name = n->path == QLatin1String("/") ? tr("File System")
+                  : n->path == QDir::homePath() ? tr("Home Folder")
+                                                : QFileInfo(n->path).fileName();
         n->row = int(m_roots.size());
         m_roots.push_back(std::move(n));
     }
@@ -110,10 +109,10 @@ void CFolderTreeModel::fetchMore(const QModelIndex& parent) {
 
 QStringList CFolderTreeModel::ListFolders(const QString& path) {
     QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return names;
 }
 

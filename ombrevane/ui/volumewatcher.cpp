@@ -53,9 +53,8 @@ bool CVolumeWatcher::Start(int pollMs) {
         const bool removed = bus.connect(service, QStringLiteral("/org/freedesktop/UDisks2"), manager,
                                          QStringLiteral("InterfacesRemoved"), this, SLOT(OnUDisksChanged()));
         // Mounting and unmounting change a file system's MountPoints.
-        const bool changed =
-            bus.connect(service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                        QStringLiteral("PropertiesChanged"), this, SLOT(OnUDisksChanged()));
+        const bool changed = bus.connect(service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                         QStringLiteral("PropertiesChanged"), this, SLOT(OnUDisksChanged()));
         m_udisks = added && removed && changed;
     }
 #endif

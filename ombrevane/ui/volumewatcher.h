@@ -26,8 +26,7 @@ public:
     // under /media, /run/media or /mnt.
     static QStringList UserVolumes();
     // Compares two lists of mount points.
-    static void Diff(const QStringList& before, const QStringList& after, QStringList* arrived,
-                     QStringList* removed);
+    static void Diff(const QStringList& before, const QStringList& after, QStringList* arrived, QStringList* removed);
 
 public slots:
     // Reads the mounted volumes again and reports the changes.

@@ -105,9 +105,8 @@ QString CRichToolTip::MarkupToHtml(const QString& markup, const QString& family,
     int pos = 0;
     auto flushLine = [&] {
         QString closing;
-        for (int i = int(open.size()) - 1; i >= 0; --i) closing += open[i].startsWith(u'#')
-                                                                  ? QStringLiteral("</span>")
-                                                                  : QStringLiteral("</%1>").arg(open[i]);
+        for (int i = int(open.size()) - 1; i >= 0; --i)
+            closing += open[i].startsWith(u'#') ? QStringLiteral("</span>") : QStringLiteral("</%1>").arg(open[i]);
         lines << line + closing;
         aligns << align;
         line.clear();

@@ -1,0 +1,41 @@
+#include "platform/widgets/richtooltip.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(RichToolTip, MarkupBecomesRichText) {
+    const QString html = CRichToolTip::MarkupToHtml(
+        QStringLiteral("<b><ct=0x0000FF><al_c>Export</b><br><ct=0x00AA00><hr=100%></ct><br>Set a & b <now>."),
+        QStringLiteral("Verdana"), 8, QStringLiteral(":/x/tip.png"));
+    // Windows colour values (0x00BBGGRR): 0x0000FF is red.
+    EXPECT_TRUE(html.contains(QStringLiteral("<p align=\"center\" style=\"margin:0\"><b><span style=\"color:#ff0000\">"
+                                             "Export")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<hr/>")));
+    // The title's colour ends with its line; plain text is escaped; unknown
+    // tags are dropped.
+    EXPECT_TRUE(html.contains(QStringLiteral("<p align=\"left\" style=\"margin:0\">Set a &amp; b .</p>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-family:'Verdana';font-size:8pt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\":/x/tip.png\"/>")));
+}
+
+TEST(RichToolTip, ToolsComeAndGo) {
+    CRichToolTip tip;
+    auto button = std::make_unique<QPushButton>();
+    tip.AddTool(button.get(), QStringLiteral("<b>T</b><br>text"));
+    EXPECT_TRUE(tip.ToolHtml(button.get()).contains(QStringLiteral("<b>T</b>")));
+    QPushButton other;
+    EXPECT_TRUE(tip.ToolHtml(&other).isEmpty());
+    // A destroyed tool leaves the table; nothing dangles.
+    QWidget* gone = button.get();
+    button.reset();
+    EXPECT_TRUE(tip.ToolHtml(gone).isEmpty());
+    tip.SetInitialDelay(50);
+    tip.SetDisplayTime(50000);
+    EXPECT_EQ(tip.InitialDelay(), 50);
+    EXPECT_EQ(tip.DisplayTime(), 50000);
+}
