@@ -223,14 +223,13 @@ void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
 }
 
 void CTessivarDlg::OnVolumeArrived(const QString& mountPoint) {
+    // The tree shows the new mount point by itself.
     m_pTabCtrl->SelectTab(0);
-    m_pFolderModel->Refresh(QFileInfo(mountPoint).absolutePath());
     emit VolumeArrived(mountPoint);
 }
 
 void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
     m_pTabCtrl->SelectTab(0);
-    m_pFolderModel->Refresh(QFileInfo(mountPoint).absolutePath());
     emit VolumeRemoved(mountPoint);
 }
 

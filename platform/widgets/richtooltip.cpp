@@ -157,7 +157,12 @@ QString CRichToolTip::MarkupToHtml(const QString& markup, const QString& family,
         } else if (tag == QLatin1String("al_l")) {
             align = QStringLiteral("left");
         } else if (tag == QLatin1String("hr") && !closing) {
-            line += QStringLiteral("<hr/>");
+            // A rule in the colour in force (the text colour's own otherwise).
+            QString colour;
+            for (int i = int(open.size()) - 1; i >= 0 && colour.isEmpty(); --i)
+                if (open[i].startsWith(u'#')) colour = open[i];
+            line += colour.isEmpty() ? QStringLiteral("<hr/>")
+                                     : QStringLiteral("<hr style=\"background-color:%1\"/>").arg(colour);
         }
     }
     line += markup.mid(pos).toHtmlEscaped();
@@ -166,9 +171,11 @@ QString CRichToolTip::MarkupToHtml(const QString& markup, const QString& family,
     QString body;
     for (int i = 0; i < int(lines.size()); ++i) {
         if (lines[i].isEmpty()) continue;  // the markup's spacing lines around a rule
-        if (lines[i].contains(QLatin1String("<hr/>")) &&
+        static const QRegularExpression ruleRe(QStringLiteral("<hr[^>]*/>"));
+        const auto rule = ruleRe.match(lines[i]);
+        if (rule.hasMatch() &&
             QString(lines[i]).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).trimmed().isEmpty()) {
-            body += QStringLiteral("<hr/>");
+            body += rule.captured(0);  // a line that only holds a rule is the rule
             continue;
         }
         body += QStringLiteral("<p align=\"%1\" style=\"margin:0\">%2</p>").arg(aligns[i], lines[i]);

@@ -14,7 +14,7 @@ TEST(RichToolTip, MarkupBecomesRichText) {
     EXPECT_TRUE(html.contains(QStringLiteral("<p align=\"center\" style=\"margin:0\"><b><span style=\"color:#ff0000\">"
                                              "Export")))
         << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<hr/>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<hr style=\"background-color:#00aa00\"/>"))) << html.toStdString();
     // The title's colour ends with its line; plain text is escaped; unknown
     // tags are dropped.
     EXPECT_TRUE(html.contains(QStringLiteral("<p align=\"left\" style=\"margin:0\">Set a &amp; b .</p>")))

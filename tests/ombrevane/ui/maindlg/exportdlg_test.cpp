@@ -34,8 +34,8 @@ using namespace ombrevane;
 namespace {
 
 void Store(const char* key, const char* value) {
-    ASSERT_TRUE(CProfile::WriteProfileString(QStringLiteral("Export Option"), QLatin1String(key),
-                                             QLatin1String(value)));
+    ASSERT_TRUE(
+        CProfile::WriteProfileString(QStringLiteral("Export Option"), QLatin1String(key), QLatin1String(value)));
 }
 QString Stored(const char* key) {
     return CProfile::GetProfileString(QStringLiteral("Export Option"), QLatin1String(key));
@@ -107,10 +107,9 @@ TEST(ExportOptionDlg, FirstStartWithAnEmptyProfile) {
     EXPECT_EQ(d.QualityList()->currentIndex(), 1);
     EXPECT_EQ(d.QualityList()->currentText(), QStringLiteral("Middle(Normal)"));
     // Resize off: everything that depends on it is greyed.
-    for (QWidget* w : std::initializer_list<QWidget*>{d.WidthEdit(), d.HeightEdit(), d.UnitList(),
-                                                      d.AllowStretchCheck(), d.AspectRatioCheck(),
-                                                      d.RestrictWidthCheck(), d.RestrictHeightCheck(),
-                                                      d.QualityList(), d.QualityLabel()})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             d.WidthEdit(), d.HeightEdit(), d.UnitList(), d.AllowStretchCheck(), d.AspectRatioCheck(),
+             d.RestrictWidthCheck(), d.RestrictHeightCheck(), d.QualityList(), d.QualityLabel()})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     EXPECT_EQ(d.Options().m_nJpegQuality, 90);
     EXPECT_EQ(d.Options().m_nXResolution, 72);

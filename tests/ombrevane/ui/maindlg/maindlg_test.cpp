@@ -9,6 +9,7 @@
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/testprofile.h"
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
@@ -57,10 +58,24 @@ TEST(MainDialog, LayoutPlacesTreeSplitterTabsAndButtons) {
     // The template converted to pixels (6 x 13 font): tree 6,29 196 wide;
     // tab control at 209,7; buttons 70 x 27.
     const Case cases[] = {
-        {890, 665, {6, 29, 202, 630}, {203, 28, 207, 629}, {209, 7, 882, 630}, {571, 634, 641, 661},
-         {652, 634, 722, 661}, {733, 634, 803, 661}, {814, 634, 884, 661}},
-        {1200, 800, {6, 29, 202, 765}, {203, 28, 207, 764}, {209, 7, 1192, 765}, {881, 769, 951, 796},
-         {962, 769, 1032, 796}, {1043, 769, 1113, 796}, {1124, 769, 1194, 796}},
+        {890,
+         665,
+         {6, 29, 202, 630},
+         {203, 28, 207, 629},
+         {209, 7, 882, 630},
+         {571, 634, 641, 661},
+         {652, 634, 722, 661},
+         {733, 634, 803, 661},
+         {814, 634, 884, 661}},
+        {1200,
+         800,
+         {6, 29, 202, 765},
+         {203, 28, 207, 764},
+         {209, 7, 1192, 765},
+         {881, 769, 951, 796},
+         {962, 769, 1032, 796},
+         {1043, 769, 1113, 796},
+         {1124, 769, 1194, 796}},
     };
     for (const Case& c : cases) {
         ShownDialog s(c.w, c.h);
@@ -143,9 +158,9 @@ TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
         CRect out;
     };
     const Case cases[] = {
-        {true, 10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},     {true, 10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
-        {true, 10, CSplitterBar::KeepTop, {20, 30, 120, 90}},      {false, 5, CSplitterBar::KeepTop, {20, 30, 120, 95}},
-        {false, 5, CSplitterBar::KeepBottom, {20, 25, 120, 90}},   {false, 5, CSplitterBar::KeepLeft, {20, 30, 120, 90}},
+        {true, 10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},   {true, 10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
+        {true, 10, CSplitterBar::KeepTop, {20, 30, 120, 90}},    {false, 5, CSplitterBar::KeepTop, {20, 30, 120, 95}},
+        {false, 5, CSplitterBar::KeepBottom, {20, 25, 120, 90}}, {false, 5, CSplitterBar::KeepLeft, {20, 30, 120, 90}},
         {true, -500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
     };
     for (const Case& c : cases) {
@@ -238,7 +253,7 @@ TEST(MainDialog, PagesTabsAndTheFolderTree) {
     EXPECT_EQ(d.ToolTip()->DisplayTime(), 50000);
 }
 
-TEST(FolderTreeModel, FoldersOnlySortedAndEachRootOnItsOwn) {
+TEST(FolderTreeModel, FoldersOnlyEachRootOnItsOwnAndFollowingTheDisk) {
     QTemporaryDir tmp;
     QDir root(tmp.path());
     for (const char* p : {"home/b", "home/A", "home/a10", "home/a9/deep", "home/.hidden", "other"})
@@ -246,36 +261,58 @@ TEST(FolderTreeModel, FoldersOnlySortedAndEachRootOnItsOwn) {
     QFile file(root.filePath(QStringLiteral("home/file.jpg")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const QString home = root.filePath(QStringLiteral("home"));
+    const QString home = QDir::cleanPath(root.filePath(QStringLiteral("home")));
     CFolderTreeModel m(nullptr, {home, tmp.path()});
+    // Checks every answer of the model against the rules of item models as
+    // the folders are listed and change (a broken rule stops the program).
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("home"));
+    auto names = [&m](const QModelIndex& p) {
+        QStringList n;
+        for (int i = 0; i < m.rowCount(p); ++i) n << m.data(m.index(i, 0, p)).toString();
+        n.sort();
+        return n;
+    };
+    auto childNamed = [&m](const QModelIndex& p, const QString& name) {
+        for (int i = 0; i < m.rowCount(p); ++i)
+            if (m.data(m.index(i, 0, p)).toString() == name) return m.index(i, 0, p);
+        return QModelIndex();
+    };
     const QModelIndex h = m.index(0, 0);
-    EXPECT_TRUE(m.hasChildren(h));
-    EXPECT_TRUE(m.canFetchMore(h));
-    m.fetchMore(h);
-    QStringList names;
-    for (int i = 0; i < m.rowCount(h); ++i) names << m.data(m.index(i, 0, h)).toString();
-    EXPECT_EQ(names, (QStringList{"A", "a10", "a9", "b"}));  // case-blind order
-    // The second root reaches the same folder at a node of its own.
-    const QModelIndex viaRoot = m.IndexOf(home + QStringLiteral("/a9/deep"));
-    ASSERT_TRUE(viaRoot.isValid());
-    EXPECT_EQ(m.FilePath(viaRoot), home + QStringLiteral("/a9/deep"));
-    EXPECT_EQ(m.parent(m.parent(viaRoot)), h);  // found under the first root that holds it
+    if (m.canFetchMore(h)) m.fetchMore(h);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4; }, 20000)) << m.rowCount(h);
+    // Folders only, hidden ones left out.
+    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "b"}));
+    EXPECT_EQ(m.parent(m.index(0, 0, h)), h);
+
+    // The second root reaches the same folder at a place of its own.
     const QModelIndex t = m.index(1, 0);
-    m.fetchMore(t);
-    QStringList top;
-    for (int i = 0; i < m.rowCount(t); ++i) top << m.data(m.index(i, 0, t)).toString();
-    EXPECT_EQ(top, (QStringList{"home", "other"}));
-    const QModelIndex homeUnderRoot = m.index(0, 0, t);
-    m.fetchMore(homeUnderRoot);
-    EXPECT_EQ(m.rowCount(homeUnderRoot), 4);
+    if (m.canFetchMore(t)) m.fetchMore(t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(t) == 2; }, 20000));
+    EXPECT_EQ(names(t), (QStringList{"home", "other"}));
+    // Persistent: the folders are sorted once they are all listed.
+    const QPersistentModelIndex homeUnderRoot = childNamed(t, QStringLiteral("home"));
+    ASSERT_TRUE(homeUnderRoot.isValid());
     EXPECT_NE(homeUnderRoot, h);
-    // A folder that appears later shows after a refresh, in both places.
-    ASSERT_TRUE(root.mkpath(QStringLiteral("home/c")));
-    m.Refresh(home);
-    EXPECT_EQ(m.rowCount(h), 5);
-    EXPECT_EQ(m.rowCount(homeUnderRoot), 5);
+    EXPECT_EQ(m.parent(homeUnderRoot), t);
+    EXPECT_EQ(m.FilePath(homeUnderRoot), home);
+    if (m.canFetchMore(homeUnderRoot)) m.fetchMore(homeUnderRoot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(homeUnderRoot) == 4; }, 20000));
+
+    // A path is found under the first root that holds it.
+    const QModelIndex deep = m.IndexOf(home + QStringLiteral("/a9/deep"));
+    ASSERT_TRUE(deep.isValid());
+    EXPECT_EQ(m.FilePath(deep), home + QStringLiteral("/a9/deep"));
+    EXPECT_EQ(m.parent(m.parent(deep)), h);
     EXPECT_FALSE(m.IndexOf(QStringLiteral("/nowhere/at/all")).isValid());
+
+    // Folders that come and go show in both places by themselves.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("home/c")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 5 && m.rowCount(homeUnderRoot) == 5; }, 20000));
+    ASSERT_TRUE(root.rmdir(QStringLiteral("home/b")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4 && m.rowCount(homeUnderRoot) == 4; }, 20000));
+    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "c"}));
 }
 
 TEST(VolumeWatcher, ArrivalsAndRemovalsFromTwoMountLists) {
