@@ -31,6 +31,18 @@ QString BrowseWithFileDialog(QWidget* owner, const QString& title, const QString
 
 const QString kTipIcon = QStringLiteral(":/ombrevane/tip.png");
 
+// The format list's texts, in the order of the export's format table.
+const char* const kFormatTexts[kExportFormatCount] = {
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Original Format"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "JPEG(.JPG)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "CompuServe GIF(.GIF)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Windows Bitmap(.BMP)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "TIFF(Tagged Image File Format)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Portable Network Graphics(.PNG)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "PCX(.PCX)"),
+    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Targa TGA(.TGA)"),
+};
+
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) edit->setText(text);
 }
@@ -105,7 +117,7 @@ void CExportOptionDlg::BuildControls() {
     // Save Format
     auto* formatBox = new QGroupBox(tr("Save Format:"), this);
     m_format = new QComboBox(formatBox);
-    for (int i = 0; i < kExportFormatCount; ++i) m_format->addItem(tr(GetExportFormat(i)->listText));
+    for (const char* text : kFormatTexts) m_format->addItem(tr(text));
     m_option = new QPushButton(tr("Option"), formatBox);
     m_option->setAutoDefault(false);
     auto* ml = new QHBoxLayout(formatBox);

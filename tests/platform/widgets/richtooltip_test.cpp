@@ -1,6 +1,10 @@
 #include "platform/widgets/richtooltip.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -38,4 +42,22 @@ TEST(RichToolTip, ToolsComeAndGo) {
     tip.SetDisplayTime(50000);
     EXPECT_EQ(tip.InitialDelay(), 50);
     EXPECT_EQ(tip.DisplayTime(), 50000);
+}
+
+TEST(RichToolTip, ShowsOverItsToolUntilTheMouseLeaves) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new QPushButton(QStringLiteral("Export"), &window);
+    button->setToolTip(QStringLiteral("plain"));  // the widget's own tip gives way
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CRichToolTip tip;
+    tip.AddTool(button, QStringLiteral("<b>Export</b><br>Set the format."));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(button, &enter);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), tip.ToolHtml(button));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
