@@ -131,6 +131,24 @@ void CPageLayoutWnd::InvalidateObject(CDrawObj* obj) {
     InvalidateRect(r);
 }
 
+void CPageLayoutWnd::OnUpdate(int hint, CDrawObj* object, const QList<CDrawObj*>* list) {
+    switch (hint) {
+    case 0: update(); break;
+    case 1: InvalidateObject(object); break;
+    case 2:
+    case 3: {
+        const bool isSelection = !list || list == &m_selection;
+        const QList<CDrawObj*> objects = list ? *list : m_selection;
+        for (CDrawObj* obj : objects) {
+            InvalidateObject(obj);
+            if (hint == 3 && !isSelection) m_selection.removeAll(obj);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
 bool CPageLayoutWnd::IsSelected(const CDrawObj* obj) const {
     return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
 }
@@ -396,7 +414,6 @@ void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect pag
     if (!dc) return;
     const bool printing = IsPrinting(dc);
     const float z = printing ? 1.0f : (zoom == -1.0f ? 1.0f : zoom);
-    const int k = doc.m_nLogPixelsY / 100;
     struct Block {
         CHeaderFooterText& text;
         CRect rect;
@@ -406,13 +423,17 @@ void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect pag
         b.rect.IntersectRect(b.rect, page);
         dc->save();
         DrawHeaderFooterText(dc, b.rect, b.text, pageNumber, doc.m_nPageCount, z);
-        const int width = printing && doc.m_nPrintMode == 1 ? b.text.m_nFrameWidth * k : b.text.m_nFrameWidth;
+        const int width = HeaderFooterPenWidth(doc, b.text.m_nFrameWidth, printing);
         const bool penMade = CDrawRect::SelectFramePen(dc, b.text.m_nFrameStyle, b.text.m_crFrame, width);
         if (penMade && !b.rect.IsRectEmpty()) CDrawRect::DrawFrameSides(dc, b.rect, b.text.m_nFrameSides);
         dc->restore();
         // A border pen that cannot be made ends the drawing of this page.
         if (!penMade) break;
     }
+}
+
+int CPageLayoutWnd::HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing) {
+    return printing && doc.m_nPrintMode == 1 ? blockWidth * (doc.m_nLogPixelsY / 100) : blockWidth;
 }
 
 void CPageLayoutWnd::DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber,

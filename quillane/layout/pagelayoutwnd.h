@@ -84,6 +84,10 @@ public:
     CRect ClientToDocRect(const CRect& rect) const;
 
     void InvalidateObject(CDrawObj* obj);
+    // What a change asks to repaint: hint 0 the whole window, 1 one object,
+    // 2 the objects of `list` (the selection when null), 3 the same and they
+    // leave the selection (unless `list` is the selection itself).
+    void OnUpdate(int hint, CDrawObj* object, const QList<CDrawObj*>* list = nullptr);
 
     // --- painting -------------------------------------------------------------
     // One frame of the client area onto `dc`.
@@ -93,6 +97,9 @@ public:
     // The same without a window: on a printer the zoom counts as 1.0 and in
     // print mode 1 the border width is scaled by the printer's resolution.
     static void DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom);
+    // Width of a header or footer frame pen: on a printer in print mode 1
+    // the block's width is in hundredths of an inch.
+    static int HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing);
     // One block's text into rect (fields filled in, sizes scaled by the zoom,
     // vertical alignment when the text is shorter than the rect); the text as
     // drawn is kept in the block.

@@ -3,10 +3,12 @@
 // Width checked by the colours of their regions.
 #include "layoutfixture.h"
 
+#include "quillane/document/datetimefields.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/syscolors.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -105,6 +107,19 @@ TEST_F(PageWndTest, HeaderFooterRectanglesAndFields) {
         << block.m_strRenderedRtf.toStdString();
     CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
     EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("\\fs24 1 / 1")));
+    // Date and time as the header/footer command sets them.
+    SetDateTimeFields(block.m_fields, QDateTime(QDate(2026, 12, 15), QTime(1, 2, 3)));
+    block.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs20 #dt #tm\\par}");
+    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
+    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("2026-12-15 01:02:03")));
+
+    // Printing in print mode 1 at 600 dpi: a frame of width 1 is 6 pixels.
+    m_doc.m_nLogPixelsY = 600;
+    m_doc.m_nPrintMode = 1;
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 6);
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, false), 1);
+    m_doc.m_nPrintMode = 0;
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 1);
 
     // A frame colour of "none" draws no line even with every side set.
     m_doc.m_header.m_strRtf.clear();
@@ -146,6 +161,42 @@ TEST_F(PageWndTest, StatusTexts) {
     EXPECT_EQ(s.position, QStringLiteral("(20.3,30.5 mm) (169.4,106.7 mm)"));
     EXPECT_EQ(s.size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
     Wnd().ClearSelection();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageWndTest, FlushRendersAgainAndClearingWhilePausedIsSafe) {
+    MakeView(700, 620, 1);
+    ASSERT_TRUE(RenderVisible());
+    auto* first = static_cast<CDrawImage*>(m_doc.GetObjects()[0].get());
+    EXPECT_TRUE(first->m_bRendered);
+    m_view->RecalcPageLayout(false);
+    EXPECT_TRUE(first->m_bRendered);
+    m_view->RecalcPageLayout(true);
+    EXPECT_FALSE(first->m_bRendered);
+    ASSERT_TRUE(RenderVisible());
+    EXPECT_TRUE(first->m_bRendered);
+
+    // Selection maintenance the commands ask for.
+    auto* second = static_cast<CDrawImage*>(m_doc.GetObjects()[1].get());
+    Wnd().m_selection = {first, second};
+    const QList<CDrawObj*> gone = {second};
+    Wnd().OnUpdate(3, nullptr, &gone);
+    EXPECT_EQ(Wnd().m_selection, QList<CDrawObj*>{first});
+    Wnd().OnUpdate(3, nullptr, &Wnd().m_selection);  // the selection itself stays
+    EXPECT_EQ(Wnd().m_selection.size(), 1);
+    Wnd().ClearSelection();
+
+    // What New and Open do: pause (waits for a render in progress), clear,
+    // resume; the chain then finds nothing.
+    m_view->RecalcPageLayout(true);
+    Wnd().RequestNextRender();
+    Wnd().PauseRender();
+    m_doc.ClearContents();
+    Wnd().ResumeRender();
+    EXPECT_TRUE(PumpUntil([this] { return !Wnd().RenderWorker().IsInFlight(); }));
 }
 
 }  // namespace
