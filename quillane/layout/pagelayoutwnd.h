@@ -72,6 +72,9 @@ public:
     CRect GetPageRect(int page) const;
     int NextVisiblePageRect(CRect* out, int previous) const;
     bool IsPageVisible(int page) const;
+    bool GetVisiblePageRect(CRect* out, int* page) const {
+        return Geometry().GetVisiblePageRect(out, ClientRect(), page);
+    }
     int PageFromPoint(int x, int y) const;
     int FindPageForRect(CRect* rect) const;
     // The record of the page, else the last record, null without records.

@@ -2,6 +2,7 @@
 
 #include "quillane/document/quillanedoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillane {
@@ -87,6 +88,13 @@ int CPageGeometry::NextVisiblePageRect(CRect* out, const CRect& client, int prev
 bool CPageGeometry::IsPageVisible(int page, const CRect& client) const {
     if (page < 1 || page > pageCount) return false;
     return NextVisiblePageRect(nullptr, client, page - 1) == page;
+}
+
+bool CPageGeometry::GetVisiblePageRect(CRect* out, const CRect& client, int* page) const {
+    const int asked = page ? *page : 1;
+    const int found = NextVisiblePageRect(out, client, std::max(asked, 1) - 1);
+    if (page && found != asked) *page = 0;
+    return found != 0;
 }
 
 int CPageGeometry::PageFromPoint(const CPoint& pt, const CRect& client, CRect* pageRect) const {

@@ -35,6 +35,10 @@ struct CPageGeometry {
     // rectangle goes to `out`. 0 at the end, `out` untouched.
     int NextVisiblePageRect(CRect* out, const CRect& client, int previous) const;
     bool IsPageVisible(int page, const CRect& client) const;
+    // The rectangle of the first visible page numbered *page or higher;
+    // *page stays when that is the page asked for, else becomes 0. False
+    // (out untouched) when there is no such page.
+    bool GetVisiblePageRect(CRect* out, const CRect& client, int* page) const;
     // The first visible page containing the point, else 0.
     int PageFromPoint(const CPoint& pt, const CRect& client, CRect* pageRect = nullptr) const;
     // Normalises *rect; the first visible page meeting it replaces it by its

@@ -75,6 +75,19 @@ TEST(PageGeometry, VisibilityIsTheVerticalBandOnly) {
     const CPageGeometry g = A4(3, 1, 1.0f);
     EXPECT_EQ(g.NextVisiblePageRect(nullptr, CRect(0, 0, 100, 100000), 3), 0);
     EXPECT_EQ(g.NextVisiblePageRect(nullptr, CRect(0, 0, 100, 100000), 2), 3);
+
+    // The first visible page from a number on: page 1 is scrolled away.
+    const CPageGeometry scrolled = A4(3, 1, 1.0f, 1200);
+    CRect r;
+    int page = 1;
+    EXPECT_TRUE(scrolled.GetVisiblePageRect(&r, CRect(0, 0, 100, 500), &page));
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(r, scrolled.GetPageRect(2));
+    page = 2;
+    EXPECT_TRUE(scrolled.GetVisiblePageRect(&r, CRect(0, 0, 100, 500), &page));
+    EXPECT_EQ(page, 2);
+    page = 3;
+    EXPECT_FALSE(scrolled.GetVisiblePageRect(&r, CRect(0, 0, 100, 500), &page));
 }
 
 TEST(PageGeometry, PageUnderPointAndRectangle) {
