@@ -234,6 +234,9 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
     dc->fillRect(client.ToQRect(), Q(kColorBtnShadow));
     CQuillaneDoc* doc = m_pDoc;
     if (!doc) return;
+    // The rulers follow whatever moved the pages (scrolling by a tool, a
+    // change of the current page) before their lines are drawn here.
+    if (m_pView) m_pView->UpdateRulers();
     CRect r;
     for (int p = NextVisiblePageRect(&r, 0); p; p = NextVisiblePageRect(&r, p)) {
         DrawPageSheet(dc, r, p);
