@@ -95,6 +95,16 @@ TEST_F(RulerTest, GuidesAreMadeMovedDroppedAndMerged) {
     QTest::mouseMove(&r, QPoint(mid, y));
     QTest::mouseRelease(&r, Qt::LeftButton, Qt::NoModifier, QPoint(mid, y));
     ASSERT_EQ(r.Guides().size(), 1u);
+    // While dragged, the page window draws its line over the whole height
+    // (dotted, in the text colour), also over the grey background.
+    QTest::mousePress(&r, Qt::LeftButton, Qt::NoModifier, QPoint(mid, y));
+    const QImage frame = Wnd().grab().toImage();
+    int dark = 0;
+    for (int yy = 0; yy < 12; ++yy) dark += frame.pixelColor(mid, yy) == QColor(Qt::black);
+    EXPECT_GT(dark, 2);
+    EXPECT_EQ(frame.pixelColor(mid + 3, 5), QColor(160, 160, 160));
+    QTest::mouseRelease(&r, Qt::LeftButton, Qt::NoModifier, QPoint(mid, y));
+    ASSERT_EQ(r.Guides().size(), 1u);
     // Dragged off the band, it disappears.
     QTest::mousePress(&r, Qt::LeftButton, Qt::NoModifier, QPoint(mid, y));
     QTest::mouseMove(&r, QPoint(mid, r.height() + 30));
