@@ -45,6 +45,10 @@ public:
     // Stops the watcher and the loader (waking and joining them) before
     // anything they use goes away.
     ~CThumbListCore() override;
+    // The window that shows the items (null: none); a window going away
+    // stops the loader and the watcher and detaches itself first.
+    void SetHost(IThumbListHost* host) { m_host = host; }
+    IThumbListHost* Host() const { return m_host; }
 
     // ---------------------------------------------------------------- items
     int GetItemCount() const { return int(m_items.size()); }
@@ -114,6 +118,7 @@ public:
     void WatchFolder(const QString& folder);
     void UnwatchFolder(const QString& folder);
     CThumbFolderWatcher& Watcher() { return m_watcher; }
+    QString GetWatchedFolder() const { return m_watchedFolder; }
 
 protected:
     // The watcher's refresh.

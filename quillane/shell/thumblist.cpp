@@ -1,12 +1,113 @@
 #include "quillane/shell/thumblist.h"
 
+#include "common/imageeditop.h"
+#include "common/thumbs/thumbobj.h"
+#include "common/widgets/browselink.h"
+#include "platform/image/ximagebmp.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/shell/thumblistdelegate.h"
+#include "quillane/shell/thumblistmodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QToolTip>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
 namespace quillane {
 
-CThumbList::CThumbList(QWidget* parent) : QListView(parent) {}
+namespace {
 
-CThumbList::~CThumbList() = default;
+// rename() would silently replace a file of the new name; this never does.
+bool RenameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails on an
+    // existing name as well.
+    if (::link(src.constData(), dst.constData()) == 0) {
+        if (::unlink(src.constData()) == 0) return true;
+        ::unlink(dst.constData());
+        return false;
+    }
+    if (errno == EEXIST) return false;
+    // No hard links either (FAT media): the narrow check-then-rename is
+    // all that is left.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return false;
+    return ::rename(src.constData(), dst.constData()) == 0;
+}
 
-bool CThumbList::ShowThumbnails() { return m_core.ShowThumbnails(); }
+}  // namespace
+
+CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
+    // Thumbnails are made for this size; the cells leave room for the
+    // shadow and the name badge.
+    SetThumbnailSize(70, 65);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSpacing(0);
+    setGridSize(QSize(kIconSpacingX, kIconSpacingY));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToQColor(CThumbListDelegate::kBackground));
+    setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+
+    m_model = new CThumbListModel(m_core, this);
+    m_delegate = new CThumbListDelegate(this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CThumbList::OnSelectionChanged);
+
+    // The loader waits while the user drags a scroll thumb.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QScrollBar::sliderPressed, this, [this] { m_core.SuspendLoader(); });
+        connect(bar, &QScrollBar::sliderReleased, this, [this] { m_core.ResumeLoader(); });
+    }
+
+    m_browseLink = new CBrowseLink(viewport());
+    m_browseLink->setGeometry(0, 100, 400, 14);
+    connect(m_browseLink, &CBrowseLink::clicked, this, &CThumbList::browseImagesRequested);
+    UpdateBrowseLink();
+
+    m_core.StartLoader();
+}
+
+CThumbList::~CThumbList() {
+    // The threads end before the items and the window they report to.
+    m_core.Watcher().Stop();
+    m_core.StopLoader();
+    m_core.SetHost(nullptr);
+    m_core.Clear();
+    m_model->ResetRows();
+}
+
+bool CThumbList::ShowThumbnails() {
+    if (m_core.AreThumbnailsShown()) return false;
+    doItemsLayout();
+    viewport()->update();
+    return m_core.ShowThumbnails();
+}
 
 void CThumbList::LoadFolder(const QString& folder) { m_core.LoadFolder(folder); }
 
@@ -15,5 +116,353 @@ void CThumbList::WatchFolder(const QString& folder) { m_core.WatchFolder(folder)
 void CThumbList::UnwatchFolder(const QString& folder) { m_core.UnwatchFolder(folder); }
 
 bool CThumbList::GetScanComplete() const { return m_core.GetScanComplete(); }
+
+void CThumbList::RefreshKey(int repeatCount) {
+    m_core.RefreshKey(repeatCount);
+    if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+}
+
+void CThumbList::SortBy(int column, bool byType) {
+    const bool same = m_core.m_bSorted && column == m_core.m_nSortColumn && byType == m_core.m_bSortByType &&
+                      column == m_core.m_nSortRequest;
+    if (same)
+        m_core.m_bAscending = !m_core.m_bAscending;
+    else if (column == m_core.m_nSortColumn)
+        m_core.m_bAscending = true;  // names and types share a column: a switch starts from A
+    m_core.m_bSortByType = byType;
+    m_core.m_nSortRequest = column;
+    m_core.m_bSorted = true;
+    m_core.Sort(column);
+}
+
+QList<int> CThumbList::GetSelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CThumbList::DeleteSelected() {
+    const QList<int> rows = GetSelectedRows();
+    if (rows.isEmpty()) return;
+    setUpdatesEnabled(false);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_core.DeleteItem(*it);
+    setUpdatesEnabled(true);
+    SetStatusText(QStringLiteral("Total %1 Images").arg(m_core.GetItemCount()));
+    viewport()->update();
+}
+
+bool CThumbList::EditSelectedLabel() {
+    const QList<int> rows = GetSelectedRows();
+    if (rows.size() != 1) return false;
+    const QModelIndex index = m_model->index(rows.front());
+    setCurrentIndex(index);
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+bool CThumbList::RenameItem(int row, const QString& newName) {
+    CThumbListItem* item = m_model->ItemAt(row);
+    if (!item || !item->GetThumbObj()) return false;
+    const QString oldName = item->GetFileName();
+    if (newName.compare(oldName, Qt::CaseInsensitive) == 0) return false;
+    const QString oldPath = item->GetFullPath();
+    const QString newPath = item->GetDriveDir() + newName;
+    // A name is a name: no separators (which would move the file), no
+    // empty or dot names.
+    const bool validName = !newName.trimmed().isEmpty() && newName != QLatin1String(".") &&
+                           newName != QLatin1String("..") && !newName.contains(QLatin1Char('/')) &&
+                           !newName.contains(QChar(0));
+    if (!validName || !RenameWithoutReplacing(oldPath, newPath)) {
+        AfxMessageBox(tr("Could not rename '%1'.").arg(oldPath), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    CThumbObj* obj = item->GetThumbObj();
+    obj->SetPath(newPath);
+    obj->SetFileName(newName);
+    item->SetPath(newPath);
+    DropTips(row);
+    m_model->RowChanged(row);
+    return true;
+}
+
+void CThumbList::RotateSelected(int value, COLORREF background) {
+    const ImageEditOp turn(ImageEditOp::OpRotate, value, GetRValue(background), GetGValue(background),
+                           GetBValue(background));
+    for (int row : GetSelectedRows()) {
+        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        if (!obj || !obj->HasImage()) continue;
+        turn.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
+        obj->FitThumbnail();
+        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps.push_back(std::make_shared<ImageEditOp>(turn));
+    }
+    viewport()->update();
+}
+
+void CThumbList::FlipSelected(bool flip, bool mirror) {
+    if (flip && mirror) return;
+    const ImageEditOp record(ImageEditOp::OpFlip, flip ? 1 : 0, mirror ? 1 : 0);
+    for (int row : GetSelectedRows()) {
+        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        if (!obj || !obj->HasImage()) continue;
+        record.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
+        obj->FitThumbnail();
+        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps.push_back(std::make_shared<ImageEditOp>(record));
+    }
+    viewport()->update();
+}
+
+void CThumbList::EditSelected() {
+    const QList<int> rows = GetSelectedRows();
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    if (item && item->IsLoaded()) {
+        if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_THUMBNAIL)) {
+            DropTips(rows.front());
+            m_model->RowChanged(rows.front());
+        }
+    }
+    setFocus();
+}
+
+QString CThumbList::FirstSelectedPath() const {
+    const QList<int> rows = GetSelectedRows();
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    return item ? item->GetFullPath() : QString();
+}
+
+void CThumbList::SetSelectedTexts(const QString& size, const QString& dim) {
+    m_strSelSize = size;
+    m_strSelDim = dim;
+}
+
+bool CThumbList::SetItemTip(int item, int subItem, const QString& text) {
+    m_tips.insert(item * 100 + subItem, text);
+    return true;
+}
+
+QString CThumbList::GetItemTip(int item, int subItem) const { return m_tips.value(item * 100 + subItem); }
+
+void CThumbList::ClearTips() {
+    m_tips.clear();
+    m_itemTexts.clear();
+}
+
+void CThumbList::SetItemTexts(int item, const QString& size, const QString& dim) {
+    m_itemTexts.insert(item, {size, dim});
+}
+
+bool CThumbList::GetItemTexts(int item, QString& size, QString& dim) const {
+    const auto it = m_itemTexts.find(item);
+    if (it == m_itemTexts.end()) return false;
+    size = it->first;
+    dim = it->second;
+    return true;
+}
+
+void CThumbList::DropTips(int item) {
+    for (int sub = 0; sub < 100; ++sub) m_tips.remove(item * 100 + sub);
+    m_itemTexts.remove(item);
+}
+
+QRect CThumbList::ItemIconRect(int row) const {
+    return CThumbListDelegate::IconRect(visualRect(m_model->index(row)), fontMetrics().height());
+}
+
+QRect CThumbList::ItemLabelRect(int row) const {
+    return CThumbListDelegate::LabelRect(visualRect(m_model->index(row)), fontMetrics().height());
+}
+
+// ---------------------------------------------------------------- the core's host
+
+int CThumbList::FirstVisibleItem() {
+    const int n = m_model->rowCount();
+    if (n == 0) return 0;
+    // Items flow in rows, so the bottoms grow with the index.
+    auto visible = [this](int row) {
+        const QRect icon = ItemIconRect(row);
+        return !icon.isEmpty() && icon.y() + icon.height() >= 0;
+    };
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (visible(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo < n ? lo : 0;
+}
+
+int CThumbList::SelectedCount() { return int(selectionModel()->selectedIndexes().size()); }
+
+void CThumbList::ItemsChanged() {
+    // The same items stay selected and focused wherever they move.
+    QSet<const CThumbListItem*> selected;
+    for (int row : GetSelectedRows()) selected.insert(m_model->ItemAt(row));
+    const CThumbListItem* current = m_model->ItemAt(currentIndex().row());
+    const int scroll = verticalScrollBar()->value();
+
+    m_model->ResetRows();
+    ClearTips();
+
+    QItemSelection selection;
+    int currentRow = -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const CThumbListItem* item = m_model->ItemAt(row);
+        if (selected.contains(item)) selection.select(m_model->index(row), m_model->index(row));
+        if (item == current && current) currentRow = row;
+    }
+    if (currentRow >= 0) selectionModel()->setCurrentIndex(m_model->index(currentRow), QItemSelectionModel::NoUpdate);
+    if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    doItemsLayout();
+    verticalScrollBar()->setValue(scroll);
+    UpdateBrowseLink();
+}
+
+void CThumbList::ItemRemoved(int index) {
+    m_model->RemoveRow(index);
+    // Tips of later items move down with them.
+    QHash<int, QString> tips;
+    for (auto it = m_tips.cbegin(); it != m_tips.cend(); ++it) {
+        const int item = it.key() / 100, sub = it.key() % 100;
+        if (item < index)
+            tips.insert(it.key(), it.value());
+        else if (item > index)
+            tips.insert((item - 1) * 100 + sub, it.value());
+    }
+    m_tips = std::move(tips);
+    QHash<int, std::pair<QString, QString>> texts;
+    for (auto it = m_itemTexts.cbegin(); it != m_itemTexts.cend(); ++it)
+        if (it.key() != index) texts.insert(it.key() > index ? it.key() - 1 : it.key(), it.value());
+    m_itemTexts = std::move(texts);
+    UpdateBrowseLink();
+}
+
+void CThumbList::ThumbnailReady(int index) {
+    DropTips(index);
+    m_model->RowChanged(index);
+}
+
+void CThumbList::SetStatusText(const QString& text) { emit statusTextChanged(text); }
+
+void CThumbList::OnSelectionChanged() {
+    // The count in the status pane follows the selection once loading is
+    // over.
+    if (m_core.GetLoadedCount() == 0 && m_core.GetScanComplete())
+        SetStatusText(QStringLiteral("Total:[%1] Selected:[%2]").arg(m_core.GetItemCount()).arg(SelectedCount()));
+}
+
+// ---------------------------------------------------------------- input
+
+void CThumbList::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (control) {
+            selectAll();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete: DeleteSelected(); break;
+    case Qt::Key_F2: EditSelectedLabel(); break;
+    case Qt::Key_R:
+        if (alt) {
+            EditSelectedLabel();
+            event->accept();
+            return;
+        }
+        if (control) RotateSelected(ImageEditOp::kTurnRight);
+        break;
+    case Qt::Key_L:
+        if (control) RotateSelected(ImageEditOp::kTurnLeft);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: EditSelected(); break;
+    case Qt::Key_F5: {
+        RefreshKey(event->count());
+        // A folder that is gone is no longer watched.
+        const QString folder = m_core.GetFolder();
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) UnwatchFolder(m_core.GetWatchedFolder());
+        break;
+    }
+    default: break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void CThumbList::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) m_bDropPending = false;
+    QListView::mousePressEvent(event);
+}
+
+void CThumbList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) m_bDropPending = false;
+    QListView::mouseReleaseEvent(event);
+}
+
+void CThumbList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    if (SelectedCount() > 0)
+        emit addToPageRequested();
+    else
+        emit browseImagesRequested();
+}
+
+void CThumbList::startDrag(Qt::DropActions supportedActions) {
+    m_bDropPending = true;
+    QListView::startDrag(supportedActions);
+}
+
+bool CThumbList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QString tip;
+        // On the picture or the name, and never over a name being edited.
+        if (index.isValid() && state() != QAbstractItemView::EditingState &&
+            (ItemIconRect(index.row()).contains(help->pos()) || ItemLabelRect(index.row()).contains(help->pos())))
+            tip = GetItemTip(index.row(), 0).left(511);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        }
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void CThumbList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    UpdateBrowseLink();
+}
+
+void CThumbList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    viewport()->update();  // selected badges change colour with the focus
+}
+
+void CThumbList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CThumbList::UpdateBrowseLink() {
+    if (!m_browseLink) return;
+    if (m_model->rowCount() > 0) {
+        m_browseLink->hide();
+        return;
+    }
+    const QRect client = viewport()->rect();
+    if (client.isEmpty()) return;
+    m_browseLink->setGeometry(client.x(), m_browseLink->y(), client.width(), 14);
+    m_browseLink->show();
+}
 
 }  // namespace quillane

@@ -1,22 +1,36 @@
 #pragma once
 // The browser pane's thumbnail list: an icon view over the folder that its
-// CThumbListCore holds. This is the part of its interface the list container
-// and the main frame use; the list's drawing, keys and commands are still to
-// come.
+// CThumbListCore holds. The core scans the folder, keeps the items and makes
+// thumbnails on its loader thread; this window shows them (model and
+// delegate), tells the core which item is visible first and which are
+// selected, and turns keys, clicks, drags and name edits into calls on it.
 
 #include "common/thumbs/thumblistcore.h"
+#include "common/thumbs/thumblisthost.h"
+#include "quillane/document/imageeditorservices.h"
 
+#include <QHash>
 #include <QListView>
+
+class CBrowseLink;
 
 namespace quillane {
 
-class CThumbList : public QListView {
+class CThumbListDelegate;
+class CThumbListModel;
+
+class CThumbList : public QListView, public IThumbListHost, public IThumbList {
     Q_OBJECT
 public:
+    static constexpr int kIconSpacingX = 90;
+    static constexpr int kIconSpacingY = 109;
+
     explicit CThumbList(QWidget* parent = nullptr);
     ~CThumbList() override;
 
     CThumbListCore& Core() { return m_core; }
+    CThumbListModel* Model() const { return m_model; }
+    CThumbListDelegate* Delegate() const { return m_delegate; }
     // Starts showing thumbnails (the loader waits until then).
     bool ShowThumbnails();
     // Shows another folder; a trailing separator is added when missing.
@@ -25,12 +39,105 @@ public:
     void UnwatchFolder(const QString& folder);
     bool GetScanComplete() const;
 
+    // Rescans the folder; F5 passes its repeat count (the watcher's 17
+    // keeps the order and puts new files first). The focused item stays in
+    // view.
+    void RefreshKey(int repeatCount);
+    // The sort commands: kSortName (by extension with byType), kSortSize or
+    // kSortTime. A new column starts descending; asking for the order that
+    // is shown reverses it.
+    void SortBy(int column, bool byType = false);
+
+    // Selection, as rows of the model.
+    QList<int> GetSelectedRows() const;
+    // Removes the selected items from the list; the files stay.
+    void DeleteSelected();
+    // Starts editing the name of the only selected item.
+    bool EditSelectedLabel();
+    // Renames the item's file to `newName` in its folder. Never replaces an
+    // existing file; a refusal is shown as "Could not rename '<path>'.".
+    bool RenameItem(int row, const QString& newName);
+
+    // Turns the thumbnails of the selected items: 9000, 18000 and 27000 are
+    // quarter turns right, half and left, other values value / 1000
+    // degrees with `background` in the uncovered corners. Each turn is
+    // recorded against the thumbnail, to be done again on the picture
+    // that goes onto a page.
+    void RotateSelected(int value, COLORREF background = RGB(255, 255, 255));
+    // Turns them upside down (flip) or mirrors them; both at once changes
+    // nothing.
+    void FlipSelected(bool flip, bool mirror);
+    // Opens the first selected picture in the image editor once its
+    // thumbnail is there.
+    void EditSelected();
+
+    // IThumbList: what the page tools and the image editor ask.
+    QString FirstSelectedPath() const override;
+    // Set when a drag starts from the list (and by the add and replace
+    // commands); the page tools read and clear it.
+    bool IsDropPending() const override { return m_bDropPending; }
+    void SetDropPending(bool pending) override { m_bDropPending = pending; }
+
+    // Size and "WxHxColours" texts of the selected item drawn last.
+    QString GetSelectedSizeText() const { return m_strSelSize; }
+    QString GetSelectedDimText() const { return m_strSelDim; }
+    void SetSelectedTexts(const QString& size, const QString& dim);
+
+    // Tooltips by item and sub-item, composed as items are drawn.
+    void ClearTips();
+    bool SetItemTip(int item, int subItem, const QString& text);
+    QString GetItemTip(int item, int subItem) const;
+    // The size and dimension texts composed with an item's tooltip.
+    void SetItemTexts(int item, const QString& size, const QString& dim);
+    bool GetItemTexts(int item, QString& size, QString& dim) const;
+
+    // Where an item's picture box and label are, in viewport coordinates.
+    QRect ItemIconRect(int row) const;
+    QRect ItemLabelRect(int row) const;
+    CBrowseLink* BrowseLink() const { return m_browseLink; }
+
+    // IThumbListHost
+    int FirstVisibleItem() override;
+    int SelectedCount() override;
+    void ItemsChanged() override;
+    void ItemRemoved(int index) override;
+    void ThumbnailReady(int index) override;
+    void SetStatusText(const QString& text) override;
+
 signals:
     // The thumbnail status pane's text.
     void statusTextChanged(const QString& text);
+    // A click on the empty list's link, or a double-click with nothing
+    // selected.
+    void browseImagesRequested();
+    // A double-click with items selected.
+    void addToPageRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void UpdateBrowseLink();
+    void DropTips(int item);
+    void OnSelectionChanged();
+
     CThumbListCore m_core;
+    CThumbListModel* m_model = nullptr;
+    CThumbListDelegate* m_delegate = nullptr;
+    CBrowseLink* m_browseLink = nullptr;
+    QHash<int, QString> m_tips;                           // key: item * 100 + sub-item
+    QHash<int, std::pair<QString, QString>> m_itemTexts;  // key: item
+    QString m_strSelSize;
+    QString m_strSelDim;
+    bool m_bDropPending = false;
 };
 
 }  // namespace quillane

@@ -1,0 +1,43 @@
+#include "common/thumbs/thumbdraw.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+COLORREF DarkenColor(COLORREF color, int amount) {
+    auto channel = [amount](int v) { return v * (255 - amount) / 255; };
+    return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
+}
+
+void DrawThumbShadow(QPainter& painter, const CRect& drawn, COLORREF base) {
+    const int L = drawn.left, T0 = drawn.top, R = drawn.right, B = drawn.bottom;
+    auto put = [&painter, base](int x, int y, int amount) {
+        painter.fillRect(QRect(x, y, 1, 1), ToQColor(amount > 0 ? DarkenColor(base, amount) : base));
+    };
+    // Columns right of the picture, darkest next to it.
+    for (int c = 1; c <= 4; ++c) {
+        const int x = R + 4 - c;
+        for (int y = T0; y < T0 + 4 && y < B; ++y) put(x, y, 0);
+        for (int y = T0 + 4; y < T0 + 8 && y < B; ++y) put(x, y, 6 * c * (y - T0 - 3));
+        for (int y = T0 + 8; y < B; ++y) put(x, y, 30 * c);
+        for (int k = 0; k < 4; ++k) put(x, B + k, (4 - k) * 6 * c);
+    }
+    // Rows below it.
+    for (int r = 1; r <= 4; ++r) {
+        const int y = B + 4 - r;
+        for (int x = L; x < L + 4 && x < R; ++x) put(x, y, 0);
+        for (int x = L + 4; x < L + 8 && x < R; ++x) put(x, y, 6 * r * (x - L - 3));
+        for (int x = L + 8; x < R; ++x) put(x, y, 30 * r);
+    }
+}
+
+int GetNumColors() {
+    static const int colors = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int depth = screen ? screen->depth() : 32;
+        return depth > 8 ? 64000 : (1 << std::max(depth, 1));
+    }();
+    return colors;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Drawing helpers the thumbnail lists share: the darkened colours and the
+// soft shadow at the right and bottom edges of a drawn thumbnail.
+
+#include "platform/geometry/geometry.h"
+
+class QPainter;
+
+// Every channel of `color` times (255 - amount) / 255.
+COLORREF DarkenColor(COLORREF color, int amount);
+
+// The shadow of a thumbnail drawn at `drawn` (right and bottom exclusive),
+// over a background of `base`: four columns right of the picture and four
+// rows below it, fading in over the first eight pixels.
+void DrawThumbShadow(QPainter& painter, const CRect& drawn, COLORREF base);
+
+// The colour count of the display (-1, an unknown count, as 64000), read
+// once per process; with 256 colours or fewer the shadow is drawn plain.
+int GetNumColors();

@@ -1,0 +1,6 @@
+#include "ombrevane/ui/tessivarapp.h"
+
+int main(int argc, char** argv) {
+    ombrevane::CTessivarApp app(argc, argv);
+    return app.InitInstance();
+}

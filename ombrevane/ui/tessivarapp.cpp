@@ -1,0 +1,96 @@
+#include "ombrevane/ui/tessivarapp.h"
+
+#include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/tessivardlg.h"
+#include "platform/profile/profile.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/widgets/qtmessagebox.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
+
+static void InitOmbrevaneResources() { Q_INIT_RESOURCE(ombrevane); }
+
+namespace ombrevane {
+
+namespace {
+
+// Closes the dialog once its first paint is done.
+class CQuitAfterPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            if (auto* dlg = qobject_cast<QDialog*>(watched)) QTimer::singleShot(0, dlg, &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+}  // namespace
+
+CTessivarApp::CTessivarApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // The profile lives under the maker's key and the program's own name, as
+    // the executable is called.
+    setOrganizationName(QString::fromLatin1(CProfile::kOrganization));
+    setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
+    m_bQuitAfterPaint = arguments().contains(QStringLiteral("--quit-after-paint")) ||
+                        qEnvironmentVariable("OMBREVANE_QUIT_AFTER_PAINT") == QLatin1String("1");
+}
+
+CTessivarApp::~CTessivarApp() = default;
+
+QString CTessivarApp::Title() { return tr("Ombrevane 2.00"); }
+
+uint32_t CTessivarApp::GetImageTypeFromExt(const QString& path) { return ombrevane::GetImageTypeFromExt(path); }
+
+QString CTessivarApp::HelpFilePath() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + QStringLiteral("/help/help.htm");
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed = QDir::cleanPath(dir + QStringLiteral("/../share/ombrevane/help/help.htm"));
+    if (QFileInfo::exists(installed)) return installed;
+    return beside;
+}
+
+void CTessivarApp::InitResources() {
+    static const bool once = [] {
+        InitOmbrevaneResources();
+        return true;
+    }();
+    (void)once;
+}
+
+int CTessivarApp::InitInstance() {
+    InitResources();
+    CProfile::Init(applicationName());
+    static CQtMessageBoxes boxes;
+    InstallMessageBoxes(&boxes);
+    // The title only captions messages and the dialog; the profile keeps the
+    // executable's name.
+    SetMessageBoxCaption(Title());
+    setWindowIcon(QIcon(QStringLiteral(":/ombrevane/ombrevane.png")));
+
+    int rc = 0;
+    {
+        CTessivarDlg dlg;
+        CQuitAfterPaint quitter;
+        if (m_bQuitAfterPaint) dlg.installEventFilter(&quitter);
+        dlg.showMaximized();
+        dlg.exec();
+        if (m_bQuitAfterPaint) dlg.removeEventFilter(&quitter);
+    }
+    InstallMessageBoxes(nullptr);
+    CProfile::Flush();
+    return rc;
+}
+
+}  // namespace ombrevane

@@ -1,0 +1,42 @@
+#pragma once
+// The batch program's application: sets up the profile, the message boxes
+// and the caption, then runs the main dialog; the program ends when the
+// dialog closes.
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdint>
+
+namespace ombrevane {
+
+class CTessivarApp : public QApplication {
+    Q_OBJECT
+public:
+    CTessivarApp(int& argc, char** argv);
+    ~CTessivarApp() override;
+
+    // Runs the program; the process's exit code.
+    int InitInstance();
+
+    // "Ombrevane 2.00": the caption of the main dialog and of every message.
+    static QString Title();
+    // The image type code of a path by its extension (0 when unknown).
+    static uint32_t GetImageTypeFromExt(const QString& path);
+    // The help page: "help/help.htm" beside the program, else where the
+    // installation puts it (share/ombrevane/help/help.htm).
+    static QString HelpFilePath();
+    // Makes the program's pictures and pages (its resources) available; the
+    // main dialog calls it, so do tests that build windows without the
+    // application.
+    static void InitResources();
+
+    // Whether the main dialog closes as soon as it has been painted once
+    // (--quit-after-paint, or OMBREVANE_QUIT_AFTER_PAINT=1): start-up checks.
+    bool QuitAfterPaint() const { return m_bQuitAfterPaint; }
+
+private:
+    bool m_bQuitAfterPaint = false;
+};
+
+}  // namespace ombrevane

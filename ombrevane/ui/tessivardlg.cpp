@@ -1,0 +1,254 @@
+#include "ombrevane/ui/tessivardlg.h"
+
+#include "ombrevane/ui/aboutboxdlg.h"
+#include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/exportoptiondlg.h"
+#include "ombrevane/ui/foldertreemodel.h"
+#include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/selectimagespage.h"
+#include "ombrevane/ui/splitterbar.h"
+#include "ombrevane/ui/tessivarapp.h"
+#include "ombrevane/ui/volumewatcher.h"
+#include "platform/widgets/richtooltip.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QUrl>
+
+namespace ombrevane {
+
+namespace {
+
+// The template's font averages 6 x 13 pixels: a dialog unit is a quarter of
+// the width and an eighth of the height.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+
+int MulDiv(int a, int b, int c) {
+    // Rounded like the system's: halves away from zero.
+    const long long p = (long long)a * b;
+    return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
+}
+
+// The template, in dialog units.
+constexpr CRect kFolderLabelDlu(5, 4, 5 + 60, 4 + 8);
+constexpr CRect kTreePlaceholderDlu(3, 17, 3 + 132, 17 + 310);
+constexpr CRect kSplitterPlaceholderDlu(144, 17, 144 + 3, 17 + 309);
+constexpr CRect kTabDlu(152, 4, 152 + 363, 4 + 323);
+constexpr CRect kExportDlu(305, 332, 305 + 47, 332 + 17);
+constexpr CRect kHelpDlu(359, 332, 359 + 47, 332 + 17);
+constexpr CRect kAboutDlu(413, 332, 413 + 47, 332 + 17);
+constexpr CRect kQuitDlu(467, 332, 467 + 47, 332 + 17);
+constexpr CRect kDialogDlu(0, 0, 520, 352);
+
+// Bottom margin under the tree and the tab control, the buttons' distance
+// from the bottom and right edges and between each other.
+constexpr int kBottomBand = 35;
+constexpr int kButtonBottomGap = 4;
+constexpr int kButtonRightGap = 6;
+constexpr int kButtonSpacing = 11;
+constexpr int kSplitterWidth = 4;
+constexpr int kSplitterGap = 1;  // tree right edge to splitter
+constexpr int kTabGap = 7;       // tree right edge to tab control
+constexpr int kTabRightGap = 8;
+
+const QString kTipIcon = QStringLiteral(":/ombrevane/tip.png");
+
+void SetRect(QWidget* w, const CRect& r) { w->setGeometry(r.ToQRect()); }
+CRect RectOf(const QWidget* w) { return CRect::FromQRect(w->geometry()); }
+
+}  // namespace
+
+CRect CTessivarDlg::DluToPixels(const CRect& dlu) {
+    return CRect(MulDiv(dlu.left, kBaseUnitX, 4), MulDiv(dlu.top, kBaseUnitY, 8), MulDiv(dlu.right, kBaseUnitX, 4),
+                 MulDiv(dlu.bottom, kBaseUnitY, 8));
+}
+
+CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
+    CTessivarApp::InitResources();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/ombrevane/ombrevane.png")));
+    setWindowTitle(CTessivarApp::Title());
+    const CRect dialog = DluToPixels(kDialogDlu);
+    resize(std::max(dialog.Width(), kMinWidth), std::max(dialog.Height(), kMinHeight));
+    setMinimumSize(kMinWidth, kMinHeight);
+    setSizeGripEnabled(true);
+
+    m_pFolderLabel = new QLabel(tr("Select Folder:"), this);
+    SetRect(m_pFolderLabel, DluToPixels(kFolderLabelDlu));
+
+    // The tree lies over its template place, one pixel inside it.
+    CRect treeRect = DluToPixels(kTreePlaceholderDlu);
+    treeRect.InflateRect(-1, -1);
+    m_pFolderModel = new CFolderTreeModel(this);
+    m_pFolderTree = new QTreeView(this);
+    m_pFolderTree->setModel(m_pFolderModel);
+    m_pFolderTree->setHeaderHidden(true);
+    m_pFolderTree->setRootIsDecorated(true);
+    m_pFolderTree->setUniformRowHeights(true);
+    m_pFolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pFolderTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pFolderTree->header()->setStretchLastSection(false);
+    SetRect(m_pFolderTree, treeRect);
+    connect(m_pFolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnFolderSelChanged(current); });
+
+    m_pTabCtrl = new CPageTabCtrl(this);
+    SetRect(m_pTabCtrl, DluToPixels(kTabDlu));
+    m_pSelectImagesPage = new CSelectImagesPage(m_pTabCtrl);
+    m_pTabCtrl->AddTab(m_pSelectImagesPage, tr("Select Images"));
+    m_pBatchSettingsPage = new CBatchSettingsPage(m_pTabCtrl);
+    m_pTabCtrl->AddTab(m_pBatchSettingsPage, tr("Batch Settings"));
+
+    m_pExport = new QPushButton(tr("Export"), this);
+    m_pHelp = new QPushButton(tr("Help"), this);
+    m_pAbout = new QPushButton(tr("About"), this);
+    m_pQuit = new QPushButton(tr("Quit"), this);
+    SetRect(m_pExport, DluToPixels(kExportDlu));
+    SetRect(m_pHelp, DluToPixels(kHelpDlu));
+    SetRect(m_pAbout, DluToPixels(kAboutDlu));
+    SetRect(m_pQuit, DluToPixels(kQuitDlu));
+    for (QPushButton* b : {m_pExport, m_pHelp, m_pAbout, m_pQuit}) b->setAutoDefault(false);
+    connect(m_pExport, &QPushButton::clicked, this, &CTessivarDlg::OnExport);
+    connect(m_pHelp, &QPushButton::clicked, this, &CTessivarDlg::OnHelp);
+    connect(m_pAbout, &QPushButton::clicked, this, &CTessivarDlg::OnAbout);
+    connect(m_pQuit, &QPushButton::clicked, this, &CTessivarDlg::reject);
+
+    m_pToolTip = new CRichToolTip(this);
+    m_pToolTip->SetFont(QStringLiteral("Verdana"), 8);
+    m_pToolTip->SetInitialDelay(50);
+    m_pToolTip->SetDisplayTime(50000);
+    m_pToolTip->AddTool(m_pExport,
+                        tr("<b><ct=0x0000FF><al_c>Export</b><br><ct=0x00AA00><hr=100%></ct><br>Set file format,size "
+                           "and path for saving selected images."),
+                        kTipIcon);
+
+    m_pSplitter = new CSplitterBar(this);
+    m_pSplitter->Create(DluToPixels(kSplitterPlaceholderDlu), 1077);
+    m_pSplitter->SetRange(kSplitterBefore, kSplitterAfter, -1);
+    connect(m_pSplitter, &CSplitterBar::Moved, this, &CTessivarDlg::OnSplitterMoved);
+
+    m_pVolumes = new CVolumeWatcher(this);
+    connect(m_pVolumes, &CVolumeWatcher::VolumeArrived, this, &CTessivarDlg::OnVolumeArrived);
+    connect(m_pVolumes, &CVolumeWatcher::VolumeRemoved, this, &CTessivarDlg::OnVolumeRemoved);
+    m_pVolumes->Start();
+
+    Layout();
+
+    // The first root (the home folder) is opened and selected.
+    const QModelIndex first = m_pFolderModel->index(0, 0);
+    m_pFolderTree->expand(first);
+    m_pFolderTree->setCurrentIndex(first);
+}
+
+CTessivarDlg::~CTessivarDlg() {
+    // Nothing may report to a dialog that is going.
+    m_pVolumes->Stop();
+}
+
+void CTessivarDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Layout();
+}
+
+void CTessivarDlg::Layout() {
+    if (!m_pFolderTree) return;
+    const CRect c = CRect::FromQRect(rect());
+
+    // The tree keeps its left, top and width and ends kBottomBand above the
+    // bottom.
+    CRect tree = RectOf(m_pFolderTree);
+    tree.bottom = tree.top + (c.Height() - tree.top - kBottomBand);
+    SetRect(m_pFolderTree, tree);
+
+    // The splitter right of it, as tall.
+    if (m_pSplitter) {
+        CRect bar = RectOf(m_pSplitter);
+        bar.left = tree.right + kSplitterGap;
+        bar.right = bar.left + kSplitterWidth;
+        bar.bottom = bar.top + tree.Height();
+        SetRect(m_pSplitter, bar);
+    }
+
+    CRect tab = RectOf(m_pTabCtrl);
+    tab.left = tree.right + kTabGap;
+    tab.right = tab.left + (c.right - tab.left - c.left - kTabRightGap);
+    tab.bottom = tab.top + (c.Height() - tab.top - kBottomBand);
+    SetRect(m_pTabCtrl, tab);
+
+    // Buttons keep their size along the bottom right, Quit outermost.
+    int right = c.right - kButtonRightGap;
+    for (QPushButton* b : {m_pQuit, m_pAbout, m_pHelp, m_pExport}) {
+        const CRect r = RectOf(b);
+        const CRect placed(right - r.Width(), c.bottom - kButtonBottomGap - r.Height(), right,
+                           c.bottom - kButtonBottomGap);
+        SetRect(b, placed);
+        right = placed.left - kButtonSpacing;
+    }
+}
+
+void CTessivarDlg::OnSplitterMoved(int delta) {
+    CSplitterBar::ChangeWidth(m_pFolderTree, delta, CSplitterBar::KeepLeft);
+    CSplitterBar::ChangeWidth(m_pTabCtrl, -delta, CSplitterBar::KeepRight);
+    Layout();
+    update();
+}
+
+bool CTessivarDlg::SelectFolder(const QString& folder) {
+    const QModelIndex idx = m_pFolderModel->IndexOf(folder);
+    if (!idx.isValid()) return false;
+    m_pFolderTree->scrollTo(idx);
+    m_pFolderTree->setCurrentIndex(idx);
+    return true;
+}
+
+void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
+    if (!m_pSelectImagesPage || !m_pFolderTree) return;
+    QString path = m_pFolderModel->FilePath(current);
+    if (path.isEmpty()) {
+        // Nothing that is a folder: the page shows nothing.
+        m_pSelectImagesPage->SetFolder(QString());
+        return;
+    }
+    if (!path.endsWith(u'/')) path += u'/';
+    m_pSelectImagesPage->SetFolder(path);
+    m_strCurFolder = path;
+    m_pTabCtrl->SelectTab(0);
+}
+
+void CTessivarDlg::OnVolumeArrived(const QString& mountPoint) {
+    // The tree shows the new mount point by itself.
+    m_pTabCtrl->SelectTab(0);
+    emit VolumeArrived(mountPoint);
+}
+
+void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
+    m_pTabCtrl->SelectTab(0);
+    emit VolumeRemoved(mountPoint);
+}
+
+void CTessivarDlg::OnExport() {
+    CSelectImagesPage* select = m_pSelectImagesPage;
+    CBatchSettingsPage* batch = m_pBatchSettingsPage;
+    CExportOptionDlg dlg([select] { return select->Rows(); }, [batch] { return batch->Objects(); }, this);
+    emit ExportDialogOpened(&dlg);
+    dlg.exec();
+}
+
+void CTessivarDlg::OnAbout() {
+    CAboutBoxDlg dlg(this);
+    dlg.exec();
+}
+
+void CTessivarDlg::OnHelp() {
+    // A missing page or browser is not reported.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(CTessivarApp::HelpFilePath()));
+}
+
+}  // namespace ombrevane

@@ -1,0 +1,504 @@
+#include "quillane/layout/pagelayoutwnd.h"
+
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawobj.h"
+#include "quillane/document/headerfootertext.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/rendermutex.h"
+#include "quillane/document/undocommand.h"
+#include "quillane/layout/pageruler.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/syscolors.h"
+#include "quillane/render/renderworker.h"
+
+#include "platform/image/ximage.h"
+#include "platform/richtext/richtexthost.h"
+#include "platform/richtext/rtftext.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <vector>
+
+namespace quillane {
+
+namespace {
+
+int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
+
+QColor Q(COLORREF c) { return ToQColor(c); }
+
+void FillRect(QPainter* dc, const CRect& r, const QBrush& brush) {
+    if (!r.IsRectEmpty()) dc->fillRect(r.ToQRect(), brush);
+}
+
+}  // namespace
+
+CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
+    : QWidget(parent), m_pView(view), m_pRenderTimer(new QTimer(this)) {
+    if (view) m_pDoc = &view->GetDocument();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    // The worker only posts: the completion runs here, on this window's
+    // thread, and is dropped when the window is gone.
+    m_pRenderer = std::make_unique<CRenderWorker>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnRenderDone(); }, Qt::QueuedConnection);
+    });
+    StartRenderThread();
+    connect(m_pRenderTimer, &QTimer::timeout, this, [this] {
+        if (!m_pRenderer->IsInFlight()) RequestNextRender();
+    });
+    m_pRenderTimer->start(kRenderTimerMs);
+}
+
+CPageLayoutWnd::~CPageLayoutWnd() {
+    m_pRenderTimer->stop();
+    StopRenderThread();
+}
+
+// ----------------------------------------------------------------- geometry
+
+CPageGeometry CPageLayoutWnd::Geometry() const {
+    if (!m_pDoc) {
+        CPageGeometry none;
+        none.zoom = m_fZoom;
+        return none;
+    }
+    return CPageGeometry::FromDocument(*m_pDoc, m_fZoom);
+}
+
+int CPageLayoutWnd::GetPageTop(int page) const { return Geometry().GetPageTop(page); }
+
+CRect CPageLayoutWnd::GetPageRect(int page) const { return Geometry().GetPageRect(page); }
+
+int CPageLayoutWnd::NextVisiblePageRect(CRect* out, int previous) const {
+    return Geometry().NextVisiblePageRect(out, ClientRect(), previous);
+}
+
+bool CPageLayoutWnd::IsPageVisible(int page) const { return Geometry().IsPageVisible(page, ClientRect()); }
+
+int CPageLayoutWnd::PageFromPoint(int x, int y) const { return Geometry().PageFromPoint(CPoint(x, y), ClientRect()); }
+
+int CPageLayoutWnd::FindPageForRect(CRect* rect) const { return Geometry().FindPageForRect(rect, ClientRect()); }
+
+int CPageLayoutWnd::FindPageForRect(const CRect& rect, CRect* pageRect) const {
+    CRect r = rect;
+    const int page = FindPageForRect(&r);
+    if (page && pageRect) *pageRect = r;
+    return page;
+}
+
+int CPageLayoutWnd::PageFromPoint(const CPoint& pt, CRect* pageRect) const {
+    return Geometry().PageFromPoint(pt, ClientRect(), pageRect);
+}
+
+CPageLayout* CPageLayoutWnd::GetPageLayout(int page) const { return m_pDoc ? m_pDoc->FindPageLayout(page) : nullptr; }
+
+QTransform CPageLayoutWnd::ClientToDocTransform() const {
+    const double z = EffectiveZoom();
+    return z > 0 ? QTransform::fromScale(1.0 / z, 1.0 / z) : QTransform();
+}
+
+CRect CPageLayoutWnd::ClientToDocRect(const CRect& rect) const {
+    const QTransform t = ClientToDocTransform();
+    const QPointF a = t.map(QPointF(rect.left, rect.top)), b = t.map(QPointF(rect.right, rect.bottom));
+    CRect r(Trunc(a.x()), Trunc(a.y()), Trunc(b.x()), Trunc(b.y()));
+    r.NormalizeRect();
+    return r;
+}
+
+// ----------------------------------------------------------------- invalidation and selection
+
+void CPageLayoutWnd::InvalidateRect(const CRect& rect) {
+    CRect r = rect.Normalized();
+    r.IntersectRect(r, CRect(-1, -1, width() + 1, height() + 1));
+    if (!r.IsRectEmpty()) update(r.ToQRect());
+}
+
+void CPageLayoutWnd::InvalidateObject(CDrawObj* obj) {
+    if (!obj) return;
+    CRect r = obj->m_rcWindow.Normalized();
+    if (m_bEditing && IsSelected(obj)) r.InflateRect(4, 5, 5, 4);  // room for the handles
+    r.InflateRect(1, 1);
+    InvalidateRect(r);
+}
+
+void CPageLayoutWnd::OnUpdate(int hint, CDrawObj* object, const QList<CDrawObj*>* list) {
+    switch (hint) {
+    case 0: update(); break;
+    case 1: InvalidateObject(object); break;
+    case 2:
+    case 3: {
+        const bool isSelection = !list || list == &m_selection;
+        const QList<CDrawObj*> objects = list ? *list : m_selection;
+        for (CDrawObj* obj : objects) {
+            InvalidateObject(obj);
+            if (hint == 3 && !isSelection) m_selection.removeAll(obj);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+bool CPageLayoutWnd::IsSelected(const CDrawObj* obj) const {
+    return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
+}
+
+void CPageLayoutWnd::Deselect(CDrawObj* obj) {
+    if (m_selection.removeAll(obj)) InvalidateObject(obj);
+}
+
+void CPageLayoutWnd::ClearSelection() {
+    m_selection.clear();
+    update();
+}
+
+void CPageLayoutWnd::ClearPendingCommand() {
+    if (m_pPendingCommand && !m_pPendingCommand->IsClosed()) m_pPendingCommand->Close();
+    m_pPendingCommand = nullptr;
+}
+
+// ----------------------------------------------------------------- rendering
+
+void CPageLayoutWnd::StartRenderThread() { m_pRenderer->Start(); }
+
+void CPageLayoutWnd::StopRenderThread() { m_pRenderer->Stop(); }
+
+void CPageLayoutWnd::PauseRender() { m_pRenderer->Pause(); }
+
+void CPageLayoutWnd::ResumeRender() { m_pRenderer->Resume(); }
+
+void CPageLayoutWnd::RequestNextRender() { m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect()}); }
+
+void CPageLayoutWnd::OnRenderDone() {
+    bool resized = m_bResized != 0;
+    const std::optional<CRect> repaint = m_pRenderer->OnRenderDone(m_pDoc, {Geometry(), ClientRect()}, &resized);
+    m_bResized = resized ? 1 : 0;
+    if (repaint) {
+        CRect r = *repaint;
+        r.InflateRect(1, 1);
+        InvalidateRect(r);
+    }
+}
+
+void CPageLayoutWnd::InvalidateRenderCache(CQuillaneDoc* doc, bool drop) {
+    if (!doc) return;
+    CRenderWorker::InvalidateRenderCache(doc, drop);
+    update();
+}
+
+// ----------------------------------------------------------------- painting
+
+void CPageLayoutWnd::paintEvent(QPaintEvent* event) {
+    // Each frame is composed off screen and copied in one go.
+    QImage frame(size(), QImage::Format_RGB32);
+    if (frame.isNull()) return;
+    {
+        QPainter p(&frame);
+        p.setClipRect(event->rect());
+        OnDraw(&p);
+    }
+    QPainter out(this);
+    out.drawImage(event->rect(), frame, event->rect());
+}
+
+void CPageLayoutWnd::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CPageLayoutWnd::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // The current page's frame changes colour.
+    update();
+}
+
+void CPageLayoutWnd::wheelEvent(QWheelEvent* event) {
+    if (!m_pView) return QWidget::wheelEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_pView->OnMouseWheel(event->angleDelta().y(), CPoint(at.x(), at.y()));
+    event->accept();
+}
+
+void CPageLayoutWnd::OnDraw(QPainter* dc) {
+    const CRect client = ClientRect();
+    dc->fillRect(client.ToQRect(), Q(kColorBtnShadow));
+    CQuillaneDoc* doc = m_pDoc;
+    if (!doc) return;
+    // The rulers follow whatever moved the pages (scrolling by a tool, a
+    // change of the current page) before their lines are drawn here.
+    if (m_pView) m_pView->UpdateRulers();
+    CRect r;
+    for (int p = NextVisiblePageRect(&r, 0); p; p = NextVisiblePageRect(&r, p)) {
+        DrawPageSheet(dc, r, p);
+        DrawMarginMarks(dc, r, p);
+        DrawHeaderFooter(dc, doc, r, client, p);
+        doc->DrawPage(dc, this, p, r);
+        DrawRulerLines(dc, r, p);
+    }
+    PublishStatusTexts();
+}
+
+CRect CPageLayoutWnd::MarginRect(const CRect& r) const {
+    const double z = EffectiveZoom();
+    auto m = [z](float v) { return Trunc(z * double(v) + 0.5); };
+    CRect mg = r;
+    if (m_pDoc)
+        mg.DeflateRect(m(m_pDoc->m_margins.left), m(m_pDoc->m_margins.top), m(m_pDoc->m_margins.right),
+                       m(m_pDoc->m_margins.bottom));
+    return mg;
+}
+
+void CPageLayoutWnd::DrawPageSheet(QPainter* dc, const CRect& rIn, int page) const {
+    const CRect r = rIn.Normalized();
+    const double z = EffectiveZoom();
+    const double s = z * 8.0;
+    dc->save();
+    // Shadows below and to the right, dark at the sheet.
+    const CRect below(Trunc(r.left + s), r.bottom + 1, Trunc(r.right + s), Trunc(r.bottom + z * 10.0));
+    if (!below.IsRectEmpty()) {
+        QLinearGradient g(0, below.top, 0, below.bottom);
+        g.setColorAt(0, Q(kColorShadowDark));
+        g.setColorAt(1, Q(kColorBtnShadow));
+        dc->fillRect(below.ToQRect(), g);
+    }
+    const CRect right(r.right + 1, Trunc(r.top + z * 7.0), Trunc(r.right + s), Trunc(r.bottom + s));
+    if (!right.IsRectEmpty()) {
+        QLinearGradient g(right.left, 0, right.right, 0);
+        g.setColorAt(0, Q(kColorShadowDark));
+        g.setColorAt(1, Q(kColorBtnShadow));
+        dc->fillRect(right.ToQRect(), g);
+    }
+    FillRect(dc, r, Q(kColorSheetBorder));
+    // The printable area (unprintable margins are millimetres).
+    const CMarginsF& u = m_pDoc->m_printableMargins;
+    auto edge = [z](int e, double mm, int sign) { return Trunc(e + sign * z * mm * kPageUnitsPerMm + 0.5); };
+    const CRect printable(edge(r.left, u.left, 1), edge(r.top, u.top, 1), edge(r.right, u.right, -1),
+                          edge(r.bottom, u.bottom, -1));
+    FillRect(dc, printable, Qt::white);
+    // The frame: the current page stands out, more so with the focus.
+    dc->setBrush(Qt::NoBrush);
+    QPen pen;
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (page == m_pDoc->m_nCurrentPage) {
+        pen.setWidth(2);
+        pen.setColor(Q(hasFocus() ? kColorCurrentFocused : kColorCurrentUnfocused));
+        dc->setPen(pen);
+        // A 2-pixel outline just outside the sheet.
+        dc->drawRect(QRectF(r.left - 1.0, r.top - 1.0, r.Width() + 2.0, r.Height() + 2.0));
+    } else {
+        pen.setWidth(1);
+        pen.setColor(Q(kColorWindowFrame));
+        dc->setPen(pen);
+        dc->drawRect(QRect(r.left - 1, r.top - 1, r.Width() + 1, r.Height() + 1));
+    }
+    dc->restore();
+}
+
+void CPageLayoutWnd::DrawMarginMarks(QPainter* dc, const CRect& rIn, int page) const {
+    const CRect r = rIn.Normalized();
+    const CRect m = MarginRect(r);
+    const int len = Trunc(40.0 * EffectiveZoom() + 0.5);
+    const bool current = page == m_pDoc->m_nCurrentPage;
+    const CPageRuler* h = Ruler(true);
+    const CPageRuler* v = Ruler(false);
+    const bool top = !current || !v || v->Marker(1).hidden;
+    const bool bottom = !current || !v || v->Marker(2).hidden;
+    const bool left = !current || !h || h->Marker(1).hidden;
+    const bool right = !current || !h || h->Marker(2).hidden;
+    dc->save();
+    dc->setPen(QPen(Q(kColorBtnFace), 0));
+    auto hline = [&](int y, int x0, int x1) { dc->drawLine(x0, y, x1, y); };
+    auto vline = [&](int x, int y0, int y1) { dc->drawLine(x, y0, x, y1); };
+    // Each corner: one line outward along each edge, stopped at the sheet.
+    if (top) {
+        hline(m.top, m.left, std::max(r.left, m.left - len));
+        hline(m.top, m.right, std::min(r.right, m.right + len));
+    }
+    if (bottom) {
+        hline(m.bottom, m.left, std::max(r.left, m.left - len));
+        hline(m.bottom, m.right, std::min(r.right, m.right + len));
+    }
+    if (left) {
+        vline(m.left, m.top, std::max(r.top, m.top - len));
+        vline(m.left, m.bottom, std::min(r.bottom, m.bottom + len));
+    }
+    if (right) {
+        vline(m.right, m.top, std::max(r.top, m.top - len));
+        vline(m.right, m.bottom, std::min(r.bottom, m.bottom + len));
+    }
+    dc->restore();
+}
+
+const CPageRuler* CPageLayoutWnd::Ruler(bool horizontal) const {
+    if (!m_pView) return nullptr;
+    return horizontal ? m_pView->GetHorzRuler() : m_pView->GetVertRuler();
+}
+
+void CPageLayoutWnd::DrawRulerLines(QPainter* dc, const CRect& rIn, int page) const {
+    const CRect r = rIn.Normalized();
+    const CRect mg = MarginRect(r);
+    const CRect client = ClientRect();
+    const bool current = page == m_pDoc->m_nCurrentPage;
+    QPen resting(Q(kColorBtnFace), 0, Qt::DotLine);
+    QPen dragged(Q(kColorBtnText), 0, Qt::DotLine);
+    dc->save();
+    for (int horizontal = 1; horizontal >= 0; --horizontal) {
+        const CPageRuler* ruler = Ruler(horizontal != 0);
+        if (!ruler) continue;
+        // A line across the page (resting) or across the whole window
+        // (dragged) at a position along the ruler.
+        auto line = [&](int at, bool drag) {
+            dc->setPen(drag ? dragged : resting);
+            if (horizontal)
+                dc->drawLine(at, drag ? client.top : r.top, at, drag ? client.bottom : r.bottom);
+            else
+                dc->drawLine(drag ? client.left : r.left, at, drag ? client.right : r.right, at);
+        };
+        for (int i = 1; i <= 2; ++i) {
+            const RulerMarker& mk = ruler->Marker(i);
+            if (mk.hidden) continue;
+            const int at = horizontal ? (i == 1 ? mk.line.right : mk.line.left)
+                                      : (i == 1 ? mk.line.bottom : mk.line.top);
+            if (ruler->DraggedMarker() == &mk) {
+                if (current) {
+                    const int edge = horizontal ? (i == 1 ? mg.left : mg.right) : (i == 1 ? mg.top : mg.bottom);
+                    line(edge, false);
+                }
+                line(at, true);
+            } else if (current) {
+                line(at, false);
+            }
+        }
+        for (const auto& guide : ruler->Guides()) {
+            if (guide->hidden) continue;
+            const int at = horizontal ? guide->handle.left + 4 : guide->handle.bottom - 4;
+            if (ruler->DraggedGuide() == guide.get())
+                line(at, true);
+            else if (current)
+                line(at, false);
+        }
+    }
+    dc->restore();
+}
+
+// ----------------------------------------------------------------- header and footer
+
+CRect CPageLayoutWnd::HeaderRect(const CQuillaneDoc& doc, float zoom) {
+    const double z = zoom;
+    return CRect(Trunc(z * doc.m_margins.left), Trunc(z * doc.m_fHeaderOffset),
+                 Trunc((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
+                 Trunc(z * (double(doc.m_fHeaderHeight) + double(doc.m_fHeaderOffset))));
+}
+
+CRect CPageLayoutWnd::FooterRect(const CQuillaneDoc& doc, float zoom) {
+    const double z = zoom;
+    const double H = doc.m_fPageHeight;
+    return CRect(Trunc(z * doc.m_margins.left),
+                 Trunc((double(Trunc(H)) - doc.m_fFooterOffset - doc.m_fFooterHeight) * z),
+                 Trunc((double(doc.m_fPageWidth) - doc.m_margins.right) * z), Trunc((H - doc.m_fFooterOffset) * z));
+}
+
+void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect page, CRect, int pageNumber) {
+    if (!doc) return;
+    DrawHeaderFooter(dc, *doc, page, pageNumber, EffectiveZoom());
+}
+
+void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom) {
+    if (!dc) return;
+    const bool printing = IsPrinting(dc);
+    const float z = printing ? 1.0f : (zoom == -1.0f ? 1.0f : zoom);
+    struct Block {
+        CHeaderFooterText& text;
+        CRect rect;
+    } blocks[] = {{doc.m_header, HeaderRect(doc, z)}, {doc.m_footer, FooterRect(doc, z)}};
+    for (Block& b : blocks) {
+        b.rect.OffsetRect(page.left, page.top);
+        b.rect.IntersectRect(b.rect, page);
+        dc->save();
+        DrawHeaderFooterText(dc, b.rect, b.text, pageNumber, doc.m_nPageCount, z);
+        const int width = HeaderFooterPenWidth(doc, b.text.m_nFrameWidth, printing);
+        const bool penMade = CDrawRect::SelectFramePen(dc, b.text.m_nFrameStyle, b.text.m_crFrame, width);
+        if (penMade && !b.rect.IsRectEmpty()) CDrawRect::DrawFrameSides(dc, b.rect, b.text.m_nFrameSides);
+        dc->restore();
+        // A border pen that cannot be made ends the drawing of this page.
+        if (!penMade) break;
+    }
+}
+
+int CPageLayoutWnd::HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing) {
+    return printing && doc.m_nPrintMode == 1 ? blockWidth * (doc.m_nLogPixelsY / 100) : blockWidth;
+}
+
+void CPageLayoutWnd::DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber,
+                                          int pageCount, float zoom) {
+    block.m_fields[8] = {QStringLiteral("#tp"), QString::number(pageCount)};
+    block.m_fields[9] = {QStringLiteral("#pn"), QString::number(pageNumber)};
+    const std::vector<RtfFieldToken> tokens(block.m_fields.begin(), block.m_fields.end());
+    block.m_strRenderedRtf = ScaleRtfFontSizes(ReplaceRtfFieldTokens(block.m_strRtf, tokens), zoom);
+    if (!dc || rect.IsRectEmpty()) return;
+    RichTextBoxStyle style;
+    style.textAlign = block.m_nAlign & (TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM);
+    style.background = block.m_crBack;
+    style.alignOnlyWhenShorter = true;
+    DrawRichTextBox(dc, rect, block.m_strRenderedRtf, style);
+}
+
+// ----------------------------------------------------------------- status texts
+
+QString CPageLayoutWnd::ImageSizeText(double width, double height, int bpp, long xdpi) {
+    const long long c = bpp >= 62 ? (1LL << 62) : (1LL << std::max(bpp, 0));
+    QString colours;
+    if (c < 1024)
+        colours = QString::asprintf("%lld", c);
+    else if (c < 1048576)
+        colours = QString::asprintf("%lldK", c >> 10);
+    else
+        colours = QString::asprintf("%lldM", c >> 20);
+    const QString size = QString::asprintf("(%.0fx%.0fx", width, height) + colours + QLatin1Char(')');
+    const double d = xdpi <= 1 ? 72.0 : double(xdpi);
+    return size + QString::asprintf(" (%.1f,%.1f mm)", width / d * 25.4, height / d * 25.4);
+}
+
+CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
+    StatusTexts s;
+    if (!m_pDoc) return s;
+    if (const CPageLayout* rec = m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage)) s.arrangeMode = rec->m_nArrangeMode;
+    if (m_selection.size() == 1) {
+        const CDrawObj* obj = m_selection.front();
+        const CFloatRect& f = obj->m_rcfPage;
+        s.position = QString::asprintf("(%.1f,%.1f mm) (%.1f,%.1f mm)", f.left * kMmPerPageUnit, f.top * kMmPerPageUnit,
+                                       (f.right - f.left) * kMmPerPageUnit, (f.bottom - f.top) * kMmPerPageUnit);
+        if (const auto* picture = dynamic_cast<const CDrawImage*>(obj)) {
+            CRenderLock lock(g_renderMutex);
+            if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid())
+                s.size = ImageSizeText(img->GetWidth(), img->GetHeight(), int(img->GetBpp()), img->GetXDPI());
+        }
+    } else {
+        s.position =
+            QStringLiteral("Total:[%1] Selected:[%2]").arg(m_pDoc->GetObjects().size()).arg(m_selection.size());
+        s.size = m_pDoc->m_strPaperName;
+    }
+    return s;
+}
+
+void CPageLayoutWnd::PublishStatusTexts() {
+    const StatusTexts s = ComputeStatusTexts();
+    const bool all = !m_bStatusPublished;
+    if (all || s.arrangeMode != m_lastStatus.arrangeMode) emit statusIconChanged(s.arrangeMode);
+    if (all || s.position != m_lastStatus.position) emit imagePositionTextChanged(s.position);
+    if (all || s.size != m_lastStatus.size) emit imageSizeTextChanged(s.size);
+    m_lastStatus = s;
+    m_bStatusPublished = true;
+}
+
+}  // namespace quillane

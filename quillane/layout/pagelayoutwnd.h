@@ -1,0 +1,177 @@
+#pragma once
+// The page layout window: the editing surface of the page view. It shows all
+// pages of the layout as white sheets in rows on a grey background at the
+// view's zoom, with their margins, header, footer and objects, composed off
+// screen and copied in one go. Pictures are drawn from renderings that a
+// background worker builds at the shown size, visible pages first.
+//
+// The view writes the zoom, the document the scroll offsets and pages per
+// row; the window only reads them.
+
+#include "quillane/document/pagewindow.h"
+#include "quillane/render/pagegeometry.h"
+
+#include <QList>
+#include <QString>
+#include <QTransform>
+#include <QWidget>
+
+#include <memory>
+
+class QTimer;
+
+namespace quillane {
+
+class CDrawObj;
+class CPageRuler;
+class CQuillaneDoc;
+class CQuillaneView;
+class CRenderWorker;
+class CUndoCommand;
+struct CHeaderFooterText;
+struct CPageLayout;
+
+class CPageLayoutWnd : public QWidget, public IPageWindow {
+    Q_OBJECT
+public:
+    static constexpr int kControlId = 1111;
+    static constexpr int kRenderTimerMs = 500;
+
+    // The window of `view` (which may be null in tests that use the window
+    // alone); the document is the view's, or the one given later.
+    explicit CPageLayoutWnd(CQuillaneView* view, QWidget* parent = nullptr);
+    ~CPageLayoutWnd() override;
+
+    void SetDocument(CQuillaneDoc* doc) { m_pDoc = doc; }
+    CQuillaneDoc* GetLayoutDoc() const { return m_pDoc; }
+    CQuillaneView* GetParentView() const { return m_pView; }
+
+    // --- IPageWindow ---------------------------------------------------------
+    float GetZoom() const override { return m_fZoom; }
+    int FindPageForRect(const CRect& rect, CRect* pageRect) const override;
+    int PageFromPoint(const CPoint& pt, CRect* pageRect) const override;
+    void InvalidateObj(CDrawObj* obj) override { InvalidateObject(obj); }
+    void InvalidateRect(const CRect& rect) override;
+    void InvalidateAll() override { update(); }
+    bool HasFocus() const override { return hasFocus(); }
+    bool IsEditingEnabled() const override { return m_bEditing != 0; }
+    bool IsSelected(const CDrawObj* obj) const override;
+    void Deselect(CDrawObj* obj) override;
+    void ClearSelection() override;
+    void ClearPendingCommand() override;
+    void PauseRender() override;
+    void ResumeRender() override;
+    bool IsAutoArrange() const override { return m_bAutoArrange != 0; }
+    int GetRenderMode() const override { return m_nRenderMode; }
+
+    // --- page geometry (client coordinates, pages from 1, 0 = none) ----------
+    void SetZoom(float zoom) { m_fZoom = zoom; }
+    CPageGeometry Geometry() const;
+    CRect ClientRect() const { return CRect(0, 0, width(), height()); }
+    int GetPageTop(int page) const;
+    CRect GetPageRect(int page) const;
+    int NextVisiblePageRect(CRect* out, int previous) const;
+    bool IsPageVisible(int page) const;
+    bool GetVisiblePageRect(CRect* out, int* page) const {
+        return Geometry().GetVisiblePageRect(out, ClientRect(), page);
+    }
+    int PageFromPoint(int x, int y) const;
+    int FindPageForRect(CRect* rect) const;
+    // The record of the page, else the last record, null without records.
+    CPageLayout* GetPageLayout(int page) const;
+
+    // Client pixels to page units (and back): a pure scale by the zoom, kept
+    // in floating point, so any zoom on any page size maps exactly.
+    QTransform ClientToDocTransform() const;
+    QPointF ClientToDoc(const QPointF& pt) const { return ClientToDocTransform().map(pt); }
+    CRect ClientToDocRect(const CRect& rect) const;
+
+    void InvalidateObject(CDrawObj* obj);
+    // What a change asks to repaint: hint 0 the whole window, 1 one object,
+    // 2 the objects of `list` (the selection when null), 3 the same and they
+    // leave the selection (unless `list` is the selection itself).
+    void OnUpdate(int hint, CDrawObj* object, const QList<CDrawObj*>* list = nullptr);
+
+    // --- painting -------------------------------------------------------------
+    // One frame of the client area onto `dc`.
+    void OnDraw(QPainter* dc);
+    // Header and footer of one page whose rectangle in dc is `page`.
+    void DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect page, CRect client, int pageNumber);
+    // The same without a window: on a printer the zoom counts as 1.0 and in
+    // print mode 1 the border width is scaled by the printer's resolution.
+    static void DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom);
+    // Width of a header or footer frame pen: on a printer in print mode 1
+    // the block's width is in hundredths of an inch.
+    static int HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing);
+    // One block's text into rect (fields filled in, sizes scaled by the zoom,
+    // vertical alignment when the text is shorter than the rect); the text as
+    // drawn is kept in the block.
+    static void DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber, int pageCount,
+                                     float zoom);
+    // The header and footer rectangles of a page at (0, 0), unclipped.
+    static CRect HeaderRect(const CQuillaneDoc& doc, float zoom);
+    static CRect FooterRect(const CQuillaneDoc& doc, float zoom);
+
+    // --- status texts -------------------------------------------------------------
+    struct StatusTexts {
+        int arrangeMode = -1;  // of the current page's layout record, -1 without
+        QString position;
+        QString size;
+    };
+    StatusTexts ComputeStatusTexts() const;
+    // "(1600x1200x16M) (564.4,423.3 mm)" of a picture's size, depth and
+    // horizontal resolution (72 when 1 or less).
+    static QString ImageSizeText(double width, double height, int bpp, long xdpi);
+
+    // --- background rendering ------------------------------------------------------
+    void StartRenderThread();
+    void StopRenderThread();
+    void RequestNextRender();
+    void OnRenderDone();
+    // With drop, every picture loses its rendering and rendered flag and
+    // every text box its cached rendering; then the window is repainted.
+    void InvalidateRenderCache(CQuillaneDoc* doc, bool drop);
+    CRenderWorker& RenderWorker() { return *m_pRenderer; }
+
+    // Fields that the view, the tools and the commands read and write.
+    float m_fZoom = 1.0f;
+    int m_bButtonReleased = 1;
+    int m_bResized = 0;
+    int m_bAutoArrange = 1;
+    int m_nRenderMode = 1;
+    int m_bGrid = 1;
+    int m_bEditing = 1;
+    int m_nHeaderState = 0;
+    int m_nFooterState = 0;
+    QList<CDrawObj*> m_selection;               // not owned, the first is the first selected
+    CUndoCommand* m_pPendingCommand = nullptr;  // owned by the undo stack once done
+
+signals:
+    void statusIconChanged(int arrangeMode);
+    void imagePositionTextChanged(const QString& text);
+    void imageSizeTextChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The wheel scrolls the view.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void DrawPageSheet(QPainter* dc, const CRect& r, int page) const;
+    void DrawMarginMarks(QPainter* dc, const CRect& r, int page) const;
+    void DrawRulerLines(QPainter* dc, const CRect& r, int page) const;
+    CRect MarginRect(const CRect& r) const;
+    const CPageRuler* Ruler(bool horizontal) const;
+    void PublishStatusTexts();
+
+    CQuillaneView* m_pView;
+    CQuillaneDoc* m_pDoc = nullptr;
+    std::unique_ptr<CRenderWorker> m_pRenderer;
+    QTimer* m_pRenderTimer;
+    StatusTexts m_lastStatus;
+    bool m_bStatusPublished = false;
+};
+
+}  // namespace quillane

@@ -1,0 +1,287 @@
+#include "quillane/layout/quillaneview.h"
+
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pageruler.h"
+#include "quillane/layout/syscolors.h"
+#include "quillane/render/pagegeometry.h"
+
+#include <QFileDialog>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
+
+}  // namespace
+
+CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_pVScroll(new QScrollBar(Qt::Vertical, this)),
+      m_pHScroll(new QScrollBar(Qt::Horizontal, this)),
+      m_pHorzRuler(new CPageRuler(1, this, this)),
+      m_pVertRuler(new CPageRuler(0, this, this)),
+      m_pLayoutWnd(new CPageLayoutWnd(this, this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pLayoutWnd->setObjectName(QStringLiteral("pageLayoutWindow"));
+    m_pVScroll->setSingleStep(kVScrollLine);
+    m_pHScroll->setSingleStep(kHScrollLine);
+    m_pHScroll->hide();
+    connect(m_pVScroll, &QScrollBar::valueChanged, this, &CQuillaneView::OnVScroll);
+    connect(m_pHScroll, &QScrollBar::valueChanged, this, &CQuillaneView::OnHScroll);
+    setFocusProxy(m_pLayoutWnd);
+    m_doc.SetView(this);
+}
+
+CQuillaneView::~CQuillaneView() {
+    if (m_doc.GetView() == this) m_doc.SetView(nullptr);
+    // The layout window goes first: its render thread is stopped and joined
+    // while the document and the rulers it reads still exist.
+    delete m_pLayoutWnd;
+    m_pLayoutWnd = nullptr;
+}
+
+IPageWindow* CQuillaneView::GetPageWindow() { return m_pLayoutWnd; }
+
+void CQuillaneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_doc.m_nStoredZoomMode != -1) m_nZoomMode = m_doc.m_nStoredZoomMode;
+    m_pLayoutWnd->m_bResized = 1;
+    RecalcPageLayout(true);
+}
+
+void CQuillaneView::RecalcPageLayout(bool flush) {
+    const int CW = width(), CH = height();
+    const int R = m_nRulerThickness, S = m_nScrollBarThickness;
+    m_pHorzRuler->setGeometry(R, 0, std::max(CW - S - R, 0), R);
+    int B = CH;
+    const int wndWidth = CW - S - R;
+    if (m_nZoomMode == ZOOM_ACTUAL_WIDTH && wndWidth < int(m_doc.m_fPageWidth) + 40) {
+        m_pHScroll->setGeometry(0, CH - S, std::max(CW - S, 0), S);
+        m_pHScroll->show();
+        B = CH - S;
+    } else {
+        m_pHScroll->hide();
+    }
+    m_pVScroll->setGeometry(CW - S, 0, S, std::max(B, 0));
+    m_pVertRuler->setGeometry(0, R, R, std::max(B - R, 0));
+    m_pLayoutWnd->setGeometry(R, R, std::max(wndWidth, 0), std::max(B - R, 0));
+    m_pHorzRuler->setVisible(R > 0);
+    m_pVertRuler->setVisible(R > 0);
+
+    const int cw = m_pLayoutWnd->width(), ch = m_pLayoutWnd->height();
+    const int n = std::max(m_doc.m_nPagesPerRow, 1);
+    const double W = m_doc.m_fPageWidth, H = m_doc.m_fPageHeight;
+    const double TW = n * W + 20.0 * (n + 1);
+    float& zoom = m_pLayoutWnd->m_fZoom;
+    switch (m_nZoomMode) {
+    case ZOOM_FIT_PAGE: {
+        zoom = float(ch / (H + 40.0));
+        const double offset = (cw - double(zoom) * TW) / 2.0;
+        if (offset < 0) {
+            zoom = float(cw / TW);
+            m_doc.m_fHOffset = 0;
+        } else {
+            m_doc.m_fHOffset = float(offset);
+        }
+        break;
+    }
+    case ZOOM_ACTUAL_WIDTH: {
+        zoom = -1.0f;
+        m_nHExtent = int(W) + 40 - cw;
+        if (m_nHExtent <= 0) {
+            m_doc.m_fHOffset = float(-m_nHExtent / 2);
+        } else {
+            m_nHUnit = 1;
+            const QSignalBlocker block(m_pHScroll);
+            m_pHScroll->setRange(0, m_nHExtent + 1);
+            m_pHScroll->setPageStep(400);
+            m_doc.m_fHOffset = -float(std::min(std::max(m_pHScroll->value() * m_nHUnit, 0), m_nHExtent));
+        }
+        break;
+    }
+    case ZOOM_FIT_WIDTH:
+    case ZOOM_TWO_PAGES:
+    case ZOOM_THREE_PAGES:
+    case ZOOM_FOUR_PAGES:
+        zoom = float(cw / TW);
+        m_doc.m_fHOffset = 0;
+        break;
+    default: break;  // an unknown mode keeps zoom and offset
+    }
+    UpdateRulers();
+
+    CPageGeometry g = CPageGeometry::FromDocument(m_doc, zoom);
+    m_nVExtent = std::max(g.ContentHeight() - ch, 0);
+    m_nVUnit = VerticalUnitFor(m_nVExtent);
+    {
+        const QSignalBlocker block(m_pVScroll);
+        m_pVScroll->setRange(0, VerticalLimitFor(m_nVExtent, m_nVUnit));
+        m_pVScroll->setPageStep(1000);
+        m_doc.m_nVScroll = std::min(std::max(m_pVScroll->value() * m_nVUnit, 0), m_nVExtent);
+    }
+    m_pLayoutWnd->update();
+    m_pLayoutWnd->InvalidateRenderCache(&m_doc, flush);
+    update();
+}
+
+void CQuillaneView::UpdateRulers() {
+    const float z = m_pLayoutWnd->EffectiveZoom();
+    m_pHorzRuler->m_fZoom = z;
+    m_pVertRuler->m_fZoom = z;
+    const CRect page = m_pLayoutWnd->GetPageRect(m_doc.m_nCurrentPage);
+    if (m_doc.m_nCurrentPage != 0) {
+        m_pHorzRuler->m_nPageStart = page.left;
+        m_pHorzRuler->m_nPageEnd = page.right;
+        m_pVertRuler->m_nPageStart = page.top;
+        m_pVertRuler->m_nPageEnd = page.bottom;
+    } else {
+        m_pVertRuler->m_nPageStart = m_pVertRuler->m_nPageEnd = 0;
+    }
+    m_pHorzRuler->Marker(1).position = m_doc.m_rulerMarkers.left;
+    m_pHorzRuler->Marker(2).position = m_doc.m_rulerMarkers.right;
+    m_pVertRuler->Marker(1).position = m_doc.m_rulerMarkers.top;
+    m_pVertRuler->Marker(2).position = m_doc.m_rulerMarkers.bottom;
+    m_pHorzRuler->LayoutMarkers();
+    m_pVertRuler->LayoutMarkers();
+    m_pHorzRuler->update();
+    m_pVertRuler->update();
+}
+
+void CQuillaneView::SetVerticalPosition(int position) {
+    const QSignalBlocker block(m_pVScroll);
+    m_pVScroll->setValue(position);
+}
+
+void CQuillaneView::OnVScroll(int position) {
+    m_doc.m_nVScroll = std::min(std::max(position * m_nVUnit, 0), m_nVExtent);
+    m_pLayoutWnd->update();
+    UpdateRulers();
+}
+
+void CQuillaneView::OnHScroll(int position) {
+    m_doc.m_fHOffset = -float(std::min(std::max(position * m_nHUnit, 0), m_nHExtent));
+    m_pLayoutWnd->update();
+    const CRect page = m_pLayoutWnd->GetPageRect(m_doc.m_nCurrentPage);
+    m_pHorzRuler->m_nPageStart = page.left;
+    m_pHorzRuler->m_nPageEnd = page.right;
+    m_pHorzRuler->LayoutMarkers();
+    m_pHorzRuler->update();
+}
+
+void CQuillaneView::ScrollByPages(int count, int target) {
+    const int limit = m_pVScroll->maximum();
+    int d, position;
+    if (target == 0) {
+        d = count * m_pLayoutWnd->height() + m_doc.m_nVScroll;
+        position = std::clamp(Trunc(double(d) / m_nVUnit + 0.5), 0, limit);
+    } else if (target == 1) {
+        d = 0;
+        position = 0;
+    } else {
+        d = m_nVExtent;
+        position = limit;
+    }
+    m_doc.m_nVScroll = std::min(std::max(d, 0), m_nVExtent);
+    SetVerticalPosition(position);
+    m_pLayoutWnd->update();
+    UpdateRulers();
+}
+
+void CQuillaneView::wheelEvent(QWheelEvent* event) {
+    const QPoint at = m_pLayoutWnd->mapFrom(this, event->position().toPoint());
+    OnMouseWheel(event->angleDelta().y(), CPoint(at.x(), at.y()));
+    event->accept();
+}
+
+void CQuillaneView::OnMouseWheel(int delta, const CPoint& wndPoint) {
+    const int position = std::max(m_pVScroll->value() + (delta > 0 ? -kWheelStep : kWheelStep), 0);
+    SetVerticalPosition(position);
+    m_doc.m_nVScroll = std::min(std::max(m_pVScroll->value() * m_nVUnit, 0), m_nVExtent);
+    UpdateRulers();
+    emit positionTextChanged(PositionText(wndPoint));
+    m_pLayoutWnd->update();
+}
+
+QString CQuillaneView::PositionText(const CPoint& pt) const {
+    CRect probe(pt.x, pt.y, pt.x + 1, pt.y + 1);
+    const int page = m_pLayoutWnd->FindPageForRect(&probe);
+    if (!page) return QString();
+    const QPointF doc = m_pLayoutWnd->ClientToDoc(QPointF(pt.x - probe.left, pt.y - probe.top));
+    return QString::asprintf("(%.1f,%.1f) mm (%d/%d) page", doc.x() * kMmPerPageUnit, doc.y() * kMmPerPageUnit, page,
+                             m_doc.m_nPageCount);
+}
+
+void CQuillaneView::paintEvent(QPaintEvent*) {
+    // Only the squares the children leave free: top left between the rulers
+    // and the corner between the scroll bars.
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(kColorBtnFace));
+}
+
+void CQuillaneView::SetRulerThickness(int thickness) {
+    m_nRulerThickness = std::max(thickness, 0);
+    RecalcPageLayout(true);
+}
+
+void CQuillaneView::SetViewMode(int mode) {
+    static const int kPerRow[] = {1, 1, 1, 2, 3, 4};
+    if (mode < 0 || mode > 5) return;
+    m_pLayoutWnd->PauseRender();
+    m_doc.m_nPagesPerRow = kPerRow[mode];
+    m_nZoomMode = mode;
+    if (mode == ZOOM_ACTUAL_WIDTH) m_doc.m_fHOffset = 0;
+    m_pLayoutWnd->ResumeRender();
+    RecalcPageLayout(true);
+}
+
+bool CQuillaneView::OnCmdMsg(int id) {
+    // The layout window is offered every command first (it has none of its
+    // own yet); the view-mode commands are the document's.
+    switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        // Every print command takes the program's one printing road.
+        m_doc.OnPrintLayout();
+        return true;
+    default: return false;
+    }
+}
+
+void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker) {
+    m_pLayoutWnd->ClearPendingCommand();
+    const float position = ruler.Marker(marker).position;
+    if (ruler.IsHorizontal())
+        (marker == 1 ? m_doc.m_margins.left : m_doc.m_margins.right) = position;
+    else
+        (marker == 1 ? m_doc.m_margins.top : m_doc.m_margins.bottom) = position;
+    // The pages are arranged again into their cells once the document's
+    // arrangement is there; until then the margin change alone is applied.
+    m_doc.SetModifiedFlag(true);
+    m_pLayoutWnd->update();
+}
+
+void CQuillaneView::ShowPageOptions(CQuillaneDoc&) { emit pageOptionsRequested(); }
+
+void CQuillaneView::ShowHeaderFooter(CQuillaneDoc&, int header) { emit headerFooterRequested(header); }
+
+void CQuillaneView::PrintLayout(CQuillaneDoc&) { emit printRequested(); }
+
+std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposedName, tr("Quillane Layout (*.qlx)"));
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+}  // namespace quillane

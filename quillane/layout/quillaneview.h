@@ -1,0 +1,142 @@
+#pragma once
+// The page view: the right-hand pane of the main window. It draws nothing of
+// the pages itself; it places its five children (two scroll bars, two rulers
+// and the page layout window), turns the zoom mode into a zoom factor, owns
+// the scroll ranges and writes the scroll offsets the page layout window
+// draws with, and keeps the rulers in step with the current page.
+
+#include "quillane/document/documentview.h"
+
+#include "platform/geometry/geometry.h"
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace quillane {
+
+class CPageLayoutWnd;
+class CPageRuler;
+class CQuillaneDoc;
+
+class CQuillaneView : public QWidget, public IDocumentView {
+    Q_OBJECT
+public:
+    enum ZoomMode {
+        ZOOM_FIT_WIDTH = 0,
+        ZOOM_FIT_PAGE = 1,
+        ZOOM_ACTUAL_WIDTH = 2,
+        ZOOM_TWO_PAGES = 3,
+        ZOOM_THREE_PAGES = 4,
+        ZOOM_FOUR_PAGES = 5
+    };
+    // Commands of the view menu and the framework's print commands.
+    enum {
+        ID_VIEW_FIT_WIDTH = 32793,
+        ID_VIEW_FIT_PAGE = 32794,
+        ID_VIEW_TWO_PAGES = 32795,
+        ID_VIEW_THREE_PAGES = 32796,
+        ID_VIEW_FOUR_PAGES = 32797,
+        ID_VIEW_ACTUAL_WIDTH = 32798,
+        ID_FILE_PRINT = 57607,
+        ID_FILE_PRINT_DIRECT = 57608,
+        ID_FILE_PRINT_PREVIEW = 57609
+    };
+    static constexpr int kRulerThickness = 16;
+    static constexpr int kScrollBarThickness = 16;
+    static constexpr int kVScrollLine = 10;
+    static constexpr int kHScrollLine = 5;
+    static constexpr int kWheelStep = 80;
+
+    // Registers itself as the document's view; the document must outlive
+    // the view.
+    explicit CQuillaneView(quillane::CQuillaneDoc& doc, QWidget* parent = nullptr);
+    ~CQuillaneView() override;
+
+    CQuillaneDoc& GetDocument() const { return m_doc; }
+    CPageLayoutWnd* GetLayoutWnd() const { return m_pLayoutWnd; }
+    CPageRuler* GetHorzRuler() const { return m_pHorzRuler; }
+    CPageRuler* GetVertRuler() const { return m_pVertRuler; }
+    QScrollBar* GetVertScrollBar() const { return m_pVScroll; }
+    QScrollBar* GetHorzScrollBar() const { return m_pHScroll; }
+
+    // --- IDocumentView -------------------------------------------------------------
+    IPageWindow* GetPageWindow() override;
+    int GetZoomMode() const override { return m_nZoomMode; }
+    void SetZoomMode(int mode) override { m_nZoomMode = mode; }
+    void RecalcPageLayout(bool flush) override;
+    void UpdateRulers() override;
+    void ShowPageOptions(CQuillaneDoc& doc) override;
+    void ShowHeaderFooter(CQuillaneDoc& doc, int header) override;
+    void PrintLayout(CQuillaneDoc& doc) override;
+    std::optional<QString> PromptSaveFileName(const QString& proposedName) override;
+
+    // The view-mode commands: renders paused around the change of pages per
+    // row and zoom mode, then the layout recomputed with flushing.
+    void SetViewMode(int mode);
+    // Count window heights (target 0), the top (1) or the bottom (other).
+    void ScrollByPages(int count, int target);
+    // 16 shows the rulers, 0 hides them.
+    int GetRulerThickness() const { return m_nRulerThickness; }
+    void SetRulerThickness(int thickness);
+    // Offers a command to the page layout window first, then handles the
+    // view's own; false when neither does.
+    bool OnCmdMsg(int id);
+
+    // The end of a margin marker drag: the document's page margin of that
+    // side takes the marker's position, the pages are arranged again when
+    // the window arranges automatically, and the document is modified.
+    void ApplyRulerMargin(const CPageRuler& ruler, int marker);
+
+    // Scroll state (pixels; the units are pixels per scroll-bar position).
+    int VerticalExtent() const { return m_nVExtent; }
+    int HorizontalExtent() const { return m_nHExtent; }
+    int VerticalUnit() const { return m_nVUnit; }
+    // The unit and the scroll-bar limit for a vertical extent: the range
+    // stays within 32,767 positions.
+    static int VerticalUnitFor(int extent) { return extent / 32767 + 1; }
+    static int VerticalLimitFor(int extent, int unit) { return (extent + unit - 1) / unit + 1; }
+
+    // One wheel step (whatever the size of the turn) up for a positive
+    // delta, down otherwise; the position text for the cursor at `wndPoint`
+    // of the page layout window.
+    void OnMouseWheel(int delta, const CPoint& wndPoint);
+
+    // "(%.1f,%.1f) mm (%d/%d) page" of a point of the layout window, or
+    // empty off the pages.
+    QString PositionText(const CPoint& wndPoint) const;
+
+signals:
+    // The main window's position pane.
+    void positionTextChanged(const QString& text);
+    // The page dialogs and printing, which the main window provides.
+    void pageOptionsRequested();
+    void headerFooterRequested(int header);
+    void printRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void OnVScroll(int position);
+    void OnHScroll(int position);
+    void SetVerticalPosition(int position);
+
+    CQuillaneDoc& m_doc;
+    QScrollBar* m_pVScroll;
+    QScrollBar* m_pHScroll;
+    CPageRuler* m_pHorzRuler;
+    CPageRuler* m_pVertRuler;
+    CPageLayoutWnd* m_pLayoutWnd;
+    int m_nVExtent = 0;
+    int m_nHExtent = 0;
+    int m_nVUnit = 1;
+    int m_nHUnit = 1;
+    int m_nZoomMode = 0;
+    int m_nRulerThickness = kRulerThickness;
+    int m_nScrollBarThickness = kScrollBarThickness;
+};
+
+}  // namespace quillane

@@ -1,0 +1,129 @@
+#include "quillane/render/pagegeometry.h"
+
+#include "quillane/document/quillanedoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+// Truncation toward zero of a sum formed in double precision; big layouts
+// at high zooms stay exact far beyond the 16-bit extents of old drawing
+// systems.
+int Trunc(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+
+}  // namespace
+
+CPageGeometry CPageGeometry::FromDocument(const CQuillaneDoc& doc, float zoom) {
+    CPageGeometry g;
+    g.pageCount = doc.m_nPageCount;
+    g.perRow = doc.m_nPagesPerRow;
+    g.pageWidth = doc.m_fPageWidth;
+    g.pageHeight = doc.m_fPageHeight;
+    g.zoom = zoom;
+    g.vScroll = doc.m_nVScroll;
+    g.hOffset = doc.m_fHOffset;
+    return g;
+}
+
+long long CPageGeometry::UnscaledTop(int page) const {
+    const int n = PerRow();
+    const long long q = page / n, r = page % n;
+    const double H = pageHeight;
+    if (r != 0) return (long long)(double(q) * H + 20.0 * double(q) + 20.0);
+    return (long long)(double(q - 1) * H + 20.0 * double(q));
+}
+
+long long CPageGeometry::UnscaledLeft(int page) const {
+    const int n = PerRow();
+    const long long r = page % n;
+    const double W = pageWidth;
+    if (r != 0) return (long long)(double(r - 1) * W + 20.0 * double(r));
+    return (long long)(double(n - 1) * W + 20.0 * double(n));
+}
+
+int CPageGeometry::GetPageTop(int page) const { return Trunc(double(EffectiveZoom()) * double(UnscaledTop(page))); }
+
+CRect CPageGeometry::GetPageRect(int page) const {
+    const double z = EffectiveZoom();
+    const int topZ = Trunc(z * double(UnscaledTop(page)));
+    const int leftZ = Trunc(z * double(UnscaledLeft(page)));
+    const int left = Trunc(double(leftZ) + double(hOffset));
+    const int top = topZ - vScroll;
+    return CRect(left, top, left + Trunc(z * double(pageWidth)), top + Trunc(z * double(pageHeight)));
+}
+
+int CPageGeometry::NextVisiblePageRect(CRect* out, const CRect& client, int previous) const {
+    const float z = EffectiveZoom();
+    const int h = client.bottom - client.top;
+    // The visible band test and the rectangle use the zoomed page size in
+    // single precision, as the zoom itself is kept.
+    const float zw = float(double(z) * double(pageWidth));
+    const float zh = float(double(z) * double(pageHeight));
+    for (int p = previous + 1; p <= pageCount && p > 0; ++p) {
+        const int topZ = Trunc(double(z) * double(UnscaledTop(p)));
+        if (double(topZ) + double(zh) > double(vScroll) && double(topZ) < double(vScroll) + double(h)) {
+            if (out) {
+                const int leftZ = Trunc(double(z) * double(UnscaledLeft(p)));
+                const int left = Trunc(double(leftZ) + double(hOffset));
+                const int top = topZ - vScroll;
+                *out = CRect(left, top, left + Trunc(zw), top + Trunc(zh));
+            }
+            return p;
+        }
+        // Rows lie below each other: once a row starts below the band, no
+        // later page can be visible.
+        if (double(topZ) >= double(vScroll) + double(h)) break;
+    }
+    return 0;
+}
+
+bool CPageGeometry::IsPageVisible(int page, const CRect& client) const {
+    if (page < 1 || page > pageCount) return false;
+    return NextVisiblePageRect(nullptr, client, page - 1) == page;
+}
+
+bool CPageGeometry::GetVisiblePageRect(CRect* out, const CRect& client, int* page) const {
+    const int asked = page ? *page : 1;
+    const int found = NextVisiblePageRect(out, client, std::max(asked, 1) - 1);
+    if (page && found != asked) *page = 0;
+    return found != 0;
+}
+
+int CPageGeometry::PageFromPoint(const CPoint& pt, const CRect& client, CRect* pageRect) const {
+    CRect r;
+    for (int p = NextVisiblePageRect(&r, client, 0); p; p = NextVisiblePageRect(&r, client, p))
+        if (r.PtInRect(pt)) {
+            if (pageRect) *pageRect = r;
+            return p;
+        }
+    return 0;
+}
+
+int CPageGeometry::FindPageForRect(CRect* rect, const CRect& client) const {
+    if (!rect) return 0;
+    rect->NormalizeRect();
+    CRect r, overlap;
+    for (int p = NextVisiblePageRect(&r, client, 0); p; p = NextVisiblePageRect(&r, client, p))
+        if (overlap.IntersectRect(*rect, r)) {
+            *rect = r;
+            return p;
+        }
+    return 0;
+}
+
+int CPageGeometry::ContentHeight() const {
+    const int n = PerRow();
+    const long long rows = pageCount <= 0 ? 0 : (pageCount + n - 1) / n;
+    const double z = EffectiveZoom();
+    return Trunc(double(rows) * z * double(pageHeight) + double(rows + 1) * 20.0 * z);
+}
+
+}  // namespace quillane

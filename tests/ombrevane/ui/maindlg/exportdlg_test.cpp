@@ -1,0 +1,384 @@
+#include "common/widgets/qualitydlg.h"
+#include "ombrevane/core/drawtext.h"
+#include "ombrevane/ui/exportoptiondlg.h"
+#include "ombrevane/ui/tessivardlg.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
+#include "platform/profile/profile.h"
+#include "platform/widgets/richtooltip.h"
+#include "tests/support/pictures.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ombrevane;
+
+namespace {
+
+void Store(const char* key, const char* value) {
+    ASSERT_TRUE(
+        CProfile::WriteProfileString(QStringLiteral("Export Option"), QLatin1String(key), QLatin1String(value)));
+}
+QString Stored(const char* key) {
+    return CProfile::GetProfileString(QStringLiteral("Export Option"), QLatin1String(key));
+}
+
+// The dialog over a fresh profile, with the pictures and objects a test
+// gives it.
+struct ExportFixture {
+    ExportFixture() = default;
+    std::unique_ptr<CExportOptionDlg> Open() {
+        auto dlg = std::make_unique<CExportOptionDlg>([this] { return rows; }, [this] { return objects; });
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        return dlg;
+    }
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    std::vector<BatchRow> rows;
+    std::vector<const CDrawObj*> objects;
+};
+
+void SelectFormat(CExportOptionDlg& d, int index) {
+    // As a user picks it from the drop-down list.
+    QComboBox* list = d.FormatList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), index);
+}
+
+// Clicks a check box or radio button on its mark, as a user does (a wide
+// box takes no clicks beyond its text).
+void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+TEST(ExportOptionDlg, FirstStartWithAnEmptyProfile) {
+    ExportFixture f;
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Export option"));
+    EXPECT_TRUE(d.SpecifyFolderRadio()->isChecked());
+    EXPECT_TRUE(d.FolderEdit()->text().isEmpty());
+    EXPECT_TRUE(d.FolderEdit()->isReadOnly());
+    EXPECT_TRUE(d.SelectFolderButton()->isEnabled());
+    EXPECT_TRUE(d.KeepNameRadio()->isChecked());
+    EXPECT_EQ(d.PrefixEdit()->text(), QStringLiteral("Photo"));
+    EXPECT_FALSE(d.PrefixEdit()->isEnabled());
+    EXPECT_EQ(d.FormatList()->currentIndex(), 0);
+    EXPECT_EQ(d.FormatList()->count(), 8);
+    EXPECT_EQ(d.FormatList()->itemText(4), QStringLiteral("TIFF(Tagged Image File Format)"));
+    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Photo0001.###,Photo0002.###,Photo0003.###,..."));
+    EXPECT_FALSE(d.OptionButton()->isEnabled());
+    EXPECT_FALSE(d.ResizeCheck()->isChecked());
+    EXPECT_EQ(d.WidthEdit()->text(), QStringLiteral("800"));
+    EXPECT_EQ(d.HeightEdit()->text(), QStringLiteral("600"));
+    EXPECT_EQ(d.UnitList()->currentIndex(), 0);
+    EXPECT_TRUE(d.AllowStretchCheck()->isChecked());
+    EXPECT_FALSE(d.AspectRatioCheck()->isChecked());
+    EXPECT_TRUE(d.RestrictWidthCheck()->isChecked());
+    EXPECT_FALSE(d.RestrictHeightCheck()->isChecked());
+    EXPECT_EQ(d.QualityList()->currentIndex(), 1);
+    EXPECT_EQ(d.QualityList()->currentText(), QStringLiteral("Middle(Normal)"));
+    // Resize off: everything that depends on it is greyed.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             d.WidthEdit(), d.HeightEdit(), d.UnitList(), d.AllowStretchCheck(), d.AspectRatioCheck(),
+             d.RestrictWidthCheck(), d.RestrictHeightCheck(), d.QualityList(), d.QualityLabel()})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_EQ(d.Options().m_nJpegQuality, 90);
+    EXPECT_EQ(d.Options().m_nXResolution, 72);
+    EXPECT_EQ(d.Options().m_nYResolution, 72);
+    // The restrict checks carry their rich tooltips.
+    EXPECT_TRUE(d.ToolTip()->ToolHtml(d.RestrictWidthCheck()).contains(QStringLiteral("Ignore image width.")));
+    EXPECT_TRUE(d.ToolTip()->ToolHtml(d.RestrictHeightCheck()).contains(QStringLiteral("Ignore image height.")));
+}
+
+TEST(ExportOptionDlg, StoredSettingsAndTheEnablingRulesOfClicks) {
+    ExportFixture f;
+    Store("ResizeImage", "1");
+    Store("AspectRatio", "1");
+    Store("RestrictWidth", "1");
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    EXPECT_TRUE(d.ResizeCheck()->isChecked());
+    EXPECT_TRUE(d.AspectRatioCheck()->isChecked());
+    EXPECT_FALSE(d.WidthEdit()->isEnabled());
+    EXPECT_TRUE(d.HeightEdit()->isEnabled());
+    EXPECT_TRUE(d.RestrictWidthCheck()->isEnabled());
+    EXPECT_TRUE(d.RestrictHeightCheck()->isEnabled());
+    EXPECT_TRUE(d.QualityList()->isEnabled());
+
+    // "Restrict height": the pair flips and the typed height... stays; the
+    // width edit opens, the height edit closes.
+    Retype(d.HeightEdit(), QStringLiteral("480"));
+    Tick(d.RestrictHeightCheck());
+    EXPECT_TRUE(d.RestrictHeightCheck()->isChecked());
+    EXPECT_FALSE(d.RestrictWidthCheck()->isChecked());
+    EXPECT_TRUE(d.WidthEdit()->isEnabled());
+    EXPECT_FALSE(d.HeightEdit()->isEnabled());
+    EXPECT_EQ(d.HeightEdit()->text(), QStringLiteral("480"));
+    // Typing a width and then clicking "Restrict width" keeps the width.
+    Retype(d.WidthEdit(), QStringLiteral("1024"));
+    Tick(d.RestrictWidthCheck());
+    EXPECT_TRUE(d.RestrictWidthCheck()->isChecked());
+    EXPECT_FALSE(d.RestrictHeightCheck()->isChecked());
+    EXPECT_EQ(d.WidthEdit()->text(), QStringLiteral("1024"));
+    // A click on the set box leaves it set.
+    Tick(d.RestrictWidthCheck());
+    EXPECT_TRUE(d.RestrictWidthCheck()->isChecked());
+
+    // Aspect ratio off: restrict checks grey, both edits open.
+    Tick(d.AspectRatioCheck());
+    EXPECT_FALSE(d.AspectRatioCheck()->isChecked());
+    EXPECT_FALSE(d.RestrictWidthCheck()->isEnabled());
+    EXPECT_TRUE(d.WidthEdit()->isEnabled());
+    EXPECT_TRUE(d.HeightEdit()->isEnabled());
+    // Resize off: all of it greys.
+    Tick(d.ResizeCheck());
+    EXPECT_FALSE(d.ResizeCheck()->isChecked());
+    EXPECT_FALSE(d.WidthEdit()->isEnabled());
+    EXPECT_FALSE(d.QualityLabel()->isEnabled());
+    EXPECT_FALSE(d.AspectRatioCheck()->isEnabled());
+
+    // Names and folders.
+    Tick(d.SpecifyNameRadio());
+    EXPECT_TRUE(d.PrefixEdit()->isEnabled());
+    Tick(d.KeepFolderRadio());
+    EXPECT_FALSE(d.FolderEdit()->isEnabled());
+    EXPECT_FALSE(d.SelectFolderButton()->isEnabled());
+    Tick(d.SpecifyFolderRadio());
+    EXPECT_TRUE(d.SelectFolderButton()->isEnabled());
+    // Cancel saves nothing.
+    QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(Stored("ResizeWidth"), QString());
+}
+
+TEST(ExportOptionDlg, ExampleLabelFollowsFormatAndPrefix) {
+    ExportFixture f;
+    Store("SaveFormat", "9");  // outside the list: no selection, no example
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    EXPECT_EQ(d.FormatList()->currentIndex(), -1);
+    EXPECT_TRUE(d.ExampleLabel()->text().isEmpty());
+    const char* ext[] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
+    for (int i = 0; i < 8; ++i) {
+        SelectFormat(d, i);
+        EXPECT_EQ(d.ExampleLabel()->text(),
+                  QStringLiteral("Example:Photo0001.%1,Photo0002.%1,Photo0003.%1,...").arg(QLatin1String(ext[i])));
+        EXPECT_EQ(d.OptionButton()->isEnabled(), i == 1) << i;
+    }
+    // Every change of the prefix text shows at once, kept names or not.
+    Tick(d.SpecifyNameRadio());
+    Retype(d.PrefixEdit(), QStringLiteral("Trip%1_"));
+    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Trip%1_0001.TGA,Trip%1_0002.TGA,Trip%1_0003.TGA,..."));
+}
+
+TEST(ExportOptionDlg, OptionRunsTheQualityDialogForJpeg) {
+    ExportFixture f;
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    SelectFormat(d, 1);
+    for (bool ok : {false, true}) {
+        bool seen = false;
+        QTimer::singleShot(0, &d, [&seen, ok] {
+            auto* q = qobject_cast<CQualityDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(q, nullptr);
+            seen = true;
+            EXPECT_EQ(q->QualityEdit()->value(), 90);
+            EXPECT_EQ(q->XResolutionEdit()->value(), 72);
+            q->QualityEdit()->setValue(75);
+            q->XResolutionEdit()->setValue(300);
+            if (ok)
+                q->accept();
+            else
+                q->reject();
+        });
+        QTest::mouseClick(d.OptionButton(), Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(d.Options().m_nJpegQuality, ok ? 75 : 90);
+        EXPECT_EQ(d.Options().m_nXResolution, ok ? 300 : 72);
+        EXPECT_EQ(d.Options().m_nYResolution, 72);
+    }
+}
+
+namespace {
+
+QString s_browserTitle, s_browserStart, s_browserAnswer;
+QString FakeBrowser(QWidget*, const QString& title, const QString& start) {
+    s_browserTitle = title;
+    s_browserStart = start;
+    return s_browserAnswer;
+}
+
+struct ScopedBrowser {
+    ScopedBrowser() : previous(CExportOptionDlg::InstallFolderBrowser(&FakeBrowser)) {}
+    ~ScopedBrowser() { CExportOptionDlg::InstallFolderBrowser(previous); }
+    CExportOptionDlg::FolderBrowser previous;
+};
+
+}  // namespace
+
+TEST(ExportOptionDlg, SelectFolderStartsInDocumentsAndCancelChangesNothing) {
+    ExportFixture f;
+    ScopedBrowser browser;
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    s_browserAnswer.clear();
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(s_browserTitle, QStringLiteral("Select export folder for images."));
+    EXPECT_EQ(s_browserStart, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(d.FolderEdit()->text().isEmpty());
+
+    QTemporaryDir out;
+    s_browserAnswer = out.path();
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(d.FolderEdit()->text(), out.path());
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(s_browserStart, out.path());  // the remembered folder
+}
+
+TEST(ExportOptionDlg, EnterStartsEscCancelsAndStartValidates) {
+    ExportFixture f;
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    // Enter in an edit is Start: the empty output folder is refused, and the
+    // dialog stays.
+    Tick(d.ResizeCheck());
+    d.HeightEdit()->setFocus();
+    QTest::keyClick(d.HeightEdit(), Qt::Key_Return);
+    ASSERT_EQ(f.boxes.Count(), 1);
+    EXPECT_EQ(f.boxes.Last().text, QStringLiteral("You must specify output folder!"));
+    EXPECT_TRUE(d.isVisible());
+
+    ScopedBrowser browser;
+    QTemporaryDir out;
+    s_browserAnswer = out.path();
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    Tick(d.SpecifyNameRadio());
+    Retype(d.PrefixEdit(), QString());
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+    EXPECT_EQ(f.boxes.Last().text, QStringLiteral("You must specify filename prefix!"));
+    Retype(d.PrefixEdit(), QStringLiteral("Mark"));
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+    EXPECT_EQ(f.boxes.Last().text, QStringLiteral("You must select image file at first!"));
+    EXPECT_EQ(f.boxes.Count(), 3);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
+    ExportFixture f;
+    QTemporaryDir src, out;
+    // Three grey pictures, one of them turned.
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("pic%1.bmp").arg(i);
+        CxImage img = Make24(200, 100, [](int, int) { return RGB(128, 128, 128); });
+        ASSERT_TRUE(img.SaveFormat(src.filePath(name), ImageFormat::Bmp));
+        f.rows.push_back(BatchRow{name, src.filePath(name), i == 2 ? QStringLiteral("90") : QStringLiteral("0")});
+    }
+    // A text watermark on a blue box in the top-left corner.
+    CDrawText text;
+    text.m_strText = QStringLiteral("W");
+    text.m_rcAnchored = {10, 10, 60, 40};
+    text.m_nHUnit = text.m_nVUnit = UnitPixels;
+    text.m_crBack = RGB(0, 0, 255);
+    text.m_crText = RGB(255, 255, 255);
+    text.m_nOpacity = 255;
+    f.objects.push_back(&text);
+
+    ScopedBrowser browser;
+    s_browserAnswer = out.path();
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    Tick(d.SpecifyNameRadio());
+    SelectFormat(d, 5);  // PNG
+    Tick(d.ResizeCheck());
+    Retype(d.WidthEdit(), QStringLiteral("100"));
+    Retype(d.HeightEdit(), QStringLiteral("50"));
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(d.LastResult().has_value());
+    EXPECT_EQ(d.LastResult()->written, 3);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.isEnabled());
+    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"Photo0000.PNG", "Photo0001.PNG", "Photo0002.PNG"}));
+    ASSERT_EQ(f.boxes.Count(), 1);
+    EXPECT_TRUE(f.boxes.Last().text.startsWith(QStringLiteral("3 files saved to [")));
+    for (int i = 0; i < 3; ++i) {
+        CxImage img;
+        ASSERT_TRUE(img.LoadFormat(out.filePath(files[i]), ImageFormat::Png)) << i;
+        // Resized to 100 x 50 (the turned one too); stamped where the box
+        // lies, grey elsewhere.
+        EXPECT_EQ(img.GetWidth(), 100u) << i;
+        EXPECT_EQ(img.GetHeight(), 50u) << i;
+        const COLORREF box = ColorAt(img, 15, 7);
+        EXPECT_GT(GetBValue(box), 150) << i;
+        EXPECT_LT(GetRValue(box), 100) << i;
+        EXPECT_EQ(ColorAt(img, 80, 40), RGB(128, 128, 128)) << i;
+    }
+    // Start wrote the settings.
+    EXPECT_EQ(Stored("SaveFormat"), QStringLiteral("5"));
+    EXPECT_EQ(Stored("SaveFolder"), out.path());
+    EXPECT_EQ(Stored("SavePrifix"), QStringLiteral("Photo"));
+    EXPECT_EQ(Stored("ResizeImage"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("ResizeWidth"), QStringLiteral("100"));
+
+    // A second Start numbers on.
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
+}
+
+TEST(MainDialog, ExportButtonOpensTheOptionsOverThePages) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    CTessivarDlg dlg;
+    dlg.show();
+    bool opened = false;
+    QObject::connect(&dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&opened](CExportOptionDlg* d) {
+        opened = true;
+        // Start with the pages' (still empty) list of pictures, then close.
+        QTimer::singleShot(0, d, [d] {
+            d->SpecifyFolderRadio()->click();
+            Tick(d->KeepFolderRadio());
+            QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+            d->reject();
+        });
+    });
+    QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("You must select image file at first!"));
+}

@@ -1,0 +1,382 @@
+#include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/foldertreemodel.h"
+#include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/selectimagespage.h"
+#include "ombrevane/ui/splitterbar.h"
+#include "ombrevane/ui/tessivarapp.h"
+#include "ombrevane/ui/tessivardlg.h"
+#include "ombrevane/ui/volumewatcher.h"
+#include "platform/widgets/richtooltip.h"
+#include "tests/support/testprofile.h"
+
+#include <QAbstractItemModelTester>
+#include <QDesktopServices>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace ombrevane;
+
+namespace {
+
+CRect Geo(const QWidget* w) { return CRect::FromQRect(w->geometry()); }
+
+// A main dialog at the given size, shown offscreen.
+struct ShownDialog {
+    explicit ShownDialog(int w = CTessivarDlg::kMinWidth, int h = CTessivarDlg::kMinHeight) {
+        dlg.resize(w, h);
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+    CTestProfile profile;
+    CTessivarDlg dlg;
+};
+
+// Drags the splitter bar to x (dialog coordinates) and drops it there.
+void DragSplitterTo(CTessivarDlg& dlg, int x) {
+    CSplitterBar* bar = dlg.SplitterBar();
+    const QPoint grab = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(bar, QPoint(x - bar->x(), grab.y()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x - bar->x(), grab.y()));
+}
+
+}  // namespace
+
+TEST(MainDialog, LayoutPlacesTreeSplitterTabsAndButtons) {
+    struct Case {
+        int w, h;
+        CRect tree, splitter, tab, exportB, help, about, quit;
+    };
+    // The template converted to pixels (6 x 13 font): tree 6,29 196 wide;
+    // tab control at 209,7; buttons 70 x 27.
+    const Case cases[] = {
+        {890,
+         665,
+         {6, 29, 202, 630},
+         {203, 28, 207, 629},
+         {209, 7, 882, 630},
+         {571, 634, 641, 661},
+         {652, 634, 722, 661},
+         {733, 634, 803, 661},
+         {814, 634, 884, 661}},
+        {1200,
+         800,
+         {6, 29, 202, 765},
+         {203, 28, 207, 764},
+         {209, 7, 1192, 765},
+         {881, 769, 951, 796},
+         {962, 769, 1032, 796},
+         {1043, 769, 1113, 796},
+         {1124, 769, 1194, 796}},
+    };
+    for (const Case& c : cases) {
+        ShownDialog s(c.w, c.h);
+        CTessivarDlg& d = s.dlg;
+        ASSERT_EQ(d.size(), QSize(c.w, c.h));
+        EXPECT_EQ(Geo(d.FolderTree()), c.tree) << c.w;
+        EXPECT_EQ(Geo(d.SplitterBar()), c.splitter) << c.w;
+        EXPECT_EQ(Geo(d.TabCtrl()), c.tab) << c.w;
+        EXPECT_EQ(Geo(d.ExportButton()), c.exportB) << c.w;
+        EXPECT_EQ(Geo(d.HelpButton()), c.help) << c.w;
+        EXPECT_EQ(Geo(d.AboutButton()), c.about) << c.w;
+        EXPECT_EQ(Geo(d.QuitButton()), c.quit) << c.w;
+        // Both pages fill the tab control to 6 pixels from its right and
+        // bottom edges, the hidden one too.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(Geo(d.TabCtrl()->Page(i)), CRect(4, 28, c.tab.Width() - 6, c.tab.Height() - 6)) << i;
+    }
+}
+
+TEST(MainDialog, CannotBeMadeSmallerThanItsMinimum) {
+    ShownDialog s;
+    s.dlg.resize(500, 300);
+    EXPECT_EQ(s.dlg.size(), QSize(890, 665));
+    EXPECT_EQ(s.dlg.minimumSize(), QSize(890, 665));
+    EXPECT_EQ(s.dlg.windowTitle(), QStringLiteral("Ombrevane 2.00"));
+}
+
+TEST(MainDialog, SplitterDragsWithinItsRangeAndTheNeighboursFollow) {
+    // The bar first stood centred at 221 (the template's place, 10 wide):
+    // it may go 350 left and 50 right of that, and never out of the dialog.
+    // After the first layout it is centred at 205.
+    struct Case {
+        int dropX, delta;
+    };
+    const Case cases[] = {{235, 30}, {105, -100}, {205, 0}, {600, 66}, {-400, -205}};
+    for (const Case& c : cases) {
+        ShownDialog s;
+        CTessivarDlg& d = s.dlg;
+        EXPECT_EQ(d.SplitterBar()->Minimum(), 221 - 350);
+        EXPECT_EQ(d.SplitterBar()->Maximum(), 221 + 50);
+        QSignalSpy moved(d.SplitterBar(), &CSplitterBar::Moved);
+        const int tabRight = Geo(d.TabCtrl()).right;
+        DragSplitterTo(d, c.dropX);
+        ASSERT_EQ(moved.count(), 1) << c.dropX;
+        EXPECT_EQ(moved.at(0).at(0).toInt(), c.delta) << c.dropX;
+        const CRect tree = Geo(d.FolderTree()), bar = Geo(d.SplitterBar()), tab = Geo(d.TabCtrl());
+        EXPECT_EQ(tree.Width(), std::max(0, 196 + c.delta)) << c.dropX;
+        // Tree, bar and tab control still sit side by side; the tab control
+        // keeps its right edge and the buttons stay at the bottom right.
+        EXPECT_EQ(bar.left, tree.right + 1) << c.dropX;
+        EXPECT_EQ(tab.left, tree.right + 7) << c.dropX;
+        EXPECT_EQ(tab.right, tabRight) << c.dropX;
+        EXPECT_EQ(Geo(d.QuitButton()).right, 884);
+        EXPECT_FALSE(d.SplitterBar()->IsDragging());
+    }
+}
+
+TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
+    QWidget parent;
+    parent.resize(400, 300);
+    CSplitterBar square(&parent);
+    square.Create(CRect(10, 10, 60, 60), 7);
+    EXPECT_EQ(square.GetOrientation(), CSplitterBar::Horizontal);
+    EXPECT_EQ(Geo(&square), CRect(10, 10, 60, 15));
+    // Until its owner sets a range the bar cannot move.
+    EXPECT_EQ(square.Minimum(), 12);
+    EXPECT_EQ(square.Maximum(), 12);
+    CSplitterBar tall(&parent);
+    tall.Create(CRect(100, 0, 103, 200), 8);
+    EXPECT_EQ(tall.GetOrientation(), CSplitterBar::Vertical);
+    EXPECT_EQ(Geo(&tall), CRect(100, 0, 110, 200));
+    tall.SetRange(20, 30, 50);
+    EXPECT_EQ(tall.Minimum(), 30);
+    EXPECT_EQ(tall.Maximum(), 80);
+
+    QWidget w(&parent);
+    struct Case {
+        bool width;
+        int delta, side;
+        CRect out;
+    };
+    const Case cases[] = {
+        {true, 10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},   {true, 10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
+        {true, 10, CSplitterBar::KeepTop, {20, 30, 120, 90}},    {false, 5, CSplitterBar::KeepTop, {20, 30, 120, 95}},
+        {false, 5, CSplitterBar::KeepBottom, {20, 25, 120, 90}}, {false, 5, CSplitterBar::KeepLeft, {20, 30, 120, 90}},
+        {true, -500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
+    };
+    for (const Case& c : cases) {
+        w.setGeometry(20, 30, 100, 60);
+        if (c.width)
+            CSplitterBar::ChangeWidth(&w, c.delta, c.side);
+        else
+            CSplitterBar::ChangeHeight(&w, c.delta, c.side);
+        EXPECT_EQ(Geo(&w), c.out) << c.width << " " << c.delta << " " << c.side;
+    }
+}
+
+TEST(PageTabCtrl, SelectingEnabledAndDisabledTabs) {
+    CPageTabCtrl tabs;
+    tabs.resize(400, 300);
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    tabs.AddTab(a, QStringLiteral("Select Images"));
+    tabs.AddTab(b, QStringLiteral("Batch Settings"));
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    EXPECT_EQ(a->pos(), CPageTabCtrl::kPageOrigin);
+    EXPECT_EQ(b->pos(), CPageTabCtrl::kPageOrigin);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+
+    // The selected tab again: nothing changes, and it succeeds.
+    EXPECT_TRUE(tabs.SelectTab(0));
+    EXPECT_TRUE(a->isVisible());
+
+    // A disabled tab refuses both the call and the click.
+    tabs.EnableTab(1, false);
+    EXPECT_FALSE(tabs.IsTabEnabled(1));
+    EXPECT_FALSE(tabs.SelectTab(1));
+    QTest::mouseClick(tabs.TabBar(), Qt::LeftButton, {}, tabs.TabBar()->tabRect(1).center());
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+
+    tabs.EnableTab(1, true);
+    QTest::mouseClick(tabs.TabBar(), Qt::LeftButton, {}, tabs.TabBar()->tabRect(1).center());
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(tabs.SelectTab(0));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_FALSE(tabs.SelectTab(5));
+
+    // Resizing keeps both pages 6 pixels inside the right and bottom edges.
+    tabs.resize(500, 420);
+    EXPECT_EQ(Geo(a), CRect(4, 28, 494, 414));
+    EXPECT_EQ(Geo(b), CRect(4, 28, 494, 414));
+}
+
+TEST(MainDialog, PagesTabsAndTheFolderTree) {
+    ShownDialog s;
+    CTessivarDlg& d = s.dlg;
+    ASSERT_EQ(d.TabCtrl()->GetItemCount(), 2);
+    EXPECT_EQ(d.TabCtrl()->TabBar()->tabText(0), QStringLiteral("Select Images"));
+    EXPECT_EQ(d.TabCtrl()->TabBar()->tabText(1), QStringLiteral("Batch Settings"));
+    EXPECT_EQ(d.TabCtrl()->Page(0), d.SelectImagesPage());
+    EXPECT_EQ(d.TabCtrl()->Page(1), d.BatchSettingsPage());
+
+    // The tree starts at the home folder, opened and selected; the file
+    // system root is the second root.
+    CFolderTreeModel* m = d.FolderModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->FilePath(m->index(0, 0)), QDir::cleanPath(QDir::homePath()));
+    EXPECT_EQ(m->FilePath(m->index(1, 0)), QStringLiteral("/"));
+    EXPECT_EQ(d.FolderTree()->currentIndex(), m->index(0, 0));
+    EXPECT_EQ(d.CurrentFolder(), QDir::cleanPath(QDir::homePath()) + u'/');
+
+    // Choosing a folder while Batch Settings is shown brings Select Images
+    // back with that folder.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("pics")));
+    ASSERT_TRUE(d.TabCtrl()->SelectTab(1));
+    ASSERT_TRUE(d.SelectFolder(tmp.filePath(QStringLiteral("pics"))));
+    EXPECT_EQ(d.CurrentFolder(), QDir::cleanPath(tmp.filePath(QStringLiteral("pics"))) + u'/');
+    EXPECT_EQ(d.TabCtrl()->GetCurSel(), 0);
+    EXPECT_FALSE(d.SelectFolder(tmp.filePath(QStringLiteral("missing"))));
+
+    // The Export button's rich tooltip.
+    const QString tip = d.ToolTip()->ToolHtml(d.ExportButton());
+    EXPECT_TRUE(tip.contains(QStringLiteral("Export")));
+    EXPECT_TRUE(tip.contains(QStringLiteral("Set file format,size and path for saving selected images.")));
+    EXPECT_TRUE(tip.contains(QStringLiteral(":/ombrevane/tip.png")));
+    EXPECT_EQ(d.ToolTip()->InitialDelay(), 50);
+    EXPECT_EQ(d.ToolTip()->DisplayTime(), 50000);
+}
+
+TEST(FolderTreeModel, FoldersOnlyEachRootOnItsOwnAndFollowingTheDisk) {
+    QTemporaryDir tmp;
+    QDir root(tmp.path());
+    for (const char* p : {"home/b", "home/A", "home/a10", "home/a9/deep", "home/.hidden", "other"})
+        ASSERT_TRUE(root.mkpath(QLatin1String(p)));
+    QFile file(root.filePath(QStringLiteral("home/file.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString home = QDir::cleanPath(root.filePath(QStringLiteral("home")));
+    CFolderTreeModel m(nullptr, {home, tmp.path()});
+    // Checks every answer of the model against the rules of item models as
+    // the folders are listed and change (a broken rule stops the program).
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("home"));
+    auto names = [&m](const QModelIndex& p) {
+        QStringList n;
+        for (int i = 0; i < m.rowCount(p); ++i) n << m.data(m.index(i, 0, p)).toString();
+        n.sort();
+        return n;
+    };
+    auto childNamed = [&m](const QModelIndex& p, const QString& name) {
+        for (int i = 0; i < m.rowCount(p); ++i)
+            if (m.data(m.index(i, 0, p)).toString() == name) return m.index(i, 0, p);
+        return QModelIndex();
+    };
+    const QModelIndex h = m.index(0, 0);
+    if (m.canFetchMore(h)) m.fetchMore(h);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4; }, 20000)) << m.rowCount(h);
+    // Folders only, hidden ones left out.
+    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "b"}));
+    EXPECT_EQ(m.parent(m.index(0, 0, h)), h);
+
+    // The second root reaches the same folder at a place of its own.
+    const QModelIndex t = m.index(1, 0);
+    if (m.canFetchMore(t)) m.fetchMore(t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(t) == 2; }, 20000));
+    EXPECT_EQ(names(t), (QStringList{"home", "other"}));
+    // Persistent: the folders are sorted once they are all listed.
+    const QPersistentModelIndex homeUnderRoot = childNamed(t, QStringLiteral("home"));
+    ASSERT_TRUE(homeUnderRoot.isValid());
+    EXPECT_NE(homeUnderRoot, h);
+    EXPECT_EQ(m.parent(homeUnderRoot), t);
+    EXPECT_EQ(m.FilePath(homeUnderRoot), home);
+    if (m.canFetchMore(homeUnderRoot)) m.fetchMore(homeUnderRoot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(homeUnderRoot) == 4; }, 20000));
+
+    // A path is found under the first root that holds it.
+    const QModelIndex deep = m.IndexOf(home + QStringLiteral("/a9/deep"));
+    ASSERT_TRUE(deep.isValid());
+    EXPECT_EQ(m.FilePath(deep), home + QStringLiteral("/a9/deep"));
+    EXPECT_EQ(m.parent(m.parent(deep)), h);
+    EXPECT_FALSE(m.IndexOf(QStringLiteral("/nowhere/at/all")).isValid());
+
+    // Folders that come and go show in both places by themselves.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("home/c")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 5 && m.rowCount(homeUnderRoot) == 5; }, 20000));
+    ASSERT_TRUE(root.rmdir(QStringLiteral("home/b")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4 && m.rowCount(homeUnderRoot) == 4; }, 20000));
+    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "c"}));
+}
+
+TEST(VolumeWatcher, ArrivalsAndRemovalsFromTwoMountLists) {
+    QStringList arrived, removed;
+    CVolumeWatcher::Diff({"/media/u/A", "/media/u/B"}, {"/media/u/B", "/media/u/C"}, &arrived, &removed);
+    EXPECT_EQ(arrived, QStringList{"/media/u/C"});
+    EXPECT_EQ(removed, QStringList{"/media/u/A"});
+    arrived.clear();
+    removed.clear();
+    CVolumeWatcher::Diff({}, {}, &arrived, &removed);
+    EXPECT_TRUE(arrived.isEmpty() && removed.isEmpty());
+}
+
+TEST(MainDialog, VolumeArrivalShowsSelectImages) {
+    ShownDialog s;
+    CTessivarDlg& d = s.dlg;
+    QSignalSpy arrived(&d, &CTessivarDlg::VolumeArrived);
+    QSignalSpy removed(&d, &CTessivarDlg::VolumeRemoved);
+    ASSERT_TRUE(d.TabCtrl()->SelectTab(1));
+    d.OnVolumeArrived(QStringLiteral("/media/user/CARD"));
+    EXPECT_EQ(d.TabCtrl()->GetCurSel(), 0);
+    ASSERT_EQ(arrived.count(), 1);
+    EXPECT_EQ(arrived.at(0).at(0).toString(), QStringLiteral("/media/user/CARD"));
+    ASSERT_TRUE(d.TabCtrl()->SelectTab(1));
+    d.OnVolumeRemoved(QStringLiteral("/media/user/CARD"));
+    EXPECT_EQ(d.TabCtrl()->GetCurSel(), 0);
+    EXPECT_EQ(removed.count(), 1);
+}
+
+TEST(MainDialog, EscapeAndQuitEndTheDialog) {
+    for (bool escape : {true, false}) {
+        ShownDialog s;
+        if (escape)
+            QTest::keyClick(&s.dlg, Qt::Key_Escape);
+        else
+            QTest::mouseClick(s.dlg.QuitButton(), Qt::LeftButton);
+        EXPECT_FALSE(s.dlg.isVisible()) << escape;
+        EXPECT_EQ(s.dlg.result(), QDialog::Rejected) << escape;
+    }
+}
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
+    ShownDialog s;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    QTest::mouseClick(s.dlg.HelpButton(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_TRUE(catcher.urls[0].isLocalFile());
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
+    EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
+    EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
+}
+
+#include "maindlg_test.moc"

@@ -1,0 +1,202 @@
+// The page layout window: header and footer rectangles and fields, status
+// texts, and offscreen frames of a two-page layout at Fit Page and Actual
+// Width checked by the colours of their regions.
+#include "layoutfixture.h"
+
+#include "quillane/document/datetimefields.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/rendermutex.h"
+#include "quillane/layout/syscolors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+using namespace layouttest;
+
+namespace {
+
+class PageWndTest : public LayoutFixture {
+protected:
+    // The window's frame as the user sees it, saved beside the test program
+    // for a look.
+    QImage Grab(const char* name) {
+        const QImage img = Wnd().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        img.save(
+            QDir(QStringLiteral(QL_BINARY_DIR)).filePath(QStringLiteral("layout_%1.png").arg(QLatin1String(name))));
+        return img;
+    }
+    static COLORREF At(const QImage& img, int x, int y) { return FromQColor(img.pixelColor(x, y)); }
+
+    // Checks the regions every frame of the fixture shows.
+    void CheckFrame(const QImage& img, const char* what) {
+        SCOPED_TRACE(what);
+        // Background behind the pages.
+        EXPECT_EQ(At(img, 2, 2), kColorBtnShadow);
+        const CRect page1 = Wnd().GetPageRect(1);
+        const double z = Wnd().EffectiveZoom();
+        // The unprintable border (5 mm) is light grey, inside it white.
+        EXPECT_EQ(At(img, page1.left + 2, page1.top + int(z * 300)), kColorSheetBorder);
+        EXPECT_EQ(At(img, page1.left + int(z * 40), page1.top + int(z * 300)), RGB(255, 255, 255));
+        // The current page's frame: blue while the window has the focus.
+        EXPECT_EQ(At(img, page1.left - 1, page1.top + int(z * 300)),
+                  Wnd().hasFocus() ? kColorCurrentFocused : kColorCurrentUnfocused);
+        // Each rendered picture fills its rectangle with its colour.
+        for (int i = 0; i < 2; ++i) {
+            const int top = i ? 620 : 120;
+            const int cx = page1.left + int(z * (80 + 747) / 2), cy = page1.top + int(z * (top + 210));
+            if (cy >= img.height()) continue;
+            EXPECT_EQ(At(img, cx, cy), kPictureColours[i]) << "picture " << i;
+            // Just outside the picture's left edge: the white page.
+            EXPECT_EQ(At(img, page1.left + int(z * 70), cy), RGB(255, 255, 255));
+        }
+        // The header band's background colour, away from its text.
+        const CRect header = CPageLayoutWnd::HeaderRect(m_doc, float(z));
+        EXPECT_EQ(At(img, page1.left + header.left + 3, page1.top + (header.top + header.bottom) / 2),
+                  RGB(255, 255, 200));
+    }
+};
+
+TEST_F(PageWndTest, FitPageAndActualWidthFrames) {
+    MakeView(700, 620, 1);
+    ASSERT_TRUE(RenderVisible());
+    const QImage fitPage = Grab("fit_page");
+    CheckFrame(fitPage, "fit page");
+    // The whole view: the rulers show the current page's band in white
+    // with its margins shaded.
+    const QImage view = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view.save(QDir(QStringLiteral(QL_BINARY_DIR)).filePath(QStringLiteral("layout_view_fit_page.png")));
+    const CRect page1 = Wnd().GetPageRect(1);
+    const int mid = 16 + (page1.left + page1.right) / 2;
+    EXPECT_EQ(At(view, 16 + page1.left + 3, 8), kColorBtnShadow);  // left margin on the ruler
+    EXPECT_EQ(At(view, 2, 2), kColorBtnFace);                      // the corner square
+    bool whiteBand = false;
+    for (int x = mid - 5; x < mid + 5; ++x) whiteBand |= At(view, x, 3) == RGB(255, 255, 255);
+    EXPECT_TRUE(whiteBand);
+    // Both pages show at Fit Page when scrolled to the second; its
+    // footer's frame line is blue, and the page is not the current one.
+    m_view->ScrollByPages(0, 2);
+    ASSERT_TRUE(RenderVisible());
+    const QImage second = Grab("fit_page_page2");
+    const CRect page2 = Wnd().GetPageRect(2);
+    const double z = Wnd().EffectiveZoom();
+    const CRect footer = CPageLayoutWnd::FooterRect(m_doc, float(z));
+    EXPECT_EQ(At(second, page2.left + (footer.left + footer.right) / 2, page2.top + footer.top), RGB(0, 0, 255));
+    EXPECT_EQ(At(second, page2.left - 1, page2.top + 100), kColorWindowFrame);
+    const int cy = page2.top + int(z * 830);
+    EXPECT_EQ(At(second, page2.left + int(z * 400), cy), kPictureColours[3]);
+
+    m_view->SetViewMode(CQuillaneView::ZOOM_ACTUAL_WIDTH);
+    m_view->ScrollByPages(0, 1);
+    ASSERT_TRUE(RenderVisible());
+    CheckFrame(Grab("actual_width"), "actual width");
+}
+
+TEST_F(PageWndTest, HeaderFooterRectanglesAndFields) {
+    // Default distances: 19.685 from the edge, 19.685 high; margins 39.37.
+    m_doc.m_margins = CMarginsF{39.37f, 39.37f, 39.37f, 39.37f};
+    EXPECT_EQ(CPageLayoutWnd::HeaderRect(m_doc, 1.0f), CRect(39, 19, 787, 39));
+    EXPECT_EQ(CPageLayoutWnd::FooterRect(m_doc, 1.0f), CRect(39, int((1169 - 19.685 - 19.685)), 787, 1149));
+    EXPECT_EQ(CPageLayoutWnd::HeaderRect(m_doc, 0.5f), CRect(19, 9, 393, 19));
+
+    CHeaderFooterText block;
+    block.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs24 #pn / #tp\\par}");
+    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 2, 5, 0.5f);
+    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("\\fs12 2 / 5")))
+        << block.m_strRenderedRtf.toStdString();
+    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
+    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("\\fs24 1 / 1")));
+    // Date and time as the header/footer command sets them.
+    SetDateTimeFields(block.m_fields, QDateTime(QDate(2026, 12, 15), QTime(1, 2, 3)));
+    block.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs20 #dt #tm\\par}");
+    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
+    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("2026-12-15 01:02:03")));
+
+    // Printing in print mode 1 at 600 dpi: a frame of width 1 is 6 pixels.
+    m_doc.m_nLogPixelsY = 600;
+    m_doc.m_nPrintMode = 1;
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 6);
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, false), 1);
+    m_doc.m_nPrintMode = 0;
+    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 1);
+
+    // A frame colour of "none" draws no line even with every side set.
+    m_doc.m_header.m_strRtf.clear();
+    m_doc.m_header.m_crBack = CLR_NONE_COLOR;
+    m_doc.m_header.m_nFrameStyle = 0;
+    m_doc.m_header.m_crFrame = CLR_NONE_COLOR;
+    m_doc.m_header.m_nFrameSides = 15;
+    QImage canvas(400, 200, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        CPageLayoutWnd::DrawHeaderFooter(&p, m_doc, CRect(0, 0, 400, 200), 1, 0.25f);
+    }
+    const CRect h = CPageLayoutWnd::HeaderRect(m_doc, 0.25f);
+    for (int x = h.left; x <= h.right; ++x) EXPECT_EQ(At(canvas, x, h.top), RGB(255, 255, 255));
+}
+
+TEST_F(PageWndTest, StatusTexts) {
+    EXPECT_EQ(CPageLayoutWnd::ImageSizeText(1600, 1200, 24, 0), QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
+    EXPECT_EQ(CPageLayoutWnd::ImageSizeText(100, 50, 8, 300), QStringLiteral("(100x50x256) (8.5,4.2 mm)"));
+    EXPECT_EQ(CPageLayoutWnd::ImageSizeText(100, 50, 16, 1), QStringLiteral("(100x50x64K) (35.3,17.6 mm)"));
+
+    MakeView(600, 500);
+    m_doc.PageLayouts().push_back(std::make_unique<CPageLayout>());
+    CPageLayoutWnd::StatusTexts s = Wnd().ComputeStatusTexts();
+    EXPECT_EQ(s.arrangeMode, ARRANGE_CONTACT_SHEET);
+    EXPECT_EQ(s.position, QStringLiteral("Total:[5] Selected:[0]"));
+    EXPECT_EQ(s.size, QStringLiteral("A4"));
+
+    auto* picture = static_cast<CDrawImage*>(m_doc.GetObjects()[0].get());
+    Wnd().m_selection = {picture};
+    {
+        CRenderLock lock(g_renderMutex);
+        picture->m_pImage = std::make_unique<CxImageBMP>();
+        ASSERT_TRUE(Fill24(*picture->m_pImage, 1600, 1200, [](int, int) { return RGB(1, 2, 3); }));
+        picture->m_pImage->SetXDPI(1);  // 1 or less counts as 72
+    }
+    s = Wnd().ComputeStatusTexts();
+    EXPECT_EQ(s.position, QStringLiteral("(20.3,30.5 mm) (169.4,106.7 mm)"));
+    EXPECT_EQ(s.size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
+    Wnd().ClearSelection();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageWndTest, FlushRendersAgainAndClearingWhilePausedIsSafe) {
+    MakeView(700, 620, 1);
+    ASSERT_TRUE(RenderVisible());
+    auto* first = static_cast<CDrawImage*>(m_doc.GetObjects()[0].get());
+    EXPECT_TRUE(first->m_bRendered);
+    m_view->RecalcPageLayout(false);
+    EXPECT_TRUE(first->m_bRendered);
+    m_view->RecalcPageLayout(true);
+    EXPECT_FALSE(first->m_bRendered);
+    ASSERT_TRUE(RenderVisible());
+    EXPECT_TRUE(first->m_bRendered);
+
+    // Selection maintenance the commands ask for.
+    auto* second = static_cast<CDrawImage*>(m_doc.GetObjects()[1].get());
+    Wnd().m_selection = {first, second};
+    const QList<CDrawObj*> gone = {second};
+    Wnd().OnUpdate(3, nullptr, &gone);
+    EXPECT_EQ(Wnd().m_selection, QList<CDrawObj*>{first});
+    Wnd().OnUpdate(3, nullptr, &Wnd().m_selection);  // the selection itself stays
+    EXPECT_EQ(Wnd().m_selection.size(), 1);
+    Wnd().ClearSelection();
+
+    // What New and Open do: pause (waits for a render in progress), clear,
+    // resume; the chain then finds nothing.
+    m_view->RecalcPageLayout(true);
+    Wnd().RequestNextRender();
+    Wnd().PauseRender();
+    m_doc.ClearContents();
+    Wnd().ResumeRender();
+    EXPECT_TRUE(PumpUntil([this] { return !Wnd().RenderWorker().IsInFlight(); }));
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The background renderer with a real worker thread: which pictures it
+// renders in which order, what a completion does, and that pausing and
+// stopping wait for a render in progress.
+#include "quillane/render/renderworker.h"
+
+#include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawtext.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/rendermutex.h"
+#include "tests/support/pictures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace quillane;
+
+namespace {
+
+// The user-interface side of the tests: the worker's notifications are
+// counted, and the test thread plays the window's completion handler.
+class Harness {
+public:
+    explicit Harness(CRenderWorker::RenderFn render = {}) : worker([this] { Notified(); }, std::move(render)) {}
+
+    void Notified() {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_pending;
+        }
+        m_cv.notify_all();
+    }
+    // Waits for one notification (false after a long time: the chain
+    // stalled, which is a failure, not a timing measure).
+    bool WaitNotification() {
+        std::unique_lock lock(m_mutex);
+        if (!m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_pending > 0; })) return false;
+        --m_pending;
+        return true;
+    }
+    // Runs completions until the chain runs dry; returns the repainted
+    // rectangles.
+    std::vector<CRect> Drain(CQuillaneDoc& doc, const CRenderView& view, bool* resized = nullptr) {
+        std::vector<CRect> repainted;
+        bool noResize = false;
+        while (worker.IsInFlight()) {
+            if (!WaitNotification()) {
+                ADD_FAILURE() << "the render chain stalled";
+                break;
+            }
+            if (auto r = worker.OnRenderDone(&doc, view, resized ? resized : &noResize)) repainted.push_back(*r);
+        }
+        return repainted;
+    }
+
+    CRenderWorker worker;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_pending = 0;
+};
+
+// A render function that blocks until the test opens its gate, and touches
+// the picture after that (a freed picture shows up in the sanitizer build).
+struct Gate {
+    std::promise<void> started;
+    std::promise<void> open;
+    std::shared_future<void> openFuture = open.get_future().share();
+    std::atomic<int> renders{0};
+
+    CRenderWorker::RenderFn Fn() {
+        return [this](CDrawImage& picture, const CRect&, int) {
+            if (renders++ == 0) started.set_value();
+            openFuture.wait();
+            picture.m_strName = picture.m_strPath;  // touches the object
+        };
+    }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_doc.m_nPageCount = 3;
+        m_doc.m_nPagesPerRow = 1;
+        m_doc.m_fPageWidth = 800;
+        m_doc.m_fPageHeight = 1000;
+        m_doc.m_nVScroll = 0;
+        m_doc.m_fHOffset = 0;
+    }
+
+    QString PictureFile(const char* name, COLORREF colour) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        CxImageBMP img;
+        EXPECT_TRUE(Fill24(img, 64, 48, [colour](int, int) { return colour; }));
+        EXPECT_TRUE(img.Save(path, 3 /* png */));
+        return path;
+    }
+
+    CDrawImage* AddPicture(int page, CRect rc, const QString& path) {
+        auto obj = std::make_unique<CDrawImage>(rc);
+        obj->m_nPage = page;
+        obj->m_rcPage = rc;
+        obj->m_rcfPage = CFloatRect{float(rc.left), float(rc.top), float(rc.right), float(rc.bottom)};
+        obj->m_strPath = path;
+        obj->m_bHasCaption = 0;
+        return static_cast<CDrawImage*>(m_doc.AddObject(std::move(obj)));
+    }
+
+    // The window: 0.5 zoom, 600 x 700 client; pages are 400 x 500 with gaps
+    // of 10, so pages 1 and 2 are visible at the top.
+    CRenderView View() const {
+        CRenderView v;
+        v.geometry = CPageGeometry::FromDocument(m_doc, 0.5f);
+        v.client = CRect(0, 0, 600, 700);
+        return v;
+    }
+
+    QTemporaryDir m_dir;
+    CQuillaneDoc m_doc;
+};
+
+TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
+    const QString file = PictureFile("a.png", RGB(200, 30, 30));
+    CDrawImage* p3 = AddPicture(3, CRect(100, 100, 300, 300), file);
+    CDrawImage* p2 = AddPicture(2, CRect(100, 100, 300, 300), file);
+    CDrawImage* p1a = AddPicture(1, CRect(400, 100, 700, 400), file);
+    CDrawImage* p1b = AddPicture(1, CRect(100, 100, 300, 300), file);
+    // Page 2 is visible from y 510; this one starts at 510 + 450 = 960,
+    // below the window.
+    CDrawImage* p2low = AddPicture(2, CRect(100, 900, 300, 990), file);
+
+    std::mutex m;
+    std::vector<CDrawImage*> order;
+    Harness h([&](CDrawImage& picture, const CRect& target, int type) {
+        {
+            std::lock_guard lock(m);
+            order.push_back(&picture);
+        }
+        picture.ReloadImage(nullptr, target, type);
+    });
+    h.worker.Start();
+    const CRenderView view = View();
+    h.worker.RequestNextRender(&m_doc, view);
+    EXPECT_TRUE(h.worker.IsInFlight());
+    const std::vector<CRect> repainted = h.Drain(m_doc, view);
+
+    EXPECT_EQ(order, (std::vector<CDrawImage*>{p1a, p1b, p2}));
+    EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered);
+    EXPECT_FALSE(p3->m_bRendered || p2low->m_bRendered);
+    ASSERT_EQ(repainted.size(), 3u);
+    // Completion places the picture in the window: page 1 at (10, 10).
+    EXPECT_EQ(repainted[0], CRect(210, 60, 360, 210));
+    EXPECT_EQ(p1a->m_rcWindow, repainted[0]);
+    // Rendered at the shown size (crop fit covers the 150 x 150 target).
+    {
+        CRenderLock lock(g_renderMutex);
+        ASSERT_TRUE(p1a->m_pImage);
+        EXPECT_GE(int(p1a->m_pImage->GetHeight()), 150);
+        EXPECT_LE(int(p1a->m_pImage->GetHeight()), 152);
+    }
+    EXPECT_FALSE(h.worker.IsInFlight());
+
+    // Scrolling down brings the low picture of page 2 and then page 3 into
+    // view.
+    m_doc.m_nVScroll = 500;
+    const CRenderView scrolled = View();
+    EXPECT_EQ(CRenderWorker::FindRenderCandidate(m_doc, scrolled), p2low);
+    h.worker.RequestNextRender(&m_doc, scrolled);
+    h.Drain(m_doc, scrolled);
+    EXPECT_TRUE(p2low->m_bRendered && p3->m_bRendered);
+    EXPECT_EQ(order.back(), p3);
+    h.worker.Stop();
+}
+
+TEST_F(RenderTest, JobTargetLeavesOutTheCaptionAndScales) {
+    CDrawImage* p = AddPicture(1, CRect(100, 100, 300, 500), QStringLiteral("x.JPG"));
+    p->m_bHasCaption = 1;
+    p->m_fCaptionHeight = 5.0f;
+    CRenderWorker worker(nullptr);
+    CRenderJob job;
+    ASSERT_TRUE(worker.GetNextRenderJob(&m_doc, View(), &job));
+    EXPECT_EQ(job.picture, p);
+    EXPECT_EQ(job.imageType, 2);
+    // trunc(500 - 19.685) = 480, then halved.
+    EXPECT_EQ(job.target, CRect(50, 50, 150, 240));
+
+    // Nothing while paused (no thread runs: the pause returns at once), and
+    // nothing once rendered.
+    worker.Pause();
+    EXPECT_FALSE(worker.GetNextRenderJob(&m_doc, View(), &job));
+    EXPECT_EQ(job.picture, nullptr);
+    worker.Resume();
+    p->m_bRendered = 1;
+    EXPECT_FALSE(worker.GetNextRenderJob(&m_doc, View(), &job));
+    EXPECT_FALSE(worker.GetNextRenderJob(nullptr, View(), &job));
+}
+
+TEST_F(RenderTest, ResizeDuringARenderMakesItCountAsStale) {
+    CDrawImage* p = AddPicture(1, CRect(100, 100, 300, 300), PictureFile("b.png", RGB(0, 0, 200)));
+    Harness h;
+    h.worker.Start();
+    const CRenderView view = View();
+    bool resized = true;
+    h.worker.RequestNextRender(&m_doc, view);
+    // The stale render leaves the flag 0, so the chain renders it again and
+    // only that second render counts.
+    const std::vector<CRect> repainted = h.Drain(m_doc, view, &resized);
+    EXPECT_FALSE(resized);
+    EXPECT_EQ(repainted.size(), 2u);
+    EXPECT_TRUE(p->m_bRendered);
+}
+
+TEST_F(RenderTest, PauseWaitsForTheRenderInProgressThenTheDocumentCanBeCleared) {
+    AddPicture(1, CRect(100, 100, 300, 300), QStringLiteral("unused.png"));
+    AddPicture(1, CRect(400, 100, 700, 400), QStringLiteral("unused.png"));
+    Gate gate;
+    Harness h(gate.Fn());
+    h.worker.Start();
+    const CRenderView view = View();
+    h.worker.RequestNextRender(&m_doc, view);
+    gate.started.get_future().wait();
+
+    std::atomic<bool> paused{false};
+    std::thread pauser([&] {
+        h.worker.Pause();
+        paused = true;
+    });
+    // While the picture is being rendered the pause does not return.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(paused.load());
+    gate.open.set_value();
+    pauser.join();
+    EXPECT_TRUE(paused.load());
+
+    // What New and Open do once the pause has returned.
+    m_doc.ClearContents();
+    ASSERT_TRUE(h.WaitNotification());
+    // The completion of the render that was in progress finds nothing to
+    // finish and schedules nothing while paused.
+    EXPECT_EQ(h.worker.OnRenderDone(&m_doc, view, nullptr), std::nullopt);
+
+    // After resume the thread's empty pass restarts the chain, which finds
+    // nothing in the cleared document.
+    h.worker.Resume();
+    ASSERT_TRUE(h.WaitNotification());
+    EXPECT_EQ(h.worker.OnRenderDone(&m_doc, view, nullptr), std::nullopt);
+    EXPECT_FALSE(h.worker.IsInFlight());
+    EXPECT_EQ(gate.renders.load(), 1);
+    h.worker.Stop();
+}
+
+TEST_F(RenderTest, PauseAndStopWithoutRenderOrThreadReturnAtOnce) {
+    CRenderWorker idle(nullptr);
+    idle.Pause();  // no thread: must not wait
+    idle.Resume();
+    idle.Stop();
+    EXPECT_FALSE(idle.IsRunning());
+
+    Harness h;
+    h.worker.Start();
+    h.worker.Pause();  // thread waiting for work
+    EXPECT_TRUE(h.worker.IsPaused());
+    h.worker.Resume();
+    EXPECT_FALSE(h.worker.IsPaused());
+    ASSERT_TRUE(h.WaitNotification());  // the empty pass after resume
+    h.worker.Stop();
+    EXPECT_FALSE(h.worker.IsRunning());
+    h.worker.Stop();  // twice is harmless
+}
+
+TEST_F(RenderTest, StopJoinsAfterTheRenderInProgress) {
+    AddPicture(1, CRect(100, 100, 300, 300), QStringLiteral("unused.png"));
+    Gate gate;
+    auto worker = std::make_unique<Harness>(gate.Fn());
+    worker->worker.Start();
+    worker->worker.RequestNextRender(&m_doc, View());
+    gate.started.get_future().wait();
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        worker->worker.Stop();
+        stopped = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(stopped.load());
+    gate.open.set_value();
+    stopper.join();
+    EXPECT_FALSE(worker->worker.IsRunning());
+    // Destroying the worker (as the window's destructor does) after the
+    // stop, and destroying a running one, both join cleanly.
+    worker.reset();
+    auto running = std::make_unique<Harness>();
+    running->worker.Start();
+    running.reset();
+}
+
+TEST_F(RenderTest, InvalidateRenderCacheDropsRenderedFlagsAndCaches) {
+    CDrawImage* p = AddPicture(1, CRect(100, 100, 300, 300), QStringLiteral("a.png"));
+    auto* t = static_cast<CDrawText*>(m_doc.AddObject(std::make_unique<CDrawText>(CRect(0, 0, 10, 10))));
+    p->m_bRendered = 1;
+    p->m_pRenderCache = std::make_unique<CxImageBMP>();
+    t->m_pRenderCache = std::make_unique<CxImageBMP>();
+    CRenderWorker::InvalidateRenderCache(&m_doc, false);
+    EXPECT_TRUE(p->m_bRendered);
+    CRenderWorker::InvalidateRenderCache(&m_doc, true);
+    EXPECT_FALSE(p->m_bRendered);
+    EXPECT_EQ(p->m_pRenderCache, nullptr);
+    EXPECT_EQ(t->m_pRenderCache, nullptr);
+    CRenderWorker::InvalidateRenderCache(nullptr, true);
+}
+
+}  // namespace
