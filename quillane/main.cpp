@@ -1,5 +1,6 @@
 // Quillane: the photo layout program.
 
+#include "quillane/layout/quillaneview.h"
 #include "quillane/shell/quillaneapp.h"
 
 #include "platform/ui/messagebox.h"
@@ -14,13 +15,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(quillane::CQuillaneApp::kVersion);
     QApplication::setDesktopFileName(QStringLiteral("quillane"));
 
-    // The right-hand pane is made by the factory given here, e.g.
-    //   CQuillaneApp app([](QWidget* parent, CQuillaneDoc& doc) {
-    //       auto* view = new CQuillaneView(doc, parent);
-    //       return PageViewPane{view, view};
-    //   });
-    // Without one the frame shows a plain stand-in page.
-    quillane::CQuillaneApp app;
+    // The right-hand pane: the page view of the document.
+    quillane::CQuillaneApp app([](QWidget* parent, quillane::CQuillaneDoc& doc) {
+        auto* view = new quillane::CQuillaneView(doc, parent);
+        return quillane::PageViewPane{view, view};
+    });
     if (!app.ParseCommandLine(QApplication::arguments())) return 2;
 
     // Messages on screen; a timing run (--quit-after-paint) never waits for

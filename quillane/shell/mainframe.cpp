@@ -1,6 +1,8 @@
 #include "quillane/shell/mainframe.h"
 
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"
@@ -309,8 +311,20 @@ bool CMainFrame::CreateClient() {
     m_pSplitter->setSizes({CMainSplitterWnd::kLeftPaneWidth, CMainSplitterWnd::kRightPaneWidth});
     setCentralWidget(m_pSplitter);
     if (m_pView) m_doc.SetView(m_pView);
+    if (auto* view = qobject_cast<CQuillaneView*>(m_pViewWidget)) ConnectPageView(*view);
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
     return true;
+}
+
+// The page view reports what the pointer is over and how the page is
+// arranged; its panes are the frame's.
+void CMainFrame::ConnectPageView(CQuillaneView& view) {
+    connect(&view, &CQuillaneView::positionTextChanged, this, &CMainFrame::SetPositionText);
+    if (CPageLayoutWnd* wnd = view.GetLayoutWnd()) {
+        connect(wnd, &CPageLayoutWnd::statusIconChanged, this, &CMainFrame::SetStatusIcon);
+        connect(wnd, &CPageLayoutWnd::imagePositionTextChanged, this, &CMainFrame::SetImagePositionText);
+        connect(wnd, &CPageLayoutWnd::imageSizeTextChanged, this, &CMainFrame::SetImageSizeText);
+    }
 }
 
 // ---------------------------------------------------------------- status panes

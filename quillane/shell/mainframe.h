@@ -23,6 +23,7 @@ namespace quillane {
 class CListContainerWnd;
 class CMainSplitterWnd;
 class CQuillaneDoc;
+class CQuillaneView;
 class IDocumentView;
 
 class CMainFrame : public QMainWindow {
@@ -119,6 +120,7 @@ private:
     void CreateDropDowns();
     void LoadMenuIcons();
     bool CreateClient();
+    void ConnectPageView(CQuillaneView& view);
     void SetPane(int pane, const QString& text, int width);
     void FillFolderMenu(QMenu* menu);
     void FillRecentMenu(QMenu* menu);
