@@ -23,9 +23,9 @@
 namespace quillane {
 
 const CPrintSize kStandardPrintSizes[kStandardPrintSizeCount] = {
-    {1.0f, 1.5f}, {2.0f, 2.0f},  {2.0f, 2.5f}, {2.0f, 3.0f}, {2.0f, 3.5f}, {3.0f, 3.0f}, {3.0f, 4.0f},
-    {3.5f, 3.5f}, {3.0f, 5.0f},  {3.5f, 4.5f}, {3.5f, 5.0f}, {4.0f, 5.0f}, {4.0f, 6.0f}, {4.5f, 7.0f},
-    {4.8f, 4.8f}, {5.0f, 7.0f},  {8.0f, 10.f}, {8.5f, 11.f}, {8.5f, 14.f}, {11.f, 14.f},
+    {1.0f, 1.5f}, {2.0f, 2.0f}, {2.0f, 2.5f}, {2.0f, 3.0f}, {2.0f, 3.5f}, {3.0f, 3.0f}, {3.0f, 4.0f},
+    {3.5f, 3.5f}, {3.0f, 5.0f}, {3.5f, 4.5f}, {3.5f, 5.0f}, {4.0f, 5.0f}, {4.0f, 6.0f}, {4.5f, 7.0f},
+    {4.8f, 4.8f}, {5.0f, 7.0f}, {8.0f, 10.f}, {8.5f, 11.f}, {8.5f, 14.f}, {11.f, 14.f},
 };
 
 namespace {
@@ -238,8 +238,7 @@ bool CArranger::Run(int first, int last) {
 
 void CArranger::NoteUnfit(const CPageLayout& rec) {
     const std::pair<float, float> size{rec.m_fCellWidth, rec.m_fCellHeight};
-    if (std::find(m_unfitSizes.begin(), m_unfitSizes.end(), size) == m_unfitSizes.end())
-        m_unfitSizes.push_back(size);
+    if (std::find(m_unfitSizes.begin(), m_unfitSizes.end(), size) == m_unfitSizes.end()) m_unfitSizes.push_back(size);
 }
 
 void CArranger::ContactSheet(int g, CPageLayout& rec) {

@@ -30,8 +30,7 @@ void CDeletePageCommand::Do() {
     Renumber(P + 1, -1);
     doc.m_nPageCount -= 1;
     doc.m_nCurrentPage = std::min(doc.m_nCurrentPage, doc.m_nPageCount);
-    if (const CPageLayout* rec = doc.FindPageLayout(std::min(doc.m_nPageCount, P)))
-        *doc.GetDefaultLayout() = *rec;
+    if (const CPageLayout* rec = doc.FindPageLayout(std::min(doc.m_nPageCount, P))) *doc.GetDefaultLayout() = *rec;
     m_bApplied = true;
     Close();
 }

@@ -9,8 +9,7 @@ namespace quillane {
 class CDeletePageCommand : public CPageCommand {
 public:
     // `record`: the record of the page to delete (owned by the document).
-    CDeletePageCommand(CQuillaneDoc* doc, IPageWindow* wnd, CPageLayout* record,
-                       unsigned nameId = IDS_CMD_DELETE_PAGE);
+    CDeletePageCommand(CQuillaneDoc* doc, IPageWindow* wnd, CPageLayout* record, unsigned nameId = IDS_CMD_DELETE_PAGE);
     ~CDeletePageCommand() override;
 
     void Do() override;

@@ -9,8 +9,8 @@
 
 namespace quillane {
 
-CMakeSameSizeCommand::CMakeSameSizeCommand(CQuillaneDoc* doc, IPageWindow* wnd,
-                                           const std::vector<CDrawObj*>& selection, unsigned nameId)
+CMakeSameSizeCommand::CMakeSameSizeCommand(CQuillaneDoc* doc, IPageWindow* wnd, const std::vector<CDrawObj*>& selection,
+                                           unsigned nameId)
     : CLayoutCommand(doc, wnd, nameId), m_objects(selection) {}
 
 CMakeSameSizeCommand::~CMakeSameSizeCommand() = default;

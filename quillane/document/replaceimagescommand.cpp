@@ -10,8 +10,8 @@
 
 namespace quillane {
 
-CReplaceImagesCommand::CReplaceImagesCommand(CQuillaneDoc* doc, IPageWindow* wnd,
-                                             const std::vector<CDrawObj*>& objects, unsigned nameId)
+CReplaceImagesCommand::CReplaceImagesCommand(CQuillaneDoc* doc, IPageWindow* wnd, const std::vector<CDrawObj*>& objects,
+                                             unsigned nameId)
     : CLayoutCommand(doc, wnd, nameId) {
     for (CDrawObj* o : objects)
         if (auto* picture = dynamic_cast<CDrawImage*>(o)) m_pictures.push_back(picture);
