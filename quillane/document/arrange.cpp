@@ -6,7 +6,6 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/pagewindow.h"
 #include "quillane/document/quillanedoc.h"
 
 #include "platform/ui/messagebox.h"
@@ -151,12 +150,10 @@ void CArranger::TakeWaiting(int first, int last) {
     if (m_all)
         std::stable_sort(taken.begin(), taken.end(),
                          [](const ObjPtr& a, const ObjPtr& b) { return a->m_nPage < b->m_nPage; });
-    IPageWindow* wnd = m_doc.GetPageWindow();
+    // The objects only move: they stay selected (the document owns them
+    // all along, the arranger merely holds them while it places them).
     if (!taken.empty()) m_doc.SetModifiedFlag(true);
-    for (ObjPtr& o : taken) {
-        if (wnd) wnd->Deselect(o.get());
-        m_waiting.Append(std::move(o));
-    }
+    for (ObjPtr& o : taken) m_waiting.Append(std::move(o));
 }
 
 void CArranger::PutBack() {

@@ -14,6 +14,7 @@ CDeleteObjectsCommand::CDeleteObjectsCommand(CQuillaneDoc* doc, IPageWindow* wnd
                                              const std::vector<CDrawObj*>& selection, unsigned nameId)
     : CLayoutCommand(doc, wnd, nameId) {
     if (selection.empty()) return;
+    m_selection = selection;
     const int first = selection.front()->m_nPage, last = selection.back()->m_nPage;
     const int end = std::max(last, doc->GetFlowEndPage(first));
     const int from = std::min(first, last);
@@ -89,7 +90,7 @@ void CDeleteObjectsCommand::Restore() {
     SetWindowSelection({});
     // Every object returns to its old place in the list.
     ExchangeObjectList(doc, m_pWnd, m_order, m_held);
-    SetWindowSelection(m_deleted);
+    SetWindowSelection(m_selection);
     for (CObjectPlacement& p : m_affected) p.Exchange();
     for (CPartialLayout& l : m_layouts) l.Exchange(doc);
     std::swap(doc.m_nArrangeFirstPage, m_nArrangeFirstPage);

@@ -9,7 +9,7 @@
 namespace quillane {
 
 CDeletePageCommand::CDeletePageCommand(CQuillaneDoc* doc, IPageWindow* wnd, CPageLayout* record, unsigned nameId)
-    : CPageCommand(doc, wnd, nameId, record, nullptr) {
+    : CPageCommand(doc, wnd, nameId, record, std::unique_ptr<CPageLayout>()) {
     if (m_pRecord) m_nPage = m_pRecord->m_nPage;
 }
 

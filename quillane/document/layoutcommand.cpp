@@ -35,11 +35,12 @@ void CObjectPlacement::Exchange() {
     if (auto* picture = dynamic_cast<CDrawImage*>(obj)) std::swap(caption, picture->m_bHasCaption);
 }
 
-CObjectGeometry CObjectGeometry::Of(const CDrawObj& obj) { return {obj.m_rcPage, obj.m_rcfPage}; }
+CObjectGeometry CObjectGeometry::Of(const CDrawObj& obj) { return {obj.m_rcPage, obj.m_rcfPage, obj.m_rcfPlaced}; }
 
 void CObjectGeometry::Exchange(CDrawObj& obj) {
     std::swap(rcPage, obj.m_rcPage);
     std::swap(rcfPage, obj.m_rcfPage);
+    std::swap(rcfPlaced, obj.m_rcfPlaced);
 }
 
 CPartialLayout CPartialLayout::Of(const CPageLayout& rec) {

@@ -65,10 +65,12 @@ struct CObjectPlacement {
     void Exchange();
 };
 
-// The object's geometry: m_rcPage and m_rcfPage.
+// The object's geometry: m_rcPage and m_rcfPage, and m_rcfPlaced, which
+// every move through the window sets along with them.
 struct CObjectGeometry {
     CRect rcPage;
     CFloatRect rcfPage;
+    CFloatRect rcfPlaced;
 
     static CObjectGeometry Of(const CDrawObj& obj);
     void Exchange(CDrawObj& obj);

@@ -11,7 +11,7 @@
 namespace quillane {
 
 CPageCommand::CPageCommand(CQuillaneDoc* doc, IPageWindow* wnd, unsigned nameId, CPageLayout* record,
-                           std::unique_ptr<CPageLayout> held)
+                           std::unique_ptr<CPageLayout>&& held)
     : CLayoutCommand(doc, wnd, nameId), m_pRecord(record), m_heldRecord(std::move(held)) {}
 
 CPageCommand::~CPageCommand() = default;

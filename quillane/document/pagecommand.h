@@ -16,8 +16,10 @@ public:
     CPageLayout* GetRecord() const { return m_pRecord; }
 
 protected:
+    // `held`: the record when the command owns it (taken over here, so the
+    // caller may pass record.get() and std::move(record) together).
     CPageCommand(CQuillaneDoc* doc, IPageWindow* wnd, unsigned nameId, CPageLayout* record,
-                 std::unique_ptr<CPageLayout> held);
+                 std::unique_ptr<CPageLayout>&& held);
 
     // Keeps the document's values; false (nothing kept) without a default
     // layout.

@@ -40,9 +40,15 @@ inline std::unique_ptr<CDrawImage> MakeTestPicture(int page, int w = 3, int h = 
     return obj;
 }
 
-inline QString DumpRect(const CRect& r) { return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom); }
+inline QString DumpRect(const CRect& r) {
+    return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+}
 inline QString DumpRect(const CFloatRect& r) {
-    return QStringLiteral("(%1,%2,%3,%4)").arg(double(r.left)).arg(double(r.top)).arg(double(r.right)).arg(double(r.bottom));
+    return QStringLiteral("(%1,%2,%3,%4)")
+        .arg(double(r.left))
+        .arg(double(r.top))
+        .arg(double(r.right))
+        .arg(double(r.bottom));
 }
 
 inline QString DumpImage(const CxImage* img) {
@@ -76,7 +82,8 @@ inline QString DumpLayout(const CPageLayout& r) {
                     .arg(double(r.m_fSizeRowSpacing))
                     .arg(r.m_nSavingMode)
                     .arg(r.m_bNotChosen);
-    for (const CLayoutCell& c : r.m_cells) s += QStringLiteral(" %1%2%3").arg(c.captionCell).arg(c.captionOn).arg(c.skipped);
+    for (const CLayoutCell& c : r.m_cells)
+        s += QStringLiteral(" %1%2%3").arg(c.captionCell).arg(c.captionOn).arg(c.skipped);
     return s;
 }
 

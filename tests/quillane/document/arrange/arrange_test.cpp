@@ -46,7 +46,8 @@ protected:
     }
     std::vector<CDrawObj*> AddPictures(int n, int page) {
         std::vector<CDrawObj*> out;
-        for (int i = 0; i < n; ++i) out.push_back(m_doc.AddObject(MakeTestPicture(page, 3, 2, int(m_doc.GetObjects().size()) + 1)));
+        for (int i = 0; i < n; ++i)
+            out.push_back(m_doc.AddObject(MakeTestPicture(page, 3, 2, int(m_doc.GetObjects().size()) + 1)));
         return out;
     }
     void ArrangeRange(int first, int last) {
@@ -130,8 +131,8 @@ TEST_F(ArrangeTest, AllPagesAfterMarginChangeKeepsPagesAndCells) {
     for (const auto& [obj, page] : before) {
         SCOPED_TRACE(i);
         EXPECT_EQ(obj->m_nPage, page);
-        const CFloatRect cell =
-            Record(page).GridCellRect(i % 4, m_doc.m_fPageWidth, m_doc.m_fPageHeight, m_doc.m_margins);
+        const CFloatRect cell = Record(page).GridCellRect(i % 4, m_doc.m_fPageWidth, m_doc.m_fPageHeight,
+                                                          m_doc.m_margins);
         ExpectRect(obj, cell.left, cell.top, cell.Width(), cell.Height());
         ++i;
     }
@@ -172,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                    88.9f,
                    127.0f,
                    0,
-                   {{39.37f, 39.37f, 350, 500}, {401.18f, 39.37f, 350, 500}, {39.37f, 551.18f, 350, 500},
+                   {{39.37f, 39.37f, 350, 500},
+                    {401.18f, 39.37f, 350, 500},
+                    {39.37f, 551.18f, 350, 500},
                     {401.18f, 551.18f, 350, 500}}},
         BySizeCase{"UprightThenTurned", 101.6f, 152.4f, 0, {{39.37f, 39.37f, 400, 600}, {39.37f, 651.18f, 600, 400}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -243,8 +246,8 @@ TEST_F(ArrangeTest, BySizeTooLargeWithoutSavingStopsAndReportsTheSize) {
         EXPECT_EQ(pics[i]->m_rcfPage, before[i]);
     }
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_TRUE(m_boxes.Last().text.startsWith(
-        "Page size can't fit to object dimension!Please try to use other options."));
+    EXPECT_TRUE(
+        m_boxes.Last().text.startsWith("Page size can't fit to object dimension!Please try to use other options."));
     EXPECT_TRUE(m_boxes.Last().text.contains("300.0 x 400.0 mm"));
     EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
 }
