@@ -15,9 +15,16 @@ CDeleteObjectsCommand::CDeleteObjectsCommand(CQuillaneDoc* doc, IPageWindow* wnd
     : CLayoutCommand(doc, wnd, nameId) {
     if (selection.empty()) return;
     m_selection = selection;
-    const int first = selection.front()->m_nPage, last = selection.back()->m_nPage;
-    const int end = std::max(last, doc->GetFlowEndPage(first));
-    const int from = std::min(first, last);
+    // The pages that Apply may re-arrange: from the lowest page of the
+    // selection (in whatever order it was selected) to the highest, or to
+    // where the objects of the lowest page flow.
+    int from = selection.front()->m_nPage, last = from;
+    for (const CDrawObj* o : selection) {
+        from = std::min(from, o->m_nPage);
+        last = std::max(last, o->m_nPage);
+    }
+    int end = std::max(last, doc->GetFlowEndPage(from));
+    for (const CDrawObj* o : selection) end = std::max(end, doc->GetFlowEndPage(o->m_nPage));
     int previous = -1;
     for (const auto& o : doc->GetObjects()) {
         if (o->m_nPage < from || o->m_nPage > end) continue;

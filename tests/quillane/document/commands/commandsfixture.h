@@ -41,7 +41,8 @@ protected:
             rec->SetGrid(2, 2, CLayoutCell{0, 1, 0});
             rec->m_bNotChosen = 0;
         }
-        for (int i = 0; i < 7; ++i) m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(MakeTestPicture(1, 3, 2, i + 1))));
+        for (int i = 0; i < 7; ++i)
+            m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(MakeTestPicture(1, 3, 2, i + 1))));
         m_doc.m_nArrangeFirstPage = m_doc.m_nArrangeLastPage = 1;
         m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
         // Page 3: Manual.

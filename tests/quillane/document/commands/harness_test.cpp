@@ -54,9 +54,9 @@ public:
     using CommandsFixture::m_pics;
     using CommandsFixture::m_rect;
     using CommandsFixture::m_text;
+    using CommandsFixture::NewPageRecord;
     using CommandsFixture::Pictures;
     using CommandsFixture::Place;
-    using CommandsFixture::NewPageRecord;
     using CommandsFixture::Wnd;
     IPageWindow* W() { return Wnd(); }
 };
@@ -94,9 +94,7 @@ Steps AddTextBoxOnManualPage(HarnessTest& t) {
         objs.push_back(std::move(text));
         return std::make_unique<CAddObjectsCommand>(&t.m_doc, t.W(), std::move(objs));
     };
-    s.afterDo = [&t](CLayoutCommand* c) {
-        t.W()->SetSelection(static_cast<CAddObjectsCommand*>(c)->GetNewObjects());
-    };
+    s.afterDo = [&t](CLayoutCommand* c) { t.W()->SetSelection(static_cast<CAddObjectsCommand*>(c)->GetNewObjects()); };
     return s;
 }
 
@@ -335,9 +333,7 @@ Steps MoveToBack(HarnessTest& t) {
 Steps DeleteNonAdjacentObjects(HarnessTest& t) {
     Steps s;
     s.prepare = [&t] { t.W()->SetSelection({t.m_pics[5], t.m_pics[0], t.m_pics[2]}); };
-    s.create = [&t] {
-        return std::make_unique<CDeleteObjectsCommand>(&t.m_doc, t.W(), t.W()->GetSelection());
-    };
+    s.create = [&t] { return std::make_unique<CDeleteObjectsCommand>(&t.m_doc, t.W(), t.W()->GetSelection()); };
     return s;
 }
 
