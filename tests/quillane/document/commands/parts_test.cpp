@@ -115,8 +115,8 @@ TEST_F(PartsTest, DeleteNonAdjacentObjectsPutsEachBackAtItsPlaceSelected) {
     EXPECT_EQ(m_doc.GetObjects().size(), 6u);
     EXPECT_TRUE(Wnd()->GetSelection().empty());
     // Page 1 re-flows: the picture after the deleted one moves up a cell.
-    const CFloatRect cell0 =
-        m_doc.FindPageLayout(1)->GridCellRect(0, m_doc.m_fPageWidth, m_doc.m_fPageHeight, m_doc.m_margins);
+    const CFloatRect cell0 = m_doc.FindPageLayout(1)->GridCellRect(0, m_doc.m_fPageWidth, m_doc.m_fPageHeight,
+                                                                   m_doc.m_margins);
     EXPECT_EQ(m_pics[1]->m_rcfPage, cell0);
 
     Undo();
