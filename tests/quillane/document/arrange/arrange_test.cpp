@@ -335,6 +335,20 @@ TEST_F(ArrangeTest, AllPagesSurplusGoesOntoAnInsertedPage) {
     EXPECT_EQ(ObjectCount(), 3u);
 }
 
+TEST_F(ArrangeTest, AllPagesBySizeInsertsAPageForWhatDoesNotFit) {
+    BySize(88.9f, 127.0f, 0);  // four cells a page
+    const auto pics = AddPictures(5, 1);
+    m_doc.ArrangeObjects(0, ARRANGE_SCOPE_ALL, nullptr);
+    ASSERT_EQ(m_doc.m_nPageCount, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pics[size_t(i)]->m_nPage, 1);
+    EXPECT_EQ(pics[4]->m_nPage, 2);
+    ExpectRect(pics[4], 39.37f, 39.37f, 350, 500);
+    ASSERT_EQ(m_doc.PageLayouts().size(), 2u);
+    EXPECT_EQ(Record(1).m_nArrangeMode, ARRANGE_BY_SIZE);
+    EXPECT_EQ(Record(2).m_nArrangeMode, ARRANGE_BY_SIZE);
+    EXPECT_NE(&Record(1), &Record(2));
+}
+
 TEST_F(ArrangeTest, AllPagesWithEveryCellSkippedEndsAndKeepsObjects) {
     Grid(1, 2);
     for (CLayoutCell& c : Record(1).m_cells) c.skipped = 1;
