@@ -300,6 +300,23 @@ Steps PageSetupMargins(HarnessTest& t) {
     return s;
 }
 
+// Re-arranging all pages makes a text box for a caption cell and moves a
+// picture that no longer has a cell onto an inserted page.
+Steps PageSetupMakingPagesAndTextBoxes(HarnessTest& t) {
+    Steps s = PageSetupMargins(t);
+    s.prepare = [&t] {
+        t.m_doc.FindPageLayout(1)->m_cells[3].captionCell = 1;
+        // No text box waits anywhere: the caption cell gets a new one.
+        t.m_doc.RemoveObject(t.m_text);
+        t.m_doc.RemoveObject(t.m_rect);
+    };
+    s.afterDo = [&t](CLayoutCommand*) {
+        EXPECT_EQ(t.m_doc.m_nPageCount, 4);
+        EXPECT_EQ(t.m_doc.GetObjects().size(), 8u);
+    };
+    return s;
+}
+
 Steps ClearAction(HarnessTest& t) {
     Steps s;
     s.prepare = [&t] {
@@ -392,6 +409,7 @@ const HarnessCase kCases[] = {
     {"ImageProperties", ImageProperties},
     {"HeaderFooter", HeaderFooter},
     {"PageSetupMargins", PageSetupMargins},
+    {"PageSetupMakingPagesAndTextBoxes", PageSetupMakingPagesAndTextBoxes},
     {"ClearAction", ClearAction},
     {"MoveStepForward", MoveStepForward},
     {"MoveToFront", MoveToFront},
@@ -427,6 +445,7 @@ TEST_P(HarnessTest, DoUndoRedoUndoRestoresTheDocumentExactly) {
     CLayoutCommand* cmd = Run(std::move(owned));
     steps.afterDo(cmd);
     const QStringList after = State();
+    const size_t objectsAfter = m_doc.GetObjects().size();
     ASSERT_FALSE(after == before) << "the command changed nothing";
     EXPECT_TRUE(m_doc.IsModified());
 
@@ -435,6 +454,7 @@ TEST_P(HarnessTest, DoUndoRedoUndoRestoresTheDocumentExactly) {
     EXPECT_FALSE(m_doc.IsModified());
     Redo();
     EXPECT_STATE(State(), after, "redo");
+    EXPECT_EQ(m_doc.GetObjects().size(), objectsAfter);
     EXPECT_TRUE(m_doc.IsModified());
     Undo();
     EXPECT_STATE(State(), before, "second undo");
