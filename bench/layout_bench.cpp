@@ -64,6 +64,10 @@ void BM_RearrangeAfterMarginChange(benchmark::State& state) {
         sheet.ChangeMargins();
         benchmark::DoNotOptimize(sheet.doc.GetObjects().data());
     }
+    // Every picture moved with the margins, none left its page.
+    const CDrawObj& last = *sheet.doc.GetObjects().back();
+    if (last.m_nPage != kPages || last.m_rcfPage.right > sheet.doc.m_fPageWidth - sheet.doc.m_margins.right + 0.5f)
+        state.SkipWithError("the pictures were not arranged into the new margins");
     state.counters["pages"] = sheet.doc.m_nPageCount;
 }
 BENCHMARK(BM_RearrangeAfterMarginChange)->Unit(benchmark::kMillisecond);
