@@ -5,6 +5,8 @@
 
 #include "platform/geometry/geometry.h"
 
+#include <vector>
+
 namespace quillane {
 
 class CDrawObj;
@@ -46,6 +48,29 @@ public:
     virtual int GetRenderMode() const { return 1; }
     // Repaints the whole window.
     virtual void InvalidateAll() { InvalidateRect(CRect(-0x3fffffff, -0x3fffffff, 0x3fffffff, 0x3fffffff)); }
+
+    // --- what the undoable layout commands ask of the window ------------------
+    // The selection in selection order (not owned, no duplicates), and
+    // replacing it whole (commands give back the selection they kept).
+    virtual std::vector<CDrawObj*> GetSelection() const { return {}; }
+    virtual void SetSelection(const std::vector<CDrawObj*>& objects) { (void)objects; }
+    // Without `add` the selection is emptied first; obj (when not null and
+    // not yet selected) is then appended.
+    virtual void Select(CDrawObj* obj, bool add) {
+        std::vector<CDrawObj*> selection = add ? GetSelection() : std::vector<CDrawObj*>();
+        bool present = false;
+        for (CDrawObj* o : selection) present = present || o == obj;
+        if (obj && !present) selection.push_back(obj);
+        SetSelection(selection);
+    }
+    virtual void SetFocus() {}
+    // Scrolls the view to the top of a page / to an object.
+    virtual void ScrollToPage(int page) { (void)page; }
+    virtual void ScrollToObject(CDrawObj* obj) { (void)obj; }
+    // The scroll-image mode: the select tool pans pictures inside their
+    // frames instead of moving them.
+    virtual int GetScrollImageMode() const { return 0; }
+    virtual void SetScrollImageMode(int mode) { (void)mode; }
 
     float EffectiveZoom() const {
         const float z = GetZoom();

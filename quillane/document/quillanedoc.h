@@ -134,6 +134,23 @@ public:
     // The document's undo callback: the modified flag follows the history.
     static void OnUndoNotify(CObject* target, const UndoNotification* n);
 
+    // --- automatic arrangement (arrange.cpp) -----------------------------------------
+    // Places the objects of the arrange range (scope ARRANGE_SCOPE_RANGE) or
+    // of every page (ARRANGE_SCOPE_ALL, objects stay on their pages) into the
+    // cells of their pages' layout records, adding pages with the same layout
+    // while objects are left over. Text boxes made for empty caption cells are
+    // appended to `newTextBoxes` when given (the document owns them). No object
+    // is lost: what no page takes goes back unchanged, and when a By Size page
+    // takes nothing the print sizes that do not fit are reported. The view is
+    // recomputed at the end (`recalc` flushes its cached renderings).
+    void ArrangeObjects(int recalc, int scope, std::vector<CDrawObj*>* newTextBoxes);
+    // 0 when an object of a By Size page is wider or taller than the area
+    // inside the given margins of a page of the given size, else 1.
+    int ObjectsFitPage(float pageWidth, float pageHeight, float left, float top, float right, float bottom) const;
+    // The last page of the run of pages from `start` on that share one layout
+    // (objects deleted from a page flow up to it).
+    int GetFlowEndPage(int start) const;
+
     // Fields (lengths in page units of 1/100 inch unless said otherwise).
     std::unique_ptr<CDocSummaryInfo> m_pSummInfo;
     QString m_strVersionRead;

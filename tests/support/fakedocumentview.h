@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -42,10 +43,12 @@ public:
     bool IsSelected(const CDrawObj* obj) const override { return m_selection.count(obj) != 0; }
     void Deselect(CDrawObj* obj) override {
         m_selection.erase(obj);
+        std::erase(m_selectionOrder, obj);
         ++m_nDeselects;
     }
     void ClearSelection() override {
         m_selection.clear();
+        m_selectionOrder.clear();
         ++m_nSelectionClears;
     }
     void ClearPendingCommand() override { ++m_nPendingClears; }
@@ -59,6 +62,25 @@ public:
     }
     bool IsAutoArrange() const override { return m_bAutoArrange; }
     int GetRenderMode() const override { return m_nRenderMode; }
+    // The selection in order: m_selectionOrder, kept in step with
+    // m_selection (objects put into m_selection directly come last).
+    std::vector<CDrawObj*> GetSelection() const override {
+        std::vector<CDrawObj*> out;
+        for (CDrawObj* o : m_selectionOrder)
+            if (m_selection.count(o)) out.push_back(o);
+        for (const CDrawObj* o : m_selection)
+            if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(const_cast<CDrawObj*>(o));
+        return out;
+    }
+    void SetSelection(const std::vector<CDrawObj*>& objects) override {
+        m_selectionOrder = objects;
+        m_selection = std::set<const CDrawObj*>(objects.begin(), objects.end());
+    }
+    void SetFocus() override { ++m_nFocusCalls; }
+    void ScrollToPage(int page) override { m_scrolledPages.push_back(page); }
+    void ScrollToObject(CDrawObj* obj) override { m_scrolledObjects.push_back(obj); }
+    int GetScrollImageMode() const override { return m_nScrollImageMode; }
+    void SetScrollImageMode(int mode) override { m_nScrollImageMode = mode; }
 
     // Page rectangles in window coordinates, page 1 first.
     std::vector<CRect> m_pages;
@@ -75,6 +97,12 @@ public:
     int m_nPauses = 0;
     int m_nResumes = 0;
     int m_nPauseDepth = 0;
+    // Used by the undoable layout commands.
+    std::vector<CDrawObj*> m_selectionOrder;
+    int m_nFocusCalls = 0;
+    std::vector<int> m_scrolledPages;
+    std::vector<CDrawObj*> m_scrolledObjects;
+    int m_nScrollImageMode = 0;
 };
 
 class CFakeDocumentView : public IDocumentView {
