@@ -29,8 +29,8 @@
 
 namespace ombrevane {
 
-const int kZoomSteps[kZoomStepCount] = {6,   7,   8,   9,   10,  11,  12,  13,  14,   15,   16,   17,
-                                        18,  19,  20,  25,  33,  50,  66,  100, 150,  200,  300,  400,
+const int kZoomSteps[kZoomStepCount] = {6,   7,   8,   9,   10,  11,   12,   13,   14,   15,   16,   17,
+                                        18,  19,  20,  25,  33,  50,   66,   100,  150,  200,  300,  400,
                                         500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
 
 namespace {
@@ -67,7 +67,7 @@ constexpr qint64 kMaxLayerPixels = 8ll * 1024 * 1024;
 
 struct CBatchSettingsPage::TextLayer {
     QByteArray key;
-    QImage image;  // premultiplied ARGB, unturned
+    QImage image;   // premultiplied ARGB, unturned
     QPoint origin;  // where the layer's top-left lies relative to the object's centre
 };
 
@@ -238,8 +238,7 @@ std::vector<const CDrawObj*> CBatchSettingsPage::Objects() const {
 
 void CBatchSettingsPage::ShowExampleSample() {
     const CxImage img = ExampleSample();
-    ShowSample(img, img, ExamplePicturePath(),
-               QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
+    ShowSample(img, img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
 }
 
 void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrotated, const QString& path,
@@ -579,8 +578,8 @@ void CBatchSettingsPage::UpdateCanvasLayout() {
         auto axis = [&](int size, int scaled, int refOff, int centre, int anchorPos, float original) {
             const float o = original * rz;
             const int m = int(o * 0.5f) - size / 2 + refOff;
-            const int x =
-                int(float(m) * m_zoom / rz + 0.5f) - int((float(scaled) - o) * 0.5f) - m + refOff + (centre - anchorPos);
+            const int x = int(float(m) * m_zoom / rz + 0.5f) - int((float(scaled) - o) * 0.5f) - m + refOff +
+                          (centre - anchorPos);
             return std::clamp(x, size - scaled, 0);
         };
 

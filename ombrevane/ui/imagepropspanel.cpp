@@ -81,15 +81,16 @@ void CImagePropsPanel::LoadFromObject(const CDrawObj* obj) {
 }
 
 void CImagePropsPanel::EnableControls(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_fileLabel, m_pathEdit, m_browse, m_transparencyLabel,
-                                                      m_transparency})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_fileLabel, m_pathEdit, m_browse, m_transparencyLabel, m_transparency})
         w->setEnabled(enable);
     EnableAnchorGroup(enable);
 }
 
 void CImagePropsPanel::OnBrowse() {
     const QStringList filters = {
-        tr("All Format Files (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)") + QStringLiteral(" (*.bmp *.gif *.jpg *.jpeg *.tif *.png)"),
+        tr("All Format Files (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)") +
+            QStringLiteral(" (*.bmp *.gif *.jpg *.jpeg *.tif *.png)"),
         tr("Bitmap Files (*.bmp)") + QStringLiteral(" (*.bmp)"),
         tr("GIF Files (*.gif)") + QStringLiteral(" (*.gif)"),
         tr("JPEG Files (*.jpg,*.jpeg)") + QStringLiteral(" (*.jpg *.jpeg)"),
@@ -97,8 +98,8 @@ void CImagePropsPanel::OnBrowse() {
         tr("PNG Files (*.png)") + QStringLiteral(" (*.png)"),
     };
     QString selected = filters[3];
-    const QString path =
-        QFileDialog::getOpenFileName(window(), QString(), QString(), filters.join(QStringLiteral(";;")), &selected);
+    const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                      filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return;
     ChooseFile(path);
 }
@@ -143,7 +144,9 @@ void CImagePropsPanel::PaintPreview() {
 }
 
 void CImagePropsPanel::LayOut() {
-    auto below = [](QWidget* w, int x, const QWidget* above, int gap) { w->move(x, above->y() + above->height() + gap); };
+    auto below = [](QWidget* w, int x, const QWidget* above, int gap) {
+        w->move(x, above->y() + above->height() + gap);
+    };
     m_preview->move(6, 20);
     below(m_fileLabel, 6, m_preview, 5);
     below(m_pathEdit, 6, m_fileLabel, 3);

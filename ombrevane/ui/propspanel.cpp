@@ -63,8 +63,7 @@ CPropsPanel::CPropsPanel(CBatchSettingsPage* page, QWidget* parent) : QWidget(pa
 
     m_baseGroup = new QGroupBox(tr("Base On Image:"), m_content);
     m_anchor = new QComboBox(m_content);
-    m_anchor->addItems(
-        {tr("Top left corner"), tr("Top right corner"), tr("Down left corner"), tr("Down right coner")});
+    m_anchor->addItems({tr("Top left corner"), tr("Top right corner"), tr("Down left corner"), tr("Down right coner")});
     m_hLabel = new QLabel(tr("Width:"), m_content);
     m_vLabel = new QLabel(tr("Height:"), m_content);
     m_hUnitLabel = new QLabel(tr("Unit:"), m_content);
@@ -147,8 +146,8 @@ void CPropsPanel::LoadAnchorGroup(const CDrawObj& obj) {
 }
 
 void CPropsPanel::EnableAnchorGroup(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_baseGroup, m_anchor, m_hLabel, m_hOffset, m_hUnitLabel,
-                                                      m_hUnit, m_vLabel, m_vOffset, m_vUnitLabel, m_vUnit})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_baseGroup, m_anchor, m_hLabel, m_hOffset, m_hUnitLabel, m_hUnit,
+                                                      m_vLabel, m_vOffset, m_vUnitLabel, m_vUnit})
         w->setEnabled(enable);
 }
 

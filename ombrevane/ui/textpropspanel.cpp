@@ -214,9 +214,9 @@ void CTextPropsPanel::LoadFromObject(const CDrawObj* obj) {
 }
 
 void CTextPropsPanel::EnableControls(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_fontButton, m_back, m_text, m_align, m_alignLabel,
-                                                      m_opacityLabel, m_opacity, m_shadowCheck, m_gradientCheck,
-                                                      m_embossCheck})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_fontButton, m_back, m_text, m_align, m_alignLabel, m_opacityLabel, m_opacity,
+                                         m_shadowCheck, m_gradientCheck, m_embossCheck})
         w->setEnabled(enable);
     EnableAnchorGroup(enable);
     // The effect groups follow the last selected text object's flags.
@@ -233,9 +233,9 @@ void CTextPropsPanel::EnableControls(bool enable) {
 }
 
 void CTextPropsPanel::EnableEmboss(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_embossWidthLabel, m_embossWidth, m_embossOffsetLabel,
-                                                      m_embossOffset, m_darkLabel, m_dark, m_embossOpacityLabel,
-                                                      m_embossOpacity})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_embossWidthLabel, m_embossWidth, m_embossOffsetLabel, m_embossOffset,
+                                         m_darkLabel, m_dark, m_embossOpacityLabel, m_embossOpacity})
         w->setEnabled(on);
 }
 
@@ -244,9 +244,9 @@ void CTextPropsPanel::EnableGradient(bool on) {
 }
 
 void CTextPropsPanel::EnableShadow(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_shadowAngleLabel, m_shadowAngle, m_shadowDistanceLabel,
-                                                      m_shadowDistance, m_shadowRadiusLabel, m_shadowRadius,
-                                                      m_shadowOpacityLabel, m_shadowOpacity})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_shadowAngleLabel, m_shadowAngle, m_shadowDistanceLabel, m_shadowDistance,
+                                         m_shadowRadiusLabel, m_shadowRadius, m_shadowOpacityLabel, m_shadowOpacity})
         w->setEnabled(on);
 }
 
@@ -325,9 +325,7 @@ void CTextPropsPanel::LayOut() {
         bottomAt(label, 15, slider->y());
         y = label->y() - 1;
     }
-    auto edge = [](QCheckBox* check, QWidget* group) {
-        check->move(15, group->y() - check->height() / 2);
-    };
+    auto edge = [](QCheckBox* check, QWidget* group) { check->move(15, group->y() - check->height() / 2); };
     edge(m_shadowCheck, m_shadowGroup);
 
     // Gradient group, 42 px above the shadow group.
@@ -362,7 +360,8 @@ void CTextPropsPanel::LayOut() {
     m_embossOpacity->resize(std::max(50, 290 - m_embossOpacity->x()), m_embossOpacity->height());
 
     // The text fills what is left above, ending 330 px above the alignment label.
-    m_text->setGeometry(3, m_text->y(), 292, std::max(20, std::min(m_alignLabel->y() - 330, m_embossCheck->y() - 4) - m_text->y()));
+    m_text->setGeometry(3, m_text->y(), 292,
+                        std::max(20, std::min(m_alignLabel->y() - 330, m_embossCheck->y() - 4) - m_text->y()));
 }
 
 }  // namespace ombrevane
