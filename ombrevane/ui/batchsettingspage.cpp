@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -219,6 +220,8 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 CBatchSettingsPage::~CBatchSettingsPage() {
+    // A drag the tools still hold must not reach the objects once they are gone.
+    if (CCanvasTool* select = CCanvasTool::FindTool(ToolSelect)) select->OnCancel();
     // The panels read the selection while they go.
     m_selection.clear();
     delete m_textPanel;
@@ -422,6 +425,7 @@ void CBatchSettingsPage::OnDelete() {
         return;
     }
     CDrawObj* victim = m_selection.front();
+    if (CCanvasTool* select = CCanvasTool::FindTool(ToolSelect)) select->OnCancel();
     m_selection.clear();
     std::unique_ptr<CDrawObj> gone = RemoveObject(victim);
     gone.reset();
@@ -812,11 +816,18 @@ void CBatchSettingsPage::paintEvent(QPaintEvent*) {
     const QRect canvas = m_canvas.ToQRect();
     p.setClipRect(canvas);
 
-    // Sunken frame and the hatched interior.
+    // Sunken frame and the hatched interior (only where the picture does
+    // not cover it).
     const QRect inner = canvas.adjusted(1, 1, -1, -1);
+    RecalcPictureRect();
+    QRegion hatch(inner);
+    if (HasPreview() && !m_previewImage.isNull()) hatch -= QRegion(m_pictureRect.ToQRect());
+    p.save();
+    p.setClipRegion(hatch, Qt::IntersectClip);
     p.fillRect(inner, Qt::white);
     p.setBrushOrigin(0, 0);
     p.fillRect(inner, QBrush(QColor(0xBF, 0xBF, 0xBF), Qt::DiagCrossPattern));
+    p.restore();
     p.setPen(palette().color(QPalette::Dark));
     p.drawLine(canvas.topLeft(), canvas.topRight());
     p.drawLine(canvas.topLeft(), canvas.bottomLeft());
@@ -824,7 +835,6 @@ void CBatchSettingsPage::paintEvent(QPaintEvent*) {
     p.drawLine(canvas.bottomLeft(), canvas.bottomRight());
     p.drawLine(canvas.topRight(), canvas.bottomRight());
 
-    RecalcPictureRect();
     if (!HasPreview()) return;
     p.setClipRect(inner);
     DrawPreview(p);

@@ -102,6 +102,14 @@ void CCanvasSelectTool::OnMouseMove(ICanvasHost& host, unsigned flags, CPoint po
     c_last = point;
 }
 
+void CCanvasSelectTool::OnCancel() {
+    c_selectMode = SelectMode::none;
+    m_dragged = nullptr;
+    m_moving.clear();
+    m_bButtonDown = false;
+    CCanvasTool::OnCancel();
+}
+
 void CCanvasSelectTool::OnLButtonUp(ICanvasHost& host, unsigned flags, CPoint point) {
     c_selectMode = SelectMode::none;
     m_dragged = nullptr;

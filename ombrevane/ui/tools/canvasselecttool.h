@@ -26,6 +26,8 @@ public:
     void OnLButtonDown(ICanvasHost& host, unsigned flags, CPoint point) override;
     void OnLButtonUp(ICanvasHost& host, unsigned flags, CPoint point) override;
     void OnMouseMove(ICanvasHost& host, unsigned flags, CPoint point) override;
+    // Also forgets the objects of a drag (their page may be going).
+    void OnCancel() override;
 
 private:
     CPoint m_down;

@@ -1,5 +1,6 @@
 #include "canvastest.h"
 
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -146,6 +147,55 @@ TEST_F(ZoomTest, CanvasWithoutSizeKeepsTheZoomAboveZero) {
     QApplication::processEvents();
     Click("fitWindow");
     EXPECT_EQ(Page().ZoomEdit()->text(), QStringLiteral("[83%]"));  // 667 / 800
+}
+
+}  // namespace
+
+namespace {
+
+// The selected-images rows as the page sees them.
+struct FakeRows : ombrevane::ISampleList {
+    int rows = 3;
+    int current = -1;
+    QStringList rotated;
+    int RowCount() const override { return rows; }
+    int CurrentRow() const override { return current; }
+    void SelectRow(int row) override { current = row; }
+    void SetRotated(int row, const QString& turn) override { rotated << QStringLiteral("%1:%2").arg(row).arg(turn); }
+};
+
+class SampleRowsTest : public PageTest {};
+
+TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
+    FakeRows rows;
+    Page().SetSampleList(&rows);
+    auto* turn90 = Page().findChild<QRadioButton*>(QStringLiteral("rotate2"));
+    ASSERT_NE(turn90, nullptr);
+    // Without a current row the turns do nothing.
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    EXPECT_TRUE(rows.rotated.isEmpty());
+    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+
+    Click("previous");
+    EXPECT_EQ(rows.current, -1);
+    Click("next");
+    Click("next");
+    Click("next");
+    EXPECT_EQ(rows.current, 2);
+    Click("next");  // the last row
+    EXPECT_EQ(rows.current, 2);
+    Click("previous");
+    EXPECT_EQ(rows.current, 1);
+
+    // Twice: written twice, turned once.
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    EXPECT_EQ(rows.rotated, QStringList({"1:90", "1:90"}));
+    EXPECT_EQ(Page().Preview().GetWidth(), 480u);
+    EXPECT_EQ(Page().Preview().GetHeight(), 640u);
+    QTest::mouseClick(Page().findChild<QRadioButton*>(QStringLiteral("rotate0")), Qt::LeftButton);
+    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+    Page().SetSampleList(nullptr);
 }
 
 }  // namespace
