@@ -45,6 +45,7 @@ constexpr int kBarExtent = 16;
 constexpr int kFrameTop = 30;
 constexpr int kRotateBoxW = 322;
 constexpr int kRotateBoxH = 44;
+constexpr int kResolutionW = 200;
 
 // A text object drawn once at the zoom, unturned, and reused while nothing
 // but its place or its angle changes: a drag then only blits it.
@@ -140,7 +141,8 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     auto button = [this](const QString& text, const char* name, auto slot) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->resize(kButtonW, kButtonH);
+        // The template size, or wider when the caption needs it.
+        b->resize(std::max(kButtonW, b->fontMetrics().horizontalAdvance(text) + 14), kButtonH);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
@@ -621,7 +623,7 @@ void CBatchSettingsPage::UpdateCanvasLayout() {
 
 void CBatchSettingsPage::PlaceCanvasRect() {
     m_canvas.left = kCanvasLeft;
-    m_canvas.top = kCanvasTop;
+    m_canvas.top = m_canvasTop;
     m_canvas.bottom = height() - (m_hShown ? kBarExtent : 0);
     m_canvas.right = width() - m_frame->width() - (m_vShown ? 22 : 6);
 }
@@ -653,17 +655,48 @@ void CBatchSettingsPage::LayOut() {
     m_next->move(m_previous->x() + m_previous->width() + 5, top);
     m_view->move(m_next->x() + m_next->width() + 5, top);
     // Zoom buttons leftwards from the canvas's right edge.
-    int right = m_canvas.right - 10;
-    for (QPushButton* b : {m_actualSize, m_fitWindow, m_zoomOut, m_zoomIn}) {
-        b->move(right - b->width(), top + 14);
-        right = b->x() - 5;
-    }
+    auto placeZoomButtons = [this](int y) {
+        int right = m_canvas.right - 10;
+        for (QPushButton* b : {m_actualSize, m_fitWindow, m_zoomOut, m_zoomIn}) {
+            b->move(right - b->width(), y);
+            right = b->x() - 5;
+        }
+    };
+    placeZoomButtons(top + 14);
     // Resolution and zoom read-outs under the navigation buttons (at least
     // one line of text high).
     const int lineH = std::max(12, fontMetrics().height());
-    m_resolutionLabel->setGeometry(5, m_previous->y() + m_previous->height() + 4, m_resolutionLabel->width(), lineH);
-    m_resolution->setGeometry(m_resolutionLabel->x() + m_resolutionLabel->width() + 2, m_resolutionLabel->y(),
-                              m_resolution->width(), lineH);
+    int readoutTop = m_previous->y() + m_previous->height() + 4;
+    m_canvasTop = kCanvasTop;
+    if (m_zoomIn->width() < kButtonW) {
+        // Wide again: the template sizes.
+        for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize})
+            b->resize(std::max(kButtonW, b->fontMetrics().horizontalAdvance(b->text()) + 14), kButtonH);
+        placeZoomButtons(top + 14);
+    }
+    if (m_zoomIn->x() < m_view->x() + m_view->width() + 5) {
+        // Too narrow for both groups side by side: the zoom buttons take a
+        // row of their own (from the left when even that is short) and the
+        // canvas starts below the read-outs.
+        for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize})
+            b->resize(b->fontMetrics().horizontalAdvance(b->text()) + 12, kButtonH);
+        placeZoomButtons(m_previous->y() + m_previous->height() + 3);
+        if (m_zoomIn->x() < 5) {
+            int x = 5;
+            for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize}) {
+                b->move(x, b->y());
+                x += b->width() + 5;
+            }
+        }
+        readoutTop = m_zoomIn->y() + m_zoomIn->height() + 4;
+        m_canvasTop = std::max(kCanvasTop, readoutTop + lineH + 4);
+        PlaceCanvasRect();
+    }
+    m_resolutionLabel->setGeometry(5, readoutTop, m_resolutionLabel->width(), lineH);
+    // The resolution text gives way before the read-outs reach past the canvas.
+    const int resX = m_resolutionLabel->x() + m_resolutionLabel->width() + 2;
+    const int resW = std::clamp(m_canvas.right - resX - 1 - m_zoomEdit->width(), 40, kResolutionW);
+    m_resolution->setGeometry(resX, m_resolutionLabel->y(), resW, lineH);
     m_zoomEdit->setGeometry(m_resolution->x() + m_resolution->width() + 1, m_resolutionLabel->y(), m_zoomEdit->width(),
                             lineH);
 

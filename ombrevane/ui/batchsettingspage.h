@@ -172,6 +172,7 @@ private:
     int m_refOffX = 0, m_refOffY = 0;
     bool m_hShown = false, m_vShown = false;
     CRect m_canvas;
+    int m_canvasTop = 46;
     bool m_toolDrag = false;
 
     CxImage m_preview;
