@@ -189,14 +189,14 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         connect(m_rotate[i], &QRadioButton::clicked, this, [this, i] { OnRotate(i); });
     }
     m_rotate[0]->setChecked(true);
-    const char* tipTitles[] = {"Rotate Image", "Rotate Image", "Rotate Image", "Rotate Image"};
-    const char* tipBodies[] = {"Restore original image.", "Rotate image counterclockwise.", "Rotate image clockwise.",
-                               "Rotate image by 180 degree."};
+    static const char* const tipBodies[] = {
+        QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
+        QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
     auto tip = [](const QString& title, const QString& body) {
         return QStringLiteral("<b><p align=center style='color:#FF0000'>%1</p></b><hr style='color:#00AA00'>%2")
             .arg(title, body);
     };
-    for (int i = 0; i < 4; ++i) m_rotate[i]->setToolTip(tip(tr(tipTitles[i]), tr(tipBodies[i])));
+    for (int i = 0; i < 4; ++i) m_rotate[i]->setToolTip(tip(tr("Rotate Image"), tr(tipBodies[i])));
     m_previous->setToolTip(tip(tr("Previous image"), tr("Display previous image in selected image list,<br>so easy "
                                                         "to see textbox position relative to the image.")));
     m_next->setToolTip(tip(tr("Next image"), tr("Display next image in selected image list,<br>so easy to see "
