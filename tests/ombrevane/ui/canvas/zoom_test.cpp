@@ -1,0 +1,201 @@
+#include "canvastest.h"
+
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace canvas_test;
+
+namespace {
+
+class ZoomTest : public PageTest {
+protected:
+    QString ZoomText() { return Page().ZoomEdit()->text(); }
+    void Wheel(CPoint at, int delta) {
+        QWheelEvent e(QPointF(at.x, at.y), Page().mapToGlobal(QPointF(at.x, at.y)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Page(), &e);
+    }
+};
+
+// The page is 1000 x 700: its canvas is 667 x 654 pixels.
+struct ZoomCase {
+    int w, h;
+    std::vector<const char*> clicks;
+    float index;
+    const char* shown;
+};
+
+TEST_F(ZoomTest, StepsAndLimitsFromAFit) {
+    const ZoomCase cases[] = {
+        // Smaller than the canvas: 100 %, just above step 19.
+        {300, 200, {}, 19.5f, "[100%]"},
+        {300, 200, {"zoomOut"}, 19.f, "[100%]"},
+        {300, 200, {"zoomOut", "zoomOut"}, 18.f, "[66%]"},
+        {300, 200, {"zoomIn"}, 20.f, "[150%]"},
+        // Larger: a fit between 25 % and 50 %; Zoom In goes to the first step above.
+        {2000, 1000, {}, 16.5f, "[33%]"},
+        {2000, 1000, {"zoomIn"}, 17.f, "[50%]"},
+        {2000, 1000, {"zoomOut"}, 16.f, "[33%]"},
+        {2000, 1000, {"actualSize"}, 19.f, "[100%]"},
+        {2000, 1000, {"actualSize", "fitWindow"}, 16.5f, "[33%]"},
+    };
+    for (const ZoomCase& c : cases) {
+        ShowSample(c.w, c.h);
+        for (const char* b : c.clicks) Click(b);
+        EXPECT_EQ(Page().ZoomIndex(), c.index) << c.w << "x" << c.h << " after " << c.clicks.size() << " clicks";
+        EXPECT_EQ(ZoomText(), QLatin1String(c.shown)) << c.w << "x" << c.h << " after " << c.clicks.size();
+    }
+}
+
+TEST_F(ZoomTest, ZoomStopsAtTheFirstAndLastStep) {
+    ShowSample(300, 200);
+    for (int i = 0; i < 40; ++i) Click("zoomIn");
+    EXPECT_EQ(Page().ZoomIndex(), 35.f);
+    EXPECT_EQ(ZoomText(), QStringLiteral("[1600%]"));
+    for (int i = 0; i < 40; ++i) Click("zoomOut");
+    EXPECT_EQ(Page().ZoomIndex(), 0.f);
+    EXPECT_EQ(ZoomText(), QStringLiteral("[6%]"));
+}
+
+TEST_F(ZoomTest, SmallPictureIsCentredWithoutBars) {
+    ShowSample(300, 200);
+    const CRect canvas = Page().GetCanvasRect();
+    const CRect pic = Page().GetPictureRect();
+    EXPECT_EQ(pic.Width(), 300);
+    EXPECT_EQ(pic.Height(), 200);
+    EXPECT_NEAR(pic.CenterPoint().x, canvas.CenterPoint().x, 1);
+    EXPECT_NEAR(pic.CenterPoint().y, canvas.CenterPoint().y, 1);
+    EXPECT_FALSE(Page().HScrollBar()->isVisible());
+    EXPECT_FALSE(Page().VScrollBar()->isVisible());
+}
+
+TEST_F(ZoomTest, TallPictureShowsTheVerticalBarAndTheWheelScrollsTenPixels) {
+    ShowSample(400, 2000);
+    const int widthWithoutBar = Page().GetCanvasRect().Width();
+    Click("actualSize");
+    EXPECT_TRUE(Page().VScrollBar()->isVisible());
+    EXPECT_FALSE(Page().HScrollBar()->isVisible());
+    EXPECT_EQ(Page().GetCanvasRect().Width(), widthWithoutBar - 16);
+
+    const CPoint inside = Page().GetCanvasRect().CenterPoint();
+    const int top0 = Page().GetPictureRect().top;
+    const int pos0 = Page().VScrollBar()->value();
+    Wheel(inside, -120);
+    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 10);
+    Wheel(inside, -720);  // whatever the delta
+    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 20);
+    EXPECT_EQ(Page().GetPictureRect().top, top0 - 20);
+    Wheel(inside, 120);
+    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 10);
+    // The wheel neither zooms nor scrolls sideways.
+    EXPECT_EQ(Page().ZoomEdit()->text(), QStringLiteral("[100%]"));
+
+    // With the whole picture visible in height it scrolls nothing.
+    Click("fitWindow");
+    const int top1 = Page().GetPictureRect().top;
+    Wheel(inside, -120);
+    EXPECT_EQ(Page().GetPictureRect().top, top1);
+}
+
+TEST_F(ZoomTest, ScrollBarsMoveThePicture) {
+    ShowSample(3000, 3000);
+    Click("actualSize");
+    ASSERT_TRUE(Page().HScrollBar()->isVisible());
+    const int left0 = Page().GetPictureRect().left;
+    const int pos0 = Page().HScrollBar()->value();
+    Page().HScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Page().HScrollBar()->value(), pos0 + 10);
+    EXPECT_EQ(Page().GetPictureRect().left, left0 - 10);
+    Page().VScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Page().GetPictureRect().top, Page().GetCanvasRect().top + 1);
+    const int top0 = Page().GetPictureRect().top;
+    Page().VScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Page().GetPictureRect().top, top0 - 5);
+}
+
+// Zooming in on a centred picture keeps its centre under the canvas centre
+// (not at the right or bottom end).
+TEST_F(ZoomTest, ZoomInFromACentredPictureStaysCentred) {
+    ShowSample(600, 400);
+    // Nothing selected: the view centres on the canvas.
+    ClickAt(CPoint(Page().GetCanvasRect().left + 8, Page().GetCanvasRect().top + 8));
+    ASSERT_TRUE(Page().Selection().empty());
+    const CRect canvas = Page().GetCanvasRect();
+    const double under = canvas.CenterPoint().x - Page().GetPictureRect().left;  // at 100 %
+    Click("zoomIn");                                                             // 150 %: wider than the canvas
+    ASSERT_TRUE(Page().HScrollBar()->isVisible());
+    EXPECT_NEAR(canvas.CenterPoint().x - Page().GetPictureRect().left, under * 1.5, 2);
+    EXPECT_NEAR(Page().GetPictureRect().CenterPoint().x, canvas.CenterPoint().x, 4);
+}
+
+// A page too small for its canvas keeps a usable zoom.
+TEST_F(ZoomTest, CanvasWithoutSizeKeepsTheZoomAboveZero) {
+    for (QSize size : {QSize(200, 40), QSize(0, 0), QSize(330, 700), QSize(1000, 30)}) {
+        Page().resize(size);
+        QApplication::processEvents();
+        ShowSample(800, 600);
+        Click("fitWindow");
+        Click("zoomOut");
+        Click("fitWindow");
+        EXPECT_GT(Page().GetZoom(), 0.f) << size.width() << "x" << size.height();
+        EXPECT_TRUE(std::isfinite(Page().GetZoom()));
+        EXPECT_NE(Page().ZoomEdit()->text(), QStringLiteral("[0%]"));
+    }
+    // Back to a real size, it fits as usual.
+    Page().resize(1000, 700);
+    QApplication::processEvents();
+    Click("fitWindow");
+    EXPECT_EQ(Page().ZoomEdit()->text(), QStringLiteral("[83%]"));  // 667 / 800
+}
+
+}  // namespace
+
+namespace {
+
+// The selected-images rows as the page sees them.
+struct FakeRows : ombrevane::ISampleList {
+    int rows = 3;
+    int current = -1;
+    QStringList rotated;
+    int RowCount() const override { return rows; }
+    int CurrentRow() const override { return current; }
+    void SelectRow(int row) override { current = row; }
+    void SetRotated(int row, const QString& turn) override { rotated << QStringLiteral("%1:%2").arg(row).arg(turn); }
+};
+
+class SampleRowsTest : public PageTest {};
+
+TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
+    FakeRows rows;
+    Page().SetSampleList(&rows);
+    auto* turn90 = Page().findChild<QRadioButton*>(QStringLiteral("rotate2"));
+    ASSERT_NE(turn90, nullptr);
+    // Without a current row the turns do nothing.
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    EXPECT_TRUE(rows.rotated.isEmpty());
+    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+
+    Click("previous");
+    EXPECT_EQ(rows.current, -1);
+    Click("next");
+    Click("next");
+    Click("next");
+    EXPECT_EQ(rows.current, 2);
+    Click("next");  // the last row
+    EXPECT_EQ(rows.current, 2);
+    Click("previous");
+    EXPECT_EQ(rows.current, 1);
+
+    // Twice: written twice, turned once.
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    QTest::mouseClick(turn90, Qt::LeftButton);
+    EXPECT_EQ(rows.rotated, QStringList({"1:90", "1:90"}));
+    EXPECT_EQ(Page().Preview().GetWidth(), 480u);
+    EXPECT_EQ(Page().Preview().GetHeight(), 640u);
+    QTest::mouseClick(Page().findChild<QRadioButton*>(QStringLiteral("rotate0")), Qt::LeftButton);
+    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+    Page().SetSampleList(nullptr);
+}
+
+}  // namespace
