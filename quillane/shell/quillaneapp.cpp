@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
@@ -140,6 +142,13 @@ bool CQuillaneApp::InitInstance() {
 
     // 6. The window, maximised.
     if (m_bQuitAfterPaint) qApp->installEventFilter(this);
+    // The restored size fills most of the screen, so that a desktop without
+    // a window manager to maximise it still shows a usable window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = area.size() * 9 / 10;
+        m_pMainFrame->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    }
     m_pMainFrame->showMaximized();
     m_steps << QStringLiteral("show");
 

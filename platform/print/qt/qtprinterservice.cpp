@@ -14,24 +14,16 @@ int ToTenthMm(double mm) { return int(std::lround(mm * 10.0)); }
 
 constexpr int kMaxPaperNameLength = 64;
 
-}  // namespace
+// The papers a PDF file is offered on: the common office and photo sizes.
+const QPageSize::PageSizeId kPdfPapers[] = {
+    QPageSize::A3,     QPageSize::A4,    QPageSize::A5,      QPageSize::A6,        QPageSize::B5,
+    QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
+};
 
-QString CQtPrinterService::DefaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
-
-QStringList CQtPrinterService::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
-
-std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const {
-    if (!QPrinterInfo::availablePrinterNames().contains(name)) return std::nullopt;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) return std::nullopt;
-
-    PrinterCaps caps;
-    caps.name = info.printerName();
-    caps.driver = info.makeAndModel();
-    caps.output = info.location();
-
-    QPrinter printer(info, QPrinter::HighResolution);
-    for (const QPageSize& size : info.supportedPageSizes()) {
+// Papers with the printer's minimum margins for each (in the printer's
+// portrait orientation).
+void AddPapers(PrinterCaps& caps, QPrinter& printer, const QList<QPageSize>& sizes) {
+    for (const QPageSize& size : sizes) {
         if (!size.isValid()) continue;
         PrinterPaper paper;
         paper.id = WindowsPaperId(int(size.id()));
@@ -48,6 +40,49 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
                                         ToTenthMm(min.bottom()));
         caps.papers.push_back(paper);
     }
+}
+
+std::optional<PrinterCaps> PdfPrinter() {
+    PrinterCaps caps;
+    caps.name = CQtPrinterService::kPdfPrinterName;
+    caps.driver = QStringLiteral("PDF");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QList<QPageSize> sizes;
+    for (QPageSize::PageSizeId id : kPdfPapers) sizes.append(QPageSize(id));
+    // Qt picks the default page size from the locale (A4 or Letter).
+    const QPageSize def = printer.pageLayout().pageSize();
+    AddPapers(caps, printer, sizes);
+    caps.defaultPaperId = def.isValid() ? WindowsPaperId(int(def.id())) : 0;
+    caps.defaultResolution = printer.resolution();
+    caps.resolutions = {caps.defaultResolution};
+    caps.color = true;
+    return caps;
+}
+
+}  // namespace
+
+QString CQtPrinterService::DefaultPrinterName() const {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty()) return name;
+    return kPdfPrinterName;
+}
+
+QStringList CQtPrinterService::PrinterNames() const { return QPrinterInfo::availablePrinterNames() << kPdfPrinterName; }
+
+std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const {
+    if (name == kPdfPrinterName) return PdfPrinter();
+    if (!QPrinterInfo::availablePrinterNames().contains(name)) return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) return std::nullopt;
+
+    PrinterCaps caps;
+    caps.name = info.printerName();
+    caps.driver = info.makeAndModel();
+    caps.output = info.location();
+
+    QPrinter printer(info, QPrinter::HighResolution);
+    AddPapers(caps, printer, info.supportedPageSizes());
     const QPageSize def = info.defaultPageSize();
     caps.defaultPaperId = def.isValid() ? WindowsPaperId(int(def.id())) : 0;
     for (int dpi : info.supportedResolutions())

@@ -8,6 +8,11 @@
 
 class CQtPrinterService : public IPrinterService {
 public:
+    // Writing a PDF file works on every machine, so it is always offered and
+    // is the default printer of a machine without an installed one; the
+    // print path writes such a job to a file the user names.
+    static inline const QString kPdfPrinterName = QStringLiteral("Print to File (PDF)");
+
     QString DefaultPrinterName() const override;
     QStringList PrinterNames() const override;
     std::optional<PrinterCaps> Printer(const QString& name) const override;

@@ -29,3 +29,25 @@ TEST(QtPrinterService, ReportsConsistentPrinters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine without an installed printer still prints to a PDF file, so
+// that printer is always listed and is the default when nothing else is.
+TEST(QtPrinterService, OffersThePdfPrinter) {
+    EnsureGuiApplication();
+    CQtPrinterService service;
+    EXPECT_TRUE(service.PrinterNames().contains(CQtPrinterService::kPdfPrinterName));
+    EXPECT_FALSE(service.DefaultPrinterName().isEmpty());
+    const std::optional<PrinterCaps> pdf = service.Printer(CQtPrinterService::kPdfPrinterName);
+    ASSERT_TRUE(pdf);
+    const PrinterPaper* a4 = pdf->FindPaper(9);
+    ASSERT_TRUE(a4);
+    EXPECT_EQ(a4->sizeTenthMm, QSize(2100, 2970));
+    EXPECT_EQ(a4->marginsTenthMm, QMargins());
+    ASSERT_TRUE(pdf->DefaultPaper());
+    EXPECT_TRUE(pdf->defaultPaperId == 9 || pdf->defaultPaperId == 1) << pdf->defaultPaperId;
+    EXPECT_GT(pdf->defaultResolution, 0);
+}
+
+}  // namespace
