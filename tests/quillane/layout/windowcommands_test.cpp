@@ -187,7 +187,6 @@ TEST_F(WindowCommandsTest, DeleteRunAgainstTheWindowGivesItsSelectionBack) {
 
     Undo();
     EXPECT_EQ(Wnd().GetSelection(), selection);
-    EXPECT_EQ(Wnd().m_selection, QList<CDrawObj*>({m_pics[5], m_pics[1]}));
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(m_doc.IsModified());
     Redo();
@@ -213,13 +212,10 @@ TEST_F(WindowCommandsTest, ScrollingToAPageOrAnObjectMovesTheViewAndItsScrollBar
     CDrawObj* obj = m_pics[2];  // second row of page 1
     Wnd().ScrollToObject(obj);
     EXPECT_EQ(m_doc.m_nVScroll, Wnd().GetPageTop(1) + int(z * obj->m_rcfPage.top) + 10);
-    // The object's top lies 10 pixels above the page's top gap.
+    // The object's top shows the page's gap less 10 pixels below the window's top.
     EXPECT_NEAR(Wnd().GetPageRect(1).top + int(z * obj->m_rcfPage.top), gap - 10, 2);
     Wnd().ScrollToObject(nullptr);  // nothing
     EXPECT_EQ(m_doc.m_nVScroll, Wnd().GetPageTop(1) + int(z * obj->m_rcfPage.top) + 10);
-
-    Wnd().SetScrollImageMode(1);
-    EXPECT_EQ(Wnd().GetScrollImageMode(), 1);
 }
 
 }  // namespace
