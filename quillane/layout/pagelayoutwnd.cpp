@@ -3,10 +3,11 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawobj.h"
 #include "quillane/document/headerfootertext.h"
+#include "quillane/document/layoutcommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
-#include "quillane/document/undocommand.h"
+#include "quillane/document/undomanager.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
@@ -162,9 +163,81 @@ void CPageLayoutWnd::ClearSelection() {
     update();
 }
 
+std::vector<CDrawObj*> CPageLayoutWnd::GetSelection() const {
+    return std::vector<CDrawObj*>(m_selection.begin(), m_selection.end());
+}
+
+void CPageLayoutWnd::SetSelection(const std::vector<CDrawObj*>& objects) {
+    OnUpdate(2, nullptr);
+    m_selection.clear();
+    for (CDrawObj* obj : objects)
+        if (obj && !m_selection.contains(obj)) m_selection.append(obj);
+    OnUpdate(2, nullptr);
+}
+
+void CPageLayoutWnd::Select(CDrawObj* obj, bool add) {
+    if (!add) {
+        OnUpdate(2, nullptr);
+        m_selection.clear();
+    }
+    if (obj && !m_selection.contains(obj)) m_selection.append(obj);
+}
+
+// ----------------------------------------------------------------- the undoable commands
+
+bool CPageLayoutWnd::IsPendingCommandOpen() const {
+    if (!m_pPendingCommand) return false;
+    if (m_pPendingCommand == m_pOwnedCommand.get()) return !m_pPendingCommand->IsClosed();
+    // Handed over: the history frees a command when it drops the redo side
+    // or its oldest entries, so the pointer is only compared. Only the newest
+    // command of the undo side can still be open.
+    const CUndoStack* stack = g_pUndoManager && m_pDoc ? g_pUndoManager->FindStack(m_pDoc) : nullptr;
+    return stack && stack->PeekUndo() == m_pPendingCommand && !m_pPendingCommand->IsClosed();
+}
+
 void CPageLayoutWnd::ClearPendingCommand() {
-    if (m_pPendingCommand && !m_pPendingCommand->IsClosed()) m_pPendingCommand->Close();
+    if (IsPendingCommandOpen()) m_pPendingCommand->Close();
     m_pPendingCommand = nullptr;
+    m_pOwnedCommand.reset();
+}
+
+CLayoutCommand* CPageLayoutWnd::SetPendingCommand(std::unique_ptr<CLayoutCommand> command) {
+    ClearPendingCommand();
+    m_pOwnedCommand = std::move(command);
+    m_pPendingCommand = m_pOwnedCommand.get();
+    return m_pPendingCommand;
+}
+
+void CPageLayoutWnd::DoPendingCommand() {
+    // Only a command not yet handed over is run: a handed-over one was done.
+    if (!m_pOwnedCommand || m_pOwnedCommand->IsDone()) return;
+    m_pOwnedCommand->Do();
+    // The history owns it now; without one the window keeps it until the
+    // next command replaces it.
+    if (m_pOwnedCommand->IsOwnedByStack()) static_cast<void>(m_pOwnedCommand.release());
+}
+
+// ----------------------------------------------------------------- scrolling
+
+void CPageLayoutWnd::ScrollToPage(int page) {
+    const int offset = GetPageTop(page);
+    if (m_pView) {
+        m_pView->ScrollToOffset(offset);
+    } else if (m_pDoc) {
+        m_pDoc->m_nVScroll = offset;
+        update();
+    }
+}
+
+void CPageLayoutWnd::ScrollToObject(CDrawObj* obj) {
+    if (!obj) return;
+    const int offset = GetPageTop(obj->m_nPage) + Trunc(EffectiveZoom() * double(obj->m_rcfPage.top)) + 10;
+    if (m_pView) {
+        m_pView->ScrollToOffset(offset);
+    } else if (m_pDoc) {
+        m_pDoc->m_nVScroll = offset;
+        update();
+    }
 }
 
 // ----------------------------------------------------------------- rendering

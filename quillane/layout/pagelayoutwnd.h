@@ -17,17 +17,18 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QTimer;
 
 namespace quillane {
 
 class CDrawObj;
+class CLayoutCommand;
 class CPageRuler;
 class CQuillaneDoc;
 class CQuillaneView;
 class CRenderWorker;
-class CUndoCommand;
 struct CHeaderFooterText;
 struct CPageLayout;
 
@@ -58,11 +59,40 @@ public:
     bool IsSelected(const CDrawObj* obj) const override;
     void Deselect(CDrawObj* obj) override;
     void ClearSelection() override;
+    // Closes the pending command when it is still open, and forgets it.
     void ClearPendingCommand() override;
     void PauseRender() override;
     void ResumeRender() override;
     bool IsAutoArrange() const override { return m_bAutoArrange != 0; }
     int GetRenderMode() const override { return m_nRenderMode; }
+    // The selection in selection order; a new selection keeps its order
+    // (without repeats or nulls) and both the old and the new selected
+    // objects are repainted.
+    std::vector<CDrawObj*> GetSelection() const override;
+    void SetSelection(const std::vector<CDrawObj*>& objects) override;
+    // Without `add` the selection is repainted and emptied; obj (when not
+    // null and not selected) is then appended, not repainted.
+    void Select(CDrawObj* obj, bool add) override;
+    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    // The view scrolls so that the page's top gap (or the object's top less
+    // 10 pixels) stays visible at the top.
+    void ScrollToPage(int page) override;
+    void ScrollToObject(CDrawObj* obj) override;
+    int GetScrollImageMode() const override { return m_nScrollImageMode; }
+    void SetScrollImageMode(int mode) override { m_nScrollImageMode = mode; }
+
+    // --- the undoable commands -------------------------------------------------
+    // Every change of the pages is made by one protocol: ClearPendingCommand,
+    // construct the command for this window (it takes its snapshot), make it
+    // the pending command here, and DoPendingCommand, which hands it to the
+    // document's undo history. The window holds the command until then; the
+    // history owns it after, and the window keeps only the pointer.
+    CLayoutCommand* SetPendingCommand(std::unique_ptr<CLayoutCommand> command);
+    void DoPendingCommand();
+    // The newest command this window made (null at start and after
+    // ClearPendingCommand). Once handed over it may since have been freed by
+    // the history: compare it, never follow it.
+    const CLayoutCommand* GetPendingCommand() const { return m_pPendingCommand; }
 
     // --- page geometry (client coordinates, pages from 1, 0 = none) ----------
     void SetZoom(float zoom) { m_fZoom = zoom; }
@@ -143,8 +173,8 @@ public:
     int m_bEditing = 1;
     int m_nHeaderState = 0;
     int m_nFooterState = 0;
-    QList<CDrawObj*> m_selection;               // not owned, the first is the first selected
-    CUndoCommand* m_pPendingCommand = nullptr;  // owned by the undo stack once done
+    int m_nScrollImageMode = 0;
+    QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 
 signals:
     void statusIconChanged(int arrangeMode);
@@ -165,6 +195,9 @@ private:
     CRect MarginRect(const CRect& r) const;
     const CPageRuler* Ruler(bool horizontal) const;
     void PublishStatusTexts();
+    // Whether the pending command is still open, looked up without following
+    // a pointer that the undo history may have freed.
+    bool IsPendingCommandOpen() const;
 
     CQuillaneView* m_pView;
     CQuillaneDoc* m_pDoc = nullptr;
@@ -172,6 +205,10 @@ private:
     QTimer* m_pRenderTimer;
     StatusTexts m_lastStatus;
     bool m_bStatusPublished = false;
+    CLayoutCommand* m_pPendingCommand = nullptr;
+    // The pending command until its Do hands it over (and for good when no
+    // undo history takes it).
+    std::unique_ptr<CLayoutCommand> m_pOwnedCommand;
 };
 
 }  // namespace quillane

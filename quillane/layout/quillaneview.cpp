@@ -1,5 +1,7 @@
 #include "quillane/layout/quillaneview.h"
 
+#include "quillane/document/arrange.h"
+#include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
@@ -198,6 +200,15 @@ void CQuillaneView::ScrollByPages(int count, int target) {
     UpdateRulers();
 }
 
+void CQuillaneView::ScrollToOffset(int offset) {
+    // The offset itself is kept as asked (a page near the end may scroll
+    // past the range); the next layout pass takes it back from the bar.
+    m_doc.m_nVScroll = offset;
+    SetVerticalPosition(std::clamp(Trunc(double(offset) / m_nVUnit + 0.5), 0, m_pVScroll->maximum()));
+    m_pLayoutWnd->update();
+    UpdateRulers();
+}
+
 void CQuillaneView::wheelEvent(QWheelEvent* event) {
     const QPoint at = m_pLayoutWnd->mapFrom(this, event->position().toPoint());
     OnMouseWheel(event->angleDelta().y(), CPoint(at.x(), at.y()));
@@ -260,16 +271,20 @@ bool CQuillaneView::OnCmdMsg(int id) {
 }
 
 void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker) {
-    m_pLayoutWnd->ClearPendingCommand();
+    // One undoable page setup change: its snapshot is taken before the
+    // margin moves and the pages are arranged again.
+    CPageLayoutWnd& wnd = *m_pLayoutWnd;
+    wnd.ClearPendingCommand();
+    wnd.SetPendingCommand(std::make_unique<CPageSetupCommand>(&m_doc, &wnd, CLayoutCommand::ObjectOrder(m_doc)));
     const float position = ruler.Marker(marker).position;
     if (ruler.IsHorizontal())
         (marker == 1 ? m_doc.m_margins.left : m_doc.m_margins.right) = position;
     else
         (marker == 1 ? m_doc.m_margins.top : m_doc.m_margins.bottom) = position;
-    // The pages are arranged again into their cells once the document's
-    // arrangement is there; until then the margin change alone is applied.
+    if (wnd.IsAutoArrange()) m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+    wnd.DoPendingCommand();
     m_doc.SetModifiedFlag(true);
-    m_pLayoutWnd->update();
+    wnd.update();
 }
 
 void CQuillaneView::ShowPageOptions(CQuillaneDoc&) { emit pageOptionsRequested(); }

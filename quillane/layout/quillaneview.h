@@ -76,6 +76,9 @@ public:
     void SetViewMode(int mode);
     // Count window heights (target 0), the top (1) or the bottom (other).
     void ScrollByPages(int count, int target);
+    // The pages scroll to a vertical offset (zoomed pixels); the scroll bar
+    // follows as far as its range goes.
+    void ScrollToOffset(int offset);
     // 16 shows the rulers, 0 hides them.
     int GetRulerThickness() const { return m_nRulerThickness; }
     void SetRulerThickness(int thickness);

@@ -49,7 +49,11 @@ long long CPageGeometry::UnscaledLeft(int page) const {
     return (long long)(double(n - 1) * W + 20.0 * double(n));
 }
 
-int CPageGeometry::GetPageTop(int page) const { return Trunc(double(EffectiveZoom()) * double(UnscaledTop(page))); }
+int CPageGeometry::GetPageTop(int page) const {
+    const long long row = page > 0 ? (page - 1) / PerRow() : 0;
+    const long long top = (long long)(double(row) * (double(pageHeight) + 20.0));
+    return Trunc(double(EffectiveZoom()) * double(top));
+}
 
 CRect CPageGeometry::GetPageRect(int page) const {
     const double z = EffectiveZoom();

@@ -26,7 +26,8 @@ struct CPageGeometry {
     float EffectiveZoom() const { return zoom == -1.0f ? 1.0f : zoom; }
     int PerRow() const { return perRow < 1 ? 1 : perRow; }
 
-    // Top of a page's row, zoomed, without the scroll offset.
+    // Where scrolling to a page goes: the top of the page's row less the
+    // 20-unit gap above it, zoomed, so that the gap stays in view.
     int GetPageTop(int page) const;
     // A page's client rectangle, visible or not.
     CRect GetPageRect(int page) const;

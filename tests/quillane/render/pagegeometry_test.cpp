@@ -49,8 +49,12 @@ TEST(PageGeometry, PageRectanglesInRowsWithGaps) {
         EXPECT_EQ(p, c.page) << c.what;
         EXPECT_EQ(visible, c.expected) << c.what;
     }
-    EXPECT_EQ(A4(2, 1, 1.0f).GetPageTop(2), 1209);
-    EXPECT_EQ(A4(2, 1, 0.5f).GetPageTop(2), 604);
+    // Scrolling to a page keeps the 20-unit gap above it in view.
+    EXPECT_EQ(A4(2, 1, 1.0f).GetPageTop(1), 0);
+    EXPECT_EQ(A4(2, 1, 1.0f).GetPageTop(2), 1189);
+    EXPECT_EQ(A4(2, 1, 0.5f).GetPageTop(2), 594);
+    EXPECT_EQ(A4(3, 3, 1.0f).GetPageTop(3), 0);
+    EXPECT_EQ(A4(5, 3, 1.0f).GetPageTop(4), 1189);
 }
 
 TEST(PageGeometry, VisibilityIsTheVerticalBandOnly) {
