@@ -2,6 +2,7 @@
 
 #include <sane/sane.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -11,6 +12,7 @@ std::mutex& LibraryMutex() {
     return m;
 }
 int g_users = 0;
+bool g_started = false;
 
 QString Text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
@@ -23,9 +25,18 @@ QString ScannerDeviceInfo::DisplayName() const {
 
 bool CScannerManager::Acquire() {
     std::lock_guard lock(LibraryMutex());
-    if (g_users == 0) {
+    if (!g_started) {
         SANE_Int version = 0;
         if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return false;
+        g_started = true;
+        // Some backends do not find their devices again after the library
+        // was ended and started anew in one process, so it stays up until
+        // the process ends.
+        std::atexit([] {
+            std::lock_guard lock(LibraryMutex());
+            if (g_started) sane_exit();
+            g_started = false;
+        });
     }
     ++g_users;
     return true;
@@ -33,8 +44,7 @@ bool CScannerManager::Acquire() {
 
 void CScannerManager::Release() {
     std::lock_guard lock(LibraryMutex());
-    if (g_users == 0) return;
-    if (--g_users == 0) sane_exit();
+    if (g_users > 0) --g_users;
 }
 
 bool CScannerManager::IsActive() {

@@ -1,6 +1,6 @@
 #pragma once
-// The scanner access library of the process: started on first use, ended
-// when the last user lets go, and the list of the scanners it finds.
+// The scanner access library of the process: started on first use and
+// ended when the process ends, and the list of the scanners it finds.
 //
 // Threads: Acquire/Release and Devices may be called from any thread; the
 // library itself is entered by one thread at a time here.
@@ -23,7 +23,6 @@ public:
     // Starts the library when this is its first user; false when it cannot
     // be started (the user count is then unchanged).
     static bool Acquire();
-    // Ends the library after the last user.
     static void Release();
     static bool IsActive();
     // The scanners attached now; local ones only unless network is set.

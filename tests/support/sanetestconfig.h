@@ -39,7 +39,7 @@ public:
                                       "tl_y 0.0\n"
                                       "br_x 40.0\n"
                                       "br_y 50.0\n") +
-                                  extra);
+                               extra);
         m_previous = qgetenv("SANE_CONFIG_DIR");
         m_hadPrevious = qEnvironmentVariableIsSet("SANE_CONFIG_DIR");
         // No trailing separator: the system's folders are not searched.

@@ -36,7 +36,6 @@ TEST_F(ScannerDeviceTest, ListsOnlyTheConfiguredTestScanners) {
     EXPECT_EQ(devices[0].name, "test:0");
     EXPECT_EQ(devices[1].name, "test:1");
     EXPECT_FALSE(devices[0].DisplayName().isEmpty());
-    EXPECT_FALSE(CScannerManager::IsActive());  // the list does not keep the library running
 }
 
 TEST_F(ScannerDeviceTest, OpenFailsForAnUnknownDevice) {
@@ -53,10 +52,8 @@ TEST_F(ScannerDeviceTest, ModesDepthsAndResolutionGiveTheFrameLayout) {
         ScanParameters::Frame frame;
         int bytesPerPixelTimes8;
     } cases[] = {
-        {"Gray", 1, ScanParameters::Gray, 1},
-        {"Gray", 8, ScanParameters::Gray, 8},
-        {"Gray", 16, ScanParameters::Gray, 16},
-        {"Color", 8, ScanParameters::Rgb, 24},
+        {"Gray", 1, ScanParameters::Gray, 1},   {"Gray", 8, ScanParameters::Gray, 8},
+        {"Gray", 16, ScanParameters::Gray, 16}, {"Color", 8, ScanParameters::Rgb, 24},
         {"Color", 16, ScanParameters::Rgb, 48},
     };
     CScannerDevice dev;
