@@ -164,12 +164,14 @@ void CTwainAcquirer::WorkerProc(int limit, uint64_t run) {
             std::lock_guard lock(m_mutex);
             m_pages.push_back(std::move(page));
         }
-        QMetaObject::invokeMethod(m_receiver, [this] { DeliverPages(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_receiver, [this] { DeliverPages(); }, Qt::QueuedConnection);
         if (!feeder) break;
     }
     // Back to idle, ready for the next Acquire.
     m_device->Cancel();
-    QMetaObject::invokeMethod(m_receiver, [this, run] { OnWorkerEnded(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_receiver, [this, run] { OnWorkerEnded(run); }, Qt::QueuedConnection);
 }
 
 bool CTwainAcquirer::ReadPage(Page& page) {

@@ -2,7 +2,6 @@
 
 #include <sane/sane.h>
 
-#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -28,15 +27,10 @@ bool CScannerManager::Acquire() {
     if (!g_started) {
         SANE_Int version = 0;
         if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return false;
-        g_started = true;
         // Some backends do not find their devices again after the library
         // was ended and started anew in one process, so it stays up until
-        // the process ends.
-        std::atexit([] {
-            std::lock_guard lock(LibraryMutex());
-            if (g_started) sane_exit();
-            g_started = false;
-        });
+        // the process ends (open devices are closed by their owners).
+        g_started = true;
     }
     ++g_users;
     return true;

@@ -5,6 +5,7 @@
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 
+#include "tests/support/sanelsan.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/testprofile.h"
@@ -44,8 +45,7 @@ public:
     // Pumps events until the run of pages ends.
     bool Wait() {
         QDeadlineTimer deadline(20000);
-        while (IsSourceEnabled() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (IsSourceEnabled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return !IsSourceEnabled();
     }
 
@@ -125,9 +125,9 @@ TEST_F(TwainAcquirerTest, GreyAndColourFramesAtEveryDepth) {
         int samples;
         uint8_t level;  // of the first pixel, every channel
     } cases[] = {
-        {"Gray", 1, "Solid black", 1, 1, 0},     {"Gray", 1, "Solid white", 1, 1, 255},
-        {"Gray", 8, "Solid white", 8, 1, 255},   {"Gray", 16, "Solid white", 8, 1, 255},
-        {"Color", 8, "Solid black", 24, 3, 0},   {"Color", 8, "Solid white", 24, 3, 255},
+        {"Gray", 1, "Solid black", 1, 1, 0},      {"Gray", 1, "Solid white", 1, 1, 255},
+        {"Gray", 8, "Solid white", 8, 1, 255},    {"Gray", 16, "Solid white", 8, 1, 255},
+        {"Color", 8, "Solid black", 24, 3, 0},    {"Color", 8, "Solid white", 24, 3, 255},
         {"Color", 16, "Solid white", 24, 3, 255}, {"Color", 1, "Solid white", 24, 3, 255},
     };
     CNumberingAcquirer acq(m_out.path());

@@ -1,5 +1,6 @@
 #include "platform/scanner/scannerdevice.h"
 
+#include "tests/support/sanelsan.h"
 #include "tests/support/sanetestconfig.h"
 
 #include <gtest/gtest.h>
