@@ -27,9 +27,7 @@ QString DiskOf(const QString& name, const QString& sysRoot) {
 
 }  // namespace
 
-QString RemovableVolume::DisplayText() const {
-    return label + QStringLiteral("(") + rootPath + QStringLiteral(")");
-}
+QString RemovableVolume::DisplayText() const { return label + QStringLiteral("(") + rootPath + QStringLiteral(")"); }
 
 bool CRemovableMedia::IsRemovableUsb(const QString& device, const QString& sysRoot) {
     QString name = device;

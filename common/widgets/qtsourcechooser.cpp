@@ -4,8 +4,7 @@
 
 #include <QApplication>
 
-std::optional<QString> CQtSourceChooser::Choose(const std::vector<ScannerDeviceInfo>& devices,
-                                                const QString& current) {
+std::optional<QString> CQtSourceChooser::Choose(const std::vector<ScannerDeviceInfo>& devices, const QString& current) {
     CSourceChooserDlg dlg(devices, current, QApplication::activeWindow());
     if (dlg.exec() != QDialog::Accepted || dlg.Chosen().isEmpty()) return std::nullopt;
     return dlg.Chosen();

@@ -1,9 +1,9 @@
 #include "common/widgets/sourcechooserdlg.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CSourceChooserDlg::CSourceChooserDlg(const std::vector<ScannerDeviceInfo>& devices, const QString& current,
@@ -14,7 +14,8 @@ CSourceChooserDlg::CSourceChooserDlg(const std::vector<ScannerDeviceInfo>& devic
     layout->addWidget(new QLabel(tr("Sources:"), this));
     m_pList = new QListWidget(this);
     for (const ScannerDeviceInfo& d : devices) {
-        auto* item = new QListWidgetItem(d.DisplayName() + QStringLiteral("  [") + d.name + QStringLiteral("]"), m_pList);
+        auto* item = new QListWidgetItem(d.DisplayName() + QStringLiteral("  [") + d.name + QStringLiteral("]"),
+                                         m_pList);
         item->setData(Qt::UserRole, d.name);
         item->setToolTip(d.type);
         if (d.name == current) m_pList->setCurrentItem(item);

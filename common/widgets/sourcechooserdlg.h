@@ -21,4 +21,3 @@ public:
 private:
     QListWidget* m_pList;
 };
-

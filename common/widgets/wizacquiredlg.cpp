@@ -8,8 +8,8 @@
 CWizAcquireDlg::CWizAcquireDlg(int position, QWidget* parent)
     : CWizPropertyPage(position, tr("Acquire Images"), parent) {
     auto* layout = new QVBoxLayout(this);
-    auto* note =
-        new QLabel(tr("Make sure your Digital Camera or Scanner is connected to your computer and turned on."), this);
+    auto* note = new QLabel(tr("Make sure your Digital Camera or Scanner is connected to your computer and turned on."),
+                            this);
     note->setWordWrap(true);
     m_pCamera = new QRadioButton(tr("Acquire from Digital Camera"), this);
     m_pScanner = new QRadioButton(tr("Acquire from Scanner/Twain"), this);

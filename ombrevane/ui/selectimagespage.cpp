@@ -116,7 +116,16 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
     m_pReport->setColumnCount(ColumnCount);
     m_pReport->setHeaderLabels(
         {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(\")")});
-    const int widths[ColumnCount] = {150, 80, 125, 130, 90, 260, 80};
+    // The widths the columns were laid out for, widened where this font
+    // would cut a time or a picture size short.
+    const QFontMetrics fm(m_pReport->font());
+    const int widths[ColumnCount] = {150,
+                                     80,
+                                     125,
+                                     std::max(130, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16),
+                                     std::max(90, fm.horizontalAdvance(QStringLiteral("4000x3000x16M")) + 16),
+                                     260,
+                                     80};
     for (int c = 0; c < ColumnCount; ++c) m_pReport->setColumnWidth(c, widths[c]);
     m_pReport->headerItem()->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
     m_pReport->setRootIsDecorated(false);

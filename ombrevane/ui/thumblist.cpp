@@ -81,7 +81,9 @@ public:
         const bool focused = m_list->hasFocus();
         const QString name = item->GetFileName();
         p->save();
-        if (!item->GetThumbObj() || !item->HasThumbnail()) {
+        // Made now or taken from the folder's cache file.
+        const CThumbObj* obj = item->GetThumbObj();
+        if (!obj || !(item->IsLoaded() || item->HasThumbnail()) || !obj->HasImage()) {
             // Not made yet: the file type's icon and the name.
             const QPixmap icon = item->GetIcon().pixmap(32, 32);
             p->drawPixmap(iconRect.center() - QPoint(16, 16), icon);
@@ -91,8 +93,7 @@ public:
             p->restore();
             return;
         }
-        item->Draw(p, iconRect.left(), iconRect.top(), iconRect.right() + 1 - kShadow,
-                   iconRect.bottom() + 1 - kShadow);
+        item->Draw(p, iconRect.left(), iconRect.top(), iconRect.right() + 1 - kShadow, iconRect.bottom() + 1 - kShadow);
         const CRect drawn = item->GetThumbObj()->GetDrawRect();
         const QRect pic(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
 
@@ -205,7 +206,8 @@ void CThumbList::SetFocusedItem(int index) {
 
 void CThumbList::SelectItem(int index, bool select) {
     if (index < 0 || index >= GetItemCount()) return;
-    selectionModel()->select(m_model->index(index), select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    selectionModel()->select(m_model->index(index),
+                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void CThumbList::SelectAll() { selectAll(); }
@@ -253,7 +255,8 @@ QString CThumbList::PropertiesText(const CThumbListItem& item) {
     const CxImage* image = obj ? obj->GetImage() : nullptr;
     if (!image) return {};
     const BITMAPINFOHEADER& h = image->GetOrignHeader();
-    if (h.biWidth == 0 && h.biHeight == 0) return PropertiesText(int(image->GetWidth()), int(image->GetHeight()), int(image->GetBpp()));
+    if (h.biWidth == 0 && h.biHeight == 0)
+        return PropertiesText(int(image->GetWidth()), int(image->GetHeight()), int(image->GetBpp()));
     return PropertiesText(h.biWidth, h.biHeight, h.biBitCount);
 }
 

@@ -29,8 +29,7 @@ constexpr const char* kKey = "TwainSource";
 }  // namespace
 
 CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
-    : CWizPropertyPage(position, tr("Acquire Images"), parent),
-      enumVolumes([] { return CRemovableMedia::List(); }) {
+    : CWizPropertyPage(position, tr("Acquire Images"), parent), enumVolumes([] { return CRemovableMedia::List(); }) {
     auto* layout = new QVBoxLayout(this);
 
     auto* from = new QGroupBox(tr("Select where to get photos from"), this);
@@ -171,7 +170,8 @@ void CWizCameraDlg::OnFormatChanged() {
 void CWizCameraDlg::OnFolderChanged() { m_strSaveFolder = m_pFolder->text(); }
 
 void CWizCameraDlg::OnSelectFolder() {
-    if (m_strSaveFolder.isEmpty()) m_strSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_strSaveFolder.isEmpty())
+        m_strSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Select folder for images."), m_strSaveFolder);
     if (folder.isEmpty()) return;
     m_strSaveFolder = folder;

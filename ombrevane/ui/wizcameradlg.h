@@ -37,7 +37,7 @@ public:
     std::function<std::vector<RemovableVolume>()> enumVolumes;
 
     // ---- handed out after Finish
-    int m_nSourceKind = -1;  // kCameraSource or kRemovableSource
+    int m_nSourceKind = -1;   // kCameraSource or kRemovableSource
     int m_nTwainSource = -1;  // 0 default scanner, 1 prompt
     QString m_strPrefix;
     std::vector<QString> m_strDrives;  // root of each media entry, in list order

@@ -103,7 +103,7 @@ TEST(RemovableMedia, OnlyRemovableUsbDisksCount) {
     disk("pci0000:00/0000:00:1f.2/mmc_host/mmc0/mmc0:0001", "mmcblk0", "1", "mmcblk0p1");
     EXPECT_TRUE(CRemovableMedia::IsRemovableUsb("/dev/sdb1", sys.path()));
     EXPECT_TRUE(CRemovableMedia::IsRemovableUsb("sdb", sys.path()));
-    EXPECT_FALSE(CRemovableMedia::IsRemovableUsb("/dev/sdc1", sys.path()));      // a USB hard disk
+    EXPECT_FALSE(CRemovableMedia::IsRemovableUsb("/dev/sdc1", sys.path()));       // a USB hard disk
     EXPECT_FALSE(CRemovableMedia::IsRemovableUsb("/dev/mmcblk0p1", sys.path()));  // not on USB
     EXPECT_FALSE(CRemovableMedia::IsRemovableUsb("/dev/sdz1", sys.path()));
     EXPECT_FALSE(CRemovableMedia::IsRemovableUsb("/dev/../etc", sys.path()));

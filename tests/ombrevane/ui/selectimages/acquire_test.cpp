@@ -4,7 +4,6 @@
 
 #include "fixture.h"
 
-
 #include <QFileInfo>
 
 using ombrevane::CSelectImagesPage;
@@ -62,10 +61,8 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
         int copied;
         int questions;
     } cases[] = {
-        {{IDYES, IDYES, IDYES}, 3, 3},
-        {{IDNO, IDYES, IDNO}, 1, 3},
-        {{IDNO, IDNO, IDNO}, 0, 3},
-        {{IDCANCEL}, 0, 1},  // ends the run at the next file
+        {{IDYES, IDYES, IDYES}, 3, 3}, {{IDNO, IDYES, IDNO}, 1, 3},
+        {{IDNO, IDNO, IDNO}, 0, 3},    {{IDCANCEL}, 0, 1},  // ends the run at the next file
         {{IDYES, IDCANCEL}, 1, 2},
     };
     for (const Case& c : cases) {

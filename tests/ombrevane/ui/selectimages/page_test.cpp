@@ -42,8 +42,7 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "a.png");
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColSize), CThumbList::SizeText(uint64_t(info.size())));
     EXPECT_FALSE(page->RowText(0, CSelectImagesPage::ColType).isEmpty());
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColModified),
-              info.lastModified().toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColModified), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColProperties), "40x20x16M");
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColPath), info.filePath());
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColRotated), "0");
@@ -130,4 +129,23 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     // c: as it was.
     CxImage c = load(files[2]);
     EXPECT_EQ(ColorAt(c, 2, 10), RGB(255, 0, 0));
+}
+
+TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
+    ShowPhotos({"a.png", "b.png"});
+    page.reset();
+    ASSERT_TRUE(QFileInfo::exists(m_photos.filePath("quillane.brw")));
+    page = std::make_unique<CSelectImagesPage>();
+    page->resize(900, 700);
+    page->show();
+    page->SetFolder(m_photos.path());
+    WaitLoaded(2);
+    auto* list = page->ThumbList();
+    EXPECT_EQ(list->Core().GetDecodedCount(), 0);  // nothing decoded again
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+    // The picture's red left half, drawn in the middle of the picture box.
+    const QPoint centre(cell.x() + cell.width() / 2, cell.y() + 2 + 47 - 2);
+    EXPECT_EQ(shot.pixelColor(centre - QPoint(10, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(centre + QPoint(10, 0)), QColor(0, 0, 255));
 }

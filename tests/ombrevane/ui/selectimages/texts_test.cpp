@@ -33,9 +33,9 @@ TEST(ThumbListTexts, LabelsSizesAndProperties) {
         int w, h, bits;
         const char* text;
     } props[] = {
-        {640, 480, 1, "640x480x2"},      {640, 480, 4, "640x480x16"},     {640, 480, 8, "640x480x256"},
-        {10, 20, 16, "10x20x64K"},       {4000, 3000, 24, "4000x3000x16M"},
-        {4000, 3000, 32, "4000x3000x4096M"},  // counted in 64 bits
+        {640, 480, 1, "640x480x2"},        {640, 480, 4, "640x480x16"},
+        {640, 480, 8, "640x480x256"},      {10, 20, 16, "10x20x64K"},
+        {4000, 3000, 24, "4000x3000x16M"}, {4000, 3000, 32, "4000x3000x4096M"},  // counted in 64 bits
         {8, 8, 48, "8x8x268435456M"},
     };
     for (const Props& p : props) EXPECT_EQ(CThumbList::PropertiesText(p.w, p.h, p.bits), p.text) << p.bits;
@@ -43,11 +43,30 @@ TEST(ThumbListTexts, LabelsSizesAndProperties) {
 
 TEST(SelectImagesTexts, ImageTestMatchesWholeExtensionsOnly) {
     const std::pair<const char*, int> cases[] = {
-        {".jpg", 3}, {".JPEG", 3}, {".jpe", 3}, {".bmp", 1}, {".gif", 2}, {".png", 4}, {".ico", 5},
-        {".tif", 6}, {".TIFF", 6}, {".tga", 7}, {".pcx", 8}, {".wbmp", 9}, {".wmf", 10}, {".emf", 10},
+        {".jpg", 3},
+        {".JPEG", 3},
+        {".jpe", 3},
+        {".bmp", 1},
+        {".gif", 2},
+        {".png", 4},
+        {".ico", 5},
+        {".tif", 6},
+        {".TIFF", 6},
+        {".tga", 7},
+        {".pcx", 8},
+        {".wbmp", 9},
+        {".wmf", 10},
+        {".emf", 10},
         // parts of extensions and files without one are no images
-        {".jp", -1}, {".if", -1}, {".g", -1}, {".mp", -1}, {"", -1}, {".", -1},
-        {".txt", -1}, {".jpg2", -1}, {"jpg", -1},
+        {".jp", -1},
+        {".if", -1},
+        {".g", -1},
+        {".mp", -1},
+        {"", -1},
+        {".", -1},
+        {".txt", -1},
+        {".jpg2", -1},
+        {"jpg", -1},
     };
     for (const auto& [ext, type] : cases) EXPECT_EQ(CSelectImagesPage::GetImageTypeOfExtension(ext), type) << ext;
 }

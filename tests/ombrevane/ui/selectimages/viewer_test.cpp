@@ -25,7 +25,7 @@ TEST_F(PageTest, ViewerPagesThroughTheThumbnailsFromTheFocusedOne) {
     const std::pair<int, int> steps[] = {
         {Qt::Key_PageDown, 30}, {Qt::Key_PageDown, 40}, {Qt::Key_PageDown, 40},  // the last stays
         {Qt::Key_Home, 10},     {Qt::Key_PageUp, 10},                            // the first stays
-        {Qt::Key_End, 40},      {Qt::Key_PageUp, 30},  {Qt::Key_A, 30},
+        {Qt::Key_End, 40},      {Qt::Key_PageUp, 30},   {Qt::Key_A, 30},
     };
     for (const auto& [key, w] : steps) {
         QTest::keyClick(&viewer, Qt::Key(key));
