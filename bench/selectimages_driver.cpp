@@ -36,7 +36,8 @@ qint64 ShowFolder(CSelectImagesPage& page, const QString& dir, int expected) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (!list->IsLoading() && list->GetItemCount() == expected) {
             bool all = true;
-            for (int i = 0; i < expected && all; ++i) all = list->GetItem(i)->IsLoaded() || list->GetItem(i)->HasThumbnail();
+            for (int i = 0; i < expected && all; ++i)
+                all = list->GetItem(i)->IsLoaded() || list->GetItem(i)->HasThumbnail();
             if (all) break;
         }
         if (clock.elapsed() > 30 * 60 * 1000) return -1;

@@ -305,7 +305,10 @@ void CThumbList::ResetKeepingSelection() {
 }
 
 void CThumbList::ItemsChanged() {
-    if (!m_bDestroying) ResetKeepingSelection();
+    if (m_bDestroying) return;
+    ResetKeepingSelection();
+    // A scan that found nothing schedules no loading: its pass ends here.
+    if (m_core.GetScanComplete() && GetItemCount() == 0) SetStatusText(QString());
 }
 
 void CThumbList::ItemRemoved(int) {

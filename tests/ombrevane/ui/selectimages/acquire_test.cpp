@@ -156,3 +156,10 @@ TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
     page->DisableSource();
     EXPECT_EQ(TargetFiles(), (QStringList{"Scan0000.BMP", "Scan0001.BMP", "Scan0002.BMP"}));
 }
+
+TEST_F(AcquireTest, RemovedVolumeWithoutAWizardDoesNothing) {
+    page->Acquire(2);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(page->TargetFolder().isEmpty());
+}

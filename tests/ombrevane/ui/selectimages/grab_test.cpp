@@ -14,7 +14,7 @@
 TEST_F(PageTest, GrabsForTheEye) {
     const QString out = qEnvironmentVariable("QL_GRAB_DIR");
     if (out.isEmpty()) GTEST_SKIP() << "QL_GRAB_DIR not set";
-    const COLORREF colours[] = {RGB(200, 60, 40), RGB(40, 120, 200), RGB(60, 170, 80), RGB(230, 190, 40),
+    const COLORREF colours[] = {RGB(200, 60, 40),  RGB(40, 120, 200), RGB(60, 170, 80),  RGB(230, 190, 40),
                                 RGB(150, 70, 170), RGB(30, 160, 160), RGB(240, 120, 30), RGB(90, 90, 90)};
     QStringList names;
     for (int i = 0; i < 8; ++i) {
@@ -45,9 +45,7 @@ TEST_F(PageTest, GrabsForTheEye) {
     auto* camera = new ombrevane::CWizCameraDlg(CWizPropertyPage::kLast);
     camera->m_strSaveFolder = m_photos.path();
     camera->m_strInitPrefix = "Photo";
-    camera->enumVolumes = [this] {
-        return std::vector<RemovableVolume>{{m_other.path(), "NIKON D70", "/dev/sdb1"}};
-    };
+    camera->enumVolumes = [this] { return std::vector<RemovableVolume>{{m_other.path(), "NIKON D70", "/dev/sdb1"}}; };
     sheet.AddPage(first);
     sheet.AddPage(camera);
     sheet.resize(560, 440);
@@ -55,7 +53,8 @@ TEST_F(PageTest, GrabsForTheEye) {
     QApplication::processEvents();
     sheet.grab().save(out + "/wizard1.png");
     sheet.next();
-    QTest::mouseClick(camera->RemovableRadio(), Qt::LeftButton, Qt::NoModifier, QPoint(8, camera->RemovableRadio()->height() / 2));
+    QTest::mouseClick(camera->RemovableRadio(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, camera->RemovableRadio()->height() / 2));
     QApplication::processEvents();
     sheet.grab().save(out + "/wizard2.png");
 

@@ -149,3 +149,14 @@ TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
     EXPECT_EQ(shot.pixelColor(centre - QPoint(10, 0)), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(centre + QPoint(10, 0)), QColor(0, 0, 255));
 }
+
+TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {
+    ASSERT_TRUE(WriteAll(m_photos.filePath("notes.txt"), "no picture"));
+    page->SetFolder(m_photos.path());
+    WaitLoaded(0);
+    EXPECT_EQ(page->StatusText(), "Total:[0] Images");
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == "Add" || b->text() == "Add All") {
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        }
+}
