@@ -65,6 +65,16 @@ TEST(WizardSheet, PositionsChooseNextOrFinish) {
     two.sheet.SetActivePage(two.pages[1]);
     two.sheet.show();
     EXPECT_EQ(two.sheet.currentId(), 1);
+
+    // A running wizard switched to its last page (a card arrived): Back
+    // still leads to the first.
+    Sheet running({CWizPropertyPage::kFirst, CWizPropertyPage::kLast});
+    running.sheet.show();
+    EXPECT_EQ(running.sheet.currentId(), 0);
+    running.sheet.SetActivePage(running.pages[1]);
+    EXPECT_EQ(running.sheet.currentId(), 1);
+    running.sheet.back();
+    EXPECT_EQ(running.sheet.currentId(), 0);
 }
 
 TEST(WizardSheet, FirstPageChoosesCameraOrScanner) {
