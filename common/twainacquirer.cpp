@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -130,6 +131,7 @@ bool CTwainAcquirer::Acquire(int count) {
         m_pages.clear();
     }
     m_bStop = false;
+    m_bWorkerDone = false;
     m_bSourceEnabled = true;
     const uint64_t run = ++m_nRun;
     m_worker = std::thread([this, limit, run] { WorkerProc(limit, run); });
@@ -139,8 +141,18 @@ bool CTwainAcquirer::Acquire(int count) {
 void CTwainAcquirer::StopWorker() {
     if (!m_worker.joinable()) return;
     m_bStop = true;
-    // Wakes a Start or Read that blocks on the scanner.
-    if (m_device) m_device->Cancel();
+    // Wakes a Start or Read that blocks on the scanner. A cancel that comes
+    // while a scan is still being set up can be lost, so it is repeated
+    // until the worker has ended.
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_bWorkerDone) {
+            lock.unlock();
+            if (m_device) m_device->Cancel();
+            lock.lock();
+            m_workerDone.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_bWorkerDone; });
+        }
+    }
     m_worker.join();
 }
 
@@ -170,6 +182,11 @@ void CTwainAcquirer::WorkerProc(int limit, uint64_t run) {
     }
     // Back to idle, ready for the next Acquire.
     m_device->Cancel();
+    {
+        std::lock_guard lock(m_mutex);
+        m_bWorkerDone = true;
+    }
+    m_workerDone.notify_all();
     QMetaObject::invokeMethod(
         m_receiver, [this, run] { OnWorkerEnded(run); }, Qt::QueuedConnection);
 }

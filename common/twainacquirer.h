@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -129,7 +130,9 @@ private:
 
     std::thread m_worker;
     std::atomic<bool> m_bStop{false};
-    std::mutex m_mutex;  // m_pages, m_strWorkerError
+    std::mutex m_mutex;  // m_pages, m_strWorkerError, m_bWorkerDone
+    std::condition_variable m_workerDone;
+    bool m_bWorkerDone = true;
     std::deque<std::unique_ptr<Page>> m_pages;
     QString m_strWorkerError;
 };

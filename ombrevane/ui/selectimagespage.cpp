@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace ombrevane {
@@ -140,6 +141,15 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
     m_pSplitter->setStretchFactor(0, 3);
     m_pSplitter->setStretchFactor(1, 2);
     m_pSplitter->setChildrenCollapsible(false);
+    // The bar moves from 50 pixels above to 200 pixels below where the page
+    // first placed it.
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this](int pos) {
+        if (m_nSplitterStart < 0) return;
+        const int clamped = std::clamp(pos, m_nSplitterStart - 50, m_nSplitterStart + 200);
+        if (clamped == pos) return;
+        const int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
+        m_pSplitter->setSizes({clamped, total - clamped});
+    });
     layout->addWidget(m_pSplitter, 1);
 
     m_pSelection = new QLabel(this);
@@ -172,6 +182,11 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
     UpdateSelectionText();
     UpdateButtons();
     InitTwain();
+}
+
+void CSelectImagesPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_nSplitterStart < 0) m_nSplitterStart = m_pSplitter->sizes().value(0);
 }
 
 CSelectImagesPage::~CSelectImagesPage() {

@@ -117,6 +117,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void CopyImage(const CxImage& image, const TwainImageInfo& info) override;
 
 private:
@@ -134,6 +135,7 @@ private:
     QLabel* m_pStatus;
     QLabel* m_pSelection;
     QSplitter* m_pSplitter;
+    int m_nSplitterStart = -1;  // the thumbnail list's first height
     QPushButton* m_pView;
     QPushButton* m_pAddAll;
     QPushButton* m_pAdd;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSplitter>
 
 using ombrevane::CSelectImagesPage;
 using ombrevane::CThumbList;
@@ -159,4 +160,27 @@ TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {
         if (b->text() == "Add" || b->text() == "Add All") {
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         }
+}
+
+TEST_F(PageTest, SplitterBarKeepsToItsRange) {
+    auto* splitter = page->findChild<QSplitter*>();
+    ASSERT_TRUE(splitter);
+    const int start = splitter->sizes().value(0);
+    QSplitterHandle* handle = splitter->handle(1);
+    auto drag = [&](int dy) {
+        const QPointF from(handle->width() / 2.0, handle->height() / 2.0);
+        const QPointF to = from + QPointF(0, dy);
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QApplication::sendEvent(handle, &move);
+        QApplication::sendEvent(handle, &release);
+        return splitter->sizes().value(0);
+    };
+    EXPECT_EQ(drag(30), start + 30);
+    EXPECT_LE(drag(300), start + 200);  // the lower list may stop it first
+    EXPECT_EQ(drag(-400), start - 50);
 }
