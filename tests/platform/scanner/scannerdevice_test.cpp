@@ -83,6 +83,8 @@ TEST_F(ScannerDeviceTest, ModesDepthsAndResolutionGiveTheFrameLayout) {
 TEST_F(ScannerDeviceTest, FeederRunsEmptyAfterItsPages) {
     CScannerDevice dev;
     ASSERT_TRUE(dev.Open("test:1"));
+    // The virtual scanner keeps its settings while the library runs.
+    ASSERT_TRUE(dev.SetString("source", "Flatbed"));
     EXPECT_FALSE(dev.IsFeeder());
     ASSERT_TRUE(dev.SetString("source", "Automatic Document Feeder"));
     EXPECT_TRUE(dev.IsFeeder());
