@@ -185,6 +185,12 @@ bool CThumbList::ShowThumbnails() {
 void CThumbList::LoadFolder(const QString& folder) {
     SetLoading(true);
     m_core.LoadFolder(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        // Nothing to scan: the list stays empty and no pass runs.
+        SetLoading(false);
+        m_strStatus.clear();
+        emit statusTextChanged(m_strStatus);
+    }
 }
 
 std::vector<int> CThumbList::GetSelectedItems() const {

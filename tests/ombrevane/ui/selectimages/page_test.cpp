@@ -184,3 +184,13 @@ TEST_F(PageTest, SplitterBarKeepsToItsRange) {
     EXPECT_LE(drag(300), start + 200);  // the lower list may stop it first
     EXPECT_EQ(drag(-400), start - 50);
 }
+
+TEST_F(PageTest, NoFolderOrAMissingOneLeavesTheListEmptyAndIdle) {
+    ShowPhotos({"a.png"});
+    for (const QString& folder : {QString(), m_photos.filePath("gone")}) {
+        page->SetFolder(folder);
+        EXPECT_EQ(page->ThumbList()->GetItemCount(), 0);
+        EXPECT_FALSE(page->ThumbList()->IsLoading());
+        EXPECT_EQ(page->StatusText(), "");
+    }
+}
