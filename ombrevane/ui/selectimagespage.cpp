@@ -1,11 +1,613 @@
 #include "ombrevane/ui/selectimagespage.h"
 
+#include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/thumblist.h"
+#include "ombrevane/ui/wizcameradlg.h"
+
+#include "common/progresssink.h"
+#include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizpropertysheet.h"
+
+#include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
 namespace ombrevane {
 
-CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent) {}
+namespace {
 
-std::vector<BatchRow> CSelectImagesPage::Rows() const { return {}; }
+// Folders on a card go this deep at most (a loop of links ends here too).
+constexpr int kMaxDepth = 32;
 
-void CSelectImagesPage::SetFolder(const QString&) {}
+struct FileTypeRow {
+    int type;
+    const char* description;
+    const char* patterns;
+};
+// The image types a card's files are tested against; the first row lists
+// them all and is not used for the test.
+const FileTypeRow kFileTypes[] = {
+    {-1, "All Supported Format", "*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf"},
+    {1, "BMP files(*.bmp)", "*.bmp"},
+    {2, "GIF files(*.gif)", "*.gif"},
+    {3, "JPG files(*.jpg;*.jpeg;*.jpe)", "*.jpg;*.jpeg;*.jpe"},
+    {4, "PNG files(*.png)", "*.png"},
+    {5, "ICO files(*.ico)", "*.ico"},
+    {6, "TIF files(*.tif;*.tiff)", "*.tif;*.tiff"},
+    {7, "TGA files(*.tga)", "*.tga"},
+    {8, "PCX files(*.pcx)", "*.pcx"},
+    {9, "WBMP files", "*.wbmp"},
+    {10, "WMF EMF files", "*.wmf;*.emf"},
+};
+
+QString Tip(const QString& title, const QString& text) {
+    return QStringLiteral("<b><font color=\"#FF0000\"><center>%1</center></font></b>"
+                          "<hr style=\"color:#00AA00\"/>%2")
+        .arg(title, text);
+}
+
+const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
+const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
+
+}  // namespace
+
+CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainAcquirer(false) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 3, 3);
+
+    auto* top = new QHBoxLayout;
+    auto* folderLabel = new QLabel(tr("Folder"), this);
+    m_pFolderEdit = new QLineEdit(this);
+    m_pFolderEdit->setReadOnly(true);
+    m_pView = new QPushButton(tr("View"), this);
+    m_pAcquire = new QPushButton(tr("Acquire"), this);
+    top->addWidget(folderLabel);
+    top->addWidget(m_pFolderEdit, 1);
+    top->addWidget(m_pView);
+    top->addWidget(m_pAcquire);
+    layout->addLayout(top);
+
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pThumbList = new CThumbList(m_pSplitter);
+    m_pThumbList->setFrameShape(QFrame::StyledPanel);
+    m_pThumbList->setFrameShadow(QFrame::Sunken);
+
+    auto* lower = new QWidget(m_pSplitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    m_pStatus = new QLabel(lower);
+    m_pAdd = new QPushButton(tr("Add"), lower);
+    m_pAddAll = new QPushButton(tr("Add All"), lower);
+    m_pRemove = new QPushButton(tr("Remove"), lower);
+    m_pRemoveAll = new QPushButton(tr("Remove All"), lower);
+    // Every button the size of the widest one, "Remove All".
+    const int width = m_pRemoveAll->sizeHint().width();
+    for (QPushButton* b : {m_pAdd, m_pAddAll, m_pRemove, m_pRemoveAll}) b->setFixedWidth(width);
+    bar->addWidget(m_pStatus, 1);
+    bar->setSpacing(10);
+    bar->addWidget(m_pAdd);
+    bar->addWidget(m_pAddAll);
+    bar->addWidget(m_pRemove);
+    bar->addWidget(m_pRemoveAll);
+    bar->addSpacing(7);
+    lowerLayout->addLayout(bar);
+
+    m_pReport = new QTreeWidget(lower);
+    m_pReport->setColumnCount(ColumnCount);
+    m_pReport->setHeaderLabels(
+        {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(\")")});
+    // The widths the columns were laid out for, widened where this font
+    // would cut a time or a picture size short.
+    const QFontMetrics fm(m_pReport->font());
+    const int widths[ColumnCount] = {150,
+                                     80,
+                                     125,
+                                     std::max(130, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16),
+                                     std::max(90, fm.horizontalAdvance(QStringLiteral("4000x3000x16M")) + 16),
+                                     260,
+                                     80};
+    for (int c = 0; c < ColumnCount; ++c) m_pReport->setColumnWidth(c, widths[c]);
+    m_pReport->headerItem()->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
+    m_pReport->setRootIsDecorated(false);
+    m_pReport->setUniformRowHeights(true);
+    m_pReport->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pReport->setAllColumnsShowFocus(true);
+    m_pReport->installEventFilter(this);
+    lowerLayout->addWidget(m_pReport, 1);
+    m_pSplitter->addWidget(m_pThumbList);
+    m_pSplitter->addWidget(lower);
+    m_pSplitter->setStretchFactor(0, 3);
+    m_pSplitter->setStretchFactor(1, 2);
+    m_pSplitter->setChildrenCollapsible(false);
+    // The bar moves from 50 pixels above to 200 pixels below where the page
+    // first placed it.
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this](int pos) {
+        if (m_nSplitterStart < 0) return;
+        const int clamped = std::clamp(pos, m_nSplitterStart - 50, m_nSplitterStart + 200);
+        if (clamped == pos) return;
+        const int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
+        m_pSplitter->setSizes({clamped, total - clamped});
+    });
+    layout->addWidget(m_pSplitter, 1);
+
+    m_pSelection = new QLabel(this);
+    layout->addWidget(m_pSelection);
+
+    m_pAcquire->setToolTip(Tip(tr("Acquire"), tr("Retrieve photos from digital camera(TWAIN device compatible),<br> "
+                                                 "scanners or removable media for your Digital Camera.")));
+    m_pView->setToolTip(Tip(tr("View image"), tr("View the image with full screen mode in the image list.")));
+    m_pAdd->setToolTip(
+        Tip(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list.")));
+    m_pAddAll->setToolTip(
+        Tip(tr("Add All"), tr("Add all images <br>from the above image list to the below image list.")));
+    m_pRemove->setToolTip(Tip(tr("Remove"), tr("Remove one or more images from the below image list.")));
+    m_pRemoveAll->setToolTip(Tip(tr("Remove All"), tr("Remove all images from the below image list.")));
+
+    m_pThumbList->addToSelected = [this](CThumbListItem& item) { return AddToSelected(item); };
+    m_pThumbList->selectRow = [this](int row) { SelectRow(row); };
+    connect(m_pThumbList, &CThumbList::statusTextChanged, m_pStatus, &QLabel::setText);
+    connect(m_pThumbList, &CThumbList::loadingChanged, this, [this] { UpdateButtons(); });
+    connect(m_pAdd, &QPushButton::clicked, m_pThumbList, &CThumbList::AddSelectedToSelected);
+    connect(m_pAddAll, &QPushButton::clicked, m_pThumbList, &CThumbList::AddAllToSelected);
+    connect(m_pRemove, &QPushButton::clicked, this, &CSelectImagesPage::OnRemove);
+    connect(m_pRemoveAll, &QPushButton::clicked, this, &CSelectImagesPage::OnRemoveAll);
+    connect(m_pView, &QPushButton::clicked, this, &CSelectImagesPage::OnView);
+    connect(m_pAcquire, &QPushButton::clicked, this, [this] { Acquire(0); });
+    connect(m_pReport, &QTreeWidget::itemSelectionChanged, this, &CSelectImagesPage::OnSelItemChanged);
+    connect(m_pReport, &QTreeWidget::itemDoubleClicked, this, [this] { emit rowActivated(); });
+
+    m_pThumbList->ShowThumbnails();
+    UpdateSelectionText();
+    UpdateButtons();
+    InitTwain();
+}
+
+void CSelectImagesPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_nSplitterStart < 0) m_nSplitterStart = m_pSplitter->sizes().value(0);
+}
+
+CSelectImagesPage::~CSelectImagesPage() {
+    // The scanner's worker ends before the page it delivers to.
+    ReleaseTwain();
+}
+
+// ---------------------------------------------------------------- folder
+
+void CSelectImagesPage::SetFolder(const QString& folder) {
+    m_strFolder = folder;
+    m_pFolderEdit->setText(folder);
+    m_pThumbList->LoadFolder(folder);
+}
+
+QString CSelectImagesPage::StatusText() const { return m_pStatus->text(); }
+
+void CSelectImagesPage::UpdateButtons() {
+    const bool idle = !m_pThumbList->IsLoading();
+    m_pAdd->setEnabled(idle && m_pThumbList->GetItemCount() > 0);
+    m_pAddAll->setEnabled(idle && m_pThumbList->GetItemCount() > 0);
+}
+
+// ---------------------------------------------------------------- rows
+
+std::vector<BatchRow> CSelectImagesPage::Rows() const {
+    std::vector<BatchRow> rows;
+    rows.reserve(size_t(RowCount()));
+    for (int r = 0; r < RowCount(); ++r) {
+        const QTreeWidgetItem* item = m_pReport->topLevelItem(r);
+        rows.push_back(BatchRow{item->text(ColName), item->text(ColPath), item->text(ColRotated)});
+    }
+    return rows;
+}
+
+int CSelectImagesPage::AddToSelected(CThumbListItem& item) {
+    const QString path = item.GetFullPath();
+    // One row per file (file names are case-sensitive here).
+    if (QTreeWidgetItem* row = m_rowsByPath.value(path)) {
+        UpdateSelectionText();
+        return m_pReport->indexOfTopLevelItem(row);
+    }
+    auto* row = new QTreeWidgetItem;
+    row->setText(ColName, item.GetFileName());
+    row->setText(ColSize, CThumbList::SizeText(item.GetFileSize()));
+    row->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
+    row->setText(ColType, item.GetFileTypeName());
+    row->setText(ColModified, item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    row->setText(ColProperties, CThumbList::PropertiesText(item));
+    row->setText(ColPath, path);
+    row->setText(ColRotated, QStringLiteral("0"));
+    m_pReport->addTopLevelItem(row);
+    m_rowsByPath.insert(path, row);
+    UpdateSelectionText();
+    return m_pReport->topLevelItemCount() - 1;
+}
+
+int CSelectImagesPage::RowCount() const { return m_pReport->topLevelItemCount(); }
+
+int CSelectImagesPage::CurrentRow() const {
+    const QList<QTreeWidgetItem*> selected = m_pReport->selectedItems();
+    return selected.isEmpty() ? -1 : m_pReport->indexOfTopLevelItem(selected.front());
+}
+
+void CSelectImagesPage::SelectRow(int row) {
+    QTreeWidgetItem* item = m_pReport->topLevelItem(row);
+    if (!item) return;
+    m_pReport->setCurrentItem(item);
+    item->setSelected(true);
+    m_pReport->scrollToItem(item);
+}
+
+QString CSelectImagesPage::RowText(int row, int column) const {
+    const QTreeWidgetItem* item = m_pReport->topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void CSelectImagesPage::SetRotation(int row, const QString& turn) {
+    QTreeWidgetItem* item = m_pReport->topLevelItem(row);
+    if (!item) return;
+    item->setText(ColRotated, turn);
+    if (row == CurrentRow()) OnSelItemChanged();
+}
+
+int CSelectImagesPage::TurnRadio(int turn) {
+    switch (turn) {
+    case 0: return 0;
+    case -90: return 1;
+    case 90: return 2;
+    case 180: return 3;
+    default: return -1;
+    }
+}
+
+void CSelectImagesPage::OnSelItemChanged() {
+    const int row = CurrentRow();
+    if (row < 0) return;
+    const QString path = RowText(row, ColPath);
+    if (path.isEmpty()) return;
+    emit sampleSelected(path, AtoI(RowText(row, ColRotated)), RowText(row, ColProperties));
+}
+
+void CSelectImagesPage::OnRemove() {
+    for (QTreeWidgetItem* item : m_pReport->selectedItems()) {
+        m_rowsByPath.remove(item->text(ColPath));
+        delete item;
+    }
+    m_pReport->clearSelection();
+    UpdateSelectionText();
+}
+
+void CSelectImagesPage::OnRemoveAll() {
+    m_rowsByPath.clear();
+    m_pReport->clear();
+    UpdateSelectionText();
+}
+
+QString CSelectImagesPage::SelectionText() const { return m_pSelection->text(); }
+
+void CSelectImagesPage::UpdateSelectionText() { m_pSelection->setText(tr("Selected:[%1] Images").arg(RowCount())); }
+
+void CSelectImagesPage::OnView() {
+    const std::vector<int> selected = m_pThumbList->GetSelectedItems();
+    if (selected.empty()) return;
+    CThumbListItem* item = m_pThumbList->GetItem(selected.front());
+    if (!item) return;
+    m_pThumbList->SetFocusedItem(selected.front());
+    CFullScreenViewDlg viewer(this);
+    viewer.SetThumbList(m_pThumbList);
+    viewer.SetPicture(CFullScreenViewDlg::LoadPicture(item->GetFullPath()));
+    viewer.exec();
+}
+
+bool CSelectImagesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pReport && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        OnRemove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- acquire
+
+QString CSelectImagesPage::DefaultFolder() const {
+    if (!m_strFolder.isEmpty()) return m_strFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
+    if (mode == 2) {
+        // A volume went away: only a wizard past its first page cares.
+        if (!m_pSheet || m_pSheet->currentId() <= 0) return;
+        mode = 1;
+    }
+    if (m_pSheet) {
+        // A volume arrived while the wizard runs: show the card page.
+        if (mode == 1) {
+            m_pFirstPage->SetAcquireFrom(CWizAcquireDlg::kCamera);
+            m_pCameraPage->m_nMode = 1;
+            m_pCameraPage->m_strArrivedRoot = arrivedRoot;
+            m_pSheet->SetActivePage(m_pCameraPage);
+        }
+        return;
+    }
+    CWizPropertySheet sheet(tr("Acquire photos"), window());
+    auto* first = new CWizAcquireDlg(CWizPropertyPage::kFirst);
+    auto* camera = new CWizCameraDlg(CWizPropertyPage::kLast);
+    camera->m_strSaveFolder = m_strTargetFolder.isEmpty() ? DefaultFolder() : m_strTargetFolder;
+    camera->m_strInitPrefix = m_strPrefix.isEmpty() ? QStringLiteral("Photo") : m_strPrefix;
+    camera->m_nFormat = m_nFormat;
+    sheet.AddPage(first);
+    sheet.AddPage(camera);
+    if (mode == 1) {
+        first->SetAcquireFrom(CWizAcquireDlg::kCamera);
+        camera->m_nMode = 1;
+        camera->m_strArrivedRoot = arrivedRoot;
+        sheet.SetActivePage(camera);
+    }
+    m_pSheet = &sheet;
+    m_pFirstPage = first;
+    m_pCameraPage = camera;
+    const int result = sheet.exec();
+    AcquireChoice choice;
+    choice.acquireFrom = first->AcquireFrom();
+    choice.sourceKind = camera->m_nSourceKind;
+    choice.folder = camera->m_strSaveFolder;
+    choice.prefix = camera->m_strPrefix;
+    choice.format = camera->m_nFormat;
+    choice.twainSource = camera->m_nTwainSource;
+    choice.mediaRoot = camera->DriveRoot();
+    m_pSheet = nullptr;
+    m_pFirstPage = nullptr;
+    m_pCameraPage = nullptr;
+    if (result == QDialog::Accepted) RunAcquire(choice);
+}
+
+void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
+    const QString defaultFolder = DefaultFolder();
+    m_strTargetFolder = choice.folder.isEmpty() ? defaultFolder : choice.folder;
+    if (!QFileInfo(m_strTargetFolder).isDir()) {
+        if (AfxMessageBox(tr("Folder not exists,create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            m_strTargetFolder = defaultFolder;
+            AfxMessageBox(tr("Failure to acquire image file!"));
+            return;
+        }
+        QDir().mkdir(m_strTargetFolder);  // a failure shows with the copies
+    }
+    // The list turns to the target folder and watches it.
+    if (!m_strFolder.isEmpty()) m_pThumbList->UnwatchFolder(m_strFolder);
+    SetFolder(m_strTargetFolder);
+    emit folderShown(m_strTargetFolder);
+    m_pThumbList->WatchFolder(m_strTargetFolder);
+
+    if (choice.acquireFrom != CWizAcquireDlg::kScanner && choice.sourceKind == CWizCameraDlg::kRemovableSource) {
+        IProgressWindow& progress = ProgressWindow();
+        progress.GoModal(tr("Copying Progress"));
+        progress.SetPos(0);
+        m_bCopyCancelled = false;
+        const int count = CountImageFiles(choice.mediaRoot);
+        m_nFileCount = 0;
+        progress.SetRange(0, count, 1);
+        progress.SetPos(0);
+        m_bCopyCancelled = false;
+        CopyImageFiles(choice.mediaRoot);
+        AfxMessageBox(tr("%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTargetFolder), MB_OK);
+        return;
+    }
+    if (defaultFolder.isEmpty()) {
+        AfxMessageBox(tr("To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!IsValid()) {
+        AfxMessageBox(tr("Error loading TWAIN manager."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_strPrefix = choice.prefix;
+    m_nFormat = choice.format;
+    const bool chosen = choice.twainSource == 1 ? SelectSource() : GetDefaultSource();
+    if (chosen) CTwainAcquirer::Acquire(-1);
+}
+
+int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {
+    const QString ext = extension.toLower();
+    if (ext.size() < 2 || !ext.startsWith(QLatin1Char('.'))) return -1;
+    const QString pattern = QLatin1Char('*') + ext;
+    for (size_t i = 1; i < std::size(kFileTypes); ++i) {
+        const QStringList patterns = QString::fromLatin1(kFileTypes[i].patterns).split(QLatin1Char(';'));
+        if (patterns.contains(pattern)) return kFileTypes[i].type;
+    }
+    return -1;
+}
+
+int CSelectImagesPage::CountImageFiles(const QString& folder) {
+    m_nFileCount = 0;
+    SearchImageFiles(folder, 0);
+    return m_nFileCount;
+}
+
+bool CSelectImagesPage::SearchImageFiles(const QString& folder, int depth) {
+    if (depth > kMaxDepth) return true;
+    IProgressWindow& progress = ProgressWindow();
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (entry.isSymLink()) continue;
+            if (!SearchImageFiles(entry.filePath(), depth + 1)) return false;
+            continue;
+        }
+        if (GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0 || entry.suffix().isEmpty()) continue;
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled()) {
+            m_bCopyCancelled = true;
+            return false;
+        }
+        progress.SetText(tr("Searching image file:\r\n[%1]").arg(entry.filePath()));
+        ++m_nFileCount;
+    }
+    return true;
+}
+
+bool CSelectImagesPage::CopyImageFiles(const QString& folder) { return CopyFolder(folder, 0); }
+
+bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
+    // Written beside the target and put in its place when complete, so an
+    // existing picture survives a copy that fails.
+    QFile in(source);
+    QSaveFile out(target);
+    QString error;
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+    } else if (!overwrite && QFileInfo::exists(target)) {
+        error = tr("The file exists.");
+    } else if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+    } else {
+        char buffer[1 << 16];
+        qint64 n;
+        while ((n = in.read(buffer, sizeof buffer)) > 0)
+            if (out.write(buffer, n) != n) break;
+        if (n < 0) {
+            error = in.errorString();
+            out.cancelWriting();
+        }
+        if (!out.commit() && error.isEmpty()) error = out.errorString();
+    }
+    if (error.isEmpty()) return true;
+    AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+bool CSelectImagesPage::CopyFolder(const QString& folder, int depth) {
+    if (depth > kMaxDepth) return true;
+    IProgressWindow& progress = ProgressWindow();
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (entry.isSymLink()) continue;
+            if (!CopyFolder(entry.filePath(), depth + 1)) return false;
+            continue;
+        }
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled() || m_bCopyCancelled) {
+            m_bCopyCancelled = true;
+            return false;
+        }
+        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) continue;
+        const QString target = QDir(m_strTargetFolder).filePath(entry.fileName());
+        if (QFileInfo::exists(target)) {
+            const int answer = AfxMessageBox(tr("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == IDNO) continue;
+            if (answer == IDCANCEL) {
+                m_bCopyCancelled = true;
+                progress.StepIt();
+                progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
+                continue;
+            }
+            if (!CopyOneFile(entry.filePath(), target, true)) return false;
+        } else if (!CopyOneFile(entry.filePath(), target, false)) {
+            return false;
+        }
+        ++m_nFileCount;
+        progress.StepIt();
+        progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
+    }
+    return true;
+}
+
+QString CSelectImagesPage::NextScanName(const QString& folder, const QString& prefix, const QString& extension,
+                                        bool* listed) {
+    const QDir dir(folder);
+    const bool readable = dir.exists() && QFileInfo(folder).isReadable();
+    if (listed) *listed = readable;
+    if (!readable) return {};
+    std::set<QString> taken;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) taken.insert(name.toLower());
+    for (int i = 0; i <= 9999; ++i) {
+        const QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
+        if (!taken.count(candidate.toLower())) return candidate;
+    }
+    return {};
+}
+
+void CSelectImagesPage::CopyImage(const CxImage& image, const TwainImageInfo& info) { OnImageAcquired(image, info); }
+
+bool CSelectImagesPage::SaveScan(const CxImage& image) {
+    const int format = m_nFormat >= 0 && m_nFormat < 4 ? m_nFormat : 0;
+    const QString extension = QLatin1String(kScanExtensions[format]);
+    QString folder = !m_strTargetFolder.isEmpty() ? m_strTargetFolder : m_strFolder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    bool listed = false;
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    QString name = NextScanName(folder, m_strPrefix, extension, &listed);
+    if (!listed) {
+        // The scan is not lost: it goes to the user's own folder.
+        QString fallback;
+        for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+            const QString candidate = QStandardPaths::writableLocation(location);
+            if (candidate.isEmpty() || candidate == folder) continue;
+            name = NextScanName(candidate, m_strPrefix, extension, &listed);
+            if (listed) {
+                fallback = candidate;
+                break;
+            }
+        }
+        if (!listed) {
+            AfxMessageBox(tr("The folder [%1] can't be read or created.\r\nThe scanned picture is kept and saved with "
+                             "the next one.")
+                              .arg(folder));
+            return false;
+        }
+        AfxMessageBox(tr("The folder [%1] can't be read or created.\r\nThe scanned picture is saved in [%2].")
+                          .arg(folder, fallback),
+                      MB_OK | MB_ICONINFORMATION);
+        folder = fallback;
+    }
+    if (name.isEmpty()) {
+        AfxMessageBox(tr("Could't save image file!"), MB_OK);
+        return true;  // nothing can be done for it
+    }
+    const QString path = QDir(folder).filePath(name);
+    CxImage copy(image);
+    if (!copy.SaveFormat(path, kScanFormats[format])) {
+        AfxMessageBox(tr("Could't save image file!"), MB_OK);
+        return true;
+    }
+    m_savedScans << path;
+    return true;
+}
+
+void CSelectImagesPage::OnImageAcquired(const CxImage& image, const TwainImageInfo&) {
+    // Scans kept from before go first, in their order.
+    while (!m_pendingScans.empty()) {
+        if (!SaveScan(*m_pendingScans.front())) break;
+        m_pendingScans.erase(m_pendingScans.begin());
+    }
+    if (!m_pendingScans.empty() || !SaveScan(image)) m_pendingScans.push_back(std::make_unique<CxImage>(image));
+}
 
 }  // namespace ombrevane

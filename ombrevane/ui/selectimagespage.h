@@ -1,25 +1,164 @@
 #pragma once
-// The main dialog's "Select Images" page: the browsed folder's thumbnails and
-// the list of pictures to export. Its lists are still to come; until then it
-// selects nothing.
+// The main dialog's "Select Images" page: the browsed folder's thumbnails
+// above, the list of pictures to export below (one row per picture: name,
+// size, type, time, properties, path and quarter turn), and the Acquire
+// command that brings pictures in from a memory card or a scanner.
 
 #include "ombrevane/core/batchexporter.h"
 
+#include "common/twainacquirer.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
+
+class CThumbListItem;
+class CWizAcquireDlg;
+class CWizPropertySheet;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ombrevane {
 
-class CSelectImagesPage : public QWidget {
+class CThumbList;
+class CWizCameraDlg;
+
+class CSelectImagesPage : public QWidget, public CTwainAcquirer {
     Q_OBJECT
 public:
+    // Report list columns.
+    enum Column { ColName, ColSize, ColType, ColModified, ColProperties, ColPath, ColRotated, ColumnCount };
+
     explicit CSelectImagesPage(QWidget* parent = nullptr);
+    ~CSelectImagesPage() override;
 
     // The selected pictures in list order, as the export loop reads them.
     std::vector<BatchRow> Rows() const;
     // Shows another folder (the main dialog's folder tree).
     void SetFolder(const QString& folder);
+    QString CurrentFolder() const { return m_strFolder; }
+
+    CThumbList* ThumbList() const { return m_pThumbList; }
+    QTreeWidget* ReportList() const { return m_pReport; }
+
+    // ---------------------------------------------------------------- rows
+    // Adds the thumbnail's file (or finds its row) and returns the row.
+    int AddToSelected(CThumbListItem& item);
+    int RowCount() const;
+    int CurrentRow() const;  // the selected row, -1 when none
+    void SelectRow(int row);
+    QString RowText(int row, int column) const;
+    // The quarter turn of a row ("0", "90", "-90", "180"); the sample is
+    // shown again when the row is the selected one.
+    void SetRotation(int row, const QString& turn);
+    void OnRemove();
+    void OnRemoveAll();
+    void OnView();
+    QString SelectionText() const;
+    QString StatusText() const;
+    // The rotation radio of a turn: 0 none, 1 left (-90), 2 right (90),
+    // 3 half (180); -1 for another value (the radios stay as they are).
+    static int TurnRadio(int turn);
+
+    // ---------------------------------------------------------------- acquire
+    struct AcquireChoice {
+        int acquireFrom = 0;  // 0 camera, 1 scanner
+        int sourceKind = 0;   // 0 camera through the scanner interface, 1 removable media
+        QString folder;       // where the pictures go
+        QString prefix = QStringLiteral("Photo");
+        int format = 0;       // 0 JPG, 1 BMP, 2 TIF, 3 PNG
+        int twainSource = 0;  // 0 default scanner, 1 prompt
+        QString mediaRoot;    // the card's mount point
+    };
+    // Runs the Acquire wizard (mode 0 the button, 1 a volume arrived at
+    // `arrivedRoot`, 2 a volume was removed) and acts on its answer.
+    void Acquire(int mode = 0, const QString& arrivedRoot = QString());
+    // What follows a finished wizard: the target folder, the copy run or the
+    // scanner.
+    void RunAcquire(const AcquireChoice& choice);
+    int CountImageFiles(const QString& folder);
+    // False when the run ended early (cancel, copy failure).
+    bool CopyImageFiles(const QString& folder);
+    int FileCount() const { return m_nFileCount; }
+    bool CopyCancelled() const { return m_bCopyCancelled; }
+    // The type of an image extension (".jpg"; whole extensions, case
+    // ignored), -1 for anything else, no extension included.
+    static int GetImageTypeOfExtension(const QString& extension);
+    // The first free name prefix + four digits + extension (case ignored
+    // against the folder's files); empty when all 10000 are taken or the
+    // folder cannot be listed (`listed` false).
+    static QString NextScanName(const QString& folder, const QString& prefix, const QString& extension,
+                                bool* listed = nullptr);
+    // Saves one scanned picture as the next free name.
+    void OnImageAcquired(const CxImage& image, const TwainImageInfo& info);
+    QString TargetFolder() const { return m_strTargetFolder; }
+    void SetAcquireSettings(const QString& folder, const QString& prefix, int format) {
+        m_strTargetFolder = folder;
+        m_strPrefix = prefix;
+        m_nFormat = format;
+    }
+    // Scans saved in the order they came (their paths).
+    const QStringList& SavedScans() const { return m_savedScans; }
+
+signals:
+    // The selected row's picture becomes the design sample.
+    void sampleSelected(const QString& path, int turn, const QString& properties);
+    // Double click in the list: show the Batch Settings page.
+    void rowActivated();
+    // The acquire road shows its target folder; the folder tree follows.
+    void folderShown(const QString& folder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void CopyImage(const CxImage& image, const TwainImageInfo& info) override;
+
+private:
+    void OnSelItemChanged();
+    void UpdateSelectionText();
+    void UpdateButtons();
+    QString DefaultFolder() const;
+    bool CopyOneFile(const QString& source, const QString& target, bool overwrite);
+    bool SearchImageFiles(const QString& folder, int depth);
+    bool CopyFolder(const QString& folder, int depth);
+
+    QLineEdit* m_pFolderEdit;
+    CThumbList* m_pThumbList;
+    QTreeWidget* m_pReport;
+    QLabel* m_pStatus;
+    QLabel* m_pSelection;
+    QSplitter* m_pSplitter;
+    int m_nSplitterStart = -1;  // the thumbnail list's first height
+    QPushButton* m_pView;
+    QPushButton* m_pAddAll;
+    QPushButton* m_pAdd;
+    QPushButton* m_pRemoveAll;
+    QPushButton* m_pRemove;
+    QPushButton* m_pAcquire;
+    QHash<QString, QTreeWidgetItem*> m_rowsByPath;
+
+    QString m_strFolder;
+    QString m_strTargetFolder;
+    int m_nFormat = 0;
+    QString m_strPrefix;
+    int m_nFileCount = 0;
+    bool m_bCopyCancelled = false;
+    QStringList m_savedScans;
+    // Scans that found no folder to go to; saved with the next one.
+    std::vector<std::unique_ptr<CxImage>> m_pendingScans;
+    bool SaveScan(const CxImage& image);
+
+    // The wizard while it runs.
+    QPointer<CWizPropertySheet> m_pSheet;
+    CWizAcquireDlg* m_pFirstPage = nullptr;
+    CWizCameraDlg* m_pCameraPage = nullptr;
 };
 
 }  // namespace ombrevane

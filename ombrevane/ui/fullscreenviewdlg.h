@@ -1,0 +1,74 @@
+#pragma once
+// One picture alone on the whole screen. Opened from the Select Images page
+// it pages through the folder's thumbnails (Page Up, Page Down, Home, End,
+// the wheel); in design mode the opener pages through its own rows and
+// draws the watermark over the picture. A red hint names the keys for ten
+// seconds; Escape or a double click closes the viewer.
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CxImage;
+
+namespace ombrevane {
+
+class CThumbList;
+
+class CFullScreenViewDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHintTicks = 10;
+    static inline const char* const kHint =
+        "Press ESC Key to return\nPress PAGEUP or PAGEDOWN key\nto view the previous or the next image.";
+
+    // `owner` is the window whose screen the viewer covers.
+    explicit CFullScreenViewDlg(QWidget* owner = nullptr);
+    ~CFullScreenViewDlg() override;
+
+    // The picture shown (the viewer takes it; null shows none).
+    void SetPicture(std::unique_ptr<CxImage> picture);
+    const CxImage* Picture() const { return m_pPicture.get(); }
+    // List mode: the thumbnails paged through (the focused item is the one
+    // shown).
+    void SetThumbList(CThumbList* list) { m_pList = list; }
+
+    // Design mode: the opener steps through its rows (key: Qt::Key_PageUp,
+    // _PageDown, _Home, _End) and hands back the new picture; and draws its
+    // objects over the fitted picture at the given scale.
+    bool m_bDesignMode = false;
+    std::function<std::unique_ptr<CxImage>(int key)> designStep;
+    std::function<void(QPainter&, const QRect& pictureRect, double scale)> drawOverlay;
+
+    bool IsHintShown() const { return m_bHintShown; }
+    int TickCount() const { return m_nTickCount; }
+    // Where the picture is drawn in a client area of that size.
+    QRect PictureRect(const QSize& client) const;
+
+    // Handlers (public for tests).
+    void OnTimer();
+    void OnKeyDown(int key);
+
+    // Loads a file as the viewer shows it (type from its extension); an
+    // unreadable file gives an empty picture.
+    static std::unique_ptr<CxImage> LoadPicture(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* m_pOwner;
+    std::unique_ptr<CxImage> m_pPicture;
+    CThumbList* m_pList = nullptr;
+    QTimer m_timer;
+    int m_nTickCount = 0;
+    bool m_bHintShown = true;
+};
+
+}  // namespace ombrevane

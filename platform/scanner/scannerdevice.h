@@ -1,0 +1,88 @@
+#pragma once
+// One open scanner: its options (mode, depth, resolution, source), and page
+// scans read frame by frame.
+//
+// Threads: a device is used by one thread at a time, with one exception:
+// Cancel may be called from any thread while another one is blocked in
+// Start or Read, which then return Cancelled. Open and Close belong to the
+// thread that owns the device.
+
+#include "platform/scanner/scannermanager.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+enum class ScanStatus {
+    Good,       // data (Read) or a frame started (Start)
+    Eof,        // the frame is complete
+    Cancelled,  // Cancel was called
+    NoDocs,     // the feeder is empty
+    Error,      // anything else; see LastError
+};
+
+struct ScanParameters {
+    enum Frame { Gray, Rgb, Red, Green, Blue };
+    Frame frame = Gray;
+    bool lastFrame = true;
+    int bytesPerLine = 0;
+    int pixelsPerLine = 0;
+    int lines = 0;  // -1 when the scanner does not know the height in advance
+    int depth = 0;  // bits per sample: 1, 8 or 16
+};
+
+class CScannerDevice {
+public:
+    CScannerDevice();
+    ~CScannerDevice();
+    CScannerDevice(const CScannerDevice&) = delete;
+    CScannerDevice& operator=(const CScannerDevice&) = delete;
+
+    bool Open(const QString& name);
+    void Close();
+    bool IsOpen() const { return m_handle.load() != nullptr; }
+    QString Name() const { return m_name; }
+    QString LastError() const { return m_error; }
+
+    // ---------------------------------------------------------------- options
+    // Whether the option exists and can be set now.
+    bool HasOption(const QString& name) const;
+    // The choices of a string option with a list of them (empty otherwise).
+    QStringList StringChoices(const QString& name) const;
+    std::optional<QString> GetString(const QString& name) const;
+    // Numbers of integer, fixed-point and yes/no options.
+    std::optional<double> GetNumber(const QString& name) const;
+    bool SetString(const QString& name, const QString& value);
+    bool SetNumber(const QString& name, double value);
+    // The common options: "Color", "Gray", "Lineart" (a mode the scanner
+    // does not offer is refused); dots per inch.
+    bool SetMode(const QString& mode) { return SetString(QStringLiteral("mode"), mode); }
+    bool SetResolution(int dpi) { return SetNumber(QStringLiteral("resolution"), dpi); }
+    // The current source names a document feeder.
+    bool IsFeeder() const;
+
+    // ---------------------------------------------------------------- scans
+    // Starts the next frame (or, after the last frame of a page, the next
+    // page of a feeder). Blocks until the scanner is ready.
+    ScanStatus Start();
+    bool GetParameters(ScanParameters& params);
+    // Reads up to `max` bytes into `buffer`; Eof ends the frame. Blocks.
+    ScanStatus Read(uint8_t* buffer, int max, int& length);
+    // Ends the scan: wakes a blocked Start or Read. Any thread.
+    void Cancel();
+
+private:
+    int FindOption(const QString& name) const;
+    ScanStatus Status(int code);
+
+    CScannerLibraryRef m_library;
+    std::atomic<void*> m_handle{nullptr};
+    // Set by Cancel: some scanners end a cancelled frame as if it were
+    // complete, and a cut-off page must not pass for a whole one.
+    std::atomic<bool> m_cancelled{false};
+    QString m_name;
+    QString m_error;
+};

@@ -1,0 +1,165 @@
+// The acquire road after the wizard: the target folder, the copy run from a
+// card with its overwrite questions and cancel, and scanned pictures saved
+// under numbered names.
+
+#include "fixture.h"
+
+#include <QFileInfo>
+
+using ombrevane::CSelectImagesPage;
+
+namespace {
+
+class AcquireTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        ASSERT_TRUE(m_card.isValid() && m_target.isValid());
+        // A camera card: pictures in nested folders, and other files.
+        ASSERT_TRUE(QDir(m_card.path()).mkpath("DCIM/100CAM"));
+        ASSERT_TRUE(QDir(m_card.path()).mkpath("MISC"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("DCIM/100CAM/IMG_0001.JPG"), "one"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("DCIM/100CAM/IMG_0002.jpg"), "two"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("DCIM/IMG_0003.png"), "three"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("MISC/AUTPRINT"), "no extension"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("MISC/info.txt"), "text"));
+        ASSERT_TRUE(WriteAll(m_card.filePath("MISC/clip.jpgx"), "not a jpeg"));
+    }
+    CSelectImagesPage::AcquireChoice CardChoice() const {
+        CSelectImagesPage::AcquireChoice c;
+        c.acquireFrom = 0;
+        c.sourceKind = 1;
+        c.folder = m_target.path();
+        c.mediaRoot = m_card.path();
+        return c;
+    }
+    QStringList TargetFiles() const { return QDir(m_target.path()).entryList(QDir::Files, QDir::Name); }
+    QString Saved(int n) const { return QStringLiteral("%1 files saved to [%2]!").arg(n).arg(m_target.path()); }
+
+    QTemporaryDir m_card, m_target;
+};
+
+}  // namespace
+
+TEST_F(AcquireTest, CopyRunKeepsNamesAndCopiesOnlyPictures) {
+    page->RunAcquire(CardChoice());
+    EXPECT_EQ(TargetFiles(), (QStringList{"IMG_0001.JPG", "IMG_0002.jpg", "IMG_0003.png"}));
+    EXPECT_EQ(m_boxes.Texts(), QStringList{Saved(3)});
+    EXPECT_EQ(m_boxes.Last().type, unsigned(MB_OK));
+    EXPECT_EQ(m_progress.title, "Copying Progress");
+    EXPECT_EQ(m_progress.upper, 3);
+    EXPECT_EQ(m_progress.steps, 3);
+    EXPECT_TRUE(m_progress.texts.contains("Searching image file:\r\n[" + m_card.filePath("DCIM/IMG_0003.png") + "]"));
+    EXPECT_TRUE(m_progress.texts.contains("Copying image file:\r\n[" + m_card.filePath("DCIM/IMG_0003.png") + "]"));
+    // The list shows the target folder.
+    EXPECT_EQ(page->CurrentFolder(), m_target.path());
+}
+
+TEST_F(AcquireTest, SecondRunAsksForEachFile) {
+    struct Case {
+        std::vector<int> answers;
+        int copied;
+        int questions;
+    } cases[] = {
+        {{IDYES, IDYES, IDYES}, 3, 3}, {{IDNO, IDYES, IDNO}, 1, 3},
+        {{IDNO, IDNO, IDNO}, 0, 3},    {{IDCANCEL}, 0, 1},  // ends the run at the next file
+        {{IDYES, IDCANCEL}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied * 10 + c.questions);
+        // The target holds older copies of all three.
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.jpg", "IMG_0003.png"})
+            ASSERT_TRUE(WriteAll(m_target.filePath(name), "old"));
+        m_boxes.Clear();
+        for (int a : c.answers) m_boxes.Answer(a);
+        page->RunAcquire(CardChoice());
+        const QStringList texts = m_boxes.Texts();
+        ASSERT_EQ(texts.size(), c.questions + 1);
+        for (int i = 0; i < c.questions; ++i) {
+            EXPECT_EQ(texts[i], "File already exists,overwrite?");
+            EXPECT_EQ(m_boxes.Messages()[size_t(i)].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+        }
+        EXPECT_EQ(texts.last(), Saved(c.copied));
+        int renewed = 0;
+        for (const QString& name : TargetFiles()) renewed += ReadAll(m_target.filePath(name)) != "old";
+        EXPECT_EQ(renewed, c.copied);
+    }
+}
+
+TEST_F(AcquireTest, CancelDuringTheSearchCopiesNothing) {
+    m_progress.cancelAtPump = 1;  // the second picture found
+    page->RunAcquire(CardChoice());
+    EXPECT_TRUE(TargetFiles().isEmpty());
+    EXPECT_EQ(m_boxes.Texts(), QStringList{Saved(0)});
+    EXPECT_TRUE(page->CopyCancelled());
+}
+
+TEST_F(AcquireTest, MissingTargetFolderIsCreatedOrTheRunEnds) {
+    CSelectImagesPage::AcquireChoice c = CardChoice();
+    c.folder = m_target.filePath("new");
+    m_boxes.Answer(IDNO);
+    page->RunAcquire(c);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?", "Failure to acquire image file!"}));
+    EXPECT_EQ(m_boxes.Messages()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_FALSE(QFileInfo::exists(c.folder));
+
+    m_boxes.Clear();
+    m_boxes.Answer(IDYES);
+    page->RunAcquire(c);
+    EXPECT_TRUE(QFileInfo(c.folder).isDir());
+    EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(AcquireTest, ScansAreNumberedAndAFolderThatCannotBeMadeIsReported) {
+    CxImage img = Make24(8, 6, [](int, int) { return RGB(10, 20, 30); });
+    page->SetAcquireSettings(m_target.path(), "Photo", 0);
+    ASSERT_TRUE(WriteAll(m_target.filePath("photo0000.jpg"), "x"));
+    page->OnImageAcquired(img, {});
+    page->SetAcquireSettings(m_target.path(), "Scan", 3);
+    page->OnImageAcquired(img, {});
+    page->OnImageAcquired(img, {});
+    EXPECT_EQ(page->SavedScans(), (QStringList{m_target.filePath("Photo0001.JPG"), m_target.filePath("Scan0000.PNG"),
+                                               m_target.filePath("Scan0001.PNG")}));
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+
+    // A folder below a file cannot be made: the scan goes to the user's
+    // documents and the user is told where.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    const QString blocked = m_target.filePath("Scan0000.PNG/sub");
+    page->SetAcquireSettings(blocked, "Scan", 3);
+    page->OnImageAcquired(img, {});
+    qputenv("HOME", oldHome);
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.startsWith("The folder [" + blocked + "] can't be read or created."))
+        << m_boxes.Last().text.toStdString();
+    ASSERT_EQ(page->SavedScans().size(), 4);
+    EXPECT_TRUE(page->SavedScans().last().startsWith(home.path())) << page->SavedScans().last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(page->SavedScans().last()));
+}
+
+TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
+    if (!CSaneTestConfig::BackendInstalled()) GTEST_SKIP() << "the virtual test scanner is not installed";
+    page->SetAcquireSettings(m_target.path(), "Scan", 1);
+    ASSERT_TRUE(page->IsValid());
+    ASSERT_TRUE(page->OpenSource("test:1"));
+    ASSERT_TRUE(page->Device()->SetString("source", "Automatic Document Feeder"));
+    ASSERT_TRUE(page->CTwainAcquirer::Acquire(3));
+    QDeadlineTimer deadline(20000);
+    while (page->IsSourceEnabled() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(page->IsSourceEnabled());
+    EXPECT_TRUE(page->GetLastError().isEmpty()) << page->GetLastError().toStdString();
+    page->DisableSource();
+    EXPECT_EQ(TargetFiles(), (QStringList{"Scan0000.BMP", "Scan0001.BMP", "Scan0002.BMP"}));
+}
+
+TEST_F(AcquireTest, RemovedVolumeWithoutAWizardDoesNothing) {
+    page->Acquire(2);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(page->TargetFolder().isEmpty());
+}

@@ -1,0 +1,66 @@
+// With QL_GRAB_DIR set, saves pictures of the page, the wizard and the
+// viewer there, to be looked at; otherwise skipped.
+
+#include "fixture.h"
+
+#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/wizcameradlg.h"
+
+#include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizpropertysheet.h"
+
+#include <QRadioButton>
+
+TEST_F(PageTest, GrabsForTheEye) {
+    const QString out = qEnvironmentVariable("QL_GRAB_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "QL_GRAB_DIR not set";
+    const COLORREF colours[] = {RGB(200, 60, 40),  RGB(40, 120, 200), RGB(60, 170, 80),  RGB(230, 190, 40),
+                                RGB(150, 70, 170), RGB(30, 160, 160), RGB(240, 120, 30), RGB(90, 90, 90)};
+    QStringList names;
+    for (int i = 0; i < 8; ++i) {
+        CxImage img;
+        const COLORREF c = colours[i];
+        ASSERT_TRUE(Fill24(img, 400, 300, [c, i](int x, int y) {
+            const bool sky = y < 120 + (x * (i + 1)) % 60;
+            return sky ? RGB(200, 225, 250) : c;
+        }));
+        const QString name = QStringLiteral("IMG_%1.%2").arg(2040 + i).arg(i % 3 == 0 ? "png" : "jpg");
+        ASSERT_TRUE(img.SaveFormat(m_photos.filePath(name), i % 3 == 0 ? ImageFormat::Png : ImageFormat::Jpg));
+        names << name;
+    }
+    page->resize(960, 680);
+    page->SetFolder(m_photos.path());
+    WaitLoaded(8);
+    ClickThumb(names[1]);
+    ClickThumb(names[2], Qt::ControlModifier);
+    ClickThumb(names[4], Qt::ControlModifier);
+    ClickButton("Add");
+    page->SetRotation(1, "90");
+    ClickThumb(names[6]);
+    QApplication::processEvents();
+    page->grab().save(out + "/selectimages.png");
+
+    CWizPropertySheet sheet(QObject::tr("Acquire photos"));
+    auto* first = new CWizAcquireDlg(CWizPropertyPage::kFirst);
+    auto* camera = new ombrevane::CWizCameraDlg(CWizPropertyPage::kLast);
+    camera->m_strSaveFolder = m_photos.path();
+    camera->m_strInitPrefix = "Photo";
+    camera->enumVolumes = [this] { return std::vector<RemovableVolume>{{m_other.path(), "NIKON D70", "/dev/sdb1"}}; };
+    sheet.AddPage(first);
+    sheet.AddPage(camera);
+    sheet.resize(560, 440);
+    sheet.show();
+    QApplication::processEvents();
+    sheet.grab().save(out + "/wizard1.png");
+    sheet.next();
+    QTest::mouseClick(camera->RemovableRadio(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, camera->RemovableRadio()->height() / 2));
+    QApplication::processEvents();
+    sheet.grab().save(out + "/wizard2.png");
+
+    ombrevane::CFullScreenViewDlg viewer(page.get());
+    viewer.SetThumbList(page->ThumbList());
+    viewer.SetPicture(ombrevane::CFullScreenViewDlg::LoadPicture(m_photos.filePath(names[6])));
+    viewer.resize(1024, 640);
+    viewer.grab().save(out + "/viewer.png");
+}

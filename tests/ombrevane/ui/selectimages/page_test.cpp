@@ -1,0 +1,196 @@
+// The thumbnails and the report list driven through the page's widgets,
+// and the export of what was selected.
+
+#include "fixture.h"
+
+#include "ombrevane/core/batchexporter.h"
+#include "ombrevane/core/exportoptions.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSplitter>
+
+using ombrevane::CSelectImagesPage;
+using ombrevane::CThumbList;
+
+TEST_F(PageTest, ThumbnailsShowTheFolderAndItsStatus) {
+    ASSERT_TRUE(WriteAll(m_photos.filePath("notes.txt"), "no picture"));
+    ASSERT_TRUE(WriteAll(m_photos.filePath("README"), "no extension"));
+    ShowPhotos({"b.png", "a.png", "PICTURE123.png"});
+    auto* list = page->ThumbList();
+    EXPECT_EQ(list->model()->index(ThumbIndex("PICTURE123.png"), 0).data().toString(), "PICTURE1");
+    // Sorted by name after a folder load.
+    EXPECT_EQ(list->GetItem(0)->GetFileName(), "a.png");
+    EXPECT_EQ(page->StatusText(), "Total:[3] Images");
+    const QString tip = list->model()->index(ThumbIndex("a.png"), 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(m_photos.filePath("a.png") + "\n")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("40x20x16M")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Resolution:")) << tip.toStdString();
+    EXPECT_EQ(page->SelectionText(), "Selected:[0] Images");
+}
+
+TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
+    ShowPhotos({"a.png", "b.png", "c.png"});
+    ClickThumb("a.png");
+    ClickThumb("c.png", Qt::ControlModifier);
+    ClickButton("Add");
+    ASSERT_EQ(page->RowCount(), 2);
+    EXPECT_EQ(page->SelectionText(), "Selected:[2] Images");
+    EXPECT_EQ(page->CurrentRow(), 1);  // the last one added
+
+    const QFileInfo info(m_photos.filePath("a.png"));
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "a.png");
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColSize), CThumbList::SizeText(uint64_t(info.size())));
+    EXPECT_FALSE(page->RowText(0, CSelectImagesPage::ColType).isEmpty());
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColModified), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColProperties), "40x20x16M");
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColPath), info.filePath());
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColRotated), "0");
+    EXPECT_EQ(page->ReportList()->headerItem()->text(CSelectImagesPage::ColRotated), "Rotated(\")");
+
+    // The same picture again (double click): no second row, its row selected.
+    auto* list = page->ThumbList();
+    const QRect r = list->visualRect(list->model()->index(ThumbIndex("a.png"), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(page->RowCount(), 2);
+    EXPECT_EQ(page->CurrentRow(), 0);
+
+    ClickButton("Add All");
+    EXPECT_EQ(page->RowCount(), 3);
+    EXPECT_EQ(page->SelectionText(), "Selected:[3] Images");
+
+    // Remove the selected row: none stays selected.
+    ClickRow(1);
+    ClickButton("Remove");
+    EXPECT_EQ(page->RowCount(), 2);
+    EXPECT_EQ(page->CurrentRow(), -1);
+    EXPECT_EQ(page->SelectionText(), "Selected:[2] Images");
+    ClickRow(0);
+    QTest::keyClick(page->ReportList(), Qt::Key_Delete);
+    EXPECT_EQ(page->RowCount(), 1);
+    ClickButton("Remove All");
+    EXPECT_EQ(page->RowCount(), 0);
+    EXPECT_EQ(page->SelectionText(), "Selected:[0] Images");
+}
+
+TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
+    ShowPhotos({"a.png", "b.png"});
+    QStringList shown;
+    QObject::connect(page.get(), &CSelectImagesPage::sampleSelected,
+                     [&](const QString& path, int turn, const QString& props) {
+                         shown << QStringLiteral("%1 %2 %3").arg(QFileInfo(path).fileName()).arg(turn).arg(props);
+                     });
+    ClickButton("Add All");
+    EXPECT_EQ(shown.last(), "b.png 0 40x20x16M");
+    ClickRow(0);
+    EXPECT_EQ(shown.last(), "a.png 0 40x20x16M");
+    page->SetRotation(0, "90");
+    EXPECT_EQ(shown.last(), "a.png 90 40x20x16M");
+    const qsizetype before = shown.size();
+    page->SetRotation(1, "180");  // not the selected row
+    EXPECT_EQ(shown.size(), before);
+}
+
+TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
+    ShowPhotos({"a.png", "b.png", "c.png"});
+    ClickButton("Add All");
+    ASSERT_EQ(page->RowCount(), 3);
+    page->SetRotation(0, "90");
+    page->SetRotation(1, "180");
+
+    QTemporaryDir out;
+    ombrevane::CExportOptions options;
+    options.Load();
+    options.OnSpecifyFolder();
+    options.m_strFolder = out.path();
+    options.m_nFormat = 5;  // PNG keeps the colours exact
+    ombrevane::CBatchExporter exporter(options);
+    const auto result = exporter.Run(page->Rows());
+    ASSERT_EQ(result.written, 3) << result.message.toStdString();
+
+    auto load = [&](const QString& name) {
+        CxImage img;
+        EXPECT_TRUE(img.LoadFormat(out.filePath(name), ImageFormat::Unknown)) << name.toStdString();
+        return img;
+    };
+    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    // a: turned right, so the left (red) half is now on top.
+    CxImage a = load(files[0]);
+    EXPECT_EQ(a.GetWidth(), 20u);
+    EXPECT_EQ(a.GetHeight(), 40u);
+    EXPECT_EQ(ColorAt(a, 10, 2), RGB(255, 0, 0));
+    EXPECT_EQ(ColorAt(a, 10, 37), RGB(0, 0, 255));
+    // b: half a turn, red on the right.
+    CxImage b = load(files[1]);
+    EXPECT_EQ(b.GetWidth(), 40u);
+    EXPECT_EQ(ColorAt(b, 37, 10), RGB(255, 0, 0));
+    // c: as it was.
+    CxImage c = load(files[2]);
+    EXPECT_EQ(ColorAt(c, 2, 10), RGB(255, 0, 0));
+}
+
+TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
+    ShowPhotos({"a.png", "b.png"});
+    page.reset();
+    ASSERT_TRUE(QFileInfo::exists(m_photos.filePath("quillane.brw")));
+    page = std::make_unique<CSelectImagesPage>();
+    page->resize(900, 700);
+    page->show();
+    page->SetFolder(m_photos.path());
+    WaitLoaded(2);
+    auto* list = page->ThumbList();
+    EXPECT_EQ(list->Core().GetDecodedCount(), 0);  // nothing decoded again
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+    // The picture's red left half, drawn in the middle of the picture box.
+    const QPoint centre(cell.x() + cell.width() / 2, cell.y() + 2 + 47 - 2);
+    EXPECT_EQ(shot.pixelColor(centre - QPoint(10, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(centre + QPoint(10, 0)), QColor(0, 0, 255));
+}
+
+TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {
+    ASSERT_TRUE(WriteAll(m_photos.filePath("notes.txt"), "no picture"));
+    page->SetFolder(m_photos.path());
+    WaitLoaded(0);
+    EXPECT_EQ(page->StatusText(), "Total:[0] Images");
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == "Add" || b->text() == "Add All") {
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        }
+}
+
+TEST_F(PageTest, SplitterBarKeepsToItsRange) {
+    auto* splitter = page->findChild<QSplitter*>();
+    ASSERT_TRUE(splitter);
+    const int start = splitter->sizes().value(0);
+    QSplitterHandle* handle = splitter->handle(1);
+    auto drag = [&](int dy) {
+        const QPointF from(handle->width() / 2.0, handle->height() / 2.0);
+        const QPointF to = from + QPointF(0, dy);
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QApplication::sendEvent(handle, &move);
+        QApplication::sendEvent(handle, &release);
+        return splitter->sizes().value(0);
+    };
+    EXPECT_EQ(drag(30), start + 30);
+    EXPECT_LE(drag(300), start + 200);  // the lower list may stop it first
+    EXPECT_EQ(drag(-400), start - 50);
+}
+
+TEST_F(PageTest, NoFolderOrAMissingOneLeavesTheListEmptyAndIdle) {
+    ShowPhotos({"a.png"});
+    for (const QString& folder : {QString(), m_photos.filePath("gone")}) {
+        page->SetFolder(folder);
+        EXPECT_EQ(page->ThumbList()->GetItemCount(), 0);
+        EXPECT_FALSE(page->ThumbList()->IsLoading());
+        EXPECT_EQ(page->StatusText(), "");
+    }
+}

@@ -1,0 +1,62 @@
+// The full-screen viewer pages through the folder's thumbnails and hides its
+// hint after ten ticks.
+
+#include "fixture.h"
+
+#include "ombrevane/ui/fullscreenviewdlg.h"
+
+#include <QWheelEvent>
+
+using ombrevane::CFullScreenViewDlg;
+
+TEST_F(PageTest, ViewerPagesThroughTheThumbnailsFromTheFocusedOne) {
+    // Distinct widths tell the pictures apart.
+    for (auto [name, w] : {std::pair{"a.png", 10}, {"b.png", 20}, {"c.png", 30}, {"d.png", 40}})
+        ASSERT_TRUE(WriteHalves(m_photos.filePath(name), w, 8));
+    page->SetFolder(m_photos.path());
+    WaitLoaded(4);
+    auto* list = page->ThumbList();
+    list->SetFocusedItem(1);
+    CFullScreenViewDlg viewer(page.get());
+    viewer.SetThumbList(list);
+    viewer.SetPicture(CFullScreenViewDlg::LoadPicture(list->GetItem(1)->GetFullPath()));
+    auto width = [&] { return viewer.Picture() ? int(viewer.Picture()->GetWidth()) : 0; };
+    EXPECT_EQ(width(), 20);
+    const std::pair<int, int> steps[] = {
+        {Qt::Key_PageDown, 30}, {Qt::Key_PageDown, 40}, {Qt::Key_PageDown, 40},  // the last stays
+        {Qt::Key_Home, 10},     {Qt::Key_PageUp, 10},                            // the first stays
+        {Qt::Key_End, 40},      {Qt::Key_PageUp, 30},   {Qt::Key_A, 30},
+    };
+    for (const auto& [key, w] : steps) {
+        QTest::keyClick(&viewer, Qt::Key(key));
+        EXPECT_EQ(width(), w) << key;
+        EXPECT_EQ(list->GetFocusedItem(), w / 10 - 1);
+    }
+    // The wheel turned towards the user moves forward.
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &down);
+    EXPECT_EQ(width(), 40);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &up);
+    EXPECT_EQ(width(), 30);
+}
+
+TEST_F(PageTest, ViewerHintGoesAfterTenTicksForGood) {
+    CFullScreenViewDlg viewer(page.get());
+    EXPECT_TRUE(viewer.IsHintShown());
+    for (int i = 0; i < 9; ++i) viewer.OnTimer();
+    EXPECT_TRUE(viewer.IsHintShown());
+    viewer.OnTimer();
+    EXPECT_FALSE(viewer.IsHintShown());
+    QTest::keyClick(&viewer, Qt::Key_PageDown);
+    EXPECT_FALSE(viewer.IsHintShown());
+}
+
+TEST(ViewerFit, SmallPicturesKeepTheirSizeLargeOnesShrink) {
+    CFullScreenViewDlg viewer;
+    viewer.SetPicture(std::make_unique<CxImage>(Make24(100, 50, [](int, int) { return RGB(1, 2, 3); })));
+    EXPECT_EQ(viewer.PictureRect(QSize(800, 600)), QRect(350, 275, 100, 50));
+    EXPECT_EQ(viewer.PictureRect(QSize(50, 600)), QRect(0, 287, 50, 25));
+}

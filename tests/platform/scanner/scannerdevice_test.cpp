@@ -1,0 +1,122 @@
+#include "platform/scanner/scannerdevice.h"
+
+#include "tests/support/sanelsan.h"
+#include "tests/support/sanetestconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ScannerDeviceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!CSaneTestConfig::BackendInstalled()) GTEST_SKIP() << "the virtual test scanner is not installed";
+    }
+    // Reads one frame to its end; the number of bytes, or -1 on another end.
+    static long ReadFrame(CScannerDevice& dev) {
+        std::vector<uint8_t> buffer(4096);
+        long total = 0;
+        for (;;) {
+            int got = 0;
+            const ScanStatus st = dev.Read(buffer.data(), int(buffer.size()), got);
+            if (st == ScanStatus::Eof) return total;
+            if (st != ScanStatus::Good) return -1;
+            total += got;
+        }
+    }
+    CSaneTestConfig m_config;
+};
+
+TEST_F(ScannerDeviceTest, ListsOnlyTheConfiguredTestScanners) {
+    const std::vector<ScannerDeviceInfo> devices = CScannerManager::Devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].name, "test:0");
+    EXPECT_EQ(devices[1].name, "test:1");
+    EXPECT_FALSE(devices[0].DisplayName().isEmpty());
+}
+
+TEST_F(ScannerDeviceTest, OpenFailsForAnUnknownDevice) {
+    CScannerDevice dev;
+    EXPECT_FALSE(dev.Open("nosuch:7"));
+    EXPECT_FALSE(dev.IsOpen());
+    EXPECT_FALSE(dev.LastError().isEmpty());
+}
+
+TEST_F(ScannerDeviceTest, ModesDepthsAndResolutionGiveTheFrameLayout) {
+    struct Case {
+        const char* mode;
+        int depth;
+        ScanParameters::Frame frame;
+        int bytesPerPixelTimes8;
+    } cases[] = {
+        {"Gray", 1, ScanParameters::Gray, 1},   {"Gray", 8, ScanParameters::Gray, 8},
+        {"Gray", 16, ScanParameters::Gray, 16}, {"Color", 8, ScanParameters::Rgb, 24},
+        {"Color", 16, ScanParameters::Rgb, 48},
+    };
+    CScannerDevice dev;
+    ASSERT_TRUE(dev.Open("test:0"));
+    EXPECT_TRUE(dev.StringChoices("mode").contains("Color"));
+    EXPECT_FALSE(dev.SetMode("Infrared"));  // not offered
+    ASSERT_TRUE(dev.SetResolution(20));
+    EXPECT_DOUBLE_EQ(dev.GetNumber("resolution").value_or(0), 20.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.depth));
+        ASSERT_TRUE(dev.SetMode(c.mode));
+        ASSERT_TRUE(dev.SetNumber("depth", c.depth));
+        ASSERT_EQ(dev.Start(), ScanStatus::Good);
+        ScanParameters p;
+        ASSERT_TRUE(dev.GetParameters(p));
+        EXPECT_EQ(p.frame, c.frame);
+        EXPECT_EQ(p.depth, c.depth);
+        EXPECT_TRUE(p.lastFrame);
+        EXPECT_GT(p.lines, 0);
+        EXPECT_EQ(p.bytesPerLine, (p.pixelsPerLine * c.bytesPerPixelTimes8 + 7) / 8);
+        EXPECT_EQ(ReadFrame(dev), long(p.bytesPerLine) * p.lines);
+        dev.Cancel();
+    }
+}
+
+TEST_F(ScannerDeviceTest, FeederRunsEmptyAfterItsPages) {
+    CScannerDevice dev;
+    ASSERT_TRUE(dev.Open("test:1"));
+    // The virtual scanner keeps its settings while the library runs.
+    ASSERT_TRUE(dev.SetString("source", "Flatbed"));
+    EXPECT_FALSE(dev.IsFeeder());
+    ASSERT_TRUE(dev.SetString("source", "Automatic Document Feeder"));
+    EXPECT_TRUE(dev.IsFeeder());
+    int pages = 0;
+    ScanStatus st;
+    while ((st = dev.Start()) == ScanStatus::Good && pages < 50) {
+        ASSERT_GE(ReadFrame(dev), 0);
+        ++pages;
+    }
+    EXPECT_EQ(st, ScanStatus::NoDocs);
+    EXPECT_EQ(pages, 10);
+    dev.Cancel();
+}
+
+TEST_F(ScannerDeviceTest, CancelFromAnotherThreadEndsABlockedRead) {
+    CScannerDevice dev;
+    ASSERT_TRUE(dev.Open("test:0"));
+    ASSERT_TRUE(dev.SetResolution(300));
+    ASSERT_TRUE(dev.SetNumber("read-delay", 1));
+    ASSERT_TRUE(dev.SetNumber("read-delay-duration", 200000));
+    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        dev.Cancel();
+    });
+    EXPECT_EQ(ReadFrame(dev), -1);  // ended by the cancel, not by the end of the page
+    canceller.join();
+    // The device is usable again.
+    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
+    ASSERT_TRUE(dev.SetResolution(10));
+    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    EXPECT_GT(ReadFrame(dev), 0);
+}
+
+}  // namespace
