@@ -7,10 +7,12 @@
 #include "ombrevane/ui/textpropspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +78,14 @@ struct CBatchSettingsPage::TextLayer {
 // ------------------------------------------------------------------ example picture
 
 QString CBatchSettingsPage::ExamplePicturePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.png"));
+    // Beside the program, in the build tree as in an installation; a
+    // packaging that keeps data apart finds it in the program's share folder.
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QString beside = dir.filePath(QStringLiteral("example.png"));
+    if (QFileInfo::exists(beside)) return beside;
+    const QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
+    if (QFileInfo::exists(shared)) return shared;
+    return beside;
 }
 
 QImage CBatchSettingsPage::ExamplePicture() {
@@ -193,15 +202,25 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
         QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
     auto tip = [](const QString& title, const QString& body) {
-        return QStringLiteral("<b><p align=center style='color:#FF0000'>%1</p></b><hr style='color:#00AA00'>%2")
-            .arg(title, body);
+        return QStringLiteral("<b><ct=0x0000FF><al_c>") + title +
+               QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") + body;
     };
-    for (int i = 0; i < 4; ++i) m_rotate[i]->setToolTip(tip(tr("Rotate Image"), tr(tipBodies[i])));
-    m_previous->setToolTip(tip(tr("Previous image"), tr("Display previous image in selected image list,<br>so easy "
-                                                        "to see textbox position relative to the image.")));
-    m_next->setToolTip(tip(tr("Next image"), tr("Display next image in selected image list,<br>so easy to see "
-                                                "textbox position relative to the image.")));
-    m_view->setToolTip(tip(tr("View image"), tr("View the image with full screen mode in the image list.")));
+    const QString tipIcon = QStringLiteral(":/ombrevane/tip.png");
+    m_tooltip = new CRichToolTip(this);
+    m_tooltip->SetFont(QStringLiteral("Verdana"), 8);
+    m_tooltip->SetInitialDelay(50);
+    m_tooltip->SetDisplayTime(50000);
+    for (int i = 0; i < 4; ++i) m_tooltip->AddTool(m_rotate[i], tip(tr("Rotate Image"), tr(tipBodies[i])), tipIcon);
+    m_tooltip->AddTool(m_previous,
+                       tip(tr("Previous image"), tr("Display previous image in selected image list,<br>so easy "
+                                                    "to see textbox position relative to the image.")),
+                       tipIcon);
+    m_tooltip->AddTool(m_next,
+                       tip(tr("Next image"), tr("Display next image in selected image list,<br>so easy to see "
+                                                "textbox position relative to the image.")),
+                       tipIcon);
+    m_tooltip->AddTool(m_view, tip(tr("View image"), tr("View the image with full screen mode in the image list.")),
+                       tipIcon);
 
     m_hbar = new QScrollBar(Qt::Horizontal, this);
     m_vbar = new QScrollBar(Qt::Vertical, this);

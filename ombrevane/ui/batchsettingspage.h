@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class CRichToolTip;
 
 namespace ombrevane {
 
@@ -133,6 +134,7 @@ public:
     QScrollBar* VScrollBar() const { return m_vbar; }
     QGroupBox* PropertyFrame() const { return m_frame; }
     QLineEdit* ZoomEdit() const { return m_zoomEdit; }
+    CRichToolTip* ToolTip() const { return m_tooltip; }
 
 signals:
     // The View button: the sample in the full-screen viewer.
@@ -198,6 +200,7 @@ private:
     QLineEdit* m_resolution = nullptr;
     QGroupBox* m_frame = nullptr;
     QGroupBox* m_rotateBox = nullptr;
+    CRichToolTip* m_tooltip = nullptr;
     QRadioButton* m_rotate[4] = {};
     QScrollBar* m_hbar = nullptr;
     QScrollBar* m_vbar = nullptr;

@@ -236,7 +236,10 @@ void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
 void CTessivarDlg::OnExport() {
     CSelectImagesPage* select = m_pSelectImagesPage;
     CBatchSettingsPage* batch = m_pBatchSettingsPage;
-    CExportOptionDlg dlg([select] { return select->Rows(); }, [batch] { return batch->Objects(); }, this);
+    CExportOptionDlg::RowsProvider rows = m_exportRows;
+    if (!rows) rows = [select] { return select->Rows(); };
+    CExportOptionDlg dlg(
+        std::move(rows), [batch] { return batch->Objects(); }, this);
     emit ExportDialogOpened(&dlg);
     dlg.exec();
 }

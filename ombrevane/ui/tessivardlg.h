@@ -7,10 +7,14 @@
 // Its controls are placed by computation (Layout), from the positions of
 // the original dialog template in dialog units.
 
+#include "ombrevane/core/batchexporter.h"
 #include "platform/geometry/geometry.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QModelIndex;
@@ -54,6 +58,10 @@ public:
     // What the export dialog reads of the pages.
     CSelectImagesPage* SelectImagesPage() const { return m_pSelectImagesPage; }
     CBatchSettingsPage* BatchSettingsPage() const { return m_pBatchSettingsPage; }
+    // Where Export takes its pictures from: the Select Images page's list,
+    // unless another source is set (an empty one puts the page back).
+    using RowsSource = std::function<std::vector<BatchRow>()>;
+    void SetExportRows(RowsSource rows) { m_exportRows = std::move(rows); }
 
     // The controls, for those who drive the dialog.
     QTreeView* FolderTree() const { return m_pFolderTree; }
@@ -105,6 +113,7 @@ private:
     CPageTabCtrl* m_pTabCtrl = nullptr;
     QLabel* m_pFolderLabel = nullptr;
     CVolumeWatcher* m_pVolumes = nullptr;
+    RowsSource m_exportRows;
 };
 
 }  // namespace ombrevane

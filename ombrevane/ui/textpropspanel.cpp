@@ -350,7 +350,8 @@ void CTextPropsPanel::LayOut() {
         const int row1 = top + 16, row2 = top + 56;
         auto row = [&](QWidget* label, QWidget* field, int x, int rowY, int fieldX) {
             at(label, x, rowY + (field->height() - label->height()) / 2);
-            at(field, fieldX, rowY);
+            // A wider font must not push the label under its field.
+            at(field, std::max(fieldX, x + label->width() + 4), rowY);
         };
         row(m_embossWidthLabel, m_embossWidth, 18, row1, 72);
         row(m_embossOffsetLabel, m_embossOffset, 148, row1, 210);

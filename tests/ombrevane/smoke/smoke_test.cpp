@@ -38,4 +38,6 @@ TEST(OmbrevaneSmoke, StartsPaintsAndQuitsCleanly) {
     }
     // The help page lies beside the program.
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QL_BINARY_DIR "/ombrevane/help/help.htm")));
+    // So does the sample picture of the Batch Settings page.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QL_BINARY_DIR "/ombrevane/example.png")));
 }
