@@ -83,6 +83,12 @@ public slots:
     void OnSplitterMoved(int delta);
     void OnVolumeArrived(const QString& mountPoint);
     void OnVolumeRemoved(const QString& mountPoint);
+    // The Select Images page's current row: its picture, turned as the row
+    // says, becomes the Batch Settings sample.
+    void OnSampleSelected(const QString& path, int turn, const QString& properties);
+    // The Batch Settings page's View: the sample with the watermark, full
+    // screen, paging through the rows.
+    void OnViewSample();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +96,7 @@ protected:
 private:
     void Layout();
     void OnFolderSelChanged(const QModelIndex& current);
+    void OnFolderShown(const QString& folder);
 
     CFolderTreeModel* m_pFolderModel = nullptr;
     QTreeView* m_pFolderTree = nullptr;
