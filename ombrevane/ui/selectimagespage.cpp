@@ -347,7 +347,8 @@ void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
         if (mode == 1) {
             m_pFirstPage->SetAcquireFrom(CWizAcquireDlg::kCamera);
             m_pCameraPage->m_nMode = 1;
-            m_pCameraPage->m_strArrivedRoot = arrivedRoot;
+            // A removal names no volume: the last one that came stays chosen.
+            if (!arrivedRoot.isEmpty()) m_pCameraPage->m_strArrivedRoot = arrivedRoot;
             m_pSheet->SetActivePage(m_pCameraPage);
         }
         return;

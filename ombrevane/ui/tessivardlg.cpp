@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -104,6 +105,11 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     SetRect(m_pFolderTree, treeRect);
     connect(m_pFolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnFolderSelChanged(current); });
+    // A folder chosen for the tree is listed and sorted in the background:
+    // it is brought into view again once the folders around it are in
+    // place.
+    connect(m_pFolderModel, &CFolderTreeModel::FolderLoaded, this, [this] { RevealFolder(); });
+    connect(m_pFolderModel, &QAbstractItemModel::layoutChanged, this, [this] { RevealFolder(); });
 
     m_pTabCtrl = new CPageTabCtrl(this);
     SetRect(m_pTabCtrl, DluToPixels(kTabDlu));
@@ -219,7 +225,18 @@ bool CTessivarDlg::SelectFolder(const QString& folder) {
     if (!idx.isValid()) return false;
     m_pFolderTree->scrollTo(idx);
     m_pFolderTree->setCurrentIndex(idx);
+    m_strRevealFolder = m_pFolderModel->FilePath(idx);
     return true;
+}
+
+void CTessivarDlg::RevealFolder() {
+    if (m_strRevealFolder.isEmpty()) return;
+    // After the model's own sorting, which follows its listing.
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = m_pFolderTree->currentIndex();
+        if (!m_strRevealFolder.isEmpty() && m_pFolderModel->FilePath(current) == m_strRevealFolder)
+            m_pFolderTree->scrollTo(current);
+    });
 }
 
 void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
@@ -230,6 +247,8 @@ void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
         m_pSelectImagesPage->SetFolder(QString());
         return;
     }
+    // Another folder chosen by hand is where the tree stays.
+    if (path != m_strRevealFolder) m_strRevealFolder.clear();
     if (!path.endsWith(u'/')) path += u'/';
     // The thumbnails follow the folder's changes while it is shown.
     CThumbList* list = m_pSelectImagesPage->ThumbList();
@@ -260,7 +279,8 @@ void CTessivarDlg::OnVolumeArrived(const QString& mountPoint) {
 void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
     m_pTabCtrl->SelectTab(0);
     emit VolumeRemoved(mountPoint);
-    m_pSelectImagesPage->Acquire(2, mountPoint);
+    // An open wizard turns to its card page; the card chosen stays.
+    m_pSelectImagesPage->Acquire(2);
 }
 
 void CTessivarDlg::OnSampleSelected(const QString& path, int turn, const QString& properties) {

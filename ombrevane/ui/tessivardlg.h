@@ -97,10 +97,12 @@ private:
     void Layout();
     void OnFolderSelChanged(const QModelIndex& current);
     void OnFolderShown(const QString& folder);
+    void RevealFolder();
 
     CFolderTreeModel* m_pFolderModel = nullptr;
     QTreeView* m_pFolderTree = nullptr;
     QString m_strCurFolder;
+    QString m_strRevealFolder;  // chosen for the tree: kept in view while the tree loads
     CBatchSettingsPage* m_pBatchSettingsPage = nullptr;
     CSelectImagesPage* m_pSelectImagesPage = nullptr;
     CRichToolTip* m_pToolTip = nullptr;

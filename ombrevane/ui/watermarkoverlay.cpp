@@ -35,8 +35,8 @@ void DrawWatermarkOverlay(QPainter& painter, const std::vector<const CDrawObj*>&
             if (!image->HasImage()) continue;
             // The fit settles the pan offsets; a copy keeps the object's own.
             CDrawImage fitted(*image);
-            const CRect fit = fitted.CalcFitRect(image->m_image.width(), image->m_image.height(), a,
-                                                 image->m_nFitMode, float(scale));
+            const CRect fit = fitted.CalcFitRect(image->m_image.width(), image->m_image.height(), a, image->m_nFitMode,
+                                                 float(scale));
             const int hw = std::abs(fit.right - fit.left) / 2, hh = std::abs(fit.bottom - fit.top) / 2;
             image->PaintImage(painter, QPointF(c.x, c.y), scale, QRectF(-hw, -hh, 2 * hw, 2 * hh));
         }

@@ -90,7 +90,8 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     QTest::mouseClick(dlg->ExportButton(), Qt::LeftButton);
     ASSERT_EQ(started, 1);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("2 files saved to ["))) << m_boxes.Last().text.toStdString();
+    EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("2 files saved to [")))
+        << m_boxes.Last().text.toStdString();
 
     const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files, (QStringList{"Photo0000.PNG", "Photo0001.PNG"}));

@@ -141,9 +141,7 @@ protected:
         ASSERT_EQ(Tab(), index);
     }
     // Clicks a radio button on its mark.
-    static void Tick(QAbstractButton* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    }
+    static void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     int CheckedRadio() {
         for (int i = 0; i < 4; ++i)
             if (Batch().RotateRadio(i)->isChecked()) return i;

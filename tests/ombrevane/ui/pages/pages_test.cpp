@@ -51,9 +51,9 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
         Side red;
         int radio;
     } cases[] = {
-        {2, 0, "0", 60, 40, Left, 0},   {0, 1, "90", 40, 80, Top, 2},     {2, 0, "-90", 40, 60, Bottom, 1},
+        {2, 0, "0", 60, 40, Left, 0},    {0, 1, "90", 40, 80, Top, 2},  {2, 0, "-90", 40, 60, Bottom, 1},
         {0, 1, "180", 80, 40, Right, 3},  // from it, the next one leaves the radios as they are
-        {1, 0, "45", 60, 40, Left, 3},  {0, 2, "0", 100, 40, Left, 0},
+        {1, 0, "45", 60, 40, Left, 3},   {0, 2, "0", 100, 40, Left, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.turn) + " on row " + std::to_string(c.row));
@@ -86,7 +86,7 @@ TEST_F(PagesTest, PreviousAndNextWalkTheRows) {
     AddPhotos({"a.png", "b.png", "c.png"});
     ClickRow(0);
     ClickTab(1);
-    const std::pair<const char*, int> steps[] = {{"Next", 1}, {"Next", 2},     {"Next", 2},  // the last stays
+    const std::pair<const char*, int> steps[] = {{"Next", 1},     {"Next", 2},     {"Next", 2},  // the last stays
                                                  {"Previous", 1}, {"Previous", 0}, {"Previous", 0}};
     for (const auto& [button, row] : steps) {
         ClickButton(&Batch(), QString::fromLatin1(button));
@@ -114,7 +114,7 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
         int width;
         Side red;
     } cases[] = {
-        {2, "90", 40, Top}, {2, "90", 40, Top},  // twice turns once
+        {2, "90", 40, Top},     {2, "90", 40, Top},  // twice turns once
         {1, "-90", 40, Bottom}, {3, "180", 60, Right}, {0, "0", 60, Left},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,7 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
     ASSERT_TRUE(WriteHalves(card.filePath("DCIM/IMG_0002.png"), 40, 20));
     ASSERT_TRUE(WriteAll(card.filePath("DCIM/notes.txt"), "not a picture"));
     Select().enumVolumes = [&card] {
-        return std::vector<RemovableVolume>{{"/media/other", "OTHER", "/dev/sdc1"},
-                                            {card.path(), "CARD", "/dev/sdb1"}};
+        return std::vector<RemovableVolume>{{"/media/other", "OTHER", "/dev/sdc1"}, {card.path(), "CARD", "/dev/sdb1"}};
     };
     ClickTab(1);
 
@@ -184,13 +183,21 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
     EXPECT_EQ(tabWhenShown, 0);
     EXPECT_EQ(pageChecks, 2);
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("2 files saved to [%1]!").arg(target.path())});
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{"IMG_0001.png", "IMG_0002.png"}));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name), (QStringList{"IMG_0001.png", "IMG_0002.png"}));
     // The tree and the thumbnails follow to the target folder.
     EXPECT_EQ(dlg->CurrentFolder(), target.path() + "/");
     EXPECT_EQ(QDir::cleanPath(dlg->FolderModel()->FilePath(dlg->FolderTree()->currentIndex())), target.path());
     WaitLoaded(2);
     EXPECT_EQ(QDir::cleanPath(Select().CurrentFolder()), target.path());
+    // The tree shows the folder chosen, once its neighbours are listed.
+    QTreeView* tree = dlg->FolderTree();
+    auto inView = [tree] {
+        const QRect r = tree->visualRect(tree->currentIndex());
+        return r.isValid() && r.top() >= 0 && r.bottom() < tree->viewport()->height();
+    };
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && !inView()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(inView());
 
     // A volume that goes away with no wizard open does nothing.
     m_boxes.Clear();
