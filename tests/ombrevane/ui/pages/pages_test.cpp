@@ -153,9 +153,10 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
     ASSERT_TRUE(WriteHalves(card.filePath("DCIM/100CAM/IMG_0001.png"), 30, 20));
     ASSERT_TRUE(WriteHalves(card.filePath("DCIM/IMG_0002.png"), 40, 20));
     ASSERT_TRUE(WriteAll(card.filePath("DCIM/notes.txt"), "not a picture"));
-    Select().enumVolumes = [&card] {
-        return std::vector<RemovableVolume>{{"/media/other", "OTHER", "/dev/sdc1"}, {card.path(), "CARD", "/dev/sdb1"}};
-    };
+    std::vector<RemovableVolume> volumes{{"/media/other", "OTHER", "/dev/sdc1"},
+                                         {"/media/third", "THIRD", "/dev/sdd1"},
+                                         {card.path(), "CARD", "/dev/sdb1"}};
+    Select().enumVolumes = [&volumes] { return volumes; };
     ClickTab(1);
 
     // The wizard, when it shows: its card page with the new card chosen.
@@ -170,7 +171,13 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
         auto* camera = qobject_cast<CWizCameraDlg*>(sheet->currentPage());
         if (camera) {
             pageChecks += camera->RemovableRadio()->isChecked();
-            pageChecks += camera->MediaList()->currentIndex() == 1;
+            pageChecks += camera->MediaList()->currentIndex() == 2;
+            // Another volume goes meanwhile: the page lists the volumes
+            // again and keeps the card.
+            volumes.erase(volumes.begin());
+            emit dlg->VolumeWatcher()->VolumeRemoved(QStringLiteral("/media/other"));
+            pageChecks += sheet->currentPage() == camera && camera->MediaList()->count() == 2 &&
+                          camera->DriveRoot() == card.path();
             camera->FolderEdit()->setText(target.path());
         }
         QTest::mouseClick(sheet->button(QWizard::FinishButton), Qt::LeftButton);
@@ -181,7 +188,7 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
     poll.stop();
 
     EXPECT_EQ(tabWhenShown, 0);
-    EXPECT_EQ(pageChecks, 2);
+    EXPECT_EQ(pageChecks, 3);
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("2 files saved to [%1]!").arg(target.path())});
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name), (QStringList{"IMG_0001.png", "IMG_0002.png"}));
     // The tree and the thumbnails follow to the target folder.
