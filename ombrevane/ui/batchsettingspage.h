@@ -7,6 +7,7 @@
 
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
+#include "ombrevane/ui/samplelist.h"
 #include "ombrevane/ui/tools/canvashost.h"
 #include "platform/image/ximage.h"
 
@@ -35,17 +36,6 @@ class CTextPropsPanel;
 constexpr int kZoomStepCount = 36;
 extern const int kZoomSteps[kZoomStepCount];
 constexpr int kZoomIndex100 = 19;
-
-// The rows of selected pictures the page steps through and records the
-// quarter turn of the sample in.
-class ISampleList {
-public:
-    virtual ~ISampleList() = default;
-    virtual int RowCount() const = 0;
-    virtual int CurrentRow() const = 0;  // -1 for none
-    virtual void SelectRow(int row) = 0;
-    virtual void SetRotated(int row, const QString& turn) = 0;  // "0", "-90", "90", "180"
-};
 
 class CBatchSettingsPage : public QWidget, public IDesignPage, public ICanvasHost {
     Q_OBJECT
@@ -135,6 +125,8 @@ public:
     QGroupBox* PropertyFrame() const { return m_frame; }
     QLineEdit* ZoomEdit() const { return m_zoomEdit; }
     CRichToolTip* ToolTip() const { return m_tooltip; }
+    // The rotation radios: 0 none, 1 counterclockwise, 2 clockwise, 3 half.
+    QRadioButton* RotateRadio(int turn) const { return m_rotate[turn]; }
 
 signals:
     // The View button: the sample in the full-screen viewer.

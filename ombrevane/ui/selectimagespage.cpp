@@ -347,7 +347,8 @@ void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
         if (mode == 1) {
             m_pFirstPage->SetAcquireFrom(CWizAcquireDlg::kCamera);
             m_pCameraPage->m_nMode = 1;
-            m_pCameraPage->m_strArrivedRoot = arrivedRoot;
+            // A removal names no volume: the last one that came stays chosen.
+            if (!arrivedRoot.isEmpty()) m_pCameraPage->m_strArrivedRoot = arrivedRoot;
             m_pSheet->SetActivePage(m_pCameraPage);
         }
         return;
@@ -358,6 +359,7 @@ void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
     camera->m_strSaveFolder = m_strTargetFolder.isEmpty() ? DefaultFolder() : m_strTargetFolder;
     camera->m_strInitPrefix = m_strPrefix.isEmpty() ? QStringLiteral("Photo") : m_strPrefix;
     camera->m_nFormat = m_nFormat;
+    if (enumVolumes) camera->enumVolumes = enumVolumes;
     sheet.AddPage(first);
     sheet.AddPage(camera);
     if (mode == 1) {
@@ -399,7 +401,10 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     if (!m_strFolder.isEmpty()) m_pThumbList->UnwatchFolder(m_strFolder);
     SetFolder(m_strTargetFolder);
     emit folderShown(m_strTargetFolder);
-    m_pThumbList->WatchFolder(m_strTargetFolder);
+    // The watcher takes a folder by its trailing separator (without one it
+    // would watch the folder above).
+    m_pThumbList->WatchFolder(m_strTargetFolder.endsWith(QLatin1Char('/')) ? m_strTargetFolder
+                                                                           : m_strTargetFolder + QLatin1Char('/'));
 
     if (choice.acquireFrom != CWizAcquireDlg::kScanner && choice.sourceKind == CWizCameraDlg::kRemovableSource) {
         IProgressWindow& progress = ProgressWindow();

@@ -5,13 +5,16 @@
 // command that brings pictures in from a memory card or a scanner.
 
 #include "ombrevane/core/batchexporter.h"
+#include "ombrevane/ui/samplelist.h"
 
+#include "common/removablemedia.h"
 #include "common/twainacquirer.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,7 +33,9 @@ namespace ombrevane {
 class CThumbList;
 class CWizCameraDlg;
 
-class CSelectImagesPage : public QWidget, public CTwainAcquirer {
+// Its report list is the list of rows the Batch Settings page steps through
+// (ISampleList).
+class CSelectImagesPage : public QWidget, public CTwainAcquirer, public ISampleList {
     Q_OBJECT
 public:
     // Report list columns.
@@ -51,13 +56,14 @@ public:
     // ---------------------------------------------------------------- rows
     // Adds the thumbnail's file (or finds its row) and returns the row.
     int AddToSelected(CThumbListItem& item);
-    int RowCount() const;
-    int CurrentRow() const;  // the selected row, -1 when none
-    void SelectRow(int row);
+    int RowCount() const override;
+    int CurrentRow() const override;  // the selected row, -1 when none
+    void SelectRow(int row) override;
     QString RowText(int row, int column) const;
     // The quarter turn of a row ("0", "90", "-90", "180"); the sample is
     // shown again when the row is the selected one.
     void SetRotation(int row, const QString& turn);
+    void SetRotated(int row, const QString& turn) override { SetRotation(row, turn); }
     void OnRemove();
     void OnRemoveAll();
     void OnView();
@@ -104,6 +110,9 @@ public:
         m_strPrefix = prefix;
         m_nFormat = format;
     }
+    // The removable volumes the wizard's card page lists (unset: the mounted
+    // removable USB volumes).
+    std::function<std::vector<RemovableVolume>()> enumVolumes;
     // Scans saved in the order they came (their paths).
     const QStringList& SavedScans() const { return m_savedScans; }
 

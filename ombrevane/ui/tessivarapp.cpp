@@ -2,6 +2,10 @@
 
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/tessivardlg.h"
+
+#include "common/sourcechooser.h"
+#include "common/widgets/qtsourcechooser.h"
+
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
@@ -78,6 +82,9 @@ int CTessivarApp::InitInstance() {
     // executable's name.
     SetMessageBoxCaption(Title());
     setWindowIcon(QIcon(QStringLiteral(":/ombrevane/ombrevane.png")));
+    // "Prompt" scanner choices ask the user in the "Select Source" window.
+    CQtSourceChooser chooser;
+    ISourceChooser* const previousChooser = InstallSourceChooser(&chooser);
 
     int rc = 0;
     {
@@ -88,6 +95,7 @@ int CTessivarApp::InitInstance() {
         dlg.exec();
         if (m_bQuitAfterPaint) dlg.removeEventFilter(&quitter);
     }
+    InstallSourceChooser(previousChooser);
     InstallMessageBoxes(nullptr);
     CProfile::Flush();
     return rc;

@@ -4,19 +4,26 @@
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/exportoptiondlg.h"
 #include "ombrevane/ui/foldertreemodel.h"
+#include "ombrevane/ui/fullscreenviewdlg.h"
 #include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/splitterbar.h"
 #include "ombrevane/ui/tessivarapp.h"
+#include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/volumewatcher.h"
+#include "ombrevane/ui/watermarkoverlay.h"
+#include "platform/image/ximage.h"
 #include "platform/widgets/richtooltip.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -98,6 +105,11 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     SetRect(m_pFolderTree, treeRect);
     connect(m_pFolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnFolderSelChanged(current); });
+    // A folder chosen for the tree is listed and sorted in the background:
+    // it is brought into view again once the folders around it are in
+    // place.
+    connect(m_pFolderModel, &CFolderTreeModel::FolderLoaded, this, [this] { RevealFolder(); });
+    connect(m_pFolderModel, &QAbstractItemModel::layoutChanged, this, [this] { RevealFolder(); });
 
     m_pTabCtrl = new CPageTabCtrl(this);
     SetRect(m_pTabCtrl, DluToPixels(kTabDlu));
@@ -105,6 +117,14 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     m_pTabCtrl->AddTab(m_pSelectImagesPage, tr("Select Images"));
     m_pBatchSettingsPage = new CBatchSettingsPage(m_pTabCtrl);
     m_pTabCtrl->AddTab(m_pBatchSettingsPage, tr("Batch Settings"));
+    // The pages meet here: the current row is the design sample, the design
+    // page steps through the rows and turns them, a double click goes to the
+    // design, and a folder the page turns to is selected in the tree.
+    m_pBatchSettingsPage->SetSampleList(m_pSelectImagesPage);
+    connect(m_pSelectImagesPage, &CSelectImagesPage::sampleSelected, this, &CTessivarDlg::OnSampleSelected);
+    connect(m_pSelectImagesPage, &CSelectImagesPage::rowActivated, this, [this] { m_pTabCtrl->SelectTab(1); });
+    connect(m_pSelectImagesPage, &CSelectImagesPage::folderShown, this, &CTessivarDlg::OnFolderShown);
+    connect(m_pBatchSettingsPage, &CBatchSettingsPage::ViewRequested, this, &CTessivarDlg::OnViewSample);
 
     m_pExport = new QPushButton(tr("Export"), this);
     m_pHelp = new QPushButton(tr("Help"), this);
@@ -205,7 +225,18 @@ bool CTessivarDlg::SelectFolder(const QString& folder) {
     if (!idx.isValid()) return false;
     m_pFolderTree->scrollTo(idx);
     m_pFolderTree->setCurrentIndex(idx);
+    m_strRevealFolder = m_pFolderModel->FilePath(idx);
     return true;
+}
+
+void CTessivarDlg::RevealFolder() {
+    if (m_strRevealFolder.isEmpty()) return;
+    // After the model's own sorting, which follows its listing.
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = m_pFolderTree->currentIndex();
+        if (!m_strRevealFolder.isEmpty() && m_pFolderModel->FilePath(current) == m_strRevealFolder)
+            m_pFolderTree->scrollTo(current);
+    });
 }
 
 void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
@@ -216,21 +247,86 @@ void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
         m_pSelectImagesPage->SetFolder(QString());
         return;
     }
+    // Another folder chosen by hand is where the tree stays.
+    if (path != m_strRevealFolder) m_strRevealFolder.clear();
     if (!path.endsWith(u'/')) path += u'/';
-    m_pSelectImagesPage->SetFolder(path);
+    // The thumbnails follow the folder's changes while it is shown.
+    CThumbList* list = m_pSelectImagesPage->ThumbList();
+    if (!m_strCurFolder.isEmpty()) list->UnwatchFolder(m_strCurFolder);
+    // The page may show it already (it turned there itself).
+    if (QDir::cleanPath(path) != QDir::cleanPath(m_pSelectImagesPage->CurrentFolder()))
+        m_pSelectImagesPage->SetFolder(path);
+    list->WatchFolder(path);
     m_strCurFolder = path;
     m_pTabCtrl->SelectTab(0);
 }
 
+void CTessivarDlg::OnFolderShown(const QString& folder) {
+    SelectFolder(folder);
+    // Also when the tree had it selected already, or cannot show it.
+    m_strCurFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 void CTessivarDlg::OnVolumeArrived(const QString& mountPoint) {
-    // The tree shows the new mount point by itself.
+    // The tree shows the new mount point by itself; the Acquire wizard
+    // opens on its card page with the volume chosen (or an open wizard
+    // turns there).
     m_pTabCtrl->SelectTab(0);
     emit VolumeArrived(mountPoint);
+    m_pSelectImagesPage->Acquire(1, mountPoint);
 }
 
 void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
     m_pTabCtrl->SelectTab(0);
     emit VolumeRemoved(mountPoint);
+    // An open wizard turns to its card page; the card chosen stays.
+    m_pSelectImagesPage->Acquire(2);
+}
+
+void CTessivarDlg::OnSampleSelected(const QString& path, int turn, const QString& properties) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A file that cannot be read leaves the canvas without a sample.
+    std::unique_ptr<CxImage> unrotated = CFullScreenViewDlg::LoadPicture(path);
+    CxImage picture;
+    picture.Copy(*unrotated);
+    const int radio = CSelectImagesPage::TurnRadio(turn);
+    if (radio == 1) picture.RotateLeft();
+    if (radio == 2) picture.RotateRight();
+    if (radio == 3) picture.Rotate180();
+    // Another value leaves both the picture and the radios alone.
+    if (radio >= 0) m_pBatchSettingsPage->RotateRadio(radio)->setChecked(true);
+    m_pBatchSettingsPage->ShowSample(picture, *unrotated, path, properties);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CTessivarDlg::OnViewSample() {
+    CBatchSettingsPage* batch = m_pBatchSettingsPage;
+    if (!batch->HasPreview()) return;
+    // On the screen of the window it is opened from.
+    CFullScreenViewDlg viewer(batch);
+    viewer.m_bDesignMode = true;
+    auto copy = std::make_unique<CxImage>();
+    copy->Copy(batch->Preview());
+    viewer.SetPicture(std::move(copy));
+    viewer.designStep = [batch](int key) -> std::unique_ptr<CxImage> {
+        if (key == Qt::Key_PageUp) batch->SelectPrevImage();
+        if (key == Qt::Key_PageDown) batch->SelectNextImage();
+        if (key == Qt::Key_Home) batch->SelectFirstImage();
+        if (key == Qt::Key_End) batch->SelectLastImage();
+        if (!batch->HasPreview()) return nullptr;
+        auto next = std::make_unique<CxImage>();
+        next->Copy(batch->Preview());
+        return next;
+    };
+    // The viewer's own shadow kernels, for the run.
+    auto kernels = std::make_shared<std::map<int, BlurKernel>>();
+    viewer.drawOverlay = [batch, kernels, &viewer](QPainter& p, const QRect& pictureRect, double scale) {
+        const CxImage* shown = viewer.Picture();
+        if (!shown || !shown->IsValid()) return;
+        DrawWatermarkOverlay(p, batch->Objects(), pictureRect, scale,
+                             CSize(int(shown->GetWidth()), int(shown->GetHeight())), *kernels);
+    };
+    viewer.exec();
 }
 
 void CTessivarDlg::OnExport() {

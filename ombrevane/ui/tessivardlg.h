@@ -91,6 +91,12 @@ public slots:
     void OnSplitterMoved(int delta);
     void OnVolumeArrived(const QString& mountPoint);
     void OnVolumeRemoved(const QString& mountPoint);
+    // The Select Images page's current row: its picture, turned as the row
+    // says, becomes the Batch Settings sample.
+    void OnSampleSelected(const QString& path, int turn, const QString& properties);
+    // The Batch Settings page's View: the sample with the watermark, full
+    // screen, paging through the rows.
+    void OnViewSample();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,10 +104,13 @@ protected:
 private:
     void Layout();
     void OnFolderSelChanged(const QModelIndex& current);
+    void OnFolderShown(const QString& folder);
+    void RevealFolder();
 
     CFolderTreeModel* m_pFolderModel = nullptr;
     QTreeView* m_pFolderTree = nullptr;
     QString m_strCurFolder;
+    QString m_strRevealFolder;  // chosen for the tree: kept in view while the tree loads
     CBatchSettingsPage* m_pBatchSettingsPage = nullptr;
     CSelectImagesPage* m_pSelectImagesPage = nullptr;
     CRichToolTip* m_pToolTip = nullptr;

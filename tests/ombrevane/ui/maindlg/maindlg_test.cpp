@@ -10,6 +10,7 @@
 #include "tests/support/testprofile.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -332,7 +334,20 @@ TEST(MainDialog, VolumeArrivalShowsSelectImages) {
     QSignalSpy arrived(&d, &CTessivarDlg::VolumeArrived);
     QSignalSpy removed(&d, &CTessivarDlg::VolumeRemoved);
     ASSERT_TRUE(d.TabCtrl()->SelectTab(1));
+    // The Acquire wizard opens over the Select Images tab; closed unused.
+    int tabUnderWizard = -1;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            tabUnderWizard = d.TabCtrl()->GetCurSel();
+            wizard->reject();
+        }
+    });
+    closer.start();
     d.OnVolumeArrived(QStringLiteral("/media/user/CARD"));
+    closer.stop();
+    EXPECT_EQ(tabUnderWizard, 0);
     EXPECT_EQ(d.TabCtrl()->GetCurSel(), 0);
     ASSERT_EQ(arrived.count(), 1);
     EXPECT_EQ(arrived.at(0).at(0).toString(), QStringLiteral("/media/user/CARD"));

@@ -1,0 +1,19 @@
+#pragma once
+// The rows of selected pictures that the Batch Settings page steps through
+// and records the quarter turn of the sample in (the Select Images page's
+// report list).
+
+#include <QString>
+
+namespace ombrevane {
+
+class ISampleList {
+public:
+    virtual ~ISampleList() = default;
+    virtual int RowCount() const = 0;
+    virtual int CurrentRow() const = 0;  // -1 for none
+    virtual void SelectRow(int row) = 0;
+    virtual void SetRotated(int row, const QString& turn) = 0;  // "0", "-90", "90", "180"
+};
+
+}  // namespace ombrevane

@@ -1,0 +1,214 @@
+// The two pages joined in the main dialog: the current row is the design
+// sample, the design page walks and turns the rows, a double click goes to
+// the design, a new volume opens the acquire road.
+
+#include "fixture.h"
+
+#include "ombrevane/ui/foldertreemodel.h"
+#include "ombrevane/ui/volumewatcher.h"
+#include "ombrevane/ui/wizcameradlg.h"
+
+#include "common/widgets/wizpropertysheet.h"
+
+#include "tests/support/files.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace pages_test;
+
+namespace {
+
+// Which half of the sample is red: the picture as loaded has it on the left.
+enum Side { Left, Top, Right, Bottom };
+
+Side RedSide(const CxImage& img) {
+    const int w = int(img.GetWidth()), h = int(img.GetHeight());
+    if (ColorAt(img, 2, h / 2) == kRed && ColorAt(img, w - 3, h / 2) == kBlue) return Left;
+    if (ColorAt(img, 2, h / 2) == kBlue && ColorAt(img, w - 3, h / 2) == kRed) return Right;
+    if (ColorAt(img, w / 2, 2) == kRed && ColorAt(img, w / 2, h - 3) == kBlue) return Top;
+    return Bottom;
+}
+
+}  // namespace
+
+TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
+    ShowPhotos({{"a.png", 60, 40}, {"b.png", 80, 40}, {"c.png", 100, 40}});
+    AddPhotos({"a.png", "b.png", "c.png"});
+    ASSERT_EQ(Select().RowCount(), 3);
+    // The last row added is current: it is the sample already.
+    EXPECT_EQ(Select().CurrentRow(), 2);
+    EXPECT_EQ(Batch().PreviewPath(), m_photos.filePath("c.png"));
+    EXPECT_EQ(Batch().Preview().GetWidth(), 100u);
+
+    // Each row is made current from another one (`from`).
+    struct Case {
+        int from, row;
+        const char* turn;
+        int width, height;
+        Side red;
+        int radio;
+    } cases[] = {
+        {2, 0, "0", 60, 40, Left, 0},    {0, 1, "90", 40, 80, Top, 2},  {2, 0, "-90", 40, 60, Bottom, 1},
+        {0, 1, "180", 80, 40, Right, 3},  // from it, the next one leaves the radios as they are
+        {1, 0, "45", 60, 40, Left, 3},   {0, 2, "0", 100, 40, Left, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.turn) + " on row " + std::to_string(c.row));
+        ClickRow(c.from);
+        Select().SetRotation(c.row, QString::fromLatin1(c.turn));
+        ClickRow(c.row);
+        ASSERT_EQ(Select().CurrentRow(), c.row);
+        const CxImage& sample = Batch().Preview();
+        EXPECT_EQ(int(sample.GetWidth()), c.width);
+        EXPECT_EQ(int(sample.GetHeight()), c.height);
+        EXPECT_EQ(RedSide(sample), c.red);
+        EXPECT_EQ(CheckedRadio(), c.radio);
+        EXPECT_EQ(Batch().PreviewPath(), Select().RowText(c.row, CSelectImagesPage::ColPath));
+        EXPECT_EQ(Batch().findChild<QLineEdit*>("resolution")->text(),
+                  Select().RowText(c.row, CSelectImagesPage::ColProperties));
+    }
+    // The watermark stays one object over every sample.
+    EXPECT_EQ(Batch().Objects().size(), 1u);
+
+    // A row whose file has gone leaves the canvas without a sample.
+    ASSERT_TRUE(QFile::remove(m_photos.filePath("b.png")));
+    ClickRow(1);
+    EXPECT_FALSE(Batch().HasPreview());
+    ClickRow(0);
+    EXPECT_TRUE(Batch().HasPreview());
+}
+
+TEST_F(PagesTest, PreviousAndNextWalkTheRows) {
+    ShowPhotos({{"a.png", 60, 40}, {"b.png", 80, 40}, {"c.png", 100, 40}});
+    AddPhotos({"a.png", "b.png", "c.png"});
+    ClickRow(0);
+    ClickTab(1);
+    const std::pair<const char*, int> steps[] = {{"Next", 1},     {"Next", 2},     {"Next", 2},  // the last stays
+                                                 {"Previous", 1}, {"Previous", 0}, {"Previous", 0}};
+    for (const auto& [button, row] : steps) {
+        ClickButton(&Batch(), QString::fromLatin1(button));
+        EXPECT_EQ(Select().CurrentRow(), row) << button;
+        EXPECT_EQ(int(Batch().Preview().GetWidth()), 60 + 20 * row) << button;
+    }
+    EXPECT_EQ(Tab(), 1);
+}
+
+TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
+    ShowPhotos({{"a.png", 60, 40}, {"b.png", 80, 40}});
+    // Without rows the radios leave the sample alone.
+    ClickTab(1);
+    const CSize before(int(Batch().Preview().GetWidth()), int(Batch().Preview().GetHeight()));
+    Tick(Batch().RotateRadio(2));
+    EXPECT_EQ(CSize(int(Batch().Preview().GetWidth()), int(Batch().Preview().GetHeight())), before);
+
+    ClickTab(0);
+    AddPhotos({"a.png", "b.png"});
+    ClickRow(0);
+    ClickTab(1);
+    struct Case {
+        int radio;
+        const char* turn;
+        int width;
+        Side red;
+    } cases[] = {
+        {2, "90", 40, Top},     {2, "90", 40, Top},  // twice turns once
+        {1, "-90", 40, Bottom}, {3, "180", 60, Right}, {0, "0", 60, Left},
+    };
+    for (const Case& c : cases) {
+        Tick(Batch().RotateRadio(c.radio));
+        EXPECT_EQ(RowTurn(0), QString::fromLatin1(c.turn));
+        EXPECT_EQ(RowTurn(1), QStringLiteral("0"));
+        EXPECT_EQ(Select().CurrentRow(), 0);
+        EXPECT_EQ(int(Batch().Preview().GetWidth()), c.width) << c.turn;
+        EXPECT_EQ(RedSide(Batch().Preview()), c.red) << c.turn;
+        EXPECT_EQ(CheckedRadio(), c.radio);
+    }
+    // The turn stays with its row: away and back shows it again.
+    Tick(Batch().RotateRadio(2));
+    ClickButton(&Batch(), "Next");
+    EXPECT_EQ(CheckedRadio(), 0);
+    ClickButton(&Batch(), "Previous");
+    EXPECT_EQ(CheckedRadio(), 2);
+    EXPECT_EQ(RedSide(Batch().Preview()), Top);
+}
+
+TEST_F(PagesTest, DoubleClickOnARowShowsBatchSettings) {
+    ShowPhotos({{"a.png", 60, 40}});
+    AddPhotos({"a.png"});
+    ASSERT_EQ(Tab(), 0);
+    // A double click: the first press, then the second one.
+    QTest::mouseClick(Select().ReportList()->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(0).center());
+    QTest::mouseDClick(Select().ReportList()->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(0).center());
+    EXPECT_EQ(Tab(), 1);
+    EXPECT_TRUE(Batch().isVisible());
+    EXPECT_EQ(Batch().PreviewPath(), m_photos.filePath("a.png"));
+}
+
+TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
+    QTemporaryDir card, target;
+    ASSERT_TRUE(QDir(card.path()).mkpath("DCIM/100CAM"));
+    ASSERT_TRUE(WriteHalves(card.filePath("DCIM/100CAM/IMG_0001.png"), 30, 20));
+    ASSERT_TRUE(WriteHalves(card.filePath("DCIM/IMG_0002.png"), 40, 20));
+    ASSERT_TRUE(WriteAll(card.filePath("DCIM/notes.txt"), "not a picture"));
+    std::vector<RemovableVolume> volumes{{"/media/other", "OTHER", "/dev/sdc1"},
+                                         {"/media/third", "THIRD", "/dev/sdd1"},
+                                         {card.path(), "CARD", "/dev/sdb1"}};
+    Select().enumVolumes = [&volumes] { return volumes; };
+    ClickTab(1);
+
+    // The wizard, when it shows: its card page with the new card chosen.
+    int tabWhenShown = -1, pageChecks = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<CWizPropertySheet*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        poll.stop();
+        tabWhenShown = Tab();
+        auto* camera = qobject_cast<CWizCameraDlg*>(sheet->currentPage());
+        if (camera) {
+            pageChecks += camera->RemovableRadio()->isChecked();
+            pageChecks += camera->MediaList()->currentIndex() == 2;
+            // Another volume goes meanwhile: the page lists the volumes
+            // again and keeps the card.
+            volumes.erase(volumes.begin());
+            emit dlg->VolumeWatcher()->VolumeRemoved(QStringLiteral("/media/other"));
+            pageChecks += sheet->currentPage() == camera && camera->MediaList()->count() == 2 &&
+                          camera->DriveRoot() == card.path();
+            camera->FolderEdit()->setText(target.path());
+        }
+        QTest::mouseClick(sheet->button(QWizard::FinishButton), Qt::LeftButton);
+        if (sheet->isVisible()) sheet->reject();  // refused: end the run anyway
+    });
+    poll.start();
+    emit dlg->VolumeWatcher()->VolumeArrived(card.path());
+    poll.stop();
+
+    EXPECT_EQ(tabWhenShown, 0);
+    EXPECT_EQ(pageChecks, 3);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("2 files saved to [%1]!").arg(target.path())});
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name), (QStringList{"IMG_0001.png", "IMG_0002.png"}));
+    // The tree and the thumbnails follow to the target folder.
+    EXPECT_EQ(dlg->CurrentFolder(), target.path() + "/");
+    EXPECT_EQ(QDir::cleanPath(dlg->FolderModel()->FilePath(dlg->FolderTree()->currentIndex())), target.path());
+    WaitLoaded(2);
+    EXPECT_EQ(QDir::cleanPath(Select().CurrentFolder()), target.path());
+    // The tree shows the folder chosen, once its neighbours are listed.
+    QTreeView* tree = dlg->FolderTree();
+    auto inView = [tree] {
+        const QRect r = tree->visualRect(tree->currentIndex());
+        return r.isValid() && r.top() >= 0 && r.bottom() < tree->viewport()->height();
+    };
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && !inView()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(inView());
+
+    // A volume that goes away with no wizard open does nothing.
+    m_boxes.Clear();
+    emit dlg->VolumeWatcher()->VolumeRemoved(card.path());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

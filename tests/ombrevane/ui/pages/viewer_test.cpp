@@ -1,0 +1,96 @@
+// View on the Batch Settings page: the sample full screen with the
+// watermark over it, paging through the rows, closed with Escape.
+
+#include "fixture.h"
+
+#include "ombrevane/core/drawtext.h"
+#include "ombrevane/ui/fullscreenviewdlg.h"
+
+#include <QTimer>
+
+using namespace pages_test;
+
+namespace {
+
+class ViewerTest : public PagesTest {
+protected:
+    // What the viewer shows of the first photo (1600 pixels wide) and its
+    // paging through the rows.
+    void Check(CFullScreenViewDlg& viewer) {
+        EXPECT_TRUE(viewer.isFullScreen());
+        EXPECT_EQ(viewer.screen(), dlg->screen());
+        EXPECT_TRUE(viewer.m_bDesignMode);
+        EXPECT_TRUE(viewer.IsHintShown());
+        ASSERT_NE(viewer.Picture(), nullptr);
+        EXPECT_EQ(viewer.Picture()->GetWidth(), 1600u);
+
+        // The box sits 40 picture pixels from the fitted picture's corner:
+        // 40 * L screen pixels, L the picture's scale on the screen.
+        const QImage shot = viewer.grab().toImage();
+        const QRect pic = viewer.PictureRect(viewer.size());
+        ASSERT_FALSE(pic.isEmpty());
+        const double scale = double(pic.width()) / 1600.0;
+        const int right = pic.x() + pic.width() - int(40 * scale);
+        const int bottom = pic.y() + pic.height() - int(40 * scale);
+        const QColor green(0, 255, 0), blue(0, 0, 255);
+        EXPECT_EQ(shot.pixelColor(right - 3, bottom - 3), green);
+        EXPECT_EQ(shot.pixelColor(right - int(200 * scale) + 3, bottom - int(100 * scale) + 3), green);
+        EXPECT_EQ(shot.pixelColor(right + 3, bottom - 3), blue);
+        EXPECT_EQ(shot.pixelColor(right - 3, bottom + 3), blue);
+        EXPECT_EQ(shot.pixelColor(right - int(200 * scale) - 3, bottom - 3), blue);
+
+        // Page Down shows the next row, which becomes the sample.
+        QTest::keyClick(&viewer, Qt::Key_PageDown);
+        EXPECT_EQ(Select().CurrentRow(), 1);
+        EXPECT_EQ(viewer.Picture()->GetWidth(), 1200u);
+        QTest::keyClick(&viewer, Qt::Key_PageDown);  // the last stays
+        EXPECT_EQ(Select().CurrentRow(), 1);
+        EXPECT_EQ(viewer.Picture()->GetWidth(), 1200u);
+        QTest::keyClick(&viewer, Qt::Key_Home);
+        EXPECT_EQ(Select().CurrentRow(), 0);
+        EXPECT_EQ(viewer.Picture()->GetWidth(), 1600u);
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
+    ShowPhotos({{"a.png", 1600, 800}, {"b.png", 1200, 800}});
+    AddPhotos({"a.png", "b.png"});
+    ClickRow(0);
+    ClickTab(1);
+    // The watermark: a green box 200 x 100 anchored bottom-right, 40
+    // picture pixels from both edges.
+    ASSERT_EQ(Batch().Objects().size(), 1u);
+    auto* box = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(Batch().Objects().front()));
+    ASSERT_NE(box, nullptr);
+    box->m_strText.clear();
+    box->m_crBack = RGB(0, 255, 0);
+    box->m_nAnchor = AnchorBottomRight;
+    box->m_nHUnit = box->m_nVUnit = UnitPixels;
+    box->m_rcAnchored = {240, 140, 40, 40};
+    const AnchoredRect anchored = box->m_rcAnchored;
+    Batch().InvalidateCanvas();
+    QApplication::processEvents();
+    const CRect position = box->m_position;
+
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* viewer = qobject_cast<CFullScreenViewDlg*>(QApplication::activeModalWidget());
+        if (!viewer) return;
+        poll.stop();
+        seen = true;
+        Check(*viewer);
+        QTest::keyClick(viewer, Qt::Key_Escape);
+    });
+    poll.start();
+    ClickButton(&Batch(), "View");
+    poll.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Drawing in the viewer leaves the object where the design put it.
+    EXPECT_EQ(box->m_rcAnchored, anchored);
+    EXPECT_EQ(box->m_position, position);
+}
