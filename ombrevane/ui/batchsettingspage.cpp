@@ -392,30 +392,28 @@ void CBatchSettingsPage::InvalidateCanvas() {
 
 // ------------------------------------------------------------------ commands
 
-void CBatchSettingsPage::AddTextObject() {
-    CCanvasTool::c_currentKind = ToolText;
-    if (CCanvasTool* tool = CCanvasTool::FindTool(ToolText)) {
+// A new object is placed as a click and a short drag of its tool at `at`
+// from the picture's corner, moved by `bump` when an object lies there.
+void CBatchSettingsPage::PlaceObject(int kind, CPoint at, CSize bump) {
+    CCanvasTool::c_currentKind = kind;
+    if (CCanvasTool* tool = CCanvasTool::FindTool(kind)) {
         RefreshPositions();
-        CPoint p(m_pictureRect.left + 10, m_pictureRect.top + 70);
-        if (ObjectAt(p)) p.Offset(10, 60);
+        CPoint p(m_pictureRect.left + at.x, m_pictureRect.top + at.y);
+        if (ObjectAt(p)) p.Offset(bump.cx, bump.cy);
         tool->OnLButtonDown(*this, MK_LBUTTON, p);
         p.Offset(80, 20);
         tool->OnLButtonUp(*this, MK_LBUTTON, p);
     }
+}
+
+void CBatchSettingsPage::AddTextObject() {
+    PlaceObject(ToolText, CPoint(10, 70), CSize(10, 60));
     EnableTextProps(false);
     if (!m_selection.empty()) Deselect(m_selection.front());
 }
 
 void CBatchSettingsPage::AddImageObject() {
-    CCanvasTool::c_currentKind = ToolImage;
-    if (CCanvasTool* tool = CCanvasTool::FindTool(ToolImage)) {
-        RefreshPositions();
-        CPoint p(m_pictureRect.left + 20, m_pictureRect.top + 80);
-        if (ObjectAt(p)) p.Offset(10, 10);
-        tool->OnLButtonDown(*this, MK_LBUTTON, p);
-        p.Offset(80, 20);
-        tool->OnLButtonUp(*this, MK_LBUTTON, p);
-    }
+    PlaceObject(ToolImage, CPoint(20, 80), CSize(10, 10));
     EnableImageProps(false);
     if (!m_selection.empty()) Deselect(m_selection.front());
 }

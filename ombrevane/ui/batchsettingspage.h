@@ -141,6 +141,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void PlaceObject(int kind, CPoint at, CSize bump);
     struct TextLayer;
 
     void LayOut();
