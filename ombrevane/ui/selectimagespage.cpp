@@ -448,22 +448,9 @@ int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {
 
 int CSelectImagesPage::CountImageFiles(const QString& folder) {
     m_nFileCount = 0;
-    SearchImageFiles(folder, 0);
-    return m_nFileCount;
-}
-
-bool CSelectImagesPage::SearchImageFiles(const QString& folder, int depth) {
-    if (depth > kMaxDepth) return true;
     IProgressWindow& progress = ProgressWindow();
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (entry.isSymLink()) continue;
-            if (!SearchImageFiles(entry.filePath(), depth + 1)) return false;
-            continue;
-        }
-        if (GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0 || entry.suffix().isEmpty()) continue;
+    ForEachFile(folder, 0, [&](const QFileInfo& entry) {
+        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) return true;
         progress.PeekAndPump(true);
         if (progress.IsCancelled()) {
             m_bCopyCancelled = true;
@@ -471,11 +458,28 @@ bool CSelectImagesPage::SearchImageFiles(const QString& folder, int depth) {
         }
         progress.SetText(tr("Searching image file:\r\n[%1]").arg(entry.filePath()));
         ++m_nFileCount;
+        return true;
+    });
+    return m_nFileCount;
+}
+
+// Every file below `folder`. Links to folders are not followed and the depth
+// is capped, so a card whose folders loop cannot hold the search or the copy.
+bool CSelectImagesPage::ForEachFile(const QString& folder, int depth,
+                                    const std::function<bool(const QFileInfo&)>& visit) {
+    if (depth > kMaxDepth) return true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (entry.isSymLink()) continue;
+            if (!ForEachFile(entry.filePath(), depth + 1, visit)) return false;
+            continue;
+        }
+        if (!visit(entry)) return false;
     }
     return true;
 }
-
-bool CSelectImagesPage::CopyImageFiles(const QString& folder) { return CopyFolder(folder, 0); }
 
 bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
     // Written beside the target and put in its place when complete, so an
@@ -505,32 +509,24 @@ bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target
     return false;
 }
 
-bool CSelectImagesPage::CopyFolder(const QString& folder, int depth) {
-    if (depth > kMaxDepth) return true;
+bool CSelectImagesPage::CopyImageFiles(const QString& folder) {
     IProgressWindow& progress = ProgressWindow();
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (entry.isSymLink()) continue;
-            if (!CopyFolder(entry.filePath(), depth + 1)) return false;
-            continue;
-        }
+    return ForEachFile(folder, 0, [&](const QFileInfo& entry) {
         progress.PeekAndPump(true);
         if (progress.IsCancelled() || m_bCopyCancelled) {
             m_bCopyCancelled = true;
             return false;
         }
-        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) continue;
+        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) return true;
         const QString target = QDir(m_strTargetFolder).filePath(entry.fileName());
         if (QFileInfo::exists(target)) {
             const int answer = AfxMessageBox(tr("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (answer == IDNO) continue;
+            if (answer == IDNO) return true;
             if (answer == IDCANCEL) {
                 m_bCopyCancelled = true;
                 progress.StepIt();
                 progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
-                continue;
+                return true;
             }
             if (!CopyOneFile(entry.filePath(), target, true)) return false;
         } else if (!CopyOneFile(entry.filePath(), target, false)) {
@@ -539,8 +535,8 @@ bool CSelectImagesPage::CopyFolder(const QString& folder, int depth) {
         ++m_nFileCount;
         progress.StepIt();
         progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
-    }
-    return true;
+        return true;
+    });
 }
 
 QString CSelectImagesPage::NextScanName(const QString& folder, const QString& prefix, const QString& extension,

@@ -21,6 +21,7 @@
 class CThumbListItem;
 class CWizAcquireDlg;
 class CWizPropertySheet;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -135,8 +136,7 @@ private:
     void UpdateButtons();
     QString DefaultFolder() const;
     bool CopyOneFile(const QString& source, const QString& target, bool overwrite);
-    bool SearchImageFiles(const QString& folder, int depth);
-    bool CopyFolder(const QString& folder, int depth);
+    bool ForEachFile(const QString& folder, int depth, const std::function<bool(const QFileInfo&)>& visit);
 
     QLineEdit* m_pFolderEdit;
     CThumbList* m_pThumbList;
