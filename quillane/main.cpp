@@ -1,6 +1,6 @@
 // Quillane: the photo layout program.
 
-#include "quillane/layout/quillaneview.h"
+#include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 
 #include "platform/ui/messagebox.h"
@@ -16,10 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("quillane"));
 
     // The right-hand pane: the page view of the document.
-    quillane::CQuillaneApp app([](QWidget* parent, quillane::CQuillaneDoc& doc) {
-        auto* view = new quillane::CQuillaneView(doc, parent);
-        return quillane::PageViewPane{view, view};
-    });
+    quillane::CQuillaneApp app(quillane::PageViewOfDocument());
     if (!app.ParseCommandLine(QApplication::arguments())) return 2;
 
     // Messages on screen; a timing run (--quit-after-paint) never waits for

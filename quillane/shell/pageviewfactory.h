@@ -21,4 +21,7 @@ struct PageViewPane {
 
 using PageViewFactory = std::function<PageViewPane(QWidget* parent, CQuillaneDoc& doc)>;
 
+// The program's own pane: the page view of the document.
+PageViewFactory PageViewOfDocument();
+
 }  // namespace quillane

@@ -1,6 +1,7 @@
 // The main window as a user first sees it, 1600 x 1000 with a layout open
 // and a folder of photos browsed, saved to <build>/test-tmp for a look.
 
+#include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 
 #include "common/widgets/progresspopup.h"
@@ -54,7 +55,7 @@ TEST(MainWindowGrab, LayoutOpenAndAFolderOfPhotos) {
     CProfile::WriteProfileString("Browse", "DefaultPath", photos);
     CProfile::WriteProfileInt("Tip", "StartUp", 1);
 
-    CQuillaneApp app;
+    CQuillaneApp app(PageViewOfDocument());
     ASSERT_TRUE(app.ParseCommandLine({"quillane", layout}));
     ASSERT_TRUE(app.InitInstance());
     CSplashWnd::Hide();
