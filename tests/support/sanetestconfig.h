@@ -62,6 +62,19 @@ public:
         return false;
     }
 
+    // Why the tests that scan through the virtual test scanner do not run
+    // here, or empty when they do. Its driver reads pages on a thread that a
+    // cancel stops wherever it stands; now and then (mostly on a loaded
+    // machine) that leaves a lock of the C library held and the next scan
+    // waits forever. So they run on request (QL_SANE_TESTS=1), not in every
+    // build.
+    static QString SkipReason() {
+        if (!BackendInstalled()) return QStringLiteral("the virtual test scanner is not installed");
+        if (qEnvironmentVariableIntValue("QL_SANE_TESTS") != 1)
+            return QStringLiteral("scans through the virtual test scanner run with QL_SANE_TESTS=1");
+        return {};
+    }
+
 private:
     void Write(const char* name, const QByteArray& text) {
         QFile f(m_dir.filePath(QString::fromLatin1(name)));

@@ -71,7 +71,7 @@ private:
 class TwainAcquirerTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!CSaneTestConfig::BackendInstalled()) GTEST_SKIP() << "the virtual test scanner is not installed";
+        if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
         EnsureCoreApplication();
         ASSERT_TRUE(m_out.isValid());
     }

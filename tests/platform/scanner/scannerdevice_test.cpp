@@ -14,7 +14,7 @@ namespace {
 class ScannerDeviceTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!CSaneTestConfig::BackendInstalled()) GTEST_SKIP() << "the virtual test scanner is not installed";
+        if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     }
     // Reads one frame to its end; the number of bytes, or -1 on another end.
     static long ReadFrame(CScannerDevice& dev) {

@@ -6,6 +6,7 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/fullscreenviewdlg.h"
 
+#include <QScreen>
 #include <QTimer>
 
 using namespace pages_test;
@@ -75,11 +76,16 @@ TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
     const CRect position = box->m_position;
 
     bool seen = false;
+    int waits = 0;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* viewer = qobject_cast<CFullScreenViewDlg*>(QApplication::activeModalWidget());
         if (!viewer) return;
+        // On a busy machine the window may be shown before it has grown to
+        // the screen; the hint in its middle would then cover the probes.
+        // (Checked anyway after a while, so that the dialog always closes.)
+        if (viewer->size() != viewer->screen()->geometry().size() && ++waits < 250) return;
         poll.stop();
         seen = true;
         Check(*viewer);

@@ -143,7 +143,7 @@ TEST_F(AcquireTest, ScansAreNumberedAndAFolderThatCannotBeMadeIsReported) {
 }
 
 TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
-    if (!CSaneTestConfig::BackendInstalled()) GTEST_SKIP() << "the virtual test scanner is not installed";
+    if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     page->SetAcquireSettings(m_target.path(), "Scan", 1);
     ASSERT_TRUE(page->IsValid());
     ASSERT_TRUE(page->OpenSource("test:1"));
