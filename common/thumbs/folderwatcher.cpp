@@ -191,8 +191,10 @@ void CFolderWatcher::ThreadProc() {
         }
         for (const auto& [kind, path] : reports) {
             if (m_stopRequested) return;
-            OnChange(m_target.load(), kind, path);
+            // A path that is gone is dropped before it is reported, so that
+            // whoever hears of it finds it no longer watched.
             if (kind == kPathGone) RemoveFile(path);
+            OnChange(m_target.load(), kind, path);
         }
     }
 }
