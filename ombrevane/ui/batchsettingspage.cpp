@@ -569,34 +569,24 @@ void CBatchSettingsPage::UpdateCanvasLayout() {
             return std::clamp(x, size - scaled, 0);
         };
 
-        if (cw < W) {
-            m_hShown = true;
-            PlaceCanvas(0);
-            m_hbar->show();
-            m_offX = axis(cw, W, m_refOffX, ccx, anchor.x, float(w));
-            m_hbar->setRange(0, W - cw);
-            m_hbar->setPageStep(100);
-            m_hbar->setValue(-m_offX);
-        } else {
-            m_hShown = false;
-            PlaceCanvas(0);
-            m_hbar->hide();
-            m_offX = (cw - W) / 2;
-        }
-        if (ch < H) {
-            m_vShown = true;
-            PlaceCanvas(1);
-            m_vbar->show();
-            m_offY = axis(ch, H, m_refOffY, ccy, anchor.y, float(h));
-            m_vbar->setRange(0, H - ch);
-            m_vbar->setPageStep(100);
-            m_vbar->setValue(-m_offY);
-        } else {
-            m_vShown = false;
-            PlaceCanvas(1);
-            m_vbar->hide();
-            m_offY = (ch - H) / 2;
-        }
+        // One axis: a scroll bar when the picture is larger than the canvas,
+        // else the picture centred.
+        auto fit = [&](int bar, QScrollBar* sb, bool& shown, int& off, int view, int full, int refOff, int centre,
+                       int anchorPos, float size) {
+            shown = view < full;
+            PlaceCanvas(bar);
+            sb->setVisible(shown);
+            if (!shown) {
+                off = (view - full) / 2;
+                return;
+            }
+            off = axis(view, full, refOff, centre, anchorPos, size);
+            sb->setRange(0, full - view);
+            sb->setPageStep(100);
+            sb->setValue(-off);
+        };
+        fit(0, m_hbar, m_hShown, m_offX, cw, W, m_refOffX, ccx, anchor.x, float(w));
+        fit(1, m_vbar, m_vShown, m_offY, ch, H, m_refOffY, ccy, anchor.y, float(h));
     }
     RecalcPictureRect();
 }
