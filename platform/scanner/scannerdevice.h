@@ -2,11 +2,17 @@
 // One open scanner: its options (mode, depth, resolution, source), and page
 // scans read frame by frame.
 //
+// The driver runs in a scanner host process (scannerhost.h) of the device's
+// own. When that process ends under it (a crash, or a cancel the driver
+// did not answer), the call in progress fails and the next one starts a
+// new host, opens the scanner again and sets the options set so far.
+//
 // Threads: a device is used by one thread at a time, with one exception:
 // Cancel may be called from any thread while another one is blocked in
 // Start or Read, which then return Cancelled. Open and Close belong to the
 // thread that owns the device.
 
+#include "platform/scanner/scannerhost.h"
 #include "platform/scanner/scannermanager.h"
 
 #include <QString>
@@ -15,6 +21,9 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
 
 enum class ScanStatus {
     Good,       // data (Read) or a frame started (Start)
@@ -43,7 +52,7 @@ public:
 
     bool Open(const QString& name);
     void Close();
-    bool IsOpen() const { return m_handle.load() != nullptr; }
+    bool IsOpen() const { return !m_name.isEmpty(); }
     QString Name() const { return m_name; }
     QString LastError() const { return m_error; }
 
@@ -74,15 +83,24 @@ public:
     // Ends the scan: wakes a blocked Start or Read. Any thread.
     void Cancel();
 
+    // The host process serving this device (tests end it to play a crash).
+    pid_t HostProcessId() const { return m_host.ProcessId(); }
+
 private:
-    int FindOption(const QString& name) const;
-    ScanStatus Status(int code);
+    // Sends a request, with `reopen` starting the host again first when it
+    // ended; false (with LastError) when there is no answer.
+    bool Call(const scanwire::Writer& request, std::vector<char>& reply, bool reopen = true) const;
+    bool Reopen() const;
+    ScanStatus ToScanStatus(int32_t code, const std::string& error);
+    void Remember(const QString& name, std::variant<QString, double> value);
 
     CScannerLibraryRef m_library;
-    std::atomic<void*> m_handle{nullptr};
+    mutable CScannerHost m_host;
+    // Every option set, in the order last set, to set again in a new host.
+    std::vector<std::pair<QString, std::variant<QString, double>>> m_settings;
     // Set by Cancel: some scanners end a cancelled frame as if it were
     // complete, and a cut-off page must not pass for a whole one.
     std::atomic<bool> m_cancelled{false};
     QString m_name;
-    QString m_error;
+    mutable QString m_error;
 };

@@ -1,19 +1,16 @@
 #include "platform/scanner/scannermanager.h"
 
-#include <sane/sane.h>
+#include "platform/scanner/scannerhost.h"
 
 #include <mutex>
 
 namespace {
 
-std::mutex& LibraryMutex() {
+std::mutex& UsersMutex() {
     static std::mutex m;
     return m;
 }
 int g_users = 0;
-bool g_started = false;
-
-QString Text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 }  // namespace
 
@@ -23,43 +20,38 @@ QString ScannerDeviceInfo::DisplayName() const {
 }
 
 bool CScannerManager::Acquire() {
-    std::lock_guard lock(LibraryMutex());
-    if (!g_started) {
-        SANE_Int version = 0;
-        if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return false;
-        // Some backends do not find their devices again after the library
-        // was ended and started anew in one process, so it stays up until
-        // the process ends (open devices are closed by their owners).
-        g_started = true;
-    }
+    // The library itself starts in each scanner host; here it only has to
+    // be there.
+    if (CScannerHost::ProgramPath().isEmpty()) return false;
+    std::lock_guard lock(UsersMutex());
     ++g_users;
     return true;
 }
 
 void CScannerManager::Release() {
-    std::lock_guard lock(LibraryMutex());
+    std::lock_guard lock(UsersMutex());
     if (g_users > 0) --g_users;
 }
 
 bool CScannerManager::IsActive() {
-    std::lock_guard lock(LibraryMutex());
+    std::lock_guard lock(UsersMutex());
     return g_users > 0;
 }
 
 std::vector<ScannerDeviceInfo> CScannerManager::Devices(bool network) {
     std::vector<ScannerDeviceInfo> out;
-    CScannerLibraryRef ref;
-    if (!ref.IsValid()) return out;
-    std::lock_guard lock(LibraryMutex());
-    const SANE_Device** list = nullptr;
-    if (sane_get_devices(&list, network ? SANE_FALSE : SANE_TRUE) != SANE_STATUS_GOOD || !list) return out;
-    for (int i = 0; list[i]; ++i) {
+    CScannerHost host;
+    std::vector<char> reply;
+    if (!host.Call(scanwire::Writer().U8(scanwire::kList).U8(network), reply)) return out;
+    scanwire::Reader in(reply);
+    const uint32_t n = in.U32();
+    for (uint32_t i = 0; i < n && in.Ok(); ++i) {
         ScannerDeviceInfo info;
-        info.name = Text(list[i]->name);
-        info.vendor = Text(list[i]->vendor);
-        info.model = Text(list[i]->model);
-        info.type = Text(list[i]->type);
-        if (!info.name.isEmpty()) out.push_back(info);
+        info.name = QString::fromStdString(in.Str());
+        info.vendor = QString::fromStdString(in.Str());
+        info.model = QString::fromStdString(in.Str());
+        info.type = QString::fromStdString(in.Str());
+        if (in.Ok() && !info.name.isEmpty()) out.push_back(info);
     }
     return out;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The scanner access library of the process: started on first use and
-// ended when the process ends, and the list of the scanners it finds.
+// The users of the scanner access library, and the list of the scanners it
+// finds. The library itself runs in scanner host processes (scannerhost.h):
+// one for each open scanner, and a short-lived one for each device list.
 //
-// Threads: Acquire/Release and Devices may be called from any thread; the
-// library itself is entered by one thread at a time here.
+// Threads: Acquire/Release and Devices may be called from any thread.
 
 #include <QString>
 
@@ -20,8 +20,8 @@ struct ScannerDeviceInfo {
 
 class CScannerManager {
 public:
-    // Starts the library when this is its first user; false when it cannot
-    // be started (the user count is then unchanged).
+    // Counts a user; false when the scanner host program is not installed
+    // (the user count is then unchanged).
     static bool Acquire();
     static void Release();
     static bool IsActive();

@@ -1,9 +1,8 @@
 #pragma once
 // Points the scanner library at a private configuration that offers only
 // its built-in virtual test scanners ("test:0", "test:1"), whatever is
-// attached to the machine. Make one before the library is first started in
-// the process (it is read when the library starts) and keep it while
-// scanning.
+// attached to the machine. The scanner hosts started while one lives read
+// it (they inherit the environment); keep it while scanning.
 
 #include <QByteArray>
 #include <QFile>
@@ -63,15 +62,9 @@ public:
     }
 
     // Why the tests that scan through the virtual test scanner do not run
-    // here, or empty when they do. Its driver reads pages on a thread that a
-    // cancel stops wherever it stands; now and then (mostly on a loaded
-    // machine) that leaves a lock of the C library held and the next scan
-    // waits forever. So they run on request (QL_SANE_TESTS=1), not in every
-    // build.
+    // here, or empty when they do.
     static QString SkipReason() {
         if (!BackendInstalled()) return QStringLiteral("the virtual test scanner is not installed");
-        if (qEnvironmentVariableIntValue("QL_SANE_TESTS") != 1)
-            return QStringLiteral("scans through the virtual test scanner run with QL_SANE_TESTS=1");
         return {};
     }
 

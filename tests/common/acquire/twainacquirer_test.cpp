@@ -5,7 +5,6 @@
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 
-#include "tests/support/sanelsan.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/testprofile.h"

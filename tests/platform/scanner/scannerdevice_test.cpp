@@ -1,6 +1,5 @@
 #include "platform/scanner/scannerdevice.h"
 
-#include "tests/support/sanelsan.h"
 #include "tests/support/sanetestconfig.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -117,6 +118,71 @@ TEST_F(ScannerDeviceTest, CancelFromAnotherThreadEndsABlockedRead) {
     ASSERT_TRUE(dev.SetResolution(10));
     ASSERT_EQ(dev.Start(), ScanStatus::Good);
     EXPECT_GT(ReadFrame(dev), 0);
+}
+
+// A slow scan (a long pause before each block) that has begun.
+static void StartSlowScan(CScannerDevice& dev) {
+    ASSERT_TRUE(dev.Open("test:0"));
+    ASSERT_TRUE(dev.SetResolution(300));
+    ASSERT_TRUE(dev.SetNumber("read-delay", 1));
+    ASSERT_TRUE(dev.SetNumber("read-delay-duration", 200000));
+    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+}
+
+TEST_F(ScannerDeviceTest, ADriverThatDiesEndsTheScanAndTheNextScanStartsAfresh) {
+    CScannerDevice dev;
+    StartSlowScan(dev);
+    const pid_t host = dev.HostProcessId();
+    ASSERT_GT(host, 0);
+    std::thread crash([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(host, SIGKILL);
+    });
+    EXPECT_EQ(ReadFrame(dev), -1);
+    crash.join();
+    EXPECT_EQ(dev.LastError(), "The scanner driver stopped unexpectedly.");
+    EXPECT_TRUE(dev.IsOpen());
+    // A new host opens the scanner again with the settings made so far.
+    EXPECT_DOUBLE_EQ(dev.GetNumber("resolution").value_or(0), 300.0);
+    EXPECT_NE(dev.HostProcessId(), host);
+    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
+    ASSERT_TRUE(dev.SetResolution(10));
+    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    EXPECT_GT(ReadFrame(dev), 0);
+}
+
+TEST_F(ScannerDeviceTest, ADriverThatIgnoresACancelIsLetGoAfterTheGraceTime) {
+    CScannerHost::SetGraceTime(std::chrono::milliseconds(300));
+    CScannerDevice dev;
+    StartSlowScan(dev);
+    const pid_t host = dev.HostProcessId();
+    // A frozen host answers nothing, a cancel included.
+    std::thread freeze([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::kill(host, SIGSTOP);
+        dev.Cancel();
+    });
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadFrame(dev), -1);
+    freeze.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+    EXPECT_EQ(dev.LastError(), "The scanner did not stop when asked to and was let go.");
+    CScannerHost::SetGraceTime(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
+    ASSERT_TRUE(dev.SetResolution(10));
+    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    EXPECT_GT(ReadFrame(dev), 0);
+}
+
+TEST(ScannerHostTest, AMissingHostProgramIsReported) {
+    const QByteArray previous = qgetenv("QL_SCANNER_HOST");
+    qputenv("QL_SCANNER_HOST", "/nonexistent/ql-scanner-host");
+    EXPECT_FALSE(CScannerManager::Acquire());
+    EXPECT_TRUE(CScannerManager::Devices().empty());
+    CScannerDevice dev;
+    EXPECT_FALSE(dev.Open("test:0"));
+    EXPECT_FALSE(dev.LastError().isEmpty());
+    qputenv("QL_SCANNER_HOST", previous);
 }
 
 }  // namespace
