@@ -8,6 +8,15 @@ namespace {
 std::string Utf8(const QString& s) { return s.toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+Writer SetRequest(const QString& name, const std::variant<QString, double>& value) {
+    Writer request;
+    if (const QString* text = std::get_if<QString>(&value))
+        request.U8(scanwire::kSetString).Str(Utf8(name)).Str(Utf8(*text));
+    else
+        request.U8(scanwire::kSetNumber).Str(Utf8(name)).F64(std::get<double>(value));
+    return request;
+}
+
 }  // namespace
 
 CScannerDevice::CScannerDevice() = default;
@@ -41,14 +50,8 @@ bool CScannerDevice::Reopen() const {
         m_error = error.empty() ? QStringLiteral("The scanner could not be opened.") : FromUtf8(error);
         return false;
     }
-    for (const auto& [option, value] : m_settings) {
-        Writer set;
-        if (const QString* text = std::get_if<QString>(&value))
-            set.U8(scanwire::kSetString).Str(Utf8(option)).Str(Utf8(*text));
-        else
-            set.U8(scanwire::kSetNumber).Str(Utf8(option)).F64(std::get<double>(value));
-        if (!m_host.Call(set, reply)) return false;
-    }
+    for (const auto& [option, value] : m_settings)
+        if (!m_host.Call(SetRequest(option, value), reply)) return false;
     return true;
 }
 
@@ -110,34 +113,24 @@ std::optional<double> CScannerDevice::GetNumber(const QString& name) const {
     return value;
 }
 
-void CScannerDevice::Remember(const QString& name, std::variant<QString, double> value) {
-    std::erase_if(m_settings, [&](const auto& entry) { return entry.first == name; });
-    m_settings.emplace_back(name, std::move(value));
-}
-
-bool CScannerDevice::SetString(const QString& name, const QString& value) {
+bool CScannerDevice::Set(const QString& name, const Setting& value) {
     std::vector<char> reply;
-    if (!Call(Writer().U8(scanwire::kSetString).Str(Utf8(name)).Str(Utf8(value)), reply)) return false;
+    if (!Call(SetRequest(name, value), reply)) return false;
     Reader in(reply);
     const bool ok = in.U8() != 0;
     const std::string error = in.Str();
     if (!in.Ok()) return false;
     if (!error.empty()) m_error = FromUtf8(error);
-    if (ok) Remember(name, value);
+    if (ok) {
+        std::erase_if(m_settings, [&](const auto& entry) { return entry.first == name; });
+        m_settings.emplace_back(name, value);
+    }
     return ok;
 }
 
-bool CScannerDevice::SetNumber(const QString& name, double value) {
-    std::vector<char> reply;
-    if (!Call(Writer().U8(scanwire::kSetNumber).Str(Utf8(name)).F64(value), reply)) return false;
-    Reader in(reply);
-    const bool ok = in.U8() != 0;
-    const std::string error = in.Str();
-    if (!in.Ok()) return false;
-    if (!error.empty()) m_error = FromUtf8(error);
-    if (ok) Remember(name, value);
-    return ok;
-}
+bool CScannerDevice::SetString(const QString& name, const QString& value) { return Set(name, value); }
+
+bool CScannerDevice::SetNumber(const QString& name, double value) { return Set(name, value); }
 
 bool CScannerDevice::IsFeeder() const {
     const std::optional<QString> source = GetString(QStringLiteral("source"));

@@ -92,12 +92,14 @@ private:
     bool Call(const scanwire::Writer& request, std::vector<char>& reply, bool reopen = true) const;
     bool Reopen() const;
     ScanStatus ToScanStatus(int32_t code, const std::string& error);
-    void Remember(const QString& name, std::variant<QString, double> value);
+    using Setting = std::variant<QString, double>;
+    // Sets an option and remembers it for a new host.
+    bool Set(const QString& name, const Setting& value);
 
     CScannerLibraryRef m_library;
     mutable CScannerHost m_host;
     // Every option set, in the order last set, to set again in a new host.
-    std::vector<std::pair<QString, std::variant<QString, double>>> m_settings;
+    std::vector<std::pair<QString, Setting>> m_settings;
     // Set by Cancel: some scanners end a cancelled frame as if it were
     // complete, and a cut-off page must not pass for a whole one.
     std::atomic<bool> m_cancelled{false};
