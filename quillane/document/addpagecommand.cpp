@@ -16,16 +16,8 @@ void CAddPageCommand::Do() {
     CUndoCommand::Do();
     if (!m_pRecord || !KeepDocumentValues()) return;
     CQuillaneDoc& doc = *m_pDoc;
-    CPageLayout& def = *doc.GetDefaultLayout();
-    const CPageLayout& rec = *m_pRecord;
-    def.m_nPage = rec.m_nPage;
-    def.m_nRows = rec.m_nRows;
-    def.m_nCols = rec.m_nCols;
-    def.m_cells = rec.m_cells;
-    def.m_nArrangeMode = rec.m_nArrangeMode;
-    def.m_fRowSpacing = rec.m_fRowSpacing;
-    def.m_fColSpacing = rec.m_fColSpacing;
-    def.m_nSavingMode = rec.m_nSavingMode;
+    KeepGridAsDefault();
+    doc.GetDefaultLayout()->m_nSavingMode = m_pRecord->m_nSavingMode;
     PutRecord();
     m_bApplied = true;
     doc.m_nArrangeFirstPage = doc.m_nArrangeLastPage = doc.m_nPageCount + 1;

@@ -18,15 +18,9 @@ void CInsertPageCommand::Do() {
     CUndoCommand::Do();
     if (!m_pRecord || !KeepDocumentValues()) return;
     CQuillaneDoc& doc = *m_pDoc;
+    KeepGridAsDefault();
     CPageLayout& def = *doc.GetDefaultLayout();
     const CPageLayout& rec = *m_pRecord;
-    def.m_nPage = rec.m_nPage;
-    def.m_nRows = rec.m_nRows;
-    def.m_nCols = rec.m_nCols;
-    def.m_cells = rec.m_cells;
-    def.m_nArrangeMode = rec.m_nArrangeMode;
-    def.m_fRowSpacing = rec.m_fRowSpacing;
-    def.m_fColSpacing = rec.m_fColSpacing;
     def.m_fCellWidth = rec.m_fCellWidth;
     def.m_fCellHeight = rec.m_fCellHeight;
     def.m_fSizeColSpacing = rec.m_fSizeColSpacing;

@@ -58,6 +58,18 @@ void CPageCommand::TakeRecord() {
     records.erase(it);
 }
 
+void CPageCommand::KeepGridAsDefault() {
+    CPageLayout& def = *m_pDoc->GetDefaultLayout();
+    const CPageLayout& rec = *m_pRecord;
+    def.m_nPage = rec.m_nPage;
+    def.m_nRows = rec.m_nRows;
+    def.m_nCols = rec.m_nCols;
+    def.m_cells = rec.m_cells;
+    def.m_nArrangeMode = rec.m_nArrangeMode;
+    def.m_fRowSpacing = rec.m_fRowSpacing;
+    def.m_fColSpacing = rec.m_fColSpacing;
+}
+
 void CPageCommand::PutRecord() {
     if (m_heldRecord) m_pDoc->PageLayouts().push_back(std::move(m_heldRecord));
 }

@@ -30,6 +30,9 @@ protected:
     static constexpr int kScrollCurrentPage = -1;
     static constexpr int kScrollLastPage = -2;
     void Exchange(int scrollPage);
+    // The new page's grid becomes the document's default for later pages:
+    // page, rows, columns, cells, arrangement and spacings.
+    void KeepGridAsDefault();
     // Takes the command's record off the document's list / appends it.
     void TakeRecord();
     void PutRecord();

@@ -6,6 +6,9 @@
 #include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 
+#include <QDir>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,4 +112,26 @@ inline double MeanDiff(const CxImage& a, const CxImage& b) {
             sum += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) + std::abs(p.rgbBlue - q.rgbBlue);
         }
     return sum / (3.0 * a.GetWidth() * a.GetHeight());
+}
+
+// Eight w x h landscape photos for pictures meant to be looked at (a sky
+// over a coloured ground), IMG_2040 to IMG_2047, every third one a PNG and
+// the others JPEG; their names, or fewer when one cannot be written.
+inline QStringList WriteLandscapePhotos(const QDir& dir, int w, int h) {
+    const COLORREF colours[] = {RGB(200, 60, 40),  RGB(40, 120, 200), RGB(60, 170, 80),  RGB(230, 190, 40),
+                                RGB(150, 70, 170), RGB(30, 160, 160), RGB(240, 120, 30), RGB(90, 90, 90)};
+    QStringList names;
+    for (int i = 0; i < 8; ++i) {
+        CxImage img;
+        const COLORREF c = colours[i];
+        const bool filled = Fill24(img, w, h, [c, i, h](int x, int y) {
+            const bool sky = y < h * 2 / 5 + (x * (i + 1)) % std::max(1, h / 5);
+            return sky ? RGB(200, 225, 250) : c;
+        });
+        const bool png = i % 3 == 0;
+        const QString name = QStringLiteral("IMG_%1.%2").arg(2040 + i).arg(png ? "png" : "jpg");
+        if (!filled || !img.SaveFormat(dir.filePath(name), png ? ImageFormat::Png : ImageFormat::Jpg)) break;
+        names << name;
+    }
+    return names;
 }

@@ -14,20 +14,8 @@
 TEST_F(PageTest, GrabsForTheEye) {
     const QString out = qEnvironmentVariable("QL_GRAB_DIR");
     if (out.isEmpty()) GTEST_SKIP() << "QL_GRAB_DIR not set";
-    const COLORREF colours[] = {RGB(200, 60, 40),  RGB(40, 120, 200), RGB(60, 170, 80),  RGB(230, 190, 40),
-                                RGB(150, 70, 170), RGB(30, 160, 160), RGB(240, 120, 30), RGB(90, 90, 90)};
-    QStringList names;
-    for (int i = 0; i < 8; ++i) {
-        CxImage img;
-        const COLORREF c = colours[i];
-        ASSERT_TRUE(Fill24(img, 400, 300, [c, i](int x, int y) {
-            const bool sky = y < 120 + (x * (i + 1)) % 60;
-            return sky ? RGB(200, 225, 250) : c;
-        }));
-        const QString name = QStringLiteral("IMG_%1.%2").arg(2040 + i).arg(i % 3 == 0 ? "png" : "jpg");
-        ASSERT_TRUE(img.SaveFormat(m_photos.filePath(name), i % 3 == 0 ? ImageFormat::Png : ImageFormat::Jpg));
-        names << name;
-    }
+    const QStringList names = WriteLandscapePhotos(QDir(m_photos.path()), 400, 300);
+    ASSERT_EQ(names.size(), 8);
     page->resize(960, 680);
     page->SetFolder(m_photos.path());
     WaitLoaded(8);
