@@ -40,6 +40,18 @@ inline std::unique_ptr<CDrawImage> MakeTestPicture(int page, int w = 3, int h = 
     return obj;
 }
 
+// Adds a picture object on `page` at `rc` (page units) that shows the file
+// at `path`, without caption, to `doc`.
+inline CDrawImage* AddFilePicture(CQuillaneDoc& doc, int page, CRect rc, const QString& path) {
+    auto obj = std::make_unique<CDrawImage>(rc);
+    obj->m_nPage = page;
+    obj->m_rcPage = rc;
+    obj->m_rcfPage = CFloatRect{float(rc.left), float(rc.top), float(rc.right), float(rc.bottom)};
+    obj->m_strPath = path;
+    obj->m_bHasCaption = 0;
+    return static_cast<CDrawImage*>(doc.AddObject(std::move(obj)));
+}
+
 inline QString DumpRect(const CRect& r) {
     return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
 }

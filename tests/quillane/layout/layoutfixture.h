@@ -9,6 +9,7 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/render/renderworker.h"
+#include "tests/support/layoutdocstate.h"
 #include "tests/support/pictures.h"
 
 #include <QApplication>
@@ -89,15 +90,7 @@ protected:
 
     void TearDown() override { m_view.reset(); }
 
-    CDrawImage* AddPicture(int page, CRect rc, const QString& path) {
-        auto obj = std::make_unique<CDrawImage>(rc);
-        obj->m_nPage = page;
-        obj->m_rcPage = rc;
-        obj->m_rcfPage = CFloatRect{float(rc.left), float(rc.top), float(rc.right), float(rc.bottom)};
-        obj->m_strPath = path;
-        obj->m_bHasCaption = 0;
-        return static_cast<CDrawImage*>(m_doc.AddObject(std::move(obj)));
-    }
+    CDrawImage* AddPicture(int page, CRect rc, const QString& path) { return AddFilePicture(m_doc, page, rc, path); }
 
     CQuillaneView& MakeView(int w, int h, int zoomMode = 0) {
         m_view = std::make_unique<CQuillaneView>(m_doc);

@@ -9,6 +9,7 @@
 #include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
+#include "tests/support/layoutdocstate.h"
 #include "tests/support/pictures.h"
 
 #include <QTemporaryDir>
@@ -108,15 +109,7 @@ protected:
         return path;
     }
 
-    CDrawImage* AddPicture(int page, CRect rc, const QString& path) {
-        auto obj = std::make_unique<CDrawImage>(rc);
-        obj->m_nPage = page;
-        obj->m_rcPage = rc;
-        obj->m_rcfPage = CFloatRect{float(rc.left), float(rc.top), float(rc.right), float(rc.bottom)};
-        obj->m_strPath = path;
-        obj->m_bHasCaption = 0;
-        return static_cast<CDrawImage*>(m_doc.AddObject(std::move(obj)));
-    }
+    CDrawImage* AddPicture(int page, CRect rc, const QString& path) { return AddFilePicture(m_doc, page, rc, path); }
 
     // The window: 0.5 zoom, 600 x 700 client; pages are 400 x 500 with gaps
     // of 10, so pages 1 and 2 are visible at the top.
