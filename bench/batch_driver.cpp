@@ -1,6 +1,9 @@
 // Command-line driver of the batch export loop for timing runs:
 //
-//   bench_batch_driver generate DIR COUNT WIDTH HEIGHT   JPEG q90 test photos
+//   bench_batch_driver generate DIR COUNT WIDTH HEIGHT [exif]
+//                                                        JPEG q90 test photos; with "exif" each
+//                                                        carries a 160 x 120 Exif thumbnail, as
+//                                                        cameras write them
 //   bench_batch_driver logo PATH                          a 400 x 200 PNG logo with alpha
 //   bench_batch_driver run IN_DIR OUT_DIR LOGO WORKERS     stamp, fit into 1024 x 1024, JPEG q85
 //
@@ -12,13 +15,16 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/exifjpeg.h"
 #include "tests/support/scopedinstall.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -32,7 +38,7 @@ using namespace ombrevane;
 
 namespace {
 
-int Generate(const QString& dir, int count, int w, int h) {
+int Generate(const QString& dir, int count, int w, int h, bool exif) {
     QDir().mkpath(dir);
     std::mt19937 rng(7);
     for (int n = 0; n < count; ++n) {
@@ -50,9 +56,19 @@ int Generate(const QString& dir, int count, int w, int h) {
             }
         }
         img.SetJpegQuality(90);
-        if (!img.SaveFormat(QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0')),
-                            ImageFormat::Jpg))
-            return 1;
+        const QString path = QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0'));
+        if (!img.SaveFormat(path, ImageFormat::Jpg)) return 1;
+        if (exif) {
+            CxImage small;
+            CxMemFile thumb;
+            QFile file(path);
+            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg) ||
+                !file.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray photo = WithExifThumbnail(file.readAll(), thumb.Bytes());
+            file.close();
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(photo) != photo.size()) return 1;
+        }
     }
     return 0;
 }
@@ -151,10 +167,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() == 6 && a[1] == QLatin1String("generate"))
-        return Generate(a[2], a[3].toInt(), a[4].toInt(), a[5].toInt());
+    if ((a.size() == 6 || (a.size() == 7 && a[6] == QLatin1String("exif"))) && a[1] == QLatin1String("generate"))
+        return Generate(a[2], a[3].toInt(), a[4].toInt(), a[5].toInt(), a.size() == 7);
     if (a.size() == 3 && a[1] == QLatin1String("logo")) return MakeLogo(a[2]);
     if (a.size() == 6 && a[1] == QLatin1String("run")) return Run(a[2], a[3], a[4], a[5].toInt());
-    std::fprintf(stderr, "usage: bench_batch_driver generate DIR COUNT W H | logo PATH | run IN OUT LOGO WORKERS\n");
+    std::fprintf(stderr,
+                 "usage: bench_batch_driver generate DIR COUNT W H [exif] | logo PATH | run IN OUT LOGO WORKERS\n");
     return 2;
 }

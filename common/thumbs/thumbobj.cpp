@@ -170,9 +170,11 @@ bool CThumbObj::MakeThumbnail() {
     const ImageFormat format = FormatOfFile(m_strPath, byExtension);
     if (kind <= 3 || kind == 9) {
         // Decoded at the smallest reduction that still covers the box (JPEG
-        // scales while decoding), then brought to the size the full picture
-        // fits the box at; the picture keeps its full size in its header.
+        // scales while decoding, or gives the thumbnail a camera stored in
+        // it), then brought to the size the full picture fits the box at;
+        // the picture keeps its full size in its header.
         image->SetDecodeMaxSize(uint32_t(mw), uint32_t(mh));
+        image->SetDecodeEmbeddedThumbnail(true);
         if (image->LoadFormat(m_strPath, format)) {
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();

@@ -605,6 +605,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         CxImage tmp;
         tmp.m_decodeMaxW = m_decodeMaxW;
         tmp.m_decodeMaxH = m_decodeMaxH;
+        tmp.m_decodeEmbedded = m_decodeEmbedded;
         tmp.m_frame = m_frame;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;

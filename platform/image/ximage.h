@@ -228,6 +228,13 @@ public:
     }
     uint32_t GetDecodeMaxWidth() const { return m_decodeMaxW; }
     uint32_t GetDecodeMaxHeight() const { return m_decodeMaxH; }
+    // With a reduced size asked for: whether the small picture a file
+    // carries of itself (a JPEG's Exif thumbnail) may stand in for the
+    // decoded one, when it covers the size asked for and has the picture's
+    // proportions. Cameras write one into every photo; taking it spares
+    // decoding the whole file.
+    void SetDecodeEmbeddedThumbnail(bool allow) { m_decodeEmbedded = allow; }
+    bool GetDecodeEmbeddedThumbnail() const { return m_decodeEmbedded; }
 
     // ---------------------------------------------------------------- full-size header
     // The picture as first decoded or created; survives resampling, rotation
@@ -469,6 +476,7 @@ protected:
     long m_numFrames = 0;
     uint32_t m_decodeMaxW = 0;
     uint32_t m_decodeMaxH = 0;
+    bool m_decodeEmbedded = false;
     QString m_lastError;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};

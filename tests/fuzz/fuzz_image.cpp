@@ -5,9 +5,10 @@
 // detection, and the rest is the file.
 //
 // Decoding runs under lowered size limits; half of the inputs (last byte
-// odd) take the reduced-size path thumbnails use. A picture that comes out
-// has every row touched and is resampled, and a small one is written back
-// in its own format, so a bad header shows up here and not later.
+// odd) take the reduced-size path thumbnails use, embedded thumbnails
+// allowed. A picture that comes out has every row touched and is
+// resampled, and a small one is written back in its own format, so a bad
+// header shows up here and not later.
 
 #include "tests/fuzz/fuzz_target.h"
 
@@ -25,7 +26,10 @@ void Setup() { CxImage::SetMaxDimensions(4096, 4096, 64ull << 20); }
 void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     CxMemFile in(data, size);
     CxImage img;
-    if (size && (data[size - 1] & 1)) img.SetDecodeMaxSize(64, 64);
+    if (size && (data[size - 1] & 1)) {
+        img.SetDecodeMaxSize(64, 64);
+        img.SetDecodeEmbeddedThumbnail(true);
+    }
     if (!img.DecodeFormat(&in, format) || !img.IsValid()) return;
     volatile uint32_t sum = 0;
     for (uint32_t y = 0; y < img.GetHeight(); ++y) sum = sum + img.GetBits(y)[img.GetEffWidth() - 1];

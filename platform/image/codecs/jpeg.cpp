@@ -8,8 +8,10 @@
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -378,6 +380,108 @@ bool SniffJPG(const uint8_t* head, size_t len) {
     return len >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
 }
 
+// The size in a JPEG stream's header; false when there is no readable
+// header.
+bool ReadJpegSize(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
+    jpeg_decompress_struct cinfo;
+    ErrorMgr jerr;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = OnError;
+    jerr.pub.emit_message = OnMessage;
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    w = cinfo.image_width;
+    h = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return w > 0 && h > 0;
+}
+
+// The JPEG thumbnail of an Exif block (a TIFF structure: the thumbnail is
+// named by the second directory), or nothing. Every offset is checked
+// against the block: the file is outside input.
+std::pair<const uint8_t*, size_t> ThumbnailOfExif(const uint8_t* t, size_t n) {
+    if (n < 8) return {};
+    const bool le = t[0] == 'I' && t[1] == 'I';
+    if (!le && !(t[0] == 'M' && t[1] == 'M')) return {};
+    auto u16 = [&](size_t at) -> uint32_t {
+        return le ? uint32_t(t[at] | t[at + 1] << 8) : uint32_t(t[at] << 8 | t[at + 1]);
+    };
+    auto u32 = [&](size_t at) -> uint32_t {
+        return le ? uint32_t(t[at]) | uint32_t(t[at + 1]) << 8 | uint32_t(t[at + 2]) << 16 | uint32_t(t[at + 3]) << 24
+                  : uint32_t(t[at]) << 24 | uint32_t(t[at + 1]) << 16 | uint32_t(t[at + 2]) << 8 | uint32_t(t[at + 3]);
+    };
+    if (u16(2) != 42) return {};
+    const size_t ifd0 = u32(4);
+    if (ifd0 < 8 || ifd0 > n - 2) return {};
+    const size_t next = ifd0 + 2 + 12 * size_t(u16(ifd0));
+    if (next > n - 4) return {};
+    const size_t ifd1 = u32(next);
+    if (ifd1 < 8 || ifd1 > n - 2) return {};
+    const size_t count = u16(ifd1);
+    if (ifd1 + 2 + 12 * count > n) return {};
+    size_t offset = 0, length = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t e = ifd1 + 2 + 12 * i;
+        const uint32_t tag = u16(e), type = u16(e + 2);
+        const size_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+        if (tag == 0x0201) offset = value;
+        if (tag == 0x0202) length = value;
+    }
+    if (offset < 8 || length < 4 || offset > n || length > n - offset) return {};
+    if (t[offset] != 0xFF || t[offset + 1] != 0xD8) return {};
+    return {t + offset, length};
+}
+
+// The Exif thumbnail of a JPEG file, from its header segments.
+std::pair<const uint8_t*, size_t> ExifThumbnail(const uint8_t* d, size_t n) {
+    size_t p = 2;  // past the start-of-image marker
+    while (p + 4 <= n && d[p] == 0xFF) {
+        const uint8_t marker = d[p + 1];
+        if (marker == 0xDA || marker == 0xD9) break;  // the picture data begins: no more header
+        if (marker == 0xFF) {                         // fill byte
+            ++p;
+            continue;
+        }
+        const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
+        if (length < 2 || length > n - p - 2) break;
+        static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+        if (marker == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(d + p + 4, kExif, sizeof kExif) == 0)
+            return ThumbnailOfExif(d + p + 4 + sizeof kExif, length - 2 - sizeof kExif);
+        p += 2 + length;
+    }
+    return {};
+}
+
+// With the reduced-size decode and embedded thumbnails allowed: decodes the
+// file's Exif thumbnail instead of the file when it covers the size asked
+// for, is smaller than the picture and has its proportions (a thumbnail
+// with bars, or one left from before a crop, does not). The picture keeps
+// the file's full size in its header. False when the file is to be decoded.
+bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
+    const auto [thumb, thumbSize] = ExifThumbnail(job.data, job.size);
+    uint32_t fullW = 0, fullH = 0, w = 0, h = 0;
+    if (!thumb || !ReadJpegSize(job.data, job.size, fullW, fullH) || !ReadJpegSize(thumb, thumbSize, w, h))
+        return false;
+    if (w < std::min(job.maxW, fullW) || h < std::min(job.maxH, fullH) || w >= fullW || h >= fullH) return false;
+    const double ratio = double(fullW) / fullH;
+    if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
+    QString ignored;
+    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH};
+    if (!RunDecode(small) || !job.out->IsValid()) {
+        job.out->Destroy();
+        return false;
+    }
+    job.out->SetOrignWidth(fullW);
+    job.out->SetOrignHeight(fullH);
+    return true;
+}
+
 bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
     const int64_t start = in.Tell();
     const int64_t size = in.Size() - start;
@@ -400,7 +504,8 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
         return false;
     }
-    if (!RunDecode(job)) {
+    const bool embedded = job.maxW && job.maxH && out.GetDecodeEmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
+    if (!embedded && !RunDecode(job)) {
         out.Destroy();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/image/codecs/wmf.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
+#include "tests/support/exifjpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,52 @@ TEST(WmfDecode, EnhancedMetafileIsRefusedClearly) {
     EXPECT_EQ(img.GetLastError(), QStringLiteral("EMF pictures are not supported"));
     EXPECT_FALSE(Decode(b.b, img, ImageFormat::Wmf));
     EXPECT_EQ(img.GetLastError(), QStringLiteral("EMF pictures are not supported"));
+}
+
+// A JPEG photo of fullW x fullH (green) with a JPEG thumbnail of tw x th
+// (red) in its Exif block.
+QByteArray PhotoWithExifThumbnail(int fullW, int fullH, int tw, int th, const char* order = "II", int shift = 0) {
+    const QByteArray photo = Encode(Make24(fullW, fullH, [](int, int) { return RGB(40, 200, 60); }), ImageFormat::Jpg);
+    const QByteArray thumb = Encode(Make24(tw, th, [](int, int) { return RGB(220, 30, 30); }), ImageFormat::Jpg);
+    return WithExifThumbnail(photo, thumb, order, shift);
+}
+
+TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
+    struct Case {
+        const char* what;
+        int tw, th;
+        const char* order;
+        int shift;
+        bool embedded;
+    } cases[] = {
+        {"fits, little-endian", 160, 120, "II", 0, true},
+        {"fits, big-endian", 160, 120, "MM", 0, true},
+        {"smaller than asked for", 64, 48, "II", 0, false},
+        {"other proportions (bars)", 160, 160, "II", 0, false},
+        {"offset past the block", 160, 120, "II", 100000, false},
+        {"offset into the directory", 160, 120, "II", -20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift);
+        CxImage img;
+        img.SetDecodeMaxSize(95, 90);
+        img.SetDecodeEmbeddedThumbnail(true);
+        ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetOrignWidth(), 1600u);
+        EXPECT_EQ(img.GetOrignHeight(), 1200u);
+        const COLORREF centre = ColorAt(img, long(img.GetWidth() / 2), long(img.GetHeight() / 2));
+        EXPECT_EQ(GetRValue(centre) > 150, c.embedded);  // red: the thumbnail; green: the photo
+        if (c.embedded)
+            EXPECT_EQ(img.GetWidth(), 160u);
+        else
+            EXPECT_EQ(img.GetWidth(), 200u);  // the photo at 1/8
+    }
+    // Without the hint the photo itself is decoded.
+    CxImage whole;
+    whole.SetDecodeMaxSize(95, 90);
+    ASSERT_TRUE(Decode(PhotoWithExifThumbnail(1600, 1200, 160, 120), whole, ImageFormat::Jpg));
+    EXPECT_LT(GetRValue(ColorAt(whole, 10, 10)), 150);
 }
 
 }  // namespace

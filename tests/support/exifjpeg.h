@@ -1,0 +1,42 @@
+#pragma once
+// JPEG files as cameras write them: an Exif block after the start marker
+// whose second directory names a small JPEG thumbnail of the photo.
+
+#include "tests/support/bytes.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// `photo` with `thumb` stored as its Exif thumbnail, in byte order "II" or
+// "MM"; `shift` moves the recorded offset of the thumbnail (to point it
+// elsewhere).
+inline QByteArray WithExifThumbnail(const QByteArray& photo, const QByteArray& thumb, const char* order = "II",
+                                    int shift = 0) {
+    const bool le = order[0] == 'I';
+    Bytes tiff;
+    auto w16 = [&](uint32_t v) { le ? tiff.le16(v) : tiff.be16(v); };
+    auto w32 = [&](uint32_t v) { le ? tiff.le32(v) : tiff.be32(v); };
+    tiff.b.append(order, 2);
+    w16(42);
+    w32(8);
+    w16(0);   // the first directory: no entries
+    w32(14);  // the second one follows it
+    w16(2);
+    const uint32_t offset = 14 + 2 + 2 * 12 + 4;
+    w16(0x0201);  // where the thumbnail is
+    w16(4);
+    w32(1);
+    w32(uint32_t(int(offset) + shift));
+    w16(0x0202);  // and its length
+    w16(4);
+    w32(1);
+    w32(uint32_t(thumb.size()));
+    w32(0);
+    tiff.b.append(thumb);
+    Bytes app1;
+    app1.u8s({0xFF, 0xE1}).be16(uint32_t(2 + 6 + tiff.b.size()));
+    app1.b.append("Exif\0\0", 6);
+    app1.b.append(tiff.b);
+    return photo.left(2) + app1.b + photo.mid(2);
+}
