@@ -36,6 +36,16 @@ void OnError(j_common_ptr cinfo) {
 // what is missing, as viewers do. They are not printed.
 void OnMessage(j_common_ptr, int) {}
 
+// A decompressor that reports errors by jumping back to the caller's
+// setjmp (with the message in `jerr`) and keeps warnings to itself.
+void InitErrors(jpeg_decompress_struct& cinfo, ErrorMgr& jerr) {
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = OnError;
+    jerr.pub.emit_message = OnMessage;
+    jerr.message[0] = 0;
+}
+
 struct ProgressMgr {
     jpeg_progress_mgr pub;
     CxImage* image;
@@ -143,11 +153,7 @@ bool RunDecode(DecodeJob& job) {
     jpeg_decompress_struct cinfo;
     ErrorMgr jerr;
     ProgressMgr prog;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&jerr.pub);
-    jerr.pub.error_exit = OnError;
-    jerr.pub.emit_message = OnMessage;
-    jerr.message[0] = 0;
+    InitErrors(cinfo, jerr);
     prog.pub.progress_monitor = OnProgress;
     prog.image = job.out;
     prog.cancelled = false;
@@ -385,10 +391,7 @@ bool SniffJPG(const uint8_t* head, size_t len) {
 bool ReadJpegSize(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
     jpeg_decompress_struct cinfo;
     ErrorMgr jerr;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&jerr.pub);
-    jerr.pub.error_exit = OnError;
-    jerr.pub.emit_message = OnMessage;
+    InitErrors(cinfo, jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
