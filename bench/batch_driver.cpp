@@ -56,19 +56,16 @@ int Generate(const QString& dir, int count, int w, int h, bool exif) {
             }
         }
         img.SetJpegQuality(90);
-        const QString path = QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0'));
-        if (!img.SaveFormat(path, ImageFormat::Jpg)) return 1;
+        CxMemFile jpeg, thumb;
+        CxImage small;
+        if (!img.EncodeFormat(&jpeg, ImageFormat::Jpg)) return 1;
+        QByteArray bytes = jpeg.Bytes();
         if (exif) {
-            CxImage small;
-            CxMemFile thumb;
-            QFile file(path);
-            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg) ||
-                !file.open(QIODevice::ReadOnly))
-                return 1;
-            const QByteArray photo = WithExifThumbnail(file.readAll(), thumb.Bytes());
-            file.close();
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(photo) != photo.size()) return 1;
+            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg)) return 1;
+            bytes = WithExifThumbnail(bytes, thumb.Bytes());
         }
+        QFile file(QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) return 1;
     }
     return 0;
 }

@@ -51,7 +51,10 @@ bool CScannerDevice::Reopen() const {
         return false;
     }
     for (const auto& [option, value] : m_settings)
-        if (!m_host.Call(SetRequest(option, value), reply)) return false;
+        if (!m_host.Call(SetRequest(option, value), reply)) {
+            m_error = m_host.Error();
+            return false;
+        }
     return true;
 }
 
@@ -152,16 +155,25 @@ ScanStatus CScannerDevice::ToScanStatus(int32_t code, const std::string& error) 
     }
 }
 
-ScanStatus CScannerDevice::Start() {
-    if (m_name.isEmpty()) return ScanStatus::Error;
-    m_cancelled = false;
+ScanStatus CScannerDevice::ScanCall(const Writer& request, bool reopen, std::string* data) {
     std::vector<char> reply;
-    if (!Call(Writer().U8(scanwire::kStart), reply)) return m_cancelled ? ScanStatus::Cancelled : ScanStatus::Error;
+    if (!Call(request, reply, reopen)) return m_cancelled ? ScanStatus::Cancelled : ScanStatus::Error;
     Reader in(reply);
     const int32_t code = in.I32();
     const std::string error = in.Str();
-    const ScanStatus st = in.Ok() ? ToScanStatus(code, error) : ScanStatus::Error;
+    if (data) *data = in.Str();
+    if (!in.Ok()) {
+        m_error = QStringLiteral("The scanner support sent a message that cannot be read.");
+        return ScanStatus::Error;
+    }
+    const ScanStatus st = ToScanStatus(code, error);
     return m_cancelled ? ScanStatus::Cancelled : st;
+}
+
+ScanStatus CScannerDevice::Start() {
+    if (m_name.isEmpty()) return ScanStatus::Error;
+    m_cancelled = false;
+    return ScanCall(Writer().U8(scanwire::kStart), true, nullptr);
 }
 
 bool CScannerDevice::GetParameters(ScanParameters& params) {
@@ -185,19 +197,12 @@ bool CScannerDevice::GetParameters(ScanParameters& params) {
 ScanStatus CScannerDevice::Read(uint8_t* buffer, int max, int& length) {
     length = 0;
     if (m_name.isEmpty()) return ScanStatus::Error;
-    std::vector<char> reply;
-    if (!Call(Writer().U8(scanwire::kRead).I32(max), reply, false))
-        return m_cancelled ? ScanStatus::Cancelled : ScanStatus::Error;
-    Reader in(reply);
-    const int32_t code = in.I32();
-    const std::string error = in.Str();
-    const std::string data = in.Str();
-    if (!in.Ok() || data.size() > size_t(std::max(max, 0))) {
+    std::string data;
+    const ScanStatus st = ScanCall(Writer().U8(scanwire::kRead).I32(max), false, &data);
+    if (data.size() > size_t(std::max(max, 0))) {
         m_error = QStringLiteral("The scanner support sent a message that cannot be read.");
         return ScanStatus::Error;
     }
-    ScanStatus st = ToScanStatus(code, error);
-    if (m_cancelled) st = ScanStatus::Cancelled;
     if (st == ScanStatus::Good) {
         std::copy(data.begin(), data.end(), buffer);
         length = int(data.size());

@@ -92,6 +92,9 @@ private:
     bool Call(const scanwire::Writer& request, std::vector<char>& reply, bool reopen = true) const;
     bool Reopen() const;
     ScanStatus ToScanStatus(int32_t code, const std::string& error);
+    // Sends a start or read request: the status it answers (Cancelled after
+    // a cancel), with the bytes read in `data`.
+    ScanStatus ScanCall(const scanwire::Writer& request, bool reopen, std::string* data);
     using Setting = std::variant<QString, double>;
     // Sets an option and remembers it for a new host.
     bool Set(const QString& name, const Setting& value);

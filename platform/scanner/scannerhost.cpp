@@ -64,14 +64,11 @@ bool CScannerHost::Start() {
                       .arg(QLatin1String(kProgramName));
         return false;
     }
-    int request[2], cancel[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, request) != 0) {
-        m_error = QStringLiteral("The scanner support could not be started.");
-        return false;
-    }
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, cancel) != 0) {
-        ::close(request[0]);
-        ::close(request[1]);
+    int request[2] = {-1, -1}, cancel[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, request) != 0 ||
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, cancel) != 0) {
+        for (int fd : {request[0], request[1], cancel[0], cancel[1]})
+            if (fd >= 0) ::close(fd);
         m_error = QStringLiteral("The scanner support could not be started.");
         return false;
     }
@@ -152,7 +149,7 @@ bool CScannerHost::Exchange(const scanwire::Writer& request, std::vector<char>& 
     if (ok) return true;
     // The host is gone or was ended: learn why, and stop it for good.
     if (m_error.isEmpty()) m_error = QStringLiteral("The scanner driver stopped unexpectedly.");
-    Reap(std::chrono::milliseconds(g_graceMs.load()));
+    Stop();
     return false;
 }
 
@@ -215,10 +212,10 @@ void CScannerHost::CloseChannels() {
     m_requestFd = m_cancelFd = -1;
 }
 
-void CScannerHost::Reap(std::chrono::milliseconds wait) {
+void CScannerHost::Stop() {
     CloseChannels();
     if (m_pid <= 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_graceMs.load());
     int status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(m_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
@@ -231,5 +228,3 @@ void CScannerHost::Reap(std::chrono::milliseconds wait) {
         m_error = QStringLiteral("The scanner library could not be started.");
     m_pid = -1;
 }
-
-void CScannerHost::Stop() { Reap(std::chrono::milliseconds(g_graceMs.load())); }

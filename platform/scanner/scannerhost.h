@@ -61,8 +61,6 @@ private:
     // request is itself a cancel.
     bool Exchange(const scanwire::Writer& request, std::vector<char>& reply, bool cancelling);
     bool Receive(std::vector<char>& reply, int64_t callStart);
-    // Waits for the process to end, at most `wait`, and ends it after that.
-    void Reap(std::chrono::milliseconds wait);
     void CloseChannels();
 
     std::mutex m_mutex;  // m_cancelFd, m_inFlight and m_cancelPending between Cancel and the owner thread

@@ -305,7 +305,6 @@ int main() {
         switch (in.U8()) {
         case scanwire::kList: List(in, out); break;
         case scanwire::kOpen: Open(in, out); break;
-        case scanwire::kClose: CloseDevice(); break;
         case scanwire::kHasOption: {
             int i = 0;
             out.U8(Settable(Descriptor(in.Str(), i)));

@@ -29,6 +29,21 @@ protected:
             total += got;
         }
     }
+    // A slow scan (a long pause before each block) that has begun.
+    static void StartSlowScan(CScannerDevice& dev) {
+        ASSERT_TRUE(dev.Open("test:0"));
+        ASSERT_TRUE(dev.SetResolution(300));
+        ASSERT_TRUE(dev.SetNumber("read-delay", 1));
+        ASSERT_TRUE(dev.SetNumber("read-delay-duration", 200000));
+        ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    }
+    // The device, after a scan that ended early, scans a whole page again.
+    static void ExpectScansAgain(CScannerDevice& dev) {
+        ASSERT_TRUE(dev.SetNumber("read-delay", 0));
+        ASSERT_TRUE(dev.SetResolution(10));
+        ASSERT_EQ(dev.Start(), ScanStatus::Good);
+        EXPECT_GT(ReadFrame(dev), 0);
+    }
     CSaneTestConfig m_config;
 };
 
@@ -102,11 +117,7 @@ TEST_F(ScannerDeviceTest, FeederRunsEmptyAfterItsPages) {
 
 TEST_F(ScannerDeviceTest, CancelFromAnotherThreadEndsABlockedRead) {
     CScannerDevice dev;
-    ASSERT_TRUE(dev.Open("test:0"));
-    ASSERT_TRUE(dev.SetResolution(300));
-    ASSERT_TRUE(dev.SetNumber("read-delay", 1));
-    ASSERT_TRUE(dev.SetNumber("read-delay-duration", 200000));
-    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    ASSERT_NO_FATAL_FAILURE(StartSlowScan(dev));
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         dev.Cancel();
@@ -114,24 +125,12 @@ TEST_F(ScannerDeviceTest, CancelFromAnotherThreadEndsABlockedRead) {
     EXPECT_EQ(ReadFrame(dev), -1);  // ended by the cancel, not by the end of the page
     canceller.join();
     // The device is usable again.
-    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
-    ASSERT_TRUE(dev.SetResolution(10));
-    ASSERT_EQ(dev.Start(), ScanStatus::Good);
-    EXPECT_GT(ReadFrame(dev), 0);
-}
-
-// A slow scan (a long pause before each block) that has begun.
-static void StartSlowScan(CScannerDevice& dev) {
-    ASSERT_TRUE(dev.Open("test:0"));
-    ASSERT_TRUE(dev.SetResolution(300));
-    ASSERT_TRUE(dev.SetNumber("read-delay", 1));
-    ASSERT_TRUE(dev.SetNumber("read-delay-duration", 200000));
-    ASSERT_EQ(dev.Start(), ScanStatus::Good);
+    ExpectScansAgain(dev);
 }
 
 TEST_F(ScannerDeviceTest, ADriverThatDiesEndsTheScanAndTheNextScanStartsAfresh) {
     CScannerDevice dev;
-    StartSlowScan(dev);
+    ASSERT_NO_FATAL_FAILURE(StartSlowScan(dev));
     const pid_t host = dev.HostProcessId();
     ASSERT_GT(host, 0);
     std::thread crash([&] {
@@ -145,16 +144,13 @@ TEST_F(ScannerDeviceTest, ADriverThatDiesEndsTheScanAndTheNextScanStartsAfresh) 
     // A new host opens the scanner again with the settings made so far.
     EXPECT_DOUBLE_EQ(dev.GetNumber("resolution").value_or(0), 300.0);
     EXPECT_NE(dev.HostProcessId(), host);
-    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
-    ASSERT_TRUE(dev.SetResolution(10));
-    ASSERT_EQ(dev.Start(), ScanStatus::Good);
-    EXPECT_GT(ReadFrame(dev), 0);
+    ExpectScansAgain(dev);
 }
 
 TEST_F(ScannerDeviceTest, ADriverThatIgnoresACancelIsLetGoAfterTheGraceTime) {
     CScannerHost::SetGraceTime(std::chrono::milliseconds(300));
     CScannerDevice dev;
-    StartSlowScan(dev);
+    ASSERT_NO_FATAL_FAILURE(StartSlowScan(dev));
     const pid_t host = dev.HostProcessId();
     // A frozen host answers nothing, a cancel included.
     std::thread freeze([&] {
@@ -168,10 +164,7 @@ TEST_F(ScannerDeviceTest, ADriverThatIgnoresACancelIsLetGoAfterTheGraceTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
     EXPECT_EQ(dev.LastError(), "The scanner did not stop when asked to and was let go.");
     CScannerHost::SetGraceTime(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(dev.SetNumber("read-delay", 0));
-    ASSERT_TRUE(dev.SetResolution(10));
-    ASSERT_EQ(dev.Start(), ScanStatus::Good);
-    EXPECT_GT(ReadFrame(dev), 0);
+    ExpectScansAgain(dev);
 }
 
 TEST(ScannerHostTest, AMissingHostProgramIsReported) {
