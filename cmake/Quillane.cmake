@@ -7,10 +7,12 @@
 #     pkg-config modules to link. NO_UNITY keeps the library out of the unity
 #     build (see QL_UNITY).
 #
-#   ql_test(<name> [CORE] [GUI] [NO_UNITY] LIBS ... [SOURCES ...])
+#   ql_test(<name> [CORE] [GUI] [WIDGETS] [NO_UNITY] LIBS ... [SOURCES ...])
 #     A GoogleTest program from the *.cpp of the calling folder, registered
 #     with CTest as one test that runs its cases in a shuffled order (fixed
 #     seed, so a failure repeats). GUI tests run with QT_QPA_PLATFORM=offscreen.
+#     WIDGETS gives the program the main of tests/support/widgetsmain.cpp,
+#     which makes the QApplication that widgets need.
 #
 #   ql_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...] RUNS <n>)
 #     A fuzz target: its harness is compiled once into an object library that
@@ -90,7 +92,7 @@ function(_ql_libs_missing out)
 endfunction()
 
 function(ql_test name)
-  cmake_parse_arguments(A "CORE;GUI;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "CORE;GUI;WIDGETS;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
   # Test programs are named after their folder (tests/platform/image/codecs ->
   # test_platform_image_codecs, plus a suffix for a second program there), so
   # `ctest -R platform_image` finds every test of a library.
@@ -111,6 +113,11 @@ function(ql_test name)
     set(srcs ${A_SOURCES})
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(A_WIDGETS)
+    # Its main comes before the one of gtest_main, which is then not linked.
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/support/widgetsmain.cpp)
+    list(APPEND A_LIBS Qt6::Widgets)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
