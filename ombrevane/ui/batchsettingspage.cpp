@@ -418,18 +418,16 @@ void CBatchSettingsPage::OnDelete() {
 
 void CBatchSettingsPage::OnZoomIn() {
     const bool half = m_zoomIndex != std::floor(m_zoomIndex);
-    m_zoomIndex = std::min(float(kZoomStepCount - 1), m_zoomIndex + (half ? 0.5f : 1.0f));
-    m_refZoom = m_zoom;
-    m_zoom = float(kZoomSteps[std::clamp(int(m_zoomIndex), 0, kZoomStepCount - 1)]) * 0.01f;
-    UpdateCanvasLayout();
-    m_refOffX = m_offX;
-    m_refOffY = m_offY;
-    InvalidateCanvas();
+    ZoomToStep(std::min(float(kZoomStepCount - 1), m_zoomIndex + (half ? 0.5f : 1.0f)));
 }
 
 void CBatchSettingsPage::OnZoomOut() {
     const bool half = m_zoomIndex != std::floor(m_zoomIndex);
-    m_zoomIndex = std::max(0.0f, m_zoomIndex - (half ? 0.5f : 1.0f));
+    ZoomToStep(std::max(0.0f, m_zoomIndex - (half ? 0.5f : 1.0f)));
+}
+
+void CBatchSettingsPage::ZoomToStep(float index) {
+    m_zoomIndex = index;
     m_refZoom = m_zoom;
     m_zoom = float(kZoomSteps[std::clamp(int(m_zoomIndex), 0, kZoomStepCount - 1)]) * 0.01f;
     UpdateCanvasLayout();

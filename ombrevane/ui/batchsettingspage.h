@@ -107,6 +107,9 @@ public:
     void OnDelete();
     void OnZoomIn();
     void OnZoomOut();
+    // Zooms to the step at `index`; fitting leaves an index between two
+    // steps (x.5), whose zoom is the step below it.
+    void ZoomToStep(float index);
     void OnFitWindow();
     void OnActualSize();
     void OnRotate(int turn);  // 0 none, 1 counterclockwise, 2 clockwise, 3 half
