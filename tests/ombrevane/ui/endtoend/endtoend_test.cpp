@@ -14,6 +14,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/widgetinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,15 +87,6 @@ protected:
 
 QString s_exportFolder;
 QString ExportFolder(QWidget*, const QString&, const QString&) { return s_exportFolder; }
-
-void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
 
 // Pixels of `area` (clipped to the picture) that differ from the grey
 // ground by more than `threshold` (channel sum), and their extent.

@@ -9,6 +9,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/widgetinput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,17 +65,6 @@ void SelectFormat(CExportOptionDlg& d, int index) {
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(list->currentIndex(), index);
-}
-
-// Clicks a check box or radio button on its mark, as a user does (a wide
-// box takes no clicks beyond its text).
-void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
 }
 
 }  // namespace

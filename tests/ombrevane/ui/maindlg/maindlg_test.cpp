@@ -8,10 +8,10 @@
 #include "ombrevane/ui/volumewatcher.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/urlcatcher.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -369,29 +369,13 @@ TEST(MainDialog, EscapeAndQuitEndTheDialog) {
     }
 }
 
-namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
-}  // namespace
-
 TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
     ShownDialog s;
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    UrlCatcher catcher({"file"});
     QTest::mouseClick(s.dlg.HelpButton(), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
 }
-
-#include "maindlg_test.moc"

@@ -19,6 +19,7 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/widgetinput.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,6 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
         ASSERT_EQ(Tab(), index);
     }
-    // Clicks a radio button on its mark.
-    static void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     int CheckedRadio() {
         for (int i = 0; i < 4; ++i)
             if (Batch().RotateRadio(i)->isChecked()) return i;

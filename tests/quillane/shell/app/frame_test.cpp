@@ -13,6 +13,7 @@
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/urlcatcher.h"
 
 #include "platform/profile/profile.h"
 
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -251,19 +251,9 @@ TEST_F(FrameTest, ListContainerKeepsTheFolderWithASeparator) {
 
 namespace {
 
-// Receives what the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
 TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
     ASSERT_TRUE(m_frame->Create());
-    UrlCatcher catcher;
-    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    UrlCatcher catcher({"https", "http", "file"});
 
     // The stored address, handed over as it is; anything but a web address
     // is refused with a message.
@@ -307,10 +297,6 @@ TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
     m_boxes.Clear();
     m_frame->Action(cmd::kHelp)->trigger();
     EXPECT_EQ(m_boxes.Count(), 1);
-
-    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
 }
 
 }  // namespace
-
-#include "frame_test.moc"
