@@ -7,6 +7,7 @@
 #include "common/widgets/wizpropertysheet.h"
 
 #include "tests/support/files.h"
+#include "tests/support/widgetinput.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,7 @@ TEST(WizardSheet, FirstPageChoosesCameraOrScanner) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     EXPECT_EQ(page->AcquireFrom(), CWizAcquireDlg::kCamera);
     // On the button's indicator: the radio is as wide as the page.
-    QTest::mouseClick(page->ScannerRadio(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(8, page->ScannerRadio()->height() / 2));
+    Tick(page->ScannerRadio());
     EXPECT_EQ(page->AcquireFrom(), CWizAcquireDlg::kScanner);
     EXPECT_EQ(page->ScannerRadio()->text(), "Acquire from Scanner/Twain");
     EXPECT_EQ(page->title(), "Acquire Images");

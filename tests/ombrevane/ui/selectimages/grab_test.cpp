@@ -8,6 +8,7 @@
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
+#include "tests/support/widgetinput.h"
 
 #include <QRadioButton>
 
@@ -41,8 +42,7 @@ TEST_F(PageTest, GrabsForTheEye) {
     QApplication::processEvents();
     sheet.grab().save(out + "/wizard1.png");
     sheet.next();
-    QTest::mouseClick(camera->RemovableRadio(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(8, camera->RemovableRadio()->height() / 2));
+    Tick(camera->RemovableRadio());
     QApplication::processEvents();
     sheet.grab().save(out + "/wizard2.png");
 
