@@ -1,5 +1,6 @@
 #include "quillane/document/quillanedoc.h"
 
+#include "quillane/document/commandids.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawobj.h"
@@ -120,6 +121,63 @@ void CQuillaneDoc::RecalcView(bool flush) {
     if (m_pView) m_pView->RecalcPageLayout(flush);
 }
 
+namespace {
+
+// Pages per row of each view mode.
+constexpr int kPagesPerRow[] = {1, 1, 1, 2, 3, 4};
+constexpr int kViewModes = 6;
+
+}  // namespace
+
+bool CQuillaneDoc::OnCmdMsg(int id) {
+    switch (id) {
+    case cmd::kFitWidth: SetViewMode(0); return true;
+    case cmd::kFitPage: SetViewMode(1); return true;
+    case cmd::kActualWidth: SetViewMode(2); return true;
+    case cmd::kTwoPages: SetViewMode(3); return true;
+    case cmd::kThreePages: SetViewMode(4); return true;
+    case cmd::kFourPages: SetViewMode(5); return true;
+    case cmd::kPageViews: NextViewMode(); return true;
+    case cmd::kUndo:
+        if (CanUndo()) g_pUndoManager->Undo(this, 1);
+        return true;
+    case cmd::kRedo:
+        if (CanRedo()) g_pUndoManager->Redo(this, 1);
+        return true;
+    default: return false;
+    }
+}
+
+void CQuillaneDoc::SetViewMode(int mode) {
+    if (mode < 0 || mode >= kViewModes) return;
+    {
+        RenderPause pause(GetPageWindow());
+        m_nPagesPerRow = kPagesPerRow[mode];
+        SetZoomMode(mode);
+        if (mode == 2) m_fHOffset = 0;
+    }
+    RecalcView(true);
+}
+
+void CQuillaneDoc::NextViewMode() {
+    const int current = GetZoomMode();
+    const int next = current >= 0 && current < kViewModes - 1 ? current + 1 : 0;
+    if (current == 4) m_fHOffset = 0;
+    m_nPagesPerRow = kPagesPerRow[next];
+    SetZoomMode(next);
+    RecalcView(true);
+}
+
+// Undo and redo work on the document the page layout window holds, which is
+// this one whenever there is a window.
+bool CQuillaneDoc::CanUndo() const {
+    return g_pUndoManager && g_pUndoManager->CanUndo(const_cast<CQuillaneDoc*>(this), 1);
+}
+
+bool CQuillaneDoc::CanRedo() const {
+    return g_pUndoManager && g_pUndoManager->CanRedo(const_cast<CQuillaneDoc*>(this), 1);
+}
+
 void CQuillaneDoc::ShowPageOptions() {
     if (m_pView) m_pView->ShowPageOptions(*this);
 }
@@ -190,6 +248,8 @@ bool CQuillaneDoc::OnNewDocument() {
     }
     m_bNewLayout = 1;
     SetModifiedFlag(false);
+    // The view shows the new document laid out afresh (one page per row).
+    RecalcView(true);
     return ok;
 }
 
@@ -378,8 +438,8 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     const QString name = service.DefaultPrinterName();
     const std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
     if (!caps) {
-        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please go to Start "
-                                     "Menu/Control Panel/Printers and double click on Add Printer."),
+        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please open the "
+                                     "printer settings of your desktop and add a printer there."),
                       MB_ICONEXCLAMATION);
         return 0;
     }

@@ -85,6 +85,16 @@ public:
     int GetZoomMode() const;
     void SetZoomMode(int mode);
     void RecalcView(bool flush);
+    // The document's commands (the view modes, the page-view cycle, undo
+    // and redo); false for a command that is not the document's.
+    bool OnCmdMsg(int id);
+    // View mode 0 Fit Width .. 5 Four Pages: rendering paused around the
+    // change of pages per row and zoom mode, then the view laid out afresh.
+    void SetViewMode(int mode);
+    // The next view mode in the cycle Fit Width .. Four Pages.
+    void NextViewMode();
+    bool CanUndo() const;
+    bool CanRedo() const;
     void ShowPageOptions();
     void ShowHeaderFooter(int header);
     void OnPrintLayout();
