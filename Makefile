@@ -73,7 +73,7 @@ san-build: $(SAN_BUILD)/build.ninja
 test-asan: san-build
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
-# Every fuzz target with -seed=1 for the number of runs tests/fuzz/CMakeLists.txt
+# Every fuzz target replays its corpus, then -seed=1 for the new inputs tests/fuzz/CMakeLists.txt
 # gives it: the same answer for the same commit.
 test-fuzz-fixed: san-build
 	./scripts/run-fuzzers.sh fixed $(SAN_BUILD) $(JOBS)

@@ -14,16 +14,21 @@
 #     WIDGETS gives the program the main of tests/support/widgetsmain.cpp,
 #     which makes the QApplication that widgets need.
 #
-#   ql_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...] RUNS <n>)
+#   ql_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...] [NEW_INPUTS <n>])
 #     A fuzz target: its harness is compiled once into an object library that
 #     the corpus replay test links in every build; in the QL_FUZZ build it is
-#     also a libFuzzer program. RUNS is the number of inputs `make test` tries
-#     with a fixed seed.
+#     also a libFuzzer program. `make test` replays its whole corpus and then
+#     tries NEW_INPUTS new inputs with a fixed seed (default
+#     QL_FUZZ_NEW_INPUTS); long runs are `make test-fuzz`.
 #
 #   ql_finalize()   once, after every folder: precompiled headers and the
 #                   link graph the layering test reads.
 
 set(QL_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+# New inputs per fuzz target in the fixed-seed run of `make test`: enough to
+# catch a reader that breaks on the first mutations of its corpus, small
+# enough that the whole run costs a few CPU-minutes.
+set(QL_FUZZ_NEW_INPUTS 3000 CACHE STRING "New inputs per fuzz target in the fixed-seed run")
 # Seed of the shuffled test order: fixed so that one commit gives one answer;
 # change it (or run a test program with --gtest_shuffle alone) to try others.
 set(QL_TEST_SHUFFLE_SEED 1729 CACHE STRING "Random seed of the shuffled GoogleTest order")
@@ -144,9 +149,9 @@ function(ql_test name)
 endfunction()
 
 function(ql_fuzzer name)
-  cmake_parse_arguments(A "" "RUNS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
-  if(NOT A_RUNS)
-    message(FATAL_ERROR "ql_fuzzer(${name}): RUNS is required")
+  cmake_parse_arguments(A "" "NEW_INPUTS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT A_NEW_INPUTS)
+    set(A_NEW_INPUTS ${QL_FUZZ_NEW_INPUTS})
   endif()
   _ql_libs_missing(missing ${A_LIBS})
   if(missing)
@@ -167,7 +172,7 @@ function(ql_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_options(${name} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
     set_property(GLOBAL APPEND PROPERTY QL_ALL_FUZZERS ${name})
-    set_property(GLOBAL APPEND PROPERTY QL_FUZZ_MANIFEST "${name}\t${A_RUNS}\t$<TARGET_FILE:${name}>")
+    set_property(GLOBAL APPEND PROPERTY QL_FUZZ_MANIFEST "${name}\t${A_NEW_INPUTS}\t$<TARGET_FILE:${name}>")
   endif()
 endfunction()
 

@@ -22,6 +22,11 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # end-to-end scenarios (tests/e2e): a private X display with a window
+  # manager, the desktop accessibility bus and its Python binding, input and
+  # screenshots
+  xvfb openbox xdotool imagemagick x11-utils dbus at-spi2-core
+  python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -3,10 +3,11 @@
 # of each come from tests/fuzz/CMakeLists.txt, through BUILD/fuzzers.tsv).
 #
 #   run-fuzzers.sh fixed BUILD [JOBS]
-#       What `make test` runs: every target with -seed=1 for its fixed
-#       number of inputs, starting from its corpus tests/fuzz/corpus/<name>/
-#       only, so one commit always gives the same answer. JOBS targets run
-#       side by side (default: the number of cores).
+#       What `make test` runs: every target replays its whole corpus
+#       tests/fuzz/corpus/<name>/ and then tries the number of new inputs
+#       tests/fuzz/CMakeLists.txt gives it, with -seed=1, so one commit
+#       always gives the same answer. JOBS targets run side by side
+#       (default: the number of cores).
 #   run-fuzzers.sh time BUILD SECONDS [JOBS]
 #       Longer runs with a random seed for SECONDS each; what they find is
 #       kept in BUILD/fuzz-corpus/<name>/ between runs.
@@ -58,7 +59,7 @@ mkdir -p "$artifacts" "$logs"
 
 # run_one NAME RUNS BINARY: one target; its log goes to $logs/NAME.log.
 run_one() {
-  local name=$1 runs=$2 bin=$3
+  local name=$1 new_inputs=$2 bin=$3
   local seeds="$root/tests/fuzz/corpus/$name"
   local log="$logs/$name.log"
   mkdir -p "$seeds"
@@ -71,6 +72,8 @@ run_one() {
       rm -rf "$work" && mkdir -p "$work/out" "$work/artifacts"
       ln -s "$seeds" "$work/seeds"
       ln -s "$(realpath "$bin")" "$work/fuzzer"
+      # libFuzzer counts the corpus replay among its runs.
+      local runs=$(( $(find "$seeds" -type f | wc -l) + new_inputs ))
       local status=0
       (cd "$work" && "${fixed_env[@]}" ./fuzzer -seed=1 -runs="$runs" -reload=0 "${limits[@]}" \
          -print_final_stats=1 -artifact_prefix=artifacts/ out seeds) >"$log" 2>&1 || status=$?
@@ -116,7 +119,7 @@ wait_one() {
   [ "$status" -eq 0 ] || failed=1
 }
 
-while IFS=$'\t' read -r name runs bin; do
+while IFS=$'\t' read -r name new_inputs bin; do
   [ -n "$name" ] || continue
   if [ ! -x "$bin" ]; then
     echo "run-fuzzers.sh: $bin is not built" >&2
@@ -124,10 +127,10 @@ while IFS=$'\t' read -r name runs bin; do
     continue
   fi
   if [ "$mode" = merge ]; then
-    run_one "$name" "$runs" "$bin" || failed=1
+    run_one "$name" "$new_inputs" "$bin" || failed=1
     continue
   fi
-  run_one "$name" "$runs" "$bin" &
+  run_one "$name" "$new_inputs" "$bin" &
   running[$!]=$name
   while [ ${#running[@]} -ge "$jobs" ]; do wait_one; done
 done <"$manifest"
