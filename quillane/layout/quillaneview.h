@@ -5,6 +5,7 @@
 // the scroll ranges and writes the scroll offsets the page layout window
 // draws with, and keeps the rulers in step with the current page.
 
+#include "quillane/document/docgeometry.h"
 #include "quillane/document/documentview.h"
 
 #include "platform/geometry/geometry.h"

@@ -208,13 +208,13 @@ QString CommandShortcut(int id) {
 }
 
 QList<int> BarButtons(CmdBar bar) {
-    QList<int> slots;
+    QList<int> buttons;
     for (const CommandInfo& c : kCommands) {
         if (c.bar != bar || c.barSlot <= 0) continue;
-        if (slots.size() < c.barSlot) slots.resize(c.barSlot, 0);
-        slots[c.barSlot - 1] = c.id;
+        if (buttons.size() < c.barSlot) buttons.resize(c.barSlot, 0);
+        buttons[c.barSlot - 1] = c.id;
     }
-    return slots;
+    return buttons;
 }
 
 QList<int> MenuIconCommands() {

@@ -11,6 +11,7 @@
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
 
+#include "common/widgets/hyperlinkstatic.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -361,13 +361,12 @@ void CMainFrame::OnCommand(int id) {
     }
     CQuillaneView* view = PageView();
     CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
-    if (wnd && wnd->OnCmdMsg(id)) {
-    } else if (view && view->OnCmdMsg(id)) {
-    } else if (m_doc.OnCmdMsg(id)) {
-    } else if (const auto frame = m_frameHandlers.constFind(id); frame != m_frameHandlers.cend()) {
-        (*frame)();
-    } else if (const auto app = m_appHandlers.constFind(id); app != m_appHandlers.cend()) {
-        (*app)();
+    const bool handled = (wnd && wnd->OnCmdMsg(id)) || (view && view->OnCmdMsg(id)) || m_doc.OnCmdMsg(id);
+    if (!handled) {
+        if (const auto frame = m_frameHandlers.constFind(id); frame != m_frameHandlers.cend())
+            (*frame)();
+        else if (const auto app = m_appHandlers.constFind(id); app != m_appHandlers.cend())
+            (*app)();
     }
     UpdateTitle();
     UpdateCommandUI();
@@ -551,7 +550,7 @@ void CMainFrame::OnHelp() {
     // Help pages are HTML beside the program; the desktop's browser shows
     // them.
     const QString index = ProgramFile(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(index) || !QDesktopServices::openUrl(QUrl::fromLocalFile(index)))
+    if (!QFileInfo::exists(index) || CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
         AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -561,7 +560,7 @@ void CMainFrame::OnHomePage() {
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses: the setting is text a user may have edited.
     if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
-        !QDesktopServices::openUrl(url))
+        CHyperlinkStatic::OpenAddress(url.toString()) != CHyperlinkStatic::kOpened)
         AfxMessageBox(tr("Cannot open the home page [%1].").arg(address), MB_OK | MB_ICONEXCLAMATION);
 }
 

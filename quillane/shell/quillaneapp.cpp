@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 namespace quillane {
@@ -42,7 +43,7 @@ const QString kRecentSection = QStringLiteral("Recent File List");
 // Installs `impl` through `install` unless another one is installed already
 // (a test's fake stays); true when it did.
 template <class I>
-bool InstallUnlessSet(I* (*install)(I*), I* impl) {
+bool InstallUnlessSet(I* (*install)(I*), std::type_identity_t<I>* impl) {
     I* current = install(nullptr);
     install(current ? current : impl);
     return current == nullptr;
