@@ -6,6 +6,7 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
@@ -24,12 +25,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
@@ -350,7 +354,7 @@ TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(typed);
-        files->accept();
+        QTest::keyClick(name, Qt::Key_Return);
     });
     Action(cmd::kSaveAs)->trigger();
     EXPECT_EQ(Doc().GetPathName(), typed + ".qlx");
