@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-std::optional<CTextFont::Choice> CQtFontChooser::ChooseFont(const LOGFONTA& start, COLORREF colour, unsigned,
-                                                            QPainter*, QWidget* parent) {
+std::optional<CTextFont::Choice> CQtFontChooser::ChooseFont(const LOGFONTA& start, COLORREF colour, unsigned, QPainter*,
+                                                            QWidget* parent) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, CTextFont::MakeFont(start), parent);
     if (!ok) return std::nullopt;

@@ -18,8 +18,8 @@
 #include "platform/richtext/rtftext.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -589,10 +589,9 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
             // The picture's own size, not that of its rendering for the screen.
             if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid()) {
                 const bool full = img->GetOrignWidth() && img->GetOrignHeight();
-                s.size = ImageSizeText(full ? img->GetOrignWidth() : img->GetWidth(),
-                                       full ? img->GetOrignHeight() : img->GetHeight(),
-                                       int(full && img->GetOrignBpp() ? img->GetOrignBpp() : img->GetBpp()),
-                                       img->GetXDPI());
+                s.size = ImageSizeText(
+                    full ? img->GetOrignWidth() : img->GetWidth(), full ? img->GetOrignHeight() : img->GetHeight(),
+                    int(full && img->GetOrignBpp() ? img->GetOrignBpp() : img->GetBpp()), img->GetXDPI());
             }
         }
     } else {

@@ -62,8 +62,8 @@ struct ZoomCommand {
     int id;
     int mode;
 };
-constexpr ZoomCommand kZoomCommands[] = {{cmd::kFitWidth, 0},  {cmd::kFitPage, 1},    {cmd::kActualWidth, 2},
-                                         {cmd::kTwoPages, 3},  {cmd::kThreePages, 4}, {cmd::kFourPages, 5}};
+constexpr ZoomCommand kZoomCommands[] = {{cmd::kFitWidth, 0}, {cmd::kFitPage, 1},    {cmd::kActualWidth, 2},
+                                         {cmd::kTwoPages, 3}, {cmd::kThreePages, 4}, {cmd::kFourPages, 5}};
 
 // Resources beside the program, or in the data folder of an installed one.
 QString ProgramFile(const QString& name) {

@@ -26,9 +26,8 @@ int CStartupMessages::Show(const QString& text, unsigned type, const QString& ca
     // The message goes to what was installed before, on screen over the
     // main window.
     InstallMessageBoxes(m_pPrevious);
-    const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes())
-                           ? ShowQtMessageBox(text, type, caption, m_owner)
-                           : MessageBoxes().Show(text, type, caption);
+    const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes()) ? ShowQtMessageBox(text, type, caption, m_owner)
+                                                                       : MessageBoxes().Show(text, type, caption);
     InstallMessageBoxes(this);
     return answer;
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 const QColor kInk(40, 48, 64);
 const QColor kPaper(255, 255, 255);
 const QColor kBlue(52, 110, 200);

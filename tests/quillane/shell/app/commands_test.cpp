@@ -150,8 +150,8 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
     EXPECT_TRUE(m_frame->DropDownMenu(cmd::kChangeLayout)->actions().contains(Action(cmd::kBySize4x6)));
     EXPECT_TRUE(m_frame->DropDownMenu(cmd::kPageSetup)->actions().contains(Action(cmd::kPaperA4)));
     // Names for screen readers on every button.
-    for (QToolBar* bar : {static_cast<QToolBar*>(m_frame->GetStandardBar()),
-                          static_cast<QToolBar*>(m_frame->GetExtendBar())})
+    for (QToolBar* bar :
+         {static_cast<QToolBar*>(m_frame->GetStandardBar()), static_cast<QToolBar*>(m_frame->GetExtendBar())})
         for (QAction* a : bar->actions())
             if (!a->isSeparator()) {
                 EXPECT_FALSE(bar->widgetForAction(a)->accessibleName().isEmpty()) << a->data().toInt();
@@ -168,8 +168,8 @@ TEST_F(CommandsTest, ViewModesFromTheMenuAndTheDropDownSetTheDocumentAndTheirChe
         EXPECT_EQ(m_view->GetZoomMode(), mode);
         EXPECT_EQ(Doc().m_nPagesPerRow, perRow);
         emit view->aboutToShow();
-        for (int other : {cmd::kFitWidth, cmd::kFitPage, cmd::kActualWidth, cmd::kTwoPages, cmd::kThreePages,
-                          cmd::kFourPages})
+        for (int other :
+             {cmd::kFitWidth, cmd::kFitPage, cmd::kActualWidth, cmd::kTwoPages, cmd::kThreePages, cmd::kFourPages})
             EXPECT_EQ(Checked(other), other == id) << id << " " << other;
     }
     // Two pages across: the zoom puts two page widths and three gaps into
@@ -263,8 +263,7 @@ TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndThePictureCommands
     wnd->Select(picture, false);
     for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (int id : {cmd::kCropToFit, cmd::kAddFrame, cmd::kAlignLeft, cmd::kUndo})
-        EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {cmd::kCropToFit, cmd::kAddFrame, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
     // Without page layouts there is nothing to save; the states follow at
     // the next change of the selection.
     auto layouts = std::move(Doc().PageLayouts());
