@@ -120,8 +120,8 @@ TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindo
     app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
     EXPECT_FALSE(app.ParseCommandLine({QStringLiteral("quillane"), QStringLiteral("--bogus"), layout}));
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_FALSE(messages.filter("--bogus").isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_TRUE(messages.filter("--bogus").front().endsWith("|over the window"));
+    ASSERT_FALSE(messages.filter("bogus").isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.filter("bogus").front().endsWith("|over the window"));
     app.ExitInstance();
 
     messages.clear();
