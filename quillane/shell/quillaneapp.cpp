@@ -179,7 +179,8 @@ bool CQuillaneApp::InitInstance() {
     if (m_bQuitAfterPaint) qApp->installEventFilter(this);
     // The restored size fills most of the screen, so that a desktop without
     // a window manager to maximise it still shows a usable window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // A message of start-up may have shown it already, maximised.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !m_pMainFrame->isVisible()) {
         const QRect area = screen->availableGeometry();
         const QSize size = area.size() * 9 / 10;
         m_pMainFrame->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));

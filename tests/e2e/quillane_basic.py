@@ -13,25 +13,30 @@ shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
 
 
-def answer_messages():
-    """Start-up may say something first (no printer here, a tip): read it and answer with its first button."""
-    for _ in range(3):
+def answer_messages(rounds=4):
+    """Start-up may say something first (a printer it cannot find here, a tip): each message must be up
+    where it can be read; it is read, kept in a screenshot and answered with its first button."""
+    for n in range(rounds):
         time.sleep(1.0)
         for w in a11y.windows(app):
-            if 'quillane' in (w.name or '').lower() and ' - ' in (w.name or ''):
+            title = w.name or ''
+            if ' - Quillane' in title:
                 continue
+            texts = [l.name for l in a11y.find_all(w, 'label') if l.name]
+            print('message:', title, texts)
+            a11y.shot(os.path.join(shots, f'quillane_basic_0_message_{n}.png'))
             buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
             names = [b.name for b in buttons]
-            for wanted in ('OK', 'Close', 'Yes'):
+            for wanted in ('OK', 'Close', 'No'):
                 if wanted in names:
                     a11y.press(buttons[names.index(wanted)])
                     break
 
 
-main = a11y.window(app, 'sample-2.10.qlx - Quillane', timeout=30)
-a11y.shot(os.path.join(shots, 'quillane_basic_1_started.png'))
+a11y.window(app, ' - Quillane', timeout=30)
 answer_messages()
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
+a11y.shot(os.path.join(shots, 'quillane_basic_1_started.png'))
 
 # A zoom mode from the View menu, and its check mark.
 a11y.menu(main, 'View', 'Two Pages')

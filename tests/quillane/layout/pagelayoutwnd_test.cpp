@@ -160,6 +160,13 @@ TEST_F(PageWndTest, StatusTexts) {
     s = Wnd().ComputeStatusTexts();
     EXPECT_EQ(s.position, QStringLiteral("(20.3,30.5 mm) (169.4,106.7 mm)"));
     EXPECT_EQ(s.size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
+    // Rendered for the screen at 334 x 250 the picture is still its own size.
+    {
+        CRenderLock lock(g_renderMutex);
+        ASSERT_TRUE(picture->m_pImage->Resample(334, 250));
+        ASSERT_EQ(picture->m_pImage->GetWidth(), 334u);
+    }
+    EXPECT_EQ(Wnd().ComputeStatusTexts().size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
     Wnd().ClearSelection();
 }
 
