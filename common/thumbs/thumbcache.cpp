@@ -74,7 +74,9 @@ ThumbCacheRead ReadThumbCache(const QString& folder) {
         r.error = file.errorString();
         return r;
     }
-    return ParseThumbCache(bytes, &folder);
+    ThumbCacheRead r = ParseThumbCache(bytes, &folder);
+    r.stamp = ReadFileStamp(file.fileName());
+    return r;
 }
 
 QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumbObj*>& objects) {

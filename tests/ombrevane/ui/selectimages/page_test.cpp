@@ -75,6 +75,32 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     EXPECT_EQ(page->SelectionText(), "Selected:[0] Images");
 }
 
+TEST_F(PageTest, AnotherPictureLeavingKeepsTheSelectionOnItsPicture) {
+    ShowPhotos({"a.png", "b.png", "c.png"});
+    ClickThumb("b.png");
+    // a goes from the folder; F5 finds it gone and the list drops it.
+    ASSERT_TRUE(QFile::remove(m_photos.filePath("a.png")));
+    auto* list = page->ThumbList();
+    QTest::keyClick(list, Qt::Key_F5);
+    WaitLoaded(2);
+    ASSERT_EQ(list->GetSelectedItems().size(), 1u);
+    EXPECT_EQ(list->GetItem(list->GetSelectedItems()[0])->GetFileName(), "b.png");
+    EXPECT_EQ(list->GetItem(list->GetFocusedItem())->GetFileName(), "b.png");
+    ClickButton("Add");
+    ASSERT_EQ(page->RowCount(), 1);
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "b.png");
+
+    // New and changed pictures take their places in the sorted list.
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("a2.png"), 40, 20));
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("b.png"), 30, 20));
+    QTest::keyClick(list, Qt::Key_F5);
+    WaitLoaded(3);
+    QStringList names;
+    for (int i = 0; i < list->GetItemCount(); ++i) names << list->GetItem(i)->GetFileName();
+    EXPECT_EQ(names.join(','), "a2.png,b.png,c.png");
+    EXPECT_EQ(list->GetItem(list->GetSelectedItems()[0])->GetFileName(), "b.png");
+}
+
 TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
     ShowPhotos({"a.png", "b.png"});
     QStringList shown;
