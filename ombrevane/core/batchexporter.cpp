@@ -4,6 +4,7 @@
 #include "common/progresssink.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <condition_variable>
@@ -465,14 +465,13 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                 answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"),
                                        MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
-                QSaveFile file(outPath);
-                if (file.open(QIODevice::WriteOnly) && file.write(prepared.bytes) == prepared.bytes.size() &&
-                    file.commit()) {
+                QString error;
+                if (CSafeFile::WriteFile(outPath, prepared.bytes, &error)) {
                     ++res.written;
                     res.writtenPaths << outPath;
                     if (fmt.jpegFallback) res.savedAsJpeg << row.name;
                 } else {
-                    res.failed << QStringLiteral("%1: %2").arg(name, file.errorString());
+                    res.failed << QStringLiteral("%1: %2").arg(name, error);
                 }
             } else if (answer == IDCANCEL) {
                 res.stop = Stop::OverwriteCancel;

@@ -9,6 +9,7 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -482,27 +482,26 @@ bool CSelectImagesPage::ForEachFile(const QString& folder, int depth,
 }
 
 bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
-    // Written beside the target and put in its place when complete, so an
-    // existing picture survives a copy that fails.
+    // Written beside the target and put in its place only when every byte
+    // is on the disk, so an existing picture survives a copy that fails.
     QFile in(source);
-    QSaveFile out(target);
+    CSafeFile out(target);
     QString error;
     if (!in.open(QIODevice::ReadOnly)) {
         error = in.errorString();
     } else if (!overwrite && QFileInfo::exists(target)) {
         error = tr("The file exists.");
-    } else if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    } else if (!out.Open()) {
+        error = out.ErrorText();
     } else {
         char buffer[1 << 16];
         qint64 n;
         while ((n = in.read(buffer, sizeof buffer)) > 0)
             if (out.write(buffer, n) != n) break;
-        if (n < 0) {
+        if (n < 0)
             error = in.errorString();
-            out.cancelWriting();
-        }
-        if (!out.commit() && error.isEmpty()) error = out.errorString();
+        else if (!out.Commit())
+            error = out.ErrorText();
     }
     if (error.isEmpty()) return true;
     AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
@@ -595,8 +594,12 @@ bool CSelectImagesPage::SaveScan(const CxImage& image) {
     const QString path = QDir(folder).filePath(name);
     CxImage copy(image);
     if (!copy.SaveFormat(path, kScanFormats[format])) {
-        AfxMessageBox(tr("Could't save image file!"), MB_OK);
-        return true;
+        // A full disk: the scan is kept for the next try, and the user is
+        // told why.
+        AfxMessageBox(tr("Could't save image file!") + QStringLiteral("\r\n") + copy.GetLastError() +
+                          QStringLiteral("\r\n") + tr("The scanned picture is kept and saved with the next one."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     m_savedScans << path;
     return true;

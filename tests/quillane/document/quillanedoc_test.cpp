@@ -8,11 +8,13 @@
 
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -381,6 +383,41 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag) {
     EXPECT_TRUE(doc.DoSave(path));
     EXPECT_NE(ReadAll(path), QByteArray("OLD CONTENTS"));
     EXPECT_FALSE(doc.IsModified());
+}
+
+// A disk that fills up while a layout is written, whether the whole file
+// is still in the archive's buffer (a small layout) or not: the save fails
+// with the system's reason, the file saved before is byte for byte as it
+// was, and the layout stays modified.
+TEST_F(DocTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheSavedFile) {
+    for (int rects : {20, 1000}) {
+        SCOPED_TRACE(rects);
+        const QString path = Path(QStringLiteral("full%1.qlx").arg(rects));
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 10, 10)));
+        ASSERT_TRUE(doc.DoSave(path));
+        const QByteArray saved = ReadAll(path);
+        ASSERT_FALSE(saved.isEmpty());
+        for (int i = 0; i < rects; ++i) doc.AddObject(std::make_unique<CDrawRect>(CRect(i, i, i + 20, i + 20)));
+        doc.SetModifiedFlag();
+        m_boxes.Clear();
+        {
+            ScopedFileSizeLimit limit(rlim_t(saved.size()));
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(doc.DoSave(path));
+        }
+        EXPECT_EQ(ReadAll(path), saved);
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().text.contains(path));
+        EXPECT_TRUE(m_boxes.Last().text.endsWith(FileTooLargeText())) << m_boxes.Last().text.toStdString();
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(name), QStringList{name});
+        // With room again the same save goes through.
+        ASSERT_TRUE(doc.DoSave(path));
+        EXPECT_GT(ReadAll(path).size(), saved.size());
+    }
 }
 
 TEST_F(DocTest, SaveAsProposesUntitledForUnsafeTitlesAndTakesTheChosenPath) {

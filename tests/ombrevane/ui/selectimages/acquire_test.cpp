@@ -3,6 +3,7 @@
 // under numbered names.
 
 #include "fixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QFileInfo>
 
@@ -84,6 +85,40 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
         for (const QString& name : TargetFiles()) renewed += ReadAll(m_target.filePath(name)) != "old";
         EXPECT_EQ(renewed, c.copied);
     }
+}
+
+// A disk that fills up: the copy over an older one stops with the
+// system's reason and the older copy stays whole; a scan that cannot be
+// written is named so and kept, and saved with the next one.
+TEST_F(AcquireTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy) {
+    for (const char* name : {"DCIM/100CAM/IMG_0001.JPG", "DCIM/100CAM/IMG_0002.jpg", "DCIM/IMG_0003.png"})
+        ASSERT_TRUE(WriteAll(m_card.filePath(name), QByteArray(3000, 'p')));
+    const QStringList names = {"IMG_0001.JPG", "IMG_0002.jpg", "IMG_0003.png"};
+    for (const QString& name : names) ASSERT_TRUE(WriteAll(m_target.filePath(name), "old"));
+    CxImage img = Make24(40, 30, [](int x, int y) { return RGB(x * 6, y * 8, 30); });
+    page->SetAcquireSettings(m_target.path(), "Scan", 1);  // BMP, 3654 bytes
+    {
+        ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        m_boxes.Answer(IDYES);
+        page->RunAcquire(CardChoice());
+        page->OnImageAcquired(img, {});
+    }
+    const auto messages = m_boxes.Messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[1].text, FileTooLargeText());
+    EXPECT_EQ(messages[1].type, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(messages.back().text.startsWith("Could't save image file!\r\n")) << messages.back().text.toStdString();
+    EXPECT_TRUE(messages.back().text.contains(FileTooLargeText()));
+    for (const QString& name : names) EXPECT_EQ(ReadAll(m_target.filePath(name)), "old") << name.toStdString();
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), names);
+    EXPECT_TRUE(page->SavedScans().isEmpty());
+
+    // With room again the kept scan is saved first.
+    m_boxes.Clear();
+    page->OnImageAcquired(img, {});
+    EXPECT_EQ(page->SavedScans(), (QStringList{m_target.filePath("Scan0000.BMP"), m_target.filePath("Scan0001.BMP")}));
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }
 
 TEST_F(AcquireTest, CancelDuringTheSearchCopiesNothing) {
