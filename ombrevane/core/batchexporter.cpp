@@ -363,12 +363,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     CExportOptions& o = m_options;
 
     // Validation.
-    if (o.m_nFolderChoice == 1 && o.m_strFolder.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify output folder!"), MB_OK | MB_ICONINFORMATION);
-        return res;
-    }
-    if (o.m_nNameChoice == 1 && o.m_strPrefix.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify filename prefix!"), MB_OK | MB_ICONINFORMATION);
+    if (const QString refused = o.Validate(); !refused.isEmpty()) {
+        AfxMessageBox(refused, MB_OK | MB_ICONINFORMATION);
         return res;
     }
     if (rows.empty()) {

@@ -349,6 +349,12 @@ void CExportOptionDlg::OnStart() {
     m_lastResult = exporter.Run(rows);
     setEnabled(true);
     WriteControls();
+    // A refused prefix is the field to mend.
+    if (m_lastResult.stop == CBatchExporter::Stop::NotStarted && m_options.m_nNameChoice == 1 &&
+        !CExportOptions::PrefixError(m_options.m_strPrefix).isEmpty()) {
+        m_prefixEdit->setFocus(Qt::OtherFocusReason);
+        m_prefixEdit->selectAll();
+    }
 }
 
 }  // namespace ombrevane

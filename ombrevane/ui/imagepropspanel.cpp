@@ -49,6 +49,7 @@ CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : 
 
     LoadPreview(CBatchSettingsPage::ExamplePicturePath());
     EnableControls(false);
+    GuardWheelFields();
     LayOut();
 }
 

@@ -319,3 +319,56 @@ TEST_F(ScrollerTest, PanelScrollsOverItsDisplayArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wheel notch sent to a widget as the pointer over it gives it.
+void WheelOver(QWidget* w, int delta) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+QVariant FieldValue(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+    return w->property("value");
+}
+
+}  // namespace
+
+// A wheel turned over the panels scrolls them: the fields it passes keep
+// their values, and a field takes the wheel only once the user has put the
+// focus in it.
+TEST_F(ScrollerTest, TheWheelScrollsPastFieldsWithoutTheFocus) {
+    ShowSample(400, 300);
+    QTest::mouseClick(TP().EmbossCheck(), Qt::LeftButton);
+    Click("addImage");
+    const QList<std::pair<CPropsPanel*, QWidget*>> fields = {
+        {&TP(), TP().EmbossOpacity()}, {&TP(), TP().EmbossWidth()}, {&TP(), TP().TextOpacity()},
+        {&TP(), TP().AnchorCombo()},   {&TP(), TP().HUnitCombo()},  {&IP(), IP().Transparency()},
+        {&IP(), IP().VUnitCombo()},
+    };
+    for (const auto& [panel, field] : fields) {
+        panel->resize(320, 200);
+        panel->Scroller().OnVScroll(SB_TOP);
+        panel->window()->activateWindow();
+        QApplication::setActiveWindow(panel->window());
+        Page().setFocus();
+        field->setEnabled(true);  // as a selected object of the panel's kind leaves it
+        const QVariant before = FieldValue(field);
+        const int position = panel->Scroller().Position();
+        WheelOver(field, -120);
+        EXPECT_EQ(FieldValue(field), before) << field->metaObject()->className();
+        EXPECT_GT(panel->Scroller().Position(), position) << field->metaObject()->className();
+        EXPECT_FALSE(field->hasFocus()) << field->metaObject()->className();
+
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        WheelOver(field, 120);
+        const QVariant up = FieldValue(field);
+        WheelOver(field, -120);
+        WheelOver(field, -120);
+        EXPECT_TRUE(up != before || FieldValue(field) != before) << field->metaObject()->className();
+    }
+}
