@@ -105,6 +105,9 @@ void CExportOptionDlg::BuildControls() {
     m_prefixEdit = new QLineEdit(nameBox);
     m_example = new QLabel(tr("Example:Photo0001.JPG,Photo0002.JPG"), nameBox);
     m_example->setTextFormat(Qt::PlainText);
+    // The dialog keeps its size whatever the prefix: a long example is cut
+    // at the group's edge and shown whole as the label's tooltip.
+    m_example->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* nameGroup = new QButtonGroup(this);
     nameGroup->addButton(m_keepName, 0);
     nameGroup->addButton(m_specifyName, 1);
@@ -261,6 +264,7 @@ void CExportOptionDlg::UpdateExample(bool readControls) {
     if (m_writing) return;
     if (readControls) ReadControls();
     m_example->setText(m_options.UpdateExample());
+    m_example->setToolTip(m_example->text());
     m_option->setEnabled(m_options.Controls().optionButton);
 }
 
@@ -350,7 +354,7 @@ void CExportOptionDlg::OnStart() {
     setEnabled(true);
     WriteControls();
     // A refused prefix is the field to mend.
-    if (m_lastResult.stop == CBatchExporter::Stop::NotStarted && m_options.m_nNameChoice == 1 &&
+    if (m_lastResult->stop == CBatchExporter::Stop::NotStarted && m_options.m_nNameChoice == 1 &&
         !CExportOptions::PrefixError(m_options.m_strPrefix).isEmpty()) {
         m_prefixEdit->setFocus(Qt::OtherFocusReason);
         m_prefixEdit->selectAll();
