@@ -39,6 +39,14 @@ const int kZoomSteps[kZoomStepCount] = {6,   7,   8,   9,   10,  11,   12,   13,
 
 namespace {
 
+// The zoom of a step: the float nearest to its percentage x 0.01, so that a
+// step shows as its own percentage and compares equal to a fit onto it.
+float StepZoom(int index) { return float(kZoomSteps[std::clamp(index, 0, kZoomStepCount - 1)]) / 100.0f; }
+
+// The zoom's percentage, truncated; a zoom a float rounding below a whole
+// percentage (0.1f lies under 0.1 x 100 as a product) counts as that one.
+int ZoomPercent(float zoom) { return int(std::floor(double(zoom) * 100.0 + 1e-3)); }
+
 // Template sizes of the controls that the layout moves without resizing.
 constexpr int kButtonW = 75;
 constexpr int kButtonH = 22;
@@ -429,7 +437,7 @@ void CBatchSettingsPage::OnZoomOut() {
 void CBatchSettingsPage::ZoomToStep(float index) {
     m_zoomIndex = index;
     m_refZoom = m_zoom;
-    m_zoom = float(kZoomSteps[std::clamp(int(m_zoomIndex), 0, kZoomStepCount - 1)]) * 0.01f;
+    m_zoom = StepZoom(int(m_zoomIndex));
     UpdateCanvasLayout();
     m_refOffX = m_offX;
     m_refOffY = m_offY;
@@ -504,7 +512,7 @@ float CBatchSettingsPage::FitZoom() const {
 
 void CBatchSettingsPage::SetIndexAfterFit() {
     for (int i = 0; i < kZoomStepCount; ++i) {
-        if (float(kZoomSteps[i]) * 0.01f > m_zoom) {
+        if (StepZoom(i) > m_zoom) {
             m_zoomIndex = float(i) - 1.0f + 0.5f;
             return;
         }
@@ -602,7 +610,7 @@ void CBatchSettingsPage::PlaceCanvas(int bar) {
         m_hbar->setGeometry(m_canvas.left, m_canvas.bottom, std::max(0, m_canvas.Width()), kBarExtent);
     else
         m_vbar->setGeometry(m_canvas.right, m_canvas.top, kBarExtent, std::max(0, m_canvas.Height()));
-    m_zoomEdit->setText(QString::asprintf("[%d%%]", int(m_zoom * 100.0f)));
+    m_zoomEdit->setText(QString::asprintf("[%d%%]", ZoomPercent(m_zoom)));
 }
 
 void CBatchSettingsPage::RecalcPictureRect() {
