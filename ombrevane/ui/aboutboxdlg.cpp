@@ -24,7 +24,8 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
     m_picture = new QWidget(this);
     m_picture->setFixedSize(kPictureWidth, kPictureHeight);
 
-    auto* version = new QLabel(tr("Ombrevane  Version 2.00"), this);
+    auto* version = new QLabel(tr("Ombrevane  Version 2.00 build 20080910"), this);
+    version->setObjectName(QStringLiteral("version"));
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);

@@ -1,4 +1,5 @@
 #include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/examplepicture.h"
 
 #include "common/textfont.h"
@@ -172,15 +173,9 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     static const char* const tipBodies[] = {
         QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
         QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
-    auto tip = [](const QString& title, const QString& body) {
-        return QStringLiteral("<b><ct=0x0000FF><al_c>") + title +
-               QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") + body;
-    };
-    const QString tipIcon = QStringLiteral(":/ombrevane/tip.png");
-    m_tooltip = new CRichToolTip(this);
-    m_tooltip->SetFont(QStringLiteral("Verdana"), 8);
-    m_tooltip->SetInitialDelay(50);
-    m_tooltip->SetDisplayTime(50000);
+    const auto tip = &TipMarkup;
+    const QString tipIcon = TipIcon();
+    m_tooltip = CreateTipWindow(this);
     for (int i = 0; i < 4; ++i) m_tooltip->AddTool(m_rotate[i], tip(tr("Rotate Image"), tr(tipBodies[i])), tipIcon);
     m_tooltip->AddTool(m_previous,
                        tip(tr("Previous image"), tr("Display previous image in selected image list,<br>so easy "

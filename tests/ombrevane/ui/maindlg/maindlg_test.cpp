@@ -1,3 +1,4 @@
+#include "ombrevane/ui/aboutboxdlg.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/pagetabctrl.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -378,4 +380,11 @@ TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
+}
+
+TEST(AboutBox, VersionLineWithItsBuild) {
+    CAboutBoxDlg dlg;
+    auto* version = dlg.findChild<QLabel*>(QStringLiteral("version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("Ombrevane  Version 2.00 build 20080910"));
 }
