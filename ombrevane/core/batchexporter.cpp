@@ -5,6 +5,7 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
@@ -454,7 +455,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
         bool stopRun = false;
         if (!prepared.ok) {
-            res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
+            res.failed << QStringLiteral("%1: %2").arg(row.name, ImageErrorForUser(prepared.error));
         } else {
             int answer = IDYES;
             if (TargetExists(outPath))

@@ -3,6 +3,7 @@
 
 #include "platform/image/ximage.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
@@ -609,4 +610,24 @@ TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
     img.SetProgressRange(40, 60);
     ASSERT_TRUE(img.Resample(100, 100));
     EXPECT_EQ(img.GetProgress(), 60);
+}
+
+// The kit's own failure texts name its limits and functions; a user reads
+// them as sentences.
+TEST(CxImageCore, FailuresInWordsForTheUser) {
+    const uint64_t limit = CxImage::GetMaxBytes();
+    CxImage::SetMaxDimensions(1000, 1000, 3u << 20);
+    CxImage img;
+    EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
+    const QString tooLarge = ImageErrorForUser(img.GetLastError());
+    CxImage::SetMaxDimensions(30000, 30000, limit);
+    EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 3 MB of memory."));
+    const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
+    const QByteArray text("plain text, no picture");
+    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()), 0));
+    EXPECT_EQ(ImageErrorForUser(img.GetLastError()), notAPicture);
+    EXPECT_EQ(ImageErrorForUser(QString()), notAPicture);
+    EXPECT_EQ(ImageErrorForUser(QStringLiteral("CxImage::Create can't allocate memory")),
+              QStringLiteral("There is not enough memory for the picture."));
+    EXPECT_EQ(ImageErrorForUser(QStringLiteral("Corrupt JPEG data")), QStringLiteral("Corrupt JPEG data"));
 }
