@@ -2,15 +2,18 @@
 #include "platform/widgets/colorbutton.h"
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -371,4 +374,50 @@ TEST_F(ScrollerTest, TheWheelScrollsPastFieldsWithoutTheFocus) {
         WheelOver(field, -120);
         EXPECT_TRUE(up != before || FieldValue(field) != before) << field->metaObject()->className();
     }
+}
+
+// A chosen file that is no picture, or a picture larger than the export
+// takes a photo to be, is refused with a message: the object keeps its
+// picture and the panel its preview.
+TEST_F(PanelsTest, AChosenPictureIsCheckedBeforeTheObjectTakesIt) {
+    ShowSample(400, 300);
+    Click("addImage");
+    CDrawImage* logo = Image(1);
+    ASSERT_NE(logo, nullptr);
+    const QImage before = logo->GetImage();
+    const QString beforePath = logo->m_strPath;
+    ASSERT_FALSE(before.isNull());
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+    }
+    QImage grey(600, 600, QImage::Format_Grayscale8);  // 0.35 MB as read, 1.4 MB with colour and alpha
+    grey.fill(90);
+    const QString big = dir.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(grey.save(big));
+
+    CScriptedMessageBoxes boxes;
+    const uint64_t limit = CxImage::GetMaxBytes();
+    CxImage::SetMaxDimensions(30000, 30000, 1u << 20);
+    IP().ChooseFile(text);
+    IP().ChooseFile(big);
+    CxImage::SetMaxDimensions(30000, 30000, limit);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("not a picture"))) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[1].contains(QStringLiteral("too large"))) << boxes.Texts()[1].toStdString();
+    EXPECT_FALSE(boxes.Texts()[1].contains(QStringLiteral("CXIMAGE")));
+    EXPECT_EQ(logo->GetImage(), before);
+    EXPECT_EQ(logo->m_strPath, beforePath);
+    EXPECT_EQ(IP().PathEdit()->text(), beforePath);
+
+    // Within the limits the object and the preview take it.
+    IP().ChooseFile(big);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(logo->GetImage().size(), QSize(600, 600));
+    EXPECT_EQ(logo->m_strPath, big);
+    EXPECT_EQ(IP().PathEdit()->text(), big);
 }
