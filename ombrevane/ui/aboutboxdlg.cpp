@@ -1,5 +1,7 @@
 #include "ombrevane/ui/aboutboxdlg.h"
 
+#include "common/widgets/hyperlinkstatic.h"
+
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,12 +42,8 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(QLatin1String(kHomePage), tr("Visit our website...").toHtmlEscaped()),
-                            this);
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
-    link->setToolTip(QLatin1String(kHomePage));
+    // The hyperlink control says why when the address cannot be opened.
+    auto* link = new CHyperlinkStatic(tr("Visit our website..."), QLatin1String(kHomePage), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAboutBoxDlg::accept);

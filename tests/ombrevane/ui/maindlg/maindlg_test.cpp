@@ -7,7 +7,9 @@
 #include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/volumewatcher.h"
+#include "common/widgets/hyperlinkstatic.h"
 #include "platform/widgets/richtooltip.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/urlcatcher.h"
 
@@ -373,11 +375,13 @@ TEST(MainDialog, EscapeAndQuitEndTheDialog) {
 
 TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
     ShownDialog s;
+    CScriptedMessageBoxes boxes;
     UrlCatcher catcher({"file"});
     QTest::mouseClick(s.dlg.HelpButton(), Qt::LeftButton);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
 }
@@ -387,4 +391,26 @@ TEST(AboutBox, VersionLineWithItsBuild) {
     auto* version = dlg.findChild<QLabel*>(QStringLiteral("version"));
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text(), QStringLiteral("Ombrevane  Version 2.00 build 20080910"));
+}
+
+// A help page that is gone says so, and nothing is opened.
+TEST(MainDialog, AMissingHelpPageIsReported) {
+    CScriptedMessageBoxes boxes;
+    UrlCatcher catcher({"file"});
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("help/help.htm"));
+    EXPECT_FALSE(CTessivarDlg::OpenHelpPage(missing));
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The help page [%1] is missing.").arg(missing)));
+}
+
+// The link of the About box reports a failure to open it (the hyperlink
+// control's message), where a plain rich-text link would say nothing.
+TEST(AboutBox, TheWebsiteLinkIsAHyperlinkControl) {
+    CAboutBoxDlg dlg;
+    auto* link = dlg.findChild<CHyperlinkStatic*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetLinkUrl(), QLatin1String(CAboutBoxDlg::kHomePage));
+    EXPECT_EQ(link->text(), QStringLiteral("Visit our website..."));
 }
