@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using ombrevane::CSelectImagesPage;
