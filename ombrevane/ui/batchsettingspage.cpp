@@ -1,6 +1,6 @@
 #include "ombrevane/ui/batchsettingspage.h"
-#include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/examplepicture.h"
+#include "ombrevane/ui/richtips.h"
 
 #include "common/textfont.h"
 #include "ombrevane/core/drawimage.h"

@@ -5,8 +5,8 @@
 namespace ombrevane {
 
 QString TipMarkup(const QString& title, const QString& text) {
-    return QStringLiteral("<b><ct=0x0000FF><al_c>") + title + QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") +
-           text;
+    return QStringLiteral("<b><ct=0x0000FF><al_c>") + title +
+           QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") + text;
 }
 
 CRichToolTip* CreateTipWindow(QObject* parent) {

@@ -158,7 +158,8 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
         {m_pView, TipMarkup(tr("View image"), tr("View the image with full screen mode in the image list."))},
         {m_pAdd,
          TipMarkup(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list."))},
-        {m_pAddAll, TipMarkup(tr("Add All"), tr("Add all images <br>from the above image list to the below image list."))},
+        {m_pAddAll,
+         TipMarkup(tr("Add All"), tr("Add all images <br>from the above image list to the below image list."))},
         {m_pRemove, TipMarkup(tr("Remove"), tr("Remove one or more images from the below image list."))},
         {m_pRemoveAll, TipMarkup(tr("Remove All"), tr("Remove all images from the below image list."))},
     };

@@ -43,10 +43,10 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     sources->addButton(m_pRemovable, kRemovableSource);
     m_pMedia = new QComboBox(from);
     m_pToolTip = CreateTipWindow(this);
-    m_pToolTip->AddTool(m_pMedia,
-                        TipMarkup(tr("Removable Media"),
-                                  tr("Acquire Photos from Removable Media(Memory Card) for digital camera.")),
-                        TipIcon());
+    m_pToolTip->AddTool(
+        m_pMedia,
+        TipMarkup(tr("Removable Media"), tr("Acquire Photos from Removable Media(Memory Card) for digital camera.")),
+        TipIcon());
     fromLayout->addWidget(m_pCamera, 0, 0, 1, 2);
     fromLayout->addWidget(m_pRemovable, 1, 0, 1, 2);
     fromLayout->addWidget(new QLabel(tr("Select Media:"), from), 2, 0);

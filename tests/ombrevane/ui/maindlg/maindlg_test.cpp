@@ -1,3 +1,4 @@
+#include "common/widgets/hyperlinkstatic.h"
 #include "ombrevane/ui/aboutboxdlg.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/foldertreemodel.h"
@@ -7,7 +8,6 @@
 #include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/volumewatcher.h"
-#include "common/widgets/hyperlinkstatic.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"

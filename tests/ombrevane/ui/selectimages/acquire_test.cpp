@@ -184,6 +184,7 @@ TEST_F(AcquireTest, NoScannerIsReported) {
     }
     qputenv("SANE_CONFIG_DIR", previous);
     ASSERT_EQ(m_boxes.Count(), 2);
-    for (const QString& text : m_boxes.Texts()) EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner or camera was found.")));
+    for (const QString& text : m_boxes.Texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner or camera was found.")));
     EXPECT_TRUE(TargetFiles().isEmpty());
 }
