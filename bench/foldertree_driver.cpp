@@ -11,9 +11,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <sys/resource.h>
@@ -72,9 +74,13 @@ int main(int argc, char** argv) {
     }
     tree.expand(idx);
     tree.setCurrentIndex(idx);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Wait in the event loop (a loop of processEvents would spin).
+    auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(1500);
 
     std::atomic<bool> stop{false};
     std::atomic<double> writerCpu{0};
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
     const double cpu0 = CpuSeconds(RUSAGE_SELF);
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < seconds * 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    runFor(seconds * 1000);
     stop = true;
     writer.join();
     const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0 - writerCpu;
