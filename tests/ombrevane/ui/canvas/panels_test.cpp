@@ -344,36 +344,35 @@ QVariant FieldValue(QWidget* w) {
 // their values, and a field takes the wheel only once the user has put the
 // focus in it.
 TEST_F(ScrollerTest, TheWheelScrollsPastFieldsWithoutTheFocus) {
-    ShowSample(400, 300);
-    QTest::mouseClick(TP().EmbossCheck(), Qt::LeftButton);
-    Click("addImage");
-    const QList<std::pair<CPropsPanel*, QWidget*>> fields = {
-        {&TP(), TP().EmbossOpacity()}, {&TP(), TP().EmbossWidth()}, {&TP(), TP().TextOpacity()},
-        {&TP(), TP().AnchorCombo()},   {&TP(), TP().HUnitCombo()},  {&IP(), IP().Transparency()},
-        {&IP(), IP().VUnitCombo()},
-    };
-    for (const auto& [panel, field] : fields) {
+    auto check = [this](CPropsPanel* panel, QWidget* field) {
+        const char* kind = field->metaObject()->className();
         panel->resize(320, 200);
         panel->Scroller().OnVScroll(SB_TOP);
-        panel->window()->activateWindow();
-        QApplication::setActiveWindow(panel->window());
         Page().setFocus();
-        field->setEnabled(true);  // as a selected object of the panel's kind leaves it
+        ASSERT_TRUE(field->isEnabled()) << kind;
         const QVariant before = FieldValue(field);
         const int position = panel->Scroller().Position();
         WheelOver(field, -120);
-        EXPECT_EQ(FieldValue(field), before) << field->metaObject()->className();
-        EXPECT_GT(panel->Scroller().Position(), position) << field->metaObject()->className();
-        EXPECT_FALSE(field->hasFocus()) << field->metaObject()->className();
+        EXPECT_EQ(FieldValue(field), before) << kind;
+        EXPECT_GT(panel->Scroller().Position(), position) << kind;
+        EXPECT_FALSE(field->hasFocus()) << kind;
 
+        // With the focus the field takes the wheel.
         field->setFocus();
-        ASSERT_TRUE(field->hasFocus());
+        ASSERT_TRUE(field->hasFocus()) << kind;
         WheelOver(field, 120);
         const QVariant up = FieldValue(field);
         WheelOver(field, -120);
         WheelOver(field, -120);
-        EXPECT_TRUE(up != before || FieldValue(field) != before) << field->metaObject()->className();
-    }
+        EXPECT_TRUE(up != before || FieldValue(field) != before) << kind;
+    };
+    ShowSample(400, 300);
+    QTest::mouseClick(TP().EmbossCheck(), Qt::LeftButton);
+    for (QWidget* field : std::initializer_list<QWidget*>{TP().EmbossOpacity(), TP().EmbossWidth(), TP().TextOpacity(),
+                                                          TP().AnchorCombo(), TP().HUnitCombo()})
+        check(&TP(), field);
+    Click("addImage");
+    for (QWidget* field : std::initializer_list<QWidget*>{IP().Transparency(), IP().VUnitCombo()}) check(&IP(), field);
 }
 
 // A chosen file that is no picture, or a picture larger than the export

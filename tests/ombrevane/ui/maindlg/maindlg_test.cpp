@@ -414,3 +414,37 @@ TEST(AboutBox, TheWebsiteLinkIsAHyperlinkControl) {
     EXPECT_EQ(link->GetLinkUrl(), QLatin1String(CAboutBoxDlg::kHomePage));
     EXPECT_EQ(link->text(), QStringLiteral("Visit our website..."));
 }
+
+// Pictures arriving in a listed folder leave the tree alone; folders that
+// come in a burst are read in once the burst has been gathered.
+TEST(FolderTreeModel, ChangesAreGatheredAndFilesAloneReadNothing) {
+    QTemporaryDir tmp;
+    QDir root(tmp.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("shown/sub")));
+    const QString shown = QDir::cleanPath(root.filePath(QStringLiteral("shown")));
+    CFolderTreeModel m(nullptr, {tmp.path()});
+    QStringList loaded;
+    QObject::connect(&m, &CFolderTreeModel::FolderLoaded, [&loaded](const QString& p) { loaded << p; });
+    const QModelIndex top = m.index(0, 0);
+    if (m.canFetchMore(top)) m.fetchMore(top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.IndexOf(shown).isValid() && m.rowCount(top) == 1; }, 20000));
+    const QModelIndex s = m.IndexOf(shown);
+    if (m.canFetchMore(s)) m.fetchMore(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.contains(shown); }, 20000));
+    QTest::qWait(CFolderTreeModel::kRefreshDelayMs + 200);
+
+    loaded.clear();
+    for (int i = 0; i < 20; ++i) {
+        QFile f(root.filePath(QStringLiteral("shown/IMG_%1.jpg").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("photo");
+        f.close();
+        QTest::qWait(20);
+    }
+    QTest::qWait(CFolderTreeModel::kRefreshDelayMs * 2 + 300);
+    EXPECT_TRUE(loaded.isEmpty()) << loaded.join(u' ').toStdString();
+
+    for (const char* name : {"shown/x", "shown/y", "shown/z"}) ASSERT_TRUE(root.mkpath(QLatin1String(name)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(m.IndexOf(shown)) == 4; }, 20000));
+    EXPECT_EQ(loaded.count(shown), 1) << loaded.join(u' ').toStdString();
+}
