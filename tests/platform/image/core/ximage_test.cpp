@@ -616,15 +616,21 @@ TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
 // them as sentences.
 TEST(CxImageCore, FailuresInWordsForTheUser) {
     const uint64_t limit = CxImage::GetMaxBytes();
-    CxImage::SetMaxDimensions(1000, 1000, 3u << 20);
+    CxImage::SetMaxDimensions(1000, 1000, 2u << 20);
     CxImage img;
     EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
     const QString tooLarge = ImageErrorForUser(img.GetLastError());
     CxImage::SetMaxDimensions(30000, 30000, limit);
-    EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 3 MB of memory."));
+    EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
     const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
-    const QByteArray text("plain text, no picture");
-    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()), 0));
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text, no picture");
+    }
+    EXPECT_FALSE(img.LoadFormat(text, ImageFormat::Unknown, false));
     EXPECT_EQ(ImageErrorForUser(img.GetLastError()), notAPicture);
     EXPECT_EQ(ImageErrorForUser(QString()), notAPicture);
     EXPECT_EQ(ImageErrorForUser(QStringLiteral("CxImage::Create can't allocate memory")),
