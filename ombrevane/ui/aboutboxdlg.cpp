@@ -28,6 +28,7 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
 
     auto* version = new QLabel(tr("Ombrevane  Version 2.00 build 20080910"), this);
     version->setObjectName(QStringLiteral("version"));
+    version->setWordWrap(true);  // as its notices: the build number must not be cut off
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
