@@ -6,6 +6,7 @@
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
@@ -363,12 +364,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     CExportOptions& o = m_options;
 
     // Validation.
-    if (o.m_nFolderChoice == 1 && o.m_strFolder.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify output folder!"), MB_OK | MB_ICONINFORMATION);
-        return res;
-    }
-    if (o.m_nNameChoice == 1 && o.m_strPrefix.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify filename prefix!"), MB_OK | MB_ICONINFORMATION);
+    if (const QString refused = o.Validate(); !refused.isEmpty()) {
+        AfxMessageBox(refused, MB_OK | MB_ICONINFORMATION);
         return res;
     }
     if (rows.empty()) {
@@ -458,7 +455,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
         bool stopRun = false;
         if (!prepared.ok) {
-            res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
+            res.failed << QStringLiteral("%1: %2").arg(row.name, ImageErrorForUser(prepared.error));
         } else {
             int answer = IDYES;
             if (TargetExists(outPath))

@@ -2,6 +2,7 @@
 
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/wizcameradlg.h"
 
@@ -12,6 +13,7 @@
 #include "platform/fileio/safefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,12 +60,6 @@ const FileTypeRow kFileTypes[] = {
     {9, "WBMP files", "*.wbmp"},
     {10, "WMF EMF files", "*.wmf;*.emf"},
 };
-
-QString Tip(const QString& title, const QString& text) {
-    return QStringLiteral("<b><font color=\"#FF0000\"><center>%1</center></font></b>"
-                          "<hr style=\"color:#00AA00\"/>%2")
-        .arg(title, text);
-}
 
 const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
 const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
@@ -155,15 +151,19 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
     m_pSelection = new QLabel(this);
     layout->addWidget(m_pSelection);
 
-    m_pAcquire->setToolTip(Tip(tr("Acquire"), tr("Retrieve photos from digital camera(TWAIN device compatible),<br> "
-                                                 "scanners or removable media for your Digital Camera.")));
-    m_pView->setToolTip(Tip(tr("View image"), tr("View the image with full screen mode in the image list.")));
-    m_pAdd->setToolTip(
-        Tip(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list.")));
-    m_pAddAll->setToolTip(
-        Tip(tr("Add All"), tr("Add all images <br>from the above image list to the below image list.")));
-    m_pRemove->setToolTip(Tip(tr("Remove"), tr("Remove one or more images from the below image list.")));
-    m_pRemoveAll->setToolTip(Tip(tr("Remove All"), tr("Remove all images from the below image list.")));
+    m_pToolTip = CreateTipWindow(this);
+    const std::pair<QPushButton*, QString> tips[] = {
+        {m_pAcquire, TipMarkup(tr("Acquire"), tr("Retrieve photos from digital camera(TWAIN device compatible),<br> "
+                                                 "scanners or removable media for your Digital Camera."))},
+        {m_pView, TipMarkup(tr("View image"), tr("View the image with full screen mode in the image list."))},
+        {m_pAdd,
+         TipMarkup(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list."))},
+        {m_pAddAll,
+         TipMarkup(tr("Add All"), tr("Add all images <br>from the above image list to the below image list."))},
+        {m_pRemove, TipMarkup(tr("Remove"), tr("Remove one or more images from the below image list."))},
+        {m_pRemoveAll, TipMarkup(tr("Remove All"), tr("Remove all images from the below image list."))},
+    };
+    for (const auto& [button, markup] : tips) m_pToolTip->AddTool(button, markup, TipIcon());
 
     m_pThumbList->addToSelected = [this](CThumbListItem& item) { return AddToSelected(item); };
     m_pThumbList->selectRow = [this](int row) { SelectRow(row); };
@@ -431,8 +431,20 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     }
     m_strPrefix = choice.prefix;
     m_nFormat = choice.format;
+    if (GetSources().empty()) {
+        AfxMessageBox(tr("No scanner or camera was found.\r\nCheck that it is connected and switched on, then try "
+                         "again."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A source chooser the user cancelled needs no message.
     const bool chosen = choice.twainSource == 1 ? SelectSource() : GetDefaultSource();
-    if (chosen) CTwainAcquirer::Acquire(-1);
+    if (chosen && !CTwainAcquirer::Acquire(-1)) {
+        const QString why = GetLastError();
+        AfxMessageBox(why.isEmpty() ? tr("The scanner [%1] can't be started.").arg(GetSourceName())
+                                    : tr("The scanner [%1] can't be started:\r\n%2").arg(GetSourceName(), why),
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {

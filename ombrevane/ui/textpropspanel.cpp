@@ -179,6 +179,7 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
     });
 
     EnableControls(false);
+    GuardWheelFields();
     LayOut();
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/testprofile.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,21 @@ TEST_F(BatchTest, ValidationStopsBeforeAnything) {
     EXPECT_TRUE(OutFiles().isEmpty());
     // Nothing was stored either.
     EXPECT_TRUE(CProfile::GetProfileString(QStringLiteral("Export Option"), QStringLiteral("SaveFormat")).isEmpty());
+}
+
+// A prefix that names another folder would write every picture under one
+// name outside the chosen folder: the run is refused before it starts.
+TEST_F(BatchTest, APrefixWithAFolderInItIsRefused) {
+    options.OnSpecifyName();
+    const QString escape = QStringLiteral("escape%1").arg(QCoreApplication::applicationPid());
+    options.m_strPrefix = QStringLiteral("../") + escape;
+    const CBatchExporter::Result r = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+    EXPECT_EQ(r.stop, CBatchExporter::Stop::NotStarted);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("The filename prefix can't contain")));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(OutFiles().isEmpty());
+    EXPECT_TRUE(QDir(out.filePath(QStringLiteral(".."))).entryList({escape + u'*'}, QDir::Files).isEmpty());
 }
 
 TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {

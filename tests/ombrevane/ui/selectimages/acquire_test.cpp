@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "tests/support/filesizelimit.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using ombrevane::CSelectImagesPage;
@@ -197,4 +198,28 @@ TEST_F(AcquireTest, RemovedVolumeWithoutAWizardDoesNothing) {
     EXPECT_EQ(m_boxes.Count(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(page->TargetFolder().isEmpty());
+}
+
+// Acquire with no scanner attached says so instead of nothing.
+TEST_F(AcquireTest, NoScannerIsReported) {
+    if (!page->IsValid()) GTEST_SKIP() << "the scanner library does not load here";
+    QTemporaryDir noScanners;  // a configuration without any backend
+    {
+        QFile dll(noScanners.filePath(QStringLiteral("dll.conf")));
+        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+    }
+    const QByteArray previous = qgetenv("SANE_CONFIG_DIR");
+    qputenv("SANE_CONFIG_DIR", noScanners.path().toLocal8Bit());
+    CSelectImagesPage::AcquireChoice c;
+    c.acquireFrom = 1;
+    c.folder = m_target.path();
+    for (int prompt : {0, 1}) {
+        c.twainSource = prompt;
+        page->RunAcquire(c);
+    }
+    qputenv("SANE_CONFIG_DIR", previous);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    for (const QString& text : m_boxes.Texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner or camera was found.")));
+    EXPECT_TRUE(TargetFiles().isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -219,4 +220,29 @@ TEST_F(PageTest, NoFolderOrAMissingOneLeavesTheListEmptyAndIdle) {
         EXPECT_FALSE(page->ThumbList()->IsLoading());
         EXPECT_EQ(page->StatusText(), "");
     }
+}
+
+// The page's buttons carry the program's rich tips, not plain ones.
+TEST_F(PageTest, ButtonsShowRichTips) {
+    const std::pair<const char*, const char*> tips[] = {
+        {"Acquire", "Retrieve photos from digital camera"},
+        {"View", "View the image with full screen mode in the image list."},
+        {"Add", "Add one or more images"},
+        {"Add All", "Add all images"},
+        {"Remove", "Remove one or more images from the below image list."},
+        {"Remove All", "Remove all images from the below image list."},
+    };
+    ASSERT_NE(page->ToolTip(), nullptr);
+    for (const auto& [text, body] : tips) {
+        QPushButton* button = nullptr;
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->text().remove(u'&') == QLatin1String(text)) button = b;
+        ASSERT_NE(button, nullptr) << text;
+        const QString html = page->ToolTip()->ToolHtml(button);
+        EXPECT_TRUE(html.contains(QLatin1String(body))) << text;
+        EXPECT_TRUE(html.contains(QStringLiteral("<hr"))) << text;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << text;
+    }
+    EXPECT_EQ(page->ToolTip()->InitialDelay(), 50);
+    EXPECT_EQ(page->ToolTip()->DisplayTime(), 50000);
 }
