@@ -1,0 +1,103 @@
+"""Ombrevane as a user exports a folder: pick the folder in the tree, Add All, design the text on Batch Settings
+with a font and colour chosen in the font dialog, Export to a chosen folder, Start, watch the progress window,
+Cancel after a few pictures, and read the closing message against the files written."""
+import os, re, shutil, subprocess, sys, time
+import a11y
+
+COUNT = 150  # enough that the run is still going when Cancel comes
+home = os.environ['HOME']
+photos = os.path.join(home, 'photos')
+out = os.path.join(home, 'exported')
+shots = os.environ.get('A11Y_SHOTS', '/tmp')
+os.makedirs(photos)
+os.makedirs(out)
+first = os.path.join(photos, 'IMG_0000.jpg')
+subprocess.run(['convert', '-size', '2400x1600', 'gradient:#f4f4f4-#b0b8c8', '-quality', '92', first], check=True)
+for i in range(1, COUNT):
+    shutil.copy(first, os.path.join(photos, f'IMG_{i:04d}.jpg'))
+
+app = a11y.app()
+main = a11y.window(app, 'Ombrevane')
+
+# The folder: "Home Folder" opened in the tree, then its "photos".
+home_item = a11y.find(main, None, 'Home Folder', exact=True)
+a11y.click(home_item)
+a11y.key('Right')
+a11y.click(a11y.find(main, None, 'photos', exact=True))
+a11y.find(main, 'label', f'Total:[{COUNT}] Images', timeout=60)
+a11y.press_named(main, 'push button', 'Add All')
+a11y.find(main, 'label', f'Selected:[{COUNT}] Images')
+
+# The design: a text object, its words, and a font and colour from the font dialog.
+a11y.press_named(main, 'page tab', 'Batch Settings')
+a11y.press_named(main, 'push button', 'Add Text')
+a11y.set_text(a11y.find(main, 'text', 'Watermark text'), 'SAMPLE')
+before = a11y.new_windows(app, set())
+a11y.press_named(main, 'push button', 'Font')
+font = a11y.wait_window(app, 'Font')
+a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
+a11y.set_text(a11y.find(font, 'text', 'Font style'), 'Bold')
+a11y.set_text(a11y.find(font, 'text', 'Size'), '150')
+colour = a11y.find(font, 'combo box', 'Color')
+a11y.press(colour)
+a11y.click(a11y.find(app, 'list item', 'Red', exact=True))
+a11y.shot(os.path.join(shots, 'ombrevane_font_dialog.png'))
+a11y.press_named(font, 'push button', 'OK')
+a11y.no_window(app, 'Font')
+time.sleep(0.5)
+a11y.shot(os.path.join(shots, 'ombrevane_design.png'))
+
+# The export: a chosen folder, then Start.
+a11y.press_named(main, 'push button', 'Export')
+opts = a11y.wait_window(app, 'Export option')
+a11y.press_named(opts, 'radio button', 'Specify folder')
+a11y.press_named(opts, 'push button', 'Select Folder')
+chooser = a11y.wait_window(app, 'Select export folder')
+a11y.set_text(a11y.find(chooser, 'text', index=0), out)
+a11y.key('Return')
+a11y.no_window(app, 'Select export folder')
+a11y.press_named(opts, 'push button', 'Start')
+
+# The progress window over the main dialog, then Cancel after a few pictures.
+progress = a11y.wait_window(app, 'Export Progress')
+a11y.find(progress, 'label', 'Export image file:')
+deadline = time.time() + 60
+while len(os.listdir(out)) < 3 and time.time() < deadline:
+    time.sleep(0.05)
+a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
+a11y.press_named(progress, 'push button', 'Cancel')
+
+# The closing message counts the files written.
+box = a11y.wait_window(app, 'Ombrevane 2.00')
+label = a11y.find(box, 'label', 'files saved to')
+text = label.name
+m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
+if not m:
+    a11y.fail(f'closing message {text!r}')
+said = int(m.group(1))
+written = sorted(f for f in os.listdir(out) if f.lower().endswith('.jpg'))
+print(f'message: {text!r}; files: {len(written)}')
+if said != len(written):
+    a11y.fail(f'the message says {said}, the folder holds {len(written)}')
+if not 0 < said < COUNT:
+    a11y.fail(f'Cancel did not stop the run: {said} of {COUNT} written')
+if os.path.normpath(m.group(2)) != os.path.normpath(out):
+    a11y.fail(f'the message names {m.group(2)!r}, not {out!r}')
+a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
+a11y.press_named(box, 'push button', 'OK')
+
+# An exported picture carries the text in red: count strongly red pixels.
+sample = os.path.join(out, written[0])
+hist = subprocess.run(['convert', sample, '-fuzz', '25%', '-fill', 'black', '+opaque', '#ff0000', '-fill', 'white',
+                       '-opaque', '#ff0000', '-format', '%[fx:mean*w*h]', 'info:'],
+                      capture_output=True, text=True, check=True).stdout.strip()
+red = float(hist or 0)
+print(f'red pixels in {written[0]}: {red:.0f}')
+if red < 2000:
+    a11y.fail(f'the exported picture shows no red text ({red:.0f} red pixels)')
+subprocess.run(['convert', sample, '-resize', '800x', os.path.join(shots, 'ombrevane_exported.png')], check=False)
+
+a11y.press_named(opts, 'push button', 'Cancel')
+a11y.no_window(app, 'Export option')
+a11y.press_named(main, 'push button', 'Quit')
+print('ok')
