@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,7 +94,10 @@ CFontDialog::CFontDialog(const LOGFONTA& start, COLORREF colour, unsigned flags,
         const QListWidgetItem* item = m_styleList->item(i);
         const int score = std::abs(item->data(kWeightRole).toInt() - (start.lfWeight ? int(start.lfWeight) : 400)) +
                           ((item->data(kItalicRole).toBool() != (start.lfItalic != 0)) ? 1000 : 0);
-        if (best < 0 || score < bestScore) best = i, bestScore = score;
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
     }
     if (best >= 0) m_styleEdit->setText(m_styleList->item(best)->text());
     m_sizeEdit->setText(QString::number(PointsFromHeight(start.lfHeight)));

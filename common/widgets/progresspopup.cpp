@@ -25,6 +25,7 @@ constexpr int kTextWidth = 290;
 CProgressPopup::CProgressPopup(QWidget* owner, const QString& title, bool smooth, bool create)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     m_strTitle = title;
+    m_owner = owner;
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The program ends with its main window, not with this one.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -48,7 +49,7 @@ QWidget* CProgressPopup::MainWindow() const {
 
 bool CProgressPopup::Create(QWidget* owner, const QString& title, bool smooth) {
     if (m_bCreated) return true;
-    m_owner = owner;
+    if (owner) m_owner = owner;
     m_strTitle = title;
     setWindowTitle(title);
     setCursor(Qt::BusyCursor);

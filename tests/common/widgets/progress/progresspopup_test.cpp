@@ -118,7 +118,7 @@ TEST_F(ProgressTest, CancelButtonCancelsAndGivesTheMainWindowBack) {
 
 TEST_F(ProgressTest, ModalOverTheDialogThatStartedTheTaskAndCentredOnItsOwner) {
     QMainWindow main;
-    main.setGeometry(120, 80, 900, 640);
+    main.setGeometry(40, 30, 500, 400);
     main.show();
     // The dialog the task runs from is modal itself.
     QDialog dialog(&main);
@@ -149,7 +149,7 @@ TEST_F(ProgressTest, ModalOverTheDialogThatStartedTheTaskAndCentredOnItsOwner) {
     EXPECT_NE(QApplication::activeModalWidget(), &popup);
 
     // Moved away, the next task comes back over its owner.
-    main.move(300, 200);
+    main.move(200, 150);
     popup.move(0, 0);
     ASSERT_TRUE(popup.GoModal("Export Progress"));
     EXPECT_LE((popup.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
