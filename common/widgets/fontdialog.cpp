@@ -137,9 +137,15 @@ void CFontDialog::BuildControls(bool effects) {
     m_faceList->setMinimumWidth(200);
     m_sizeList->setMaximumWidth(90);
 
+    // Face names only: a family that several foundries make is listed
+    // once, without the foundry the font database adds in brackets.
     QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family)) families << family;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        const int bracket = family.indexOf(QStringLiteral(" ["));
+        const QString face = bracket > 0 ? family.left(bracket) : family;
+        if (!families.contains(face)) families << face;
+    }
     m_faceList->addItems(families);
     for (int size : kSizes) m_sizeList->addItem(QString::number(size));
     m_sizeEdit->setMaxLength(4);

@@ -4,7 +4,7 @@ Cancel after a few pictures, and read the closing message against the files writ
 import os, re, shutil, subprocess, sys, time
 import a11y
 
-COUNT = 150  # enough that the run is still going when Cancel comes
+COUNT = 200  # enough that the run is still going when Cancel comes
 home = os.environ['HOME']
 photos = os.path.join(home, 'photos')
 out = os.path.join(home, 'exported')
@@ -37,10 +37,11 @@ a11y.press_named(main, 'push button', 'Font')
 font = a11y.wait_window(app, 'Font')
 a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
 a11y.set_text(a11y.find(font, 'text', 'Font style'), 'Bold')
-a11y.set_text(a11y.find(font, 'text', 'Size'), '150')
-colour = a11y.find(font, 'combo box', 'Color')
+a11y.set_text(a11y.find(font, 'text', 'Size'), '40')  # fills the text object's box
+colour = a11y.find(font, 'combo box')
 a11y.press(colour)
-a11y.click(a11y.find(app, 'list item', 'Red', exact=True))
+a11y.click(a11y.find(colour, 'list item', 'Red', exact=True))
+a11y.find(font, 'combo box', 'Red', exact=True)
 a11y.shot(os.path.join(shots, 'ombrevane_font_dialog.png'))
 a11y.press_named(font, 'push button', 'OK')
 a11y.no_window(app, 'Font')
@@ -58,22 +59,26 @@ a11y.key('Return')
 a11y.no_window(app, 'Select export folder')
 a11y.press_named(opts, 'push button', 'Start')
 
-# The progress window over the main dialog, then Cancel after a few pictures.
+# The progress window over the main dialog, then Cancel after a few pictures. The accessibility bus is
+# served between pictures only, so the button is found once and then clicked as a hand would click it.
 progress = a11y.wait_window(app, 'Export Progress')
+cancel = a11y.find(progress, 'push button', 'Cancel', exact=True)
+e = cancel.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
 a11y.find(progress, 'label', 'Export image file:')
 deadline = time.time() + 60
 while len(os.listdir(out)) < 3 and time.time() < deadline:
-    time.sleep(0.05)
+    time.sleep(0.02)
+subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
-a11y.press_named(progress, 'push button', 'Cancel')
 
 # The closing message counts the files written.
-box = a11y.wait_window(app, 'Ombrevane 2.00')
-label = a11y.find(box, 'label', 'files saved to')
+label = a11y.find(app, 'label', 'files saved to', timeout=60)
 text = label.name
 m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
 if not m:
     a11y.fail(f'closing message {text!r}')
+if a11y.find_all(app, 'frame', 'Export Progress') and any(a11y.showing(w) for w in a11y.find_all(app, 'frame', 'Export Progress')):
+    a11y.fail('the progress window stays up under the closing message')
 said = int(m.group(1))
 written = sorted(f for f in os.listdir(out) if f.lower().endswith('.jpg'))
 print(f'message: {text!r}; files: {len(written)}')
@@ -84,18 +89,16 @@ if not 0 < said < COUNT:
 if os.path.normpath(m.group(2)) != os.path.normpath(out):
     a11y.fail(f'the message names {m.group(2)!r}, not {out!r}')
 a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
-a11y.press_named(box, 'push button', 'OK')
+a11y.press_named(app, 'push button', 'OK')
 
-# An exported picture carries the text in red: count strongly red pixels.
+# An exported picture carries the text in red over the grey photo.
 sample = os.path.join(out, written[0])
-hist = subprocess.run(['convert', sample, '-fuzz', '25%', '-fill', 'black', '+opaque', '#ff0000', '-fill', 'white',
-                       '-opaque', '#ff0000', '-format', '%[fx:mean*w*h]', 'info:'],
-                      capture_output=True, text=True, check=True).stdout.strip()
-red = float(hist or 0)
-print(f'red pixels in {written[0]}: {red:.0f}')
-if red < 2000:
-    a11y.fail(f'the exported picture shows no red text ({red:.0f} red pixels)')
-subprocess.run(['convert', sample, '-resize', '800x', os.path.join(shots, 'ombrevane_exported.png')], check=False)
+ppm = subprocess.run(['convert', sample, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+red = sum(1 for r, g, b in zip(ppm[0::3], ppm[1::3], ppm[2::3]) if r > g + 60 and r > b + 60)
+print(f'red pixels in {written[0]}: {red}')
+if red < 500:
+    a11y.fail(f'the exported picture shows no red text ({red} red pixels)')
+subprocess.run(['convert', sample, '-crop', '1000x400+0+0', os.path.join(shots, 'ombrevane_exported.png')], check=False)
 
 a11y.press_named(opts, 'push button', 'Cancel')
 a11y.no_window(app, 'Export option')
