@@ -60,14 +60,14 @@ QListWidgetItem* Match(QListWidget* list, const QString& text, bool prefix) {
 }  // namespace
 
 const CFontDialog::NamedColour CFontDialog::kColours[16] = {
-    {QT_TR_NOOP("Black"), RGB(0, 0, 0)},         {QT_TR_NOOP("Maroon"), RGB(128, 0, 0)},
-    {QT_TR_NOOP("Green"), RGB(0, 128, 0)},       {QT_TR_NOOP("Olive"), RGB(128, 128, 0)},
-    {QT_TR_NOOP("Navy"), RGB(0, 0, 128)},        {QT_TR_NOOP("Purple"), RGB(128, 0, 128)},
-    {QT_TR_NOOP("Teal"), RGB(0, 128, 128)},      {QT_TR_NOOP("Gray"), RGB(128, 128, 128)},
-    {QT_TR_NOOP("Silver"), RGB(192, 192, 192)},  {QT_TR_NOOP("Red"), RGB(255, 0, 0)},
-    {QT_TR_NOOP("Lime"), RGB(0, 255, 0)},        {QT_TR_NOOP("Yellow"), RGB(255, 255, 0)},
-    {QT_TR_NOOP("Blue"), RGB(0, 0, 255)},        {QT_TR_NOOP("Fuchsia"), RGB(255, 0, 255)},
-    {QT_TR_NOOP("Aqua"), RGB(0, 255, 255)},      {QT_TR_NOOP("White"), RGB(255, 255, 255)},
+    {QT_TR_NOOP("Black"), RGB(0, 0, 0)},        {QT_TR_NOOP("Maroon"), RGB(128, 0, 0)},
+    {QT_TR_NOOP("Green"), RGB(0, 128, 0)},      {QT_TR_NOOP("Olive"), RGB(128, 128, 0)},
+    {QT_TR_NOOP("Navy"), RGB(0, 0, 128)},       {QT_TR_NOOP("Purple"), RGB(128, 0, 128)},
+    {QT_TR_NOOP("Teal"), RGB(0, 128, 128)},     {QT_TR_NOOP("Gray"), RGB(128, 128, 128)},
+    {QT_TR_NOOP("Silver"), RGB(192, 192, 192)}, {QT_TR_NOOP("Red"), RGB(255, 0, 0)},
+    {QT_TR_NOOP("Lime"), RGB(0, 255, 0)},       {QT_TR_NOOP("Yellow"), RGB(255, 255, 0)},
+    {QT_TR_NOOP("Blue"), RGB(0, 0, 255)},       {QT_TR_NOOP("Fuchsia"), RGB(255, 0, 255)},
+    {QT_TR_NOOP("Aqua"), RGB(0, 255, 255)},     {QT_TR_NOOP("White"), RGB(255, 255, 255)},
 };
 
 int CFontDialog::PointsFromHeight(int height) {
@@ -279,8 +279,10 @@ void CFontDialog::SelectColour(COLORREF colour) {
 void CFontDialog::OnColourPicked(int index) {
     if (index == m_nCustomIndex) {
         const QColor picked = QColorDialog::getColor(ToQColor(m_colour), this, tr("Color"));
-        if (picked.isValid()) SelectColour(RGB(picked.red(), picked.green(), picked.blue()));
-        else SelectColour(m_colour);  // back to the entry of the colour kept
+        if (picked.isValid())
+            SelectColour(RGB(picked.red(), picked.green(), picked.blue()));
+        else
+            SelectColour(m_colour);  // back to the entry of the colour kept
     } else if (index >= 0) {
         m_colour = m_colourList->itemData(index).toUInt();
     }

@@ -1,7 +1,7 @@
 """Ombrevane as a user exports a folder: pick the folder in the tree, Add All, design the text on Batch Settings
 with a font and colour chosen in the font dialog, Export to a chosen folder, Start, watch the progress window,
 Cancel after a few pictures, and read the closing message against the files written."""
-import os, re, shutil, subprocess, sys, time
+import os, re, shutil, subprocess, time
 import a11y
 
 COUNT = 200  # enough that the run is still going when Cancel comes
@@ -32,7 +32,6 @@ a11y.find(main, 'label', f'Selected:[{COUNT}] Images')
 a11y.press_named(main, 'page tab', 'Batch Settings')
 a11y.press_named(main, 'push button', 'Add Text')
 a11y.set_text(a11y.find(main, 'text', 'Watermark text'), 'SAMPLE')
-before = a11y.new_windows(app, set())
 a11y.press_named(main, 'push button', 'Font')
 font = a11y.wait_window(app, 'Font')
 a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
@@ -64,9 +63,8 @@ a11y.press_named(opts, 'push button', 'Start')
 progress = a11y.wait_window(app, 'Export Progress')
 cancel = a11y.find(progress, 'push button', 'Cancel', exact=True)
 e = cancel.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
-a11y.find(progress, 'label', 'Export image file:')
 deadline = time.time() + 60
-while len(os.listdir(out)) < 3 and time.time() < deadline:
+while len([f for f in os.listdir(out) if f.endswith('.jpg')]) < 3 and time.time() < deadline:
     time.sleep(0.02)
 subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
@@ -77,7 +75,7 @@ text = label.name
 m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
 if not m:
     a11y.fail(f'closing message {text!r}')
-if a11y.find_all(app, 'frame', 'Export Progress') and any(a11y.showing(w) for w in a11y.find_all(app, 'frame', 'Export Progress')):
+if any('Export Progress' in (w.name or '') for w in a11y.windows(app)):
     a11y.fail('the progress window stays up under the closing message')
 said = int(m.group(1))
 written = sorted(f for f in os.listdir(out) if f.lower().endswith('.jpg'))

@@ -14,11 +14,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
