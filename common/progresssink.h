@@ -28,6 +28,9 @@ public:
     // Dispatches pending input; Escape cancels when asked.
     virtual void PeekAndPump(bool escapeCancels = true) = 0;
     virtual bool IsCancelled() const = 0;
+    // The task is over (finished, stopped or cancelled): the window goes and
+    // gives the main window back before the task shows its closing message.
+    virtual void EndTask() {}
 };
 
 // The installed progress window, or the silent default.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +25,7 @@ constexpr int kTextWidth = 290;
 CProgressPopup::CProgressPopup(QWidget* owner, const QString& title, bool smooth, bool create)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     m_strTitle = title;
+    m_owner = owner;
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The program ends with its main window, not with this one.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -47,7 +49,7 @@ QWidget* CProgressPopup::MainWindow() const {
 
 bool CProgressPopup::Create(QWidget* owner, const QString& title, bool smooth) {
     if (m_bCreated) return true;
-    m_owner = owner;
+    if (owner) m_owner = owner;
     m_strTitle = title;
     setWindowTitle(title);
     setCursor(Qt::BusyCursor);
@@ -70,12 +72,26 @@ bool CProgressPopup::Create(QWidget* owner, const QString& title, bool smooth) {
 
     Layout();
     // Always centred on creation; the stored position is only written.
-    if (QScreen* screen = (MainWindow() ? MainWindow()->screen() : QGuiApplication::primaryScreen())) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOverOwner();
     Show();
     return true;
+}
+
+void CProgressPopup::CentreOverOwner() {
+    QWidget* main = MainWindow();
+    const bool overOwner = main && main != this && main->isVisible();
+    QScreen* screen = overOwner ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint centre = overOwner ? main->frameGeometry().center() : area.center();
+    QRect placed(centre - QPoint(width() / 2, height() / 2), size());
+    // Whole on the owner's screen, even when the owner is partly off it.
+    if (area.isValid()) {
+        placed.moveRight(std::min(placed.right(), area.right()));
+        placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+        placed.moveLeft(std::max(placed.left(), area.left()));
+        placed.moveTop(std::max(placed.top(), area.top()));
+    }
+    move(placed.topLeft());
 }
 
 void CProgressPopup::Layout() {
@@ -118,8 +134,16 @@ bool CProgressPopup::GoModal(const QString& title, bool smooth) {
         setWindowTitle(title);
         m_wndText->clear();
         m_wndProgress->setValue(m_nPos);
-        Show();
+        CentreOverOwner();
     }
+    // Modal over every window of the program, the dialog that started the
+    // task included (which would otherwise block the popup's own input).
+    if (windowModality() != Qt::ApplicationModal) {
+        Hide();
+        setWindowModality(Qt::ApplicationModal);
+    }
+    Show();
+    activateWindow();
     m_bModal = true;
     SetModalOwner(true);
     ArmTaskEndCheck();
@@ -180,10 +204,45 @@ void CProgressPopup::PeekAndPump(bool escapeCancels) {
     m_bEscapeCancels = escapeCancels;
     // Pending events only; a quit request stays with the main loop, which
     // ends as soon as the task returns to it.
+    // Escape and the Cancel button's area are watched whichever widget the
+    // input goes to.
+    qApp->installEventFilter(this);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(this);
     m_bEscapeCancels = false;
     --m_nPumpDepth;
     ArmTaskEndCheck();
+}
+
+bool CProgressPopup::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) break;
+        // While the task runs Escape is the popup's: it never closes a
+        // dialog or ends a tool of the window that happens to have focus.
+        if (!m_bModal && !m_bEscapeCancels) break;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // no shortcut sees it either
+            return true;
+        }
+        if (m_bEscapeCancels && !m_bCancelled) OnCancel();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // Widgets only: the window that carries it to them comes first.
+        if (!m_bModal || m_bCancelled || mouse->button() != Qt::LeftButton || !watched->isWidgetType() ||
+            watched == m_wndCancel)
+            break;
+        if (!m_wndCancel || !m_wndCancel->isVisible()) break;
+        const QRect cancel(m_wndCancel->mapToGlobal(QPoint(0, 0)), m_wndCancel->size());
+        if (cancel.contains(mouse->globalPosition().toPoint())) OnCancel();
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CProgressPopup::keyPressEvent(QKeyEvent* e) {
@@ -218,6 +277,11 @@ void CProgressPopup::Show() {
 
 void CProgressPopup::Hide() {
     if (m_bCreated && isVisible()) hide();
+}
+
+void CProgressPopup::EndTask() {
+    Hide();
+    SetModalOwner(false);
 }
 
 void CProgressPopup::ArmTaskEndCheck() {

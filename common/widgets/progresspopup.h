@@ -14,6 +14,12 @@
 // starts a new task from a clean state: not cancelled, position and title
 // percentage reset. So a task that stops early on an error never leaves a
 // disabled main window behind.
+//
+// In modal mode the popup is the one window that takes input while it is
+// up, over every other window of the program, its dialogs included, and it
+// is centred over its owner each time a task starts. While the task pumps,
+// Escape belongs to the popup whatever widget has the focus, and a left
+// button released over Cancel cancels wherever it was pressed.
 
 #include "common/progresssink.h"
 
@@ -45,6 +51,7 @@ public:
     void SetText(const QString& text) override;
     void PeekAndPump(bool escapeCancels = true) override;
     bool IsCancelled() const override { return m_bCancelled; }
+    void EndTask() override;
 
     void Show();
     void Hide();
@@ -55,6 +62,8 @@ public:
     bool IsModal() const { return m_bModal; }
     QString GetText() const;
     QPushButton* CancelButton() const { return m_wndCancel; }
+    // The window it is centred over and modal to (null: the main window).
+    QWidget* Owner() const { return m_owner; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
 
     // Message text kept at most this long (the rest is dropped).
@@ -67,11 +76,13 @@ public:
     QString m_strCancelLabel = tr("Cancel");
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void Layout();
+    void CentreOverOwner();
     void SetModalOwner(bool disabled);
     void ArmTaskEndCheck();
     void CheckTaskEnded();

@@ -1,7 +1,7 @@
 #pragma once
 // The font chooser the programs install at start-up (InstallFontChooser):
-// the desktop's font dialog, started from the description it is given. The
-// text colour of the choice is the colour it was started with.
+// runs the font dialog modally over the given window, or over the active
+// one.
 
 #include "common/fontchooser.h"
 
@@ -9,8 +9,4 @@ class CQtFontChooser : public IFontChooser {
 public:
     std::optional<CTextFont::Choice> ChooseFont(const LOGFONTA& start, COLORREF colour, unsigned flags,
                                                 QPainter* printerDC, QWidget* parent) override;
-
-    // The description of `font` (face, pixel height as a character height,
-    // weight and effects), keeping the rest of `start`.
-    static LOGFONTA ToLogFont(const QFont& font, const LOGFONTA& start);
 };

@@ -487,6 +487,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     }
 
     if (pipeline) pipeline->Stop();
+    progress.EndTask();
     res.folder = o.m_strRememberedFolder;
 
     if (res.stop == Stop::FolderUnreadable) {

@@ -417,6 +417,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
         progress.SetPos(0);
         m_bCopyCancelled = false;
         CopyImageFiles(choice.mediaRoot);
+        progress.EndTask();
         AfxMessageBox(tr("%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTargetFolder), MB_OK);
         return;
     }

@@ -3,7 +3,11 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/tessivardlg.h"
 
+#include "common/fontchooser.h"
+#include "common/progresssink.h"
 #include "common/sourcechooser.h"
+#include "common/widgets/progresspopup.h"
+#include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
 
 #include "platform/profile/profile.h"
@@ -85,16 +89,25 @@ int CTessivarApp::InitInstance() {
     // "Prompt" scanner choices ask the user in the "Select Source" window.
     CQtSourceChooser chooser;
     ISourceChooser* const previousChooser = InstallSourceChooser(&chooser);
+    // The text panel's Font button runs the font dialog.
+    CQtFontChooser fonts;
+    IFontChooser* const previousFonts = InstallFontChooser(&fonts);
 
     int rc = 0;
     {
         CTessivarDlg dlg;
+        // The export, the card copy and the scan report in one progress
+        // window, modal over the main dialog and centred on it.
+        CProgressPopup progress(&dlg, tr("Progress"), false, false);
+        IProgressWindow* const previousProgress = InstallProgressWindow(&progress);
         CQuitAfterPaint quitter;
         if (m_bQuitAfterPaint) dlg.installEventFilter(&quitter);
         dlg.showMaximized();
         dlg.exec();
         if (m_bQuitAfterPaint) dlg.removeEventFilter(&quitter);
+        InstallProgressWindow(previousProgress);
     }
+    InstallFontChooser(previousFonts);
     InstallSourceChooser(previousChooser);
     InstallMessageBoxes(nullptr);
     CProfile::Flush();

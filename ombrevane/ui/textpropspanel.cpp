@@ -62,6 +62,7 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
     m_back->SetColor(CLR_NONE_COLOR);
     m_back->resize(110, 24);
     m_text = new QPlainTextEdit(c);
+    m_text->setAccessibleName(tr("Watermark text"));
     m_text->resize(292, 40);
     m_text->move(3, 32);
 

@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +114,68 @@ TEST_F(ProgressTest, CancelButtonCancelsAndGivesTheMainWindowBack) {
     EXPECT_EQ(popup.windowTitle(), "Export Progress");
     EXPECT_EQ(popup.GetPos(), 0);
     EXPECT_FALSE(main.isEnabled());
+}
+
+TEST_F(ProgressTest, ModalOverTheDialogThatStartedTheTaskAndCentredOnItsOwner) {
+    QMainWindow main;
+    main.setGeometry(40, 30, 500, 400);
+    main.show();
+    // The dialog the task runs from is modal itself.
+    QDialog dialog(&main);
+    auto* field = new QLineEdit(&dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    field->setFocus();
+    CProgressPopup popup(&main, "Progress", false, false);
+    ASSERT_TRUE(popup.GoModal("Export Progress"));
+    // The popup is the window that takes input, not the dialog below it.
+    EXPECT_EQ(QApplication::activeModalWidget(), &popup);
+    EXPECT_LE((popup.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+
+    // Escape typed into the dialog's field belongs to the popup: it never
+    // closes the dialog, and cancels when the task asks.
+    auto escape = [&] {
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    escape();
+    popup.PeekAndPump(false);
+    EXPECT_FALSE(popup.IsCancelled());
+    EXPECT_TRUE(dialog.isVisible());
+    escape();
+    popup.PeekAndPump(true);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_NE(QApplication::activeModalWidget(), &popup);
+
+    // Moved away, the next task comes back over its owner.
+    main.move(200, 150);
+    popup.move(0, 0);
+    ASSERT_TRUE(popup.GoModal("Export Progress"));
+    EXPECT_LE((popup.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+}
+
+TEST_F(ProgressTest, PressElsewhereReleasedOverCancelCancels) {
+    QMainWindow main;
+    main.show();
+    CProgressPopup popup(&main, "Copying Progress", false, false);
+    ASSERT_TRUE(popup.GoModal("Copying Progress"));
+    QLabel* text = popup.findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    const QPoint overCancel = popup.CancelButton()->mapToGlobal(popup.CancelButton()->rect().center());
+    auto release = [&](QPoint global) {
+        QCoreApplication::postEvent(text, new QMouseEvent(QEvent::MouseButtonRelease, text->mapFromGlobal(global),
+                                                          global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    };
+    // Released beside the button: nothing; over it: cancelled, although the
+    // button itself never saw the press.
+    release(overCancel + QPoint(0, popup.CancelButton()->height()));
+    popup.PeekAndPump(true);
+    EXPECT_FALSE(popup.IsCancelled());
+    release(overCancel);
+    popup.PeekAndPump(true);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_TRUE(main.isEnabled());
 }
 
 TEST_F(ProgressTest, TaskThatReturnsToTheEventLoopEndsItsWindow) {

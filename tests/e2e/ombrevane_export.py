@@ -1,0 +1,104 @@
+"""Ombrevane as a user exports a folder: pick the folder in the tree, Add All, design the text on Batch Settings
+with a font and colour chosen in the font dialog, Export to a chosen folder, Start, watch the progress window,
+Cancel after a few pictures, and read the closing message against the files written."""
+import os, re, shutil, subprocess, time
+import a11y
+
+COUNT = 200  # enough that the run is still going when Cancel comes
+home = os.environ['HOME']
+photos = os.path.join(home, 'photos')
+out = os.path.join(home, 'exported')
+shots = os.environ.get('A11Y_SHOTS', '/tmp')
+os.makedirs(photos)
+os.makedirs(out)
+first = os.path.join(photos, 'IMG_0000.jpg')
+subprocess.run(['convert', '-size', '2400x1600', 'gradient:#f4f4f4-#b0b8c8', '-quality', '92', first], check=True)
+for i in range(1, COUNT):
+    shutil.copy(first, os.path.join(photos, f'IMG_{i:04d}.jpg'))
+
+app = a11y.app()
+main = a11y.window(app, 'Ombrevane')
+
+# The folder: "Home Folder" opened in the tree, then its "photos".
+home_item = a11y.find(main, None, 'Home Folder', exact=True)
+a11y.click(home_item)
+a11y.key('Right')
+a11y.click(a11y.find(main, None, 'photos', exact=True))
+a11y.find(main, 'label', f'Total:[{COUNT}] Images', timeout=60)
+a11y.press_named(main, 'push button', 'Add All')
+a11y.find(main, 'label', f'Selected:[{COUNT}] Images')
+
+# The design: a text object, its words, and a font and colour from the font dialog.
+a11y.press_named(main, 'page tab', 'Batch Settings')
+a11y.press_named(main, 'push button', 'Add Text')
+a11y.set_text(a11y.find(main, 'text', 'Watermark text'), 'SAMPLE')
+a11y.press_named(main, 'push button', 'Font')
+font = a11y.wait_window(app, 'Font')
+a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
+a11y.set_text(a11y.find(font, 'text', 'Font style'), 'Bold')
+a11y.set_text(a11y.find(font, 'text', 'Size'), '40')  # fills the text object's box
+colour = a11y.find(font, 'combo box')
+a11y.press(colour)
+a11y.click(a11y.find(colour, 'list item', 'Red', exact=True))
+a11y.find(font, 'combo box', 'Red', exact=True)
+a11y.shot(os.path.join(shots, 'ombrevane_font_dialog.png'))
+a11y.press_named(font, 'push button', 'OK')
+a11y.no_window(app, 'Font')
+time.sleep(0.5)
+a11y.shot(os.path.join(shots, 'ombrevane_design.png'))
+
+# The export: a chosen folder, then Start.
+a11y.press_named(main, 'push button', 'Export')
+opts = a11y.wait_window(app, 'Export option')
+a11y.press_named(opts, 'radio button', 'Specify folder')
+a11y.press_named(opts, 'push button', 'Select Folder')
+chooser = a11y.wait_window(app, 'Select export folder')
+a11y.set_text(a11y.find(chooser, 'text', index=0), out)
+a11y.key('Return')
+a11y.no_window(app, 'Select export folder')
+a11y.press_named(opts, 'push button', 'Start')
+
+# The progress window over the main dialog, then Cancel after a few pictures. The accessibility bus is
+# served between pictures only, so the button is found once and then clicked as a hand would click it.
+progress = a11y.wait_window(app, 'Export Progress')
+cancel = a11y.find(progress, 'push button', 'Cancel', exact=True)
+e = cancel.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
+deadline = time.time() + 60
+while len([f for f in os.listdir(out) if f.endswith('.jpg')]) < 3 and time.time() < deadline:
+    time.sleep(0.02)
+subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
+a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
+
+# The closing message counts the files written.
+label = a11y.find(app, 'label', 'files saved to', timeout=60)
+text = label.name
+m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
+if not m:
+    a11y.fail(f'closing message {text!r}')
+if any('Export Progress' in (w.name or '') for w in a11y.windows(app)):
+    a11y.fail('the progress window stays up under the closing message')
+said = int(m.group(1))
+written = sorted(f for f in os.listdir(out) if f.lower().endswith('.jpg'))
+print(f'message: {text!r}; files: {len(written)}')
+if said != len(written):
+    a11y.fail(f'the message says {said}, the folder holds {len(written)}')
+if not 0 < said < COUNT:
+    a11y.fail(f'Cancel did not stop the run: {said} of {COUNT} written')
+if os.path.normpath(m.group(2)) != os.path.normpath(out):
+    a11y.fail(f'the message names {m.group(2)!r}, not {out!r}')
+a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
+a11y.press_named(app, 'push button', 'OK')
+
+# An exported picture carries the text in red over the grey photo.
+sample = os.path.join(out, written[0])
+ppm = subprocess.run(['convert', sample, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+red = sum(1 for r, g, b in zip(ppm[0::3], ppm[1::3], ppm[2::3]) if r > g + 60 and r > b + 60)
+print(f'red pixels in {written[0]}: {red}')
+if red < 500:
+    a11y.fail(f'the exported picture shows no red text ({red} red pixels)')
+subprocess.run(['convert', sample, '-crop', '1000x400+0+0', os.path.join(shots, 'ombrevane_exported.png')], check=False)
+
+a11y.press_named(opts, 'push button', 'Cancel')
+a11y.no_window(app, 'Export option')
+a11y.press_named(main, 'push button', 'Quit')
+print('ok')
