@@ -14,6 +14,7 @@
 
 #include "platform/scanner/scannerhost.h"
 #include "platform/scanner/scannermanager.h"
+#include "platform/scanner/scanneroption.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ enum class ScanStatus {
     Good,       // data (Read) or a frame started (Start)
     Eof,        // the frame is complete
     Cancelled,  // Cancel was called
-    NoDocs,     // the feeder is empty
+    NoDocs,     // the feeder is empty (LastError says it in the driver's words)
     Error,      // anything else; see LastError
 };
 
@@ -72,6 +73,9 @@ public:
     bool SetResolution(int dpi) { return SetNumber(QStringLiteral("resolution"), dpi); }
     // The current source names a document feeder.
     bool IsFeeder() const;
+    // Every option with its value now, in the driver's order (groups
+    // included); empty when the scanner does not answer.
+    std::vector<ScannerOption> Options() const;
 
     // ---------------------------------------------------------------- scans
     // Starts the next frame (or, after the last frame of a page, the next
