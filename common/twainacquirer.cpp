@@ -98,8 +98,9 @@ bool CTwainAcquirer::SelectSource() {
 bool CTwainAcquirer::ChooseSource(bool prompt) {
     if (prompt ? SelectSource() : GetDefaultSource()) return true;
     if (IsValid() && GetSources().empty())
-        AfxMessageBox(Tr("No scanner was found.\r\nMake sure your scanner is connected to your computer and turned on."),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            Tr("No scanner was found.\r\nMake sure your scanner is connected to your computer and turned on."),
+            MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -124,6 +125,7 @@ bool CTwainAcquirer::OpenSource(const QString& name) {
         m_strLastError = device->LastError();
         return false;
     }
+    if (const auto it = m_remembered.find(m_strSource); it != m_remembered.end()) device->SetAll(it->second);
     m_device = std::move(device);
     return true;
 }
@@ -131,6 +133,7 @@ bool CTwainAcquirer::OpenSource(const QString& name) {
 bool CTwainAcquirer::CloseSource() {
     if (!IsSourceOpen()) return false;
     DisableSource();
+    m_remembered[m_device->Name()] = m_device->SetSoFar();
     m_device.reset();
     return true;
 }
@@ -245,9 +248,6 @@ void CTwainAcquirer::WorkerProc(int limit, uint64_t run) {
     const bool feeder = m_device->IsFeeder();
     for (int n = 0; n < limit && !m_bStop; ++n) {
         auto page = std::make_unique<Page>();
-        m_nPageNumber = n + 1;
-        m_nPageRead = 0;
-        m_nPageSize = 0;
         bool empty = false;
         if (!ReadPage(*page, empty)) {
             // A feeder that runs empty ends the run; one that is empty
@@ -285,6 +285,12 @@ bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
             if (st == ScanStatus::Error) SetWorkerError(m_device->LastError());
             empty = st == ScanStatus::NoDocs;
             return false;
+        }
+        if (frame == 0) {
+            // A page has begun (a feeder had one).
+            m_nPageRead = 0;
+            m_nPageSize = 0;
+            ++m_nPageNumber;
         }
         ScanParameters p;
         if (!m_device->GetParameters(p) || p.bytesPerLine <= 0 || p.pixelsPerLine <= 0 ||
@@ -425,12 +431,10 @@ void CTwainAcquirer::EndRun() {
         const int kept = m_nDelivered - m_nDeliveredBefore;
         const QString source = SourceInfo().DisplayName().trimmed();
         const QString name = source.isEmpty() ? m_strSource : source;
-        QString text = kept == 0   ? Tr("The scanner [%1] could not scan:\r\n%2").arg(name, m_strLastError)
-                       : kept == 1 ? Tr("The scanner [%1] stopped after one page:\r\n%2").arg(name, m_strLastError)
-                                   : Tr("The scanner [%1] stopped after %2 pages:\r\n%3")
-                                         .arg(name)
-                                         .arg(kept)
-                                         .arg(m_strLastError);
+        QString text =
+            kept == 0   ? Tr("The scanner [%1] could not scan:\r\n%2").arg(name, m_strLastError)
+            : kept == 1 ? Tr("The scanner [%1] stopped after one page:\r\n%2").arg(name, m_strLastError)
+                        : Tr("The scanner [%1] stopped after %2 pages:\r\n%3").arg(name).arg(kept).arg(m_strLastError);
         if (kept > 0) text += Tr("\r\nThe pages scanned before are kept.");
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }

@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -84,6 +85,7 @@ public:
     // Opens the named source, or the selected one (the default one when none
     // is selected yet).
     virtual bool OpenSource(const QString& name = QString());
+    // Closes the source; its settings are set again when it opens again.
     bool CloseSource();
 
     // Scan settings applied when the source is enabled: a mode the scanner
@@ -138,6 +140,8 @@ private:
 
     std::unique_ptr<CScannerLibraryRef> m_library;
     std::unique_ptr<CScannerDevice> m_device;
+    // What the user set on each scanner, set again when it opens again.
+    std::map<QString, CScannerDevice::Settings> m_remembered;
     QObject* m_receiver = nullptr;  // lives in the owner's thread; hands pages over
     QString m_strSource;
     QString m_strMode;
@@ -147,7 +151,7 @@ private:
     int m_nDelivered = 0;
     int m_nDeliveredBefore = 0;  // m_nDelivered when the run began
     bool m_bWatching = false;    // WatchScan ends the run, not the worker's end notice
-    uint64_t m_nRun = 0;  // numbers the acquisitions; a late end of an older one is ignored
+    uint64_t m_nRun = 0;         // numbers the acquisitions; a late end of an older one is ignored
 
     std::thread m_worker;
     std::atomic<bool> m_bStop{false};

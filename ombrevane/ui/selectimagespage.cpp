@@ -431,8 +431,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     }
     m_strPrefix = choice.prefix;
     m_nFormat = choice.format;
-    const bool chosen = choice.twainSource == 1 ? SelectSource() : GetDefaultSource();
-    if (chosen) CTwainAcquirer::Acquire(-1);
+    if (ChooseSource(choice.twainSource == 1)) CTwainAcquirer::Acquire(-1);
 }
 
 int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {

@@ -133,6 +133,12 @@ bool CScannerDevice::Set(const QString& name, const Setting& value) {
 
 bool CScannerDevice::SetString(const QString& name, const QString& value) { return Set(name, value); }
 
+void CScannerDevice::SetAll(const Settings& settings) {
+    const QString error = m_error;
+    for (const auto& [name, value] : settings) Set(name, value);
+    m_error = error;
+}
+
 bool CScannerDevice::SetNumber(const QString& name, double value) { return Set(name, value); }
 
 bool CScannerDevice::IsFeeder() const {
@@ -203,9 +209,7 @@ ScanStatus CScannerDevice::ToScanStatus(int32_t code, const std::string& error) 
     case scanwire::kGood: return ScanStatus::Good;
     case scanwire::kEof: return ScanStatus::Eof;
     case scanwire::kCancelled: return ScanStatus::Cancelled;
-    case scanwire::kNoDocs:
-        m_error = FromUtf8(error);
-        return ScanStatus::NoDocs;
+    case scanwire::kNoDocs: m_error = FromUtf8(error); return ScanStatus::NoDocs;
     default:
         m_error = error.empty() ? QStringLiteral("The scanner failed.") : FromUtf8(error);
         return ScanStatus::Error;

@@ -28,12 +28,12 @@ struct ScannerOption {
     Constraint constraint = NoConstraint;
     double minimum = 0;  // Range
     double maximum = 0;
-    double quant = 0;              // step of a Range, 0 for any value
-    std::vector<double> words;     // WordList
-    QStringList strings;           // StringList
-    bool hasValue = false;         // number or text holds the value now
-    double number = 0;             // Bool (0 or 1), Int, Fixed: the first element
-    QString text;                  // String
+    double quant = 0;           // step of a Range, 0 for any value
+    std::vector<double> words;  // WordList
+    QStringList strings;        // StringList
+    bool hasValue = false;      // number or text holds the value now
+    double number = 0;          // Bool (0 or 1), Int, Fixed: the first element
+    QString text;               // String
 
     bool IsNumber() const { return type == Bool || type == Int || type == Fixed; }
 };

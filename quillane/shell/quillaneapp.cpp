@@ -9,6 +9,7 @@
 
 #include "common/progresssink.h"
 #include "common/widgets/progresspopup.h"
+#include "common/widgets/qtsourcechooser.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -102,6 +103,8 @@ bool CQuillaneApp::InitInstance() {
     m_pPreviousPrinters = InstallPrinterService(m_pPrinters.get());
     m_pProgress = std::make_unique<CProgressPopup>(nullptr, tr("Progress"), false, false);
     InstallProgressWindow(m_pProgress.get());
+    m_pSourceChooser = std::make_unique<CQtSourceChooser>();
+    m_pPreviousSourceChooser = InstallSourceChooser(m_pSourceChooser.get());
     m_nMenuStyle = CProfile::GetProfileInt(QStringLiteral("NewMenu"), QStringLiteral("Style"), 2);
     m_steps << QStringLiteral("profile");
 
@@ -186,6 +189,10 @@ int CQuillaneApp::ExitInstance() {
     if (m_pPrinters) {
         InstallPrinterService(m_pPreviousPrinters);
         m_pPrinters.reset();
+    }
+    if (m_pSourceChooser) {
+        InstallSourceChooser(m_pPreviousSourceChooser);
+        m_pSourceChooser.reset();
     }
     CProfile::Flush();
     if (m_bOwnProfile) {

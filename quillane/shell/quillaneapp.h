@@ -16,6 +16,7 @@
 
 class CProgressPopup;
 class IPrinterService;
+class ISourceChooser;
 
 namespace quillane {
 
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<CProgressPopup> m_pProgress;
     std::unique_ptr<IPrinterService> m_pPrinters;
     IPrinterService* m_pPreviousPrinters = nullptr;
+    std::unique_ptr<ISourceChooser> m_pSourceChooser;  // the scanner windows
+    ISourceChooser* m_pPreviousSourceChooser = nullptr;
     QPointer<CTipOfDayDlg> m_pTip;
     QStringList m_recentFiles;
     QStringList m_steps;

@@ -303,14 +303,16 @@ void Options(Writer& out) {
         const bool readable = SANE_OPTION_IS_ACTIVE(d->cap) && (d->cap & SANE_CAP_SOFT_DETECT) && d->size > 0;
         if (readable && d->type == SANE_TYPE_STRING) {
             std::vector<char> buffer(size_t(d->size) + 1, 0);
-            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) == SANE_STATUS_GOOD) {
+            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) ==
+                SANE_STATUS_GOOD) {
                 out.U8(1).Str(buffer.data());
                 continue;
             }
         } else if (readable && (d->type == SANE_TYPE_BOOL || d->type == SANE_TYPE_INT || fixed) &&
                    d->size >= SANE_Int(sizeof(SANE_Word))) {
             std::vector<SANE_Word> words(size_t(d->size) / sizeof(SANE_Word) + 1, 0);
-            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, words.data(), nullptr) == SANE_STATUS_GOOD) {
+            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, words.data(), nullptr) ==
+                SANE_STATUS_GOOD) {
                 out.U8(1).F64(number(words[0]));
                 continue;
             }
