@@ -432,20 +432,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     }
     m_strPrefix = choice.prefix;
     m_nFormat = choice.format;
-    if (GetSources().empty()) {
-        AfxMessageBox(tr("No scanner or camera was found.\r\nCheck that it is connected and switched on, then try "
-                         "again."),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    // A source chooser the user cancelled needs no message.
-    const bool chosen = choice.twainSource == 1 ? SelectSource() : GetDefaultSource();
-    if (chosen && !CTwainAcquirer::Acquire(-1)) {
-        const QString why = GetLastError();
-        AfxMessageBox(why.isEmpty() ? tr("The scanner [%1] can't be started.").arg(GetSourceName())
-                                    : tr("The scanner [%1] can't be started:\r\n%2").arg(GetSourceName(), why),
-                      MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (ChooseSource(choice.twainSource == 1)) CTwainAcquirer::Acquire(-1);
 }
 
 int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {

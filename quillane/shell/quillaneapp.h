@@ -19,6 +19,7 @@ class CQtFontChooser;
 class CQtMessageBoxes;
 class CQtSourceChooser;
 class IPrinterService;
+class ISourceChooser;
 
 namespace quillane {
 

@@ -3,8 +3,14 @@
 // under numbered names.
 
 #include "fixture.h"
-#include "tests/support/filesizelimit.h"
+#include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/scannerdlg.h"
+#include "common/widgets/wizacquiredlg.h"
 
+#include "tests/support/filesizelimit.h"
+#include "tests/support/whenmodal.h"
+
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -193,6 +199,36 @@ TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
     EXPECT_EQ(TargetFiles(), (QStringList{"Scan0000.BMP", "Scan0001.BMP", "Scan0002.BMP"}));
 }
 
+TEST_F(AcquireTest, TheWizardsScannerChoiceShowsTheScannersWindow) {
+    if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    CQtSourceChooser chooser;
+    ScopedInstall<ISourceChooser> guard(InstallSourceChooser, &chooser);
+    CSelectImagesPage::AcquireChoice c;
+    c.acquireFrom = CWizAcquireDlg::kScanner;
+    c.folder = m_target.path();
+    c.prefix = "Scan";
+    c.format = 3;
+    for (bool scan : {false, true}) {
+        CWhenModal<CScannerDlg> user([scan](CScannerDlg& dlg) {
+            auto* mode = qobject_cast<QComboBox*>(dlg.Field("mode"));
+            ASSERT_NE(mode, nullptr);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_End);  // "Color"
+            if (scan)
+                QTest::mouseClick(dlg.ScanButton(), Qt::LeftButton);
+            else
+                dlg.reject();
+        });
+        page->RunAcquire(c);
+        EXPECT_TRUE(user.Seen());
+    }
+    ASSERT_EQ(TargetFiles(), QStringList{"Scan0000.PNG"});
+    CxImage scanned;
+    ASSERT_TRUE(scanned.LoadFormat(m_target.filePath("Scan0000.PNG"), ImageFormat::Png));
+    EXPECT_EQ(scanned.GetBpp(), 24u);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
 TEST_F(AcquireTest, RemovedVolumeWithoutAWizardDoesNothing) {
     page->Acquire(2);
     EXPECT_EQ(m_boxes.Count(), 0);
@@ -220,6 +256,6 @@ TEST_F(AcquireTest, NoScannerIsReported) {
     qputenv("SANE_CONFIG_DIR", previous);
     ASSERT_EQ(m_boxes.Count(), 2);
     for (const QString& text : m_boxes.Texts())
-        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner or camera was found.")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner was found.")));
     EXPECT_TRUE(TargetFiles().isEmpty());
 }
