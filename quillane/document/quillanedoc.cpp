@@ -1,6 +1,7 @@
 #include "quillane/document/quillanedoc.h"
 
 #include "quillane/document/commandids.h"
+#include "quillane/document/datetimefields.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawobj.h"
@@ -12,6 +13,8 @@
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/undomanager.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -186,6 +189,38 @@ void CQuillaneDoc::ShowHeaderFooter(int header) {
     if (m_pView) m_pView->ShowHeaderFooter(*this, header);
 }
 
+CHeaderFooterValues CQuillaneDoc::GetHeaderFooterValues(bool header) const {
+    CHeaderFooterValues v;
+    v.block = header ? m_header : m_footer;
+    v.distanceMm = float((header ? m_fHeaderOffset : m_fFooterOffset) * kMmPerPageUnit);
+    v.heightMm = float((header ? m_fHeaderHeight : m_fFooterHeight) * kMmPerPageUnit);
+    return v;
+}
+
+void CQuillaneDoc::SetHeaderFooterValues(const CHeaderFooterValues& header, const CHeaderFooterValues& footer,
+                                         const QDateTime& edited) {
+    m_header = header.block;
+    m_footer = footer.block;
+    m_fHeaderOffset = float(header.distanceMm * kPageUnitsPerMm);
+    m_fHeaderHeight = float(header.heightMm * kPageUnitsPerMm);
+    m_fFooterOffset = float(footer.distanceMm * kPageUnitsPerMm);
+    m_fFooterHeight = float(footer.heightMm * kPageUnitsPerMm);
+    SetDateTimeFields(m_header.m_fields, edited);
+    SetDateTimeFields(m_footer.m_fields, edited);
+    SetModifiedFlag(true);
+}
+
+bool CQuillaneDoc::HeaderFooterExceedsPrintable() const {
+    return m_fHeaderOffset * kMmPerPageUnit < m_printableMargins.top ||
+           m_fFooterOffset * kMmPerPageUnit < m_printableMargins.bottom;
+}
+
+QString CQuillaneDoc::HeaderFooterMarginWarning() {
+    return QStringLiteral(
+        "Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must adjust \"From the "
+        "border\".");
+}
+
 void CQuillaneDoc::OnPrintLayout() {
     if (m_pView) m_pView->PrintLayout(*this);
 }
@@ -283,6 +318,11 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_bNewLayout = 0;
+    // Layout files keep no date of the header's and footer's last edit: their
+    // date and time fields show the layout's last save, which came after it.
+    const QDateTime saved = QFileInfo(path).lastModified();
+    for (CHeaderFooterText* block : {&m_header, &m_footer})
+        if (block->m_fields[kDateFieldIndex].first.isEmpty()) SetDateTimeFields(block->m_fields, saved);
     if (!missing.isEmpty()) ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);
     return true;
 }

@@ -556,6 +556,7 @@ void CPageLayoutWnd::DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFoote
     style.textAlign = block.m_nAlign & (TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM);
     style.background = block.m_crBack;
     style.alignOnlyWhenShorter = true;
+    style.defaults = block.TextDefaults(zoom);
     DrawRichTextBox(dc, rect, block.m_strRenderedRtf, style);
 }
 
