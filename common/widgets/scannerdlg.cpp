@@ -55,9 +55,11 @@ int Decimals(double quant) {
 
 // The fields shown: arrays (gamma tables and the like) need an editor of
 // their own, and a button acts at once; both are left to the scanner's
-// defaults.
+// defaults. An option only a switch on the device sets and nobody can read
+// has nothing to show.
 bool Shown(const ScannerOption& o) {
     if (o.type == ScannerOption::Group || o.type == ScannerOption::Button) return false;
+    if (!o.settable && !o.readable) return false;
     return !(o.IsNumber() && o.count > 1) && !o.name.isEmpty();
 }
 
