@@ -1,8 +1,7 @@
 #pragma once
 // The watcher of a thumbnail list: half a second after a change in the
 // browsed folder it posts the list's F5 refresh, with a repeat count of 17,
-// to its target; the list then rescans the folder keeping the order of the
-// items it still has.
+// to its target; the list then rescans the folder, keeping its order.
 
 #include "common/thumbs/folderwatcher.h"
 

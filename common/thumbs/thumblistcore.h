@@ -67,8 +67,8 @@ public:
     void LoadFolder(const QString& folder);
     // Rescans the folder and schedules the loader.
     void Refresh();
-    // F5: a repeat count of 17 (the watcher's) keeps the order of the items
-    // that stay and puts new and changed files first.
+    // F5, the user's or the watcher's (repeat count 17): rescans; new,
+    // changed and touched files take their places in the list's order.
     void RefreshKey(int repeatCount);
     void ScanFolder();
     // Sorts by kSortName (names, or extensions with m_bSortByType),

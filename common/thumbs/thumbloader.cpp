@@ -267,7 +267,8 @@ void CThumbListCore::WorkerProc() {
         auto waiting = [this] {
             return std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(), [](const Job& j) { return !j.taken; });
         };
-        m_workCv.wait(lock, [&] { return m_shared.stop || (!m_shared.cacheReading && waiting() != m_shared.jobs.end()); });
+        m_workCv.wait(lock,
+                      [&] { return m_shared.stop || (!m_shared.cacheReading && waiting() != m_shared.jobs.end()); });
         if (m_shared.stop) break;
         const uint64_t generation = m_shared.generation;
         if (m_shared.readCache) {

@@ -39,9 +39,9 @@ public:
     void UnwatchFolder(const QString& folder);
     bool GetScanComplete() const;
 
-    // Rescans the folder; F5 passes its repeat count (the watcher's 17
-    // keeps the order and puts new files first). The focused item stays in
-    // view.
+    // Rescans the folder (F5, the user's or the watcher's); new and
+    // changed files take their places in the list's order. The focused
+    // item stays in view.
     void RefreshKey(int repeatCount);
     // The sort commands: kSortName (by extension with byType), kSortSize or
     // kSortTime. A new column starts descending; asking for the order that

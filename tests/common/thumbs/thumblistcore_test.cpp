@@ -370,8 +370,8 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
     EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
     ASSERT_TRUE(WritePicture(Path("p00.png"), 9, 9, ImageFormat::Png));
     Touch(Path("p01.png"), 120);
-    ASSERT_TRUE(WaitUntil([&] { return core.GetItem(0)->GetThumbObj()->GetImage()->GetWidth() == 9 && AllLoaded(core); },
-                          3000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return core.GetItem(0)->GetThumbObj()->GetImage()->GetWidth() == 9 && AllLoaded(core); }, 3000));
     EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
     // A deleted one goes.
     ASSERT_TRUE(QFile::remove(Path("p02.png")));

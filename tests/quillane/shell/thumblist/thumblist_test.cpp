@@ -7,9 +7,9 @@
 
 #include "common/thumbs/thumbcache.h"
 #include "common/thumbs/thumbdraw.h"
+#include "common/thumbs/thumblistmodel.h"
 #include "common/widgets/browselink.h"
 #include "quillane/shell/thumblistdelegate.h"
-#include "common/thumbs/thumblistmodel.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/files.h"
@@ -140,8 +140,8 @@ TEST_F(ThumbListWidgetTest, DraggingAScrollThumbPausesTheLoader) {
     bar->setSliderDown(true);
     EXPECT_TRUE(list.Core().IsLoaderSuspended());
     PumpFor(200);
-    // At most the job handed over before the press comes back.
-    EXPECT_LE(list.Core().GetDecodedCount(), 1);
+    // At most the jobs the workers had begun before the press come back.
+    EXPECT_LE(list.Core().GetDecodedCount(), list.Core().GetWorkerCount());
     bar->setSliderDown(false);
     EXPECT_FALSE(list.Core().IsLoaderSuspended());
     WaitLoaded();
