@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,65 @@ struct KeptDib {
     ~KeptDib() { Release(); }
 };
 thread_local KeptDib t_keptDib;
+#endif
+
+#ifndef QL_XIMAGE_ASAN
+// A bitmap whose rows are worked on in bands (see CxRowSink::BandBytes):
+// its address range is the whole picture, but every `ring` bytes of it map
+// the same few pages, so a worker touches the same memory for every picture
+// and band: no faults, no clearing, no memory given back and taken again.
+// The 40-byte header sits at the end of a page of its own before the rows.
+struct RingDib {
+    uint8_t* base = nullptr;
+    size_t len = 0, ring = 0;
+    void Release() {
+        if (base) munmap(base, len);
+        base = nullptr;
+        len = ring = 0;
+    }
+    ~RingDib() { Release(); }
+};
+thread_local RingDib t_keptRing;
+
+size_t PageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
+
+uint8_t* AllocRingDib(size_t n, size_t ring, size_t* mapped) {
+    const size_t page = PageSize();
+    ring = (ring + page - 1) / page * page;
+    if (n <= 40 || ring == 0) return nullptr;
+    const size_t body = (n - 40 + ring - 1) / ring * ring;
+    const size_t len = page + body;
+    if (t_keptRing.base && t_keptRing.len == len && t_keptRing.ring == ring) {
+        uint8_t* base = t_keptRing.base;
+        t_keptRing.base = nullptr;
+        t_keptRing.len = t_keptRing.ring = 0;
+        *mapped = len;
+        return base + page - 40;
+    }
+    void* p = mmap(nullptr, len, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* base = static_cast<uint8_t*>(p);
+    bool ok = mmap(base, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
+    const int fd = ok ? memfd_create("ql-image-bands", MFD_CLOEXEC) : -1;
+    ok = fd >= 0 && ftruncate(fd, off_t(ring)) == 0;
+    for (size_t off = page; ok && off < len; off += ring)
+        ok = mmap(base + off, ring, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) != MAP_FAILED;
+    if (fd >= 0) close(fd);
+    if (!ok) {
+        munmap(base, len);
+        return nullptr;
+    }
+    *mapped = len;
+    return base + page - 40;
+}
+
+void FreeRingDib(uint8_t* dib, size_t mapped, size_t ring) {
+    uint8_t* base = dib + 40 - PageSize();
+    t_keptRing.Release();
+    t_keptRing.base = base;
+    t_keptRing.len = mapped;
+    t_keptRing.ring = ring;
+}
 #endif
 
 uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
@@ -132,8 +192,14 @@ CxImage& CxImage::operator=(const CxImage& src) {
 CxImage::~CxImage() { FreeAll(); }
 
 void CxImage::FreeAll() {
-    FreeDib(m_dib, m_dibMapped);
+#ifndef QL_XIMAGE_ASAN
+    if (m_dibRing)
+        FreeRingDib(m_dib, m_dibMapped, m_dibRing);
+    else
+#endif
+        FreeDib(m_dib, m_dibMapped);
     m_dibMapped = 0;
+    m_dibRing = 0;
     std::free(m_alpha);
     m_dib = nullptr;
     m_alpha = nullptr;
@@ -193,7 +259,12 @@ void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp)
     return CreateBitmap(width, height, bpp, 0, false);
 }
 
-void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero) {
+void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp) {
+    return CreateBitmap(width, height, bpp, 0, false, true);
+}
+
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
+                            bool bands) {
     Destroy();
     if (bpp <= 1)
         bpp = 1;
@@ -213,7 +284,17 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
     const uint64_t total = 40 + uint64_t(ncolors) * 4 + imageSize;
-    auto* dib = AllocDib(size_t(total), &m_dibMapped, zero);
+    uint8_t* dib = nullptr;
+#ifndef QL_XIMAGE_ASAN
+    // A decode whose rows are worked on band by band as they come.
+    if (bands && bpp == 24 && m_rowSink) {
+        const uint64_t ring = m_rowSink->BandBytes(width, height, bpp);
+        if (ring > 0 && ring < imageSize) dib = AllocRingDib(size_t(total), size_t(ring), &m_dibMapped);
+        if (dib) m_dibRing = size_t((ring + PageSize() - 1) / PageSize() * PageSize());
+    }
+    if (!dib)
+#endif
+        dib = AllocDib(size_t(total), &m_dibMapped, zero);
     if (!dib) {
         m_lastError = QStringLiteral("CxImage::Create can't allocate memory");
         return nullptr;
@@ -297,6 +378,8 @@ bool CxImage::Transfer(CxImage& from, bool /*transferFrame*/) {
     m_dib = from.m_dib;
     m_dibMapped = from.m_dibMapped;
     from.m_dibMapped = 0;
+    m_dibRing = from.m_dibRing;
+    from.m_dibRing = 0;
     m_palette = from.m_palette;
     m_bits = from.m_bits;
     m_alpha = from.m_alpha;
@@ -606,6 +689,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         tmp.m_decodeMaxW = m_decodeMaxW;
         tmp.m_decodeMaxH = m_decodeMaxH;
         tmp.m_decodeEmbedded = m_decodeEmbedded;
+        tmp.m_rowSink = m_rowSink;
         tmp.m_frame = m_frame;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;

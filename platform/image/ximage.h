@@ -57,6 +57,24 @@ struct tagCxTextInfo {
 };
 using CXTEXTINFO = tagCxTextInfo;
 
+class CxImage;
+
+// Takes a picture's rows while a codec decodes it, so that work on the rows
+// can follow the decode band by band while they are still in the cache (the
+// JPEG codec at full size calls it; other codecs do not).
+class CxRowSink {
+public:
+    virtual ~CxRowSink() = default;
+    // Asked when the decode makes its width x height bitmap: 0 keeps every
+    // row; n > 0 promises that no row is read or written once a row n bytes
+    // further down has been decoded, so the rows' memory may repeat every n
+    // bytes (a few bands in place of the whole picture).
+    virtual uint64_t BandBytes(uint32_t width, uint32_t height, uint32_t bpp) = 0;
+    // The top `rowsFromTop` rows of `image` (library rows height - n to
+    // height - 1) are decoded. False stops the decode ("Cancelled").
+    virtual bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) = 0;
+};
+
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
 
@@ -80,6 +98,10 @@ public:
     // Create without clearing the pixels (row padding included): for
     // decoders that write every byte of every row themselves.
     void* CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp);
+    // CreateForOverwrite for a decoder that hands every row to the decode
+    // row sink as it comes, which may then have the rows' memory repeat
+    // (CxRowSink::BandBytes).
+    void* CreateForBands(uint32_t width, uint32_t height, uint32_t bpp);
     // Releases pixels and alpha; keeps the info block and the full-size header.
     bool Destroy();
     bool IsValid() const { return m_dib != nullptr; }
@@ -235,6 +257,9 @@ public:
     // decoding the whole file.
     void SetDecodeEmbeddedThumbnail(bool allow) { m_decodeEmbedded = allow; }
     bool GetDecodeEmbeddedThumbnail() const { return m_decodeEmbedded; }
+    // Where a full-size decode hands its rows as they come (null: nowhere).
+    void SetDecodeRowSink(CxRowSink* sink) { m_rowSink = sink; }
+    CxRowSink* GetDecodeRowSink() const { return m_rowSink; }
 
     // ---------------------------------------------------------------- full-size header
     // The picture as first decoded or created; survives resampling, rotation
@@ -477,6 +502,7 @@ protected:
     uint32_t m_decodeMaxW = 0;
     uint32_t m_decodeMaxH = 0;
     bool m_decodeEmbedded = false;
+    CxRowSink* m_rowSink = nullptr;
     QString m_lastError;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
@@ -488,10 +514,16 @@ protected:
 
 private:
     size_t m_dibMapped = 0;  // bytes mapped for m_dib (0: heap block)
+    size_t m_dibRing = 0;    // bytes after which the rows' memory repeats (0: it does not)
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
+    // The end of a resample: tmp's pixels with this picture's info block go
+    // to iDst, or to this without it.
+    void TakeResampled(CxImage& tmp, CxImage* iDst);
+    friend class CxBandResampler;
     void FreeAll();
-    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero);
+    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
+                       bool bands = false);
 };
 
 // Helpers for the codecs and operations.
