@@ -300,16 +300,16 @@ std::optional<CSize> ResizeTo(uint32_t w, uint32_t h, const ExportPlan& plan) {
 
 // Stamps and resizes an unturned picture band by band while it is decoded:
 // each band is stamped and mixed into the resized picture while it is still
-// in the cache, and the decoder's rows go round a few bands of memory, so a
-// worker holds a few bands of a photo instead of all of it and reads and
-// writes main memory far less. The pixels are those of stamping and
+// in the cache, and the decoder's rows have memory for a window of a few
+// bands only, which slides down the picture, so a worker holds a few bands
+// of a photo instead of all of it and reads and writes main memory far less. The pixels are those of stamping and
 // resizing the whole picture (see CWatermarkStamp::DrawRows and
 // CxBandResampler). Pictures it does not fit are left whole and untouched.
 class BandedStampAndResize final : public CxRowSink {
 public:
     BandedStampAndResize(const CWatermarkStamp& stamp, const ExportPlan& plan) : m_stamp(stamp), m_plan(plan) {}
 
-    uint64_t BandBytes(uint32_t width, uint32_t height, uint32_t bpp) override {
+    uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) override {
         try {
             m_size = ResizeTo(width, height, m_plan);
             m_banded = m_size && CxBandResampler::Fits(width, height, bpp, m_size->cx, m_size->cy, m_plan.resampleMode) &&
@@ -318,10 +318,10 @@ public:
             m_banded = false;
         }
         if (!m_banded) return 0;
-        // Rows in use at once: a band, the decoder's batch, the rows one
-        // resized row mixes; twice that for a margin.
-        const uint64_t rows = kBandRows + 16 + uint64_t(CxBandResampler::SourceRowsPerResultRow(height, m_size->cy));
-        return 2 * rows * ximage::RowBytes(width, bpp);
+        // Rows in use at once: the rows one resized row mixes, a band, the
+        // decoder's batches until the band is full; twice that for a margin.
+        const uint64_t rows = kBandRows + 32 + uint64_t(CxBandResampler::SourceRowsPerResultRow(height, m_size->cy));
+        return uint32_t(std::min<uint64_t>(2 * rows, height));
     }
 
     bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) override {
@@ -338,7 +338,10 @@ public:
             }
             m_stamp.DrawRows(image, h - rowsFromTop, rowsFromTop - m_stamped);
             m_stamped = rowsFromTop;
-            m_resampler->Advance(m_stamped);
+            // The rows stamped but still to be mixed stay; the window moves
+            // down past them for the rows to come.
+            const uint32_t done = m_resampler->Advance(image, m_stamped);
+            image.SlideBandWindow(h - m_stamped, h - done);
             return true;
         } catch (const std::exception& e) {
             m_error = QString::fromUtf8(e.what());

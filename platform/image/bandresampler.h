@@ -30,9 +30,10 @@ public:
     bool IsValid() const { return m_plane != nullptr; }
 
     // Makes every result row whose source rows lie among the top
-    // `rowsFromTop` rows of the source. Returns how many top rows of the
-    // source no result row still to come needs.
-    uint32_t Advance(uint32_t rowsFromTop);
+    // `rowsFromTop` rows of `src` (the picture it was made for; its rows may
+    // have moved, see CxImage::SlideBandWindow). Returns how many top rows
+    // of the source no result row still to come needs.
+    uint32_t Advance(const CxImage& src, uint32_t rowsFromTop);
 
     // Makes the rest of the result and puts it in `src` (the picture the
     // resampler was made for), with src's info block, as Resample does.
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Plane;
-    const uint8_t* m_srcBits;
+    uint32_t m_srcStride;
     int m_sh;
     int m_next;  // the next result row to make, counted from the bottom
     CxImage m_result;

@@ -59,61 +59,75 @@ thread_local KeptDib t_keptDib;
 #endif
 
 #ifndef QL_XIMAGE_ASAN
-// A bitmap whose rows are worked on in bands (see CxRowSink::BandBytes):
-// its address range is the whole picture, but every `ring` bytes of it map
-// the same few pages, so a worker touches the same memory for every picture
-// and band: no faults, no clearing, no memory given back and taken again.
-// The 40-byte header sits at the end of a page of its own before the rows.
-struct RingDib {
+// A bitmap whose rows are worked on in bands (see CxRowSink::BandRows):
+// only a window of rows has memory, and the window slides down the picture
+// (SlideBandWindow). The address range is that of every position of the
+// window over the picture, reserved without memory, so any row address is
+// one of the mapping's; a row outside the window cannot be touched at all.
+// Each thread keeps its last window for the next picture of the same size:
+// no faults, no clearing, no memory given back and taken again.
+// The window's rows start 8 bytes past a page: the JPEG decoder writes rows
+// that start on a 32-byte boundary with stores that bypass the cache, and
+// the bands are meant to be read from the cache straight after.
+struct WindowDib {
     uint8_t* base = nullptr;
-    size_t len = 0, ring = 0;
+    size_t len = 0;
+    size_t key[3] = {0, 0, 0};  // row bytes, rows, window rows
     void Release() {
         if (base) munmap(base, len);
         base = nullptr;
-        len = ring = 0;
+        len = 0;
     }
-    ~RingDib() { Release(); }
+    ~WindowDib() { Release(); }
 };
-thread_local RingDib t_keptRing;
+thread_local WindowDib t_keptWindow;
 
 size_t PageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
+constexpr size_t kWindowSkew = 8;
 
-uint8_t* AllocRingDib(size_t n, size_t ring, size_t* mapped) {
-    const size_t page = PageSize();
-    ring = (ring + page - 1) / page * page;
-    if (n <= 40 || ring == 0) return nullptr;
-    const size_t body = (n - 40 + ring - 1) / ring * ring;
-    const size_t len = page + body;
-    if (t_keptRing.base && t_keptRing.len == len && t_keptRing.ring == ring) {
-        uint8_t* base = t_keptRing.base;
-        t_keptRing.base = nullptr;
-        t_keptRing.len = t_keptRing.ring = 0;
-        *mapped = len;
-        return base + page - 40;
+// Layout: the header page, then the reserve for rows above the window at
+// its lowest, the window, and the reserve for rows below it at its top.
+struct WindowLayout {
+    size_t page, above, window, len;
+    WindowLayout(size_t eff, size_t rows, size_t windowRows) : page(PageSize()) {
+        above = ((rows - windowRows) * eff + page - 1) / page * page;
+        window = (windowRows * eff + kWindowSkew + page - 1) / page * page;
+        len = page + above + window + (rows * eff + page - 1) / page * page;
     }
-    void* p = mmap(nullptr, len, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    auto* base = static_cast<uint8_t*>(p);
-    bool ok = mmap(base, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
-    const int fd = ok ? memfd_create("ql-image-bands", MFD_CLOEXEC) : -1;
-    ok = fd >= 0 && ftruncate(fd, off_t(ring)) == 0;
-    for (size_t off = page; ok && off < len; off += ring)
-        ok = mmap(base + off, ring, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) != MAP_FAILED;
-    if (fd >= 0) close(fd);
-    if (!ok) {
-        munmap(base, len);
-        return nullptr;
+    uint8_t* Window(uint8_t* base) const { return base + page + above + kWindowSkew; }
+};
+
+// The header's address; *window the window's first byte.
+uint8_t* AllocWindowDib(size_t eff, size_t rows, size_t windowRows, size_t* mapped, uint8_t** window) {
+    const WindowLayout l(eff, rows, windowRows);
+    uint8_t* base = nullptr;
+    if (t_keptWindow.base && t_keptWindow.key[0] == eff && t_keptWindow.key[1] == rows &&
+        t_keptWindow.key[2] == windowRows) {
+        base = t_keptWindow.base;
+        t_keptWindow.base = nullptr;
+        t_keptWindow.len = 0;
+    } else {
+        void* p = mmap(nullptr, l.len, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        base = static_cast<uint8_t*>(p);
+        if (mprotect(base, l.page, PROT_READ | PROT_WRITE) != 0 ||
+            mprotect(base + l.page + l.above, l.window, PROT_READ | PROT_WRITE) != 0) {
+            munmap(base, l.len);
+            return nullptr;
+        }
     }
-    *mapped = len;
-    return base + page - 40;
+    *mapped = l.len;
+    *window = l.Window(base);
+    return base + l.page - 40;
 }
 
-void FreeRingDib(uint8_t* dib, size_t mapped, size_t ring) {
-    uint8_t* base = dib + 40 - PageSize();
-    t_keptRing.Release();
-    t_keptRing.base = base;
-    t_keptRing.len = mapped;
-    t_keptRing.ring = ring;
+void FreeWindowDib(uint8_t* dib, size_t mapped, size_t eff, size_t rows, size_t windowRows) {
+    t_keptWindow.Release();
+    t_keptWindow.base = dib + 40 - PageSize();
+    t_keptWindow.len = mapped;
+    t_keptWindow.key[0] = eff;
+    t_keptWindow.key[1] = rows;
+    t_keptWindow.key[2] = windowRows;
 }
 #endif
 
@@ -193,18 +207,31 @@ CxImage::~CxImage() { FreeAll(); }
 
 void CxImage::FreeAll() {
 #ifndef QL_XIMAGE_ASAN
-    if (m_dibRing)
-        FreeRingDib(m_dib, m_dibMapped, m_dibRing);
+    if (m_windowRows)
+        FreeWindowDib(m_dib, m_dibMapped, m_effWidth, GetHeight(), m_windowRows);
     else
 #endif
         FreeDib(m_dib, m_dibMapped);
     m_dibMapped = 0;
-    m_dibRing = 0;
+    m_windowRows = 0;
+    m_window = nullptr;
     std::free(m_alpha);
     m_dib = nullptr;
     m_alpha = nullptr;
     m_palette = nullptr;
     m_bits = nullptr;
+}
+
+void CxImage::SlideBandWindow(uint32_t keepLow, uint32_t keepHigh) {
+    if (!m_windowRows) return;
+    const uint32_t low = keepHigh > m_windowRows ? keepHigh - m_windowRows : 0;
+    if (low == m_windowLow) return;
+    // The rows kept move to their place in the window's new position.
+    if (keepHigh > keepLow)
+        std::memmove(m_window + size_t(keepLow - low) * m_effWidth, m_window + size_t(keepLow - m_windowLow) * m_effWidth,
+                     size_t(keepHigh - keepLow) * m_effWidth);
+    m_windowLow = low;
+    m_bits = m_window - ptrdiff_t(size_t(low) * m_effWidth);
 }
 
 bool CxImage::Destroy() {
@@ -285,12 +312,13 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     const uint64_t imageSize = uint64_t(eff) * height;
     const uint64_t total = 40 + uint64_t(ncolors) * 4 + imageSize;
     uint8_t* dib = nullptr;
+    uint32_t windowRows = 0;
 #ifndef QL_XIMAGE_ASAN
     // A decode whose rows are worked on band by band as they come.
     if (bands && bpp == 24 && m_rowSink) {
-        const uint64_t ring = m_rowSink->BandBytes(width, height, bpp);
-        if (ring > 0 && ring < imageSize) dib = AllocRingDib(size_t(total), size_t(ring), &m_dibMapped);
-        if (dib) m_dibRing = size_t((ring + PageSize() - 1) / PageSize() * PageSize());
+        windowRows = m_rowSink->BandRows(width, height, bpp);
+        if (windowRows > 0 && windowRows < height)
+            dib = AllocWindowDib(eff, height, windowRows, &m_dibMapped, &m_window);
     }
     if (!dib)
 #endif
@@ -316,6 +344,12 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     m_effWidth = eff;
     m_palette = ncolors ? reinterpret_cast<RGBQUAD*>(m_dib + 40) : nullptr;
     m_bits = m_dib + 40 + ncolors * 4;
+    if (m_window) {
+        // The window starts over the top rows, where a decode begins.
+        m_windowRows = windowRows;
+        m_windowLow = height - windowRows;
+        m_bits = m_window - ptrdiff_t(size_t(m_windowLow) * eff);
+    }
     if (ncolors) SetGrayPalette();
 
     m_orig.biWidth = int32_t(width);
@@ -378,8 +412,11 @@ bool CxImage::Transfer(CxImage& from, bool /*transferFrame*/) {
     m_dib = from.m_dib;
     m_dibMapped = from.m_dibMapped;
     from.m_dibMapped = 0;
-    m_dibRing = from.m_dibRing;
-    from.m_dibRing = 0;
+    m_window = from.m_window;
+    m_windowRows = from.m_windowRows;
+    m_windowLow = from.m_windowLow;
+    from.m_window = nullptr;
+    from.m_windowRows = 0;
     m_palette = from.m_palette;
     m_bits = from.m_bits;
     m_alpha = from.m_alpha;

@@ -66,10 +66,9 @@ class CxRowSink {
 public:
     virtual ~CxRowSink() = default;
     // Asked when the decode makes its width x height bitmap: 0 keeps every
-    // row; n > 0 promises that no row is read or written once a row n bytes
-    // further down has been decoded, so the rows' memory may repeat every n
-    // bytes (a few bands in place of the whole picture).
-    virtual uint64_t BandBytes(uint32_t width, uint32_t height, uint32_t bpp) = 0;
+    // row; n > 0 gives it memory for a window of n rows only, which the sink
+    // moves down as the decode goes on (CxImage::SlideBandWindow).
+    virtual uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) = 0;
     // The top `rowsFromTop` rows of `image` (library rows height - n to
     // height - 1) are decoded. False stops the decode ("Cancelled").
     virtual bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) = 0;
@@ -260,6 +259,12 @@ public:
     // Where a full-size decode hands its rows as they come (null: nowhere).
     void SetDecodeRowSink(CxRowSink* sink) { m_rowSink = sink; }
     CxRowSink* GetDecodeRowSink() const { return m_rowSink; }
+    // A picture whose decode made it for bands (CxRowSink::BandRows) has
+    // memory for a window of rows only, first over the top rows: this moves
+    // the window down so that its top is library row keepHigh, keeping the
+    // pixels of rows [keepLow, keepHigh), which must lie in the window.
+    // GetBits then gives the rows' new addresses. No-op for other pictures.
+    void SlideBandWindow(uint32_t keepLow, uint32_t keepHigh);
 
     // ---------------------------------------------------------------- full-size header
     // The picture as first decoded or created; survives resampling, rotation
@@ -514,7 +519,11 @@ protected:
 
 private:
     size_t m_dibMapped = 0;  // bytes mapped for m_dib (0: heap block)
-    size_t m_dibRing = 0;    // bytes after which the rows' memory repeats (0: it does not)
+    // A bitmap made for bands: only library rows [m_windowLow, m_windowLow
+    // + m_windowRows) have memory, at m_window (see SlideBandWindow).
+    uint8_t* m_window = nullptr;
+    uint32_t m_windowRows = 0;
+    uint32_t m_windowLow = 0;
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
     // The end of a resample: tmp's pixels with this picture's info block go

@@ -235,6 +235,9 @@ public:
 #endif
     }
 
+    // The source's first row moved (its rows keep their stride).
+    void SetSource(const uint8_t* src) { m_src = src; }
+
     // The source rows [SourceStart, SourceEnd) that output row y mixes.
     int SourceStart(int y) const { return m_ty.start[size_t(y)]; }
     int SourceEnd(int y) const { return m_ty.start[size_t(y)] + m_ty.count[size_t(y)]; }
@@ -481,7 +484,7 @@ int CxBandResampler::SourceRowsPerResultRow(uint32_t height, long newy) {
 }
 
 CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int mode)
-    : m_srcBits(src.GetBits()), m_sh(int(src.GetHeight())), m_next(int(newy) - 1) {
+    : m_srcStride(src.GetEffWidth()), m_sh(int(src.GetHeight())), m_next(int(newy) - 1) {
     if (!Fits(src, newx, newy, mode)) return;
     if (!m_result.Create(uint32_t(newx), uint32_t(newy), 24)) return;
     m_plane = std::make_unique<Plane>(src.GetBits(), src.GetEffWidth(), int(src.GetWidth()), m_sh,
@@ -491,8 +494,9 @@ CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int m
 
 CxBandResampler::~CxBandResampler() = default;
 
-uint32_t CxBandResampler::Advance(uint32_t rowsFromTop) {
+uint32_t CxBandResampler::Advance(const CxImage& src, uint32_t rowsFromTop) {
     if (!m_plane) return 0;
+    m_plane->SetSource(src.GetBits());
     // The result is made from its top row down, as the source arrives.
     const int lowest = m_sh - int(std::min<uint32_t>(rowsFromTop, uint32_t(m_sh)));
     for (; m_next >= 0 && m_plane->SourceStart(m_next) >= lowest; --m_next) m_plane->Row(m_next);
@@ -500,11 +504,11 @@ uint32_t CxBandResampler::Advance(uint32_t rowsFromTop) {
 }
 
 bool CxBandResampler::Finish(CxImage& src) {
-    if (!m_plane || src.GetBits() != m_srcBits) {
+    if (!m_plane || int(src.GetHeight()) != m_sh || src.GetEffWidth() != m_srcStride) {
         src.m_lastError = QStringLiteral("Resample: the picture changed while it was resampled");
         return false;
     }
-    Advance(uint32_t(m_sh));
+    Advance(src, uint32_t(m_sh));
     m_plane.reset();
     // The result's header carries the resolution the source has now.
     m_result.SetXDPI(src.m_xdpi);

@@ -502,7 +502,7 @@ TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
             ASSERT_TRUE(r.IsValid());
             uint32_t free = 0;
             for (uint32_t top = band; top < banded.GetHeight(); top += band) {
-                const uint32_t now = r.Advance(top);
+                const uint32_t now = r.Advance(banded, top);
                 EXPECT_GE(now, free);
                 EXPECT_LE(now, top);
                 // Rows no longer needed are scribbled over: they must not be read again.
