@@ -312,7 +312,8 @@ public:
     uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) override {
         try {
             m_size = ResizeTo(width, height, m_plan);
-            m_banded = m_size && CxBandResampler::Fits(width, height, bpp, m_size->cx, m_size->cy, m_plan.resampleMode) &&
+            m_banded = m_size &&
+                       CxBandResampler::Fits(width, height, bpp, m_size->cx, m_size->cy, m_plan.resampleMode) &&
                        m_stamp.DrawsInBands(int(width), int(height));
         } catch (const std::exception&) {
             m_banded = false;
@@ -383,7 +384,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     BandedStampAndResize banded(stamp, plan);
     if (turn == 0) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
-        result.error = !banded.Error().isEmpty()          ? banded.Error()
+        result.error = !banded.Error().isEmpty()        ? banded.Error()
                        : image.GetLastError().isEmpty() ? QStringLiteral("can't read the picture")
                                                         : image.GetLastError();
         return result;

@@ -201,8 +201,8 @@ void BlurAlpha(QImage& image, const BlurKernel& kernel) {
     // Weights fit 16 bits and the sums 32 (at most 255 x 15915 for the
     // sharpest kernel), so eight pixels at a time take the same integers.
     [[maybe_unused]] const bool wide = std::all_of(kernel.weights.begin(), kernel.weights.end(),
-                                  [](int32_t k) { return k >= 0 && k <= 32767; }) &&
-                      kernel.sum > 0 && kernel.sum <= INT32_MAX / 255;
+                                                   [](int32_t k) { return k >= 0 && k <= 32767; }) &&
+                                       kernel.sum > 0 && kernel.sum <= INT32_MAX / 255;
     for (int y = r; y < h - r; ++y) {
         uint8_t* row = image.scanLine(y);
         int x = r;
@@ -215,7 +215,8 @@ void BlurAlpha(QImage& image, const BlurKernel& kernel) {
             BlurEight(src.data() + size_t(y - r) * size_t(w) + size_t(x - r), size_t(w), kernel, sums);
             QRgb* px = reinterpret_cast<QRgb*>(row) + x;
             for (int k = 0; k < 8; ++k)
-                px[k] = qRgba(qRed(px[k]), qGreen(px[k]), qBlue(px[k]), std::clamp(sums[k] / int32_t(kernel.sum), 0, 255));
+                px[k] = qRgba(qRed(px[k]), qGreen(px[k]), qBlue(px[k]),
+                              std::clamp(sums[k] / int32_t(kernel.sum), 0, 255));
         }
 #endif
         for (; x < w - r; ++x) {

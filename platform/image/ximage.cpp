@@ -228,8 +228,8 @@ void CxImage::SlideBandWindow(uint32_t keepLow, uint32_t keepHigh) {
     if (low == m_windowLow) return;
     // The rows kept move to their place in the window's new position.
     if (keepHigh > keepLow)
-        std::memmove(m_window + size_t(keepLow - low) * m_effWidth, m_window + size_t(keepLow - m_windowLow) * m_effWidth,
-                     size_t(keepHigh - keepLow) * m_effWidth);
+        std::memmove(m_window + size_t(keepLow - low) * m_effWidth,
+                     m_window + size_t(keepLow - m_windowLow) * m_effWidth, size_t(keepHigh - keepLow) * m_effWidth);
     m_windowLow = low;
     m_bits = m_window - ptrdiff_t(size_t(low) * m_effWidth);
 }
@@ -290,8 +290,7 @@ void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp) {
     return CreateBitmap(width, height, bpp, 0, false, true);
 }
 
-void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
-                            bool bands) {
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero, bool bands) {
     Destroy();
     if (bpp <= 1)
         bpp = 1;

@@ -1,8 +1,8 @@
 // Resampling: separable fixed-point filters (area average, bilinear, cubic)
 // over whole rows, and a nearest-pixel path that keeps the bit depth.
 
-#include "platform/image/ximage.h"
 #include "platform/image/bandresampler.h"
+#include "platform/image/ximage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,12 +224,21 @@ private:
 // Output rows may be made in any order; each comes out the same.
 class PlaneResampler {
 public:
-    PlaneResampler(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw,
-                   int dh, int ch, Kernel kernel)
-        : m_src(src), m_srcStride(srcStride), m_dst(dst), m_dstStride(dstStride), m_dw(dw), m_ch(ch),
-          m_tx(MakeTaps(sw, dw, kernel)), m_ty(MakeTaps(sh, dh, kernel)), m_bytes(size_t(dw) * size_t(ch)),
-          m_ringRows(size_t(std::max(m_ty.maxTaps, 1))), m_ring(new uint8_t[m_bytes * m_ringRows]),
-          m_tag(m_ringRows, -1), m_acc(new int[m_bytes]) {
+    PlaneResampler(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw, int dh,
+                   int ch, Kernel kernel)
+        : m_src(src),
+          m_srcStride(srcStride),
+          m_dst(dst),
+          m_dstStride(dstStride),
+          m_dw(dw),
+          m_ch(ch),
+          m_tx(MakeTaps(sw, dw, kernel)),
+          m_ty(MakeTaps(sh, dh, kernel)),
+          m_bytes(size_t(dw) * size_t(ch)),
+          m_ringRows(size_t(std::max(m_ty.maxTaps, 1))),
+          m_ring(new uint8_t[m_bytes * m_ringRows]),
+          m_tag(m_ringRows, -1),
+          m_acc(new int[m_bytes]) {
 #if defined(__SSE2__)
         if (ch == 3 && PairedTaps3::Fits(m_tx)) m_paired.emplace(m_tx, sw);
 #endif
@@ -475,7 +484,8 @@ bool CxBandResampler::Fits(uint32_t width, uint32_t height, uint32_t bpp, long n
 }
 
 bool CxBandResampler::Fits(const CxImage& src, long newx, long newy, int mode) {
-    return src.IsValid() && !src.AlphaIsValid() && Fits(src.GetWidth(), src.GetHeight(), src.GetBpp(), newx, newy, mode);
+    return src.IsValid() && !src.AlphaIsValid() &&
+           Fits(src.GetWidth(), src.GetHeight(), src.GetBpp(), newx, newy, mode);
 }
 
 int CxBandResampler::SourceRowsPerResultRow(uint32_t height, long newy) {
@@ -487,9 +497,8 @@ CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int m
     : m_srcStride(src.GetEffWidth()), m_sh(int(src.GetHeight())), m_next(int(newy) - 1) {
     if (!Fits(src, newx, newy, mode)) return;
     if (!m_result.Create(uint32_t(newx), uint32_t(newy), 24)) return;
-    m_plane = std::make_unique<Plane>(src.GetBits(), src.GetEffWidth(), int(src.GetWidth()), m_sh,
-                                      m_result.GetBits(), m_result.GetEffWidth(), int(newx), int(newy), 3,
-                                      KernelOfMode(mode));
+    m_plane = std::make_unique<Plane>(src.GetBits(), src.GetEffWidth(), int(src.GetWidth()), m_sh, m_result.GetBits(),
+                                      m_result.GetEffWidth(), int(newx), int(newy), 3, KernelOfMode(mode));
 }
 
 CxBandResampler::~CxBandResampler() = default;

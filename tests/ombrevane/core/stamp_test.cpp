@@ -521,9 +521,9 @@ TEST(Stamp, BandsDrawnOneByOneGiveThePixelsOfTheWholePicture) {
     const auto plain = RedImageObject(31, 17, {120, 100, 151, 117});
     plain->m_nTransparency = 60;
     const std::vector<const CDrawObj*> all{text.get(), back.get(), scaled.get(), plain.get()};
-    for (const auto& objects : {std::vector<const CDrawObj*>{text.get()}, std::vector<const CDrawObj*>{back.get()},
-                                std::vector<const CDrawObj*>{scaled.get()}, std::vector<const CDrawObj*>{plain.get()},
-                                all}) {
+    for (const auto& objects :
+         {std::vector<const CDrawObj*>{text.get()}, std::vector<const CDrawObj*>{back.get()},
+          std::vector<const CDrawObj*>{scaled.get()}, std::vector<const CDrawObj*>{plain.get()}, all}) {
         const CWatermarkStamp stamp(objects);
         ASSERT_TRUE(stamp.DrawsInBands(300, 170));
         const CxImage whole = Stamp(300, 170, objects);
@@ -542,8 +542,8 @@ TEST(Stamp, BandsDrawnOneByOneGiveThePixelsOfTheWholePicture) {
                         firstX = x;
                         firstY = y;
                     }
-            EXPECT_EQ(differ, 0) << "objects " << objects.size() << ", band " << band << ", first at " << firstX
-                                 << "," << firstY;
+            EXPECT_EQ(differ, 0) << "objects " << objects.size() << ", band " << band << ", first at " << firstX << ","
+                                 << firstY;
         }
     }
     // A turned picture is drawn whole.
