@@ -67,12 +67,29 @@ vips_run() {
 }
 t0=$(now); VIPS_CONCURRENCY=1 vips_run; t1=$(now)
 vips1=$(elapsed "$t0" "$t1")
+# vips on every core: one photo per core at a time (each vips process also
+# runs its own threads).
+vips_one() {
+  b=$(basename "$1" .jpg)
+  vips composite2 "$1" "$WORK/logo.png" "$WORK/$b.a.v" over --x 3560 --y 2760
+  vips composite2 "$WORK/$b.a.v" "$WORK/text.v" "$WORK/$b.b.v" over --x 60 --y 60
+  vips resize "$WORK/$b.b.v" "$WORK/vips/$b.jpg[Q=85]" 0.256
+  rm -f "$WORK/$b.a.v" "$WORK/$b.b.v"
+}
+export -f vips_one
+export WORK
+t0=$(now); find "$WORK/in" -name '*.jpg' -print0 | xargs -0 -n 1 -P "$(nproc)" bash -c 'vips_one "$1"' _; t1=$(now)
+vipsN=$(elapsed "$t0" "$t1")
 
 echo "ours, 1 worker:            $ours1 s"
 echo "ours, all cores ($(nproc)):      $oursN s"
 echo "ImageMagick, 1 thread:     $im1 s"
 echo "ImageMagick, all threads:  $imN s"
 echo "vips, 1 thread:            $vips1 s"
+echo "vips, all cores ($(nproc)):      $vipsN s"
 echo "1 worker and all cores wrote the same bytes: $same"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratio ours(1 worker)/ImageMagick(1 thread): $(echo "$ours1 / $im1" | bc -l | xargs printf '%.3f')"
+echo "ratio ours(1 worker)/vips(1 thread): $(echo "$ours1 / $vips1" | bc -l | xargs printf '%.3f')"
+echo "ratio ours(all cores)/vips(all cores): $(echo "$oursN / $vipsN" | bc -l | xargs printf '%.3f')"
+echo "speed-up of ours on all cores: $(echo "$ours1 / $oursN" | bc -l | xargs printf '%.2f')x"

@@ -5,6 +5,7 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/bandresampler.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace ombrevane {
@@ -207,6 +209,7 @@ struct PreparedPicture {
 // reads only the row, the plan and the stamp, which is safe to share.
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp);
+PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const ExportPlan& plan);
 
 // PrepareRow that reports running out of memory as a failure of this picture.
 PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
@@ -287,17 +290,117 @@ private:
     bool m_stop = false;
 };
 
+// The size a w x h picture is resized to; nullopt when it keeps its size.
+std::optional<CSize> ResizeTo(uint32_t w, uint32_t h, const ExportPlan& plan) {
+    if (!plan.resize) return std::nullopt;
+    const CSize n = ComputeResize(int(w), int(h), plan.rule);
+    const bool same = n.cx == int(w) && n.cy == int(h);
+    if (n.cx <= 0 || n.cy <= 0 || same) return std::nullopt;
+    return n;
+}
+
+// Stamps and resizes an unturned picture band by band while it is decoded:
+// each band is stamped and mixed into the resized picture while it is still
+// in the cache, and the decoder's rows have memory for a window of a few
+// bands only, which slides down the picture, so a worker holds a few bands
+// of a photo instead of all of it and reads and writes main memory far less. The pixels are those of stamping and
+// resizing the whole picture (see CWatermarkStamp::DrawRows and
+// CxBandResampler). Pictures it does not fit are left whole and untouched.
+class BandedStampAndResize final : public CxRowSink {
+public:
+    BandedStampAndResize(const CWatermarkStamp& stamp, const ExportPlan& plan) : m_stamp(stamp), m_plan(plan) {}
+
+    uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) override {
+        try {
+            m_size = ResizeTo(width, height, m_plan);
+            m_banded = m_size &&
+                       CxBandResampler::Fits(width, height, bpp, m_size->cx, m_size->cy, m_plan.resampleMode) &&
+                       m_stamp.DrawsInBands(int(width), int(height));
+        } catch (const std::exception&) {
+            m_banded = false;
+        }
+        if (!m_banded) return 0;
+        // Rows in use at once: the rows one resized row mixes, a band, the
+        // decoder's batches until the band is full; twice that for a margin.
+        const uint64_t rows = kBandRows + 32 + uint64_t(CxBandResampler::SourceRowsPerResultRow(height, m_size->cy));
+        return uint32_t(std::min<uint64_t>(2 * rows, height));
+    }
+
+    bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) override {
+        if (!m_banded) return true;
+        try {
+            const uint32_t h = image.GetHeight();
+            if (rowsFromTop < m_stamped + kBandRows && rowsFromTop < h) return true;
+            if (!m_resampler) {
+                m_resampler = std::make_unique<CxBandResampler>(image, m_size->cx, m_size->cy, m_plan.resampleMode);
+                if (!m_resampler->IsValid()) {
+                    m_error = QStringLiteral("can't resize the picture");
+                    return false;
+                }
+            }
+            m_stamp.DrawRows(image, h - rowsFromTop, rowsFromTop - m_stamped);
+            m_stamped = rowsFromTop;
+            // The rows stamped but still to be mixed stay; the window moves
+            // down past them for the rows to come.
+            const uint32_t done = m_resampler->Advance(image, m_stamped);
+            image.SlideBandWindow(h - m_stamped, h - done);
+            return true;
+        } catch (const std::exception& e) {
+            m_error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+
+    enum class Outcome { Whole, Done, Failed };
+
+    // After the load: Done when the picture went through in bands and is
+    // now stamped and resized, Whole when it was left whole and untouched.
+    Outcome Finish(CxImage& image) {
+        if (!m_banded) return Outcome::Whole;
+        if (!m_resampler || m_stamped != image.GetHeight() || !m_stamp.Begin(image)) return Outcome::Failed;
+        return m_resampler->Finish(image) ? Outcome::Done : Outcome::Failed;
+    }
+
+    // Why the decode stopped, when it was stopped here.
+    const QString& Error() const { return m_error; }
+
+private:
+    static constexpr uint32_t kBandRows = 32;
+
+    const CWatermarkStamp& m_stamp;
+    const ExportPlan& m_plan;
+    bool m_banded = false;
+    std::optional<CSize> m_size;
+    std::unique_ptr<CxBandResampler> m_resampler;
+    uint32_t m_stamped = 0;  // top rows stamped
+    QString m_error;
+};
+
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp) {
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
+    const int turn = AtoI(row.rotation);
+    BandedStampAndResize banded(stamp, plan);
+    if (turn == 0) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't read the picture") : image.GetLastError();
+        result.error = !banded.Error().isEmpty()        ? banded.Error()
+                       : image.GetLastError().isEmpty() ? QStringLiteral("can't read the picture")
+                                                        : image.GetLastError();
         return result;
     }
+    image.SetDecodeRowSink(nullptr);
+    switch (banded.Finish(image)) {
+    case BandedStampAndResize::Outcome::Done: return EncodePrepared(image, out, plan);
+    case BandedStampAndResize::Outcome::Failed:
+        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture")
+                                                      : image.GetLastError();
+        return result;
+    case BandedStampAndResize::Outcome::Whole: break;
+    }
     bool turned = true;
-    switch (AtoI(row.rotation)) {
+    switch (turn) {
     case -90: turned = image.RotateLeft(); break;
     case 90: turned = image.RotateRight(); break;
     case 180: turned = image.Rotate180(); break;
@@ -312,16 +415,18 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
                                                       : image.GetLastError();
         return result;
     }
-    if (plan.resize) {
-        const CSize n = ComputeResize(int(image.GetWidth()), int(image.GetHeight()), plan.rule);
-        const bool same = n.cx == int(image.GetWidth()) && n.cy == int(image.GetHeight());
-        if (n.cx > 0 && n.cy > 0 && !same) {
-            if (!image.Resample(n.cx, n.cy, plan.resampleMode)) {
-                result.error = image.GetLastError();
-                return result;
-            }
+    if (const std::optional<CSize> n = ResizeTo(image.GetWidth(), image.GetHeight(), plan)) {
+        if (!image.Resample(n->cx, n->cy, plan.resampleMode)) {
+            result.error = image.GetLastError();
+            return result;
         }
     }
+    return EncodePrepared(image, out, plan);
+}
+
+// Sets the output's JPEG quality and resolution and encodes the picture.
+PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const ExportPlan& plan) {
+    PreparedPicture result;
     if (out.jpeg) {
         image.SetJpegQuality(uint8_t(std::clamp(plan.jpegQuality, 0, 255)));
         image.SetXDPI(plan.xdpi);

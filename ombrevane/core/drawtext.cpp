@@ -8,7 +8,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ombrevane {
 
@@ -110,6 +115,36 @@ QFont OutlineFont(const QFont& font, const LOGFONTA& lf) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// The kernel sums of eight neighbouring pixels: `s` is the top-left corner
+// of the first one's window in an alpha plane of `stride` bytes. Two taps go
+// per multiply-add: the bytes under taps j and j + 1 are interleaved as
+// 16-bit pairs and multiplied with (w[j], w[j + 1]).
+void BlurEight(const uint8_t* s, size_t stride, const BlurKernel& kernel, int32_t* out) {
+    const int n = 2 * kernel.radius + 1;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = zero, hi = zero;
+    for (int i = 0; i < n; ++i, s += stride) {
+        const int32_t* k = kernel.weights.data() + size_t(i) * size_t(n);
+        for (int j = 0; j < n; j += 2) {
+            const int32_t w0 = k[j], w1 = j + 1 < n ? k[j + 1] : 0;
+            if ((w0 | w1) == 0) continue;
+            const __m128i w = _mm_set1_epi32(int32_t(uint32_t(w0) | uint32_t(w1) << 16));
+            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j + 1)), zero);
+            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
+        }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), hi);
+}
+
+}  // namespace
+#endif
+
 BlurKernel BuildBlurKernel(int radius) {
     BlurKernel k;
     const int r = std::clamp(radius, 0, kMaxShadowRadius);
@@ -163,9 +198,28 @@ void BlurAlpha(QImage& image, const BlurKernel& kernel) {
                sat[size_t(y1) * W1 + size_t(x0)] + sat[size_t(y0) * W1 + size_t(x0)];
     };
 
+    // Weights fit 16 bits and the sums 32 (at most 255 x 15915 for the
+    // sharpest kernel), so eight pixels at a time take the same integers.
+    [[maybe_unused]] const bool wide = std::all_of(kernel.weights.begin(), kernel.weights.end(),
+                                                   [](int32_t k) { return k >= 0 && k <= 32767; }) &&
+                                       kernel.sum > 0 && kernel.sum <= INT32_MAX / 255;
     for (int y = r; y < h - r; ++y) {
         uint8_t* row = image.scanLine(y);
-        for (int x = r; x < w - r; ++x) {
+        int x = r;
+#if defined(__SSE2__)
+        // Eight outputs need the source up to x + 7 + r, and the paired
+        // loads read one byte more.
+        for (; wide && x + 8 + r < w; x += 8) {
+            if (count(x - r, y - r, x + 8 + r, y + r + 1) == 0) continue;
+            int32_t sums[8];
+            BlurEight(src.data() + size_t(y - r) * size_t(w) + size_t(x - r), size_t(w), kernel, sums);
+            QRgb* px = reinterpret_cast<QRgb*>(row) + x;
+            for (int k = 0; k < 8; ++k)
+                px[k] = qRgba(qRed(px[k]), qGreen(px[k]), qBlue(px[k]),
+                              std::clamp(sums[k] / int32_t(kernel.sum), 0, 255));
+        }
+#endif
+        for (; x < w - r; ++x) {
             if (count(x - r, y - r, x + r + 1, y + r + 1) == 0) continue;
             int64_t acc = 0;
             for (int i = 0; i < n; ++i) {

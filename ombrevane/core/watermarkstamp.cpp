@@ -195,6 +195,26 @@ CWatermarkStamp::CWatermarkStamp(const std::vector<const CDrawObj*>& objects) {
 CWatermarkStamp::~CWatermarkStamp() = default;
 
 bool CWatermarkStamp::Apply(CxImage& image) const {
+    if (!Begin(image)) return false;
+    DrawRows(image, 0, image.GetHeight());
+    return true;
+}
+
+bool CWatermarkStamp::DrawsInBands(int w, int h) const {
+    for (size_t n = 0; n < m_objects.size(); ++n) {
+        const CDrawObj* obj = m_objects[n].get();
+        // A turned picture is sampled from where each span starts, which a
+        // band's edge moves: its pixels would not be those of the whole.
+        if (dynamic_cast<const CDrawImage*>(obj) && std::isfinite(obj->m_fAngle) && obj->m_fAngle != 0.f) return false;
+        const auto* t = dynamic_cast<const CDrawText*>(obj);
+        if (!t || t->DrawnText().isEmpty()) continue;
+        const TextPlacement place = PlaceText(OutputRect(*t, w, h, OutputRounding::Text));
+        if (!Layer(n, place.hw, place.hh)) return false;
+    }
+    return true;
+}
+
+bool CWatermarkStamp::Begin(CxImage& image) const {
     if (!image.IsValid() || image.GetWidth() == 0 || image.GetHeight() == 0) {
         image.Destroy();
         return false;
@@ -211,13 +231,20 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
         image.SetYDPI(fresh.GetYDPI());
         image.SetJpegQuality(fresh.GetJpegQuality());
     }
-    if (m_objects.empty()) return true;
+    return true;
+}
 
+void CWatermarkStamp::DrawRows(CxImage& image, uint32_t first, uint32_t count) const {
+    if (m_objects.empty() || count == 0 || !image.IsValid() || image.GetBpp() != 24) return;
     const int w = int(image.GetWidth());
     const int h = int(image.GetHeight());
     QImage surface = SurfaceView(image);
     QPainter p(&surface);
-    if (!p.isActive()) return true;
+    if (!p.isActive()) return;
+    // Surface rows are library rows. Every band is drawn with the same
+    // transform and only its rows are touched, so a picture drawn band by
+    // band gets the very pixels it gets drawn whole.
+    p.setClipRect(QRect(0, int(first), w, int(std::min<uint32_t>(count, uint32_t(h) - first))));
     // Rows are stored bottom row first: draw in top-down picture coordinates.
     p.setWorldTransform(QTransform(1, 0, 0, -1, 0, h));
     for (size_t n = 0; n < m_objects.size(); ++n) {
@@ -241,6 +268,7 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
             const int64_t x1 = std::min<int64_t>(ox + layer->image.width(), w);
             const int64_t y1 = std::min<int64_t>(oy + layer->image.height(), h);
             if (x0 >= x1 || y0 >= y1) continue;
+            if (y1 <= int64_t(first) || y0 >= int64_t(first) + int64_t(count)) continue;  // not in this band
             p.save();
             p.setWorldTransform(QTransform());
             p.drawImage(QPoint(int(x0), int(y0)), layer->image,
@@ -262,7 +290,6 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
         }
     }
     p.end();
-    return true;
 }
 
 bool ApplyWatermarks(CxImage& image, const std::vector<const CDrawObj*>& objects) {

@@ -41,6 +41,18 @@ public:
     // object drawn on it. False (image left empty) when it has no pixels.
     bool Apply(CxImage& image) const;
 
+    // Apply in steps, for a picture that arrives band by band: Begin makes
+    // it 24 bits and sets its resolution and quality (false: no pixels);
+    // DrawRows draws the objects onto library rows [first, first + count)
+    // of a 24-bit picture, touching no other row. Bands drawn in any order
+    // give the pixels of Apply.
+    bool Begin(CxImage& image) const;
+    void DrawRows(CxImage& image, uint32_t first, uint32_t count) const;
+    // Whether a w x h picture can be drawn band by band: every text has a
+    // layer (a text too large for one is drawn straight onto the picture)
+    // and no picture object is turned.
+    bool DrawsInBands(int w, int h) const;
+
     bool IsEmpty() const { return m_objects.empty(); }
 
     // Text layers drawn so far (for tests and measurements).

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,79 @@ struct KeptDib {
     ~KeptDib() { Release(); }
 };
 thread_local KeptDib t_keptDib;
+#endif
+
+#ifndef QL_XIMAGE_ASAN
+// A bitmap whose rows are worked on in bands (see CxRowSink::BandRows):
+// only a window of rows has memory, and the window slides down the picture
+// (SlideBandWindow). The address range is that of every position of the
+// window over the picture, reserved without memory, so any row address is
+// one of the mapping's; a row outside the window cannot be touched at all.
+// Each thread keeps its last window for the next picture of the same size:
+// no faults, no clearing, no memory given back and taken again.
+// The window's rows start 8 bytes past a page: the JPEG decoder writes rows
+// that start on a 32-byte boundary with stores that bypass the cache, and
+// the bands are meant to be read from the cache straight after.
+struct WindowDib {
+    uint8_t* base = nullptr;
+    size_t len = 0;
+    size_t key[3] = {0, 0, 0};  // row bytes, rows, window rows
+    void Release() {
+        if (base) munmap(base, len);
+        base = nullptr;
+        len = 0;
+    }
+    ~WindowDib() { Release(); }
+};
+thread_local WindowDib t_keptWindow;
+
+size_t PageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
+constexpr size_t kWindowSkew = 8;
+
+// Layout: the header page, then the reserve for rows above the window at
+// its lowest, the window, and the reserve for rows below it at its top.
+struct WindowLayout {
+    size_t page, above, window, len;
+    WindowLayout(size_t eff, size_t rows, size_t windowRows) : page(PageSize()) {
+        above = ((rows - windowRows) * eff + page - 1) / page * page;
+        window = (windowRows * eff + kWindowSkew + page - 1) / page * page;
+        len = page + above + window + (rows * eff + page - 1) / page * page;
+    }
+    uint8_t* Window(uint8_t* base) const { return base + page + above + kWindowSkew; }
+};
+
+// The header's address; *window the window's first byte.
+uint8_t* AllocWindowDib(size_t eff, size_t rows, size_t windowRows, size_t* mapped, uint8_t** window) {
+    const WindowLayout l(eff, rows, windowRows);
+    uint8_t* base = nullptr;
+    if (t_keptWindow.base && t_keptWindow.key[0] == eff && t_keptWindow.key[1] == rows &&
+        t_keptWindow.key[2] == windowRows) {
+        base = t_keptWindow.base;
+        t_keptWindow.base = nullptr;
+        t_keptWindow.len = 0;
+    } else {
+        void* p = mmap(nullptr, l.len, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        base = static_cast<uint8_t*>(p);
+        if (mprotect(base, l.page, PROT_READ | PROT_WRITE) != 0 ||
+            mprotect(base + l.page + l.above, l.window, PROT_READ | PROT_WRITE) != 0) {
+            munmap(base, l.len);
+            return nullptr;
+        }
+    }
+    *mapped = l.len;
+    *window = l.Window(base);
+    return base + l.page - 40;
+}
+
+void FreeWindowDib(uint8_t* dib, size_t mapped, size_t eff, size_t rows, size_t windowRows) {
+    t_keptWindow.Release();
+    t_keptWindow.base = dib + 40 - PageSize();
+    t_keptWindow.len = mapped;
+    t_keptWindow.key[0] = eff;
+    t_keptWindow.key[1] = rows;
+    t_keptWindow.key[2] = windowRows;
+}
 #endif
 
 uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
@@ -132,13 +206,32 @@ CxImage& CxImage::operator=(const CxImage& src) {
 CxImage::~CxImage() { FreeAll(); }
 
 void CxImage::FreeAll() {
-    FreeDib(m_dib, m_dibMapped);
+#ifndef QL_XIMAGE_ASAN
+    if (m_windowRows)
+        FreeWindowDib(m_dib, m_dibMapped, m_effWidth, GetHeight(), m_windowRows);
+    else
+#endif
+        FreeDib(m_dib, m_dibMapped);
     m_dibMapped = 0;
+    m_windowRows = 0;
+    m_window = nullptr;
     std::free(m_alpha);
     m_dib = nullptr;
     m_alpha = nullptr;
     m_palette = nullptr;
     m_bits = nullptr;
+}
+
+void CxImage::SlideBandWindow(uint32_t keepLow, uint32_t keepHigh) {
+    if (!m_windowRows) return;
+    const uint32_t low = keepHigh > m_windowRows ? keepHigh - m_windowRows : 0;
+    if (low == m_windowLow) return;
+    // The rows kept move to their place in the window's new position.
+    if (keepHigh > keepLow)
+        std::memmove(m_window + size_t(keepLow - low) * m_effWidth,
+                     m_window + size_t(keepLow - m_windowLow) * m_effWidth, size_t(keepHigh - keepLow) * m_effWidth);
+    m_windowLow = low;
+    m_bits = m_window - ptrdiff_t(size_t(low) * m_effWidth);
 }
 
 bool CxImage::Destroy() {
@@ -193,7 +286,11 @@ void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp)
     return CreateBitmap(width, height, bpp, 0, false);
 }
 
-void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero) {
+void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp) {
+    return CreateBitmap(width, height, bpp, 0, false, true);
+}
+
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero, bool bands) {
     Destroy();
     if (bpp <= 1)
         bpp = 1;
@@ -213,7 +310,18 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
     const uint64_t total = 40 + uint64_t(ncolors) * 4 + imageSize;
-    auto* dib = AllocDib(size_t(total), &m_dibMapped, zero);
+    uint8_t* dib = nullptr;
+    uint32_t windowRows = 0;
+#ifndef QL_XIMAGE_ASAN
+    // A decode whose rows are worked on band by band as they come.
+    if (bands && bpp == 24 && m_rowSink) {
+        windowRows = m_rowSink->BandRows(width, height, bpp);
+        if (windowRows > 0 && windowRows < height)
+            dib = AllocWindowDib(eff, height, windowRows, &m_dibMapped, &m_window);
+    }
+    if (!dib)
+#endif
+        dib = AllocDib(size_t(total), &m_dibMapped, zero);
     if (!dib) {
         m_lastError = QStringLiteral("CxImage::Create can't allocate memory");
         return nullptr;
@@ -235,6 +343,12 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     m_effWidth = eff;
     m_palette = ncolors ? reinterpret_cast<RGBQUAD*>(m_dib + 40) : nullptr;
     m_bits = m_dib + 40 + ncolors * 4;
+    if (m_window) {
+        // The window starts over the top rows, where a decode begins.
+        m_windowRows = windowRows;
+        m_windowLow = height - windowRows;
+        m_bits = m_window - ptrdiff_t(size_t(m_windowLow) * eff);
+    }
     if (ncolors) SetGrayPalette();
 
     m_orig.biWidth = int32_t(width);
@@ -297,6 +411,11 @@ bool CxImage::Transfer(CxImage& from, bool /*transferFrame*/) {
     m_dib = from.m_dib;
     m_dibMapped = from.m_dibMapped;
     from.m_dibMapped = 0;
+    m_window = from.m_window;
+    m_windowRows = from.m_windowRows;
+    m_windowLow = from.m_windowLow;
+    from.m_window = nullptr;
+    from.m_windowRows = 0;
     m_palette = from.m_palette;
     m_bits = from.m_bits;
     m_alpha = from.m_alpha;
@@ -606,6 +725,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         tmp.m_decodeMaxW = m_decodeMaxW;
         tmp.m_decodeMaxH = m_decodeMaxH;
         tmp.m_decodeEmbedded = m_decodeEmbedded;
+        tmp.m_rowSink = m_rowSink;
         tmp.m_frame = m_frame;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;

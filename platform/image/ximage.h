@@ -57,6 +57,23 @@ struct tagCxTextInfo {
 };
 using CXTEXTINFO = tagCxTextInfo;
 
+class CxImage;
+
+// Takes a picture's rows while a codec decodes it, so that work on the rows
+// can follow the decode band by band while they are still in the cache (the
+// JPEG codec at full size calls it; other codecs do not).
+class CxRowSink {
+public:
+    virtual ~CxRowSink() = default;
+    // Asked when the decode makes its width x height bitmap: 0 keeps every
+    // row; n > 0 gives it memory for a window of n rows only, which the sink
+    // moves down as the decode goes on (CxImage::SlideBandWindow).
+    virtual uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) = 0;
+    // The top `rowsFromTop` rows of `image` (library rows height - n to
+    // height - 1) are decoded. False stops the decode ("Cancelled").
+    virtual bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) = 0;
+};
+
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
 
@@ -80,6 +97,10 @@ public:
     // Create without clearing the pixels (row padding included): for
     // decoders that write every byte of every row themselves.
     void* CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp);
+    // CreateForOverwrite for a decoder that hands every row to the decode
+    // row sink as it comes, which may then have the rows' memory repeat
+    // (CxRowSink::BandBytes).
+    void* CreateForBands(uint32_t width, uint32_t height, uint32_t bpp);
     // Releases pixels and alpha; keeps the info block and the full-size header.
     bool Destroy();
     bool IsValid() const { return m_dib != nullptr; }
@@ -235,6 +256,15 @@ public:
     // decoding the whole file.
     void SetDecodeEmbeddedThumbnail(bool allow) { m_decodeEmbedded = allow; }
     bool GetDecodeEmbeddedThumbnail() const { return m_decodeEmbedded; }
+    // Where a full-size decode hands its rows as they come (null: nowhere).
+    void SetDecodeRowSink(CxRowSink* sink) { m_rowSink = sink; }
+    CxRowSink* GetDecodeRowSink() const { return m_rowSink; }
+    // A picture whose decode made it for bands (CxRowSink::BandRows) has
+    // memory for a window of rows only, first over the top rows: this moves
+    // the window down so that its top is library row keepHigh, keeping the
+    // pixels of rows [keepLow, keepHigh), which must lie in the window.
+    // GetBits then gives the rows' new addresses. No-op for other pictures.
+    void SlideBandWindow(uint32_t keepLow, uint32_t keepHigh);
 
     // ---------------------------------------------------------------- full-size header
     // The picture as first decoded or created; survives resampling, rotation
@@ -477,6 +507,7 @@ protected:
     uint32_t m_decodeMaxW = 0;
     uint32_t m_decodeMaxH = 0;
     bool m_decodeEmbedded = false;
+    CxRowSink* m_rowSink = nullptr;
     QString m_lastError;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
@@ -488,10 +519,20 @@ protected:
 
 private:
     size_t m_dibMapped = 0;  // bytes mapped for m_dib (0: heap block)
+    // A bitmap made for bands: only library rows [m_windowLow, m_windowLow
+    // + m_windowRows) have memory, at m_window (see SlideBandWindow).
+    uint8_t* m_window = nullptr;
+    uint32_t m_windowRows = 0;
+    uint32_t m_windowLow = 0;
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
+    // The end of a resample: tmp's pixels with this picture's info block go
+    // to iDst, or to this without it.
+    void TakeResampled(CxImage& tmp, CxImage* iDst);
+    friend class CxBandResampler;
     void FreeAll();
-    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero);
+    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
+                       bool bands = false);
 };
 
 // Helpers for the codecs and operations.

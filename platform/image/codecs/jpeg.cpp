@@ -140,6 +140,24 @@ bool CheckWholeImageBuffer(const jpeg_decompress_struct& cinfo, size_t fileSize,
     return false;
 }
 
+// Rows from `first` (counted from the top) to the bottom that the decoder
+// left out are made grey, and handed to the sink band by band as the
+// decoded ones were. False when the sink stopped the decode.
+bool BlankRest(CxImage& out, uint32_t first, CxRowSink* sink) {
+    const uint32_t h = out.GetHeight();
+    if (!sink) {
+        ximage::BlankRows(out, first, h);
+        return true;
+    }
+    for (uint32_t y = first; y < h;) {
+        const uint32_t end = std::min(h, y + 16);
+        ximage::BlankRows(out, y, end);
+        if (!sink->RowsDecoded(out, end)) return false;
+        y = end;
+    }
+    return true;
+}
+
 // Decoding state kept outside the setjmp frame (no C++ objects inside it).
 struct DecodeJob {
     const uint8_t* data;
@@ -169,8 +187,11 @@ bool RunDecode(DecodeJob& job) {
         const uint32_t rowsOut = cinfo.output_scanline;
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
-            ximage::BlankRows(*job.out, rowsOut, job.out->GetHeight());
-            return true;
+            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeRowSink();
+            if (BlankRest(*job.out, rowsOut, sink)) return true;
+            job.out->Destroy();
+            *job.error = QStringLiteral("Cancelled");
+            return false;
         }
         job.out->Destroy();
         *job.error = QString::fromLatin1(jerr.message);
@@ -223,7 +244,9 @@ bool RunDecode(DecodeJob& job) {
     CxImage& out = *job.out;
     // Every byte of every row is written below (the pad bytes here, rows the
     // decoder leaves out are cleared after the loop): no need to clear first.
-    if (!out.CreateForOverwrite(w, h, grey ? 8 : 24)) {
+    // Rows are handed on as they come only from a full-size decode.
+    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : out.GetDecodeRowSink();
+    if (!(sink ? out.CreateForBands(w, h, grey ? 8 : 24) : out.CreateForOverwrite(w, h, grey ? 8 : 24))) {
         *job.error = out.GetLastError();
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -239,8 +262,12 @@ bool RunDecode(DecodeJob& job) {
     }
     const size_t rowBytes = size_t(w) * (grey ? 1 : 3);
     const size_t padBytes = size_t(out.GetEffWidth()) - rowBytes;
-    if (padBytes)
-        for (uint32_t y = 0; y < h; ++y) std::memset(out.GetBits(y) + rowBytes, 0, padBytes);
+    // Each row's pad is cleared as the row is decoded: a picture worked on
+    // in bands may have no memory of its own for rows far ahead.
+    auto clearPad = [&](uint32_t y0, uint32_t n) {
+        if (padBytes)
+            for (uint32_t i = 0; i < n; ++i) std::memset(out.GetBits(h - 1 - (y0 + i)) + rowBytes, 0, padBytes);
+    };
     if (cmyk) {
         cmykRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
         if (!cmykRow) {
@@ -256,6 +283,7 @@ bool RunDecode(DecodeJob& job) {
     while (cinfo.output_scanline < h) {
         const uint32_t y0 = cinfo.output_scanline;
         if (cmyk) {
+            clearPad(y0, 1);
             JSAMPROW r = cmykRow;
             if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
             uint8_t* d = out.GetBits(h - 1 - y0);
@@ -274,8 +302,13 @@ bool RunDecode(DecodeJob& job) {
             }
         } else {
             const int n = int(std::min<uint32_t>(uint32_t(batch), h - y0));
+            clearPad(y0, uint32_t(n));
             for (int i = 0; i < n; ++i) rows[i] = out.GetBits(h - 1 - (y0 + uint32_t(i)));
             if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)) == 0) break;
+        }
+        if (sink && !sink->RowsDecoded(out, cinfo.output_scanline)) {
+            std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
+            longjmp(jerr.jump, 3);
         }
         if ((y0 & 63) == 0) {
             out.ReportProgress(y0, h);
@@ -285,7 +318,10 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
-    ximage::BlankRows(out, cinfo.output_scanline, h);
+    if (!BlankRest(out, cinfo.output_scanline, sink)) {
+        std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
+        longjmp(jerr.jump, 3);
+    }
     std::free(cmykRow);
     cmykRow = nullptr;
     // What follows the last row (the end marker, trailing bytes) is not

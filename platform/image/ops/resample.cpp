@@ -1,6 +1,7 @@
 // Resampling: separable fixed-point filters (area average, bilinear, cubic)
 // over whole rows, and a nearest-pixel path that keeps the bit depth.
 
+#include "platform/image/bandresampler.h"
 #include "platform/image/ximage.h"
 
 #include <algorithm>
@@ -218,67 +219,115 @@ private:
 
 // Resamples a plane of `ch` bytes per pixel: each output row mixes the
 // horizontally filtered source rows of its taps. Filtered rows are made on
-// demand and kept in a small ring (taps of consecutive output rows overlap),
+// demand and kept in a small ring (taps of neighbouring output rows overlap),
 // so the whole plane is never filtered into one big intermediate buffer.
-// Returns false when cancelled.
-bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw, int dh,
-                   int ch, Kernel kernel, CxImage& progress) {
-    const Taps tx = MakeTaps(sw, dw, kernel);
-    const Taps ty = MakeTaps(sh, dh, kernel);
-    const size_t bytes = size_t(dw) * size_t(ch);
-    const size_t ringRows = size_t(std::max(ty.maxTaps, 1));
-    std::unique_ptr<uint8_t[]> ring(new uint8_t[bytes * ringRows]);  // every row is written before it is read
-    std::vector<int> tag(ringRows, -1);                              // source row held by each slot
-    std::unique_ptr<int[]> acc(new int[bytes]);
+// Output rows may be made in any order; each comes out the same.
+class PlaneResampler {
+public:
+    PlaneResampler(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw, int dh,
+                   int ch, Kernel kernel)
+        : m_src(src),
+          m_srcStride(srcStride),
+          m_dst(dst),
+          m_dstStride(dstStride),
+          m_dw(dw),
+          m_ch(ch),
+          m_tx(MakeTaps(sw, dw, kernel)),
+          m_ty(MakeTaps(sh, dh, kernel)),
+          m_bytes(size_t(dw) * size_t(ch)),
+          m_ringRows(size_t(std::max(m_ty.maxTaps, 1))),
+          m_ring(new uint8_t[m_bytes * m_ringRows]),
+          m_tag(m_ringRows, -1),
+          m_acc(new int[m_bytes]) {
 #if defined(__SSE2__)
-    std::optional<PairedTaps3> paired;
-    if (ch == 3 && PairedTaps3::Fits(tx)) paired.emplace(tx, sw);
+        if (ch == 3 && PairedTaps3::Fits(m_tx)) m_paired.emplace(m_tx, sw);
 #endif
-    auto filtered = [&](int sy) -> const uint8_t* {
-        const size_t slot = size_t(sy) % ringRows;
-        uint8_t* row = ring.get() + slot * bytes;
-        if (tag[slot] != sy) {
-            const uint8_t* s = src + size_t(sy) * srcStride;
+    }
+
+    // The source's first row moved (its rows keep their stride).
+    void SetSource(const uint8_t* src) { m_src = src; }
+
+    // The source rows [SourceStart, SourceEnd) that output row y mixes.
+    int SourceStart(int y) const { return m_ty.start[size_t(y)]; }
+    int SourceEnd(int y) const { return m_ty.start[size_t(y)] + m_ty.count[size_t(y)]; }
+
+    void Row(int y) {
+        const int* w = &m_ty.weights[size_t(y) * size_t(m_ty.maxTaps)];
+        const int n = m_ty.count[size_t(y)];
+        const int first = m_ty.start[size_t(y)];
+        uint8_t* d = m_dst + size_t(y) * m_dstStride;
+        const size_t bytes = m_bytes;
+        if (n == 1) {
+            std::memcpy(d, Filtered(first), bytes);
+            return;
+        }
+        int* a = m_acc.get();
+        {
+            const uint8_t* s = Filtered(first);
+            const int wk = w[0];
+            for (size_t i = 0; i < bytes; ++i) a[i] = kOne / 2 + wk * s[i];
+        }
+        for (int k = 1; k < n; ++k) {
+            const uint8_t* s = Filtered(first + k);
+            const int wk = w[k];
+            for (size_t i = 0; i < bytes; ++i) a[i] += wk * s[i];
+        }
+        for (size_t i = 0; i < bytes; ++i) d[i] = CxImage::IntToByte(a[i] >> kShift);
+    }
+
+private:
+    // Source row sy filtered horizontally (every ring row is written before
+    // it is read).
+    const uint8_t* Filtered(int sy) {
+        const size_t slot = size_t(sy) % m_ringRows;
+        uint8_t* row = m_ring.get() + slot * m_bytes;
+        if (m_tag[slot] != sy) {
+            const uint8_t* s = m_src + size_t(sy) * m_srcStride;
 #if defined(__SSE2__)
-            if (paired)
-                paired->Row(s, row, dw);
+            if (m_paired)
+                m_paired->Row(s, row, m_dw);
             else
 #endif
-                if (ch == 3)
-                HorizontalRow<3>(s, row, dw, tx);
+                if (m_ch == 3)
+                HorizontalRow<3>(s, row, m_dw, m_tx);
             else
-                HorizontalRow<1>(s, row, dw, tx);
-            tag[slot] = sy;
+                HorizontalRow<1>(s, row, m_dw, m_tx);
+            m_tag[slot] = sy;
         }
         return row;
-    };
+    }
+
+    const uint8_t* m_src;
+    size_t m_srcStride;
+    uint8_t* m_dst;
+    size_t m_dstStride;
+    int m_dw, m_ch;
+    Taps m_tx, m_ty;
+    size_t m_bytes, m_ringRows;
+    std::unique_ptr<uint8_t[]> m_ring;
+    std::vector<int> m_tag;  // source row held by each slot
+    std::unique_ptr<int[]> m_acc;
+#if defined(__SSE2__)
+    std::optional<PairedTaps3> m_paired;
+#endif
+};
+
+// The whole plane, bottom row first. Returns false when cancelled.
+bool ResamplePlane(const uint8_t* src, size_t srcStride, int sw, int sh, uint8_t* dst, size_t dstStride, int dw, int dh,
+                   int ch, Kernel kernel, CxImage& progress) {
+    PlaneResampler plane(src, srcStride, sw, sh, dst, dstStride, dw, dh, ch, kernel);
     for (int y = 0; y < dh; ++y) {
-        const int* w = &ty.weights[size_t(y) * size_t(ty.maxTaps)];
-        const int n = ty.count[size_t(y)];
-        const int first = ty.start[size_t(y)];
-        uint8_t* d = dst + size_t(y) * dstStride;
-        if (n == 1) {
-            std::memcpy(d, filtered(first), bytes);
-        } else {
-            int* a = acc.get();
-            {
-                const uint8_t* s = filtered(first);
-                const int wk = w[0];
-                for (size_t i = 0; i < bytes; ++i) a[i] = kOne / 2 + wk * s[i];
-            }
-            for (int k = 1; k < n; ++k) {
-                const uint8_t* s = filtered(first + k);
-                const int wk = w[k];
-                for (size_t i = 0; i < bytes; ++i) a[i] += wk * s[i];
-            }
-            for (size_t i = 0; i < bytes; ++i) d[i] = CxImage::IntToByte(a[i] >> kShift);
-        }
+        plane.Row(y);
         if ((y & 31) == 0) {
             progress.ReportProgress(y, dh);
             if (progress.Cancelled()) return false;
         }
     }
     return true;
+}
+
+Kernel KernelOfMode(int mode) {
+    return mode == RS_BOX ? Kernel::Box : mode == RS_BICUBIC ? Kernel::Cubic : Kernel::Linear;
 }
 
 }  // namespace
@@ -349,7 +398,7 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
             }
         }
     } else {
-        const Kernel kernel = mode == RS_BOX ? Kernel::Box : mode == RS_BICUBIC ? Kernel::Cubic : Kernel::Linear;
+        const Kernel kernel = KernelOfMode(mode);
         // Grey ramps interpolate their indexes; other colour tables go
         // through 24 bits.
         const bool grey8 = GetBpp() == 8 && IsGrayScale() && [&] {
@@ -395,9 +444,13 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         }
     }
     ReportProgress(1, 1);
+    TakeResampled(tmp, iDst);
+    return true;
+}
 
-    // Carry the info block; a transparent index of a picture that became
-    // true colour stays on as the same colour.
+// The info block goes with the resampled pixels; a transparent index of a
+// picture that became true colour stays on as the same colour.
+void CxImage::TakeResampled(CxImage& tmp, CxImage* iDst) {
     const long transIndex = m_transIndex;
     const RGBQUAD transColor = GetTransColor();
     tmp.m_progressOwner = nullptr;
@@ -416,5 +469,59 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
     }
     target->Transfer(tmp);
     if (iDst) iDst->m_orig = orig;
+}
+
+// ------------------------------------------------------------------ CxBandResampler
+
+struct CxBandResampler::Plane : PlaneResampler {
+    using PlaneResampler::PlaneResampler;
+};
+
+bool CxBandResampler::Fits(uint32_t width, uint32_t height, uint32_t bpp, long newx, long newy, int mode) {
+    return width > 0 && height > 0 && bpp == 24 && mode != RS_NEAREST && newx > 0 && newy > 0 &&
+           (newx != long(width) || newy != long(height)) &&
+           CxImage::CheckDimensions(uint64_t(newx), uint64_t(newy), 24, false, nullptr);
+}
+
+bool CxBandResampler::Fits(const CxImage& src, long newx, long newy, int mode) {
+    return src.IsValid() && !src.AlphaIsValid() &&
+           Fits(src.GetWidth(), src.GetHeight(), src.GetBpp(), newx, newy, mode);
+}
+
+int CxBandResampler::SourceRowsPerResultRow(uint32_t height, long newy) {
+    // Area averaging spans ceil(scale) + 2 rows, interpolation at most 4.
+    return newy > 0 ? int((uint64_t(height) + uint64_t(newy) - 1) / uint64_t(newy)) + 4 : 4;
+}
+
+CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int mode)
+    : m_srcStride(src.GetEffWidth()), m_sh(int(src.GetHeight())), m_next(int(newy) - 1) {
+    if (!Fits(src, newx, newy, mode)) return;
+    if (!m_result.Create(uint32_t(newx), uint32_t(newy), 24)) return;
+    m_plane = std::make_unique<Plane>(src.GetBits(), src.GetEffWidth(), int(src.GetWidth()), m_sh, m_result.GetBits(),
+                                      m_result.GetEffWidth(), int(newx), int(newy), 3, KernelOfMode(mode));
+}
+
+CxBandResampler::~CxBandResampler() = default;
+
+uint32_t CxBandResampler::Advance(const CxImage& src, uint32_t rowsFromTop) {
+    if (!m_plane) return 0;
+    m_plane->SetSource(src.GetBits());
+    // The result is made from its top row down, as the source arrives.
+    const int lowest = m_sh - int(std::min<uint32_t>(rowsFromTop, uint32_t(m_sh)));
+    for (; m_next >= 0 && m_plane->SourceStart(m_next) >= lowest; --m_next) m_plane->Row(m_next);
+    return uint32_t(m_next >= 0 ? m_sh - m_plane->SourceEnd(m_next) : m_sh);
+}
+
+bool CxBandResampler::Finish(CxImage& src) {
+    if (!m_plane || int(src.GetHeight()) != m_sh || src.GetEffWidth() != m_srcStride) {
+        src.m_lastError = QStringLiteral("Resample: the picture changed while it was resampled");
+        return false;
+    }
+    Advance(src, uint32_t(m_sh));
+    m_plane.reset();
+    // The result's header carries the resolution the source has now.
+    m_result.SetXDPI(src.m_xdpi);
+    m_result.SetYDPI(src.m_ydpi);
+    src.TakeResampled(m_result, nullptr);
     return true;
 }

@@ -2,6 +2,9 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
+#include "ombrevane/core/watermarkstamp.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/ximage.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
@@ -486,4 +489,81 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
         ASSERT_EQ(multi.size(), 16);
         for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == multi[i]) << "picture " << i << ", round " << round;
     }
+}
+
+TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePicture) {
+    // JPEG photos are stamped and resized band by band while they are
+    // decoded; the files must be those of the whole picture stamped and then
+    // resized, whatever the objects and the resample filter.
+    options.m_nFormat = 1;
+    options.m_nJpegQuality = 95;
+    options.m_bResize = true;
+    options.m_nUnit = 0;
+    options.m_bAspectRatio = true;
+    options.m_bRestrictWidth = false;
+    options.m_bRestrictHeight = true;
+
+    const auto shadowed = WatermarkText(QStringLiteral("Sample mark 2024"), {6, 6, 330, 60}, 30, true);
+    const auto turned = WatermarkText(QStringLiteral("Ombrevane"), {260, 120, 10, 10}, 48, false);
+    turned->m_nAnchor = AnchorBottomRight;
+    turned->m_fAngle = 15;
+    const auto boxed = WatermarkText(QStringLiteral("boxed"), {0, 40, 120, 90}, 20, false);
+    boxed->m_nHUnit = UnitPercent;
+    boxed->m_fHPercent = 35.f;
+    boxed->m_crBack = RGB(20, 40, 200);
+    CDrawImage logo, plain;
+    QImage pic(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) pic.setPixelColor(x, y, QColor(x * 6, 200 - y * 5, 90, 60 + 8 * y));
+    logo.SetImage(pic);
+    logo.m_rcAnchored = {150, 200, 30, 40};
+    logo.m_nAnchor = AnchorBottomRight;
+    logo.m_nHUnit = logo.m_nVUnit = UnitPixels;
+    logo.m_nFitMode = FitWhole;
+    logo.m_nTransparency = 35;
+    plain.SetImage(pic);
+    plain.m_rcAnchored = {300, 240, 337, 263};
+    plain.m_nHUnit = plain.m_nVUnit = UnitPixels;
+    exporter.SetObjects({shadowed.get(), turned.get(), boxed.get(), &logo, &plain});
+
+    CxImage photo;
+    ASSERT_TRUE(photo.Create(700, 530, 24));
+    for (uint32_t y = 0; y < photo.GetHeight(); ++y) {
+        uint8_t* row = photo.GetBits(y);
+        for (uint32_t x = 0; x < photo.GetWidth(); ++x) {
+            row[3 * x] = uint8_t(x * 255 / 700);
+            row[3 * x + 1] = uint8_t((x * y) >> 6);
+            row[3 * x + 2] = uint8_t(y * 255 / 530 ^ (x & 16));
+        }
+    }
+    ASSERT_TRUE(photo.SaveFormat(Src(QStringLiteral("photo.jpg")), ImageFormat::Jpg));
+    const BatchRow row{QStringLiteral("photo.jpg"), Src(QStringLiteral("photo.jpg")), QStringLiteral("0")};
+
+    const CWatermarkStamp stamp({shadowed.get(), turned.get(), boxed.get(), &logo, &plain});
+    struct Case {
+        int width, quality;
+    };
+    for (const Case c : {Case{250, 1}, Case{500, 1}, Case{500, 2}, Case{330, 0}, Case{900, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, quality " << c.quality);
+        options.m_strWidth = QString::number(c.width);
+        options.m_nQuality = c.quality;
+        ASSERT_EQ(exporter.Run({row}).written, 1);
+        QFile file(Out(QStringLiteral("photo.JPG")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray banded = file.readAll();
+        file.close();
+        QFile::remove(Out(QStringLiteral("photo.JPG")));
+
+        CxImage whole;
+        ASSERT_TRUE(whole.LoadFormat(row.path, ImageFormat::Jpg, true));
+        ASSERT_TRUE(stamp.Apply(whole));
+        ASSERT_TRUE(whole.Resample(c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
+        whole.SetJpegQuality(95);
+        whole.SetXDPI(options.m_nXResolution);
+        whole.SetYDPI(options.m_nYResolution);
+        CxMemFile mem;
+        ASSERT_TRUE(whole.EncodeFormat(&mem, ImageFormat::Jpg));
+        EXPECT_TRUE(mem.Bytes() == banded);
+    }
+    EXPECT_GE(stamp.TextLayerCount(), 2u);
 }

@@ -505,3 +505,47 @@ TEST(Stamp, HostileObjectsStayBounded) {
     EXPECT_EQ(out.GetWidth(), 32u);
     EXPECT_EQ(t->DrawnText().size(), kMaxWatermarkChars);
 }
+
+TEST(Stamp, BandsDrawnOneByOneGiveThePixelsOfTheWholePicture) {
+    const auto text = TextObject(QStringLiteral("Banded text"), {10, 10, 260, 70});
+    text->m_bShadow = text->m_bEmboss = 1;
+    text->m_fAngle = 12;
+    const auto back = TextObject(QStringLiteral("back"), {20, 30, 120, 5}, -18);
+    back->m_nAnchor = AnchorBottomRight;
+    back->m_crBack = RGB(0, 90, 0);
+    const auto logo = RedImageObject(31, 17, {40, 60, 140, 120});
+    logo->m_fAngle = 33;
+    const auto scaled = RedImageObject(31, 17, {150, 20, 290, 160});
+    scaled->m_nTransparency = 25;
+    scaled->m_nFitMode = FitWhole;
+    const auto plain = RedImageObject(31, 17, {120, 100, 151, 117});
+    plain->m_nTransparency = 60;
+    const std::vector<const CDrawObj*> all{text.get(), back.get(), scaled.get(), plain.get()};
+    for (const auto& objects :
+         {std::vector<const CDrawObj*>{text.get()}, std::vector<const CDrawObj*>{back.get()},
+          std::vector<const CDrawObj*>{scaled.get()}, std::vector<const CDrawObj*>{plain.get()}, all}) {
+        const CWatermarkStamp stamp(objects);
+        ASSERT_TRUE(stamp.DrawsInBands(300, 170));
+        const CxImage whole = Stamp(300, 170, objects);
+        for (uint32_t band : {1u, 13u, 64u}) {
+            CxImage banded = MakePicture(300, 170, kWhite);
+            ASSERT_TRUE(stamp.Begin(banded));
+            // From the top, as a decoder delivers rows.
+            for (uint32_t top = 0; top < banded.GetHeight(); top += band) {
+                const uint32_t n = std::min(band, banded.GetHeight() - top);
+                stamp.DrawRows(banded, banded.GetHeight() - top - n, n);
+            }
+            int differ = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < 170; ++y)
+                for (int x = 0; x < 300; ++x)
+                    if (ColorAt(banded, x, y) != ColorAt(whole, x, y) && differ++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(differ, 0) << "objects " << objects.size() << ", band " << band << ", first at " << firstX << ","
+                                 << firstY;
+        }
+    }
+    // A turned picture is drawn whole.
+    EXPECT_FALSE(CWatermarkStamp({text.get(), logo.get()}).DrawsInBands(300, 170));
+}

@@ -2,10 +2,10 @@
 // card with its overwrite questions and cancel, and scanned pictures saved
 // under numbered names.
 
-#include "fixture.h"
 #include "common/widgets/qtsourcechooser.h"
 #include "common/widgets/scannerdlg.h"
 #include "common/widgets/wizacquiredlg.h"
+#include "fixture.h"
 
 #include "tests/support/filesizelimit.h"
 #include "tests/support/whenmodal.h"
@@ -255,7 +255,6 @@ TEST_F(AcquireTest, NoScannerIsReported) {
     }
     qputenv("SANE_CONFIG_DIR", previous);
     ASSERT_EQ(m_boxes.Count(), 2);
-    for (const QString& text : m_boxes.Texts())
-        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner was found.")));
+    for (const QString& text : m_boxes.Texts()) EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner was found.")));
     EXPECT_TRUE(TargetFiles().isEmpty());
 }

@@ -2,12 +2,14 @@
 // alpha, progress and cancelling. Pictures are tiny and built in code;
 // coordinates in these tests count rows from the TOP (display order).
 
+#include "platform/image/bandresampler.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -478,6 +480,51 @@ TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
             EXPECT_FALSE(op.run(empty));
         }
     }
+}
+
+// ------------------------------------------------------------------- resampling in bands
+
+TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
+    const CxImage src = Make24(97, 83, [](int x, int y) { return Rgb((x * 37 + y * 11) % 256, (x * y) % 256, y * 3); });
+    struct Case {
+        long w, h;
+        int mode;
+    };
+    for (const Case c : {Case{31, 20, RS_BILINEAR}, Case{40, 83, RS_BICUBIC}, Case{150, 60, RS_BILINEAR},
+                         Case{24, 30, RS_BOX}, Case{200, 170, RS_BICUBIC}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << c.mode);
+        CxImage whole(src);
+        ASSERT_TRUE(whole.Resample(c.w, c.h, c.mode));
+        for (uint32_t band : {1u, 7u, 32u}) {
+            CxImage banded(src);
+            ASSERT_TRUE(CxBandResampler::Fits(banded, c.w, c.h, c.mode));
+            CxBandResampler r(banded, c.w, c.h, c.mode);
+            ASSERT_TRUE(r.IsValid());
+            uint32_t free = 0;
+            for (uint32_t top = band; top < banded.GetHeight(); top += band) {
+                const uint32_t now = r.Advance(banded, top);
+                EXPECT_GE(now, free);
+                EXPECT_LE(now, top);
+                // Rows no longer needed are scribbled over: they must not be read again.
+                for (uint32_t y = free; y < now; ++y)
+                    std::memset(banded.GetBits(banded.GetHeight() - 1 - y), 0x5a, banded.GetEffWidth());
+                free = now;
+            }
+            ASSERT_TRUE(r.Finish(banded));
+            ASSERT_EQ(banded.GetWidth(), whole.GetWidth());
+            ASSERT_EQ(banded.GetHeight(), whole.GetHeight());
+            EXPECT_EQ(banded.GetXDPI(), whole.GetXDPI());
+            EXPECT_EQ(std::memcmp(banded.GetBits(0), whole.GetBits(0), size_t(whole.GetEffWidth()) * whole.GetHeight()),
+                      0)
+                << "band " << band;
+        }
+    }
+    // What it does not take: its own size, nearest pixel, other depths.
+    EXPECT_FALSE(CxBandResampler::Fits(src, 97, 83, RS_BILINEAR));
+    EXPECT_FALSE(CxBandResampler::Fits(src, 40, 30, RS_NEAREST));
+    CxImage grey;
+    ASSERT_TRUE(grey.Create(10, 10, 8));
+    EXPECT_FALSE(CxBandResampler::Fits(grey, 5, 5, RS_BILINEAR));
 }
 
 }  // namespace
