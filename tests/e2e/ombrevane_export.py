@@ -5,6 +5,13 @@ import os, re, shutil, subprocess, time
 import a11y
 
 COUNT = 200  # enough that the run is still going when Cancel comes
+t0 = time.time()
+
+
+def step(what):
+    print(f'{time.time() - t0:6.1f}s {what}', flush=True)
+
+
 home = os.environ['HOME']
 photos = os.path.join(home, 'photos')
 out = os.path.join(home, 'exported')
@@ -16,6 +23,7 @@ subprocess.run(['convert', '-size', '2400x1600', 'gradient:#f4f4f4-#b0b8c8', '-q
 for i in range(1, COUNT):
     shutil.copy(first, os.path.join(photos, f'IMG_{i:04d}.jpg'))
 
+step('photos made')
 app = a11y.app()
 main = a11y.window(app, 'Ombrevane')
 
@@ -28,25 +36,36 @@ a11y.find(main, 'label', f'Total:[{COUNT}] Images', timeout=60)
 a11y.press_named(main, 'push button', 'Add All')
 a11y.find(main, 'label', f'Selected:[{COUNT}] Images')
 
+step('folder listed and added')
 # The design: a text object, its words, and a font and colour from the font dialog.
 a11y.press_named(main, 'page tab', 'Batch Settings')
 a11y.press_named(main, 'push button', 'Add Text')
 a11y.set_text(a11y.find(main, 'text', 'Watermark text'), 'SAMPLE')
 a11y.press_named(main, 'push button', 'Font')
 font = a11y.wait_window(app, 'Font')
-a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
-a11y.set_text(a11y.find(font, 'text', 'Font style'), 'Bold')
-a11y.set_text(a11y.find(font, 'text', 'Size'), '40')  # fills the text object's box
-colour = a11y.find(font, 'combo box')
+# One walk over the dialog (its face list is long): the three fields, the colour list and OK.
+controls = {}
+for node, _ in a11y.walk(font):
+    controls.setdefault((node.getRoleName(), node.name), node)
+fields = [controls.get(('text', name)) for name in ('Font', 'Font style', 'Size')]
+colour = next((node for (role, _), node in controls.items() if role == 'combo box'), None)
+ok = controls.get(('push button', 'OK'))
+if None in fields or colour is None or ok is None:
+    a11y.dump(font)
+    a11y.fail('the font dialog lacks a named field, its colour list or OK')
+for field, value in zip(fields, ('Liberation Serif', 'Bold', '40')):  # 40 points fill the text's box
+    a11y.set_text(field, value)
 a11y.press(colour)
 a11y.click(a11y.find(colour, 'list item', 'Red', exact=True))
-a11y.find(font, 'combo box', 'Red', exact=True)
+if colour.name != 'Red':
+    a11y.fail(f'the colour list shows {colour.name!r}')
 a11y.shot(os.path.join(shots, 'ombrevane_font_dialog.png'))
-a11y.press_named(font, 'push button', 'OK')
+a11y.press(ok)
 a11y.no_window(app, 'Font')
 time.sleep(0.5)
 a11y.shot(os.path.join(shots, 'ombrevane_design.png'))
 
+step('design done')
 # The export: a chosen folder, then Start.
 a11y.press_named(main, 'push button', 'Export')
 opts = a11y.wait_window(app, 'Export option')
@@ -58,6 +77,7 @@ a11y.key('Return')
 a11y.no_window(app, 'Select export folder')
 a11y.press_named(opts, 'push button', 'Start')
 
+step('export started')
 # The progress window over the main dialog, then Cancel after a few pictures. The accessibility bus is
 # served between pictures only, so the button is found once and then clicked as a hand would click it.
 progress = a11y.wait_window(app, 'Export Progress')
@@ -69,6 +89,7 @@ while len([f for f in os.listdir(out) if f.endswith('.jpg')]) < 3 and time.time(
 subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
 
+step('cancel clicked')
 # The closing message counts the files written.
 label = a11y.find(app, 'label', 'files saved to', timeout=60)
 text = label.name
@@ -89,6 +110,7 @@ if os.path.normpath(m.group(2)) != os.path.normpath(out):
 a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
 a11y.press_named(app, 'push button', 'OK')
 
+step('closing message read')
 # An exported picture carries the text in red over the grey photo.
 sample = os.path.join(out, written[0])
 ppm = subprocess.run(['convert', sample, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
