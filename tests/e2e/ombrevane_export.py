@@ -105,8 +105,8 @@ e = cancel.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
 deadline = time.time() + 60
 while len([f for f in os.listdir(out) if f.endswith('.jpg')]) < 3 and time.time() < deadline:
     time.sleep(0.02)
-subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
+subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 
 step('cancel clicked')
 # The closing message counts the files written.
