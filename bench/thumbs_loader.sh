@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The thumbnail browser's loader thread on COUNT 12-megapixel JPEG photos
-# (q90): first screenful, all thumbnails, the second visit through the cache
-# file and peak memory, measured in process by bench_thumbs_loader; then
-# vipsthumbnail on the same folder in one process, and the ratio.
+# The thumbnail browser's loader (a pool of workers, one per core but one) on
+# COUNT 12-megapixel JPEG photos (q90, no embedded thumbnails): first
+# screenful, all thumbnails, the second visit through the cache file and peak
+# memory, measured in process by bench_thumbs_loader; then the whole first
+# visit as a process beside vipsthumbnail run on every core
+# (xargs -P$(nproc)), the practical limit of the machine, and the ratio.
 #
 #   bench/thumbs_loader.sh [BUILD_DIR] [COUNT]     COUNT defaults to 1000
 #   PHOTOS=dir bench/thumbs_loader.sh              reuse (or keep) the photos there
@@ -25,17 +27,26 @@ fi
 
 out=$("$driver" "$photos")
 echo "$out" | grep -v '^RESULT'
-all_ms=$(echo "$out" | sed -n 's/^RESULT .*all_ms=\([0-9-]*\) second.*/\1/p')
 
 if command -v vipsthumbnail >/dev/null; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  t0=$(date +%s.%N)
-  vipsthumbnail "$photos"/*.jpg --size 85x80 -o "$work/%s.png"
-  t1=$(date +%s.%N)
-  vips_ms=$(echo "($t1 - $t0) * 1000" | bc -l | xargs printf '%.0f')
-  echo "vipsthumbnail, same folder, one process: $vips_ms ms"
-  printf 'ratio ours/vips (all thumbnails): %.2f\n' "$(echo "$all_ms / $vips_ms" | bc -l)"
+  # Wall seconds and peak KiB of a whole process, alternately, three times
+  # each; the median of each is printed.
+  ours=() vips=()
+  for _ in 1 2 3; do
+    ours+=("$(/usr/bin/time -f '%e %M' "$driver" --first "$photos" 2>&1 >/dev/null | tail -1)")
+    vips+=("$(/usr/bin/time -f '%e %M' sh -c 'find "$1" -maxdepth 1 -name "*.jpg" -print0 |
+      xargs -0 -P"$(nproc)" -n 10 vipsthumbnail --size 85x80 -o "$2/%s.png"' sh "$photos" "$work" 2>&1 >/dev/null |
+      tail -1)")
+  done
+  median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+  ours_s=$(median "${ours[@]}" | cut -d' ' -f1)
+  ours_kib=$(printf '%s\n' "${ours[@]}" | cut -d' ' -f2 | sort -n | tail -1)
+  vips_s=$(median "${vips[@]}" | cut -d' ' -f1)
+  printf 'first visit, whole process: %.2f s (median of 3), peak %d KiB\n' "$ours_s" "$ours_kib"
+  printf 'vipsthumbnail on %d cores (xargs -P): %.2f s (median of 3)\n' "$(nproc)" "$vips_s"
+  printf 'ratio ours/vips (all thumbnails): %.2f\n' "$(echo "$ours_s / $vips_s" | bc -l)"
 else
   echo "vipsthumbnail not installed (scripts/install-bench-deps.sh): no ratio"
 fi

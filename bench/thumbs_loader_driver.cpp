@@ -1,7 +1,9 @@
-// Times the thumbnail browser's loader thread on a folder of photos, in
-// process, the way the list runs it:
+// Times the thumbnail browser's loader on a folder of photos, in process,
+// the way the list runs it (its pool of workers, one per core but one):
 //
 //   bench_thumbs_loader DIR [SCREEN]
+//   bench_thumbs_loader --first DIR      the first visit only, quietly (for
+//                                        timing the whole process)
 //
 // First visit (no cache file): time until the first SCREEN thumbnails
 // (default 30, a screenful) reached the list, until every thumbnail did,
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <sys/resource.h>
@@ -94,15 +97,22 @@ void Print(const char* title, const Visit& v, int screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool firstOnly = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: bench_thumbs_loader DIR [SCREEN]\n");
+        std::fprintf(stderr, "usage: bench_thumbs_loader DIR [SCREEN] | --first DIR\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    const int screen = argc == 3 ? std::max(1, atoi(argv[2])) : 30;
+    const QString folder = QDir(QString::fromLocal8Bit(argv[firstOnly ? 2 : 1])).absolutePath() + QLatin1Char('/');
+    const int screen = argc == 3 && !firstOnly ? std::max(1, atoi(argv[2])) : 30;
     QFile::remove(folder + kThumbCacheFileName);
+    if (firstOnly) {
+        const Visit v = RunVisit(folder, screen);
+        QFile::remove(folder + kThumbCacheFileName);
+        return v.items > 0 && v.decoded == v.items ? 0 : 1;
+    }
+    std::printf("%d workers\n", CThumbListCore::DefaultWorkerCount());
 
     const Visit first = RunVisit(folder, screen);
     Print("first visit", first, screen);

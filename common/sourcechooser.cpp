@@ -2,6 +2,8 @@
 
 #include "platform/ui/installslot.h"
 
+SourceAnswer ISourceChooser::ShowSource(CScannerDevice&, const ScannerDeviceInfo&) { return SourceAnswer::NoWindow; }
+
 namespace {
 
 class CDefaultSourceChooser : public ISourceChooser {

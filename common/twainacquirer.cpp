@@ -1,10 +1,13 @@
 #include "common/twainacquirer.h"
 
+#include "common/progresssink.h"
 #include "common/sourcechooser.h"
 
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
+#include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <chrono>
@@ -29,6 +32,8 @@ inline uint8_t Sample(const uint8_t* line, int x, int depth) {
     if (depth == 1) return (line[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
     return line[x];
 }
+
+QString Tr(const char* text) { return QCoreApplication::translate("CTwainAcquirer", text); }
 
 }  // namespace
 
@@ -90,6 +95,23 @@ bool CTwainAcquirer::SelectSource() {
     return true;
 }
 
+bool CTwainAcquirer::ChooseSource(bool prompt) {
+    if (prompt ? SelectSource() : GetDefaultSource()) return true;
+    if (IsValid() && GetSources().empty())
+        AfxMessageBox(
+            Tr("No scanner was found.\r\nMake sure your scanner is connected to your computer and turned on."),
+            MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+ScannerDeviceInfo CTwainAcquirer::SourceInfo() const {
+    for (const ScannerDeviceInfo& d : GetSources())
+        if (d.name == m_strSource) return d;
+    ScannerDeviceInfo info;
+    info.name = m_strSource;
+    return info;
+}
+
 bool CTwainAcquirer::OpenSource(const QString& name) {
     if (!IsValid()) return false;
     if (!name.isEmpty() && name != m_strSource) {
@@ -103,6 +125,7 @@ bool CTwainAcquirer::OpenSource(const QString& name) {
         m_strLastError = device->LastError();
         return false;
     }
+    if (const auto it = m_remembered.find(m_strSource); it != m_remembered.end()) device->SetAll(it->second);
     m_device = std::move(device);
     return true;
 }
@@ -110,6 +133,7 @@ bool CTwainAcquirer::OpenSource(const QString& name) {
 bool CTwainAcquirer::CloseSource() {
     if (!IsSourceOpen()) return false;
     DisableSource();
+    m_remembered[m_device->Name()] = m_device->SetSoFar();
     m_device.reset();
     return true;
 }
@@ -120,11 +144,25 @@ bool CTwainAcquirer::ShouldClose() { return true; }
 
 bool CTwainAcquirer::Acquire(int count) {
     if (m_bSourceEnabled || count == 0) return false;
-    if (!IsSourceOpen() && !OpenSource()) return false;
+    m_strLastError.clear();
+    if (!IsSourceOpen() && !OpenSource()) {
+        if (!m_strLastError.isEmpty())
+            AfxMessageBox(Tr("The scanner [%1] could not be opened:\r\n%2").arg(m_strSource, m_strLastError),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!m_strMode.isEmpty()) m_device->SetMode(m_strMode);
     if (m_nResolution > 0) m_device->SetResolution(m_nResolution);
+    const SourceAnswer answer = SourceChooser().ShowSource(*m_device, SourceInfo());
+    if (answer == SourceAnswer::Cancel) {
+        if (ShouldClose()) CloseSource();
+        return false;
+    }
     const int limit = count < 0 ? kMaxPagesPerAcquire : std::min(count, kMaxPagesPerAcquire);
-    m_strLastError.clear();
+    m_nDeliveredBefore = m_nDelivered;
+    m_nPageNumber = 0;
+    m_nPageRead = 0;
+    m_nPageSize = 0;
     {
         std::lock_guard lock(m_mutex);
         m_strWorkerError.clear();
@@ -135,7 +173,41 @@ bool CTwainAcquirer::Acquire(int count) {
     m_bSourceEnabled = true;
     const uint64_t run = ++m_nRun;
     m_worker = std::thread([this, limit, run] { WorkerProc(limit, run); });
+    if (answer == SourceAnswer::Scan) WatchScan();
     return true;
+}
+
+void CTwainAcquirer::WatchScan() {
+    IProgressWindow& progress = ProgressWindow();
+    const QString source = SourceInfo().DisplayName().trimmed();
+    progress.GoModal(Tr("Scanning Progress"));
+    progress.SetRange(0, 100);
+    progress.SetPos(0);
+    m_bWatching = true;
+    int shownPage = 0;
+    bool knownSize = true;
+    for (;;) {
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled()) break;
+        const int page = m_nPageNumber;
+        if (page != shownPage && page > 0) {
+            shownPage = page;
+            progress.SetText(Tr("Scanning page %1:\r\n[%2]").arg(page).arg(source.isEmpty() ? m_strSource : source));
+        }
+        const int64_t size = m_nPageSize;
+        if ((size >= 0) != knownSize) {
+            // A scanner that does not know the page height gets a busy bar.
+            knownSize = size >= 0;
+            progress.SetRange(0, knownSize ? 100 : 0);
+        }
+        if (size > 0) progress.SetPos(int(std::min<int64_t>(100, m_nPageRead * 100 / size)));
+        std::unique_lock lock(m_mutex);
+        if (m_workerDone.wait_for(lock, std::chrono::milliseconds(40), [this] { return m_bWorkerDone; })) break;
+    }
+    m_bWatching = false;
+    // A cancel stops the page being read; the pages read before are kept.
+    StopWorker();
+    if (m_bSourceEnabled) EndRun();
 }
 
 void CTwainAcquirer::StopWorker() {
@@ -167,11 +239,22 @@ bool CTwainAcquirer::DisableSource() {
     return true;
 }
 
+void CTwainAcquirer::SetWorkerError(const QString& error) {
+    std::lock_guard lock(m_mutex);
+    m_strWorkerError = error;
+}
+
 void CTwainAcquirer::WorkerProc(int limit, uint64_t run) {
     const bool feeder = m_device->IsFeeder();
     for (int n = 0; n < limit && !m_bStop; ++n) {
         auto page = std::make_unique<Page>();
-        if (!ReadPage(*page)) break;
+        bool empty = false;
+        if (!ReadPage(*page, empty)) {
+            // A feeder that runs empty ends the run; one that is empty
+            // from the start has nothing to scan, which the user must hear.
+            if (n == 0 && empty && !m_bStop) SetWorkerError(m_device->LastError());
+            break;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_pages.push_back(std::move(page));
@@ -191,7 +274,7 @@ void CTwainAcquirer::WorkerProc(int limit, uint64_t run) {
         m_receiver, [this, run] { OnWorkerEnded(run); }, Qt::QueuedConnection);
 }
 
-bool CTwainAcquirer::ReadPage(Page& page) {
+bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
     std::vector<uint8_t> planes[3];  // grey or RGB in planes[0]; three-pass colour in all three
     ScanParameters first;
     bool threePass = false;
@@ -199,17 +282,20 @@ bool CTwainAcquirer::ReadPage(Page& page) {
         const ScanStatus st = m_device->Start();
         if (m_bStop) return false;  // a cancel that came before the scan started
         if (st != ScanStatus::Good) {
-            if (st == ScanStatus::Error) {
-                std::lock_guard lock(m_mutex);
-                m_strWorkerError = m_device->LastError();
-            }
+            if (st == ScanStatus::Error) SetWorkerError(m_device->LastError());
+            empty = st == ScanStatus::NoDocs;
             return false;
+        }
+        if (frame == 0) {
+            // A page has begun (a feeder had one).
+            m_nPageRead = 0;
+            m_nPageSize = 0;
+            ++m_nPageNumber;
         }
         ScanParameters p;
         if (!m_device->GetParameters(p) || p.bytesPerLine <= 0 || p.pixelsPerLine <= 0 ||
             (p.depth != 1 && p.depth != 8 && p.depth != 16)) {
-            std::lock_guard lock(m_mutex);
-            m_strWorkerError = QStringLiteral("The scanner sent a picture of a kind that cannot be read.");
+            SetWorkerError(Tr("The scanner sent a picture of a kind that cannot be read."));
             return false;
         }
         if (frame == 0) first = p;
@@ -220,14 +306,18 @@ bool CTwainAcquirer::ReadPage(Page& page) {
         }
         std::vector<uint8_t>& data = planes[slot];
         data.clear();
+        const int frames = threePass ? 3 : 1;
         if (p.lines > 0) {
             const int64_t bytes = int64_t(p.bytesPerLine) * p.lines;
             if (bytes > kMaxPageBytes) {
-                std::lock_guard lock(m_mutex);
-                m_strWorkerError = QStringLiteral("The scanned page is too large.");
+                SetWorkerError(Tr("The scanned page is too large."));
                 return false;
             }
             data.reserve(size_t(bytes));
+            m_nPageSize = bytes * frames;
+            m_nPageRead = bytes * frame;
+        } else {
+            m_nPageSize = -1;
         }
         uint8_t buffer[65536];
         for (;;) {
@@ -236,18 +326,17 @@ bool CTwainAcquirer::ReadPage(Page& page) {
             if (m_bStop) return false;
             if (rs == ScanStatus::Eof) break;
             if (rs != ScanStatus::Good) {
-                if (rs == ScanStatus::Error) {
-                    std::lock_guard lock(m_mutex);
-                    m_strWorkerError = m_device->LastError();
-                }
+                // A page cut short is an error, also when the scanner calls
+                // its feeder empty; a cancel at the scanner itself is not.
+                if (rs != ScanStatus::Cancelled) SetWorkerError(m_device->LastError());
                 return false;
             }
             if (int64_t(data.size()) + length > kMaxPageBytes) {
-                std::lock_guard lock(m_mutex);
-                m_strWorkerError = QStringLiteral("The scanned page is too large.");
+                SetWorkerError(Tr("The scanned page is too large."));
                 return false;
             }
             data.insert(data.end(), buffer, buffer + length);
+            m_nPageRead += length;
         }
         if (p.lastFrame) break;
     }
@@ -325,14 +414,30 @@ void CTwainAcquirer::DeliverPages() {
 }
 
 void CTwainAcquirer::OnWorkerEnded(uint64_t run) {
-    if (run != m_nRun || !m_bSourceEnabled) return;  // disabled meanwhile, or an older acquisition
+    // Disabled meanwhile, an older acquisition, or one that WatchScan ends.
+    if (run != m_nRun || !m_bSourceEnabled || m_bWatching) return;
     if (m_worker.joinable()) m_worker.join();
+    EndRun();
+}
+
+void CTwainAcquirer::EndRun() {
     {
         std::lock_guard lock(m_mutex);
         m_strLastError = m_strWorkerError;
     }
     DeliverPages();
     m_bSourceEnabled = false;
+    if (!m_strLastError.isEmpty()) {
+        const int kept = m_nDelivered - m_nDeliveredBefore;
+        const QString source = SourceInfo().DisplayName().trimmed();
+        const QString name = source.isEmpty() ? m_strSource : source;
+        QString text =
+            kept == 0   ? Tr("The scanner [%1] could not scan:\r\n%2").arg(name, m_strLastError)
+            : kept == 1 ? Tr("The scanner [%1] stopped after one page:\r\n%2").arg(name, m_strLastError)
+                        : Tr("The scanner [%1] stopped after %2 pages:\r\n%3").arg(name).arg(kept).arg(m_strLastError);
+        if (kept > 0) text += Tr("\r\nThe pages scanned before are kept.");
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (ShouldClose()) CloseSource();
     OnAcquireEnded();
 }

@@ -11,6 +11,13 @@
 // one page. DisableSource cancels the scan in progress, wakes the worker
 // and joins it; the destructor does the same before anything the worker
 // uses goes away.
+//
+// Before a scan the scanner's own settings window is shown (through the
+// installed ISourceChooser). When the user starts the scan there, Acquire
+// returns only once it has ended: the progress window shows each page as it
+// is read, and its Cancel stops the scan, keeping the pages read before. A
+// scan that fails is reported to the user with the scanner's reason; the
+// pages read before it are kept.
 
 #include "platform/scanner/scannerdevice.h"
 
@@ -20,6 +27,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -71,9 +79,13 @@ public:
     // Lets the user choose (the installed ISourceChooser) and remembers the
     // choice; false when cancelled or no scanner is attached.
     virtual bool SelectSource();
+    // SelectSource when `prompt` is set, else GetDefaultSource; tells the
+    // user when no scanner is attached.
+    bool ChooseSource(bool prompt);
     // Opens the named source, or the selected one (the default one when none
     // is selected yet).
     virtual bool OpenSource(const QString& name = QString());
+    // Closes the source; its settings are set again when it opens again.
     bool CloseSource();
 
     // Scan settings applied when the source is enabled: a mode the scanner
@@ -84,9 +96,10 @@ public:
     // Direct access to the open source's options (tests, tools).
     CScannerDevice* Device() const { return m_device.get(); }
 
-    // Opens the source when needed and starts reading pages: up to `count`
-    // (-1 as many as the source gives, at most 100). False when the source
-    // cannot be opened or is busy.
+    // Opens the source when needed, shows its settings window and starts
+    // reading pages: up to `count` (-1 as many as the source gives, at most
+    // 100). False when the source cannot be opened (the user is told why),
+    // is busy, or the user closed its window without scanning.
     bool Acquire(int count = -1);
     // Cancels the scan in progress and joins the worker; pages already read
     // and not yet handed over are dropped.
@@ -112,13 +125,23 @@ protected:
 private:
     struct Page;
     void WorkerProc(int limit, uint64_t run);
-    bool ReadPage(Page& page);
+    // False when no page was read; `empty` when the feeder had none.
+    bool ReadPage(Page& page, bool& empty);
     void DeliverPages();
     void OnWorkerEnded(uint64_t run);
+    // Hands over what was read, tells the user of a failure and closes the
+    // run (the worker has ended).
+    void EndRun();
+    // Shows the scan in the progress window until it ends or is cancelled.
+    void WatchScan();
     void StopWorker();
+    void SetWorkerError(const QString& error);
+    ScannerDeviceInfo SourceInfo() const;
 
     std::unique_ptr<CScannerLibraryRef> m_library;
     std::unique_ptr<CScannerDevice> m_device;
+    // What the user set on each scanner, set again when it opens again.
+    std::map<QString, CScannerDevice::Settings> m_remembered;
     QObject* m_receiver = nullptr;  // lives in the owner's thread; hands pages over
     QString m_strSource;
     QString m_strMode;
@@ -126,7 +149,9 @@ private:
     bool m_bSourceEnabled = false;
     QString m_strLastError;
     int m_nDelivered = 0;
-    uint64_t m_nRun = 0;  // numbers the acquisitions; a late end of an older one is ignored
+    int m_nDeliveredBefore = 0;  // m_nDelivered when the run began
+    bool m_bWatching = false;    // WatchScan ends the run, not the worker's end notice
+    uint64_t m_nRun = 0;         // numbers the acquisitions; a late end of an older one is ignored
 
     std::thread m_worker;
     std::atomic<bool> m_bStop{false};
@@ -135,4 +160,9 @@ private:
     bool m_bWorkerDone = true;
     std::deque<std::unique_ptr<Page>> m_pages;
     QString m_strWorkerError;
+    // How far the worker is: the page being read (from 1) and its bytes
+    // read and expected (-1 when the scanner does not know the height).
+    std::atomic<int> m_nPageNumber{0};
+    std::atomic<int64_t> m_nPageRead{0};
+    std::atomic<int64_t> m_nPageSize{0};
 };

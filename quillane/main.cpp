@@ -3,9 +3,6 @@
 #include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 
-#include "platform/ui/messagebox.h"
-#include "platform/ui/widgets/qtmessagebox.h"
-
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -17,21 +14,16 @@ int main(int argc, char** argv) {
 
     // The right-hand pane: the page view of the document.
     quillane::CQuillaneApp app(quillane::PageViewOfDocument());
-    if (!app.ParseCommandLine(QApplication::arguments())) return 2;
+    // A bad argument is reported once the window is up; start-up goes on
+    // without it.
+    app.ParseCommandLine(QApplication::arguments());
 
-    // Messages on screen; a timing run (--quit-after-paint) never waits for
-    // a click, so its messages go to stderr.
-    CQtMessageBoxes boxes;
-    SetMessageBoxCaption(QObject::tr("Quillane"));
-    if (!app.QuitAfterPaint()) InstallMessageBoxes(&boxes);
-
+    // Start-up installs what shows messages and dialogs.
     if (!app.InitInstance()) {
         app.ExitInstance();
-        InstallMessageBoxes(nullptr);
         return 1;
     }
     const int code = QApplication::exec();
     app.ExitInstance();
-    InstallMessageBoxes(nullptr);
     return code;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peer tools the benchmark scripts time our programs against. Not needed to build or test.
 set -euo pipefail
-PACKAGES=(libvips-tools imagemagick libjpeg-turbo-progs hyperfine)
+PACKAGES=(libvips-tools imagemagick libjpeg-turbo-progs hyperfine time bc)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,9 @@
 #include "common/thumbs/thumbcache.h"
 
+#include "platform/fileio/safefile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -74,7 +75,9 @@ ThumbCacheRead ReadThumbCache(const QString& folder) {
         r.error = file.errorString();
         return r;
     }
-    return ParseThumbCache(bytes, &folder);
+    ThumbCacheRead r = ParseThumbCache(bytes, &folder);
+    r.stamp = ReadFileStamp(file.fileName());
+    return r;
 }
 
 QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumbObj*>& objects) {
@@ -99,13 +102,13 @@ ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const C
         if (error) *error = e.ErrorText();
         return ThumbCacheWrite::Failed;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = out.errorString();
+    CSafeFile out(path);
+    if (!out.Open()) {
+        if (error) *error = out.ErrorText();
         return ThumbCacheWrite::CannotCreate;
     }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        if (error) *error = out.errorString();
+    if (out.write(bytes) != bytes.size() || !out.Commit()) {
+        if (error) *error = out.ErrorText();
         return ThumbCacheWrite::Failed;
     }
     return ThumbCacheWrite::Written;

@@ -38,6 +38,8 @@ struct ThumbCacheRead {
     QString header;
     QString folder;
     std::vector<std::unique_ptr<CThumbObj>> objects;
+    // The file's own modification time and size (ReadThumbCache only).
+    FileStamp stamp;
 };
 
 // Reads cache bytes. With expectedFolder, a file of another folder (also one

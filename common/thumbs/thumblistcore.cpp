@@ -41,9 +41,9 @@ void CThumbListCore::LoadFolder(const QString& folder) {
     m_folder = AddTrailingSeparator(folder, !SplitPath(folder).windowsStyle);
     {
         std::lock_guard lock(m_mutex);
-        m_block.folder = m_folder;
-        m_block.cacheErrorShown = false;
-        m_block.cacheError.clear();
+        m_shared.folder = m_folder;
+        m_shared.cacheErrorShown = false;
+        m_shared.cacheError.clear();
     }
     m_bAscending = true;
     m_bSortByType = false;
@@ -57,31 +57,38 @@ void CThumbListCore::Refresh() {
     ScheduleNext();
 }
 
-void CThumbListCore::RefreshKey(int repeatCount) {
-    m_bSorted = repeatCount != CThumbFolderWatcher::kRefreshRepeatCount;
+void CThumbListCore::RefreshKey(int /*repeatCount*/) {
+    // The watcher's refresh keeps the list in its order too: new, changed
+    // and touched files take their places in it instead of going to the top.
     Refresh();
 }
 
 void CThumbListCore::Clear() {
     ClearCacheList();
     DeleteAllItems();
+    m_queued.clear();
+    m_bPassOpen = false;
     std::lock_guard lock(m_mutex);
-    // A job in flight belongs to the old folder: its result and any cache
-    // it is reading are dropped when they come back.
-    ++m_block.serial;
-    ++m_block.generation;
-    m_block.outstanding = false;
-    m_block.result.reset();
+    // Jobs being made belong to the old folder: their results and any cache
+    // being read are dropped when they come back.
+    m_shared.jobs.clear();
+    m_shared.deliveryPosted = false;
+    ++m_shared.generation;
     m_bModified = false;
 }
 
 void CThumbListCore::ScanFolder() {
     const QFileInfo folderInfo(m_folder);
     if (m_folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable()) return;
-    m_newFiles.clear();
+    // What a pass changed counts until the pass ends, also when a rescan (a
+    // burst of changes) comes before that: the cache file is written then.
+    if (!m_bPassOpen) {
+        m_newFiles.clear();
+        m_bFolderChanged = false;
+    }
+    m_bPassOpen = true;
     if (m_host) m_host->SetStatusText(QStringLiteral("Total %1 Images").arg(GetItemCount()));
     m_bScanComplete = false;
-    m_bFolderChanged = false;
     ++m_nPass;
 
     // Items already listed: a changed file is loaded again in place, or,
@@ -92,10 +99,7 @@ void CThumbListCore::ScanFolder() {
         CThumbListItem& item = *m_items[size_t(i)];
         const QString path = item.GetFullPath();
         if (CThumbObj* obj = item.GetThumbObj()) {
-            const QFileInfo info(path);
-            const bool changed = !info.exists() ||
-                                 StoredTime(info.lastModified().toSecsSinceEpoch()) != StoredTime(obj->m_mtime);
-            if (changed) {
+            if (obj->IsStaleFor(ReadFileStamp(path))) {
                 m_bFolderChanged = true;
                 if (!m_bSorted) {
                     DeleteItem(i);
@@ -103,6 +107,9 @@ void CThumbListCore::ScanFolder() {
                 }
                 obj->m_bLoaded = false;
                 obj->m_bHasThumbnail = false;
+                // Made again in place, it is as new to the cache file as a
+                // new file is.
+                m_newFiles.insert(path);
             }
         }
         existing.insert(path);
@@ -129,7 +136,7 @@ void CThumbListCore::ScanFolder() {
     m_bScanComplete = true;
     if (m_host) m_host->ItemsChanged();
     std::lock_guard lock(m_mutex);
-    m_block.readCache = true;
+    m_shared.readCache = true;
 }
 
 void CThumbListCore::Sort(int column) {

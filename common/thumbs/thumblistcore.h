@@ -1,28 +1,30 @@
 #pragma once
 // The headless half of a thumbnail list: the items of one folder, the folder
-// scan, the loader thread that makes thumbnails one at a time from the first
-// visible item, the folder's cache file and the folder watcher. The list
-// window owns one, implements IThumbListHost and draws what it holds.
+// scan, the loader that makes thumbnails from the first visible item on a
+// pool of worker threads, the folder's cache file and the folder watcher.
+// The list window owns one, implements IThumbListHost and draws what it
+// holds.
 //
 // Threads: everything here runs on the user-interface thread except the
-// loader's own work. The loader never touches the items: it takes one job
-// (index and path) from the hand-over block, makes or finds the thumbnail
-// and leaves it there, and a queued call hands it to the item on the
-// user-interface thread, which then schedules the next job. The block, the
-// cached objects and the cache-modified flag are guarded by one mutex; no
-// lock is held while a picture is decoded or a cache file is read.
+// workers' own work. The workers never touch the items: the user-interface
+// thread queues jobs (index and path) in screen order, each worker takes
+// the first job nobody has taken, makes or finds its thumbnail and leaves it
+// in the job, and a queued call hands the finished jobs to their items in
+// the order they were queued, then queues more. The jobs, the cached
+// objects and the cache-modified flag are guarded by one mutex; no lock is
+// held while a picture is decoded or a cache file is read.
 
 #include "common/thumbs/thumbfolderwatcher.h"
 #include "common/thumbs/thumblistitem.h"
-
-#include "platform/sync/event.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -81,19 +83,32 @@ public:
     bool m_bSorted = true;
 
     // ---------------------------------------------------------------- loader
+    // One worker per core but one (at least one); SetWorkerCount before
+    // StartLoader chooses another number.
+    static int DefaultWorkerCount();
+    void SetWorkerCount(int count);
+    int GetWorkerCount() const { return m_nWorkers; }
+    // Jobs queued ahead of the hand-over at most: enough to keep every
+    // worker busy while the first job in line is still being made.
+    int GetQueueLimit() const { return 2 * m_nWorkers; }
     void StartLoader();
+    // Wakes every worker, waits until each has finished its current picture
+    // and joined; results not handed over are dropped.
     void StopLoader();
     // Starts showing thumbnails (the loader waits until then); false when
     // already shown.
     bool ShowThumbnails();
     bool AreThumbnailsShown() const { return m_bShown; }
-    // The scroll thumb is being dragged: no new job until it is let go.
+    // The scroll thumb is being dragged: no new job until it is let go
+    // (jobs no worker has begun are withdrawn; those being made are handed
+    // over as they finish).
     void SuspendLoader();
     void ResumeLoader();
     bool IsLoaderSuspended() const { return m_bSuspended; }
     void ScheduleNext();
-    // The next item without thumbnail from the first visible one forward,
-    // then backward; items whose files are gone are removed on the way.
+    // The next item without thumbnail and not queued from the first visible
+    // one forward, then backward; items whose files are gone are removed on
+    // the way.
     bool FindNextToLoad(int& index, QString& path);
     int GetFirstVisible() const { return m_nFirstVisible; }
     int GetLoadedCount() const { return m_nLoadedCount; }
@@ -125,23 +140,37 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    struct Block {
+    struct Job {
         int index = -1;
         QString path;
-        uint64_t serial = 0;       // job number; a result of an older job is dropped
-        bool outstanding = false;  // a job was handed over and its result not taken yet
+        uint64_t serial = 0;
+        bool fresh = false;  // the item's thumbnail is out of date: from the file, not the cache file
+        bool taken = false;  // a worker is making it
+        bool done = false;   // the result is there (may hold no picture)
         std::unique_ptr<CThumbObj> result;
+    };
+    // Shared with the workers, under m_mutex.
+    struct Shared {
+        std::deque<Job> jobs;  // in the order of hand-over
+        uint64_t nextSerial = 0;
+        bool stop = false;
         bool readCache = true;
-        bool caching = true;      // m_bCaching as of the hand-over
-        QString folder;           // the folder the loader works for
+        bool cacheReading = false;  // a worker reads the cache file; the others wait for it
+        bool caching = true;        // m_bCaching as of the last hand-over
+        bool deliveryPosted = false;
+        QString folder;           // the folder the workers work for
         uint64_t generation = 0;  // changes with the folder
         QString cacheError;       // a refused cache file, for the UI thread
         bool cacheErrorShown = false;
     };
 
-    void LoaderThreadProc();
+    void WorkerProc();
+    std::unique_ptr<CThumbObj> TakeCached(const QString& path, const FileStamp& stamp, bool fresh);
     void ReadCacheFor(const QString& folder, uint64_t generation);
     void OnThumbLoaded();
+    void HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result);
+    // Withdraws the queued jobs no worker has begun.
+    void WithdrawWaitingJobs();
     void ReportCacheError();
     int FindItem(int hint, const QString& path) const;
     void ShowStatus();
@@ -153,6 +182,7 @@ private:
     QString m_folder;
     QSet<QString> m_newFiles;
     bool m_bFolderChanged = false;
+    bool m_bPassOpen = false;  // a scan started a pass that has not ended yet
     bool m_bScanComplete = false;
     int m_nLoadedCount = 0;
     uint32_t m_nPass = 0;
@@ -163,14 +193,15 @@ private:
     std::atomic<int> m_nDecoded{0};
     std::atomic<int> m_nFromCache{0};
 
-    mutable std::mutex m_mutex;  // m_block, m_cacheList, m_bModified
-    Block m_block;
+    int m_nWorkers = DefaultWorkerCount();
+    QSet<QString> m_queued;  // paths of the jobs not handed over yet (UI thread)
+
+    mutable std::mutex m_mutex;  // m_shared, m_cacheList, m_bModified
+    std::condition_variable m_workCv;
+    Shared m_shared;
     std::vector<std::unique_ptr<CThumbObj>> m_cacheList;
     bool m_bModified = false;
-
-    CEvent m_stopEvent;
-    CEvent m_workEvent;
-    std::thread m_loader;
+    std::vector<std::thread> m_workers;
 
     QString m_watchedFolder;
     CThumbFolderWatcher m_watcher;

@@ -10,24 +10,43 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
+int CThumbListCore::DefaultWorkerCount() {
+    // The user-interface thread keeps a core of its own.
+    return std::max(1, int(std::thread::hardware_concurrency()) - 1);
+}
+
+void CThumbListCore::SetWorkerCount(int count) {
+    if (m_workers.empty()) m_nWorkers = std::max(1, count);
+}
+
 void CThumbListCore::StartLoader() {
-    if (m_loader.joinable()) return;
-    m_stopEvent.Reset();
-    m_loader = std::thread([this] { LoaderThreadProc(); });
+    if (!m_workers.empty()) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_shared.stop = false;
+    }
+    for (int i = 0; i < m_nWorkers; ++i) m_workers.emplace_back([this] { WorkerProc(); });
     // Nothing is made before the thumbnails are shown.
     if (!m_bShown) m_bSuspended = true;
 }
 
 void CThumbListCore::StopLoader() {
-    if (!m_loader.joinable()) return;
-    // The work event wakes an idle thread, which then sees the stop request;
-    // a busy one sees it after its current picture.
-    m_stopEvent.Set();
-    m_workEvent.Set();
-    m_loader.join();
+    if (m_workers.empty()) return;
+    // Idle workers wake and see the stop request; busy ones see it after
+    // their current picture.
+    {
+        std::lock_guard lock(m_mutex);
+        m_shared.stop = true;
+    }
+    m_workCv.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    m_workers.clear();
+    m_queued.clear();
     std::lock_guard lock(m_mutex);
-    m_block.result.reset();
-    m_block.outstanding = false;
+    m_shared.jobs.clear();
+    m_shared.deliveryPosted = false;
 }
 
 bool CThumbListCore::ShowThumbnails() {
@@ -38,12 +57,28 @@ bool CThumbListCore::ShowThumbnails() {
     return true;
 }
 
-void CThumbListCore::SuspendLoader() { m_bSuspended = true; }
+void CThumbListCore::SuspendLoader() {
+    m_bSuspended = true;
+    WithdrawWaitingJobs();
+}
 
 void CThumbListCore::ResumeLoader() {
     if (!m_bSuspended || !m_bShown) return;
     m_bSuspended = false;
     ScheduleNext();
+}
+
+void CThumbListCore::WithdrawWaitingJobs() {
+    std::lock_guard lock(m_mutex);
+    auto& jobs = m_shared.jobs;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        if (it->taken) {
+            ++it;
+            continue;
+        }
+        m_queued.remove(it->path);
+        it = jobs.erase(it);
+    }
 }
 
 bool CThumbListCore::IsItemGone(CThumbListItem& item) {
@@ -69,6 +104,7 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
             }
             return 0;
         }
+        if (m_queued.contains(item.GetFullPath())) return 0;
         index = i;
         path = item.GetFullPath();
         return 1;
@@ -87,23 +123,30 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
 }
 
 void CThumbListCore::ScheduleNext() {
-    if (m_bSuspended || !m_loader.joinable() || m_items.empty()) return;
+    if (m_bSuspended || m_workers.empty() || m_items.empty()) return;
+    // Queue jobs in screen order until every worker has one and the next
+    // are waiting; the results are handed over in this order.
     int index = -1;
     QString path;
-    if (FindNextToLoad(index, path)) {
-        std::lock_guard lock(m_mutex);
-        // The thread is at this very job already (a rescan found the same
-        // next item): let it finish.
-        if (!(m_block.outstanding && m_block.index == index && m_block.path == path)) {
-            m_block.index = index;
-            m_block.path = path;
-            ++m_block.serial;
-            m_block.outstanding = true;
-            m_block.caching = m_bCaching;
-            m_block.result.reset();
-            m_workEvent.Set();
+    bool found = false;
+    while (m_queued.size() < GetQueueLimit() && (found = FindNextToLoad(index, path))) {
+        m_queued.insert(path);
+        {
+            std::lock_guard lock(m_mutex);
+            Job job;
+            job.index = index;
+            job.path = path;
+            // An item that shows a thumbnail is made again because its file
+            // changed; the cache file can only hold that thumbnail or an
+            // older one.
+            job.fresh = GetItem(index)->GetThumbObj() != nullptr;
+            job.serial = ++m_shared.nextSerial;
+            m_shared.jobs.push_back(std::move(job));
+            m_shared.caching = m_bCaching;
         }
-    } else {
+        m_workCv.notify_one();
+    }
+    if (!found && m_queued.isEmpty()) {
         // The pass is complete.
         {
             std::lock_guard lock(m_mutex);
@@ -116,8 +159,10 @@ void CThumbListCore::ScheduleNext() {
             m_watcher.Suspend();
             WriteCache();
             m_watcher.Resume();
-            m_bFolderChanged = false;
         }
+        m_bFolderChanged = false;
+        m_newFiles.clear();
+        m_bPassOpen = false;
     }
     ShowStatus();
 }
@@ -133,26 +178,38 @@ void CThumbListCore::ShowStatus() {
 
 int CThumbListCore::FindItem(int hint, const QString& path) const {
     if (hint >= 0 && hint < GetItemCount() && m_items[size_t(hint)]->GetFullPath() == path) return hint;
-    // Items were removed or moved since the job was handed over.
+    // Items were removed or moved since the job was queued.
     for (int i = 0; i < GetItemCount(); ++i)
         if (m_items[size_t(i)]->GetFullPath() == path) return i;
     return -1;
 }
 
 void CThumbListCore::OnThumbLoaded() {
-    std::unique_ptr<CThumbObj> result;
-    int hint = -1;
-    QString path;
+    // The finished jobs at the head of the queue, in the order they were
+    // queued; a finished job behind one still being made waits for it.
+    std::vector<Job> finished;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_block.result) return;  // dropped by a newer hand-over
-        result = std::move(m_block.result);
-        hint = m_block.index;
-        path = m_block.path;
-        m_block.outstanding = false;
+        m_shared.deliveryPosted = false;
+        while (!m_shared.jobs.empty() && m_shared.jobs.front().done) {
+            finished.push_back(std::move(m_shared.jobs.front()));
+            m_shared.jobs.pop_front();
+        }
     }
+    if (finished.empty()) return;
+    for (size_t k = 0; k < finished.size(); ++k) {
+        m_queued.remove(finished[k].path);
+        HandOver(finished[k].path, finished[k].index, std::move(finished[k].result));
+        // Each thumbnail counts in the status pane (the last one's text
+        // comes with the scheduling).
+        if (k + 1 < finished.size()) ShowStatus();
+    }
+    ScheduleNext();
+}
+
+void CThumbListCore::HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result) {
     const int i = FindItem(hint, path);
-    if (!result->HasImage()) {
+    if (!result || !result->HasImage()) {
         if (i >= 0) {
             CThumbListItem* item = GetItem(i);
             CThumbObj* shown = item->GetThumbObj();
@@ -168,84 +225,103 @@ void CThumbListCore::OnThumbLoaded() {
                 DeleteItem(i);
             }
         }
-    } else {
-        result->m_bLoaded = true;
-        ++m_nLoadedCount;
-        if (i >= 0) {
-            CThumbListItem* item = GetItem(i);
-            item->SetThumbObj(std::move(result));
-            if (item->IsLoaded() && m_bShown && m_host) m_host->ThumbnailReady(i);
-        }
+        return;
     }
-    ScheduleNext();
+    // The file changed again while its thumbnail was being made (a second
+    // save within the same second included): show this one for now and make
+    // it again.
+    const bool current = !result->IsStaleFor(ReadFileStamp(path));
+    result->m_bLoaded = current;
+    result->m_bHasThumbnail = result->m_bHasThumbnail && current;
+    if (current) ++m_nLoadedCount;
+    if (i < 0) return;
+    CThumbListItem* item = GetItem(i);
+    item->SetThumbObj(std::move(result));
+    if (m_bShown && m_host) m_host->ThumbnailReady(i);
 }
 
-void CThumbListCore::LoaderThreadProc() {
-    for (;;) {
-        if (CEvent::WaitAny({&m_stopEvent, &m_workEvent}) != 1) break;
-        if (m_stopEvent.IsSet()) break;
-        QString path, folder;
-        uint64_t serial = 0, generation = 0;
-        bool readCache = false, caching = false;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_block.outstanding || m_block.result) continue;
-            path = m_block.path;
-            serial = m_block.serial;
-            folder = m_block.folder;
-            generation = m_block.generation;
-            readCache = m_block.readCache;
-            caching = m_block.caching;
-            m_block.readCache = false;
+std::unique_ptr<CThumbObj> CThumbListCore::TakeCached(const QString& path, const FileStamp& stamp, bool fresh) {
+    // A cached thumbnail of the unchanged file is taken as it is; one of a
+    // changed file is thrown away. Only the first of a name counts.
+    const PathParts parts = SplitPath(path);
+    const QString name = parts.fname + parts.ext;
+    std::unique_ptr<CThumbObj> result;
+    for (auto it = m_cacheList.begin(); it != m_cacheList.end(); ++it) {
+        if ((*it)->GetFileName() != name) continue;
+        if (!fresh && !(*it)->IsStaleFor(stamp)) {
+            result = std::move(*it);
+            // Checked against the file now: later scans compare it all.
+            result->m_stamp = stamp;
+        } else {
+            m_bModified = true;
         }
-        if (readCache && caching) ReadCacheFor(folder, generation);
+        m_cacheList.erase(it);
+        break;
+    }
+    return result;
+}
 
-        // A cached thumbnail of the unchanged file is taken as it is; one of
-        // a changed file is thrown away.
-        std::unique_ptr<CThumbObj> result;
-        const PathParts parts = SplitPath(path);
-        const QString name = parts.fname + parts.ext;
-        const uint32_t fileTime = StoredTime(FileModifiedTime(path));
-        {
-            std::lock_guard lock(m_mutex);
-            for (auto it = m_cacheList.begin(); it != m_cacheList.end(); ++it) {
-                if ((*it)->GetFileName() != name) continue;
-                if (StoredTime((*it)->m_mtime) == fileTime)
-                    result = std::move(*it);
-                else
-                    m_bModified = true;
-                m_cacheList.erase(it);
-                break;
+void CThumbListCore::WorkerProc() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        auto waiting = [this] {
+            return std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(), [](const Job& j) { return !j.taken; });
+        };
+        m_workCv.wait(lock, [&] { return m_shared.stop || (!m_shared.cacheReading && waiting() != m_shared.jobs.end()); });
+        if (m_shared.stop) break;
+        const uint64_t generation = m_shared.generation;
+        if (m_shared.readCache) {
+            // One worker reads the folder's cache file; the others wait for
+            // it so that none decodes a picture the file holds.
+            m_shared.readCache = false;
+            if (m_shared.caching) {
+                m_shared.cacheReading = true;
+                const QString folder = m_shared.folder;
+                lock.unlock();
+                ReadCacheFor(folder, generation);
+                lock.lock();
+                m_shared.cacheReading = false;
+                m_workCv.notify_all();
+                continue;
             }
         }
+        Job& job = *waiting();
+        job.taken = true;
+        const QString path = job.path;
+        const uint64_t serial = job.serial;
+        const bool fresh = job.fresh;
+        lock.unlock();
+
+        const FileStamp stamp = ReadFileStamp(path);
+        lock.lock();
+        std::unique_ptr<CThumbObj> result = TakeCached(path, stamp, fresh);
+        lock.unlock();
         const bool made = !result;
         if (result) {
             ++m_nFromCache;
         } else {
-            if (m_stopEvent.IsSet()) break;
             result = std::make_unique<CThumbObj>(path);
             result->MakeThumbnail();
             ++m_nDecoded;
         }
 
-        bool handOver = false;
-        {
-            std::lock_guard lock(m_mutex);
-            // A thumbnail made anew is one the cache file lacks.
-            if (made && m_block.generation == generation) m_bModified = true;
-            if (m_block.serial == serial) {
-                m_block.result = std::move(result);
-                handOver = true;
-            } else if (!made && m_block.generation == generation) {
-                m_cacheList.push_back(std::move(result));  // a newer job replaced this one: keep it for later
+        lock.lock();
+        // A thumbnail made anew is one the cache file lacks.
+        if (made && m_shared.generation == generation) m_bModified = true;
+        const auto it = std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(),
+                                     [serial](const Job& j) { return j.serial == serial; });
+        if (it != m_shared.jobs.end()) {
+            it->result = std::move(result);
+            it->done = true;
+            if (!m_shared.deliveryPosted && it == m_shared.jobs.begin()) {
+                m_shared.deliveryPosted = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
             }
+        } else if (!made && m_shared.generation == generation) {
+            m_cacheList.push_back(std::move(result));  // withdrawn meanwhile: keep it for later
         }
-        if (handOver)
-            QMetaObject::invokeMethod(
-                this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
     }
-    std::lock_guard lock(m_mutex);
-    m_block.result.reset();
 }
 
 // ---------------------------------------------------------------- cache file
@@ -254,14 +330,28 @@ void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation) {
     // Read without the lock: the user-interface thread never waits for a
     // cache file to be parsed.
     ThumbCacheRead read = ReadThumbCache(folder);
+    // The file keeps whole seconds. A thumbnail stored in the very second
+    // the cache file was written, of a picture saved again later within that
+    // second, looks current but is not: it is made anew.
+    bool dropped = false;
+    if (read.status == ThumbCacheRead::Read && read.stamp.size >= 0) {
+        const uint32_t written = StoredTime(read.stamp.Seconds());
+        std::erase_if(read.objects, [&](const std::unique_ptr<CThumbObj>& obj) {
+            if (StoredTime(obj->m_mtime) != written) return false;
+            const bool racy = ReadFileStamp(folder + obj->GetFileName()).mtimeNs > read.stamp.mtimeNs;
+            dropped = dropped || racy;
+            return racy;
+        });
+    }
     bool report = false;
     {
         std::lock_guard lock(m_mutex);
-        if (m_block.generation != generation) return;  // another folder by now
+        if (m_shared.generation != generation) return;  // another folder by now
         if (read.status == ThumbCacheRead::Read) {
+            if (dropped) m_bModified = true;
             for (auto& obj : read.objects) m_cacheList.push_back(std::move(obj));
-        } else if (read.status == ThumbCacheRead::Error && !m_block.cacheErrorShown && m_block.cacheError.isEmpty()) {
-            m_block.cacheError = read.error;
+        } else if (read.status == ThumbCacheRead::Error && !m_shared.cacheErrorShown && m_shared.cacheError.isEmpty()) {
+            m_shared.cacheError = read.error;
             report = true;
         }
     }
@@ -275,9 +365,9 @@ void CThumbListCore::ReportCacheError() {
     QString text;
     {
         std::lock_guard lock(m_mutex);
-        if (m_block.cacheErrorShown || m_block.cacheError.isEmpty()) return;
-        text = m_block.cacheError;
-        m_block.cacheErrorShown = true;
+        if (m_shared.cacheErrorShown || m_shared.cacheError.isEmpty()) return;
+        text = m_shared.cacheError;
+        m_shared.cacheErrorShown = true;
     }
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -7,7 +7,8 @@
 #include "platform/image/ximagebmp.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -104,9 +105,15 @@ float FitRectCentered(const CRect& target, const CRect& source, CRect& out) {
     return sy;
 }
 
+FileStamp ReadFileStamp(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return FileStamp{};
+    return FileStamp{int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
+}
+
 int64_t FileModifiedTime(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+    const FileStamp stamp = ReadFileStamp(path);
+    return stamp.size >= 0 ? stamp.Seconds() : 0;
 }
 
 CThumbObj::CThumbObj() : CThumbObj(QString()) {}
@@ -115,7 +122,8 @@ CThumbObj::CThumbObj(const QString& path) : m_strPath(path), m_pImage(std::make_
     if (!path.isEmpty()) {
         const PathParts parts = SplitPath(path);
         m_strFileName = parts.fname + parts.ext;
-        m_mtime = FileModifiedTime(path);
+        m_stamp = ReadFileStamp(path);
+        m_mtime = m_stamp.size >= 0 ? m_stamp.Seconds() : 0;
     }
     const CSize size = GetThumbnailSize();
     m_nThumbWidth = size.cx;
@@ -129,6 +137,11 @@ CxImage* CThumbObj::GetImage() const { return m_pImage.get(); }
 void CThumbObj::SetImage(std::unique_ptr<CxImageBMP> image) { m_pImage = std::move(image); }
 
 bool CThumbObj::HasImage() const { return m_pImage && m_pImage->IsValid(); }
+
+bool CThumbObj::IsStaleFor(const FileStamp& now) const {
+    if (now.size < 0 || StoredTime(now.Seconds()) != StoredTime(m_mtime)) return true;
+    return m_stamp.size >= 0 && m_stamp != now;
+}
 
 void CThumbObj::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

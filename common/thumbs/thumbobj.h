@@ -19,6 +19,18 @@ class CxImage;
 class CxImageBMP;
 class QPainter;
 
+// What tells a changed file apart: its modification time to the nanosecond
+// (as far as the file system keeps it) and its size. Two saves within one
+// second differ here though their whole-second times, all the cache file
+// keeps, are the same.
+struct FileStamp {
+    int64_t mtimeNs = 0;
+    int64_t size = -1;  // -1: no file, or not known
+    int64_t Seconds() const { return mtimeNs >= 0 ? mtimeNs / 1000000000 : -((-mtimeNs + 999999999) / 1000000000); }
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp ReadFileStamp(const QString& path);
+
 // The process-wide thumbnail size (70 x 65 by default; the list that shows
 // thumbnails sets it). Thumbnails are made to fit this size plus 15 pixels
 // each way.
@@ -67,12 +79,19 @@ public:
     void SetFileName(const QString& name) { m_strFileName = name; }
     void SetHasThumbnail(bool on) { m_bHasThumbnail = on; }
     bool HasImage() const;  // a picture with pixels
+    // The file no longer is the one this thumbnail was made of: it is gone,
+    // its time differs, or (when known) its size or sub-second time does.
+    bool IsStaleFor(const FileStamp& now) const;
 
     CRect m_rcDraw;
     ImageEditOpList m_editOps;  // the image editor's edits, handed on to the page pictures
     bool m_bLoaded = false;
     // Seconds since 1970; stored as 32 bits.
     int64_t m_mtime = 0;
+    // The file as it was when the thumbnail was made (not stored: a
+    // thumbnail read from the cache file has it only once the loader has
+    // checked it against the file).
+    FileStamp m_stamp;
     QString m_strPath;
     QString m_strFileName;
     int m_nThumbWidth = 0;

@@ -14,6 +14,27 @@ namespace {
 
 COLORREF HighlightColor() { return FromQColor(QApplication::palette().color(QPalette::Highlight)); }
 
+// Whether the desktop of a real session has a program for the address: on
+// such a desktop the opener is started whether or not a browser exists, so
+// its own answer says nothing. Elsewhere (no desktop to ask, or a program
+// that took the scheme itself) the desktop is trusted.
+bool DesktopHasHandler(const QUrl& url) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QStringLiteral("xcb") && !platform.startsWith(QStringLiteral("wayland"))) return true;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    const QString type = url.isLocalFile() ? QStringLiteral("text/html")
+                                           : QStringLiteral("x-scheme-handler/") + url.scheme();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished();
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
 }  // namespace
 
 CHyperlinkStatic::CHyperlinkStatic(const QString& text, const QString& url, QWidget* parent)
@@ -112,11 +133,13 @@ void CHyperlinkStatic::FitWindowToText() {
     setGeometry(r);
 }
 
-int CHyperlinkStatic::OpenLink(const QString& address) {
+int CHyperlinkStatic::OpenLink(const QString& address) { return OpenAddress(address); }
+
+int CHyperlinkStatic::OpenAddress(const QString& address) {
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || address.trimmed().isEmpty()) return 2;
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return 2;
-    if (QDesktopServices::openUrl(url)) return kOpened;
+    if (DesktopHasHandler(url) && QDesktopServices::openUrl(url)) return kOpened;
     // The desktop could not: the user's browser, if one is configured.
     QString browser = qEnvironmentVariable("BROWSER").section(QLatin1Char(':'), 0, 0);
     for (const char* name : {"x-www-browser", "sensible-browser"}) {

@@ -39,6 +39,10 @@ public:
 
     // Opens the address; kOpened on success, else an error code.
     virtual int OpenLink(const QString& address);
+    // What OpenLink does, for any window that opens an address: with the
+    // desktop when it has a program for it, else with the user's browser;
+    // kOpened, or 31 when nothing can open it.
+    static int OpenAddress(const QString& address);
     // "Unable to open hyperlink:" and the words for `code`, as a message.
     virtual void ShowOpenError(int code);
     static QString OpenErrorText(int code);

@@ -4,14 +4,15 @@
 #include "common/progresssink.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <condition_variable>
@@ -363,12 +364,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     CExportOptions& o = m_options;
 
     // Validation.
-    if (o.m_nFolderChoice == 1 && o.m_strFolder.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify output folder!"), MB_OK | MB_ICONINFORMATION);
-        return res;
-    }
-    if (o.m_nNameChoice == 1 && o.m_strPrefix.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must specify filename prefix!"), MB_OK | MB_ICONINFORMATION);
+    if (const QString refused = o.Validate(); !refused.isEmpty()) {
+        AfxMessageBox(refused, MB_OK | MB_ICONINFORMATION);
         return res;
     }
     if (rows.empty()) {
@@ -458,21 +455,20 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
         bool stopRun = false;
         if (!prepared.ok) {
-            res.failed << QStringLiteral("%1: %2").arg(row.name, prepared.error);
+            res.failed << QStringLiteral("%1: %2").arg(row.name, ImageErrorForUser(prepared.error));
         } else {
             int answer = IDYES;
             if (TargetExists(outPath))
                 answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"),
                                        MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
-                QSaveFile file(outPath);
-                if (file.open(QIODevice::WriteOnly) && file.write(prepared.bytes) == prepared.bytes.size() &&
-                    file.commit()) {
+                QString error;
+                if (CSafeFile::WriteFile(outPath, prepared.bytes, &error)) {
                     ++res.written;
                     res.writtenPaths << outPath;
                     if (fmt.jpegFallback) res.savedAsJpeg << row.name;
                 } else {
-                    res.failed << QStringLiteral("%1: %2").arg(name, file.errorString());
+                    res.failed << QStringLiteral("%1: %2").arg(name, error);
                 }
             } else if (answer == IDCANCEL) {
                 res.stop = Stop::OverwriteCancel;

@@ -1,5 +1,6 @@
 #include "ombrevane/core/drawimage.h"
 
+#include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 
 #include <QPainter>
@@ -74,13 +75,19 @@ CDrawImage::CDrawImage() = default;
 
 CDrawImage::CDrawImage(const CRect& canvasRect, const IDesignPage* page) : CDrawRect(canvasRect, page) {}
 
-bool CDrawImage::LoadImageFile(const QString& path) {
+bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     m_image = QImage();
     m_strPath = path;
     CxImage img;
-    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) return false;
-    SetImage(img);
-    return HasImage();
+    QString why;
+    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid())
+        why = img.GetLastError();
+    else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why))
+        img.Destroy();
+    if (img.IsValid()) SetImage(img);
+    if (HasImage()) return true;
+    if (error) *error = ImageErrorForUser(why);
+    return false;
 }
 
 void CDrawImage::SetImage(const QImage& image) {

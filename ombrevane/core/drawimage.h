@@ -41,8 +41,12 @@ public:
     std::unique_ptr<CDrawObj> Clone() const override { return std::make_unique<CDrawImage>(*this); }
 
     // Replaces the picture by the file's (no picture when it cannot be read)
-    // and stores the path. False when the file gave no picture.
-    bool LoadImageFile(const QString& path);
+    // and stores the path. False when the file gave no picture; `error` then
+    // says why, in words for the user. A picture larger than the export
+    // takes a photo to be (24 bits and a transparency plane within the image
+    // library's limits) gives none: it would be held once more per exported
+    // photo.
+    bool LoadImageFile(const QString& path, QString* error = nullptr);
     // Replaces the picture (converted for drawing); the path stays.
     void SetImage(const QImage& image);
     // The same from a raster picture: its alpha plane, or its transparent

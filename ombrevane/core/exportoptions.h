@@ -82,6 +82,15 @@ public:
 
     const ExportControlStates& Controls() const { return m_controls; }
 
+    // The message that stops a run before it starts, "" when the settings can
+    // run: no output folder, no prefix, or a prefix that is not a plain part
+    // of a file name (a folder separator would write outside the chosen
+    // folder and defeat the search for a free number).
+    QString Validate() const;
+    // Whether a prefix is a plain part of a file name; "" when it is, else
+    // the reason.
+    static QString PrefixError(const QString& prefix);
+
     // ---- values
     int m_nFolderChoice = 1;  // 0 keep each picture's folder, 1 specify
     int m_nNameChoice = 0;    // 0 keep each picture's name, 1 prefix

@@ -1,5 +1,7 @@
 #include "ombrevane/ui/aboutboxdlg.h"
 
+#include "common/widgets/hyperlinkstatic.h"
+
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +26,9 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
     m_picture = new QWidget(this);
     m_picture->setFixedSize(kPictureWidth, kPictureHeight);
 
-    auto* version = new QLabel(tr("Ombrevane  Version 2.00"), this);
+    auto* version = new QLabel(tr("Ombrevane  Version 2.00 build 20080910"), this);
+    version->setObjectName(QStringLiteral("version"));
+    version->setWordWrap(true);  // as its notices: the build number must not be cut off
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
@@ -39,12 +43,8 @@ CAboutBoxDlg::CAboutBoxDlg(QWidget* parent) : QDialog(parent) {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(QLatin1String(kHomePage), tr("Visit our website...").toHtmlEscaped()),
-                            this);
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
-    link->setToolTip(QLatin1String(kHomePage));
+    // The hyperlink control says why when the address cannot be opened.
+    auto* link = new CHyperlinkStatic(tr("Visit our website..."), QLatin1String(kHomePage), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAboutBoxDlg::accept);

@@ -1,5 +1,6 @@
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/examplepicture.h"
+#include "ombrevane/ui/richtips.h"
 
 #include "common/textfont.h"
 #include "ombrevane/core/drawimage.h"
@@ -38,6 +39,14 @@ const int kZoomSteps[kZoomStepCount] = {6,   7,   8,   9,   10,  11,   12,   13,
                                         500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
 
 namespace {
+
+// The zoom of a step: the float nearest to its percentage x 0.01, so that a
+// step shows as its own percentage and compares equal to a fit onto it.
+float StepZoom(int index) { return float(kZoomSteps[std::clamp(index, 0, kZoomStepCount - 1)]) / 100.0f; }
+
+// The zoom's percentage, truncated; a zoom a float rounding below a whole
+// percentage (0.1f lies under 0.1 x 100 as a product) counts as that one.
+int ZoomPercent(float zoom) { return int(std::floor(double(zoom) * 100.0 + 1e-3)); }
 
 // Template sizes of the controls that the layout moves without resizing.
 constexpr int kButtonW = 75;
@@ -164,15 +173,9 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     static const char* const tipBodies[] = {
         QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
         QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
-    auto tip = [](const QString& title, const QString& body) {
-        return QStringLiteral("<b><ct=0x0000FF><al_c>") + title +
-               QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") + body;
-    };
-    const QString tipIcon = QStringLiteral(":/ombrevane/tip.png");
-    m_tooltip = new CRichToolTip(this);
-    m_tooltip->SetFont(QStringLiteral("Verdana"), 8);
-    m_tooltip->SetInitialDelay(50);
-    m_tooltip->SetDisplayTime(50000);
+    const auto tip = &TipMarkup;
+    const QString tipIcon = TipIcon();
+    m_tooltip = CreateTipWindow(this);
     for (int i = 0; i < 4; ++i) m_tooltip->AddTool(m_rotate[i], tip(tr("Rotate Image"), tr(tipBodies[i])), tipIcon);
     m_tooltip->AddTool(m_previous,
                        tip(tr("Previous image"), tr("Display previous image in selected image list,<br>so easy "
@@ -429,7 +432,7 @@ void CBatchSettingsPage::OnZoomOut() {
 void CBatchSettingsPage::ZoomToStep(float index) {
     m_zoomIndex = index;
     m_refZoom = m_zoom;
-    m_zoom = float(kZoomSteps[std::clamp(int(m_zoomIndex), 0, kZoomStepCount - 1)]) * 0.01f;
+    m_zoom = StepZoom(int(m_zoomIndex));
     UpdateCanvasLayout();
     m_refOffX = m_offX;
     m_refOffY = m_offY;
@@ -504,7 +507,7 @@ float CBatchSettingsPage::FitZoom() const {
 
 void CBatchSettingsPage::SetIndexAfterFit() {
     for (int i = 0; i < kZoomStepCount; ++i) {
-        if (float(kZoomSteps[i]) * 0.01f > m_zoom) {
+        if (StepZoom(i) > m_zoom) {
             m_zoomIndex = float(i) - 1.0f + 0.5f;
             return;
         }
@@ -602,7 +605,7 @@ void CBatchSettingsPage::PlaceCanvas(int bar) {
         m_hbar->setGeometry(m_canvas.left, m_canvas.bottom, std::max(0, m_canvas.Width()), kBarExtent);
     else
         m_vbar->setGeometry(m_canvas.right, m_canvas.top, kBarExtent, std::max(0, m_canvas.Height()));
-    m_zoomEdit->setText(QString::asprintf("[%d%%]", int(m_zoom * 100.0f)));
+    m_zoomEdit->setText(QString::asprintf("[%d%%]", ZoomPercent(m_zoom)));
 }
 
 void CBatchSettingsPage::RecalcPictureRect() {

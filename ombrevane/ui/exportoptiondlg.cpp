@@ -1,6 +1,7 @@
 #include "ombrevane/ui/exportoptiondlg.h"
 
 #include "common/widgets/qualitydlg.h"
+#include "ombrevane/ui/richtips.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QButtonGroup>
@@ -28,8 +29,6 @@ CExportOptionDlg::FolderBrowser s_browser = nullptr;
 QString BrowseWithFileDialog(QWidget* owner, const QString& title, const QString& initial) {
     return QFileDialog::getExistingDirectory(owner, title, initial, QFileDialog::ShowDirsOnly);
 }
-
-const QString kTipIcon = QStringLiteral(":/ombrevane/tip.png");
 
 // The format list's texts, in the order of the export's format table.
 const char* const kFormatTexts[kExportFormatCount] = {
@@ -64,18 +63,9 @@ CExportOptionDlg::CExportOptionDlg(RowsProvider rows, ObjectsProvider objects, Q
     m_options.Load();
     WriteControls();
 
-    m_tooltip = new CRichToolTip(this);
-    m_tooltip->SetFont(QStringLiteral("Verdana"), 8);
-    m_tooltip->SetInitialDelay(50);
-    m_tooltip->SetDisplayTime(50000);
-    m_tooltip->AddTool(m_restrictWidth,
-                       tr("<b><ct=0x0000FF><al_c>Restrict Width</b><br><ct=0x00AA00><hr=100%></ct><br>Ignore "
-                          "image width."),
-                       kTipIcon);
-    m_tooltip->AddTool(m_restrictHeight,
-                       tr("<b><ct=0x0000FF><al_c>Restrict Height</b><br><ct=0x00AA00><hr=100%></ct><br>Ignore "
-                          "image height."),
-                       kTipIcon);
+    m_tooltip = CreateTipWindow(this);
+    m_tooltip->AddTool(m_restrictWidth, TipMarkup(tr("Restrict Width"), tr("Ignore image width.")), TipIcon());
+    m_tooltip->AddTool(m_restrictHeight, TipMarkup(tr("Restrict Height"), tr("Ignore image height.")), TipIcon());
 }
 
 CExportOptionDlg::~CExportOptionDlg() = default;
@@ -105,6 +95,9 @@ void CExportOptionDlg::BuildControls() {
     m_prefixEdit = new QLineEdit(nameBox);
     m_example = new QLabel(tr("Example:Photo0001.JPG,Photo0002.JPG"), nameBox);
     m_example->setTextFormat(Qt::PlainText);
+    // The dialog keeps its size whatever the prefix: a long example is cut
+    // at the group's edge and shown whole as the label's tooltip.
+    m_example->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* nameGroup = new QButtonGroup(this);
     nameGroup->addButton(m_keepName, 0);
     nameGroup->addButton(m_specifyName, 1);
@@ -261,6 +254,7 @@ void CExportOptionDlg::UpdateExample(bool readControls) {
     if (m_writing) return;
     if (readControls) ReadControls();
     m_example->setText(m_options.UpdateExample());
+    m_example->setToolTip(m_example->text());
     m_option->setEnabled(m_options.Controls().optionButton);
 }
 
@@ -349,6 +343,12 @@ void CExportOptionDlg::OnStart() {
     m_lastResult = exporter.Run(rows);
     setEnabled(true);
     WriteControls();
+    // A refused prefix is the field to mend.
+    if (m_lastResult->stop == CBatchExporter::Stop::NotStarted && m_options.m_nNameChoice == 1 &&
+        !CExportOptions::PrefixError(m_options.m_strPrefix).isEmpty()) {
+        m_prefixEdit->setFocus(Qt::OtherFocusReason);
+        m_prefixEdit->selectAll();
+    }
 }
 
 }  // namespace ombrevane

@@ -3,10 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
+
+#include <utility>
 
 namespace ombrevane {
 
 CFolderTreeModel::CFolderTreeModel(QObject* parent, const QStringList& roots) : QAbstractItemModel(parent) {
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &CFolderTreeModel::OnFolderChanged);
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshDelayMs);
+    connect(&m_refresh, &QTimer::timeout, this, &CFolderTreeModel::RefreshChangedFolders);
     const QStringList paths = roots.isEmpty() ? QStringList{QDir::homePath(), QDir::rootPath()} : roots;
     for (const QString& p : paths) {
         Root r;
@@ -17,6 +25,7 @@ CFolderTreeModel::CFolderTreeModel(QObject* parent, const QStringList& roots) : 
         r.fs = new QFileSystemModel(this);
         r.fs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
         r.fs->setReadOnly(true);
+        r.fs->setOption(QFileSystemModel::DontWatchForChanges);
         r.fs->setIconProvider(&m_icons);
         r.fs->setRootPath(r.path);
         r.index = QPersistentModelIndex(r.fs->index(r.path));
@@ -28,6 +37,8 @@ CFolderTreeModel::CFolderTreeModel(QObject* parent, const QStringList& roots) : 
 CFolderTreeModel::~CFolderTreeModel() {
     // The root models go with this object; nothing of theirs may reach it
     // on the way.
+    m_refresh.stop();
+    m_watcher->disconnect(this);
     for (Root& r : m_roots) r.fs->disconnect(this);
 }
 
@@ -213,8 +224,55 @@ void CFolderTreeModel::Connect(int root) {
         r.index = QPersistentModelIndex(r.fs->index(r.path));
         endResetModel();
     });
-    connect(fs, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString& path) { emit FolderLoaded(QDir::cleanPath(path)); });
+    connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        // A folder listed is a folder followed.
+        if (!m_watcher->directories().contains(clean)) m_watcher->addPath(clean);
+        emit FolderLoaded(clean);
+    });
+}
+
+void CFolderTreeModel::OnFolderChanged(const QString& path) {
+    // The first change starts the timer; later ones join it, so a folder
+    // that keeps changing is still looked at once per delay.
+    m_changed.insert(QDir::cleanPath(path));
+    if (!m_refresh.isActive()) m_refresh.start();
+}
+
+void CFolderTreeModel::RefreshChangedFolders() {
+    const QSet<QString> changed = std::exchange(m_changed, {});
+    for (const QString& path : changed) {
+        // A folder that went away leaves with its parent's change.
+        if (!QFileInfo(path).isDir()) continue;
+        QStringList onDisk = QDir(path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+        onDisk.sort();
+        for (Root& r : m_roots) {
+            const QString prefix = r.path.endsWith(u'/') ? r.path : r.path + u'/';
+            if (path != r.path && !path.startsWith(prefix)) continue;
+            const QModelIndex s = r.fs->index(path);
+            if (!s.isValid() || r.fs->canFetchMore(s)) continue;  // not listed in this root
+            QStringList shown;
+            for (int i = 0; i < r.fs->rowCount(s); ++i) shown << r.fs->fileName(r.fs->index(i, 0, s));
+            shown.sort();
+            if (shown != onDisk) Relist(r, path);
+        }
+    }
+}
+
+void CFolderTreeModel::Relist(Root& r, const QString& path) {
+    // A root model reads a listed folder again once it is marked unread,
+    // which it does to its root path when the root path moves elsewhere:
+    // moving it to the folder and back marks the folder (and reads the
+    // root again).
+    if (path != r.path) {
+        r.fs->setRootPath(path);
+        r.fs->setRootPath(r.path);
+        r.fs->fetchMore(r.fs->index(path));
+        return;
+    }
+    const QString above = QFileInfo(r.path).path();
+    r.fs->setRootPath(above != r.path ? above : QDir::tempPath());
+    r.fs->setRootPath(r.path);
 }
 
 }  // namespace ombrevane

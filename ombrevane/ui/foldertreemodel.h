@@ -6,6 +6,13 @@
 // folders in the background and follows folders that come and go (a card
 // mounted under /media shows up by itself).
 //
+// The tree follows the folders it has listed through a watcher of its own
+// rather than the root models' (which read a folder again, every file
+// stated, at each change inside it): changes are gathered for a moment by a
+// single-shot timer, and a changed folder is read again only when its
+// sub-folders differ from what the tree shows. Pictures arriving ten times
+// a second in a shown folder thus cost the tree nothing.
+//
 // Two models, because the roots overlap: the home folder is also reached
 // under the file system root. In one model the same folder would stand at
 // two places of the tree with one identity, and every change to it would
@@ -17,12 +24,15 @@
 #include <QHash>
 #include <QPair>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
 
 class QFileSystemModel;
+class QFileSystemWatcher;
 
 namespace ombrevane {
 
@@ -52,6 +62,10 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // How long changes are gathered before the folders they touched are
+    // compared with the tree.
+    static constexpr int kRefreshDelayMs = 500;
+
 signals:
     // A folder's listing is complete (the root models' directoryLoaded).
     void FolderLoaded(const QString& path);
@@ -80,9 +94,17 @@ private:
     bool InRoot(int root, const QModelIndex& source) const;
     ParentRecord* RecordFor(int root, const QModelIndex& sourceParent) const;
     void Connect(int root);
+    void OnFolderChanged(const QString& path);
+    // Reads again, in every root that shows them, the changed folders whose
+    // sub-folders are no longer the ones shown.
+    void RefreshChangedFolders();
+    void Relist(Root& r, const QString& path);
 
     QFileIconProvider m_icons;  // before the root models, which use it
     std::vector<Root> m_roots;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QSet<QString> m_changed;  // folders changed since the timer started
+    QTimer m_refresh;
     mutable QHash<QPair<int, quintptr>, ParentRecord*> m_recordIndex;
     mutable std::vector<std::unique_ptr<ParentRecord>> m_records;
 };

@@ -3,8 +3,10 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -49,6 +51,7 @@ CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : 
 
     LoadPreview(CBatchSettingsPage::ExamplePicturePath());
     EnableControls(false);
+    GuardWheelFields();
     LayOut();
 }
 
@@ -105,8 +108,22 @@ void CImagePropsPanel::OnBrowse() {
 }
 
 void CImagePropsPanel::ChooseFile(const QString& path) {
-    LoadPreview(path);
-    if (auto* img = dynamic_cast<CDrawImage*>(FirstSelected())) img->LoadImageFile(path);
+    // Read once: the preview and the object share the picture.
+    CDrawImage chosen;
+    QString error;
+    if (!chosen.LoadImageFile(path, &error)) {
+        // The object keeps its picture, the panel its preview.
+        AfxMessageBox(tr("The picture [%1] can't be used:\r\n%2").arg(QDir::toNativeSeparators(path), error),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_path = path;
+    m_previewImage = chosen.GetImage();
+    m_pathEdit->setText(path);
+    if (auto* img = dynamic_cast<CDrawImage*>(FirstSelected())) {
+        img->m_strPath = path;
+        img->SetImage(chosen.GetImage());
+    }
     m_preview->update();
     m_page->InvalidateCanvas();
 }

@@ -51,6 +51,12 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Fields that change their value on the wheel (spins, lists, sliders)
+    // take it only while they have the focus; over any other the wheel
+    // scrolls the panel. Each panel calls this once its fields exist.
+    void GuardWheelFields();
     void mousePressEvent(QMouseEvent* event) override;
 
     // The selected objects of the panel's kind, and the first selected

@@ -2,6 +2,7 @@
 
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/wizcameradlg.h"
 
@@ -9,8 +10,10 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -58,12 +60,6 @@ const FileTypeRow kFileTypes[] = {
     {9, "WBMP files", "*.wbmp"},
     {10, "WMF EMF files", "*.wmf;*.emf"},
 };
-
-QString Tip(const QString& title, const QString& text) {
-    return QStringLiteral("<b><font color=\"#FF0000\"><center>%1</center></font></b>"
-                          "<hr style=\"color:#00AA00\"/>%2")
-        .arg(title, text);
-}
 
 const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
 const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
@@ -155,15 +151,19 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainA
     m_pSelection = new QLabel(this);
     layout->addWidget(m_pSelection);
 
-    m_pAcquire->setToolTip(Tip(tr("Acquire"), tr("Retrieve photos from digital camera(TWAIN device compatible),<br> "
-                                                 "scanners or removable media for your Digital Camera.")));
-    m_pView->setToolTip(Tip(tr("View image"), tr("View the image with full screen mode in the image list.")));
-    m_pAdd->setToolTip(
-        Tip(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list.")));
-    m_pAddAll->setToolTip(
-        Tip(tr("Add All"), tr("Add all images <br>from the above image list to the below image list.")));
-    m_pRemove->setToolTip(Tip(tr("Remove"), tr("Remove one or more images from the below image list.")));
-    m_pRemoveAll->setToolTip(Tip(tr("Remove All"), tr("Remove all images from the below image list.")));
+    m_pToolTip = CreateTipWindow(this);
+    const std::pair<QPushButton*, QString> tips[] = {
+        {m_pAcquire, TipMarkup(tr("Acquire"), tr("Retrieve photos from digital camera(TWAIN device compatible),<br> "
+                                                 "scanners or removable media for your Digital Camera."))},
+        {m_pView, TipMarkup(tr("View image"), tr("View the image with full screen mode in the image list."))},
+        {m_pAdd,
+         TipMarkup(tr("Add"), tr("Add one or more images <br>from the above image list to the below image list."))},
+        {m_pAddAll,
+         TipMarkup(tr("Add All"), tr("Add all images <br>from the above image list to the below image list."))},
+        {m_pRemove, TipMarkup(tr("Remove"), tr("Remove one or more images from the below image list."))},
+        {m_pRemoveAll, TipMarkup(tr("Remove All"), tr("Remove all images from the below image list."))},
+    };
+    for (const auto& [button, markup] : tips) m_pToolTip->AddTool(button, markup, TipIcon());
 
     m_pThumbList->addToSelected = [this](CThumbListItem& item) { return AddToSelected(item); };
     m_pThumbList->selectRow = [this](int row) { SelectRow(row); };
@@ -432,8 +432,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     }
     m_strPrefix = choice.prefix;
     m_nFormat = choice.format;
-    const bool chosen = choice.twainSource == 1 ? SelectSource() : GetDefaultSource();
-    if (chosen) CTwainAcquirer::Acquire(-1);
+    if (ChooseSource(choice.twainSource == 1)) CTwainAcquirer::Acquire(-1);
 }
 
 int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {
@@ -483,27 +482,26 @@ bool CSelectImagesPage::ForEachFile(const QString& folder, int depth,
 }
 
 bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
-    // Written beside the target and put in its place when complete, so an
-    // existing picture survives a copy that fails.
+    // Written beside the target and put in its place only when every byte
+    // is on the disk, so an existing picture survives a copy that fails.
     QFile in(source);
-    QSaveFile out(target);
+    CSafeFile out(target);
     QString error;
     if (!in.open(QIODevice::ReadOnly)) {
         error = in.errorString();
     } else if (!overwrite && QFileInfo::exists(target)) {
         error = tr("The file exists.");
-    } else if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    } else if (!out.Open()) {
+        error = out.ErrorText();
     } else {
         char buffer[1 << 16];
         qint64 n;
         while ((n = in.read(buffer, sizeof buffer)) > 0)
             if (out.write(buffer, n) != n) break;
-        if (n < 0) {
+        if (n < 0)
             error = in.errorString();
-            out.cancelWriting();
-        }
-        if (!out.commit() && error.isEmpty()) error = out.errorString();
+        else if (!out.Commit())
+            error = out.ErrorText();
     }
     if (error.isEmpty()) return true;
     AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
@@ -596,8 +594,12 @@ bool CSelectImagesPage::SaveScan(const CxImage& image) {
     const QString path = QDir(folder).filePath(name);
     CxImage copy(image);
     if (!copy.SaveFormat(path, kScanFormats[format])) {
-        AfxMessageBox(tr("Could't save image file!"), MB_OK);
-        return true;
+        // A full disk: the scan is kept for the next try, and the user is
+        // told why.
+        AfxMessageBox(tr("Could't save image file!") + QStringLiteral("\r\n") + copy.GetLastError() +
+                          QStringLiteral("\r\n") + tr("The scanned picture is kept and saved with the next one."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     m_savedScans << path;
     return true;

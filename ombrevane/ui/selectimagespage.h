@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CRichToolTip;
 class CThumbListItem;
 class CWizAcquireDlg;
 class CWizPropertySheet;
@@ -52,6 +53,7 @@ public:
     QString CurrentFolder() const { return m_strFolder; }
 
     CThumbList* ThumbList() const { return m_pThumbList; }
+    CRichToolTip* ToolTip() const { return m_pToolTip; }
     QTreeWidget* ReportList() const { return m_pReport; }
 
     // ---------------------------------------------------------------- rows
@@ -151,6 +153,7 @@ private:
     QPushButton* m_pRemoveAll;
     QPushButton* m_pRemove;
     QPushButton* m_pAcquire;
+    CRichToolTip* m_pToolTip = nullptr;
     QHash<QString, QTreeWidgetItem*> m_rowsByPath;
 
     QString m_strFolder;

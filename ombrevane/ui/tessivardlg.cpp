@@ -13,6 +13,7 @@
 #include "ombrevane/ui/volumewatcher.h"
 #include "ombrevane/ui/watermarkoverlay.h"
 #include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QApplication>
@@ -345,9 +346,23 @@ void CTessivarDlg::OnAbout() {
     dlg.exec();
 }
 
-void CTessivarDlg::OnHelp() {
-    // A missing page or browser is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(CTessivarApp::HelpFilePath()));
+void CTessivarDlg::OnHelp() { OpenHelpPage(CTessivarApp::HelpFilePath()); }
+
+bool CTessivarDlg::OpenHelpPage(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        AfxMessageBox(tr("The help page [%1] is missing. Reinstall the program to get it back.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        AfxMessageBox(tr("The help page [%1] can't be shown: no web browser or program for HTML pages is set up "
+                         "on this desktop.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ombrevane

@@ -48,6 +48,9 @@ public:
 
     // Dialog units of the template's font to pixels.
     static CRect DluToPixels(const CRect& dlu);
+    // Shows the help page at `path` in the desktop's browser; a missing page
+    // or a desktop that cannot show it is reported. False then.
+    static bool OpenHelpPage(const QString& path);
 
     // The folder whose pictures the Select Images page shows ("" before the
     // first; always ends with "/").

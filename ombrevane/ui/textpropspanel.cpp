@@ -180,6 +180,7 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
     });
 
     EnableControls(false);
+    GuardWheelFields();
     LayOut();
 }
 

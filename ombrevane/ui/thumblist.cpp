@@ -1,10 +1,10 @@
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/thumbs/extensioncolor.h"
+#include "common/thumbs/thumblistmodel.h"
 
 #include "platform/image/ximage.h"
 
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,35 +29,6 @@ const QColor kSelectedFill(100, 100, 100);
 const QColor kPlainOutline(204, 204, 204);
 
 }  // namespace
-
-// ---------------------------------------------------------------- model
-
-class CThumbList::Model : public QAbstractListModel {
-public:
-    explicit Model(CThumbListCore& core, QObject* parent) : QAbstractListModel(parent), m_core(core) {}
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_core.GetItemCount(); }
-    QVariant data(const QModelIndex& index, int role) const override {
-        CThumbListItem* item = m_core.GetItem(index.row());
-        if (!item) return {};
-        switch (role) {
-        case Qt::DisplayRole: return LabelText(item->GetFileName());
-        case Qt::ToolTipRole: return item->GetThumbObj() ? TipText(*item) : item->GetFullPath();
-        case Qt::UserRole: return item->GetFullPath();
-        default: return {};
-        }
-    }
-    void Reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    void Changed(int row) {
-        const QModelIndex i = index(row);
-        emit dataChanged(i, i);
-    }
-
-private:
-    CThumbListCore& m_core;
-};
 
 // ---------------------------------------------------------------- drawing
 
@@ -149,7 +120,8 @@ private:
 
 CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
     SetThumbnailSize(80, 75);
-    m_model = new Model(m_core, this);
+    m_model = new CThumbListModel(m_core, this);
+    m_model->SetTipText([](CThumbListItem& item) { return item.GetThumbObj() ? TipText(item) : item.GetFullPath(); });
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setViewMode(QListView::IconMode);
@@ -173,6 +145,10 @@ CThumbList::~CThumbList() {
     m_core.StopLoader();
     m_bDestroying = true;
     blockSignals(true);
+    // The rows go before the items, so nothing reads an item that is gone.
+    m_core.SetHost(nullptr);
+    m_core.Clear();
+    m_model->Sync();
 }
 
 bool CThumbList::ShowThumbnails() {
@@ -192,6 +168,10 @@ void CThumbList::LoadFolder(const QString& folder) {
         emit statusTextChanged(m_strStatus);
     }
 }
+
+int CThumbList::GetItemCount() const { return m_model->rowCount(); }
+
+CThumbListItem* CThumbList::GetItem(int index) const { return m_model->ItemAt(index); }
 
 std::vector<int> CThumbList::GetSelectedItems() const {
     std::vector<int> rows;
@@ -294,35 +274,20 @@ int CThumbList::FirstVisibleItem() {
 
 int CThumbList::SelectedCount() { return selectionModel() ? int(selectionModel()->selectedIndexes().size()) : 0; }
 
-void CThumbList::ResetKeepingSelection() {
-    QSet<QString> selected;
-    QString current;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) selected.insert(i.data(Qt::UserRole).toString());
-    if (currentIndex().isValid()) current = currentIndex().data(Qt::UserRole).toString();
-    m_model->Reset();
-    if (selected.isEmpty() && current.isEmpty()) return;
-    QItemSelection selection;
-    for (int r = 0; r < GetItemCount(); ++r) {
-        const QString path = GetItem(r)->GetFullPath();
-        if (selected.contains(path)) selection.select(m_model->index(r), m_model->index(r));
-        if (path == current) selectionModel()->setCurrentIndex(m_model->index(r), QItemSelectionModel::NoUpdate);
-    }
-    selectionModel()->select(selection, QItemSelectionModel::Select);
-}
-
 void CThumbList::ItemsChanged() {
     if (m_bDestroying) return;
-    ResetKeepingSelection();
+    // The model moves the selection and the focus along with their items.
+    m_model->Sync();
     // A scan that found nothing schedules no loading: its pass ends here.
     if (m_core.GetScanComplete() && GetItemCount() == 0) SetStatusText(QString());
 }
 
-void CThumbList::ItemRemoved(int) {
-    if (!m_bDestroying) ResetKeepingSelection();
+void CThumbList::ItemRemoved(int index) {
+    if (!m_bDestroying) m_model->RemoveRow(index);
 }
 
 void CThumbList::ThumbnailReady(int index) {
-    if (!m_bDestroying) m_model->Changed(index);
+    if (!m_bDestroying) m_model->RowChanged(index);
 }
 
 void CThumbList::SetLoading(bool loading) {

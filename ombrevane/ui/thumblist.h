@@ -8,11 +8,12 @@
 #include "common/thumbs/thumblisthost.h"
 
 #include <QListView>
-#include <QSet>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class CThumbListModel;
 
 namespace ombrevane {
 
@@ -28,8 +29,10 @@ public:
     ~CThumbList() override;
 
     CThumbListCore& Core() { return m_core; }
-    int GetItemCount() const { return m_core.GetItemCount(); }
-    CThumbListItem* GetItem(int index) const { return m_core.GetItem(index); }
+    CThumbListModel* Model() const { return m_model; }
+    // The items as the view shows them.
+    int GetItemCount() const;
+    CThumbListItem* GetItem(int index) const;
 
     // Starts making thumbnails (once; false on later calls).
     bool ShowThumbnails();
@@ -89,13 +92,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    class Model;
     class Delegate;
-    void ResetKeepingSelection();
     void SetLoading(bool loading);
 
     CThumbListCore m_core;
-    Model* m_model;
+    CThumbListModel* m_model;
     bool m_bLoading = false;
     bool m_bDestroying = false;  // the core's last reports find no view to update
     QString m_strStatus;

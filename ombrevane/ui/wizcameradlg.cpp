@@ -1,10 +1,12 @@
 #include "ombrevane/ui/wizcameradlg.h"
+#include "ombrevane/ui/richtips.h"
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,8 +42,11 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     sources->addButton(m_pCamera, kCameraSource);
     sources->addButton(m_pRemovable, kRemovableSource);
     m_pMedia = new QComboBox(from);
-    m_pMedia->setToolTip(tr("<b>Removable Media</b><hr>Acquire Photos from Removable Media(Memory Card) for digital "
-                            "camera."));
+    m_pToolTip = CreateTipWindow(this);
+    m_pToolTip->AddTool(
+        m_pMedia,
+        TipMarkup(tr("Removable Media"), tr("Acquire Photos from Removable Media(Memory Card) for digital camera.")),
+        TipIcon());
     fromLayout->addWidget(m_pCamera, 0, 0, 1, 2);
     fromLayout->addWidget(m_pRemovable, 1, 0, 1, 2);
     fromLayout->addWidget(new QLabel(tr("Select Media:"), from), 2, 0);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class CRichToolTip;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,7 @@ public:
     QRadioButton* CameraRadio() const { return m_pCamera; }
     QRadioButton* RemovableRadio() const { return m_pRemovable; }
     QComboBox* MediaList() const { return m_pMedia; }
+    CRichToolTip* ToolTip() const { return m_pToolTip; }
     QComboBox* FormatList() const { return m_pFormat; }
     QLineEdit* PrefixEdit() const { return m_pPrefix; }
     QLineEdit* FolderEdit() const { return m_pFolder; }
@@ -76,6 +78,7 @@ private:
     QRadioButton* m_pCamera;
     QRadioButton* m_pRemovable;
     QComboBox* m_pMedia;
+    CRichToolTip* m_pToolTip = nullptr;
     QLineEdit* m_pFolder;
     QPushButton* m_pSelectFolder;
     QLineEdit* m_pPrefix;

@@ -104,15 +104,9 @@ CxIOFile::~CxIOFile() { Close(); }
 
 bool CxIOFile::Open(const QString& path, const char* mode) {
     Close();
-    const bool write = mode && std::strchr(mode, 'w');
-    if (write) {
-        const QByteArray native = QFile::encodeName(path);
-        m_stream = std::fopen(native.constData(), "wb");
-        if (!m_stream) {
-            m_error = QStringLiteral("Can't open file for writing: %1").arg(path);
-            return false;
-        }
-        return true;
+    if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) {
+        m_error = QStringLiteral("Can't open file for writing: %1").arg(path);
+        return false;
     }
     QFileInfo fi(path);
     if (!fi.exists()) {
@@ -156,13 +150,9 @@ void CxIOFile::Close() {
     m_map = nullptr;
     m_mapSize = 0;
     m_pos = 0;
-    if (m_stream) {
-        std::fclose(m_stream);
-        m_stream = nullptr;
-    }
 }
 
-bool CxIOFile::IsOpen() const { return m_file != nullptr || m_stream != nullptr; }
+bool CxIOFile::IsOpen() const { return m_file != nullptr; }
 
 size_t CxIOFile::Read(void* buf, size_t n) {
     if (!m_file || m_pos >= m_mapSize || n == 0) return 0;
@@ -172,15 +162,7 @@ size_t CxIOFile::Read(void* buf, size_t n) {
     return k;
 }
 
-size_t CxIOFile::Write(const void* buf, size_t n) {
-    if (!m_stream) return 0;
-    const size_t k = std::fwrite(buf, 1, n, m_stream);
-    if (k != n) m_writeError = true;
-    return k;
-}
-
 bool CxIOFile::Seek(int64_t offset, int origin) {
-    if (m_stream) return fseeko(m_stream, off_t(offset), origin) == 0;
     int64_t base = 0;
     if (origin == SEEK_CUR)
         base = m_pos;
@@ -191,26 +173,3 @@ bool CxIOFile::Seek(int64_t offset, int origin) {
     m_pos = p;
     return true;
 }
-
-int64_t CxIOFile::Tell() const {
-    if (m_stream) return int64_t(ftello(m_stream));
-    return m_pos;
-}
-
-int64_t CxIOFile::Size() const {
-    if (m_stream) {
-        const off_t cur = ftello(m_stream);
-        fseeko(m_stream, 0, SEEK_END);
-        const off_t end = ftello(m_stream);
-        fseeko(m_stream, cur, SEEK_SET);
-        return int64_t(end);
-    }
-    return m_mapSize;
-}
-
-bool CxIOFile::Flush() {
-    if (m_stream && std::fflush(m_stream) != 0) m_writeError = true;
-    return !m_writeError;
-}
-
-bool CxIOFile::Error() const { return m_writeError || (m_stream && std::ferror(m_stream)); }

@@ -75,8 +75,9 @@ private:
     bool m_writable = false;
 };
 
-// A file on disk. Opened for reading it is mapped into memory when possible
-// (MemoryView() non-null); opened for writing it buffers through stdio.
+// A file on disk, read through a memory map (MemoryView() non-null). Files
+// are written whole through CSafeFile (platform/fileio), which never leaves
+// a half-written file under the target's name.
 class CxIOFile : public CxFile {
 public:
     CxIOFile();
@@ -84,19 +85,17 @@ public:
     CxIOFile(const CxIOFile&) = delete;
     CxIOFile& operator=(const CxIOFile&) = delete;
 
-    // mode "rb" or "wb". On failure ErrorText() says why.
+    // mode "rb" (reading is all it does). On failure ErrorText() says why.
     bool Open(const QString& path, const char* mode);
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }
 
     size_t Read(void* buf, size_t n) override;
-    size_t Write(const void* buf, size_t n) override;
+    size_t Write(const void*, size_t) override { return 0; }
     bool Seek(int64_t offset, int origin) override;
-    int64_t Tell() const override;
-    int64_t Size() const override;
-    bool Flush() override;
-    bool Error() const override;
+    int64_t Tell() const override { return m_pos; }
+    int64_t Size() const override { return m_mapSize; }
     const uint8_t* MemoryView() const override { return m_map; }
 
 private:
@@ -104,7 +103,5 @@ private:
     const uint8_t* m_map = nullptr;
     int64_t m_mapSize = 0;
     int64_t m_pos = 0;
-    FILE* m_stream = nullptr;
-    bool m_writeError = false;
     QString m_error;
 };

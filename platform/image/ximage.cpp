@@ -1,11 +1,11 @@
 #include "platform/image/ximage.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/mman.h>
 
@@ -739,18 +739,14 @@ bool CxImage::Load(const QString& path, uint32_t imagetype) {
 }
 
 bool CxImage::SaveFormat(const QString& path, ImageFormat format) {
+    // Encoded whole in memory first: a picture that cannot be encoded never
+    // touches the file, and the file under the name is replaced only when
+    // every byte of the new one is on the disk.
     CxMemFile mem;
     if (!EncodeFormat(&mem, format)) return false;
-    // Written beside the target and renamed, so a failed save never leaves a
-    // truncated file under the target's name.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        m_lastError = QStringLiteral("Can't open file for writing: %1").arg(out.errorString());
-        return false;
-    }
-    const QByteArray bytes = mem.Bytes();
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        m_lastError = QStringLiteral("Can't write file: %1").arg(out.errorString());
+    QString error;
+    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error)) {
+        m_lastError = QStringLiteral("Can't write file: %1").arg(error);
         return false;
     }
     return true;

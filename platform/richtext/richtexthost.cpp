@@ -47,14 +47,14 @@ bool CRichTextHost::Init() {
 
 bool CRichTextHost::SetRtf(const QString& rtf) {
     if (!m_initialised) return false;
-    m_content = ReadRtf(QStringView(rtf));
+    m_content = ReadRtf(QStringView(rtf), m_defaults);
     m_layoutDpi = 0;
     return true;
 }
 
 bool CRichTextHost::SetRtfBytes(QByteArrayView rtf) {
     if (!m_initialised) return false;
-    m_content = ReadRtf(rtf);
+    m_content = ReadRtf(rtf, m_defaults);
     m_layoutDpi = 0;
     return true;
 }
@@ -144,6 +144,7 @@ void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, co
 
     CRichTextHost host;
     host.Init();
+    host.SetDefaults(style.defaults);
     host.SetRtf(rtf);
     int textHeight = 0;
     host.GetHeightForWidthOnDC(painter->device(), layout.Width(), &textHeight);

@@ -5,6 +5,7 @@
 // drawing need a QGuiApplication (fonts); setting and reading text does not.
 
 #include "platform/richtext/rtfdocument.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/richtext/textrenderer.h"
 
 #include <memory>
@@ -32,6 +33,10 @@ public:
     bool SetRtf(const QString& rtf) override;
     bool SetRtfBytes(QByteArrayView rtf) override;
 
+    // What text set from now on gets where its RTF says nothing (face,
+    // size, effects, colour, alignment).
+    void SetDefaults(const RtfDefaults& defaults) { m_defaults = defaults; }
+
     bool IsInitialised() const { return m_initialised; }
     const RtfDocument& Content() const { return m_content; }
 
@@ -39,6 +44,7 @@ private:
     QTextDocument* LayoutFor(int dpi, double width);
 
     bool m_initialised = false;
+    RtfDefaults m_defaults;
     int m_screenDpiX = kRtfScreenDpi;
     int m_screenDpiY = kRtfScreenDpi;
     RtfDocument m_content;
@@ -60,6 +66,8 @@ struct RichTextBoxStyle {
     // otherwise it is aligned all the same and runs over both edges when
     // centred.
     bool alignOnlyWhenShorter = false;
+    // What the text gets where its RTF says nothing.
+    RtfDefaults defaults;
 };
 
 // Draws rtf into box (device coordinates of painter, Windows rectangle

@@ -237,12 +237,19 @@ struct State {
     int uc = 1;
     ParaState para;
 
-    void ResetChar() {
+    void ResetChar(const RtfDefaults& d) {
         font = -1;
-        halfPoints = kRtfDefaultHalfPoints;
-        bold = italic = underline = strike = hidden = false;
+        halfPoints = d.format.halfPoints;
+        bold = d.format.bold;
+        italic = d.format.italic;
+        underline = d.format.underline;
+        strike = hidden = false;
         color = -1;
         background = 0;
+    }
+    void ResetPara(const RtfDefaults& d) {
+        para = ParaState{};
+        para.align = d.align;
     }
 };
 
@@ -254,7 +261,12 @@ struct FontEntry {
 
 class Reader {
 public:
-    Reader(QStringView in, bool rawBytes) : m_in(in), m_rawBytes(rawBytes) {}
+    Reader(QStringView in, bool rawBytes, const RtfDefaults& defaults)
+        : m_in(in), m_rawBytes(rawBytes), m_defaults(defaults) {
+        m_defaults.format.halfPoints = std::clamp(m_defaults.format.halfPoints, kRtfMinHalfPoints, kRtfMaxHalfPoints);
+        m_root.ResetChar(m_defaults);
+        m_root.ResetPara(m_defaults);
+    }
     RtfDocument Run();
 
 private:
@@ -295,6 +307,7 @@ private:
 
     QStringView m_in;
     bool m_rawBytes;
+    RtfDefaults m_defaults;
     qsizetype m_pos = 0;
     bool m_done = false;
 
@@ -590,7 +603,8 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
         m_colorSet = true;
         break;
     case Word::FontSize:
-        s.halfPoints = hasParam ? std::clamp(param, kRtfMinHalfPoints, kRtfMaxHalfPoints) : kRtfDefaultHalfPoints;
+        s.halfPoints = hasParam ? std::clamp(param, kRtfMinHalfPoints, kRtfMaxHalfPoints)
+                                : m_defaults.format.halfPoints;
         break;
     case Word::Color: s.color = hasParam ? param : -1; break;
     case Word::Highlight: s.background = hasParam ? param : 0; break;
@@ -600,8 +614,8 @@ void Reader::ApplyWord(const WordInfo& info, bool hasParam, int param) {
     case Word::UnderlineNone: s.underline = false; break;
     case Word::Strike: s.strike = on; break;
     case Word::Hidden: s.hidden = on; break;
-    case Word::Plain: s.ResetChar(); break;
-    case Word::Pard: s.para = ParaState{}; break;
+    case Word::Plain: s.ResetChar(m_defaults); break;
+    case Word::Pard: s.ResetPara(m_defaults); break;
     case Word::Left: s.para.align = RtfAlign::Left; break;
     case Word::Center: s.para.align = RtfAlign::Center; break;
     case Word::Right: s.para.align = RtfAlign::Right; break;
@@ -751,17 +765,25 @@ RtfCharFormat Reader::ResolveFormat(const State& s) const {
     RtfCharFormat f;
     const int number = s.font >= 0 ? s.font : m_defaultFont;
     const auto it = m_fonts.find(number);
-    if (it != m_fonts.end()) {
+    if (it != m_fonts.end() && !it->second.name.isEmpty()) {
         f.face = it->second.name;
         f.charset = it->second.charset;
         f.family = it->second.family;
+    } else {
+        f.face = m_defaults.format.face;
+        if (it != m_fonts.end()) {
+            f.charset = it->second.charset;
+            f.family = it->second.family;
+        }
     }
     f.halfPoints = s.halfPoints;
     f.bold = s.bold;
     f.italic = s.italic;
     f.underline = s.underline;
     f.strike = s.strike;
-    if (s.color >= 0 && size_t(s.color) < m_colors.size()) f.color = m_colors[size_t(s.color)];
+    f.color = m_defaults.format.color;
+    if (s.color >= 0 && size_t(s.color) < m_colors.size() && !IsNoColor(m_colors[size_t(s.color)]))
+        f.color = m_colors[size_t(s.color)];
     if (s.background > 0 && size_t(s.background) < m_colors.size()) f.background = m_colors[size_t(s.background)];
     return f;
 }
@@ -785,9 +807,9 @@ void Reader::Finish() {
 
 }  // namespace
 
-RtfDocument ReadRtf(QByteArrayView rtf) {
+RtfDocument ReadRtf(QByteArrayView rtf, const RtfDefaults& defaults) {
     const QString text = QString::fromLatin1(rtf.data(), rtf.size());
-    return Reader(text, true).Run();
+    return Reader(text, true, defaults).Run();
 }
 
-RtfDocument ReadRtf(QStringView rtf) { return Reader(rtf, false).Run(); }
+RtfDocument ReadRtf(QStringView rtf, const RtfDefaults& defaults) { return Reader(rtf, false, defaults).Run(); }

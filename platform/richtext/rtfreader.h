@@ -14,7 +14,17 @@
 
 constexpr int kRtfMaxGroupDepth = 256;
 
+// What text gets where the RTF itself says nothing: the face when it names
+// no font (or one its font table lacks), the size without \fs, bold, italic
+// and underline at the start and after \plain, the colour while automatic,
+// and the paragraph alignment at the start and after \pard. The values of a
+// default-built RtfDefaults are the RTF's own defaults.
+struct RtfDefaults {
+    RtfCharFormat format;
+    RtfAlign align = RtfAlign::Left;
+};
+
 // Bytes as stored in files: bytes above 0x7f are code-page bytes like \'xx.
-RtfDocument ReadRtf(QByteArrayView rtf);
+RtfDocument ReadRtf(QByteArrayView rtf, const RtfDefaults& defaults = {});
 // Text already decoded: characters above 0x7f are taken as they are.
-RtfDocument ReadRtf(QStringView rtf);
+RtfDocument ReadRtf(QStringView rtf, const RtfDefaults& defaults = {});

@@ -133,6 +133,12 @@ bool CScannerDevice::Set(const QString& name, const Setting& value) {
 
 bool CScannerDevice::SetString(const QString& name, const QString& value) { return Set(name, value); }
 
+void CScannerDevice::SetAll(const Settings& settings) {
+    const QString error = m_error;
+    for (const auto& [name, value] : settings) Set(name, value);
+    m_error = error;
+}
+
 bool CScannerDevice::SetNumber(const QString& name, double value) { return Set(name, value); }
 
 bool CScannerDevice::IsFeeder() const {
@@ -143,12 +149,67 @@ bool CScannerDevice::IsFeeder() const {
            source->contains(QLatin1String("duplex"), Qt::CaseInsensitive);
 }
 
+std::vector<ScannerOption> CScannerDevice::Options() const {
+    std::vector<ScannerOption> out;
+    std::vector<char> reply;
+    if (!Call(Writer().U8(scanwire::kOptions), reply)) return out;
+    Reader in(reply);
+    const uint32_t n = in.U32();
+    for (uint32_t k = 0; k < n && in.Ok(); ++k) {
+        ScannerOption o;
+        o.name = FromUtf8(in.Str());
+        o.title = FromUtf8(in.Str());
+        o.description = FromUtf8(in.Str());
+        const uint8_t type = in.U8();
+        const uint8_t unit = in.U8();
+        const int32_t size = in.I32();
+        const int32_t cap = in.I32();
+        const uint8_t constraint = in.U8();
+        if (type > ScannerOption::Group || unit > ScannerOption::Microsecond ||
+            constraint > ScannerOption::StringList) {
+            m_error = QStringLiteral("The scanner support sent a message that cannot be read.");
+            return {};
+        }
+        o.type = ScannerOption::Type(type);
+        o.unit = ScannerOption::Unit(unit);
+        o.count = o.IsNumber() ? std::max(1, size / 4) : 1;
+        // The library's capability bits: set by software 1, read 4, inactive 32, advanced 64.
+        o.settable = (cap & 1) != 0;
+        o.readable = (cap & 4) != 0;
+        o.active = (cap & 32) == 0;
+        o.advanced = (cap & 64) != 0;
+        o.constraint = ScannerOption::Constraint(constraint);
+        if (o.constraint == ScannerOption::Range) {
+            o.minimum = in.F64();
+            o.maximum = in.F64();
+            o.quant = in.F64();
+        } else if (o.constraint == ScannerOption::WordList) {
+            const uint32_t words = in.U32();
+            for (uint32_t w = 0; w < words && in.Ok(); ++w) o.words.push_back(in.F64());
+        } else if (o.constraint == ScannerOption::StringList) {
+            const uint32_t strings = in.U32();
+            for (uint32_t w = 0; w < strings && in.Ok(); ++w) o.strings << FromUtf8(in.Str());
+        }
+        o.hasValue = in.U8() != 0;
+        if (o.hasValue && o.type == ScannerOption::String)
+            o.text = FromUtf8(in.Str());
+        else if (o.hasValue)
+            o.number = in.F64();
+        if (in.Ok()) out.push_back(std::move(o));
+    }
+    if (!in.Ok()) {
+        m_error = QStringLiteral("The scanner support sent a message that cannot be read.");
+        return {};
+    }
+    return out;
+}
+
 ScanStatus CScannerDevice::ToScanStatus(int32_t code, const std::string& error) {
     switch (code) {
     case scanwire::kGood: return ScanStatus::Good;
     case scanwire::kEof: return ScanStatus::Eof;
     case scanwire::kCancelled: return ScanStatus::Cancelled;
-    case scanwire::kNoDocs: return ScanStatus::NoDocs;
+    case scanwire::kNoDocs: m_error = FromUtf8(error); return ScanStatus::NoDocs;
     default:
         m_error = error.empty() ? QStringLiteral("The scanner failed.") : FromUtf8(error);
         return ScanStatus::Error;

@@ -14,6 +14,7 @@
 
 #include "platform/scanner/scannerhost.h"
 #include "platform/scanner/scannermanager.h"
+#include "platform/scanner/scanneroption.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ enum class ScanStatus {
     Good,       // data (Read) or a frame started (Start)
     Eof,        // the frame is complete
     Cancelled,  // Cancel was called
-    NoDocs,     // the feeder is empty
+    NoDocs,     // the feeder is empty (LastError says it in the driver's words)
     Error,      // anything else; see LastError
 };
 
@@ -72,6 +73,17 @@ public:
     bool SetResolution(int dpi) { return SetNumber(QStringLiteral("resolution"), dpi); }
     // The current source names a document feeder.
     bool IsFeeder() const;
+    // Every option with its value now, in the driver's order (groups
+    // included); empty when the scanner does not answer.
+    std::vector<ScannerOption> Options() const;
+
+    // The options set so far, in the order they were last set, to set
+    // again on a later opening of the same scanner (SetAll: those the
+    // scanner takes).
+    using Setting = std::variant<QString, double>;
+    using Settings = std::vector<std::pair<QString, Setting>>;
+    const Settings& SetSoFar() const { return m_settings; }
+    void SetAll(const Settings& settings);
 
     // ---------------------------------------------------------------- scans
     // Starts the next frame (or, after the last frame of a page, the next
@@ -95,14 +107,13 @@ private:
     // Sends a start or read request: the status it answers (Cancelled after
     // a cancel), with the bytes read in `data`.
     ScanStatus ScanCall(const scanwire::Writer& request, bool reopen, std::string* data);
-    using Setting = std::variant<QString, double>;
     // Sets an option and remembers it for a new host.
     bool Set(const QString& name, const Setting& value);
 
     CScannerLibraryRef m_library;
     mutable CScannerHost m_host;
     // Every option set, in the order last set, to set again in a new host.
-    std::vector<std::pair<QString, Setting>> m_settings;
+    Settings m_settings;
     // Set by Cancel: some scanners end a cancelled frame as if it were
     // complete, and a cut-off page must not pass for a whole one.
     std::atomic<bool> m_cancelled{false};

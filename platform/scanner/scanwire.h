@@ -36,6 +36,7 @@ enum Op : uint8_t {
     kGetParameters,  // -> u8 ok, i32 frame, u8 last, i32 bpl, i32 ppl, i32 lines, i32 depth
     kRead,           // i32 max -> i32 status, str error, bytes data
     kCancel,         // -> (acknowledgement)
+    kOptions,        // -> u32 n, n x option (see ScannerOption and host/main.cpp)
 };
 
 // The scan status as both ends number it (ScanStatus in scannerdevice.h).

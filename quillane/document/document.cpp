@@ -1,10 +1,10 @@
 #include "quillane/document/document.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quillane {
 
@@ -69,10 +69,10 @@ bool CDocument::OnOpenDocument(const QString& path) {
 
 bool CDocument::OnSaveDocument(const QString& path) {
     // Everything goes to a temporary file first; the old file is replaced
-    // only when the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, file.errorString()),
+    // only when every byte of the new one is on the disk.
+    CSafeFile file(path);
+    if (!file.Open()) {
+        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, file.ErrorText()),
                       MB_ICONEXCLAMATION);
         return false;
     }
@@ -82,16 +82,17 @@ bool CDocument::OnSaveDocument(const QString& path) {
         Serialize(ar);
         ar.Flush();
     } catch (const CUserException&) {
-        file.cancelWriting();
+        file.Cancel();
         return false;
     } catch (const CArchiveException& e) {
-        error = e.ErrorText();
+        // A failed write is told by the system's reason, not the archive's.
+        error = file.ErrorText().isEmpty() ? e.ErrorText() : file.ErrorText();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    if (error.isEmpty() && !file.commit()) error = file.errorString();
+    if (error.isEmpty() && !file.Commit()) error = file.ErrorText();
     if (!error.isEmpty()) {
-        file.cancelWriting();
+        file.Cancel();
         ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, error), MB_ICONEXCLAMATION);
         return false;
     }

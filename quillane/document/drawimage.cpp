@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -56,18 +57,6 @@ CRect DeviceRect(QPainter* p) {
     bool invertible = false;
     const QTransform inv = p->deviceTransform().inverted(&invertible);
     return CRect::FromQRect(invertible ? inv.mapRect(r) : r);
-}
-
-// The fill of a stored brush; Qt::NoBrush for the hollow style and for "no
-// colour".
-QBrush MakeBrush(const LOGBRUSH& b) {
-    if (b.lbStyle == BS_NULL || IsNoColor(b.lbColor)) return QBrush(Qt::NoBrush);
-    if (b.lbStyle == BS_HATCHED) {
-        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(ToQColor(b.lbColor), b.lbHatch < 6 ? kHatches[b.lbHatch] : Qt::SolidPattern);
-    }
-    return QBrush(ToQColor(b.lbColor));
 }
 
 // A copy of a picture that is written as a picture record, keeping the
@@ -151,6 +140,22 @@ float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target
     }
     if (!ResampleTo(pic, std::max<int64_t>(nw, 1), std::max<int64_t>(nh, 1), RS_NEAREST)) return 1.0f;
     return scale;
+}
+
+// Render revisions, unique in the process.
+uint64_t NextRenderRevision() {
+    static std::atomic<uint64_t> s_next{0};
+    return ++s_next;
+}
+
+// Copies of the records, which the list's owner may change or free while a
+// renderer replays the copies.
+ImageEditOpList DetachedEdits(const ImageEditOpList& ops) {
+    ImageEditOpList copy;
+    copy.reserve(ops.size());
+    for (const ImageEditOpPtr& op : ops)
+        if (op) copy.push_back(std::make_shared<ImageEditOp>(*op));
+    return copy;
 }
 
 // Records past the first `skip` ones.
@@ -294,9 +299,9 @@ CSize CalcDisplayFitSize(int pw, int ph, int tw, int th, int fitMode) {
 
 // ------------------------------------------------------------------ object
 
-CDrawImage::CDrawImage() = default;
+CDrawImage::CDrawImage() : m_nRenderRevision(NextRenderRevision()) {}
 
-CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow) {
+CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow), m_nRenderRevision(NextRenderRevision()) {
     m_bOutline = 0;
     m_bFill = 0;
     m_outlinePen = LOGPEN{PS_NULL, CPoint(1, 1), 0};
@@ -306,6 +311,11 @@ CDrawImage::CDrawImage(const CRect& rcWindow) : CDrawRect(rcWindow) {
 }
 
 CDrawImage::~CDrawImage() = default;
+
+CDrawImage::Rendering::Rendering() = default;
+CDrawImage::Rendering::~Rendering() = default;
+CDrawImage::Rendering::Rendering(Rendering&&) noexcept = default;
+CDrawImage::Rendering& CDrawImage::Rendering::operator=(Rendering&&) noexcept = default;
 
 CRect CDrawImage::CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom) {
     return quillane::CalcImageRect(width, height, area, fitMode, zoom, m_fPanX, m_fPanY);
@@ -420,74 +430,109 @@ void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
 // ------------------------------------------------------------------ rendering
 
 bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target, int imageType) {
-    // What the reload works from, taken under the lock: the window may edit
-    // the object while the renderer reloads it.
-    QString path, framePath;
-    ImageEditOpList ops;
-    int fitMode;
-    std::shared_ptr<const CxImage> stored;
-    size_t storedEdits;
-    int printMode;
-    {
-        CRenderLock lock(g_renderMutex);
-        path = m_strPath;
-        framePath = m_strFramePath;
-        ops = m_editOps;
-        fitMode = m_nFitMode;
-        stored = m_pStoredImage;
-        storedEdits = m_nStoredEdits;
-        printMode = m_pDocument ? m_pDocument->m_nPrintMode : 0;
+    Rendering rendering = Render(TakeRenderInputs(wnd, target, imageType));
+    const bool fromFile = rendering.fromFile;
+    // Nothing to rebuild from: the object keeps what it shows.
+    if (!InstallRendering(std::move(rendering))) return false;
+    return fromFile;
+}
+
+CDrawImage::RenderKey CDrawImage::CurrentRenderKey() const {
+    RenderKey key{m_strPath, m_strFramePath, {}, m_nFitMode, m_nChosenFitMode, m_pStoredImage.get(), m_nStoredEdits};
+    key.ops.reserve(m_editOps.size());
+    for (const ImageEditOpPtr& op : m_editOps)
+        if (op) key.ops.push_back(*op);
+    return key;
+}
+
+uint64_t CDrawImage::RenderRevision() const {
+    CRenderLock lock(g_renderMutex);
+    RenderKey key = CurrentRenderKey();
+    if (!(key == m_renderKey)) {
+        m_renderKey = std::move(key);
+        m_nRenderRevision = NextRenderRevision();
     }
-    const int mode = wnd ? wnd->GetRenderMode() : ImageEditOp::kRenderExact;
-    const CRect T = target.Normalized();
+    return m_nRenderRevision;
+}
+
+CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const {
+    RenderInputs in;
+    CRenderLock lock(g_renderMutex);
+    in.path = m_strPath;
+    in.framePath = m_strFramePath;
+    in.ops = DetachedEdits(m_editOps);
+    in.fitMode = m_nFitMode;
+    in.printMode = m_pDocument ? m_pDocument->m_nPrintMode : 0;
+    in.renderMode = wnd ? wnd->GetRenderMode() : ImageEditOp::kRenderExact;
+    in.forWindow = wnd != nullptr;
+    in.stored = m_pStoredImage;
+    in.storedEdits = m_nStoredEdits;
+    in.target = target;
+    in.imageType = imageType;
+    in.revision = RenderRevision();
+    return in;
+}
+
+CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
+    Rendering out;
+    out.revision = in.revision;
+    const int mode = in.renderMode;
+    const CRect T = in.target.Normalized();
 
     std::unique_ptr<CxImage> picture = std::make_unique<CxImageBMP>();
-    const bool fromFile = !path.isEmpty() && imageType >= 0 && picture->Load(path, uint32_t(imageType)) &&
-                          picture->IsValid();
-    float scale = 1.0f;
-    if (fromFile) {
-        if (mode == ImageEditOp::kRenderExact) scale = PrepareExact(*picture, ops, T, fitMode);
-        ReplayImageEdits(*picture, ops, scale, mode);
-        if (mode != ImageEditOp::kRenderExact && wnd && printMode != 0) {
+    out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
+                   picture->IsValid();
+    if (out.fromFile) {
+        if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
+        ReplayImageEdits(*picture, in.ops, out.scale, mode);
+        if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
             const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
-                                                 T.Height(), fitMode);
+                                                 T.Height(), in.fitMode);
             ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
         }
-    } else if (stored && stored->IsValid()) {
+    } else if (in.stored && in.stored->IsValid()) {
         // The picture file is gone or unreadable: the picture stored in the
         // layout stands in for it, with the edits made since it was stored.
-        picture = RecordCopy(*stored);
-        scale = StoredScale(*stored);
-        ReplayImageEdits(*picture, TailOf(ops, storedEdits), scale, mode);
+        picture = RecordCopy(*in.stored);
+        out.scale = StoredScale(*in.stored);
+        ReplayImageEdits(*picture, TailOf(in.ops, in.storedEdits), out.scale, mode);
     } else {
-        // Nothing to rebuild from: keep what the object shows.
-        return false;
+        return out;
     }
+    out.picture = std::move(picture);
 
-    std::unique_ptr<CxImage> frame;
-    if (!framePath.isEmpty()) {
+    if (!in.framePath.isEmpty()) {
         // A missing or unreadable frame file leaves an empty frame, which
         // draws nothing.
-        frame = std::make_unique<CxImage>();
-        frame->Load(framePath, uint32_t(CQuillaneDoc::GetImageType(framePath)));
-        if (frame->IsValid()) {
-            const CSize cover = FrameCoverSize(frame->GetWidth(), frame->GetHeight(), T.Width(), T.Height());
+        out.frame = std::make_unique<CxImage>();
+        out.frame->Load(in.framePath, uint32_t(CQuillaneDoc::GetImageType(in.framePath)));
+        if (out.frame->IsValid()) {
+            const CSize cover = FrameCoverSize(out.frame->GetWidth(), out.frame->GetHeight(), T.Width(), T.Height());
             if (mode == ImageEditOp::kRenderExact)
-                ResampleTo(*frame, int64_t(cover.cx) * 2, int64_t(cover.cy) * 2, RS_NEAREST);
-            else if (wnd && printMode != 0)
-                ResampleTo(*frame, cover.cx, cover.cy, RS_BICUBIC);
+                ResampleTo(*out.frame, int64_t(cover.cx) * 2, int64_t(cover.cy) * 2, RS_NEAREST);
+            else if (in.forWindow && in.printMode != 0)
+                ResampleTo(*out.frame, cover.cx, cover.cy, RS_BICUBIC);
         }
     }
+    return out;
+}
 
+bool CDrawImage::InstallRendering(Rendering&& rendering) {
     CRenderLock lock(g_renderMutex);
-    m_pImage = std::move(picture);
-    m_pFrameImage = std::move(frame);
-    m_fReplayScale = scale;
-    m_bShowingStored = !fromFile;
+    if (!rendering.picture || rendering.revision != RenderRevision()) return false;
+    m_pImage = std::move(rendering.picture);
+    m_pFrameImage = std::move(rendering.frame);
+    m_fReplayScale = rendering.scale;
+    m_bShowingStored = !rendering.fromFile;
     // Once the file serves again the stored copy is no longer needed; what
     // is shown (and saved) from now on is rebuilt from the file.
-    if (fromFile) m_pStoredImage.reset();
-    return fromFile;
+    if (rendering.fromFile) {
+        m_pStoredImage.reset();
+        // Dropping the stored copy is this object's own step, not a change
+        // that makes a rendering stale.
+        m_renderKey = CurrentRenderKey();
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ properties

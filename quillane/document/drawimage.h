@@ -22,7 +22,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CxImage;
 
@@ -71,6 +73,55 @@ public:
     // keeps what it showed before.
     bool ReloadImage(IPageWindow* wnd, const CRect& target, int imageType);
 
+    // ReloadImage in three steps, so that a picture can be rendered off the
+    // user-interface thread (the background renderer) or for another device
+    // (printing) without the renderer touching the object while it works:
+    // the object may meanwhile be edited, undone or freed.
+    //
+    // What a rendering is built from, copied from the object under the
+    // render lock, with the object's render revision at that moment.
+    struct RenderInputs {
+        QString path, framePath;
+        ImageEditOpList ops;  // copies of the records, not shared with the object
+        int fitMode = 0;
+        int printMode = 0;
+        int renderMode = ImageEditOp::kRenderExact;
+        bool forWindow = false;  // a window asked (display fit in its modes)
+        std::shared_ptr<const CxImage> stored;
+        size_t storedEdits = 0;
+        CRect target;
+        int imageType = 0;
+        uint64_t revision = 0;
+    };
+    // A picture and frame picture rendered from RenderInputs, not yet
+    // installed in any object. No picture: nothing to rebuild from.
+    struct Rendering {
+        Rendering();
+        ~Rendering();
+        Rendering(Rendering&&) noexcept;
+        Rendering& operator=(Rendering&&) noexcept;
+        std::unique_ptr<CxImage> picture, frame;
+        float scale = 1.0f;
+        bool fromFile = false;
+        uint64_t revision = 0;
+    };
+    RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    // Loads, replays and scales; reads nothing but `in`, so it may run on
+    // any thread.
+    static Rendering Render(const RenderInputs& in);
+    // Installs a rendering under the render lock when the object's render
+    // revision still is the one the inputs were taken at; false (nothing
+    // changed) when it has moved since or the rendering holds no picture.
+    bool InstallRendering(Rendering&& rendering);
+    // The change counter of what a rendering is built from: it moves with
+    // every change of the picture path, the edit records, the fit modes or
+    // the frame path (and of the stored picture standing in for a missing
+    // file). Changes are found by comparison, so no writer can forget to
+    // report one; values are unique in the process, so an object never takes
+    // the value of another (even one freed at the same address). Takes the
+    // render lock.
+    uint64_t RenderRevision() const;
+
     // CalcImageRect with this object's pan offsets (limited and stored back).
     CRect CalcImageRect(int width, int height, const CRect& area, int fitMode, float zoom);
 
@@ -113,6 +164,19 @@ private:
     std::shared_ptr<const CxImage> m_pStoredImage;
     size_t m_nStoredEdits = 0;
     bool m_bShowingStored = false;
+
+    // The render revision and the inputs it was last compared with.
+    struct RenderKey {
+        QString path, framePath;
+        std::vector<ImageEditOp> ops;
+        int fitMode = 0, chosenFitMode = 0;
+        const CxImage* stored = nullptr;
+        size_t storedEdits = 0;
+        bool operator==(const RenderKey&) const = default;
+    };
+    RenderKey CurrentRenderKey() const;
+    mutable RenderKey m_renderKey;
+    mutable uint64_t m_nRenderRevision;
 };
 
 }  // namespace quillane

@@ -6,8 +6,12 @@
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/quillanedoc.h"
 
+#include <QBrush>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 namespace quillane {
 
@@ -150,6 +154,64 @@ void CDrawObj::MoveTo(const CRect& position, IPageWindow* wnd) {
     m_rcPage = m_rcfPage.Rounded();
     m_rcfPlaced = m_rcfPage;
     SetModified();
+}
+
+CRect CDrawObj::WindowRectFromPage(const CRect& page, float zoom) const {
+    if (zoom == -1.0f) zoom = 1.0f;
+    CRect r(RoundHalfUp(zoom * m_rcfPage.left), RoundHalfUp(zoom * m_rcfPage.top), RoundHalfUp(zoom * m_rcfPage.right),
+            RoundHalfUp(zoom * m_rcfPage.bottom));
+    r.OffsetRect(page.left, page.top);
+    r.NormalizeRect();
+    return r;
+}
+
+bool CDrawObj::SelectFramePen(QPainter* dc, int style, COLORREF colour, int width) {
+    Qt::PenStyle qtStyle = Qt::SolidLine;
+    switch (style) {
+    case PS_SOLID:
+    case PS_INSIDEFRAME: qtStyle = Qt::SolidLine; break;
+    case PS_DASH: qtStyle = Qt::DashLine; break;
+    case PS_DOT: qtStyle = Qt::DotLine; break;
+    case PS_DASHDOT: qtStyle = Qt::DashDotLine; break;
+    case PS_DASHDOTDOT: qtStyle = Qt::DashDotDotLine; break;
+    case PS_NULL: qtStyle = Qt::NoPen; break;
+    default: return false;
+    }
+    if (!dc) return false;
+    if (IsNoColor(colour) || qtStyle == Qt::NoPen) {
+        dc->setPen(Qt::NoPen);
+        return true;
+    }
+    // Widths of 0 and 1 draw one pixel; a hostile width is cut to a size
+    // that still draws in reasonable time.
+    QPen pen(ToQColor(colour));
+    pen.setStyle(qtStyle);
+    pen.setWidth(width <= 1 ? 0 : std::min(width, 1000));
+    pen.setCapStyle(Qt::FlatCap);
+    dc->setPen(pen);
+    return true;
+}
+
+QBrush CDrawObj::MakeBrush(const LOGBRUSH& b) {
+    if (b.lbStyle == BS_NULL || IsNoColor(b.lbColor)) return QBrush(Qt::NoBrush);
+    if (b.lbStyle == BS_HATCHED) {
+        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(ToQColor(b.lbColor), b.lbHatch < 6 ? kHatches[b.lbHatch] : Qt::SolidPattern);
+    }
+    return QBrush(ToQColor(b.lbColor));
+}
+
+bool CDrawObj::SelectOutlineAndFill(QPainter* dc) const {
+    if (!dc) return false;
+    if (m_bOutline) {
+        if (!SelectFramePen(dc, int(m_outlinePen.lopnStyle), m_outlinePen.lopnColor, m_outlinePen.lopnWidth.x))
+            return false;
+    } else {
+        dc->setPen(Qt::NoPen);
+    }
+    dc->setBrush(m_bFill ? MakeBrush(m_fillBrush) : QBrush(Qt::NoBrush));
+    return true;
 }
 
 int CDrawObj::HitTest(CPoint point, IPageWindow*, bool selected) {

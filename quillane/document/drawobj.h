@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class QBrush;
 class QPainter;
 
 namespace quillane {
@@ -46,7 +47,9 @@ public:
     virtual void SetLineColor(COLORREF color);
     virtual void SetFillColor(COLORREF color);
     // Draws the object onto the page whose rectangle in the painter is
-    // `page`. Plain shapes draw nothing; pictures and text boxes override.
+    // `page`, from its page-space rectangle at the window's zoom (1.0 while
+    // printing); on screen the window rectangle follows. The base draws
+    // nothing; shapes, polygons, pictures and text boxes override.
     virtual void Draw(QPainter* dc, IPageWindow* wnd, CRect page);
     virtual void DrawTracker(QPainter* dc, int state, IPageWindow* wnd);
     virtual void MoveTo(const CRect& position, IPageWindow* wnd);
@@ -73,6 +76,21 @@ public:
 
     // The window rectangle `rc` with handle `nHandle` moved to `pt`.
     static CRect MovedHandleRect(CRect rc, int nHandle, CPoint pt);
+
+    // The object's window rectangle recomputed from its page-space rectangle
+    // for a page at `page` and a zoom (-1 counts as 1), normalized.
+    CRect WindowRectFromPage(const CRect& page, float zoom) const;
+
+    // A pen of a stored style on dc: no pen for "no colour" and PS_NULL.
+    // False (dc unchanged) for a style no pen can be made of.
+    static bool SelectFramePen(QPainter* dc, int style, COLORREF colour, int width);
+    // The fill of a stored brush; Qt::NoBrush for the hollow style and for
+    // "no colour".
+    static QBrush MakeBrush(const LOGBRUSH& brush);
+    // The outline pen when the outline is wanted and the fill brush when the
+    // fill is wanted, else none, on dc. False (dc unchanged) when the pen
+    // cannot be made.
+    bool SelectOutlineAndFill(QPainter* dc) const;
 
     CRect m_rcWindow;
     int m_nPage = 0;

@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace quillane {
 
@@ -81,9 +82,15 @@ bool CDrawPoly::RecalcBounds(IPageWindow* wnd) {
         box.bottom = std::max(box.bottom, p.y);
     }
     if (box == m_rcWindow) return false;
-    if (wnd) wnd->InvalidateObj(this);
-    m_rcWindow = box;
-    if (wnd) wnd->InvalidateObj(this);
+    if (wnd) {
+        wnd->InvalidateObj(this);
+        // The page-space rectangle follows, as for every object: drawing
+        // places the polygon from it.
+        CDrawObj::MoveTo(box, wnd);
+        wnd->InvalidateObj(this);
+    } else {
+        m_rcWindow = box;
+    }
     return true;
 }
 
@@ -92,9 +99,10 @@ void CDrawPoly::MoveTo(const CRect& position, IPageWindow* wnd) {
     const int dx = position.left - m_rcWindow.left, dy = position.top - m_rcWindow.top;
     for (int i = 0; i < m_nPoints; ++i) m_points[size_t(i)].Offset(dx, dy);
     if (wnd) wnd->InvalidateObj(this);
-    m_rcWindow = position;
+    // The page-space rectangle follows, as for every object: drawing places
+    // the polygon from it.
+    CDrawObj::MoveTo(position, wnd);
     if (wnd) wnd->InvalidateObj(this);
-    SetModified();
 }
 
 void CDrawPoly::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
@@ -109,8 +117,7 @@ void CDrawPoly::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
 
 bool CDrawPoly::Intersects(const CRect& rect, CRect, IPageWindow*) {
     if (m_nPoints == 0) return false;
-    QPolygon poly;
-    for (int i = 0; i < m_nPoints; ++i) poly << m_points[size_t(i)].ToQPoint();
+    const QPolygon poly = Polygon(m_points);
     CRect r = rect;
     r.NormalizeRect();
     return QRegion(poly, Qt::OddEvenFill).intersects(r.ToQRect());
@@ -125,23 +132,43 @@ std::unique_ptr<CDrawObj> CDrawPoly::Clone() {
     return clone;
 }
 
-void CDrawPoly::DrawPolygon(QPainter* dc) {
+QPolygon CDrawPoly::Polygon(const std::vector<CPoint>& points) const {
+    QPolygon poly;
+    const size_t n = std::min(points.size(), size_t(std::max(m_nPoints, 0)));
+    for (size_t i = 0; i < n; ++i) poly << points[i].ToQPoint();
+    return poly;
+}
+
+std::vector<CPoint> CDrawPoly::PointsIn(const CRect& box) const {
+    std::vector<CPoint> out(m_points.begin(), m_points.begin() + std::min<std::ptrdiff_t>(m_nPoints, m_points.size()));
+    const CRect from = m_rcWindow.Normalized();
+    const double sx = from.Width() > 0 ? double(box.Width()) / from.Width() : 1.0;
+    const double sy = from.Height() > 0 ? double(box.Height()) / from.Height() : 1.0;
+    for (CPoint& p : out)
+        p = CPoint(box.left + RoundHalfUp((p.x - from.left) * sx), box.top + RoundHalfUp((p.y - from.top) * sy));
+    return out;
+}
+
+void CDrawPoly::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
+    if (!dc || m_nPoints == 0) return;
+    const bool printing = IsPrinting(dc);
+    const CRect box = WindowRectFromPage(page, printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f));
+    const std::vector<CPoint> points = PointsIn(box);
+    if (printing) {
+        Paint(dc, points);
+        return;
+    }
+    std::copy(points.begin(), points.end(), m_points.begin());
+    m_rcWindow = box;
+    DrawPolygon(dc);
+}
+
+void CDrawPoly::DrawPolygon(QPainter* dc) { Paint(dc, m_points); }
+
+void CDrawPoly::Paint(QPainter* dc, const std::vector<CPoint>& points) const {
     if (!dc || m_nPoints == 0) return;
     dc->save();
-    if (m_bFill && m_fillBrush.lbStyle != BS_NULL)
-        dc->setBrush(ToQColor(m_fillBrush.lbColor));
-    else
-        dc->setBrush(Qt::NoBrush);
-    if (m_bOutline && m_outlinePen.lopnStyle != PS_NULL) {
-        QPen pen(ToQColor(m_outlinePen.lopnColor));
-        pen.setWidth(std::max(1, m_outlinePen.lopnWidth.x));
-        dc->setPen(pen);
-    } else {
-        dc->setPen(Qt::NoPen);
-    }
-    QPolygon poly;
-    for (int i = 0; i < m_nPoints; ++i) poly << m_points[size_t(i)].ToQPoint();
-    dc->drawPolygon(poly, Qt::OddEvenFill);
+    if (SelectOutlineAndFill(dc)) dc->drawPolygon(Polygon(points), Qt::OddEvenFill);
     dc->restore();
 }
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QPolygon;
+
 namespace quillane {
 
 class CDrawPoly : public CDrawObj {
@@ -28,13 +30,21 @@ public:
     bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd) override;
     void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) override;
     std::unique_ptr<CDrawObj> Clone() override;
+    // The polygon on its page: its points, kept in window space relative to
+    // the window rectangle, are carried to the window rectangle of its
+    // page-space rectangle at the window's zoom (1.0 while printing); on
+    // screen the points and window rectangle follow, so hit tests and
+    // handles match what is shown.
+    void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
+    // The points as they stand, with the outline pen and fill brush that
+    // are wanted.
     virtual void DrawPolygon(QPainter* dc);
 
     // Appends a point (a repeat of the last point is ignored); the array
     // grows by 10 when full. Returns false when the array is at its maximum.
     bool AddPoint(const CPoint& point, IPageWindow* wnd);
     // Makes the window rectangle the points' bounding box; true when it
-    // changed.
+    // changed. With a window the page-space rectangle follows.
     bool RecalcBounds(IPageWindow* wnd);
 
     int GetPointCount() const { return m_nPoints; }
@@ -44,6 +54,13 @@ public:
     int m_nPoints = 0;
     int m_nAllocated = 0;
     std::vector<CPoint> m_points;  // m_nAllocated entries, the first m_nPoints in use
+
+private:
+    // The points carried from the window rectangle to `box` (scaled when
+    // the sizes differ).
+    std::vector<CPoint> PointsIn(const CRect& box) const;
+    QPolygon Polygon(const std::vector<CPoint>& points) const;
+    void Paint(QPainter* dc, const std::vector<CPoint>& points) const;
 };
 
 }  // namespace quillane

@@ -112,13 +112,37 @@ void CDrawRect::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
     CDrawObj::MoveHandleTo(nHandle, point, wnd);
 }
 
-CRect CDrawRect::WindowRectFromPage(const CRect& page, float zoom) const {
-    if (zoom == -1.0f) zoom = 1.0f;
-    CRect r(RoundHalfUp(zoom * m_rcfPage.left), RoundHalfUp(zoom * m_rcfPage.top), RoundHalfUp(zoom * m_rcfPage.right),
-            RoundHalfUp(zoom * m_rcfPage.bottom));
-    r.OffsetRect(page.left, page.top);
-    r.NormalizeRect();
-    return r;
+void CDrawRect::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
+    if (!dc) return;
+    const bool printing = IsPrinting(dc);
+    const float zoom = printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f);
+    const CRect r = WindowRectFromPage(page, zoom);
+    if (!printing) m_rcWindow = r;
+    dc->save();
+    if (!SelectOutlineAndFill(dc)) {
+        dc->restore();
+        return;
+    }
+    // An inside-frame pen keeps the whole outline within the rectangle.
+    QRectF box = r.ToQRectF();
+    const qreal w = dc->pen().style() == Qt::NoPen ? 0.0 : dc->pen().widthF();
+    if (m_outlinePen.lopnStyle == PS_INSIDEFRAME && w > 1.0) box.adjust(w / 2, w / 2, -w / 2, -w / 2);
+    switch (m_nShape) {
+    case SHAPE_ROUND_RECTANGLE:
+        dc->drawRoundedRect(box, m_ptRoundness.x / 2.0, m_ptRoundness.y / 2.0, Qt::AbsoluteSize);
+        break;
+    case SHAPE_ELLIPSE: dc->drawEllipse(box); break;
+    case SHAPE_LINE: {
+        // From the page-space top-left corner to the bottom-right one, as
+        // the line was drawn (its rectangle may run right to left).
+        auto R = [zoom](float v) { return RoundHalfUp(zoom * v); };
+        dc->drawLine(page.left + R(m_rcfPage.left), page.top + R(m_rcfPage.top), page.left + R(m_rcfPage.right),
+                     page.top + R(m_rcfPage.bottom));
+        break;
+    }
+    default: dc->drawRect(box); break;
+    }
+    dc->restore();
 }
 
 bool CDrawRect::Intersects(const CRect& rect, CRect page, IPageWindow* wnd) {
@@ -218,33 +242,6 @@ void CDrawRect::RenderText(QPainter* dc, CRect box, IPageWindow* wnd) {
     style.textAlign = m_nTextAlign;
     style.background = m_crTextBack;
     DrawRichTextBox(dc, box, m_strRenderedRtf, style);
-}
-
-bool CDrawRect::SelectFramePen(QPainter* dc, int style, COLORREF colour, int width) {
-    Qt::PenStyle qtStyle = Qt::SolidLine;
-    switch (style) {
-    case PS_SOLID:
-    case PS_INSIDEFRAME: qtStyle = Qt::SolidLine; break;
-    case PS_DASH: qtStyle = Qt::DashLine; break;
-    case PS_DOT: qtStyle = Qt::DotLine; break;
-    case PS_DASHDOT: qtStyle = Qt::DashDotLine; break;
-    case PS_DASHDOTDOT: qtStyle = Qt::DashDotDotLine; break;
-    case PS_NULL: qtStyle = Qt::NoPen; break;
-    default: return false;
-    }
-    if (!dc) return false;
-    if (IsNoColor(colour) || qtStyle == Qt::NoPen) {
-        dc->setPen(Qt::NoPen);
-        return true;
-    }
-    // Widths of 0 and 1 draw one pixel; a hostile width is cut to a size
-    // that still draws in reasonable time.
-    QPen pen(ToQColor(colour));
-    pen.setStyle(qtStyle);
-    pen.setWidth(width <= 1 ? 0 : std::min(width, 1000));
-    pen.setCapStyle(Qt::FlatCap);
-    dc->setPen(pen);
-    return true;
 }
 
 void CDrawRect::DrawFrameSides(QPainter* dc, const CRect& r, int sides) {

@@ -33,6 +33,10 @@ public:
     CPoint GetHandle(int nHandle) override;
     Qt::CursorShape GetHandleCursor(int nHandle) override;
     bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd) override;
+    // The shape (rectangle, round rectangle, ellipse or line from the
+    // top-left to the bottom-right corner) with the outline pen and fill
+    // brush that are wanted. Pictures and text boxes draw their own way.
+    void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
     void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) override;
     std::unique_ptr<CDrawObj> Clone() override;
 
@@ -49,19 +53,12 @@ public:
     // draws nothing and changes nothing.
     void RenderText(QPainter* dc, CRect box, IPageWindow* wnd);
 
-    // The pen of a text block's frame lines on dc: no pen for "no colour".
-    // False (dc unchanged) for a style no pen can be made of.
-    static bool SelectFramePen(QPainter* dc, int style, COLORREF colour, int width);
     // Frame lines on the sides of r named by sides (1 left, 2 top, 4 right,
     // 8 bottom), corner to corner, with dc's pen.
     static void DrawFrameSides(QPainter* dc, const CRect& r, int sides);
 
     // Drops the cached rendering (every change of look and every load).
     void ClearRenderCache() { m_pRenderCache.reset(); }
-
-    // The object's window rectangle recomputed from its page-space rectangle
-    // for a page at `page` and a zoom (-1 counts as 1), normalized.
-    CRect WindowRectFromPage(const CRect& page, float zoom) const;
 
     int m_nFitMode = 0;
     int m_nChosenFitMode = 0;

@@ -4,6 +4,7 @@
 
 #include "common/textfont.h"
 #include "platform/geometry/geometry.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ using FieldPairs = std::array<std::pair<QString, QString>, kFieldPairCount>;  //
 
 // Text alignment flags of a text block.
 constexpr int TEXT_ALIGN_HCENTER = 1;
+constexpr int TEXT_ALIGN_RIGHT = 2;
 constexpr int TEXT_ALIGN_VCENTER = 4;
 constexpr int TEXT_ALIGN_BOTTOM = 8;
 
@@ -44,6 +46,19 @@ struct CHeaderFooterText {
     CHeaderFooterText() { Reset(); }
     // The values of a new document's header or footer (font face "Arial").
     void Reset();
+
+    // What the block's rich text gets where it says nothing itself: the
+    // block font's face, size (its height at the zoom), bold, italic and
+    // underline, its text colour, and the block's horizontal alignment.
+    RtfDefaults TextDefaults(float zoom) const;
+};
+
+// One block as the header and footer pages edit it: the block, and its
+// distance from the page edge and its height in millimetres.
+struct CHeaderFooterValues {
+    CHeaderFooterText block;
+    float distanceMm = 0;
+    float heightMm = 0;
 };
 
 }  // namespace quillane

@@ -245,8 +245,8 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
                     QStringLiteral("Open document failure ,due to unable to find printer of document[%1],would "
                                    "apply current printer.")
                             .arg(printerName) +
-                        QStringLiteral("\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and "
-                                       "double-click on Add Printer."),
+                        QStringLiteral("\r\rTo add a printer,please open the printer settings of your desktop "
+                                       "and add a printer there."),
                     MB_ICONEXCLAMATION);
                 const bool applied = LoadDefaultPrinter() != 0;
                 if (!applied) {

@@ -1,5 +1,7 @@
 #include "quillane/document/quillanedoc.h"
 
+#include "quillane/document/commandids.h"
+#include "quillane/document/datetimefields.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawobj.h"
@@ -11,6 +13,8 @@
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/undomanager.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -120,12 +124,101 @@ void CQuillaneDoc::RecalcView(bool flush) {
     if (m_pView) m_pView->RecalcPageLayout(flush);
 }
 
+namespace {
+
+// Pages per row of each view mode.
+constexpr int kPagesPerRow[] = {1, 1, 1, 2, 3, 4};
+constexpr int kViewModes = 6;
+
+}  // namespace
+
+bool CQuillaneDoc::OnCmdMsg(int id) {
+    switch (id) {
+    case cmd::kFitWidth: SetViewMode(0); return true;
+    case cmd::kFitPage: SetViewMode(1); return true;
+    case cmd::kActualWidth: SetViewMode(2); return true;
+    case cmd::kTwoPages: SetViewMode(3); return true;
+    case cmd::kThreePages: SetViewMode(4); return true;
+    case cmd::kFourPages: SetViewMode(5); return true;
+    case cmd::kPageViews: NextViewMode(); return true;
+    case cmd::kUndo:
+        if (CanUndo()) g_pUndoManager->Undo(this, 1);
+        return true;
+    case cmd::kRedo:
+        if (CanRedo()) g_pUndoManager->Redo(this, 1);
+        return true;
+    default: return false;
+    }
+}
+
+void CQuillaneDoc::SetViewMode(int mode) {
+    if (mode < 0 || mode >= kViewModes) return;
+    {
+        RenderPause pause(GetPageWindow());
+        m_nPagesPerRow = kPagesPerRow[mode];
+        SetZoomMode(mode);
+        if (mode == 2) m_fHOffset = 0;
+    }
+    RecalcView(true);
+}
+
+void CQuillaneDoc::NextViewMode() {
+    const int current = GetZoomMode();
+    const int next = current >= 0 && current < kViewModes - 1 ? current + 1 : 0;
+    if (current == 4) m_fHOffset = 0;
+    m_nPagesPerRow = kPagesPerRow[next];
+    SetZoomMode(next);
+    RecalcView(true);
+}
+
+// Undo and redo work on the document the page layout window holds, which is
+// this one whenever there is a window.
+bool CQuillaneDoc::CanUndo() const {
+    return g_pUndoManager && g_pUndoManager->CanUndo(const_cast<CQuillaneDoc*>(this), 1);
+}
+
+bool CQuillaneDoc::CanRedo() const {
+    return g_pUndoManager && g_pUndoManager->CanRedo(const_cast<CQuillaneDoc*>(this), 1);
+}
+
 void CQuillaneDoc::ShowPageOptions() {
     if (m_pView) m_pView->ShowPageOptions(*this);
 }
 
 void CQuillaneDoc::ShowHeaderFooter(int header) {
     if (m_pView) m_pView->ShowHeaderFooter(*this, header);
+}
+
+CHeaderFooterValues CQuillaneDoc::GetHeaderFooterValues(bool header) const {
+    CHeaderFooterValues v;
+    v.block = header ? m_header : m_footer;
+    v.distanceMm = float((header ? m_fHeaderOffset : m_fFooterOffset) * kMmPerPageUnit);
+    v.heightMm = float((header ? m_fHeaderHeight : m_fFooterHeight) * kMmPerPageUnit);
+    return v;
+}
+
+void CQuillaneDoc::SetHeaderFooterValues(const CHeaderFooterValues& header, const CHeaderFooterValues& footer,
+                                         const QDateTime& edited) {
+    m_header = header.block;
+    m_footer = footer.block;
+    m_fHeaderOffset = float(header.distanceMm * kPageUnitsPerMm);
+    m_fHeaderHeight = float(header.heightMm * kPageUnitsPerMm);
+    m_fFooterOffset = float(footer.distanceMm * kPageUnitsPerMm);
+    m_fFooterHeight = float(footer.heightMm * kPageUnitsPerMm);
+    SetDateTimeFields(m_header.m_fields, edited);
+    SetDateTimeFields(m_footer.m_fields, edited);
+    SetModifiedFlag(true);
+}
+
+bool CQuillaneDoc::HeaderFooterExceedsPrintable() const {
+    return m_fHeaderOffset * kMmPerPageUnit < m_printableMargins.top ||
+           m_fFooterOffset * kMmPerPageUnit < m_printableMargins.bottom;
+}
+
+QString CQuillaneDoc::HeaderFooterMarginWarning() {
+    return QStringLiteral(
+        "Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must adjust \"From the "
+        "border\".");
 }
 
 void CQuillaneDoc::OnPrintLayout() {
@@ -190,6 +283,8 @@ bool CQuillaneDoc::OnNewDocument() {
     }
     m_bNewLayout = 1;
     SetModifiedFlag(false);
+    // The view shows the new document laid out afresh (one page per row).
+    RecalcView(true);
     return ok;
 }
 
@@ -223,6 +318,11 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_bNewLayout = 0;
+    // Layout files keep no date of the header's and footer's last edit: their
+    // date and time fields show the layout's last save, which came after it.
+    const QDateTime saved = QFileInfo(path).lastModified();
+    for (CHeaderFooterText* block : {&m_header, &m_footer})
+        if (block->m_fields[kDateFieldIndex].first.isEmpty()) SetDateTimeFields(block->m_fields, saved);
     if (!missing.isEmpty()) ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);
     return true;
 }
@@ -378,8 +478,8 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     const QString name = service.DefaultPrinterName();
     const std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
     if (!caps) {
-        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please go to Start "
-                                     "Menu/Control Panel/Printers and double click on Add Printer."),
+        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please open the "
+                                     "printer settings of your desktop and add a printer there."),
                       MB_ICONEXCLAMATION);
         return 0;
     }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDateTime;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,8 +87,31 @@ public:
     int GetZoomMode() const;
     void SetZoomMode(int mode);
     void RecalcView(bool flush);
+    // The document's commands (the view modes, the page-view cycle, undo
+    // and redo); false for a command that is not the document's.
+    bool OnCmdMsg(int id);
+    // View mode 0 Fit Width .. 5 Four Pages: rendering paused around the
+    // change of pages per row and zoom mode, then the view laid out afresh.
+    void SetViewMode(int mode);
+    // The next view mode in the cycle Fit Width .. Four Pages.
+    void NextViewMode();
+    bool CanUndo() const;
+    bool CanRedo() const;
     void ShowPageOptions();
     void ShowHeaderFooter(int header);
+    // The header (header set) or footer block as its page edits it, with its
+    // distance from the page edge and height in millimetres.
+    CHeaderFooterValues GetHeaderFooterValues(bool header) const;
+    // Takes both edited blocks back (millimetres to page units), records
+    // `edited` as the date and time of both blocks' "#dt" and "#tm" fields
+    // and marks the document modified. The caller has made the undoable
+    // header/footer command first.
+    void SetHeaderFooterValues(const CHeaderFooterValues& header, const CHeaderFooterValues& footer,
+                               const QDateTime& edited);
+    // Whether the header or footer starts nearer the page edge than the
+    // printer can print (then HeaderFooterMarginWarning is shown).
+    bool HeaderFooterExceedsPrintable() const;
+    static QString HeaderFooterMarginWarning();
     void OnPrintLayout();
 
     // --- page objects ------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -155,12 +156,15 @@ bool CPageLayoutWnd::IsSelected(const CDrawObj* obj) const {
 }
 
 void CPageLayoutWnd::Deselect(CDrawObj* obj) {
-    if (m_selection.removeAll(obj)) InvalidateObject(obj);
+    if (!m_selection.removeAll(obj)) return;
+    InvalidateObject(obj);
+    emit selectionChanged();
 }
 
 void CPageLayoutWnd::ClearSelection() {
     m_selection.clear();
     update();
+    emit selectionChanged();
 }
 
 std::vector<CDrawObj*> CPageLayoutWnd::GetSelection() const {
@@ -173,6 +177,7 @@ void CPageLayoutWnd::SetSelection(const std::vector<CDrawObj*>& objects) {
     for (CDrawObj* obj : objects)
         if (obj && !m_selection.contains(obj)) m_selection.append(obj);
     OnUpdate(2, nullptr);
+    emit selectionChanged();
 }
 
 void CPageLayoutWnd::Select(CDrawObj* obj, bool add) {
@@ -181,6 +186,7 @@ void CPageLayoutWnd::Select(CDrawObj* obj, bool add) {
         m_selection.clear();
     }
     if (obj && !m_selection.contains(obj)) m_selection.append(obj);
+    emit selectionChanged();
 }
 
 // ----------------------------------------------------------------- the undoable commands
@@ -215,6 +221,20 @@ void CPageLayoutWnd::DoPendingCommand() {
     // The history owns it now; without one the window keeps it until the
     // next command replaces it.
     if (m_pOwnedCommand->IsOwnedByStack()) static_cast<void>(m_pOwnedCommand.release());
+    emit documentChanged();
+}
+
+void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const std::function<void()>& change) {
+    SetPendingCommand(std::move(command));
+    if (change) change();
+    DoPendingCommand();
+}
+
+bool CPageLayoutWnd::OnCmdMsg(int id) {
+    // The window's commands (arrangement, picture and text commands) come
+    // with its tools; until then every command goes on to the view.
+    static_cast<void>(id);
+    return false;
 }
 
 // ----------------------------------------------------------------- scrolling
@@ -300,6 +320,19 @@ void CPageLayoutWnd::wheelEvent(QWheelEvent* event) {
     const QPoint at = event->position().toPoint();
     m_pView->OnMouseWheel(event->angleDelta().y(), CPoint(at.x(), at.y()));
     event->accept();
+}
+
+void CPageLayoutWnd::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    const int page = PageFromPoint(at.x(), at.y());
+    if (m_pDoc && page && page != m_pDoc->m_nCurrentPage) {
+        m_pDoc->m_nCurrentPage = page;
+        if (m_pView) m_pView->UpdateRulers();
+        update();
+        emit currentPageChanged(page);
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void CPageLayoutWnd::OnDraw(QPainter* dc) {
@@ -523,6 +556,7 @@ void CPageLayoutWnd::DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFoote
     style.textAlign = block.m_nAlign & (TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM);
     style.background = block.m_crBack;
     style.alignOnlyWhenShorter = true;
+    style.defaults = block.TextDefaults(zoom);
     DrawRichTextBox(dc, rect, block.m_strRenderedRtf, style);
 }
 
@@ -553,8 +587,13 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
                                        (f.right - f.left) * kMmPerPageUnit, (f.bottom - f.top) * kMmPerPageUnit);
         if (const auto* picture = dynamic_cast<const CDrawImage*>(obj)) {
             CRenderLock lock(g_renderMutex);
-            if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid())
-                s.size = ImageSizeText(img->GetWidth(), img->GetHeight(), int(img->GetBpp()), img->GetXDPI());
+            // The picture's own size, not that of its rendering for the screen.
+            if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid()) {
+                const bool full = img->GetOrignWidth() && img->GetOrignHeight();
+                s.size = ImageSizeText(
+                    full ? img->GetOrignWidth() : img->GetWidth(), full ? img->GetOrignHeight() : img->GetHeight(),
+                    int(full && img->GetOrignBpp() ? img->GetOrignBpp() : img->GetBpp()), img->GetXDPI());
+            }
         }
     } else {
         s.position =

@@ -16,6 +16,8 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,12 @@ public:
     // history owns it after, and the window keeps only the pointer.
     CLayoutCommand* SetPendingCommand(std::unique_ptr<CLayoutCommand> command);
     void DoPendingCommand();
+    // The whole protocol in one call, for every caller: the pending command
+    // is closed, `command` (constructed by the caller, so it has taken its
+    // snapshot) becomes the pending command, `change` makes the change it
+    // records, and its Do hands it to the history. Nothing is returned, so
+    // no caller keeps a pointer the history may free.
+    void RunCommand(std::unique_ptr<CLayoutCommand> command, const std::function<void()>& change = {});
     // The newest command this window made (null at start and after
     // ClearPendingCommand). Once handed over it may since have been freed by
     // the history: compare it, never follow it.
@@ -176,7 +184,17 @@ public:
     int m_nScrollImageMode = 0;
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 
+    // The window's own commands, offered every command first; false when
+    // the command is not the window's.
+    bool OnCmdMsg(int id);
+
 signals:
+    // The selection changed, or a command changed the document: the main
+    // window's commands are enabled afresh.
+    void selectionChanged();
+    void documentChanged();
+    // A click on a page made it the current page.
+    void currentPageChanged(int page);
     void statusIconChanged(int arrangeMode);
     void imagePositionTextChanged(const QString& text);
     void imageSizeTextChanged(const QString& text);
@@ -187,6 +205,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // The wheel scrolls the view.
     void wheelEvent(QWheelEvent* event) override;
+    // A click on a page makes it the current page.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void DrawPageSheet(QPainter* dc, const CRect& r, int page) const;

@@ -286,6 +286,7 @@ void CPageRuler::OnLButtonDown(const CPoint& pt) {
     if (band.PtInRect(pt)) {
         if (RulerMarker* m = MarkerAt(pt)) {
             m_pDragMarker = m;
+            if (m_pView) m_markersAtPress = m_pView->GetDocument().m_rulerMarkers;
         } else if (RulerGuide* g = GuideAt(pt)) {
             m_pDragGuide = g;
         } else {
@@ -354,7 +355,7 @@ void CPageRuler::OnLButtonUp() {
         repaint();
         return;
     }
-    if (m_pDragMarker && m_pView) m_pView->ApplyRulerMargin(*this, DraggedMarkerIndex());
+    if (m_pDragMarker && m_pView) m_pView->ApplyRulerMargin(*this, DraggedMarkerIndex(), m_markersAtPress);
     if (m_pDragGuide) {
         if (m_bDropOutside) {
             RemoveGuide(m_pDragGuide);

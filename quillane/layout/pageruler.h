@@ -6,6 +6,8 @@
 // number of guide lines that the page layout window draws across the pages.
 // Guides live as long as the ruler; they are not stored in the document.
 
+#include "quillane/document/docgeometry.h"
+
 #include "platform/geometry/geometry.h"
 
 #include <QFont>
@@ -111,6 +113,9 @@ private:
     int m_bDragging = 0;
     RulerGuide* m_pDragGuide = nullptr;
     RulerMarker* m_pDragMarker = nullptr;
+    // The document's ruler markers when the marker drag began: the drag
+    // moves them live, the undoable change records them as they were.
+    CMarginsF m_markersAtPress;
     int m_bDropOutside = 0;
     RulerGuide* m_pRightGuide = nullptr;
     RulerMarker* m_pRightMarker = nullptr;

@@ -36,6 +36,11 @@ CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
       m_pLayoutWnd(new CPageLayoutWnd(this, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pLayoutWnd->setObjectName(QStringLiteral("pageLayoutWindow"));
+    // Names for screen readers and for scripts that find windows by name.
+    setAccessibleName(tr("Page view"));
+    m_pLayoutWnd->setAccessibleName(tr("Pages"));
+    m_pHorzRuler->setAccessibleName(tr("Horizontal ruler"));
+    m_pVertRuler->setAccessibleName(tr("Vertical ruler"));
     m_pVScroll->setSingleStep(kVScrollLine);
     m_pHScroll->setSingleStep(kHScrollLine);
     m_pHScroll->hide();
@@ -245,16 +250,7 @@ void CQuillaneView::SetRulerThickness(int thickness) {
     RecalcPageLayout(true);
 }
 
-void CQuillaneView::SetViewMode(int mode) {
-    static const int kPerRow[] = {1, 1, 1, 2, 3, 4};
-    if (mode < 0 || mode > 5) return;
-    m_pLayoutWnd->PauseRender();
-    m_doc.m_nPagesPerRow = kPerRow[mode];
-    m_nZoomMode = mode;
-    if (mode == ZOOM_ACTUAL_WIDTH) m_doc.m_fHOffset = 0;
-    m_pLayoutWnd->ResumeRender();
-    RecalcPageLayout(true);
-}
+void CQuillaneView::SetViewMode(int mode) { m_doc.SetViewMode(mode); }
 
 bool CQuillaneView::OnCmdMsg(int id) {
     // The layout window is offered every command first (it has none of its
@@ -270,19 +266,22 @@ bool CQuillaneView::OnCmdMsg(int id) {
     }
 }
 
-void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker) {
-    // One undoable page setup change: its snapshot is taken before the
-    // margin moves and the pages are arranged again.
+void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker, const CMarginsF& markersBefore) {
+    // One undoable page setup change: its snapshot is taken of the document
+    // as it was before the drag, then the markers and the margin move and
+    // the pages are arranged again.
     CPageLayoutWnd& wnd = *m_pLayoutWnd;
-    wnd.ClearPendingCommand();
-    wnd.SetPendingCommand(std::make_unique<CPageSetupCommand>(&m_doc, &wnd, CLayoutCommand::ObjectOrder(m_doc)));
     const float position = ruler.Marker(marker).position;
-    if (ruler.IsHorizontal())
-        (marker == 1 ? m_doc.m_margins.left : m_doc.m_margins.right) = position;
-    else
-        (marker == 1 ? m_doc.m_margins.top : m_doc.m_margins.bottom) = position;
-    if (wnd.IsAutoArrange()) m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
-    wnd.DoPendingCommand();
+    const CMarginsF markersAfter = m_doc.m_rulerMarkers;
+    m_doc.m_rulerMarkers = markersBefore;
+    wnd.RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, &wnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
+        m_doc.m_rulerMarkers = markersAfter;
+        if (ruler.IsHorizontal())
+            (marker == 1 ? m_doc.m_margins.left : m_doc.m_margins.right) = position;
+        else
+            (marker == 1 ? m_doc.m_margins.top : m_doc.m_margins.bottom) = position;
+        if (wnd.IsAutoArrange()) m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+    });
     m_doc.SetModifiedFlag(true);
     wnd.update();
 }
@@ -294,9 +293,21 @@ void CQuillaneView::ShowHeaderFooter(CQuillaneDoc&, int header) { emit headerFoo
 void CQuillaneView::PrintLayout(CQuillaneDoc&) { emit printRequested(); }
 
 std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposedName, tr("Quillane Layout (*.qlx)"));
+    QFileDialog dialog(this, tr("Save As"), proposedName, tr("Quillane Layout (*.qlx)"));
+    dialog.setObjectName(QStringLiteral("SaveAsDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without the extension gets it, and the dialog asks
+    // before it replaces the file of that full name.
+    dialog.setDefaultSuffix(QStringLiteral("qlx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString name = dialog.selectedFiles().front();
     if (name.isEmpty()) return std::nullopt;
-    return name;
+    return WithLayoutExtension(name);
+}
+
+QString CQuillaneView::WithLayoutExtension(const QString& name) {
+    return name.endsWith(QStringLiteral(".qlx"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".qlx");
 }
 
 }  // namespace quillane

@@ -5,6 +5,7 @@
 // the scroll ranges and writes the scroll offsets the page layout window
 // draws with, and keeps the rulers in step with the current page.
 
+#include "quillane/document/docgeometry.h"
 #include "quillane/document/documentview.h"
 
 #include "platform/geometry/geometry.h"
@@ -70,6 +71,8 @@ public:
     void ShowHeaderFooter(CQuillaneDoc& doc, int header) override;
     void PrintLayout(CQuillaneDoc& doc) override;
     std::optional<QString> PromptSaveFileName(const QString& proposedName) override;
+    // A layout file name ends in ".qlx": a name without it gets it.
+    static QString WithLayoutExtension(const QString& name);
 
     // The view-mode commands: renders paused around the change of pages per
     // row and zoom mode, then the layout recomputed with flushing.
@@ -86,10 +89,12 @@ public:
     // view's own; false when neither does.
     bool OnCmdMsg(int id);
 
-    // The end of a margin marker drag: the document's page margin of that
+    // The end of a margin marker drag: one undoable change in which the
+    // document's ruler markers go from `markersBefore` (as they were when
+    // the drag began) to where the drag left them, the page margin of that
     // side takes the marker's position, the pages are arranged again when
     // the window arranges automatically, and the document is modified.
-    void ApplyRulerMargin(const CPageRuler& ruler, int marker);
+    void ApplyRulerMargin(const CPageRuler& ruler, int marker, const CMarginsF& markersBefore);
 
     // Scroll state (pixels; the units are pixels per scroll-bar position).
     int VerticalExtent() const { return m_nVExtent; }

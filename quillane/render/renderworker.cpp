@@ -29,13 +29,17 @@ CRect WindowRectOnPage(const CDrawObj& obj, const CRect& page, float z) {
 
 }  // namespace
 
+CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) {
+    CRect area = picture.m_rcPage;
+    if (picture.m_bHasCaption)
+        area.bottom = Trunc(double(area.bottom) - double(picture.m_fCaptionHeight) * kPageUnitsPerMm);
+    const double z = zoom;
+    return CRect(Trunc(z * area.left), Trunc(z * area.top), Trunc(z * area.right), Trunc(z * area.bottom));
+}
+
 CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render)
     : m_notify(std::move(notify)), m_render(std::move(render)) {
-    if (!m_render)
-        m_render = [](CDrawImage& picture, const CRect& target, int imageType) {
-            // No window: the exact preparation for the target size.
-            picture.ReloadImage(nullptr, target, imageType);
-        };
+    if (!m_render) m_render = &CDrawImage::Render;
 }
 
 CRenderWorker::~CRenderWorker() { Stop(); }
@@ -74,12 +78,13 @@ void CRenderWorker::ThreadProc() {
         }
         if (job.picture) {
             // Decoding and scaling run without the render lock, so that the
-            // window keeps painting meanwhile; the picture swaps its new
-            // rendering in under the lock. Pause waits for the end of this.
-            m_render(*job.picture, job.target, job.imageType);
+            // window keeps painting meanwhile, and on the job's own copy of
+            // the inputs, so that the object may change or go meanwhile.
+            // Pause waits for the end of this.
+            CDrawImage::Rendering rendering = m_render(job.inputs);
             CRenderLock lock(g_renderMutex);
             std::lock_guard state(m_stateMutex);
-            if (!m_bPaused) m_pFinished = job.picture;
+            if (!m_bPaused) m_finished = Finished{job.picture, job.target, std::move(rendering)};
             m_bBusy = false;
         }
         m_idle.notify_all();
@@ -102,7 +107,7 @@ void CRenderWorker::Pause() {
     {
         CRenderLock lock(g_renderMutex);
         m_request = CRenderJob{};
-        m_pFinished = nullptr;
+        m_finished = Finished{};
     }
     // A render that started before the pause is finished before the caller
     // may change the objects. Without a thread nothing is ever busy.
@@ -110,7 +115,7 @@ void CRenderWorker::Pause() {
     m_idle.wait(state, [this] { return !m_bBusy; });
     state.unlock();
     CRenderLock lock(g_renderMutex);
-    m_pFinished = nullptr;
+    m_finished = Finished{};
 }
 
 void CRenderWorker::Resume() {
@@ -149,13 +154,11 @@ bool CRenderWorker::GetNextRenderJob(const CQuillaneDoc* doc, const CRenderView&
     if (!doc || IsPaused()) return false;
     CDrawImage* picture = FindRenderCandidate(*doc, view);
     if (!picture || picture->m_bRendered) return false;
-    CRect area = picture->m_rcPage;
-    if (picture->m_bHasCaption)
-        area.bottom = Trunc(double(area.bottom) - double(picture->m_fCaptionHeight) * kPageUnitsPerMm);
-    const double z = view.geometry.EffectiveZoom();
     job->picture = picture;
     job->imageType = CQuillaneDoc::GetImageType(picture->m_strPath);
-    job->target = CRect(Trunc(z * area.left), Trunc(z * area.top), Trunc(z * area.right), Trunc(z * area.bottom));
+    job->target = RenderTarget(*picture, view.geometry.EffectiveZoom());
+    // No window: the exact preparation for the target size.
+    job->inputs = picture->TakeRenderInputs(nullptr, job->target, job->imageType);
     return true;
 }
 
@@ -182,10 +185,16 @@ std::optional<CRect> CRenderWorker::OnRenderDone(CQuillaneDoc* doc, const CRende
     std::optional<CRect> repaint;
     {
         CRenderLock lock(g_renderMutex);
-        CDrawImage* r = std::exchange(m_pFinished, nullptr);
+        Finished done = std::exchange(m_finished, Finished{});
+        CDrawImage* r = done.picture;
         // An object taken out of the document since its job was handed out
-        // is left alone.
-        if (r && doc && IsListed(*doc, r)) {
+        // is left alone (it may be gone), and so is one whose inputs have
+        // changed since: that rendering is stale, and the object, not
+        // counted as rendered, is rendered again.
+        const bool hadPicture = done.rendering.picture != nullptr;
+        if (r && doc && IsListed(*doc, r) &&
+            (r->InstallRendering(std::move(done.rendering)) ||
+             (!hadPicture && done.rendering.revision == r->RenderRevision()))) {
             CRect page;
             const float z = view.geometry.EffectiveZoom();
             for (int p = view.geometry.NextVisiblePageRect(&page, view.client, 0); p;
@@ -197,7 +206,7 @@ std::optional<CRect> CRenderWorker::OnRenderDone(CQuillaneDoc* doc, const CRende
                 }
             if (resized && *resized)
                 *resized = false;
-            else
+            else if (RenderTarget(*r, z).Size() == done.target.Size())
                 r->m_bRendered = 1;
             r->m_nFitMode = r->m_nChosenFitMode;
             r->ClearRenderCache();

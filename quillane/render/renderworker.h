@@ -13,6 +13,7 @@
 // Pause returns only when no render is in flight, so the caller may then free
 // or replace the document's objects; it never waits when no thread runs.
 
+#include "quillane/document/drawimage.h"
 #include "quillane/render/pagegeometry.h"
 
 #include "platform/geometry/geometry.h"
@@ -26,7 +27,6 @@
 
 namespace quillane {
 
-class CDrawImage;
 class CQuillaneDoc;
 
 // What the scheduler needs of the window at the moment it runs.
@@ -35,21 +35,27 @@ struct CRenderView {
     CRect client;  // the window's client rectangle
 };
 
-// One render job: the picture, its file type and the picture area in zoomed
-// pixels.
+// One render job: the picture, its file type, the picture area in zoomed
+// pixels, and what the picture is rendered from, copied from the object when
+// the job is handed out. The worker renders from that copy into a detached
+// picture and never follows `picture`: the object may be edited, taken out
+// of the document or freed (an undone addition dropped by a new change)
+// meanwhile. The user-interface thread installs the result only when the
+// object is still in the document and its render revision has not moved.
 struct CRenderJob {
-    CDrawImage* picture = nullptr;
+    CDrawImage* picture = nullptr;  // identity only on the worker thread
     int imageType = 0;
     CRect target;
+    CDrawImage::RenderInputs inputs;
 };
 
 class CRenderWorker {
 public:
     // Called on the worker thread after every pass of its loop.
     using NotifyFn = std::function<void()>;
-    // How one picture is rendered (the picture's reload for the target by
+    // How one picture is rendered from its inputs (CDrawImage::Render by
     // default); called on the worker thread without the render lock.
-    using RenderFn = std::function<void(CDrawImage& picture, const CRect& target, int imageType)>;
+    using RenderFn = std::function<CDrawImage::Rendering(const CDrawImage::RenderInputs& inputs)>;
 
     explicit CRenderWorker(NotifyFn notify, RenderFn render = {});
     ~CRenderWorker();
@@ -80,16 +86,23 @@ public:
     // The job for the next candidate; false (job cleared) when there is none
     // or the renderer is paused.
     bool GetNextRenderJob(const CQuillaneDoc* doc, const CRenderView& view, CRenderJob* job) const;
+    // The picture area of a picture (above its caption band) in zoomed
+    // pixels: what it is rendered for.
+    static CRect RenderTarget(const CDrawImage& picture, float zoom);
     // Hands the next job to the thread, or clears the in-flight flag when
     // there is none.
     void RequestNextRender(const CQuillaneDoc* doc, const CRenderView& view);
 
     // What the window does when the thread reports a pass: the finished
+    // rendering is installed in its picture when that is still in the
+    // document and unchanged since the job was handed out (else it is
+    // dropped and the picture, left unrendered, is rendered again); the
     // picture's new window rectangle is stored and returned for repainting
-    // (nothing when no picture was finished or it is not on a visible page);
-    // the picture counts as rendered unless `resized` was set (then it is
-    // cleared instead and the picture will be rendered again at the new
-    // size); then the next job is requested.
+    // (nothing when no picture was installed or it is not on a visible
+    // page); the picture counts as rendered unless `resized` was set (then
+    // it is cleared instead and the picture will be rendered again at the new
+    // size) or its picture area has changed size since; then the next job is
+    // requested.
     std::optional<CRect> OnRenderDone(CQuillaneDoc* doc, const CRenderView& view, bool* resized);
 
     // With drop set, every picture loses its rendered flag and cached
@@ -109,9 +122,14 @@ private:
     CEvent m_stop, m_exited, m_work, m_ready{false, true};
 
     // The request block, under g_renderMutex: the job handed to the thread
-    // and the picture it finished last (collected by OnRenderDone).
+    // and the rendering it finished last (collected by OnRenderDone).
+    struct Finished {
+        CDrawImage* picture = nullptr;  // identity: compared, followed only once found in the document
+        CRect target;
+        CDrawImage::Rendering rendering;
+    };
     CRenderJob m_request;
-    CDrawImage* m_pFinished = nullptr;
+    Finished m_finished;
 
     // Pause state, shared with the thread.
     mutable std::mutex m_stateMutex;

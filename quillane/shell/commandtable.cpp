@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace quillane {
@@ -11,123 +12,158 @@ namespace {
 
 // clang-format off
 const CommandInfo kCommands[] = {
-    // File
-    {57600, QT_TRANSLATE_NOOP("CMainFrame", "&New\tCtrl+N"), QT_TRANSLATE_NOOP("CMainFrame", "New layout")},
-    {57601, QT_TRANSLATE_NOOP("CMainFrame", "&Open...\tCtrl+O"), QT_TRANSLATE_NOOP("CMainFrame", "Open layout")},
-    {57603, QT_TRANSLATE_NOOP("CMainFrame", "&Save\tCtrl+S"), QT_TRANSLATE_NOOP("CMainFrame", "Save layout")},
-    {57604, QT_TRANSLATE_NOOP("CMainFrame", "Save &As..."), ""},
-    {57616, QT_TRANSLATE_NOOP("CMainFrame", "Open this document"), ""},
-    {32771, QT_TRANSLATE_NOOP("CMainFrame", "Open Folder for Image\tF10"), QT_TRANSLATE_NOOP("CMainFrame", "Browse Images")},
-    {32892, QT_TRANSLATE_NOOP("CMainFrame", "&Acquire...\tAlt+A"), ""},
-    {32851, QT_TRANSLATE_NOOP("CMainFrame", "Page Setu&p..."), QT_TRANSLATE_NOOP("CMainFrame", "Page Setup")},
-    {32852, QT_TRANSLATE_NOOP("CMainFrame", "&Header/Footer..."), ""},
-    {32853, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"), ""},
-    {57606, QT_TRANSLATE_NOOP("CMainFrame", "Print Setup"), ""},
-    {57665, QT_TRANSLATE_NOOP("CMainFrame", "E&xit"), ""},
-    // Edit
-    {57643, QT_TRANSLATE_NOOP("CMainFrame", "&Undo\tCtrl+Z"), ""},
-    {57644, QT_TRANSLATE_NOOP("CMainFrame", "Redo\tCtrl+Y"), ""},
-    {33075, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected &Image"), ""},
-    {33089, QT_TRANSLATE_NOOP("CMainFrame", "Edit &Text"), ""},
-    {33090, QT_TRANSLATE_NOOP("CMainFrame", "&Insert Text"), ""},
-    {32785, QT_TRANSLATE_NOOP("CMainFrame", "Proper&ties..."), ""},
-    {32854, QT_TRANSLATE_NOOP("CMainFrame", "Clear &Action"), ""},
-    // View
-    {32793, QT_TRANSLATE_NOOP("CMainFrame", "Fit Width"), ""},
-    {32794, QT_TRANSLATE_NOOP("CMainFrame", "Fit Page"), ""},
-    {32798, QT_TRANSLATE_NOOP("CMainFrame", "Actual Width"), ""},
-    {32795, QT_TRANSLATE_NOOP("CMainFrame", "Two Pages"), ""},
-    {32796, QT_TRANSLATE_NOOP("CMainFrame", "Three Pages"), ""},
-    {32797, QT_TRANSLATE_NOOP("CMainFrame", "Four Pages"), ""},
-    {32934, QT_TRANSLATE_NOOP("CMainFrame", "Page Views"), ""},
-    {33049, QT_TRANSLATE_NOOP("CMainFrame", "Toggle Ruler\tCtrl+Shift+R"), ""},
-    {32928, QT_TRANSLATE_NOOP("CMainFrame", "&Extend ToolBar\tCtrl+Shift+E"), ""},
-    {59392, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), ""},
-    {59393, QT_TRANSLATE_NOOP("CMainFrame", "&Status Bar"), ""},
-    // Page
-    {32887, QT_TRANSLATE_NOOP("CMainFrame", "Change page layout"), ""},
-    {33024, QT_TRANSLATE_NOOP("CMainFrame", "Other Layout"), ""},
-    {32888, QT_TRANSLATE_NOOP("CMainFrame", "Add Page"), ""},
-    {32889, QT_TRANSLATE_NOOP("CMainFrame", "Insert Page\tCtrl+Ins"), ""},
-    {32890, QT_TRANSLATE_NOOP("CMainFrame", "Delete Page\tCtrl+Del"), ""},
-    {33015, QT_TRANSLATE_NOOP("CMainFrame", "Default Layout"), ""},
-    {33013, QT_TRANSLATE_NOOP("CMainFrame", "Full Page"), ""},
-    {33016, QT_TRANSLATE_NOOP("CMainFrame", "1 Row  ,2 Cols"), ""},
-    {33014, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows, 1 Col"), ""},
-    {33021, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows ,2 Cols"), ""},
-    {33018, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows ,3 Cols"), ""},
-    {33017, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,2 Cols"), ""},
-    {33022, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,3 Cols"), ""},
-    {33019, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,4 Cols"), ""},
-    {33023, QT_TRANSLATE_NOOP("CMainFrame", "4 Rows ,4 Cols"), ""},
-    {33020, QT_TRANSLATE_NOOP("CMainFrame", "Manual"), ""},
-    {33094, QT_TRANSLATE_NOOP("CMainFrame", "Manual Mode"), ""},
-    {33060, QT_TRANSLATE_NOOP("CMainFrame", "BySize 3.5\" x 5\""), ""},
-    {33061, QT_TRANSLATE_NOOP("CMainFrame", "BySize 4\" x 6\""), ""},
-    {33062, QT_TRANSLATE_NOOP("CMainFrame", "BySize 5\" x 7\""), ""},
-    {33063, QT_TRANSLATE_NOOP("CMainFrame", "BySize 8\" x 10\""), ""},
-    {33095, QT_TRANSLATE_NOOP("CMainFrame", "No Space"), ""},
-    {33037, QT_TRANSLATE_NOOP("CMainFrame", "Portrait"), ""},
-    {33038, QT_TRANSLATE_NOOP("CMainFrame", "Landscape"), ""},
-    {33039, QT_TRANSLATE_NOOP("CMainFrame", "Use Printer Margins"), ""},
-    {33064, QT_TRANSLATE_NOOP("CMainFrame", "Use Default Margins"), ""},
-    {33065, QT_TRANSLATE_NOOP("CMainFrame", "Customize Margins"), ""},
-    // Image
-    {33069, QT_TRANSLATE_NOOP("CMainFrame", "Add Image(s) to Page"), ""},
-    {33082, QT_TRANSLATE_NOOP("CMainFrame", "Replace Selected Image(s)"), ""},
-    {33012, QT_TRANSLATE_NOOP("CMainFrame", "Email to..."), ""},
-    {33070, QT_TRANSLATE_NOOP("CMainFrame", "Rotate left"), ""},
-    {33071, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180\""), ""},
-    {33072, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), ""},
-    {33042, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Left"), ""},
-    {33044, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180"), ""},
-    {33043, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), ""},
-    {33047, QT_TRANSLATE_NOOP("CMainFrame", "Flip Horizontal"), ""},
-    {33048, QT_TRANSLATE_NOOP("CMainFrame", "Flip Vertical"), ""},
-    {33050, QT_TRANSLATE_NOOP("CMainFrame", "Rotate &Left\tCtrl + L"), ""},
-    {33051, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180"), ""},
-    {33052, QT_TRANSLATE_NOOP("CMainFrame", "Rotate &Right\tCtrl + R"), ""},
-    {33053, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Horizontal"), ""},
-    {33054, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Vertical"), ""},
-    {32839, QT_TRANSLATE_NOOP("CMainFrame", "&Delete Image\tDelete"), ""},
-    {32860, QT_TRANSLATE_NOOP("CMainFrame", "R&efresh \tF5"), ""},
-    {32861, QT_TRANSLATE_NOOP("CMainFrame", "&Clear Action"), ""},
-    {32863, QT_TRANSLATE_NOOP("CMainFrame", "&Edit Image \tEnter"), ""},
-    {32787, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image"), ""},
-    {32786, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), ""},
-    {33076, QT_TRANSLATE_NOOP("CMainFrame", "Crop to fit"), ""},
-    {33077, QT_TRANSLATE_NOOP("CMainFrame", "Shrink to fit"), ""},
-    {33081, QT_TRANSLATE_NOOP("CMainFrame", "Scroll Image"), ""},
-    {33046, QT_TRANSLATE_NOOP("CMainFrame", "Image caption"), ""},
-    {33045, QT_TRANSLATE_NOOP("CMainFrame", "Alpha/Transparency"), ""},
-    {33086, QT_TRANSLATE_NOOP("CMainFrame", "Add frame to photo"), ""},
-    {33087, QT_TRANSLATE_NOOP("CMainFrame", "Remove frame from photo"), ""},
-    {33041, QT_TRANSLATE_NOOP("CMainFrame", "Image Info"), ""},
-    {33040, QT_TRANSLATE_NOOP("CMainFrame", "Set Dimensions"), ""},
-    {32929, QT_TRANSLATE_NOOP("CMainFrame", "Size to &Content\tAlt+S"), ""},
-    // Arrange
-    {32908, QT_TRANSLATE_NOOP("CMainFrame", "Align Left"), ""},
-    {32910, QT_TRANSLATE_NOOP("CMainFrame", "Align Right"), ""},
-    {32916, QT_TRANSLATE_NOOP("CMainFrame", "Align Top"), ""},
-    {32917, QT_TRANSLATE_NOOP("CMainFrame", "Align Bottom"), ""},
-    {32799, QT_TRANSLATE_NOOP("CMainFrame", "Space Across"), ""},
-    {32903, QT_TRANSLATE_NOOP("CMainFrame", "Space Down"), ""},
-    {32788, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Width"), ""},
-    {32789, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Height"), ""},
-    {32792, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Size"), ""},
-    {32918, QT_TRANSLATE_NOOP("CMainFrame", "Center Horizontal"), ""},
-    {32919, QT_TRANSLATE_NOOP("CMainFrame", "Center Vertical"), ""},
-    {32779, QT_TRANSLATE_NOOP("CMainFrame", "MoveBack\tCtrl+B"), ""},
-    {32780, QT_TRANSLATE_NOOP("CMainFrame", "MoveForward\tCtrl+F"), ""},
-    {32781, QT_TRANSLATE_NOOP("CMainFrame", "MoveToBack\tEnd"), ""},
-    {32782, QT_TRANSLATE_NOOP("CMainFrame", "MoveToFront\tHome"), ""},
-    // Help
-    {32977, QT_TRANSLATE_NOOP("CMainFrame", "Help &Contents\tF1"), ""},
-    {33057, QT_TRANSLATE_NOOP("CMainFrame", "Tip of the day"), ""},
-    {32980, QT_TRANSLATE_NOOP("CMainFrame", "Quillane &HomePage"), ""},
-    {57664, QT_TRANSLATE_NOOP("CMainFrame", "&About Quillane..."), ""},
-    {33067, QT_TRANSLATE_NOOP("CMainFrame", "Image Folder List"), ""},
+    {cmd::kNew, QT_TRANSLATE_NOOP("CMainFrame", "&New\tCtrl+N"), QT_TRANSLATE_NOOP("CMainFrame", "Create a new layout"), 0, CmdGroup::kFileDocument, kStandardBar, 4, true},
+    {cmd::kOpen, QT_TRANSLATE_NOOP("CMainFrame", "&Open...\tCtrl+O"), QT_TRANSLATE_NOOP("CMainFrame", "Open an existing layout"), 1, CmdGroup::kFileDocument, kStandardBar, 5, true},
+    {cmd::kSave, QT_TRANSLATE_NOOP("CMainFrame", "&Save\tCtrl+S"), QT_TRANSLATE_NOOP("CMainFrame", "Save the layout"), 2, CmdGroup::kFileDocument, kStandardBar, 6, true},
+    {cmd::kSaveAs, QT_TRANSLATE_NOOP("CMainFrame", "Save &As..."), QT_TRANSLATE_NOOP("CMainFrame", "Save the layout under a new name"), 15, CmdGroup::kFileDocument, kNoBar, 0, true},
+    {cmd::kRecentFile, QT_TRANSLATE_NOOP("CMainFrame", "Open this document"), "", -1, CmdGroup::kNone, kNoBar, 0, false},
+    {cmd::kBrowseImages, QT_TRANSLATE_NOOP("CMainFrame", "Open Folder for Image\tF10"), QT_TRANSLATE_NOOP("CMainFrame", "Browse Images"), 23, CmdGroup::kFileImages, kStandardBar, 1, true},
+    {cmd::kAcquire, QT_TRANSLATE_NOOP("CMainFrame", "&Acquire...\tAlt+A"), "", 12, CmdGroup::kFileImages, kStandardBar, 2, false},
+    {cmd::kPageSetup, QT_TRANSLATE_NOOP("CMainFrame", "Page Setu&p..."), QT_TRANSLATE_NOOP("CMainFrame", "Page Setup"), -1, CmdGroup::kFilePrint, kStandardBar, 8, false},
+    {cmd::kHeaderFooter, QT_TRANSLATE_NOOP("CMainFrame", "&Header/Footer..."), "", -1, CmdGroup::kFilePrint, kNoBar, 0, false},
+    {cmd::kPrint, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"), "", 14, CmdGroup::kFilePrint, kStandardBar, 9, false},
+    {cmd::kPrintSetup, QT_TRANSLATE_NOOP("CMainFrame", "Print Setup"), "", -1, CmdGroup::kNone, kNoBar, 0, false},
+    {cmd::kExit, QT_TRANSLATE_NOOP("CMainFrame", "E&xit"), QT_TRANSLATE_NOOP("CMainFrame", "Quit the program"), 18, CmdGroup::kFileExit, kNoBar, 0, true},
+    {cmd::kUndo, QT_TRANSLATE_NOOP("CMainFrame", "&Undo\tCtrl+Z"), QT_TRANSLATE_NOOP("CMainFrame", "Undo the last change"), 10, CmdGroup::kEditUndo, kStandardBar, 11, true},
+    {cmd::kRedo, QT_TRANSLATE_NOOP("CMainFrame", "Redo\tCtrl+Y"), QT_TRANSLATE_NOOP("CMainFrame", "Redo the change undone last"), 11, CmdGroup::kEditUndo, kStandardBar, 12, true},
+    {cmd::kEditSelectedImage, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected &Image"), "", -1, CmdGroup::kEditText, kExtendBar, 5, false},
+    {cmd::kEditText, QT_TRANSLATE_NOOP("CMainFrame", "Edit &Text"), "", -1, CmdGroup::kEditText, kExtendBar, 6, false},
+    {cmd::kInsertText, QT_TRANSLATE_NOOP("CMainFrame", "&Insert Text"), "", -1, CmdGroup::kEditText, kExtendBar, 7, false},
+    {cmd::kProperties, QT_TRANSLATE_NOOP("CMainFrame", "Proper&ties..."), "", 49, CmdGroup::kEditObject, kNoBar, 0, false},
+    {cmd::kClearAction, QT_TRANSLATE_NOOP("CMainFrame", "Clear &Action"), "", 45, CmdGroup::kEditObject, kNoBar, 0, false},
+    {cmd::kFitWidth, QT_TRANSLATE_NOOP("CMainFrame", "Fit Width"), QT_TRANSLATE_NOOP("CMainFrame", "Show one page across the full width"), -1, CmdGroup::kViewOnePage, kNoBar, 0, true},
+    {cmd::kFitPage, QT_TRANSLATE_NOOP("CMainFrame", "Fit Page"), QT_TRANSLATE_NOOP("CMainFrame", "Show one whole page"), -1, CmdGroup::kViewOnePage, kNoBar, 0, true},
+    {cmd::kActualWidth, QT_TRANSLATE_NOOP("CMainFrame", "Actual Width"), QT_TRANSLATE_NOOP("CMainFrame", "Show the pages at their actual size"), -1, CmdGroup::kViewOnePage, kNoBar, 0, true},
+    {cmd::kTwoPages, QT_TRANSLATE_NOOP("CMainFrame", "Two Pages"), QT_TRANSLATE_NOOP("CMainFrame", "Show two pages in a row"), -1, CmdGroup::kViewPages, kNoBar, 0, true},
+    {cmd::kThreePages, QT_TRANSLATE_NOOP("CMainFrame", "Three Pages"), QT_TRANSLATE_NOOP("CMainFrame", "Show three pages in a row"), -1, CmdGroup::kViewPages, kNoBar, 0, true},
+    {cmd::kFourPages, QT_TRANSLATE_NOOP("CMainFrame", "Four Pages"), QT_TRANSLATE_NOOP("CMainFrame", "Show four pages in a row"), -1, CmdGroup::kViewPages, kNoBar, 0, true},
+    {cmd::kPageViews, QT_TRANSLATE_NOOP("CMainFrame", "Page Views"), QT_TRANSLATE_NOOP("CMainFrame", "Switch to the next page view"), -1, CmdGroup::kNone, kStandardBar, 20, true},
+    {cmd::kToggleRuler, QT_TRANSLATE_NOOP("CMainFrame", "Toggle Ruler\tCtrl+Shift+R"), QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the rulers"), -1, CmdGroup::kViewBars, kNoBar, 0, true},
+    {cmd::kExtendToolBar, QT_TRANSLATE_NOOP("CMainFrame", "&Extend ToolBar\tCtrl+Shift+E"), QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the extend toolbar"), -1, CmdGroup::kViewBars, kNoBar, 0, true},
+    {cmd::kViewToolBar, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the standard toolbar"), -1, CmdGroup::kViewBars, kNoBar, 0, true},
+    {cmd::kViewStatusBar, QT_TRANSLATE_NOOP("CMainFrame", "&Status Bar"), QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the status bar"), -1, CmdGroup::kViewBars, kNoBar, 0, true},
+    {cmd::kChangeLayout, QT_TRANSLATE_NOOP("CMainFrame", "Change page layout"), "", 28, CmdGroup::kPageLayout, kStandardBar, 18, false},
+    {cmd::kOtherLayout, QT_TRANSLATE_NOOP("CMainFrame", "Other Layout"), "", -1, CmdGroup::kLayoutManual, kNoBar, 0, false},
+    {cmd::kAddPage, QT_TRANSLATE_NOOP("CMainFrame", "Add Page"), "", 25, CmdGroup::kPagePages, kStandardBar, 15, false},
+    {cmd::kInsertPage, QT_TRANSLATE_NOOP("CMainFrame", "Insert Page\tCtrl+Ins"), "", 26, CmdGroup::kPagePages, kStandardBar, 14, false},
+    {cmd::kDeletePage, QT_TRANSLATE_NOOP("CMainFrame", "Delete Page\tCtrl+Del"), "", 27, CmdGroup::kPagePages, kStandardBar, 16, false},
+    {cmd::kDefaultLayout, QT_TRANSLATE_NOOP("CMainFrame", "Default Layout"), "", -1, CmdGroup::kLayoutDefault, kNoBar, 0, false},
+    {cmd::kFullPage, QT_TRANSLATE_NOOP("CMainFrame", "Full Page"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout1x2, QT_TRANSLATE_NOOP("CMainFrame", "1 Row  ,2 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout2x1, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows, 1 Col"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout2x2, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows ,2 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout2x3, QT_TRANSLATE_NOOP("CMainFrame", "2 Rows ,3 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout3x2, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,2 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout3x3, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,3 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout3x4, QT_TRANSLATE_NOOP("CMainFrame", "3 Rows ,4 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kLayout4x4, QT_TRANSLATE_NOOP("CMainFrame", "4 Rows ,4 Cols"), "", -1, CmdGroup::kLayoutGrid, kNoBar, 0, false},
+    {cmd::kManual, QT_TRANSLATE_NOOP("CMainFrame", "Manual"), "", -1, CmdGroup::kLayoutManual, kNoBar, 0, false},
+    {cmd::kManualMode, QT_TRANSLATE_NOOP("CMainFrame", "Manual Mode"), "", -1, CmdGroup::kPageMode, kStandardBar, 17, false},
+    {cmd::kBySize3x5, QT_TRANSLATE_NOOP("CMainFrame", "BySize 3.5\" x 5\""), "", -1, CmdGroup::kLayoutBySize, kNoBar, 0, false},
+    {cmd::kBySize4x6, QT_TRANSLATE_NOOP("CMainFrame", "BySize 4\" x 6\""), "", -1, CmdGroup::kLayoutBySize, kNoBar, 0, false},
+    {cmd::kBySize5x7, QT_TRANSLATE_NOOP("CMainFrame", "BySize 5\" x 7\""), "", -1, CmdGroup::kLayoutBySize, kNoBar, 0, false},
+    {cmd::kBySize8x10, QT_TRANSLATE_NOOP("CMainFrame", "BySize 8\" x 10\""), "", -1, CmdGroup::kLayoutBySize, kNoBar, 0, false},
+    {cmd::kNoSpace, QT_TRANSLATE_NOOP("CMainFrame", "No Space"), "", -1, CmdGroup::kPageMode, kNoBar, 0, false},
+    {cmd::kPortrait, QT_TRANSLATE_NOOP("CMainFrame", "Portrait"), "", -1, CmdGroup::kPaperOrientation, kNoBar, 0, false},
+    {cmd::kLandscape, QT_TRANSLATE_NOOP("CMainFrame", "Landscape"), "", -1, CmdGroup::kPaperOrientation, kNoBar, 0, false},
+    {cmd::kUsePrinterMargins, QT_TRANSLATE_NOOP("CMainFrame", "Use Printer Margins"), "", -1, CmdGroup::kPaperMargins, kNoBar, 0, false},
+    {cmd::kUseDefaultMargins, QT_TRANSLATE_NOOP("CMainFrame", "Use Default Margins"), "", -1, CmdGroup::kPaperMargins, kNoBar, 0, false},
+    {cmd::kCustomizeMargins, QT_TRANSLATE_NOOP("CMainFrame", "Customize Margins"), "", -1, CmdGroup::kPaperMargins, kNoBar, 0, false},
+    {cmd::kAddToPage, QT_TRANSLATE_NOOP("CMainFrame", "Add Image(s) to Page"), "", -1, CmdGroup::kImageList, kExtendBar, 1, false},
+    {cmd::kReplaceImages, QT_TRANSLATE_NOOP("CMainFrame", "Replace Selected Image(s)"), "", -1, CmdGroup::kImageList, kExtendBar, 2, false},
+    {cmd::kEmailImages, QT_TRANSLATE_NOOP("CMainFrame", "Email to..."), "", 21, CmdGroup::kImageList, kExtendBar, 3, false},
+    {cmd::kRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate left"), "", -1, CmdGroup::kNone, kExtendBar, 9, false},
+    {cmd::kRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180\""), "", -1, CmdGroup::kNone, kExtendBar, 10, false},
+    {cmd::kRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), "", -1, CmdGroup::kNone, kExtendBar, 11, false},
+    {cmd::kPageRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Left"), "", 43, CmdGroup::kImageRotate, kNoBar, 0, false},
+    {cmd::kPageRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180"), "", 46, CmdGroup::kImageRotate, kNoBar, 0, false},
+    {cmd::kPageRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), "", 44, CmdGroup::kImageRotate, kNoBar, 0, false},
+    {cmd::kPageFlipHorizontal, QT_TRANSLATE_NOOP("CMainFrame", "Flip Horizontal"), "", 47, CmdGroup::kImageRotate, kNoBar, 0, false},
+    {cmd::kPageFlipVertical, QT_TRANSLATE_NOOP("CMainFrame", "Flip Vertical"), "", 48, CmdGroup::kImageRotate, kNoBar, 0, false},
+    {cmd::kViewRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate &Left\tCtrl + L"), "", 16, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kViewRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180"), "", 19, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kViewRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate &Right\tCtrl + R"), "", 17, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kViewFlipHorizontal, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Horizontal"), "", 41, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kViewFlipVertical, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Vertical"), "", 40, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kDeleteImage, QT_TRANSLATE_NOOP("CMainFrame", "&Delete Image\tDelete"), "", 24, CmdGroup::kListContext, kNoBar, 0, false},
+    {cmd::kRefresh, QT_TRANSLATE_NOOP("CMainFrame", "R&efresh \tF5"), "", 22, CmdGroup::kListContext, kNoBar, 0, false},
+    {cmd::kListClearAction, QT_TRANSLATE_NOOP("CMainFrame", "&Clear Action"), "", 42, CmdGroup::kListContext, kNoBar, 0, false},
+    {cmd::kEditImage, QT_TRANSLATE_NOOP("CMainFrame", "&Edit Image \tEnter"), "", 57, CmdGroup::kListContext, kNoBar, 0, false},
+    {cmd::kEditSelected, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image"), "", 55, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kEditCaptionText, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), "", 56, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kCropToFit, QT_TRANSLATE_NOOP("CMainFrame", "Crop to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 13, false},
+    {cmd::kShrinkToFit, QT_TRANSLATE_NOOP("CMainFrame", "Shrink to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 14, false},
+    {cmd::kScrollImage, QT_TRANSLATE_NOOP("CMainFrame", "Scroll Image"), "", -1, CmdGroup::kImageFit, kExtendBar, 15, false},
+    {cmd::kImageCaption, QT_TRANSLATE_NOOP("CMainFrame", "Image caption"), "", -1, CmdGroup::kImageDecor, kExtendBar, 16, false},
+    {cmd::kAlphaTransparency, QT_TRANSLATE_NOOP("CMainFrame", "Alpha/Transparency"), "", -1, CmdGroup::kImageDecor, kExtendBar, 17, false},
+    {cmd::kAddFrame, QT_TRANSLATE_NOOP("CMainFrame", "Add frame to photo"), "", -1, CmdGroup::kImageDecor, kExtendBar, 19, false},
+    {cmd::kRemoveFrame, QT_TRANSLATE_NOOP("CMainFrame", "Remove frame from photo"), "", -1, CmdGroup::kImageDecor, kExtendBar, 20, false},
+    {cmd::kImageInfo, QT_TRANSLATE_NOOP("CMainFrame", "Image Info"), "", 58, CmdGroup::kImageInfo, kNoBar, 0, false},
+    {cmd::kSetDimensions, QT_TRANSLATE_NOOP("CMainFrame", "Set Dimensions"), "", -1, CmdGroup::kImageInfo, kExtendBar, 22, false},
+    {cmd::kSizeToContent, QT_TRANSLATE_NOOP("CMainFrame", "Size to &Content\tAlt+S"), "", 60, CmdGroup::kImageInfo, kNoBar, 0, false},
+    {cmd::kAlignLeft, QT_TRANSLATE_NOOP("CMainFrame", "Align Left"), "", 29, CmdGroup::kArrangeAlign, kExtendBar, 23, false},
+    {cmd::kAlignRight, QT_TRANSLATE_NOOP("CMainFrame", "Align Right"), "", 30, CmdGroup::kArrangeAlign, kExtendBar, 24, false},
+    {cmd::kAlignTop, QT_TRANSLATE_NOOP("CMainFrame", "Align Top"), "", 31, CmdGroup::kArrangeAlign, kExtendBar, 25, false},
+    {cmd::kAlignBottom, QT_TRANSLATE_NOOP("CMainFrame", "Align Bottom"), "", 32, CmdGroup::kArrangeAlign, kExtendBar, 26, false},
+    {cmd::kSpaceAcross, QT_TRANSLATE_NOOP("CMainFrame", "Space Across"), "", 35, CmdGroup::kArrangeSpace, kExtendBar, 31, false},
+    {cmd::kSpaceDown, QT_TRANSLATE_NOOP("CMainFrame", "Space Down"), "", 36, CmdGroup::kArrangeSpace, kExtendBar, 32, false},
+    {cmd::kMakeSameWidth, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Width"), "", 37, CmdGroup::kArrangeSize, kExtendBar, 34, false},
+    {cmd::kMakeSameHeight, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Height"), "", 38, CmdGroup::kArrangeSize, kExtendBar, 35, false},
+    {cmd::kMakeSameSize, QT_TRANSLATE_NOOP("CMainFrame", "Make Same Size"), "", 39, CmdGroup::kArrangeSize, kExtendBar, 36, false},
+    {cmd::kCenterHorizontal, QT_TRANSLATE_NOOP("CMainFrame", "Center Horizontal"), "", 34, CmdGroup::kArrangeCenter, kExtendBar, 29, false},
+    {cmd::kCenterVertical, QT_TRANSLATE_NOOP("CMainFrame", "Center Vertical"), "", 33, CmdGroup::kArrangeCenter, kExtendBar, 28, false},
+    {cmd::kMoveBack, QT_TRANSLATE_NOOP("CMainFrame", "MoveBack\tCtrl+B"), "", 53, CmdGroup::kArrangeOrder, kNoBar, 0, false},
+    {cmd::kMoveForward, QT_TRANSLATE_NOOP("CMainFrame", "MoveForward\tCtrl+F"), "", 52, CmdGroup::kArrangeOrder, kNoBar, 0, false},
+    {cmd::kMoveToBack, QT_TRANSLATE_NOOP("CMainFrame", "MoveToBack\tEnd"), "", 51, CmdGroup::kArrangeOrder, kNoBar, 0, false},
+    {cmd::kMoveToFront, QT_TRANSLATE_NOOP("CMainFrame", "MoveToFront\tHome"), "", 50, CmdGroup::kArrangeOrder, kNoBar, 0, false},
+    {cmd::kHelp, QT_TRANSLATE_NOOP("CMainFrame", "Help &Contents\tF1"), QT_TRANSLATE_NOOP("CMainFrame", "Show the help pages"), 7, CmdGroup::kHelpLocal, kStandardBar, 22, true},
+    {cmd::kTipOfTheDay, QT_TRANSLATE_NOOP("CMainFrame", "Tip of the day"), QT_TRANSLATE_NOOP("CMainFrame", "Show the tip of the day"), 61, CmdGroup::kHelpLocal, kNoBar, 0, true},
+    {cmd::kHomePage, QT_TRANSLATE_NOOP("CMainFrame", "Quillane &HomePage"), QT_TRANSLATE_NOOP("CMainFrame", "Visit the home page of Quillane"), 64, CmdGroup::kHelpWeb, kNoBar, 0, true},
+    {cmd::kAbout, QT_TRANSLATE_NOOP("CMainFrame", "&About Quillane..."), QT_TRANSLATE_NOOP("CMainFrame", "Show the program, its version and copyright"), 62, CmdGroup::kHelpAbout, kNoBar, 0, true},
+    {cmd::kImageFolderList, QT_TRANSLATE_NOOP("CMainFrame", "Image Folder List"), "", -1, CmdGroup::kNone, kNoBar, 0, false},
+    {cmd::kPaperA3, QT_TRANSLATE_NOOP("CMainFrame", "A3 297 x 420 mm"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperA4, QT_TRANSLATE_NOOP("CMainFrame", "A4 210 x 297 mm"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperB5, QT_TRANSLATE_NOOP("CMainFrame", "B5 182 x 257 mm"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperA6, QT_TRANSLATE_NOOP("CMainFrame", "A6 105 x 148.5 mm"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperLetter, QT_TRANSLATE_NOOP("CMainFrame", "Letter 8.5 x 11 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperLegal, QT_TRANSLATE_NOOP("CMainFrame", "Legal 8.5 x 14 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperTabloid, QT_TRANSLATE_NOOP("CMainFrame", "Tabloid 11 x 17 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperNoteCard, QT_TRANSLATE_NOOP("CMainFrame", "Note Card 5.5 x 8.5 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaperHagaki, QT_TRANSLATE_NOOP("CMainFrame", "Hagaki 100 x 148 mm"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaper3x5, QT_TRANSLATE_NOOP("CMainFrame", "3.5 x 5 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaper4x6, QT_TRANSLATE_NOOP("CMainFrame", "4 x 6 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaper5x7, QT_TRANSLATE_NOOP("CMainFrame", "5 x 7 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
+    {cmd::kPaper8x10, QT_TRANSLATE_NOOP("CMainFrame", "8 x 10 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, false},
 };
+
+using G = CmdGroup;
+constexpr G kFileGroups[] = {G::kFileDocument, G::kFileImages, G::kFilePrint, G::kRecentFilesMenu, G::kFileExit};
+constexpr G kEditGroups[] = {G::kEditUndo, G::kEditText, G::kEditObject};
+constexpr G kViewGroups[] = {G::kViewOnePage, G::kViewPages, G::kViewBars};
+constexpr G kPageGroups[] = {G::kPageLayout, G::kPagePages, G::kLayoutMenu, G::kPageMode};
+constexpr G kLayoutGroups[] = {G::kLayoutDefault, G::kLayoutGrid, G::kLayoutBySize, G::kLayoutManual};
+constexpr G kImageGroups[] = {G::kImageList, G::kImageRotate, G::kImageFit, G::kImageDecor, G::kImageInfo};
+constexpr G kArrangeGroups[] = {G::kArrangeAlign, G::kArrangeCenter, G::kArrangeSpace, G::kArrangeSize, G::kArrangeOrder};
+constexpr G kHelpGroups[] = {G::kHelpLocal, G::kHelpWeb, G::kHelpAbout};
+constexpr G kPageViewsGroups[] = {G::kViewOnePage, G::kViewPages};
+constexpr G kPageSetupGroups[] = {G::kPaperOrientation, G::kPaperSize, G::kPaperMargins};
+
+const MenuPlan kMenuPlans[] = {
+    {MenuPlace::kFile, QT_TRANSLATE_NOOP("CMainFrame", "&File"), kFileGroups},
+    {MenuPlace::kEdit, QT_TRANSLATE_NOOP("CMainFrame", "&Edit"), kEditGroups},
+    {MenuPlace::kView, QT_TRANSLATE_NOOP("CMainFrame", "&View"), kViewGroups},
+    {MenuPlace::kPage, QT_TRANSLATE_NOOP("CMainFrame", "&Page"), kPageGroups},
+    {MenuPlace::kImage, QT_TRANSLATE_NOOP("CMainFrame", "&Image"), kImageGroups},
+    {MenuPlace::kArrange, QT_TRANSLATE_NOOP("CMainFrame", "&Arrange"), kArrangeGroups},
+    {MenuPlace::kHelp, QT_TRANSLATE_NOOP("CMainFrame", "&Help"), kHelpGroups},
+    {MenuPlace::kLayout, QT_TRANSLATE_NOOP("CMainFrame", "&Layout"), kLayoutGroups},
+    {MenuPlace::kPageViewsDrop, "", kPageViewsGroups},
+    {MenuPlace::kChangeLayoutDrop, "", kLayoutGroups},
+    {MenuPlace::kPageSetupDrop, "", kPageSetupGroups},
+};
+
+constexpr MenuPlace kMenuBar[] = {MenuPlace::kFile,  MenuPlace::kEdit,    MenuPlace::kView, MenuPlace::kPage,
+                                  MenuPlace::kImage, MenuPlace::kArrange, MenuPlace::kHelp};
 // clang-format on
 
 QString StripMenuText(QString text) {
@@ -139,6 +175,8 @@ QString StripMenuText(QString text) {
 }
 
 }  // namespace
+
+std::span<const CommandInfo> Commands() { return kCommands; }
 
 const CommandInfo* FindCommand(int id) {
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -154,8 +192,48 @@ QString CommandText(int id) {
 QString CommandTip(int id) {
     const CommandInfo* c = FindCommand(id);
     if (!c) return QString();
-    if (*c->tip) return QCoreApplication::translate("CMainFrame", c->tip);
+    if (*c->prompt) return QCoreApplication::translate("CMainFrame", c->prompt);
     return StripMenuText(CommandText(id));
 }
+
+QString CommandShortcut(int id) {
+    const QString text = CommandText(id);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0) return QString();
+    QString keys = text.mid(tab + 1).trimmed();
+    keys.remove(QLatin1Char(' '));
+    if (keys.startsWith(QStringLiteral("Dbl"))) return QString();
+    if (keys.endsWith(QStringLiteral("+Ins"))) keys += QStringLiteral("ert");
+    return keys;
+}
+
+QList<int> BarButtons(CmdBar bar) {
+    QList<int> buttons;
+    for (const CommandInfo& c : kCommands) {
+        if (c.bar != bar || c.barSlot <= 0) continue;
+        if (buttons.size() < c.barSlot) buttons.resize(c.barSlot, 0);
+        buttons[c.barSlot - 1] = c.id;
+    }
+    return buttons;
+}
+
+QList<int> MenuIconCommands() {
+    QList<int> strip;
+    for (const CommandInfo& c : kCommands) {
+        if (c.icon < 0) continue;
+        if (strip.size() <= c.icon) strip.resize(c.icon + 1, cmd::kNoCommand);
+        strip[c.icon] = c.id;
+    }
+    return strip;
+}
+
+std::span<const MenuPlan> MenuPlans() { return kMenuPlans; }
+
+const MenuPlan& FindMenuPlan(MenuPlace place) {
+    return *std::find_if(std::begin(kMenuPlans), std::end(kMenuPlans),
+                         [place](const MenuPlan& p) { return p.place == place; });
+}
+
+std::span<const MenuPlace> MenuBarPlaces() { return kMenuBar; }
 
 }  // namespace quillane

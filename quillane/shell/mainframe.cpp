@@ -7,9 +7,11 @@
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
-#include "quillane/shell/menuicons.h"
 #include "quillane/shell/placeholderview.h"
+#include "quillane/shell/statuspane.h"
+#include "quillane/shell/thumblist.h"
 
+#include "common/widgets/hyperlinkstatic.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolButton>
 #include <QUrl>
 
@@ -37,19 +39,31 @@ const QString kHistorySection = QStringLiteral("Example History Combos");
 const QString kHistoryKey = QStringLiteral("HistoryItem");
 const QString kDockSection = QStringLiteral("MyDockState");
 const QString kDockKey = QStringLiteral("State");
+const QString kRulerSection = QStringLiteral("Ruler");
+const QString kRulerKey = QStringLiteral("Display");
 
 // Status pane widths: at creation, and as set by each pane's setter.
 constexpr std::array<int, 5> kPaneCreateWidth = {179, 0, 80, 100, 180};
 constexpr std::array<int, 5> kPaneSetWidth = {179, 0, 190, 198, 180};
 
-QKeySequence ShortcutOf(const QString& text) {
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab < 0) return {};
-    QString keys = text.mid(tab + 1).trimmed();
-    keys.remove(QLatin1Char(' '));
-    if (keys.startsWith(QStringLiteral("Dbl"))) return {};
-    return QKeySequence(keys.replace(QStringLiteral("Ins"), QStringLiteral("Insert")));
-}
+// The standard-bar buttons with a drop-down menu, and what each shows.
+struct DropDown {
+    int id;
+    std::optional<MenuPlace> place;  // none: filled when it opens
+};
+const DropDown kDropDowns[] = {{cmd::kOpen, std::nullopt},
+                               {cmd::kPageViews, MenuPlace::kPageViewsDrop},
+                               {cmd::kBrowseImages, std::nullopt},
+                               {cmd::kChangeLayout, MenuPlace::kChangeLayoutDrop},
+                               {cmd::kPageSetup, MenuPlace::kPageSetupDrop}};
+
+// The view mode each zoom command checks.
+struct ZoomCommand {
+    int id;
+    int mode;
+};
+constexpr ZoomCommand kZoomCommands[] = {{cmd::kFitWidth, 0}, {cmd::kFitPage, 1},    {cmd::kActualWidth, 2},
+                                         {cmd::kTwoPages, 3}, {cmd::kThreePages, 4}, {cmd::kFourPages, 5}};
 
 // Resources beside the program, or in the data folder of an installed one.
 QString ProgramFile(const QString& name) {
@@ -88,41 +102,49 @@ bool CMainFrame::Create() {
     m_wndFolderHistory->hide();
     LoadHistory();
     if (!CreateClient()) return false;
+    // The rulers as the profile last left them; without a setting the view
+    // keeps its own (shown).
+    const QString ruler = CProfile::GetProfileString(kRulerSection, kRulerKey);
+    if (CQuillaneView* view = PageView(); view && !ruler.isEmpty())
+        view->SetRulerThickness(ruler == QStringLiteral("1") ? CQuillaneView::kRulerThickness : 0);
     UpdateTitle();
+    UpdateCommandUI();
     return true;
 }
 
 QAction* CMainFrame::MakeAction(int id) {
     if (QAction* a = m_actions.value(id)) return a;
+    if (!FindCommand(id)) return nullptr;
     const QString text = CommandText(id);
     auto* a = new QAction(text.section(QLatin1Char('\t'), 0, 0), this);
     a->setObjectName(QStringLiteral("cmd%1").arg(id));
     a->setData(id);
     a->setToolTip(CommandTip(id));
     a->setStatusTip(CommandTip(id));
-    const QKeySequence keys = ShortcutOf(text);
-    if (!keys.isEmpty()) a->setShortcut(keys);
+    const QString keys = CommandShortcut(id);
+    if (!keys.isEmpty()) a->setShortcut(QKeySequence(keys));
     a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions.insert(id, a);
     return a;
 }
 
 void CMainFrame::CreateActions() {
-    for (int id : kStandardBarButtons)
-        if (id) MakeAction(id);
-    for (int id : kExtendBarButtons)
-        if (id) MakeAction(id);
-
-    // Commands the frame and the application handle.
-    ConnectCommand(cmd::kBrowseImages, &CMainFrame::OnBrowseImages);
-    ConnectCommand(cmd::kHelp, &CMainFrame::OnHelp);
-    ConnectCommand(cmd::kHomePage, &CMainFrame::OnHomePage);
-    ConnectCommand(cmd::kOpen, &CMainFrame::openRequested);
-    ConnectCommand(cmd::kAbout, &CMainFrame::aboutRequested);
-    ConnectCommand(cmd::kTipOfTheDay, &CMainFrame::tipRequested);
-    ConnectCommand(cmd::kExit, &CMainFrame::close);
-    MakeAction(cmd::kExtendToolBar)->setCheckable(true);
-    ConnectCommand(cmd::kExtendToolBar, &CMainFrame::OnExtendToolBar);
+    for (const CommandInfo& c : Commands()) MakeAction(c.id);
+    // Commands the frame handles itself.
+    m_frameHandlers = {
+        {cmd::kBrowseImages, [this] { OnBrowseImages(); }},
+        {cmd::kHelp, [this] { OnHelp(); }},
+        {cmd::kHomePage, [this] { OnHomePage(); }},
+        {cmd::kOpen, [this] { emit openRequested(); }},
+        {cmd::kAbout, [this] { emit aboutRequested(); }},
+        {cmd::kTipOfTheDay, [this] { emit tipRequested(); }},
+        {cmd::kExit, [this] { close(); }},
+        {cmd::kExtendToolBar, [this] { OnExtendToolBar(); }},
+        {cmd::kToggleRuler, [this] { OnToggleRuler(); }},
+        {cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }},
+        {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
+    };
 }
 
 void CMainFrame::CreateToolBars() {
@@ -130,11 +152,15 @@ void CMainFrame::CreateToolBars() {
     m_wndToolBar->setObjectName(QStringLiteral("StandardBar"));
     m_wndExtendBar = new CColorToolBar(tr("Extend"), this);
     m_wndExtendBar->setObjectName(QStringLiteral("ExtendBar"));
-    QList<QAction*> std, ext;
-    for (int id : kStandardBarButtons) std.push_back(id ? MakeAction(id) : nullptr);
-    for (int id : kExtendBarButtons) ext.push_back(id ? MakeAction(id) : nullptr);
-    m_wndToolBar->SetButtons(std);
-    m_wndExtendBar->SetButtons(ext);
+    for (auto [bar, kind] : {std::pair{m_wndToolBar, kStandardBar}, {m_wndExtendBar, kExtendBar}}) {
+        QList<QAction*> buttons;
+        for (int id : BarButtons(kind)) buttons.push_back(id ? Action(id) : nullptr);
+        bar->SetButtons(buttons);
+        bar->setAccessibleName(bar->windowTitle());
+        // Each button is named after its command.
+        for (QAction* a : buttons)
+            if (a) bar->widgetForAction(a)->setAccessibleName(CommandTip(a->data().toInt()));
+    }
     // Missing strips are no error: the buttons then show their texts.
     m_wndToolBar->SetTrueColorImages(kStandardImageWidth, QStringLiteral(":/quillane/toolbar_std.png"),
                                      QStringLiteral(":/quillane/toolbar_std_hot.png"),
@@ -146,129 +172,79 @@ void CMainFrame::CreateToolBars() {
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_wndExtendBar);
-    connect(m_wndExtendBar, &QToolBar::visibilityChanged, this,
-            [this](bool visible) { Action(cmd::kExtendToolBar)->setChecked(visible); });
+    connect(m_wndExtendBar, &QToolBar::visibilityChanged, this, [this] { UpdateCommandUI(); });
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { UpdateCommandUI(); });
 }
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setMinimumHeight(20);
+    bar->setSizeGripEnabled(false);
     for (int i = 0; i < kPaneCount; ++i) {
-        auto* pane = new QLabel(bar);
+        auto* pane = new CStatusPane(bar);
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
-        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pane->setTextFormat(Qt::PlainText);
         if (i == kPaneIcon) {
             pane->setMinimumWidth(20);
             bar->addPermanentWidget(pane, 1);
         } else {
-            pane->setFixedWidth(kPaneCreateWidth[size_t(i)]);
+            pane->SetPaneWidth(kPaneCreateWidth[size_t(i)]);
             bar->addPermanentWidget(pane);
         }
         m_panes[size_t(i)] = pane;
     }
 }
 
-QMenu* CMainFrame::AddMenu(const QString& title, std::initializer_list<int> ids) {
-    QMenu* menu = menuBar()->addMenu(title);
-    for (int id : ids) {
-        if (id == 0)
-            menu->addSeparator();
-        else
-            menu->addAction(MakeAction(id));
+// A menu of the table: its groups in order, a separator between two groups
+// that show anything.
+void CMainFrame::FillMenu(QMenu* menu, MenuPlace place) {
+    const MenuPlan& plan = FindMenuPlan(place);
+    bool anything = false;
+    for (CmdGroup group : plan.groups) {
+        if (anything) menu->addSeparator();
+        anything = true;
+        if (group == CmdGroup::kRecentFilesMenu) {
+            QMenu* recent = menu->addMenu(tr("Recent &Files"));
+            recent->setObjectName(QStringLiteral("RecentFiles"));
+            connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
+            continue;
+        }
+        if (group == CmdGroup::kLayoutMenu) {
+            const MenuPlan& sub = FindMenuPlan(MenuPlace::kLayout);
+            QMenu* layouts = menu->addMenu(QCoreApplication::translate("CMainFrame", sub.title));
+            layouts->setObjectName(QStringLiteral("LayoutMenu"));
+            FillMenu(layouts, MenuPlace::kLayout);
+            continue;
+        }
+        for (const CommandInfo& c : Commands())
+            if (c.group == group) menu->addAction(Action(c.id));
     }
-    return menu;
+    // What a menu offers is decided as it opens.
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI, Qt::UniqueConnection);
 }
 
 void CMainFrame::CreateMenus() {
-    using namespace cmd;
-    QMenu* file = AddMenu(tr("&File"), {kNew, kOpen, kSave, kSaveAs, 0, kBrowseImages, kAcquire, 0, kPageSetup,
-                                        kHeaderFooter, kPrint, 0});
-    QMenu* recent = file->addMenu(tr("Recent &Files"));
-    recent->setObjectName(QStringLiteral("RecentFiles"));
-    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
-    file->addSeparator();
-    file->addAction(MakeAction(kExit));
-
-    AddMenu(tr("&Edit"), {kUndo, kRedo, 0, 33075, 33089, 33090, 0, 32785, 32854});
-
-    QMenu* view = AddMenu(tr("&View"), {32793, 32794, 32798, 0, 32795, 32796, 32797, 0, kToggleRuler, kExtendToolBar});
-    QAction* statusBarAction = MakeAction(kViewStatusBar);
-    statusBarAction->setCheckable(true);
-    statusBarAction->setChecked(true);
-    statusBarAction->setEnabled(true);
-    connect(statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);
-    QAction* toolBarAction = MakeAction(kViewToolBar);
-    toolBarAction->setCheckable(true);
-    toolBarAction->setChecked(true);
-    toolBarAction->setEnabled(true);
-    connect(toolBarAction, &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolBarAction, &QAction::setChecked);
-    view->addAction(toolBarAction);
-    view->addAction(statusBarAction);
-
-    QMenu* page = AddMenu(tr("&Page"), {kChangeLayout, 0, kAddPage, kInsertPage, kDeletePage, 0});
-    QMenu* layouts = page->addMenu(tr("&Layout"));
-    for (int id : {33015, 0, 33013, 33016, 33014, 33021, 33018, 33017, 33022, 33019, 33023, 0, 33060, 33061, 33062,
-                   33063, 0, 33020, 33024}) {
-        if (id)
-            layouts->addAction(MakeAction(id));
-        else
-            layouts->addSeparator();
+    for (MenuPlace place : MenuBarPlaces()) {
+        QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("CMainFrame", FindMenuPlan(place).title));
+        FillMenu(menu, place);
     }
-    page->addAction(MakeAction(kManualMode));
-    page->addAction(MakeAction(33095));
-
-    AddMenu(tr("&Image"), {33069, 33082, 33012, 0,     33042, 33044, 33043, 33047, 33048, 0,     33076,
-                           33077, 33081, 0,     33046, 33045, 33086, 33087, 0,     33041, 33040, 32929});
-    AddMenu(tr("&Arrange"), {32908, 32910, 32916, 32917, 0, 32918, 32919, 0, 32799, 32903, 0, 32788, 32789, 32792, 0,
-                             32782, 32781, 32780, 32779});
-    AddMenu(tr("&Help"), {kHelp, kTipOfTheDay, 0, kHomePage, 0, kAbout});
 }
 
 void CMainFrame::CreateDropDowns() {
-    for (int id : kDropDownButtons) {
-        auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(Action(id)));
+    for (const DropDown& d : kDropDowns) {
+        auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(Action(d.id)));
         if (!button) continue;
         auto* menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("dropDown%1").arg(id));
-        m_dropDowns.insert(id, menu);
+        menu->setObjectName(QStringLiteral("dropDown%1").arg(d.id));
+        m_dropDowns.insert(d.id, menu);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
-        switch (id) {
-        case cmd::kBrowseImages:
+        if (d.place) {
+            FillMenu(menu, *d.place);
+        } else if (d.id == cmd::kBrowseImages) {
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillFolderMenu(menu); });
-            break;
-        case cmd::kOpen: connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); }); break;
-        case cmd::kPageViews:
-            for (int v : {32793, 32794, 32798, 0, 32795, 32796, 32797}) {
-                if (v)
-                    menu->addAction(MakeAction(v));
-                else
-                    menu->addSeparator();
-            }
-            break;
-        case cmd::kChangeLayout:
-            for (int v : {33015, 0, 33013, 33016, 33014, 33021, 33018, 33017, 33022, 33019, 33023, 0, 33060, 33061,
-                          33062, 33063, 0, 33020}) {
-                if (v)
-                    menu->addAction(MakeAction(v));
-                else
-                    menu->addSeparator();
-            }
-            break;
-        case cmd::kPageSetup:
-            for (int v : {33037, 33038, 0,     33026, 33027, 33059, 33028, 33032, 33033, 33034,
-                          33035, 33036, 33058, 33029, 33030, 33031, 0,     33039, 33064, 33065}) {
-                if (!v) {
-                    menu->addSeparator();
-                } else if (FindCommand(v)) {
-                    menu->addAction(MakeAction(v));
-                }
-            }
-            break;
-        default: break;
+        } else {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); });
         }
     }
 }
@@ -276,11 +252,11 @@ void CMainFrame::CreateDropDowns() {
 void CMainFrame::LoadMenuIcons() {
     const QList<QPixmap> images = CColorToolBar::LoadTrueColorList(QStringLiteral(":/quillane/menuicons.png"),
                                                                    kMenuImageWidth);
-    for (qsizetype i = 0; i < images.size() && i < qsizetype(kMenuIconCommands.size()); ++i) {
-        QAction* a = Action(kMenuIconCommands[size_t(i)]);
-        if (!a) continue;
+    for (const CommandInfo& c : Commands()) {
+        QAction* a = Action(c.id);
+        if (c.icon < 0 || c.icon >= images.size() || !a) continue;
         QIcon icon = a->icon();
-        icon.addPixmap(images[i]);
+        icon.addPixmap(images[c.icon]);
         a->setIcon(icon);
     }
 }
@@ -313,26 +289,120 @@ bool CMainFrame::CreateClient() {
     if (m_pView) m_doc.SetView(m_pView);
     if (auto* view = qobject_cast<CQuillaneView*>(m_pViewWidget)) ConnectPageView(*view);
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
+    // The empty list's link and a double-click on the empty list browse, as
+    // the toolbar's Browse does.
+    if (CThumbList* list = m_pListContainer->m_pThumbList)
+        connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
     return true;
 }
 
+CQuillaneView* CMainFrame::PageView() const { return qobject_cast<CQuillaneView*>(m_pViewWidget); }
+
 // The page view reports what the pointer is over and how the page is
-// arranged; its panes are the frame's.
+// arranged; its panes are the frame's. Changes of the selection and of the
+// document decide the commands afresh.
 void CMainFrame::ConnectPageView(CQuillaneView& view) {
     connect(&view, &CQuillaneView::positionTextChanged, this, &CMainFrame::SetPositionText);
     if (CPageLayoutWnd* wnd = view.GetLayoutWnd()) {
         connect(wnd, &CPageLayoutWnd::statusIconChanged, this, &CMainFrame::SetStatusIcon);
         connect(wnd, &CPageLayoutWnd::imagePositionTextChanged, this, &CMainFrame::SetImagePositionText);
         connect(wnd, &CPageLayoutWnd::imageSizeTextChanged, this, &CMainFrame::SetImageSizeText);
+        connect(wnd, &CPageLayoutWnd::selectionChanged, this, &CMainFrame::UpdateCommandUI);
+        connect(wnd, &CPageLayoutWnd::documentChanged, this, &CMainFrame::UpdateCommandUI);
+        connect(wnd, &CPageLayoutWnd::currentPageChanged, this, &CMainFrame::UpdateCommandUI);
     }
+}
+
+// ---------------------------------------------------------------- commands
+
+CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
+    CommandState state;
+    const CommandInfo* c = FindCommand(id);
+    if (!c || !c->built) return state;
+    state.enabled = true;
+    const CQuillaneView* view = PageView();
+    switch (id) {
+    case cmd::kSave:
+    case cmd::kSaveAs: state.enabled = !m_doc.PageLayouts().empty(); break;
+    case cmd::kUndo: state.enabled = m_pView && m_pView->GetPageWindow() && m_doc.CanUndo(); break;
+    case cmd::kRedo: state.enabled = m_pView && m_pView->GetPageWindow() && m_doc.CanRedo(); break;
+    case cmd::kExtendToolBar: state.checked = m_wndExtendBar && !m_wndExtendBar->isHidden(); break;
+    case cmd::kViewToolBar: state.checked = m_wndToolBar && !m_wndToolBar->isHidden(); break;
+    case cmd::kViewStatusBar: state.checked = !statusBar()->isHidden(); break;
+    case cmd::kToggleRuler:
+        state.enabled = view != nullptr;
+        state.checked = view && view->GetRulerThickness() != 0;
+        break;
+    default:
+        for (const ZoomCommand& z : kZoomCommands)
+            if (z.id == id) {
+                state.enabled = m_pView != nullptr;
+                state.checked = m_pView && m_pView->GetZoomMode() == z.mode;
+            }
+        break;
+    }
+    return state;
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const CommandState state = GetCommandState(it.key());
+        QAction* a = it.value();
+        a->setEnabled(state.enabled);
+        a->setCheckable(state.checked.has_value());
+        if (state.checked) a->setChecked(*state.checked);
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    if (!GetCommandState(id).enabled) {
+        UpdateCommandUI();
+        return;
+    }
+    CQuillaneView* view = PageView();
+    CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
+    const bool handled = (wnd && wnd->OnCmdMsg(id)) || (view && view->OnCmdMsg(id)) || m_doc.OnCmdMsg(id);
+    if (!handled) {
+        if (const auto frame = m_frameHandlers.constFind(id); frame != m_frameHandlers.cend())
+            (*frame)();
+        else if (const auto app = m_appHandlers.constFind(id); app != m_appHandlers.cend())
+            (*app)();
+    }
+    UpdateTitle();
+    UpdateCommandUI();
+}
+
+bool CMainFrame::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        ShowPrompt(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+// The prompt takes the wide pane while the mouse is over a menu item or a
+// button; the pane's icon comes back afterwards.
+void CMainFrame::ShowPrompt(const QString& prompt) {
+    CStatusPane* pane = m_panes[kPaneIcon];
+    if (!pane) return;
+    if (prompt.isEmpty()) {
+        if (!m_bPromptShown) return;
+        m_bPromptShown = false;
+        pane->clear();
+        if (!m_iconBehindPrompt.isNull()) pane->setPixmap(m_iconBehindPrompt);
+        return;
+    }
+    if (!m_bPromptShown) m_iconBehindPrompt = pane->pixmap();
+    m_bPromptShown = true;
+    pane->setText(prompt);
 }
 
 // ---------------------------------------------------------------- status panes
 
 void CMainFrame::SetPane(int pane, const QString& text, int width) {
-    QLabel* label = m_panes[size_t(pane)];
+    CStatusPane* label = m_panes[size_t(pane)];
     label->setText(text);
-    label->setFixedWidth(width);
+    label->SetPaneWidth(width);
     label->repaint();
 }
 
@@ -346,19 +416,25 @@ void CMainFrame::SetImagePositionText(const QString& text) {
 void CMainFrame::SetPositionText(const QString& text) { SetPane(kPanePosition, text, kPaneSetWidth[kPanePosition]); }
 
 void CMainFrame::SetStatusIcon(int mode) {
-    QLabel* pane = m_panes[kPaneIcon];
     m_nStatusIcon = mode < 0 ? -1 : (mode == 0 ? 0 : 1);
-    if (mode < 0) {
-        pane->clear();
+    const QPixmap icon = mode < 0 ? QPixmap()
+                                  : QPixmap(mode == 0 ? QStringLiteral(":/quillane/status_manual.png")
+                                                      : QStringLiteral(":/quillane/status_auto.png"));
+    // Under a prompt the icon waits until the prompt goes.
+    if (m_bPromptShown) {
+        m_iconBehindPrompt = icon;
         return;
     }
-    pane->setPixmap(QPixmap(mode == 0 ? QStringLiteral(":/quillane/status_manual.png")
-                                      : QStringLiteral(":/quillane/status_auto.png")));
+    CStatusPane* pane = m_panes[kPaneIcon];
+    pane->clear();
+    if (!icon.isNull()) pane->setPixmap(icon);
 }
 
 QString CMainFrame::GetPaneText(int pane) const { return m_panes[size_t(pane)]->text(); }
 
-int CMainFrame::GetPaneWidth(int pane) const { return m_panes[size_t(pane)]->width(); }
+int CMainFrame::GetPaneWidth(int pane) const { return m_panes[size_t(pane)]->PaneWidth(); }
+
+QLabel* CMainFrame::GetPane(int pane) const { return m_panes[size_t(pane)]; }
 
 // ---------------------------------------------------------------- folders
 
@@ -460,13 +536,21 @@ void CMainFrame::FillRecentMenu(QMenu* menu) {
 
 // ---------------------------------------------------------------- commands
 
-void CMainFrame::OnExtendToolBar() { m_wndExtendBar->setVisible(!m_wndExtendBar->isVisible()); }
+void CMainFrame::OnExtendToolBar() { m_wndExtendBar->setVisible(m_wndExtendBar->isHidden()); }
+
+void CMainFrame::OnToggleRuler() {
+    CQuillaneView* view = PageView();
+    if (!view) return;
+    const bool show = view->GetRulerThickness() == 0;
+    CProfile::WriteProfileString(kRulerSection, kRulerKey, show ? QStringLiteral("1") : QStringLiteral("0"));
+    view->SetRulerThickness(show ? CQuillaneView::kRulerThickness : 0);
+}
 
 void CMainFrame::OnHelp() {
     // Help pages are HTML beside the program; the desktop's browser shows
     // them.
     const QString index = ProgramFile(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(index) || !QDesktopServices::openUrl(QUrl::fromLocalFile(index)))
+    if (!QFileInfo::exists(index) || CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
         AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -476,7 +560,7 @@ void CMainFrame::OnHomePage() {
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses: the setting is text a user may have edited.
     if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
-        !QDesktopServices::openUrl(url))
+        CHyperlinkStatic::OpenAddress(url.toString()) != CHyperlinkStatic::kOpened)
         AfxMessageBox(tr("Cannot open the home page [%1].").arg(address), MB_OK | MB_ICONEXCLAMATION);
 }
 

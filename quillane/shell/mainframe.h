@@ -12,11 +12,15 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QMenu;
 class CColorToolBar;
+class CStatusPane;
 
 namespace quillane {
 
@@ -25,6 +29,7 @@ class CMainSplitterWnd;
 class CQuillaneDoc;
 class CQuillaneView;
 class IDocumentView;
+enum class MenuPlace : uint8_t;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -60,19 +65,30 @@ public:
     int GetStatusIconMode() const { return m_nStatusIcon; }
     QString GetPaneText(int pane) const;
     int GetPaneWidth(int pane) const;
-    QLabel* GetPane(int pane) const { return m_panes[size_t(pane)]; }
+    QLabel* GetPane(int pane) const;
 
-    // The action of a command (null before it is made). Commands the shell
-    // does not handle itself stay disabled until a handler connects to them
-    // through ConnectCommand.
+    // The action of a command of the command table (null for an unknown id).
     QAction* Action(int id) const { return m_actions.value(id); }
-    template <class F>
-    void ConnectCommand(int id, F&& handler) {
-        if (QAction* a = MakeAction(id)) {
-            connect(a, &QAction::triggered, this, std::forward<F>(handler));
-            a->setEnabled(true);
-        }
-    }
+    // The application's handler of a command: asked last, after the page
+    // layout window, the view, the document and the frame.
+    void ConnectCommand(int id, std::function<void()> handler) { m_appHandlers.insert(id, std::move(handler)); }
+
+    // What a command's menu item and button show.
+    struct CommandState {
+        bool enabled = false;
+        std::optional<bool> checked;  // none: the command has no check mark
+    };
+    // The one place that decides a command's state: a command that is not
+    // built is disabled; the others follow the document, the view, the
+    // selection and the bars.
+    CommandState GetCommandState(int id) const;
+    // Every action takes its command's state; asked when a menu opens,
+    // after every command and after changes of the selection or document.
+    void UpdateCommandUI();
+    // Runs a command as a menu item, button or shortcut does: the page
+    // layout window is offered it first, then the view, the document, the
+    // frame and the application. A disabled command does nothing.
+    void OnCommand(int id);
     // The drop-down menu of a standard-bar button (null for others).
     QMenu* DropDownMenu(int id) const { return m_dropDowns.value(id); }
 
@@ -108,9 +124,12 @@ public slots:
     void OnExtendToolBar();
     void OnHelp();
     void OnHomePage();
+    void OnToggleRuler();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The prompt of the menu item or button under the mouse.
+    bool event(QEvent* e) override;
 
 private:
     void CreateActions();
@@ -125,7 +144,9 @@ private:
     void FillFolderMenu(QMenu* menu);
     void FillRecentMenu(QMenu* menu);
     QAction* MakeAction(int id);
-    QMenu* AddMenu(const QString& title, std::initializer_list<int> ids);
+    void FillMenu(QMenu* menu, MenuPlace place);
+    void ShowPrompt(const QString& prompt);
+    CQuillaneView* PageView() const;
     void SaveHistory();
     void LoadHistory();
 
@@ -138,9 +159,13 @@ private:
     CColorToolBar* m_wndToolBar = nullptr;
     CColorToolBar* m_wndExtendBar = nullptr;
     QComboBox* m_wndFolderHistory = nullptr;
-    std::array<QLabel*, kPaneCount> m_panes{};
+    std::array<CStatusPane*, kPaneCount> m_panes{};
+    QPixmap m_iconBehindPrompt;
+    bool m_bPromptShown = false;
     int m_nStatusIcon = -1;
     QHash<int, QAction*> m_actions;
+    QHash<int, std::function<void()>> m_frameHandlers;
+    QHash<int, std::function<void()>> m_appHandlers;
     QHash<int, QMenu*> m_dropDowns;
     QStringList m_recentFiles;
 };

@@ -1,17 +1,24 @@
 #include "quillane/shell/quillaneapp.h"
 
+#include "quillane/document/commandids.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
+#include "quillane/shell/startupmessages.h"
 #include "quillane/shell/tipofdaydlg.h"
 
+#include "common/fontchooser.h"
 #include "common/progresssink.h"
+#include "common/sourcechooser.h"
 #include "common/widgets/progresspopup.h"
+#include "common/widgets/qtfontchooser.h"
+#include "common/widgets/qtsourcechooser.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/widgets/qtmessagebox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,12 +31,23 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <type_traits>
+#include <utility>
 
 namespace quillane {
 
 namespace {
 
 const QString kRecentSection = QStringLiteral("Recent File List");
+
+// Installs `impl` through `install` unless another one is installed already
+// (a test's fake stays); true when it did.
+template <class I>
+bool InstallUnlessSet(I* (*install)(I*), std::type_identity_t<I>* impl) {
+    I* current = install(nullptr);
+    install(current ? current : impl);
+    return current == nullptr;
+}
 
 }  // namespace
 
@@ -50,9 +68,12 @@ bool CQuillaneApp::ParseCommandLine(const QStringList& arguments) {
                                   tr("Quit as soon as the main window has painted once (start-up timing)."));
     parser.addOption(quit);
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        // Said on the terminal, and in a message once the window is up.
+        m_strArgumentError = parser.errorText();
+        std::fprintf(stderr, "%s\n", qPrintable(m_strArgumentError));
         return false;
     }
+    m_strArgumentError.clear();
     m_bQuitAfterPaint = parser.isSet(quit);
     const QStringList files = parser.positionalArguments();
     m_strLayout = files.isEmpty() ? QString() : files.front();
@@ -103,6 +124,16 @@ bool CQuillaneApp::InitInstance() {
     m_pProgress = std::make_unique<CProgressPopup>(nullptr, tr("Progress"), false, false);
     InstallProgressWindow(m_pProgress.get());
     m_nMenuStyle = CProfile::GetProfileInt(QStringLiteral("NewMenu"), QStringLiteral("Style"), 2);
+    // The windows headless code asks for: messages on screen (a timing run
+    // never waits for a click, so its messages go to stderr), the font
+    // dialog and the scanner chooser.
+    SetMessageBoxCaption(tr("Quillane"));
+    m_pMessageBoxes = std::make_unique<CQtMessageBoxes>();
+    m_bOwnMessageBoxes = !m_bQuitAfterPaint && InstallUnlessSet(&InstallMessageBoxes, m_pMessageBoxes.get());
+    m_pFontChooser = std::make_unique<CQtFontChooser>();
+    m_bOwnFontChooser = InstallUnlessSet(&InstallFontChooser, m_pFontChooser.get());
+    m_pSourceChooser = std::make_unique<CQtSourceChooser>();
+    m_bOwnSourceChooser = InstallUnlessSet(&InstallSourceChooser, m_pSourceChooser.get());
     m_steps << QStringLiteral("profile");
 
     // 4. Document, frame and view.
@@ -116,9 +147,9 @@ bool CQuillaneApp::InitInstance() {
     }
     m_pMainFrame->SetRecentFiles(m_recentFiles);
     connect(m_pMainFrame.get(), &CMainFrame::openRequested, this, &CQuillaneApp::OnFileOpen);
-    m_pMainFrame->ConnectCommand(57600, [this] { OnFileNew(); });
-    m_pMainFrame->ConnectCommand(57603, [this] { OnFileSave(); });
-    m_pMainFrame->ConnectCommand(57604, [this] { OnFileSaveAs(); });
+    m_pMainFrame->ConnectCommand(cmd::kNew, [this] { OnFileNew(); });
+    m_pMainFrame->ConnectCommand(cmd::kSave, [this] { OnFileSave(); });
+    m_pMainFrame->ConnectCommand(cmd::kSaveAs, [this] { OnFileSaveAs(); });
     connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenDocumentFile);
     connect(m_pMainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillaneApp::OnAppAbout);
     connect(m_pMainFrame.get(), &CMainFrame::tipRequested, this, &CQuillaneApp::OnTipOfTheDay);
@@ -126,7 +157,11 @@ bool CQuillaneApp::InitInstance() {
 
     // 5. The command line: a layout opens before the window shows. One that
     // cannot be read has been reported by the document, which is then an
-    // empty one; start-up goes on with it.
+    // empty one; start-up goes on with it. Any message from here on opens
+    // over the shown main window, never under the splash.
+    CStartupMessages startupMessages(m_pMainFrame.get());
+    if (!m_strArgumentError.isEmpty())
+        AfxMessageBox(tr("The command line cannot be used: %1").arg(m_strArgumentError), MB_OK | MB_ICONEXCLAMATION);
     if (!m_strLayout.isEmpty()) {
         if (m_pDoc->OnOpenDocument(m_strLayout)) {
             AddToRecentFileList(QFileInfo(m_strLayout).absoluteFilePath());
@@ -144,7 +179,8 @@ bool CQuillaneApp::InitInstance() {
     if (m_bQuitAfterPaint) qApp->installEventFilter(this);
     // The restored size fills most of the screen, so that a desktop without
     // a window manager to maximise it still shows a usable window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // A message of start-up may have shown it already, maximised.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !m_pMainFrame->isVisible()) {
         const QRect area = screen->availableGeometry();
         const QSize size = area.size() * 9 / 10;
         m_pMainFrame->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
@@ -187,6 +223,9 @@ int CQuillaneApp::ExitInstance() {
         InstallPrinterService(m_pPreviousPrinters);
         m_pPrinters.reset();
     }
+    if (std::exchange(m_bOwnSourceChooser, false)) InstallSourceChooser(nullptr);
+    if (std::exchange(m_bOwnFontChooser, false)) InstallFontChooser(nullptr);
+    if (std::exchange(m_bOwnMessageBoxes, false)) InstallMessageBoxes(nullptr);
     CProfile::Flush();
     if (m_bOwnProfile) {
         CProfile::Shutdown();

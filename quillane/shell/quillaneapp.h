@@ -15,7 +15,11 @@
 #include <memory>
 
 class CProgressPopup;
+class CQtFontChooser;
+class CQtMessageBoxes;
+class CQtSourceChooser;
 class IPrinterService;
+class ISourceChooser;
 
 namespace quillane {
 
@@ -36,8 +40,9 @@ public:
     ~CQuillaneApp() override;
 
     // The command line (program name first): an optional layout file and
-    // --quit-after-paint. False (with the parser's message on stderr) for
-    // an unknown option.
+    // --quit-after-paint. False (with the parser's message on stderr, and
+    // in a message box once start-up shows the main window) for an unknown
+    // option.
     bool ParseCommandLine(const QStringList& arguments);
     bool QuitAfterPaint() const { return m_bQuitAfterPaint; }
     QString LayoutArgument() const { return m_strLayout; }
@@ -91,10 +96,18 @@ private:
     std::unique_ptr<CProgressPopup> m_pProgress;
     std::unique_ptr<IPrinterService> m_pPrinters;
     IPrinterService* m_pPreviousPrinters = nullptr;
+    // The windows of the seams, installed unless a test installed its own.
+    std::unique_ptr<CQtMessageBoxes> m_pMessageBoxes;
+    std::unique_ptr<CQtFontChooser> m_pFontChooser;
+    std::unique_ptr<CQtSourceChooser> m_pSourceChooser;
+    bool m_bOwnMessageBoxes = false;
+    bool m_bOwnFontChooser = false;
+    bool m_bOwnSourceChooser = false;
     QPointer<CTipOfDayDlg> m_pTip;
     QStringList m_recentFiles;
     QStringList m_steps;
     QString m_strLayout;
+    QString m_strArgumentError;
     QString m_strTipsPath;
     int m_nMenuStyle = 2;
     bool m_bQuitAfterPaint = false;

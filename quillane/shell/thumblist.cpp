@@ -1,12 +1,12 @@
 #include "quillane/shell/thumblist.h"
 
 #include "common/imageeditop.h"
+#include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "common/widgets/browselink.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/shell/thumblistdelegate.h"
-#include "quillane/shell/thumblistmodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QSet>
 #include <QToolTip>
 
 #include <fcntl.h>
@@ -99,7 +98,7 @@ CThumbList::~CThumbList() {
     m_core.StopLoader();
     m_core.SetHost(nullptr);
     m_core.Clear();
-    m_model->ResetRows();
+    m_model->Sync();
 }
 
 bool CThumbList::ShowThumbnails() {
@@ -297,24 +296,10 @@ int CThumbList::FirstVisibleItem() {
 int CThumbList::SelectedCount() { return int(selectionModel()->selectedIndexes().size()); }
 
 void CThumbList::ItemsChanged() {
-    // The same items stay selected and focused wherever they move.
-    QSet<const CThumbListItem*> selected;
-    for (int row : GetSelectedRows()) selected.insert(m_model->ItemAt(row));
-    const CThumbListItem* current = m_model->ItemAt(currentIndex().row());
+    // The model moves the selection and the focus along with their items.
     const int scroll = verticalScrollBar()->value();
-
-    m_model->ResetRows();
+    m_model->Sync();
     ClearTips();
-
-    QItemSelection selection;
-    int currentRow = -1;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const CThumbListItem* item = m_model->ItemAt(row);
-        if (selected.contains(item)) selection.select(m_model->index(row), m_model->index(row));
-        if (item == current && current) currentRow = row;
-    }
-    if (currentRow >= 0) selectionModel()->setCurrentIndex(m_model->index(currentRow), QItemSelectionModel::NoUpdate);
-    if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     doItemsLayout();
     verticalScrollBar()->setValue(scroll);
     UpdateBrowseLink();

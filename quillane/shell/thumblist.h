@@ -13,11 +13,11 @@
 #include <QListView>
 
 class CBrowseLink;
+class CThumbListModel;
 
 namespace quillane {
 
 class CThumbListDelegate;
-class CThumbListModel;
 
 class CThumbList : public QListView, public IThumbListHost, public IThumbList {
     Q_OBJECT

@@ -3,9 +3,9 @@
 #include "common/thumbs/extensioncolor.h"
 #include "common/thumbs/thumbdraw.h"
 #include "common/thumbs/thumblistitem.h"
+#include "common/thumbs/thumblistmodel.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/shell/thumblist.h"
-#include "quillane/shell/thumblistmodel.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
@@ -19,7 +19,10 @@ namespace quillane {
 CThumbListDelegate::CThumbListDelegate(CThumbList* list) : QStyledItemDelegate(list), m_list(list) {}
 
 QRect CThumbListDelegate::IconRect(const QRect& cell, int /*textHeight*/) {
-    return QRect(cell.x() + 1, cell.y() + 2, kCellWidth - 2, kIconHeight);
+    // Wide enough for the widest thumbnail (the thumbnail box plus its
+    // margin) and the shadow right of it: a landscape thumbnail is drawn
+    // as made, never squeezed by a column.
+    return QRect(cell.x(), cell.y() + 2, kCellWidth - 1, kIconHeight);
 }
 
 QRect CThumbListDelegate::LabelRect(const QRect& cell, int textHeight) {

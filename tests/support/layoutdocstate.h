@@ -40,16 +40,20 @@ inline std::unique_ptr<CDrawImage> MakeTestPicture(int page, int w = 3, int h = 
     return obj;
 }
 
-// Adds a picture object on `page` at `rc` (page units) that shows the file
-// at `path`, without caption, to `doc`.
-inline CDrawImage* AddFilePicture(CQuillaneDoc& doc, int page, CRect rc, const QString& path) {
+// A picture object on `page` at `rc` (page units) that shows the file at
+// `path`, without caption.
+inline std::unique_ptr<CDrawImage> MakeFilePicture(int page, CRect rc, const QString& path) {
     auto obj = std::make_unique<CDrawImage>(rc);
     obj->m_nPage = page;
     obj->m_rcPage = rc;
     obj->m_rcfPage = CFloatRect{float(rc.left), float(rc.top), float(rc.right), float(rc.bottom)};
     obj->m_strPath = path;
     obj->m_bHasCaption = 0;
-    return static_cast<CDrawImage*>(doc.AddObject(std::move(obj)));
+    return obj;
+}
+// The same, added to `doc`.
+inline CDrawImage* AddFilePicture(CQuillaneDoc& doc, int page, CRect rc, const QString& path) {
+    return static_cast<CDrawImage*>(doc.AddObject(MakeFilePicture(page, rc, path)));
 }
 
 inline QString DumpRect(const CRect& r) {

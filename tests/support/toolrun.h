@@ -7,13 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct ToolRun {
     int exitCode = -1;  // -1: did not finish in time; -2: crashed
     QByteArray out, err;
 };
 
-inline ToolRun RunTool(const QString& tool, const QStringList& args, int timeoutMs = 30000) {
+// `setup` may prepare the process before it starts (its environment, limits).
+inline ToolRun RunTool(const QString& tool, const QStringList& args, int timeoutMs = 30000,
+                       const std::function<void(QProcess&)>& setup = {}) {
     QProcess p;
+    if (setup) setup(p);
     p.start(QStringLiteral(QL_BINARY_DIR "/tools/") + tool, args);
     ToolRun r;
     if (!p.waitForFinished(timeoutMs)) {

@@ -35,6 +35,18 @@ bool IsWmf(const uint8_t* p, size_t len) {
            (Le16(p + 4) == 0x0300 || Le16(p + 4) == 0x0100);
 }
 
+// The renderer sizes its record buffer by the header's largest record
+// before it reads a record, so a 23-byte file could make it ask for 4 GiB:
+// a largest record that the bytes after the header cannot hold is refused
+// first.
+bool RecordsFitTheFile(const uint8_t* p, size_t len) {
+    const size_t meta = len >= 4 && Le32(p) == kPlaceableKey ? 22 : 0;
+    constexpr size_t kMetaHeaderBytes = 18;
+    if (len < meta + kMetaHeaderBytes) return false;
+    const uint64_t largestRecordBytes = uint64_t(Le32(p + meta + 12)) * 2;
+    return largestRecordBytes <= len - meta - kMetaHeaderBytes;
+}
+
 // The metafile renderer drags in X11, freetype, fontconfig and more. Few
 // runs ever meet a metafile, so it is loaded on the first WMF decode rather
 // than at start-up (which every short-lived process would pay for).
@@ -140,6 +152,10 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     }
     if (!IsWmf(input.data, input.size)) {
         error = QStringLiteral("Not a WMF file");
+        return false;
+    }
+    if (!RecordsFitTheFile(input.data, input.size)) {
+        error = QStringLiteral("Invalid WMF file");
         return false;
     }
     if (input.size > size_t(0x7fffffff)) {

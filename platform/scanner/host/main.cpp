@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -258,6 +259,68 @@ void Read(Reader& in, Writer& out, bool cancelled) {
     out.I32(ToStatus(st)).Str(ErrorText(st)).Bytes(buffer.data(), size_t(got));
 }
 
+// Every option with its descriptor and, when it can be read, its value:
+// str name, str title, str description, u8 type, u8 unit, i32 size, i32
+// capabilities, u8 constraint kind, the constraint (range: f64 minimum,
+// maximum, quant; word list: u32 n, n x f64; string list: u32 n, n x str),
+// u8 has value, then f64 (numbers) or str (strings). Types, units, sizes,
+// capabilities and constraint kinds are the library's own numbers.
+void Options(Writer& out) {
+    std::vector<const SANE_Option_Descriptor*> list;
+    if (g_handle)
+        for (SANE_Int i = 1; list.size() < 10000; ++i) {
+            const SANE_Option_Descriptor* d = sane_get_option_descriptor(g_handle, i);
+            if (!d) break;
+            list.push_back(d);
+        }
+    out.U32(uint32_t(list.size()));
+    for (size_t k = 0; k < list.size(); ++k) {
+        const SANE_Option_Descriptor* d = list[k];
+        const bool fixed = d->type == SANE_TYPE_FIXED;
+        const auto number = [fixed](SANE_Word w) { return fixed ? SANE_UNFIX(w) : double(w); };
+        out.Str(Text(d->name)).Str(Text(d->title)).Str(Text(d->desc)).U8(uint8_t(d->type)).U8(uint8_t(d->unit));
+        // A constraint without its data is described as none.
+        SANE_Constraint_Type kind = d->constraint_type;
+        if ((kind == SANE_CONSTRAINT_RANGE && !d->constraint.range) ||
+            (kind == SANE_CONSTRAINT_WORD_LIST && !d->constraint.word_list) ||
+            (kind == SANE_CONSTRAINT_STRING_LIST && !d->constraint.string_list) || kind > SANE_CONSTRAINT_STRING_LIST)
+            kind = SANE_CONSTRAINT_NONE;
+        out.I32(d->size).I32(d->cap).U8(uint8_t(kind));
+        if (kind == SANE_CONSTRAINT_RANGE) {
+            out.F64(number(d->constraint.range->min)).F64(number(d->constraint.range->max));
+            out.F64(number(d->constraint.range->quant));
+        } else if (kind == SANE_CONSTRAINT_WORD_LIST) {
+            const uint32_t n = uint32_t(std::clamp<SANE_Word>(d->constraint.word_list[0], 0, 10000));
+            out.U32(n);
+            for (uint32_t w = 1; w <= n; ++w) out.F64(number(d->constraint.word_list[w]));
+        } else if (kind == SANE_CONSTRAINT_STRING_LIST) {
+            uint32_t n = 0;
+            while (n < 10000 && d->constraint.string_list[n]) ++n;
+            out.U32(n);
+            for (uint32_t w = 0; w < n; ++w) out.Str(d->constraint.string_list[w]);
+        }
+        const SANE_Int index = SANE_Int(k + 1);
+        const bool readable = SANE_OPTION_IS_ACTIVE(d->cap) && (d->cap & SANE_CAP_SOFT_DETECT) && d->size > 0;
+        if (readable && d->type == SANE_TYPE_STRING) {
+            std::vector<char> buffer(size_t(d->size) + 1, 0);
+            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) ==
+                SANE_STATUS_GOOD) {
+                out.U8(1).Str(buffer.data());
+                continue;
+            }
+        } else if (readable && (d->type == SANE_TYPE_BOOL || d->type == SANE_TYPE_INT || fixed) &&
+                   d->size >= SANE_Int(sizeof(SANE_Word))) {
+            std::vector<SANE_Word> words(size_t(d->size) / sizeof(SANE_Word) + 1, 0);
+            if (sane_control_option(g_handle, index, SANE_ACTION_GET_VALUE, words.data(), nullptr) ==
+                SANE_STATUS_GOOD) {
+                out.U8(1).F64(number(words[0]));
+                continue;
+            }
+        }
+        out.U8(0);
+    }
+}
+
 // Serves the cancel channel: each message names a request; the scan is
 // cancelled when that request is being served (which wakes it if it waits
 // in the driver) or when it is still to come, never when it has ended.
@@ -319,6 +382,7 @@ int main() {
         case scanwire::kGetParameters: GetParameters(out); break;
         case scanwire::kRead: Read(in, out, cancelled); break;
         case scanwire::kCancel: Cancel(); break;
+        case scanwire::kOptions: Options(out); break;
         default: return 3;  // not a request of ours
         }
         {

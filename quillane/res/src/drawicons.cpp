@@ -2,11 +2,12 @@
 // status icons, the tip bulb, the splash picture and the program icon.
 // The PNGs it writes are kept in quillane/res/icons; run it again after a
 // change here:
-//   g++ -std=c++20 -fPIC drawicons.cpp -o /tmp/drawicons $(pkg-config --cflags --libs Qt6Gui)
+//   g++ -std=c++20 -fPIC -I../../.. drawicons.cpp ../../shell/commandtable.cpp -o /tmp/drawicons \
+//       $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/drawicons ../icons
 // Every glyph is drawn on a 24 x 24 grid and scaled to the strip's size.
 
-#include "../../shell/menuicons.h"
+#include "quillane/shell/commandtable.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,10 +21,6 @@
 #include <functional>
 
 namespace {
-
-using quillane::kExtendBarButtons;
-using quillane::kMenuIconCommands;
-using quillane::kStandardBarButtons;
 
 const QColor kInk(40, 48, 64);
 const QColor kPaper(255, 255, 255);
@@ -544,7 +541,7 @@ QImage Strip(const QList<int>& ids, int w, int h, QColor key, const std::functio
     QImage out(w * int(ids.size()), h, QImage::Format_RGB32);
     out.fill(key);
     for (int i = 0; i < ids.size(); ++i) {
-        if (ids[i] == quillane::kNoCommand) continue;
+        if (ids[i] == quillane::cmd::kNoCommand) continue;
         QImage glyph(w * 4, h * 4, QImage::Format_ARGB32_Premultiplied);
         glyph.fill(Qt::transparent);
         {
@@ -667,11 +664,11 @@ int main(int argc, char** argv) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QColor toolKey(255, 0, 255);
     QList<int> std, ext, menu;
-    for (int id : kStandardBarButtons)
+    for (int id : quillane::BarButtons(quillane::kStandardBar))
         if (id) std << id;
-    for (int id : kExtendBarButtons)
+    for (int id : quillane::BarButtons(quillane::kExtendBar))
         if (id) ext << id;
-    for (int id : kMenuIconCommands) menu << id;
+    menu = quillane::MenuIconCommands();
 
     Save(Strip(std, 24, 24, toolKey, Normal), out + "/toolbar_std.png");
     Save(Strip(std, 24, 24, toolKey, Hot), out + "/toolbar_std_hot.png");

@@ -4,7 +4,9 @@
 
 #include "platform/image/ximagebmp.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -327,6 +329,28 @@ TEST(ThumbCacheFile, SurvivesRandomDamage) {
         }
         for (const auto& obj : r.objects) EXPECT_EQ(obj->GetPath(), kFolder + obj->GetFileName());
     }
+}
+
+// A disk that fills up while the cache is written: the write fails with
+// the system's reason and the cache written before stays whole.
+TEST(ThumbCacheFile, AFullDiskKeepsTheEarlierCache) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    auto objs = GoldenObjects();
+    for (auto& o : objs) o->m_strPath = folder + o->m_strFileName;
+    const std::vector<const CThumbObj*> one = {objs.front().get()};
+    ASSERT_EQ(WriteThumbCache(folder, one), ThumbCacheWrite::Written);
+    const QByteArray before = ReadAll(folder + kThumbCacheFileName);
+    QString error;
+    {
+        ScopedFileSizeLimit limit(rlim_t(before.size()));
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(WriteThumbCache(folder, Borrow(objs), &error), ThumbCacheWrite::Failed);
+    }
+    EXPECT_EQ(error, FileTooLargeText());
+    EXPECT_EQ(ReadAll(folder + kThumbCacheFileName), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kThumbCacheFileName});
 }
 
 TEST(ThumbCacheFile, WritesThroughATemporaryFile) {

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +52,11 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
         PumpFor(20);
     }
+    // Sets the file's modification time to the nanosecond.
+    static void SetTime(const QString& path, int64_t seconds, long nanoseconds) {
+        const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
     // Moves the file's modification time by `seconds` from now.
     static void Touch(const QString& path, int seconds) {
         QFile f(path);
@@ -63,14 +71,27 @@ protected:
 
 TEST_F(ThumbListCoreTest, LoadsFromTheFirstVisibleItemForwardThenBackward) {
     MakePictures(30);
-    m_host.firstVisible = 20;
+    EXPECT_EQ(CThumbListCore::DefaultWorkerCount(), std::max(1, int(std::thread::hardware_concurrency()) - 1));
+    // However many workers make them, the thumbnails reach the list in
+    // screen order.
+    for (int workers : {3, 1}) {
+        SCOPED_TRACE(workers);
+        QFile::remove(CachePath());
+        m_host = CRecordingHost();
+        m_host.firstVisible = 20;
+        CThumbListCore core(&m_host);
+        core.SetWorkerCount(workers);
+        Visit(core);
+        EXPECT_EQ(core.GetWorkerCount(), workers);
+
+        std::vector<int> want;
+        for (int i = 20; i < 30; ++i) want.push_back(i);
+        for (int i = 19; i >= 0; --i) want.push_back(i);
+        EXPECT_EQ(m_host.ready, want);
+    }
+    m_host = CRecordingHost();
     CThumbListCore core(&m_host);
     Visit(core);
-
-    std::vector<int> want;
-    for (int i = 20; i < 30; ++i) want.push_back(i);
-    for (int i = 19; i >= 0; --i) want.push_back(i);
-    EXPECT_EQ(m_host.ready, want);
     ASSERT_EQ(core.GetItemCount(), 30);
     for (int i = 0; i < 30; ++i) {
         const CThumbObj* obj = core.GetItem(i)->GetThumbObj();
@@ -79,7 +100,7 @@ TEST_F(ThumbListCoreTest, LoadsFromTheFirstVisibleItemForwardThenBackward) {
         EXPECT_EQ(obj->GetFileName(), QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
         EXPECT_TRUE(obj->HasImage());
     }
-    EXPECT_EQ(core.GetDecodedCount(), 30);
+    EXPECT_EQ(core.GetCachedCount(), 30);
     EXPECT_TRUE(m_host.statusTexts.contains(QStringLiteral("Loading [3/30] Images...")));
     EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[30] Selected:[0]"));
     // The pass ended with a new cache file holding every thumbnail.
@@ -149,6 +170,68 @@ TEST_F(ThumbListCoreTest, ReplacedPictureIsMadeAgainAndTheCacheRewritten) {
         }
 }
 
+TEST_F(ThumbListCoreTest, FileSavedAgainWithinTheSameSecondIsMadeAgain) {
+    // Every time here falls in one second, S.
+    const int64_t S = QDateTime::currentSecsSinceEpoch() - 1000;
+    MakePictures(2);
+    SetTime(Path("p00.png"), S, 100000000);
+    SetTime(Path("p01.png"), S, 100000000);
+    CThumbListCore core(&m_host);
+    Visit(core);
+    ASSERT_EQ(core.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 16u);
+
+    // Within the running list: another picture in the same second, of
+    // another size, and then one of the same size.
+    ASSERT_TRUE(WritePicture(Path("p01.png"), 30, 10, ImageFormat::Png));
+    SetTime(Path("p01.png"), S, 300000000);
+    core.RefreshKey(0);
+    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    EXPECT_EQ(core.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 30u);
+    ASSERT_TRUE(WritePicture(Path("p01.png"), 10, 30, ImageFormat::Png));
+    SetTime(Path("p01.png"), S, 400000000);
+    core.RefreshKey(0);
+    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    EXPECT_EQ(core.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 10u);
+    EXPECT_EQ(core.GetDecodedCount(), 4);
+
+    // In the cache file: written within S, and the picture saved again
+    // after it in the same second while no list looked.
+    SetTime(CachePath(), S, 500000000);
+    ASSERT_TRUE(WritePicture(Path("p01.png"), 20, 20, ImageFormat::Png));
+    SetTime(Path("p01.png"), S, 700000000);
+    CRecordingHost host;
+    CThumbListCore again(&host);
+    Visit(again);
+    EXPECT_EQ(again.GetDecodedCount(), 1);
+    EXPECT_EQ(again.GetCachedCount(), 1);  // p00, saved before the cache file
+    EXPECT_EQ(again.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 20u);
+    // The cache file now holds the new thumbnail.
+    const ThumbCacheRead cache = ReadThumbCache(m_folder);
+    ASSERT_EQ(cache.status, ThumbCacheRead::Read);
+    ASSERT_EQ(cache.objects.size(), 2u);
+    EXPECT_EQ(cache.objects[1]->GetImage()->GetWidth(), 20u);
+}
+
+TEST_F(ThumbListCoreTest, BurstOfChangesStillWritesTheCache) {
+    MakePictures(4);
+    CThumbListCore core(&m_host);
+    core.WatchFolder(m_folder);
+    Visit(core);
+    ASSERT_TRUE(QFile::remove(CachePath()));
+    // New files, then more refreshes before the pass they started is over
+    // (each finds nothing new of its own).
+    for (const char* name : {"n1.png", "n2.png", "n3.png"})
+        ASSERT_TRUE(WritePicture(Path(name), 12, 12, ImageFormat::Png));
+    core.RefreshKey(CThumbFolderWatcher::kRefreshRepeatCount);
+    core.RefreshKey(CThumbFolderWatcher::kRefreshRepeatCount);
+    core.RefreshKey(0);
+    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    PumpFor(20);
+    const ThumbCacheRead cache = ReadThumbCache(m_folder);
+    ASSERT_EQ(cache.status, ThumbCacheRead::Read);
+    EXPECT_EQ(cache.objects.size(), 7u);
+}
+
 TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     MakePictures(2);
     ASSERT_TRUE(WriteAll(Path("bad.tif"), QByteArray(500, 'x')));
@@ -183,13 +266,14 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
 TEST_F(ThumbListCoreTest, NoNewJobWhileTheScrollThumbIsDragged) {
     MakePictures(12);
     CThumbListCore core(&m_host);
+    core.SetWorkerCount(2);
     core.StartLoader();
     core.LoadFolder(m_folder);
     core.ShowThumbnails();
     core.SuspendLoader();
     PumpFor(300);
-    // At most the job already handed over comes back.
-    EXPECT_LE(m_host.ready.size(), 1u);
+    // At most the jobs the workers had begun come back.
+    EXPECT_LE(m_host.ready.size(), 2u);
     core.ResumeLoader();
     EXPECT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
     EXPECT_EQ(m_host.ready.size(), 12u);
@@ -275,10 +359,20 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
     PumpFor(1200);
     EXPECT_EQ(m_host.Scans(), scans);
 
-    // A new file: added at the top (the watcher's refresh keeps the order).
-    ASSERT_TRUE(WritePicture(Path("zz.png"), 8, 8, ImageFormat::Png));
+    // New, changed and touched files keep the list in its order.
+    auto order = [&] {
+        QStringList out;
+        for (int i = 0; i < core.GetItemCount(); ++i) out << core.GetItem(i)->GetFileName();
+        return out.join(QLatin1Char(','));
+    };
+    ASSERT_TRUE(WritePicture(Path("p015.png"), 8, 8, ImageFormat::Png));
     ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 5 && AllLoaded(core); }, 3000));
-    EXPECT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("zz.png"));
+    EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
+    ASSERT_TRUE(WritePicture(Path("p00.png"), 9, 9, ImageFormat::Png));
+    Touch(Path("p01.png"), 120);
+    ASSERT_TRUE(WaitUntil([&] { return core.GetItem(0)->GetThumbObj()->GetImage()->GetWidth() == 9 && AllLoaded(core); },
+                          3000));
+    EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
     // A deleted one goes.
     ASSERT_TRUE(QFile::remove(Path("p02.png")));
     ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 4; }, 3000));

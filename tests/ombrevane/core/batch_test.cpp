@@ -2,13 +2,17 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
+#include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -106,6 +110,21 @@ TEST_F(BatchTest, ValidationStopsBeforeAnything) {
     EXPECT_TRUE(CProfile::GetProfileString(QStringLiteral("Export Option"), QStringLiteral("SaveFormat")).isEmpty());
 }
 
+// A prefix that names another folder would write every picture under one
+// name outside the chosen folder: the run is refused before it starts.
+TEST_F(BatchTest, APrefixWithAFolderInItIsRefused) {
+    options.OnSpecifyName();
+    const QString escape = QStringLiteral("escape%1").arg(QCoreApplication::applicationPid());
+    options.m_strPrefix = QStringLiteral("../") + escape;
+    const CBatchExporter::Result r = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+    EXPECT_EQ(r.stop, CBatchExporter::Stop::NotStarted);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("The filename prefix can't contain")));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(OutFiles().isEmpty());
+    EXPECT_TRUE(QDir(out.filePath(QStringLiteral(".."))).entryList({escape + u'*'}, QDir::Files).isEmpty());
+}
+
 TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     options.OnSpecifyName();
     options.m_nFormat = 1;
@@ -186,6 +205,42 @@ TEST_F(BatchTest, OwnFoldersAskAboutTheSourceItselfAndNoWritesNothing) {
     EXPECT_EQ(options.m_strRememberedFolder, src.path() + u'/');
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// Own folder, own name and own format replace the source pictures once the
+// overwrite question is answered Yes. A disk that fills up meanwhile costs
+// none of them: each failure is named with the system's reason, and with
+// room again the same run replaces them.
+TEST_F(BatchTest, AFullDiskKeepsTheSourcePictures) {
+    options.OnKeepFolder();
+    options.m_nFormat = 0;
+    std::vector<BatchRow> rows;
+    std::vector<QByteArray> before;
+    for (const char* name : {"a.bmp", "b.png", "c.jpg"}) {
+        const QString n = QString::fromLatin1(name);
+        rows.push_back(AddPicture(n, 120, 90, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
+        before.push_back(ReadAll(rows.back().path));
+    }
+    // Every overwrite question is answered with its first button, Yes.
+    CBatchExporter::Result res;
+    {
+        ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        res = exporter.Run(rows);
+    }
+    EXPECT_EQ(res.written, 0);
+    ASSERT_EQ(res.failed.size(), 3);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(ReadAll(rows[i].path), before[i]) << rows[i].name.toStdString();
+        EXPECT_EQ(res.failed[qsizetype(i)], rows[i].name + QStringLiteral(": ") + FileTooLargeText());
+    }
+    EXPECT_TRUE(boxes.Last().text.contains(rows[0].name + QStringLiteral(": ") + FileTooLargeText()));
+    EXPECT_EQ(QDir(src.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 3);
+    EXPECT_TRUE(res.failed.isEmpty());
+    EXPECT_NE(ReadAll(rows[2].path), before[2]);  // the JPEG is encoded anew
 }
 
 // Names that differ only in case are different files here: only the exact

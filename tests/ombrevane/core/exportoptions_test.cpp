@@ -143,3 +143,44 @@ TEST(ExportOptions, ImageTypesAndIntegerReading) {
     EXPECT_EQ(ResampleModeForQuality(2), 2);
     EXPECT_EQ(ResampleModeForQuality(7), 0);
 }
+
+// A prefix is the start of a file name in the output folder: one that names
+// another folder or cannot be part of a name is refused before the run.
+TEST(ExportOptions, OnlyAPlainPrefixCanRun) {
+    const struct {
+        QString prefix;
+        bool runs;
+    } cases[] = {
+        {QStringLiteral("Photo"), true},
+        {QStringLiteral("Trip 2026-12 ."), true},
+        {QStringLiteral("..x"), true},  // a name of its own in the folder
+        {QStringLiteral("照片"), true},
+        {QString(246, u'a'), true},
+        {QString(), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral(".."), true},
+        {QStringLiteral("/tmp/x"), false},
+        {QStringLiteral("a/"), false},
+        {QStringLiteral("..\\x"), false},
+        {QStringLiteral("a\nb"), false},
+        {QStringLiteral("a\tb"), false},
+        {QString(247, u'a'), false},
+        {QString(124, QChar(0x7167)), false},  // 372 bytes of UTF-8
+    };
+    for (const auto& c : cases) {
+        CExportOptions o;
+        o.m_strFolder = QStringLiteral("/out");
+        o.OnSpecifyName();
+        o.m_strPrefix = c.prefix;
+        EXPECT_EQ(o.Validate().isEmpty(), c.runs) << c.prefix.toStdString();
+        // A prefix that is not used is not checked.
+        o.OnKeepName();
+        EXPECT_TRUE(o.Validate().isEmpty()) << c.prefix.toStdString();
+    }
+    CExportOptions o;
+    o.m_strPrefix = QStringLiteral("../x");
+    o.OnSpecifyName();
+    EXPECT_EQ(o.Validate(), QStringLiteral("You must specify output folder!"));
+    o.m_strFolder = QStringLiteral("/out");
+    EXPECT_TRUE(o.Validate().contains(QStringLiteral("can't contain \"/\"")));
+}

@@ -111,6 +111,44 @@ TEST(RtfReader, CharacterFormats) {
     EXPECT_EQ(runs[5].format.halfPoints, kRtfMaxHalfPoints);
 }
 
+// Defaults (a header's font and alignment) fill in only what the text leaves
+// unsaid; \plain and \pard go back to them, not to the RTF's own defaults.
+TEST(RtfReader, DefaultsApplyWhereTheTextSaysNothing) {
+    RtfDefaults d;
+    d.format.face = QStringLiteral("Courier New");
+    d.format.halfPoints = 36;
+    d.format.bold = true;
+    d.format.color = RGB(200, 0, 0);
+    d.align = RtfAlign::Right;
+    const RtfDocument doc = ReadRtf(
+        QStringView(u"{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\colortbl ;\\red0\\green0\\blue255;}"
+                    u"a\\f1\\fs20\\b0\\cf1\\qc b\\par\\pard\\plain c\\f7\\cf0\\fs22 d\\par}"),
+        d);
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    const auto& p1 = doc.paragraphs[0];
+    EXPECT_EQ(p1.align, RtfAlign::Center);
+    ASSERT_EQ(p1.runs.size(), 2u);
+    const RtfCharFormat& a = p1.runs[0].format;
+    EXPECT_EQ(a.face, QStringLiteral("Courier New"));
+    EXPECT_EQ(a.halfPoints, 36);
+    EXPECT_TRUE(a.bold);
+    EXPECT_EQ(a.color, RGB(200, 0, 0));
+    const RtfCharFormat& b = p1.runs[1].format;
+    EXPECT_EQ(b.face, QStringLiteral("Arial"));
+    EXPECT_EQ(b.halfPoints, 20);
+    EXPECT_FALSE(b.bold);
+    EXPECT_EQ(b.color, RGB(0, 0, 255));
+    const auto& p2 = doc.paragraphs[1];
+    EXPECT_EQ(p2.align, RtfAlign::Right);  // \pard
+    ASSERT_EQ(p2.runs.size(), 2u);
+    EXPECT_EQ(p2.runs[0].format, a);  // \plain
+    // An unknown font and the automatic colour take the defaults too.
+    EXPECT_EQ(p2.runs[1].format.face, QStringLiteral("Courier New"));
+    EXPECT_EQ(p2.runs[1].format.color, RGB(200, 0, 0));
+    // Without defaults nothing changes.
+    EXPECT_EQ(ReadRtf(QStringView(u"{\\rtf1 a\\par}")).paragraphs[0].runs[0].format, RtfCharFormat{});
+}
+
 TEST(RtfReader, ParagraphFormatsAndParagraphMarks) {
     const RtfDocument doc = ReadRtf(QByteArrayView(
         "{\\rtf1\\pard\\qr\\li100\\ri200\\fi-50\\sb10\\sa20 a\\par\\qj b\\par\\pard c\\par{\\fs40\\par}}"));

@@ -96,6 +96,47 @@ TEST_F(ScannerDeviceTest, ModesDepthsAndResolutionGiveTheFrameLayout) {
     }
 }
 
+TEST_F(ScannerDeviceTest, OptionsDescribeTheScannerAndFollowAChange) {
+    CScannerDevice dev;
+    ASSERT_TRUE(dev.Open("test:0"));
+    ASSERT_TRUE(dev.SetMode("Gray"));
+    const auto find = [](const std::vector<ScannerOption>& options, const QString& name) {
+        for (const ScannerOption& o : options)
+            if (o.name == name) return o;
+        return ScannerOption{};
+    };
+    std::vector<ScannerOption> options = dev.Options();
+    ASSERT_FALSE(options.empty());
+    EXPECT_EQ(options.front().type, ScannerOption::Group);
+    const ScannerOption mode = find(options, "mode");
+    EXPECT_EQ(mode.type, ScannerOption::String);
+    EXPECT_EQ(mode.constraint, ScannerOption::StringList);
+    EXPECT_TRUE(mode.strings.contains("Color"));
+    EXPECT_EQ(mode.text, "Gray");
+    EXPECT_FALSE(mode.title.isEmpty());
+    const ScannerOption resolution = find(options, "resolution");
+    EXPECT_EQ(resolution.unit, ScannerOption::Dpi);
+    EXPECT_EQ(resolution.constraint, ScannerOption::Range);
+    EXPECT_DOUBLE_EQ(resolution.minimum, 1.0);
+    EXPECT_DOUBLE_EQ(resolution.maximum, 1200.0);
+    EXPECT_DOUBLE_EQ(resolution.number, 25.0);
+    const ScannerOption depth = find(options, "depth");
+    EXPECT_EQ(depth.constraint, ScannerOption::WordList);
+    EXPECT_EQ(depth.words, (std::vector<double>{1, 8, 16}));
+    const ScannerOption brx = find(options, "br-x");
+    EXPECT_EQ(brx.unit, ScannerOption::Mm);
+    EXPECT_DOUBLE_EQ(brx.number, 40.0);
+    EXPECT_TRUE(find(options, "source").strings.contains("Automatic Document Feeder"));
+    // Three passes are a colour matter: the option comes with the mode.
+    EXPECT_FALSE(find(options, "three-pass").active);
+    EXPECT_FALSE(find(options, "three-pass").hasValue);
+    ASSERT_TRUE(dev.SetMode("Color"));
+    options = dev.Options();
+    EXPECT_TRUE(find(options, "three-pass").active);
+    EXPECT_TRUE(find(options, "three-pass").hasValue);
+    EXPECT_EQ(find(options, "mode").text, "Color");
+}
+
 TEST_F(ScannerDeviceTest, FeederRunsEmptyAfterItsPages) {
     CScannerDevice dev;
     ASSERT_TRUE(dev.Open("test:1"));
@@ -112,6 +153,7 @@ TEST_F(ScannerDeviceTest, FeederRunsEmptyAfterItsPages) {
     }
     EXPECT_EQ(st, ScanStatus::NoDocs);
     EXPECT_EQ(pages, 10);
+    EXPECT_EQ(dev.LastError(), "Document feeder out of documents");
     dev.Cancel();
 }
 

@@ -1,4 +1,5 @@
 #include "quillane/document/archivecontext.h"
+#include "quillane/document/drawpoly.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace quillane;
 
@@ -275,6 +277,105 @@ TEST_F(DrawObjTest, ColourSettersMarkModified) {
     other.m_nPage = 9;
     obj.SetPageFrom(&other);
     EXPECT_EQ(obj.m_nPage, 9);
+}
+
+// Shapes and polygons drawn onto a page of a canvas: page (10, 20) on a
+// 200 x 200 canvas at zoom 0.5; each object's page-space rectangle is
+// (40, 40) - (280, 200), which is (30, 40) - (150, 120) on the canvas.
+class ShapeDrawTest : public DrawObjTest {
+protected:
+    static constexpr QRgb kPaper = 0xffffffff;
+    void SetUp() override {
+        DrawObjTest::SetUp();
+        m_wnd.m_pages = {kPage};
+        m_wnd.m_fZoom = 0.5f;
+    }
+    template <class T>
+    void Look(T& obj, bool outline, bool fill) {
+        obj.m_nPage = 1;
+        obj.m_rcfPage = CFloatRect{40, 40, 280, 200};
+        obj.m_bOutline = outline;
+        obj.m_outlinePen = LOGPEN{PS_SOLID, CPoint(1, 1), RGB(0, 0, 255)};
+        obj.m_bFill = fill;
+        obj.m_fillBrush = LOGBRUSH{BS_SOLID, RGB(255, 0, 0), 0};
+    }
+    QImage Grab(CDrawObj& obj) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(kPaper);
+        QPainter p(&img);
+        obj.Draw(&p, &m_wnd, kPage);
+        return img;
+    }
+    static QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xff000000; }
+    static constexpr CRect kPage{10, 20, 210, 220};
+    static constexpr QRgb kRed = 0xffff0000, kBlue = 0xff0000ff;
+};
+
+TEST_F(ShapeDrawTest, RectanglesEllipsesAndLinesDrawWithTheirPenAndFill) {
+    struct Case {
+        const char* what;
+        int shape;
+        bool outline, fill;
+        std::vector<std::pair<QPoint, QRgb>> pixels;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         SHAPE_RECTANGLE,
+         true,
+         true,
+         {{{90, 80}, kRed}, {{30, 80}, kBlue}, {{90, 40}, kBlue}, {{31, 41}, kRed}, {{29, 80}, kPaper}}},
+        {"fill only", SHAPE_RECTANGLE, false, true, {{{30, 80}, kRed}, {{90, 80}, kRed}}},
+        {"outline only", SHAPE_RECTANGLE, true, false, {{{90, 80}, kPaper}, {{30, 80}, kBlue}}},
+        {"neither", SHAPE_RECTANGLE, false, false, {{{90, 80}, kPaper}, {{30, 80}, kPaper}}},
+        // The corners of an ellipse stay blank; its sides touch the box.
+        {"ellipse",
+         SHAPE_ELLIPSE,
+         true,
+         true,
+         {{{90, 80}, kRed}, {{33, 43}, kPaper}, {{147, 117}, kPaper}, {{30, 80}, kBlue}, {{90, 40}, kBlue}}},
+        // Rounded corners (16 x 16) leave the corner pixel blank, not the edge.
+        {"round rectangle",
+         SHAPE_ROUND_RECTANGLE,
+         true,
+         true,
+         {{{31, 41}, kPaper}, {{90, 80}, kRed}, {{30, 80}, kBlue}}},
+        // A line from the top-left to the bottom-right corner, no fill.
+        {"line", SHAPE_LINE, true, true, {{{90, 80}, kBlue}, {{120, 50}, kPaper}, {{30, 40}, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        CDrawRect obj(CRect(0, 0, 1, 1));
+        Look(obj, c.outline, c.fill);
+        obj.m_nShape = c.shape;
+        const QImage img = Grab(obj);
+        for (const auto& [pt, colour] : c.pixels)
+            EXPECT_EQ(At(img, pt.x(), pt.y()), colour) << c.what << " at " << pt.x() << "," << pt.y();
+        EXPECT_EQ(obj.m_rcWindow, CRect(30, 40, 150, 120)) << c.what;
+    }
+}
+
+TEST_F(ShapeDrawTest, PolygonsDrawTheirPointsWhereTheirPageRectangleIs) {
+    CDrawPoly poly(CRect(0, 0, 0, 0));
+    // A right triangle saved at another zoom and scroll: (0, 0), (240, 0),
+    // (0, 160), which spans the object's page rectangle at zoom 1.
+    for (const CPoint& p : {CPoint(500, 500), CPoint(740, 500), CPoint(500, 660)}) poly.AddPoint(p, nullptr);
+    Look(poly, true, true);
+    const QImage img = Grab(poly);
+    EXPECT_EQ(poly.m_rcWindow, CRect(30, 40, 150, 120));
+    EXPECT_EQ(poly.GetPoints()[1], CPoint(150, 40));
+    EXPECT_EQ(At(img, 50, 60), kRed);      // inside, near the right angle
+    EXPECT_EQ(At(img, 140, 110), kPaper);  // beyond the long side
+    EXPECT_EQ(At(img, 90, 40), kBlue);     // the top side
+    // Hit tests follow what is shown.
+    EXPECT_TRUE(poly.Intersects(CRect(50, 60, 51, 61), kPage, &m_wnd));
+    EXPECT_FALSE(poly.Intersects(CRect(140, 110, 141, 111), kPage, &m_wnd));
+
+    // Moved in the window, the page rectangle follows, so the next draw keeps
+    // it where it was put.
+    poly.MoveTo(CRect(40, 50, 160, 130), &m_wnd);
+    const QImage moved = Grab(poly);
+    EXPECT_EQ(poly.m_rcWindow, CRect(40, 50, 160, 130));
+    EXPECT_EQ(At(moved, 100, 50), kBlue);
+    EXPECT_EQ(At(moved, 35, 60), kPaper);
 }
 
 }  // namespace

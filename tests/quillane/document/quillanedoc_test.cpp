@@ -1,4 +1,5 @@
 #include "quillane/document/quillanedoc.h"
+#include "quillane/document/datetimefields.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/pagelayout.h"
@@ -8,11 +9,14 @@
 
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -383,6 +387,41 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// A disk that fills up while a layout is written, whether the whole file
+// is still in the archive's buffer (a small layout) or not: the save fails
+// with the system's reason, the file saved before is byte for byte as it
+// was, and the layout stays modified.
+TEST_F(DocTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheSavedFile) {
+    for (int rects : {20, 1000}) {
+        SCOPED_TRACE(rects);
+        const QString path = Path(QStringLiteral("full%1.qlx").arg(rects));
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 10, 10)));
+        ASSERT_TRUE(doc.DoSave(path));
+        const QByteArray saved = ReadAll(path);
+        ASSERT_FALSE(saved.isEmpty());
+        for (int i = 0; i < rects; ++i) doc.AddObject(std::make_unique<CDrawRect>(CRect(i, i, i + 20, i + 20)));
+        doc.SetModifiedFlag();
+        m_boxes.Clear();
+        {
+            ScopedFileSizeLimit limit(rlim_t(saved.size()));
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(doc.DoSave(path));
+        }
+        EXPECT_EQ(ReadAll(path), saved);
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().text.contains(path));
+        EXPECT_TRUE(m_boxes.Last().text.endsWith(FileTooLargeText())) << m_boxes.Last().text.toStdString();
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(name), QStringList{name});
+        // With room again the same save goes through.
+        ASSERT_TRUE(doc.DoSave(path));
+        EXPECT_GT(ReadAll(path).size(), saved.size());
+    }
+}
+
 TEST_F(DocTest, SaveAsProposesUntitledForUnsafeTitlesAndTakesTheChosenPath) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -429,6 +468,11 @@ TEST_F(DocTest, OpenReadsFileAndFailedOpenLeavesAnUntitledNewDocument) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
     EXPECT_EQ(m_boxes.Count(), 0);
+    // Files keep no date of the header's last edit: its date and time fields
+    // show the file's last save.
+    const QDateTime saved = QFileInfo(path).lastModified();
+    EXPECT_EQ(doc.m_header.m_fields[kDateFieldIndex].second, saved.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(doc.m_footer.m_fields[kTimeFieldIndex].second, saved.toString(QStringLiteral("HH:mm:ss")));
 
     const QString junk = Path("junk.qlx");
     ASSERT_TRUE(WriteAll(junk, "JUNKJUNKJUNK"));
@@ -447,6 +491,44 @@ TEST_F(DocTest, OpenReadsFileAndFailedOpenLeavesAnUntitledNewDocument) {
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
     }
+}
+
+// The header and footer as their pages edit them: distances and heights in
+// millimetres both ways, the date and time of the edit in both blocks, and
+// the warning when a block starts where the printer cannot print.
+TEST_F(DocTest, HeaderFooterValuesInMillimetresWithTheirEditTime) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_fHeaderOffset = 39.37007874015748f;  // 10 mm
+    doc.m_fHeaderHeight = 19.68503937007874f;  // 5 mm
+    CHeaderFooterValues header = doc.GetHeaderFooterValues(true);
+    EXPECT_NEAR(header.distanceMm, 10.0f, 1e-4);
+    EXPECT_NEAR(header.heightMm, 5.0f, 1e-4);
+    CHeaderFooterValues footer = doc.GetHeaderFooterValues(false);
+    header.block.m_strRtf = QStringLiteral("{\\rtf1 #dt #tm\\par}");
+    header.distanceMm = 2.0f;
+    footer.heightMm = 12.7f;
+    doc.SetModifiedFlag(false);
+    const QDateTime when(QDate(2026, 12, 15), QTime(8, 30, 5));
+    doc.SetHeaderFooterValues(header, footer, when);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_header.m_strRtf, header.block.m_strRtf);
+    EXPECT_NEAR(doc.m_fHeaderOffset, 7.874f, 1e-3);
+    EXPECT_NEAR(doc.m_fFooterHeight, 50.0f, 1e-3);
+    for (const CHeaderFooterText* block : {&doc.m_header, &doc.m_footer}) {
+        EXPECT_EQ(block->m_fields[kDateFieldIndex],
+                  std::make_pair(QStringLiteral("#dt"), QStringLiteral("2026-12-15")));
+        EXPECT_EQ(block->m_fields[kTimeFieldIndex], std::make_pair(QStringLiteral("#tm"), QStringLiteral("08:30:05")));
+    }
+    // 2 mm from the top edge of a printer that cannot print the first 4.2 mm.
+    doc.m_printableMargins = CMarginsF{4.2f, 4.2f, 4.2f, 4.2f};
+    doc.m_fFooterOffset = 20;
+    EXPECT_TRUE(doc.HeaderFooterExceedsPrintable());
+    doc.m_fHeaderOffset = 20;
+    EXPECT_FALSE(doc.HeaderFooterExceedsPrintable());
+    EXPECT_EQ(CQuillaneDoc::HeaderFooterMarginWarning(),
+              QStringLiteral("Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must "
+                             "adjust \"From the border\"."));
 }
 
 TEST_F(DocTest, UndoCallbackSetsModifiedFromTheNotification) {

@@ -137,6 +137,56 @@ TEST_F(PageWndTest, HeaderFooterRectanglesAndFields) {
     for (int x = h.left; x <= h.right; ++x) EXPECT_EQ(At(canvas, x, h.top), RGB(255, 255, 255));
 }
 
+// The block's font, colour and alignment apply where its text gives none: a
+// header whose text names no font, size or colour is drawn right-aligned in
+// the block's red at the block's size; a colour in the text wins.
+TEST_F(PageWndTest, HeaderTextTakesTheBlockLookWhereItGivesNone) {
+    m_doc.m_margins = CMarginsF{40, 40, 40, 40};
+    m_doc.m_fHeaderOffset = 10;
+    m_doc.m_fHeaderHeight = 60;
+    CHeaderFooterText& header = m_doc.m_header;
+    header.m_font.SetHeight(-40);
+    header.m_font.SetTextColor(RGB(255, 0, 0));
+    header.m_nAlign = TEXT_ALIGN_RIGHT;
+    auto grab = [this](const QString& rtf) {
+        m_doc.m_header.m_strRtf = rtf;
+        QImage canvas(800, 300, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        CPageLayoutWnd::DrawHeaderFooter(&p, m_doc, CRect(0, 0, 800, 300), 1, 1.0f);
+        return canvas;
+    };
+    // Pixels of a colour in the left and the right half of the header, and
+    // the height of the rows they are on.
+    struct Ink {
+        int left = 0, right = 0, top = 1000, bottom = -1;
+    };
+    auto ink = [](const QImage& img, auto isInk) {
+        Ink k;
+        for (int y = 10; y < 70; ++y)
+            for (int x = 40; x < 760; ++x)
+                if (isInk(QColor(img.pixel(x, y)))) {
+                    (x < 400 ? k.left : k.right)++;
+                    k.top = std::min(k.top, y);
+                    k.bottom = std::max(k.bottom, y);
+                }
+        return k;
+    };
+    auto reddish = [](const QColor& c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
+    const QImage plain = grab(QStringLiteral("{\\rtf1\\ansi WWWW\\par}"));
+    const Ink red = ink(plain, reddish);
+    EXPECT_EQ(red.left, 0);
+    EXPECT_GT(red.right, 50);
+    // 40 pixels at zoom 1: capitals well over 20 pixels high.
+    EXPECT_GT(red.bottom - red.top, 20);
+    // The text's own colour and alignment win.
+    const QImage own = grab(QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue255;}\\ql\\cf1 WWWW\\par}"));
+    EXPECT_EQ(ink(own, reddish).right + ink(own, reddish).left, 0);
+    const Ink blue = ink(own, [](const QColor& c) { return c.blue() > 200 && c.red() < 120 && c.green() < 120; });
+    EXPECT_GT(blue.left, 50);
+    EXPECT_EQ(blue.right, 0);
+}
+
 TEST_F(PageWndTest, StatusTexts) {
     EXPECT_EQ(CPageLayoutWnd::ImageSizeText(1600, 1200, 24, 0), QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
     EXPECT_EQ(CPageLayoutWnd::ImageSizeText(100, 50, 8, 300), QStringLiteral("(100x50x256) (8.5,4.2 mm)"));
@@ -160,6 +210,13 @@ TEST_F(PageWndTest, StatusTexts) {
     s = Wnd().ComputeStatusTexts();
     EXPECT_EQ(s.position, QStringLiteral("(20.3,30.5 mm) (169.4,106.7 mm)"));
     EXPECT_EQ(s.size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
+    // Rendered for the screen at 334 x 250 the picture is still its own size.
+    {
+        CRenderLock lock(g_renderMutex);
+        ASSERT_TRUE(picture->m_pImage->Resample(334, 250));
+        ASSERT_EQ(picture->m_pImage->GetWidth(), 334u);
+    }
+    EXPECT_EQ(Wnd().ComputeStatusTexts().size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));
     Wnd().ClearSelection();
 }
 

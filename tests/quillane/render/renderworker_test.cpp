@@ -5,10 +5,13 @@
 
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
+#include "quillane/document/addobjectscommand.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
+#include "quillane/document/undomanager.h"
+#include "tests/support/fakedocumentview.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/pictures.h"
 
@@ -72,8 +75,8 @@ private:
     int m_pending = 0;
 };
 
-// A render function that blocks until the test opens its gate, and touches
-// the picture after that (a freed picture shows up in the sanitizer build).
+// A render function whose first render blocks until the test opens its
+// gate, and then renders as the worker does.
 struct Gate {
     std::promise<void> started;
     std::promise<void> open;
@@ -81,10 +84,12 @@ struct Gate {
     std::atomic<int> renders{0};
 
     CRenderWorker::RenderFn Fn() {
-        return [this](CDrawImage& picture, const CRect&, int) {
-            if (renders++ == 0) started.set_value();
-            openFuture.wait();
-            picture.m_strName = picture.m_strPath;  // touches the object
+        return [this](const CDrawImage::RenderInputs& in) {
+            if (renders++ == 0) {
+                started.set_value();
+                openFuture.wait();
+            }
+            return CDrawImage::Render(in);
         };
     }
 };
@@ -125,23 +130,24 @@ protected:
 };
 
 TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
-    const QString file = PictureFile("a.png", RGB(200, 30, 30));
-    CDrawImage* p3 = AddPicture(3, CRect(100, 100, 300, 300), file);
-    CDrawImage* p2 = AddPicture(2, CRect(100, 100, 300, 300), file);
-    CDrawImage* p1a = AddPicture(1, CRect(400, 100, 700, 400), file);
-    CDrawImage* p1b = AddPicture(1, CRect(100, 100, 300, 300), file);
+    // One file per picture: the renders are told apart by their path.
+    auto file = [this](const char* name) { return PictureFile(name, RGB(200, 30, 30)); };
+    CDrawImage* p3 = AddPicture(3, CRect(100, 100, 300, 300), file("p3.png"));
+    CDrawImage* p2 = AddPicture(2, CRect(100, 100, 300, 300), file("p2.png"));
+    CDrawImage* p1a = AddPicture(1, CRect(400, 100, 700, 400), file("p1a.png"));
+    CDrawImage* p1b = AddPicture(1, CRect(100, 100, 300, 300), file("p1b.png"));
     // Page 2 is visible from y 510; this one starts at 510 + 450 = 960,
     // below the window.
-    CDrawImage* p2low = AddPicture(2, CRect(100, 900, 300, 990), file);
+    CDrawImage* p2low = AddPicture(2, CRect(100, 900, 300, 990), file("p2low.png"));
 
     std::mutex m;
-    std::vector<CDrawImage*> order;
-    Harness h([&](CDrawImage& picture, const CRect& target, int type) {
+    std::vector<QString> order;  // the paths, in the order rendered
+    Harness h([&](const CDrawImage::RenderInputs& in) {
         {
             std::lock_guard lock(m);
-            order.push_back(&picture);
+            order.push_back(in.path);
         }
-        picture.ReloadImage(nullptr, target, type);
+        return CDrawImage::Render(in);
     });
     h.worker.Start();
     const CRenderView view = View();
@@ -149,7 +155,7 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     EXPECT_TRUE(h.worker.IsInFlight());
     const std::vector<CRect> repainted = h.Drain(m_doc, view);
 
-    EXPECT_EQ(order, (std::vector<CDrawImage*>{p1a, p1b, p2}));
+    EXPECT_EQ(order, (std::vector<QString>{p1a->m_strPath, p1b->m_strPath, p2->m_strPath}));
     EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered);
     EXPECT_FALSE(p3->m_bRendered || p2low->m_bRendered);
     ASSERT_EQ(repainted.size(), 3u);
@@ -173,7 +179,7 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     h.worker.RequestNextRender(&m_doc, scrolled);
     h.Drain(m_doc, scrolled);
     EXPECT_TRUE(p2low->m_bRendered && p3->m_bRendered);
-    EXPECT_EQ(order.back(), p3);
+    EXPECT_EQ(order.back(), p3->m_strPath);
     h.worker.Stop();
 }
 
@@ -252,6 +258,82 @@ TEST_F(RenderTest, PauseWaitsForTheRenderInProgressThenTheDocumentCanBeCleared) 
     EXPECT_FALSE(h.worker.IsInFlight());
     EXPECT_EQ(gate.renders.load(), 1);
     h.worker.Stop();
+}
+
+// The renderer works from its own copy of a picture's inputs: undoing the
+// addition of a picture and making a new change (which frees the undone
+// picture) while that picture is being rendered touches nothing freed (the
+// sanitizer build checks), and an edit made while its picture is being
+// rendered is not overwritten by the stale rendering, which is dropped and
+// rendered again from the edited inputs.
+TEST_F(RenderTest, UndoAndEditsDuringARenderAreNeitherTouchedNorOverwritten) {
+    UndoManager manager;
+    CFakeDocumentView view;
+    CQuillaneDoc doc;
+    doc.m_nPageCount = 1;
+    doc.m_nPagesPerRow = 1;
+    doc.m_fPageWidth = 800;
+    doc.m_fPageHeight = 1000;
+    g_pUndoManager = &manager;
+    doc.SetView(&view);
+    manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
+    view.m_window.m_bAutoArrange = false;
+    CRenderView renderView;
+    renderView.geometry = CPageGeometry::FromDocument(doc, 0.5f);
+    renderView.client = CRect(0, 0, 600, 700);
+    const QString file = PictureFile("landscape.png", RGB(20, 160, 40));  // 64 x 48
+    auto add = [&](CRect rc) {
+        std::vector<std::unique_ptr<CDrawObj>> objs;
+        objs.push_back(MakeFilePicture(1, rc, file));
+        auto* cmd = new CAddObjectsCommand(&doc, &view.m_window, std::move(objs));
+        cmd->Do();  // the history owns it from here
+        return static_cast<CDrawImage*>(cmd->GetNewObjects().front());
+    };
+
+    CDrawImage* p = nullptr;
+    {
+        add(CRect(100, 100, 300, 300));
+        Gate gate;
+        Harness h(gate.Fn());
+        h.worker.Start();
+        h.worker.RequestNextRender(&doc, renderView);
+        gate.started.get_future().wait();
+        manager.Undo(&doc, 1);
+        // The new change drops the undone addition and frees its picture
+        // while it is being rendered.
+        p = add(CRect(400, 100, 600, 300));
+        gate.open.set_value();
+        const std::vector<CRect> repainted = h.Drain(doc, renderView);
+        ASSERT_EQ(repainted.size(), 1u);
+        EXPECT_TRUE(p->m_bRendered);
+        EXPECT_EQ(gate.renders.load(), 2);
+        h.worker.Stop();
+    }
+    {
+        p->m_bRendered = 0;
+        Gate gate;
+        Harness h(gate.Fn());
+        h.worker.Start();
+        h.worker.RequestNextRender(&doc, renderView);
+        gate.started.get_future().wait();
+        // A quarter turn recorded while the landscape picture is rendered.
+        {
+            CRenderLock lock(g_renderMutex);
+            p->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight));
+            p->m_bRendered = 0;
+        }
+        gate.open.set_value();
+        h.Drain(doc, renderView);
+        EXPECT_EQ(gate.renders.load(), 2);
+        EXPECT_TRUE(p->m_bRendered);
+        CRenderLock lock(g_renderMutex);
+        ASSERT_TRUE(p->m_pImage && p->m_pImage->IsValid());
+        // Crop to fit of the turned picture covers the 100 x 100 target.
+        EXPECT_EQ(p->m_pImage->GetWidth(), 100u);
+        EXPECT_GT(p->m_pImage->GetHeight(), 100u);
+    }
+    doc.SetView(nullptr);
+    g_pUndoManager = nullptr;
 }
 
 TEST_F(RenderTest, PauseAndStopWithoutRenderOrThreadReturnAtOnce) {

@@ -2,10 +2,13 @@
 
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
+#include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/toolrun.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +21,11 @@ struct ImgtoolRun {
     QString out, err;
 };
 
-ImgtoolRun Imgtool(const QStringList& args) {
-    const ToolRun r = RunTool(QStringLiteral("imgtool"), args, 20000);
+// `fileSizeLimit` (bytes, 0: none) stands for a disk that fills up.
+ImgtoolRun Imgtool(const QStringList& args, rlim_t fileSizeLimit = 0) {
+    const ToolRun r = RunTool(QStringLiteral("imgtool"), args, 20000, [&](QProcess& p) {
+        if (fileSizeLimit) LimitChildFileSize(p, fileSizeLimit);
+    });
     return {r.exitCode, QString::fromLocal8Bit(r.out).trimmed(), QString::fromLocal8Bit(r.err).trimmed()};
 }
 
@@ -148,6 +154,31 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         const ImgtoolRun r = Imgtool(args);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
+    }
+}
+
+// A disk that fills up while a picture is written: exit code 1, the
+// system's reason on stderr, and the file that was there stays whole.
+TEST_F(ImgtoolTest, AFullDiskFailsAndKeepsTheEarlierFile) {
+    const QString src = Make("big.png", 300, 200, 24, false, ImageFormat::Png);
+    const QString out = Path("out.bmp");
+    const QByteArray old(5000, 'o');
+    const QStringList runs[] = {
+        {QStringLiteral("convert"), src, out},
+        {QStringLiteral("thumb"), src, out, QStringLiteral("150"), QStringLiteral("100")},
+        {QStringLiteral("edit"), src, out, QStringLiteral("3,1,0,0,0")},
+    };
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.first().toStdString());
+        ASSERT_TRUE(WriteAll(out, old));
+        const ImgtoolRun r = Imgtool(args, 8000);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, QStringLiteral("imgtool: Can't write file: ") + FileTooLargeText());
+        EXPECT_EQ(ReadAll(out), old);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.png", "out.bmp"}));
+        // With room the same command writes it.
+        EXPECT_EQ(Imgtool(args).code, 0);
+        EXPECT_NE(ReadAll(out), old);
     }
 }
 

@@ -2,15 +2,18 @@
 #include "platform/widgets/colorbutton.h"
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -319,3 +322,101 @@ TEST_F(ScrollerTest, PanelScrollsOverItsDisplayArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wheel notch sent to a widget as the pointer over it gives it.
+void WheelOver(QWidget* w, int delta) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w, &e);
+}
+
+QVariant FieldValue(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+    return w->property("value");
+}
+
+}  // namespace
+
+// A wheel turned over the panels scrolls them: the fields it passes keep
+// their values, and a field takes the wheel only once the user has put the
+// focus in it.
+TEST_F(ScrollerTest, TheWheelScrollsPastFieldsWithoutTheFocus) {
+    auto check = [this](CPropsPanel* panel, QWidget* field) {
+        const char* kind = field->metaObject()->className();
+        panel->resize(320, 200);
+        panel->Scroller().OnVScroll(SB_TOP);
+        Page().setFocus();
+        ASSERT_TRUE(field->isEnabled()) << kind;
+        const QVariant before = FieldValue(field);
+        const int position = panel->Scroller().Position();
+        WheelOver(field, -120);
+        EXPECT_EQ(FieldValue(field), before) << kind;
+        EXPECT_GT(panel->Scroller().Position(), position) << kind;
+        EXPECT_FALSE(field->hasFocus()) << kind;
+
+        // With the focus the field takes the wheel.
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus()) << kind;
+        WheelOver(field, 120);
+        const QVariant up = FieldValue(field);
+        WheelOver(field, -120);
+        WheelOver(field, -120);
+        EXPECT_TRUE(up != before || FieldValue(field) != before) << kind;
+    };
+    ShowSample(400, 300);
+    QTest::mouseClick(TP().EmbossCheck(), Qt::LeftButton);
+    for (QWidget* field : std::initializer_list<QWidget*>{TP().EmbossOpacity(), TP().EmbossWidth(), TP().TextOpacity(),
+                                                          TP().AnchorCombo(), TP().HUnitCombo()})
+        check(&TP(), field);
+    Click("addImage");
+    for (QWidget* field : std::initializer_list<QWidget*>{IP().Transparency(), IP().VUnitCombo()}) check(&IP(), field);
+}
+
+// A chosen file that is no picture, or a picture larger than the export
+// takes a photo to be, is refused with a message: the object keeps its
+// picture and the panel its preview.
+TEST_F(PanelsTest, AChosenPictureIsCheckedBeforeTheObjectTakesIt) {
+    ShowSample(400, 300);
+    Click("addImage");
+    CDrawImage* logo = Image(1);
+    ASSERT_NE(logo, nullptr);
+    const QImage before = logo->GetImage();
+    const QString beforePath = logo->m_strPath;
+    ASSERT_FALSE(before.isNull());
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+    }
+    QImage grey(600, 600, QImage::Format_Grayscale8);  // 0.35 MB as read, 1.4 MB with colour and alpha
+    grey.fill(90);
+    const QString big = dir.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(grey.save(big));
+
+    CScriptedMessageBoxes boxes;
+    const uint64_t limit = CxImage::GetMaxBytes();
+    CxImage::SetMaxDimensions(30000, 30000, 1u << 20);
+    IP().ChooseFile(text);
+    IP().ChooseFile(big);
+    CxImage::SetMaxDimensions(30000, 30000, limit);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("not a picture"))) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[1].contains(QStringLiteral("too large"))) << boxes.Texts()[1].toStdString();
+    EXPECT_FALSE(boxes.Texts()[1].contains(QStringLiteral("CXIMAGE")));
+    EXPECT_EQ(logo->GetImage(), before);
+    EXPECT_EQ(logo->m_strPath, beforePath);
+    EXPECT_EQ(IP().PathEdit()->text(), beforePath);
+
+    // Within the limits the object and the preview take it.
+    IP().ChooseFile(big);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(logo->GetImage().size(), QSize(600, 600));
+    EXPECT_EQ(logo->m_strPath, big);
+    EXPECT_EQ(IP().PathEdit()->text(), big);
+}

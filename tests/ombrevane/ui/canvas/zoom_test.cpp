@@ -58,6 +58,21 @@ TEST_F(ZoomTest, ZoomStopsAtTheFirstAndLastStep) {
     EXPECT_EQ(ZoomText(), QStringLiteral("[6%]"));
 }
 
+// Every step reads as its own percentage, so each Zoom Out shows a change.
+TEST_F(ZoomTest, EveryStepReadsAsItsPercentage) {
+    const int steps[] = {6,   7,   8,   9,   10,  11,   12,   13,   14,   15,   16,   17,
+                         18,  19,  20,  25,  33,  50,   66,   100,  150,  200,  300,  400,
+                         500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+    ShowSample(300, 200);
+    for (int i = 0; i < 40; ++i) Click("zoomIn");
+    for (int i = 35; i >= 0; --i) {
+        EXPECT_EQ(Page().ZoomIndex(), float(i));
+        EXPECT_EQ(ZoomText(), QStringLiteral("[%1%]").arg(steps[i]));
+        EXPECT_FLOAT_EQ(Page().GetZoom(), float(steps[i]) / 100.f);
+        Click("zoomOut");
+    }
+}
+
 TEST_F(ZoomTest, SmallPictureIsCentredWithoutBars) {
     ShowSample(300, 200);
     const CRect canvas = Page().GetCanvasRect();

@@ -287,6 +287,51 @@ TEST(ExportOptionDlg, EnterStartsEscCancelsAndStartValidates) {
     EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
+// A prefix that names another folder is refused before the run, and the
+// prefix is the field left to mend.
+TEST(ExportOptionDlg, StartRefusesAPrefixThatNamesAFolder) {
+    ExportFixture f;
+    QTemporaryDir out;
+    f.rows = {BatchRow{QStringLiteral("a.png"), out.filePath(QStringLiteral("a.png")), QStringLiteral("0")}};
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    ScopedBrowser browser;
+    s_browserAnswer = out.path();
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+    Tick(d.SpecifyNameRadio());
+    Retype(d.PrefixEdit(), QStringLiteral("../Mark"));
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+    ASSERT_EQ(f.boxes.Count(), 1);
+    EXPECT_TRUE(f.boxes.Last().text.startsWith(QStringLiteral("The filename prefix can't contain \"/\"")));
+    ASSERT_TRUE(d.LastResult().has_value());
+    EXPECT_EQ(d.LastResult()->stop, CBatchExporter::Stop::NotStarted);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.PrefixEdit()->hasFocus());
+    EXPECT_TRUE(Stored("SavePrifix").isEmpty());  // nothing stored
+}
+
+// The dialog's size does not follow its texts: a long prefix typed or read
+// back from the profile leaves it as wide as with the default prefix.
+TEST(ExportOptionDlg, ALongPrefixLeavesTheDialogItsSize) {
+    const QString longPrefix(300, u'W');
+    QSize normal;
+    {
+        ExportFixture f;
+        auto dlg = f.Open();
+        normal = dlg->size();
+        Tick(dlg->SpecifyNameRadio());
+        Retype(dlg->PrefixEdit(), longPrefix);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg->size(), normal);
+        EXPECT_TRUE(dlg->ExampleLabel()->toolTip().contains(longPrefix));
+    }
+    ExportFixture f;
+    Store("SavePrifix", longPrefix.toLatin1().constData());
+    auto dlg = f.Open();
+    EXPECT_EQ(dlg->size(), normal);
+    EXPECT_LE(dlg->StartButton()->mapTo(dlg.get(), QPoint(dlg->StartButton()->width(), 0)).x(), dlg->width());
+}
+
 TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     ExportFixture f;
     QTemporaryDir src, out;

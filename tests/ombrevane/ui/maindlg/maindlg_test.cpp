@@ -1,3 +1,5 @@
+#include "common/widgets/hyperlinkstatic.h"
+#include "ombrevane/ui/aboutboxdlg.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/pagetabctrl.h"
@@ -7,12 +9,14 @@
 #include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/volumewatcher.h"
 #include "platform/widgets/richtooltip.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/urlcatcher.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -371,11 +375,76 @@ TEST(MainDialog, EscapeAndQuitEndTheDialog) {
 
 TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
     ShownDialog s;
+    CScriptedMessageBoxes boxes;
     UrlCatcher catcher({"file"});
     QTest::mouseClick(s.dlg.HelpButton(), Qt::LeftButton);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
     EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
+}
+
+TEST(AboutBox, VersionLineWithItsBuild) {
+    CAboutBoxDlg dlg;
+    auto* version = dlg.findChild<QLabel*>(QStringLiteral("version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("Ombrevane  Version 2.00 build 20080910"));
+}
+
+// A help page that is gone says so, and nothing is opened.
+TEST(MainDialog, AMissingHelpPageIsReported) {
+    CScriptedMessageBoxes boxes;
+    UrlCatcher catcher({"file"});
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("help/help.htm"));
+    EXPECT_FALSE(CTessivarDlg::OpenHelpPage(missing));
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The help page [%1] is missing.").arg(missing)));
+}
+
+// The link of the About box reports a failure to open it (the hyperlink
+// control's message), where a plain rich-text link would say nothing.
+TEST(AboutBox, TheWebsiteLinkIsAHyperlinkControl) {
+    CAboutBoxDlg dlg;
+    auto* link = dlg.findChild<CHyperlinkStatic*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetLinkUrl(), QLatin1String(CAboutBoxDlg::kHomePage));
+    EXPECT_EQ(link->text(), QStringLiteral("Visit our website..."));
+}
+
+// Pictures arriving in a listed folder leave the tree alone; folders that
+// come in a burst are read in once the burst has been gathered.
+TEST(FolderTreeModel, ChangesAreGatheredAndFilesAloneReadNothing) {
+    QTemporaryDir tmp;
+    QDir root(tmp.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("shown/sub")));
+    const QString shown = QDir::cleanPath(root.filePath(QStringLiteral("shown")));
+    CFolderTreeModel m(nullptr, {tmp.path()});
+    QStringList loaded;
+    QObject::connect(&m, &CFolderTreeModel::FolderLoaded, [&loaded](const QString& p) { loaded << p; });
+    const QModelIndex top = m.index(0, 0);
+    if (m.canFetchMore(top)) m.fetchMore(top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.IndexOf(shown).isValid() && m.rowCount(top) == 1; }, 20000));
+    const QModelIndex s = m.IndexOf(shown);
+    if (m.canFetchMore(s)) m.fetchMore(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.contains(shown); }, 20000));
+    QTest::qWait(CFolderTreeModel::kRefreshDelayMs + 200);
+
+    loaded.clear();
+    for (int i = 0; i < 20; ++i) {
+        QFile f(root.filePath(QStringLiteral("shown/IMG_%1.jpg").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("photo");
+        f.close();
+        QTest::qWait(20);
+    }
+    QTest::qWait(CFolderTreeModel::kRefreshDelayMs * 2 + 300);
+    EXPECT_TRUE(loaded.isEmpty()) << loaded.join(u' ').toStdString();
+
+    for (const char* name : {"shown/x", "shown/y", "shown/z"}) ASSERT_TRUE(root.mkpath(QLatin1String(name)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(m.IndexOf(shown)) == 4; }, 20000));
+    EXPECT_EQ(loaded.count(shown), 1) << loaded.join(u' ').toStdString();
 }

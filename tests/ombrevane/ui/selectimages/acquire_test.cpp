@@ -3,7 +3,15 @@
 // under numbered names.
 
 #include "fixture.h"
+#include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/scannerdlg.h"
+#include "common/widgets/wizacquiredlg.h"
 
+#include "tests/support/filesizelimit.h"
+#include "tests/support/whenmodal.h"
+
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 
 using ombrevane::CSelectImagesPage;
@@ -87,6 +95,40 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
     }
 }
 
+// A disk that fills up: the copy over an older one stops with the
+// system's reason and the older copy stays whole; a scan that cannot be
+// written is named so and kept, and saved with the next one.
+TEST_F(AcquireTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy) {
+    for (const char* name : {"DCIM/100CAM/IMG_0001.JPG", "DCIM/100CAM/IMG_0002.jpg", "DCIM/IMG_0003.png"})
+        ASSERT_TRUE(WriteAll(m_card.filePath(name), QByteArray(3000, 'p')));
+    const QStringList names = {"IMG_0001.JPG", "IMG_0002.jpg", "IMG_0003.png"};
+    for (const QString& name : names) ASSERT_TRUE(WriteAll(m_target.filePath(name), "old"));
+    CxImage img = Make24(40, 30, [](int x, int y) { return RGB(x * 6, y * 8, 30); });
+    page->SetAcquireSettings(m_target.path(), "Scan", 1);  // BMP, 3654 bytes
+    {
+        ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        m_boxes.Answer(IDYES);
+        page->RunAcquire(CardChoice());
+        page->OnImageAcquired(img, {});
+    }
+    const auto messages = m_boxes.Messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[1].text, FileTooLargeText());
+    EXPECT_EQ(messages[1].type, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(messages.back().text.startsWith("Could't save image file!\r\n")) << messages.back().text.toStdString();
+    EXPECT_TRUE(messages.back().text.contains(FileTooLargeText()));
+    for (const QString& name : names) EXPECT_EQ(ReadAll(m_target.filePath(name)), "old") << name.toStdString();
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), names);
+    EXPECT_TRUE(page->SavedScans().isEmpty());
+
+    // With room again the kept scan is saved first.
+    m_boxes.Clear();
+    page->OnImageAcquired(img, {});
+    EXPECT_EQ(page->SavedScans(), (QStringList{m_target.filePath("Scan0000.BMP"), m_target.filePath("Scan0001.BMP")}));
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
 TEST_F(AcquireTest, CancelDuringTheSearchCopiesNothing) {
     m_progress.cancelAtPump = 1;  // the second picture found
     page->RunAcquire(CardChoice());
@@ -158,9 +200,63 @@ TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
     EXPECT_EQ(TargetFiles(), (QStringList{"Scan0000.BMP", "Scan0001.BMP", "Scan0002.BMP"}));
 }
 
+TEST_F(AcquireTest, TheWizardsScannerChoiceShowsTheScannersWindow) {
+    if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    CQtSourceChooser chooser;
+    ScopedInstall<ISourceChooser> guard(InstallSourceChooser, &chooser);
+    CSelectImagesPage::AcquireChoice c;
+    c.acquireFrom = CWizAcquireDlg::kScanner;
+    c.folder = m_target.path();
+    c.prefix = "Scan";
+    c.format = 3;
+    for (bool scan : {false, true}) {
+        CWhenModal<CScannerDlg> user([scan](CScannerDlg& dlg) {
+            auto* mode = qobject_cast<QComboBox*>(dlg.Field("mode"));
+            ASSERT_NE(mode, nullptr);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_End);  // "Color"
+            if (scan)
+                QTest::mouseClick(dlg.ScanButton(), Qt::LeftButton);
+            else
+                dlg.reject();
+        });
+        page->RunAcquire(c);
+        EXPECT_TRUE(user.Seen());
+    }
+    ASSERT_EQ(TargetFiles(), QStringList{"Scan0000.PNG"});
+    CxImage scanned;
+    ASSERT_TRUE(scanned.LoadFormat(m_target.filePath("Scan0000.PNG"), ImageFormat::Png));
+    EXPECT_EQ(scanned.GetBpp(), 24u);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
 TEST_F(AcquireTest, RemovedVolumeWithoutAWizardDoesNothing) {
     page->Acquire(2);
     EXPECT_EQ(m_boxes.Count(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(page->TargetFolder().isEmpty());
+}
+
+// Acquire with no scanner attached says so instead of nothing.
+TEST_F(AcquireTest, NoScannerIsReported) {
+    if (!page->IsValid()) GTEST_SKIP() << "the scanner library does not load here";
+    QTemporaryDir noScanners;  // a configuration without any backend
+    {
+        QFile dll(noScanners.filePath(QStringLiteral("dll.conf")));
+        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+    }
+    const QByteArray previous = qgetenv("SANE_CONFIG_DIR");
+    qputenv("SANE_CONFIG_DIR", noScanners.path().toLocal8Bit());
+    CSelectImagesPage::AcquireChoice c;
+    c.acquireFrom = 1;
+    c.folder = m_target.path();
+    for (int prompt : {0, 1}) {
+        c.twainSource = prompt;
+        page->RunAcquire(c);
+    }
+    qputenv("SANE_CONFIG_DIR", previous);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    for (const QString& text : m_boxes.Texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No scanner was found.")));
+    EXPECT_TRUE(TargetFiles().isEmpty());
 }

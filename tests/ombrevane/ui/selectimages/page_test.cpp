@@ -5,6 +5,7 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
+#include "platform/widgets/richtooltip.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -73,6 +74,32 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     ClickButton("Remove All");
     EXPECT_EQ(page->RowCount(), 0);
     EXPECT_EQ(page->SelectionText(), "Selected:[0] Images");
+}
+
+TEST_F(PageTest, AnotherPictureLeavingKeepsTheSelectionOnItsPicture) {
+    ShowPhotos({"a.png", "b.png", "c.png"});
+    ClickThumb("b.png");
+    // a goes from the folder; F5 finds it gone and the list drops it.
+    ASSERT_TRUE(QFile::remove(m_photos.filePath("a.png")));
+    auto* list = page->ThumbList();
+    QTest::keyClick(list, Qt::Key_F5);
+    WaitLoaded(2);
+    ASSERT_EQ(list->GetSelectedItems().size(), 1u);
+    EXPECT_EQ(list->GetItem(list->GetSelectedItems()[0])->GetFileName(), "b.png");
+    EXPECT_EQ(list->GetItem(list->GetFocusedItem())->GetFileName(), "b.png");
+    ClickButton("Add");
+    ASSERT_EQ(page->RowCount(), 1);
+    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "b.png");
+
+    // New and changed pictures take their places in the sorted list.
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("a2.png"), 40, 20));
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("b.png"), 30, 20));
+    QTest::keyClick(list, Qt::Key_F5);
+    WaitLoaded(3);
+    QStringList names;
+    for (int i = 0; i < list->GetItemCount(); ++i) names << list->GetItem(i)->GetFileName();
+    EXPECT_EQ(names.join(','), "a2.png,b.png,c.png");
+    EXPECT_EQ(list->GetItem(list->GetSelectedItems()[0])->GetFileName(), "b.png");
 }
 
 TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
@@ -193,4 +220,29 @@ TEST_F(PageTest, NoFolderOrAMissingOneLeavesTheListEmptyAndIdle) {
         EXPECT_FALSE(page->ThumbList()->IsLoading());
         EXPECT_EQ(page->StatusText(), "");
     }
+}
+
+// The page's buttons carry the program's rich tips, not plain ones.
+TEST_F(PageTest, ButtonsShowRichTips) {
+    const std::pair<const char*, const char*> tips[] = {
+        {"Acquire", "Retrieve photos from digital camera"},
+        {"View", "View the image with full screen mode in the image list."},
+        {"Add", "Add one or more images"},
+        {"Add All", "Add all images"},
+        {"Remove", "Remove one or more images from the below image list."},
+        {"Remove All", "Remove all images from the below image list."},
+    };
+    ASSERT_NE(page->ToolTip(), nullptr);
+    for (const auto& [text, body] : tips) {
+        QPushButton* button = nullptr;
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->text().remove(u'&') == QLatin1String(text)) button = b;
+        ASSERT_NE(button, nullptr) << text;
+        const QString html = page->ToolTip()->ToolHtml(button);
+        EXPECT_TRUE(html.contains(QLatin1String(body))) << text;
+        EXPECT_TRUE(html.contains(QStringLiteral("<hr"))) << text;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << text;
+    }
+    EXPECT_EQ(page->ToolTip()->InitialDelay(), 50);
+    EXPECT_EQ(page->ToolTip()->DisplayTime(), 50000);
 }

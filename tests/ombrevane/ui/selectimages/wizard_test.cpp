@@ -7,6 +7,7 @@
 #include "common/widgets/wizpropertysheet.h"
 
 #include "platform/profile/profile.h"
+#include "platform/widgets/richtooltip.h"
 
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
@@ -125,4 +126,13 @@ TEST_F(CameraPageTest, TwainSourceChoiceIsRememberedForTheNextRun) {
     again.show();
     again.next();
     EXPECT_TRUE(camera2->PromptSourceRadio()->isChecked());
+}
+
+TEST_F(CameraPageTest, MediaListShowsARichTip) {
+    ASSERT_NE(camera->ToolTip(), nullptr);
+    const QString html = camera->ToolTip()->ToolHtml(camera->MediaList());
+    EXPECT_TRUE(html.contains(QStringLiteral("Removable Media")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Acquire Photos from Removable Media(Memory Card) for digital camera.")));
+    EXPECT_TRUE(camera->MediaList()->toolTip().isEmpty());
+    EXPECT_EQ(camera->ToolTip()->DisplayTime(), 50000);
 }

@@ -82,6 +82,9 @@ inline std::vector<HostileFile> HostileFiles() {
         {"tif-strip-longer-than-file.tif", {}, false, "strip"},
         {"tif-tile-larger-than-picture.tif", {}, false, "Invalid TIFF tile size"},
         {"tif-tag-longer-than-file.tif", {}, true, ""},
+        // WMF: 23 bytes whose header claims a record of 4 GiB, which the
+        // renderer would allocate before reading it.
+        {"wmf-largest-record-4gib.wmf", {}, false, "Invalid WMF file"},
     };
     for (HostileFile& f : files) f.bytes = TestData(f.name);
     const QByteArray tiles = TestData("j2k-65535-tiles.j2k");

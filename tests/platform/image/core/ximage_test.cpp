@@ -3,6 +3,7 @@
 
 #include "platform/image/ximage.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
@@ -609,4 +610,30 @@ TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
     img.SetProgressRange(40, 60);
     ASSERT_TRUE(img.Resample(100, 100));
     EXPECT_EQ(img.GetProgress(), 60);
+}
+
+// The kit's own failure texts name its limits and functions; a user reads
+// them as sentences.
+TEST(CxImageCore, FailuresInWordsForTheUser) {
+    const uint64_t limit = CxImage::GetMaxBytes();
+    CxImage::SetMaxDimensions(1000, 1000, 2u << 20);
+    CxImage img;
+    EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
+    const QString tooLarge = ImageErrorForUser(img.GetLastError());
+    CxImage::SetMaxDimensions(30000, 30000, limit);
+    EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
+    const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text, no picture");
+    }
+    EXPECT_FALSE(img.LoadFormat(text, ImageFormat::Unknown, false));
+    EXPECT_EQ(ImageErrorForUser(img.GetLastError()), notAPicture);
+    EXPECT_EQ(ImageErrorForUser(QString()), notAPicture);
+    EXPECT_EQ(ImageErrorForUser(QStringLiteral("CxImage::Create can't allocate memory")),
+              QStringLiteral("There is not enough memory for the picture."));
+    EXPECT_EQ(ImageErrorForUser(QStringLiteral("Corrupt JPEG data")), QStringLiteral("Corrupt JPEG data"));
 }

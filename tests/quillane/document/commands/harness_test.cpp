@@ -347,6 +347,23 @@ Steps MoveToBack(HarnessTest& t) {
     return s;
 }
 
+// The text box alone on page 4, followed in the list by page 3's rectangle:
+// to the front or back it stays where it is.
+template <bool toFront>
+Steps MoveOnlyObjectOfPage(HarnessTest& t) {
+    Steps s;
+    s.prepare = [&t] {
+        t.m_doc.m_nPageCount = 4;
+        HarnessTest::Place(t.m_text, 4, CFloatRect{100, 100, 300, 150});
+    };
+    s.create = [&t] { return std::make_unique<CMoveToEndCommand>(&t.m_doc, t.W(), toFront, t.m_rect, t.m_text); };
+    s.afterDo = [&t](CLayoutCommand*) {
+        EXPECT_EQ(FindListIndex(t.m_doc.GetObjects(), t.m_text), 8);
+        EXPECT_EQ(FindListIndex(t.m_doc.GetObjects(), t.m_rect), 9);
+    };
+    return s;
+}
+
 Steps DeleteNonAdjacentObjects(HarnessTest& t) {
     Steps s;
     s.prepare = [&t] { t.W()->SetSelection({t.m_pics[5], t.m_pics[0], t.m_pics[2]}); };
@@ -414,6 +431,8 @@ const HarnessCase kCases[] = {
     {"MoveStepForward", MoveStepForward},
     {"MoveToFront", MoveToFront},
     {"MoveToBack", MoveToBack},
+    {"MoveToFrontOnlyObjectOfPage", MoveOnlyObjectOfPage<true>},
+    {"MoveToBackOnlyObjectOfPage", MoveOnlyObjectOfPage<false>},
     {"DeleteNonAdjacentObjects", DeleteNonAdjacentObjects},
     {"AddPage", AddPage},
     {"InsertPage", InsertPage},

@@ -36,7 +36,7 @@ namespace {
 
 const QString kPrinterMessage = QStringLiteral(
     "Open document failure ,due to unable to find printer of document[Gone],would apply current printer."
-    "\r\rTo add a printer,please go to Start Menu/Control Panel/Printers and double-click on Add Printer.");
+    "\r\rTo add a printer,please open the printer settings of your desktop and add a printer there.");
 
 // 3 x 2: red grows to the right, green is 90 in the bottom row.
 std::unique_ptr<CxImageBMP> SmallPicture() {

@@ -9,7 +9,7 @@
 #include "common/thumbs/thumbdraw.h"
 #include "common/widgets/browselink.h"
 #include "quillane/shell/thumblistdelegate.h"
-#include "quillane/shell/thumblistmodel.h"
+#include "common/thumbs/thumblistmodel.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/files.h"
@@ -337,19 +337,26 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     EXPECT_EQ(editor(), nullptr);
 }
 
-TEST_F(ThumbListWidgetTest, FolderChangesReachTheList) {
+TEST_F(ThumbListWidgetTest, FolderChangesReachTheListInItsOrderAndKeepTheSelection) {
     MakePictures(3);
     CThumbList& list = Open();
     list.WatchFolder(m_folder);
     WaitLoaded();
     const int timeout = 3000;
+    Select({1});
+    auto selectedNames = [&] {
+        QStringList out;
+        for (int row : list.GetSelectedRows()) out << Names().at(row);
+        return out.join(QLatin1Char(','));
+    };
 
-    ASSERT_TRUE(WritePicture(Path("new.png"), 12, 12, ImageFormat::Png));
-    ASSERT_TRUE(WaitUntil([&] { return RowOf("new.png") == 0 && AllLoaded(); }, timeout));
-    EXPECT_EQ(list.Model()->rowCount(), 4);
+    // A new file takes its place in the sorted list.
+    ASSERT_TRUE(WritePicture(Path("p005.png"), 12, 12, ImageFormat::Png));
+    ASSERT_TRUE(WaitUntil([&] { return RowOf("p005.png") >= 0 && AllLoaded(); }, timeout));
+    EXPECT_EQ(Names().join(','), QStringLiteral("p00.png,p005.png,p01.png,p02.png"));
+    EXPECT_EQ(selectedNames(), QStringLiteral("p01.png"));
 
-    // A changed file comes back at the top with a thumbnail of its new
-    // contents.
+    // A changed file gets a thumbnail of its new contents where it is.
     ASSERT_TRUE(WritePicture(Path("p02.png"), 160, 40, ImageFormat::Png));
     {
         QFile f(Path("p02.png"));
@@ -362,12 +369,15 @@ TEST_F(ThumbListWidgetTest, FolderChangesReachTheList) {
             return item && item->IsLoaded() && item->GetThumbObj()->GetImage()->GetWidth() == 85;
         },
         timeout));
-    EXPECT_EQ(RowOf("p02.png"), 0);
+    EXPECT_EQ(RowOf("p02.png"), 3);
 
+    // Another item leaves: the selection stays on its picture.
     ASSERT_TRUE(QFile::remove(Path("p00.png")));
     ASSERT_TRUE(WaitUntil([&] { return RowOf("p00.png") < 0; }, timeout));
     EXPECT_EQ(list.Model()->rowCount(), 3);
     EXPECT_EQ(list.Model()->rowCount(), list.Core().GetItemCount());
+    EXPECT_EQ(selectedNames(), QStringLiteral("p01.png"));
+    EXPECT_EQ(list.FirstSelectedPath(), Path("p01.png"));
 }
 
 TEST_F(ThumbListWidgetTest, BadgesFramesAndShadowsAsDrawn) {
@@ -543,6 +553,29 @@ TEST_F(ThumbListWidgetTest, ADragCarriesTheSelectedFiles) {
     list.SetDropPending(true);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(list.IsDropPending());
+}
+
+TEST_F(ThumbListWidgetTest, ThumbnailsAreDrawnAsMadeNeverSqueezed) {
+    // The widest landscape and the tallest portrait thumbnails.
+    ASSERT_TRUE(WritePicture(Path("land.png"), 340, 160, ImageFormat::Png));
+    ASSERT_TRUE(WritePicture(Path("port.png"), 120, 240, ImageFormat::Png));
+    CThumbList& list = Open();
+    WaitLoaded();
+    const QImage grabbed = Grab();
+    for (const char* name : {"land.png", "port.png"}) {
+        SCOPED_TRACE(name);
+        const CThumbObj* obj = list.Model()->ItemAt(RowOf(QString::fromLatin1(name)))->GetThumbObj();
+        const QImage thumb = obj->GetImage()->ToQImage().convertToFormat(QImage::Format_RGB32);
+        const CRect d = obj->GetDrawRect();
+        ASSERT_EQ(d.Width(), thumb.width());
+        ASSERT_EQ(d.Height(), thumb.height());
+        // Every column and row inside the three-pixel frame, pixel for pixel.
+        for (int y = 3; y < thumb.height() - 3; ++y)
+            for (int x = 3; x < thumb.width() - 3; ++x)
+                ASSERT_EQ(Pixel(grabbed, d.left + x, d.top + y), FromQColor(thumb.pixelColor(x, y))) << x << "," << y;
+    }
+    EXPECT_EQ(list.Model()->ItemAt(RowOf("land.png"))->GetThumbObj()->GetImage()->GetWidth(), 85u);
+    EXPECT_EQ(list.Model()->ItemAt(RowOf("port.png"))->GetThumbObj()->GetImage()->GetHeight(), 80u);
 }
 
 // Not a check: a folder of photos drawn to a picture to look at

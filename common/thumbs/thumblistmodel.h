@@ -1,17 +1,19 @@
 #pragma once
-// The thumbnail list's model: the rows are the items of the list core, in
-// its order. The model keeps its own copy of the item pointers and changes
-// it only when the core reports a change, so the view never reads an item
-// the core has already dropped.
+// The item model of a thumbnail list, shared by both programs' lists (each
+// draws it with a delegate of its own): the rows are the items of a
+// CThumbListCore, in its order. The model keeps its own copy of the item
+// pointers and changes it only when the core reports a change, so a view
+// never reads an item the core has already dropped; and it tells the view
+// which row went where, so the selection and the current item stay on the
+// same pictures when others come, go or move.
 
 #include <QAbstractListModel>
 
+#include <functional>
 #include <vector>
 
 class CThumbListCore;
 class CThumbListItem;
-
-namespace quillane {
 
 class CThumbListModel : public QAbstractListModel {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     // The label under a thumbnail in the list's own text: the first eight
     // characters of the file name (the drawn badge shows it whole).
     static constexpr int kShortLabel = 8;
+    // The item's full path.
+    static constexpr int kPathRole = Qt::UserRole;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -31,9 +35,12 @@ public:
 
     CThumbListItem* ItemAt(int row) const;
     int RowOf(const CThumbListItem* item) const;
+    // The tooltip role's text of an item (none when unset).
+    void SetTipText(std::function<QString(CThumbListItem&)> tipText) { m_tipText = std::move(tipText); }
 
-    // The core's items were replaced, reordered or cleared.
-    void ResetRows();
+    // The core's items were inserted, removed, reordered or cleared: the
+    // rows follow, and each selected or current row stays with its item.
+    void Sync();
     // The core removed the item at `row`.
     void RemoveRow(int row);
     // The item at `row` got its thumbnail or a new name.
@@ -42,6 +49,5 @@ public:
 private:
     CThumbListCore& m_core;
     std::vector<CThumbListItem*> m_rows;
+    std::function<QString(CThumbListItem&)> m_tipText;
 };
-
-}  // namespace quillane

@@ -1,0 +1,134 @@
+#include "common/thumbs/thumblistmodel.h"
+
+#include "common/thumbs/thumblistcore.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+CThumbListModel::CThumbListModel(CThumbListCore& core, QObject* parent) : QAbstractListModel(parent), m_core(core) {}
+
+int CThumbListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+CThumbListItem* CThumbListModel::ItemAt(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : nullptr;
+}
+
+int CThumbListModel::RowOf(const CThumbListItem* item) const {
+    const auto it = std::find(m_rows.begin(), m_rows.end(), item);
+    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+}
+
+QVariant CThumbListModel::data(const QModelIndex& index, int role) const {
+    CThumbListItem* item = ItemAt(index.row());
+    if (!item || index.column() != 0) return {};
+    switch (role) {
+    case Qt::DisplayRole: return item->GetFileName().left(kShortLabel);
+    case Qt::EditRole: return item->GetFileName();
+    case Qt::ToolTipRole: return m_tipText ? m_tipText(*item) : QVariant();
+    case kPathRole: return item->GetFullPath();
+    default: return {};
+    }
+}
+
+Qt::ItemFlags CThumbListModel::flags(const QModelIndex& index) const {
+    if (!ItemAt(index.row())) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEditable |
+           Qt::ItemNeverHasChildren;
+}
+
+QStringList CThumbListModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
+    QModelIndexList sorted = indexes;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<QUrl> urls;
+    QStringList paths;
+    for (const QModelIndex& index : sorted) {
+        const CThumbListItem* item = ItemAt(index.row());
+        if (!item) continue;
+        urls << QUrl::fromLocalFile(item->GetFullPath());
+        paths << item->GetFullPath();
+    }
+    if (urls.isEmpty()) return nullptr;
+    auto* mime = new QMimeData;
+    mime->setUrls(urls);
+    mime->setText(paths.join(QLatin1Char('\n')));
+    return mime;
+}
+
+Qt::DropActions CThumbListModel::supportedDragActions() const { return Qt::CopyAction; }
+
+void CThumbListModel::Sync() {
+    std::vector<CThumbListItem*> now;
+    now.reserve(size_t(m_core.GetItemCount()));
+    for (int i = 0; i < m_core.GetItemCount(); ++i) now.push_back(m_core.GetItem(i));
+    if (now == m_rows) return;
+
+    // Rows whose items are gone, from the bottom, a run at a time. (Only
+    // the pointers are compared: the core reports every single removal
+    // at once, so no address here can belong to a new item.)
+    const std::unordered_set<const CThumbListItem*> present(now.begin(), now.end());
+    for (int last = int(m_rows.size()) - 1; last >= 0;) {
+        if (present.count(m_rows[size_t(last)])) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !present.count(m_rows[size_t(first - 1)])) --first;
+        std::fill(m_rows.begin() + first, m_rows.begin() + last + 1, nullptr);
+        beginRemoveRows(QModelIndex(), first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+
+    // New items at the end...
+    const std::unordered_set<const CThumbListItem*> shown(m_rows.begin(), m_rows.end());
+    std::vector<CThumbListItem*> added;
+    for (CThumbListItem* item : now)
+        if (!shown.count(item)) added.push_back(item);
+    if (!added.empty()) {
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+        m_rows.insert(m_rows.end(), added.begin(), added.end());
+        endInsertRows();
+    }
+
+    // ...then every row to its place in the core's order.
+    if (now != m_rows) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::unordered_map<const CThumbListItem*, int> rowOf;
+        for (size_t i = 0; i < now.size(); ++i) rowOf.emplace(now[i], int(i));
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before) {
+            const auto it = rowOf.find(ItemAt(index.row()));
+            after << (it == rowOf.end() ? QModelIndex() : createIndex(it->second, index.column()));
+        }
+        m_rows = std::move(now);
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+}
+
+void CThumbListModel::RemoveRow(int row) {
+    if (row < 0 || row >= int(m_rows.size())) return;
+    // The item is gone already: nothing may read it while the view lets go.
+    m_rows[size_t(row)] = nullptr;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void CThumbListModel::RowChanged(int row) {
+    if (row < 0 || row >= int(m_rows.size())) return;
+    emit dataChanged(index(row), index(row));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Writes a file so that a failure never costs the file already there.
+//
+// The new content goes to a temporary file in the target's own folder.
+// Every write is checked: a short write is resumed, and the first error is
+// kept with the system's own reason ("No space left on device"). Commit()
+// then flushes the file to the disk, gives it the permissions (and, where
+// allowed, the owner) of the file it replaces, and only then renames it
+// over the target, so the name always holds either the old file whole or
+// the new one whole. A file that is not committed, or whose commit fails,
+// is removed again.
+//
+// It is a QIODevice, so streams (the archive writer) write through it;
+// WriteFile() writes a whole buffer in one call. One object is used by one
+// thread at a time.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+class CSafeFile : public QIODevice {
+public:
+    explicit CSafeFile(const QString& path);
+    ~CSafeFile() override;
+    CSafeFile(const CSafeFile&) = delete;
+    CSafeFile& operator=(const CSafeFile&) = delete;
+
+    // Creates the temporary file and opens the device for writing. False,
+    // with ErrorText(), when nothing can be written there: the folder is
+    // missing or not writable, or the target is read-only or no file.
+    bool Open();
+    // Puts everything written in the target's place. False, with the
+    // reason, when a write or the commit failed; the target is then as it
+    // was before.
+    bool Commit();
+    // Drops what was written; the target stays as it was.
+    void Cancel();
+
+    const QString& FileName() const { return m_path; }
+    // The first failure's reason in the system's words; empty while none.
+    // errorString() says the same.
+    QString ErrorText() const { return m_error; }
+    // Its errno value (0 while none).
+    int ErrorNumber() const { return m_errno; }
+
+    // Replaces (or creates) `path` with `bytes` as above. False with the
+    // reason in *error.
+    static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    // The public way in is Open(), which makes the temporary file first.
+    using QIODevice::open;
+
+    bool Fail(int error);
+    bool Fail(int error, const QString& text);
+    void Discard();
+    bool CreateTemporary();
+    void TakeOverPermissions();
+
+    QString m_path;       // as given
+    QByteArray m_target;  // the file replaced (a link's target)
+    QByteArray m_temp;    // the temporary file while open
+    int m_fd = -1;
+    int m_errno = 0;
+    QString m_error;
+    bool m_replaces = false;  // the target exists
+    unsigned m_mode = 0;      // its permission bits
+    unsigned m_uid = 0, m_gid = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The raster class's failure texts as a user reads them. Its own texts keep
+// the image kit's wording (some name its internal limits or functions);
+// whatever shows a failure to a user words it through here.
+
+#include <QString>
+
+// A plain sentence for `lastError` (a CxImage's GetLastError): the memory
+// limit, failed allocations and an unknown format become sentences (an
+// empty text counts as an unknown format); other texts pass as they are.
+QString ImageErrorForUser(const QString& lastError);

@@ -1,0 +1,35 @@
+#include "quillane/shell/startupmessages.h"
+
+#include "quillane/shell/splashwnd.h"
+
+#include "platform/ui/widgets/qtmessagebox.h"
+
+#include <QCoreApplication>
+
+namespace quillane {
+
+CStartupMessages::CStartupMessages(QWidget* owner) : m_owner(owner), m_pPrevious(InstallMessageBoxes(this)) {}
+
+CStartupMessages::~CStartupMessages() {
+    if (&MessageBoxes() == this) InstallMessageBoxes(m_pPrevious);
+}
+
+int CStartupMessages::Show(const QString& text, unsigned type, const QString& caption) {
+    CSplashWnd::Hide();
+    if (m_owner) {
+        if (!m_owner->isVisible()) m_owner->showMaximized();
+        m_owner->raise();
+        m_owner->activateWindow();
+        // The window behind the message is painted before the message waits.
+        QCoreApplication::processEvents();
+    }
+    // The message goes to what was installed before, on screen over the
+    // main window.
+    InstallMessageBoxes(m_pPrevious);
+    const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes()) ? ShowQtMessageBox(text, type, caption, m_owner)
+                                                                       : MessageBoxes().Show(text, type, caption);
+    InstallMessageBoxes(this);
+    return answer;
+}
+
+}  // namespace quillane

@@ -1,0 +1,37 @@
+#include "quillane/shell/statuspane.h"
+
+#include <QPainter>
+#include <QStyle>
+
+CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void CStatusPane::SetPaneWidth(int width) {
+    m_nWidth = width;
+    setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
+    updateGeometry();
+}
+
+QSize CStatusPane::sizeHint() const {
+    const QSize hint = QLabel::sizeHint();
+    return m_nWidth > 0 ? QSize(m_nWidth, hint.height()) : hint;
+}
+
+QSize CStatusPane::minimumSizeHint() const {
+    // Room for the frame and an ellipsis.
+    return QSize(2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("...")),
+                 QLabel::minimumSizeHint().height());
+}
+
+void CStatusPane::paintEvent(QPaintEvent* event) {
+    if (text().isEmpty()) return QLabel::paintEvent(event);
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect area = contentsRect().adjusted(2, 0, -2, 0);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&p, area, int(Qt::AlignLeft | Qt::AlignVCenter), palette(), isEnabled(), shown,
+                          foregroundRole());
+}

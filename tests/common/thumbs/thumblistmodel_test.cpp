@@ -1,0 +1,70 @@
+// The item model both thumbnail lists show: its rows follow the core, and
+// the selection and the current row stay on the same pictures when others
+// leave, arrive or move.
+
+#include "common/thumbs/thumblistmodel.h"
+
+#include "common/thumbs/thumblistcore.h"
+
+#include "tests/common/thumbs/thumbtestutil.h"
+#include "tests/support/files.h"
+
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CModelHost : public CRecordingHost {
+public:
+    CThumbListModel* model = nullptr;
+    void ItemsChanged() override { model->Sync(); }
+    void ItemRemoved(int index) override { model->RemoveRow(index); }
+};
+
+TEST(ThumbListModelTest, SelectionStaysWithItsItem) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WriteAll(folder + name, QByteArray(10, 'x')));
+
+    CModelHost host;
+    CThumbListCore core(&host);
+    CThumbListModel model(core);
+    host.model = &model;
+    QItemSelectionModel selection(&model);
+    core.LoadFolder(folder);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1).data().toString(), QStringLiteral("b.png"));
+    EXPECT_EQ(model.index(1).data(CThumbListModel::kPathRole).toString(), folder + "b.png");
+    selection.setCurrentIndex(model.index(1), QItemSelectionModel::ClearAndSelect);
+
+    auto selected = [&] {
+        QStringList out;
+        for (const QModelIndex& i : selection.selectedIndexes()) out << i.data(Qt::EditRole).toString();
+        return out.join(QLatin1Char(','));
+    };
+    // a leaves: b, now row 0, stays selected and current.
+    ASSERT_TRUE(core.DeleteItem(0));
+    EXPECT_EQ(selected(), QStringLiteral("b.png"));
+    EXPECT_EQ(selection.currentIndex().data(Qt::EditRole).toString(), QStringLiteral("b.png"));
+
+    // Another order, and new files among the old.
+    ASSERT_TRUE(WriteAll(folder + "a0.png", QByteArray(10, 'x')));
+    ASSERT_TRUE(WriteAll(folder + "bb.png", QByteArray(10, 'x')));
+    core.Sort(CThumbListCore::kSortSize);
+    core.Refresh();
+    ASSERT_EQ(model.rowCount(), core.GetItemCount());
+    for (int i = 0; i < model.rowCount(); ++i) EXPECT_EQ(model.ItemAt(i), core.GetItem(i));
+    EXPECT_EQ(selected(), QStringLiteral("b.png"));
+    EXPECT_EQ(selection.currentIndex().data(Qt::EditRole).toString(), QStringLiteral("b.png"));
+
+    // The selected item itself leaves: nothing is selected in its place.
+    core.DeleteItem(selection.currentIndex().row());
+    EXPECT_EQ(selected(), QString());
+    core.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "platform/fileio/safefile.h"
+
+#include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray Pattern(qsizetype n) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) b[i] = char('a' + i % 23);
+    return b;
+}
+
+// Every name in the folder, hidden ones included: a temporary file left
+// behind shows up here.
+QStringList Names(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+unsigned Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(SafeFileTest, WritesNewFilesAndReplacesOldOnesKeepingTheirPermissions) {
+    const QString path = Path("layout.qlx");
+    const QByteArray first = Pattern(100000);
+    QString error;
+    ASSERT_TRUE(CSafeFile::WriteFile(path, first, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), first);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(Mode(path), 0666u & ~unsigned(mask));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    CSafeFile file(path);
+    ASSERT_TRUE(file.Open()) << file.ErrorText().toStdString();
+    // Written in pieces, as a stream writes.
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(file.write(QByteArray(1000, char('0' + i))), 1000);
+    EXPECT_EQ(ReadAll(path), first);  // nothing changes before the commit
+    ASSERT_TRUE(file.Commit()) << file.ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(path).size(), 10000);
+    EXPECT_EQ(ReadAll(path).right(3), "999");
+    EXPECT_EQ(Mode(path), 0640u);
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("layout.qlx")});
+
+    // Empty content is a file of 0 bytes, not a failure.
+    ASSERT_TRUE(CSafeFile::WriteFile(path, QByteArray(), &error));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+TEST_F(SafeFileTest, ALinkStaysALinkToTheReplacedFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = Path("real/photo.jpg");
+    ASSERT_TRUE(WriteAll(real, "old"));
+    const QString link = Path("photo.jpg");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(CSafeFile::WriteFile(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(Names(Path("real")), QStringList{QStringLiteral("photo.jpg")});
+}
+
+TEST_F(SafeFileTest, UncommittedWritesLeaveTheOldFile) {
+    const QString path = Path("cache.brw");
+    ASSERT_TRUE(WriteAll(path, "old content"));
+    {
+        CSafeFile file(path);
+        ASSERT_TRUE(file.Open());
+        file.write("half of the new");
+    }
+    CSafeFile cancelled(path);
+    ASSERT_TRUE(cancelled.Open());
+    cancelled.write("new");
+    cancelled.Cancel();
+    EXPECT_FALSE(cancelled.Commit());
+    EXPECT_EQ(ReadAll(path), "old content");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("cache.brw")});
+}
+
+// A disk that fills up: every way a write can meet it fails with the
+// system's reason, the earlier file stays byte for byte, and no temporary
+// file is left.
+TEST_F(SafeFileTest, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile) {
+    constexpr qsizetype kLimit = 16 * 1024;
+    const QByteArray old = Pattern(5000);
+    struct Case {
+        const char* what;
+        std::function<bool(CSafeFile&)> write;  // false when a write already said it failed
+    };
+    const Case cases[] = {
+        {"one write past the limit", [](CSafeFile& f) { return f.write(Pattern(3 * kLimit)) == 3 * kLimit; }},
+        {"small writes, one crossing the limit",
+         [](CSafeFile& f) {
+             for (int i = 0; i < 40; ++i)
+                 if (f.write(Pattern(1000)) != 1000) return false;
+             return true;
+         }},
+        {"a write ending at the limit, then one more",
+         [](CSafeFile& f) { return f.write(Pattern(kLimit)) == kLimit && f.write("x", 1) == 1; }},
+    };
+    const QString path = Path("photo.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteAll(path, old));
+        CSafeFile file(path);
+        bool wrote = false, committed = false;
+        {
+            ScopedFileSizeLimit limit(kLimit);
+            ASSERT_TRUE(limit.Active());
+            ASSERT_TRUE(file.Open()) << file.ErrorText().toStdString();
+            wrote = c.write(file);
+            committed = file.Commit();
+        }
+        EXPECT_FALSE(wrote);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(file.ErrorText(), FileTooLargeText());
+        EXPECT_EQ(file.errorString(), FileTooLargeText());
+        EXPECT_EQ(file.ErrorNumber(), EFBIG);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("photo.jpg")});
+    }
+
+    // The one-call form says the same.
+    QString error;
+    {
+        ScopedFileSizeLimit limit(kLimit);
+        EXPECT_FALSE(CSafeFile::WriteFile(path, Pattern(kLimit + 1), &error));
+    }
+    EXPECT_EQ(error, FileTooLargeText());
+    EXPECT_EQ(ReadAll(path), old);
+}
+
+TEST_F(SafeFileTest, WhatCannotBeWrittenSaysWhy) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    struct Case {
+        QString path;
+        int error;
+    };
+    const Case cases[] = {
+        {Path("missing/photo.jpg"), ENOENT},
+        {Path("folder"), EISDIR},
+        {QString(), ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CSafeFile file(c.path);
+        EXPECT_FALSE(file.Open());
+        EXPECT_EQ(file.ErrorNumber(), c.error);
+        EXPECT_EQ(file.ErrorText(), QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.ErrorNumber(), c.error);
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+
+    // Permissions hold for everyone but root.
+    if (::geteuid() == 0) return;
+    const QString readOnly = Path("read-only.jpg");
+    ASSERT_TRUE(WriteAll(readOnly, "kept"));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    QString error;
+    EXPECT_FALSE(CSafeFile::WriteFile(readOnly, "new", &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(ReadAll(readOnly), "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("folder")).constData(), 0555), 0);
+    EXPECT_FALSE(CSafeFile::WriteFile(Path("folder/new.jpg"), "new", &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+    ::chmod(QFile::encodeName(Path("folder")).constData(), 0755);
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The main frame's commands as a user reaches them: the real application
+// with its real page view, its menus, buttons and shortcuts, and what the
+// document holds afterwards.
+
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pageruler.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/shell/colortoolbar.h"
+#include "quillane/shell/commandtable.h"
+#include "quillane/shell/listcontainerwnd.h"
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/pageviewfactory.h"
+#include "quillane/shell/quillaneapp.h"
+#include "quillane/shell/thumblist.h"
+#include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/layoutdocstate.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+
+#include "common/widgets/browselink.h"
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <set>
+
+using namespace quillane;
+
+namespace {
+
+// Answers the next modal dialog as a user would, once it is up.
+void WhenDialogOpens(const std::function<void(QWidget*)>& answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+class CommandsTest : public testing::Test {
+protected:
+    CommandsTest() {
+        m_app.SetTipsPath(m_dir.filePath(QStringLiteral("no-tips.tip")));
+        EXPECT_TRUE(m_app.ParseCommandLine({QStringLiteral("quillane")}));
+        EXPECT_TRUE(m_app.InitInstance());
+        m_frame = m_app.MainFrame();
+        m_view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+        m_frame->resize(1200, 900);
+        QApplication::processEvents();
+    }
+    ~CommandsTest() override { m_app.ExitInstance(); }
+
+    CQuillaneDoc& Doc() { return *m_app.Document(); }
+    QAction* Action(int id) { return m_frame->Action(id); }
+    bool Enabled(int id) { return Action(id)->isEnabled(); }
+    bool Checked(int id) { return Action(id)->isCheckable() && Action(id)->isChecked(); }
+    // The menu of the menu bar with this title.
+    QMenu* Menu(const QString& title) {
+        for (QAction* a : m_frame->menuBar()->actions())
+            if (a->text() == title) return a->menu();
+        return nullptr;
+    }
+
+    CTestProfile m_profile;
+    CScriptedMessageBoxes m_boxes;
+    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/cmdXXXXXX")};
+    CQuillaneApp m_app{PageViewOfDocument()};
+    CMainFrame* m_frame = nullptr;
+    CQuillaneView* m_view = nullptr;
+};
+
+TEST(CommandTable, EveryRowIsOneCommandInItsPlaces) {
+    std::set<int> ids;
+    for (const CommandInfo& c : Commands()) {
+        EXPECT_TRUE(ids.insert(c.id).second) << "twice: " << c.id;
+        // A command is reachable from a menu, a bar or a context menu.
+        EXPECT_TRUE(c.group != CmdGroup::kNone || c.bar != kNoBar || !c.built) << c.id;
+    }
+    // Every group a menu lists has commands, and the bars have no holes but
+    // separators.
+    for (const MenuPlan& plan : MenuPlans())
+        for (CmdGroup g : plan.groups) {
+            if (g == CmdGroup::kRecentFilesMenu || g == CmdGroup::kLayoutMenu) continue;
+            bool any = false;
+            for (const CommandInfo& c : Commands()) any = any || c.group == g;
+            EXPECT_TRUE(any) << int(g);
+        }
+    EXPECT_EQ(BarButtons(kStandardBar).size(), 22);
+    EXPECT_EQ(BarButtons(kExtendBar).size(), 36);
+    EXPECT_EQ(MenuIconCommands().size(), 65);
+    EXPECT_EQ(MenuIconCommands()[10], cmd::kUndo);
+    EXPECT_EQ(CommandShortcut(cmd::kToggleRuler), "Ctrl+Shift+R");
+    EXPECT_EQ(CommandShortcut(cmd::kInsertPage), "Ctrl+Insert");
+}
+
+TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
+    // Every command of a menu plan is in the menus, with its text.
+    std::set<int> inMenus;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        emit m->aboutToShow();
+        for (QAction* a : m->actions()) {
+            if (a->menu()) walk(a->menu());
+            if (a->data().isValid()) inMenus.insert(a->data().toInt());
+        }
+    };
+    for (QAction* top : m_frame->menuBar()->actions()) walk(top->menu());
+    for (const CommandInfo& c : Commands()) {
+        const bool inMenu = c.group != CmdGroup::kNone && c.group != CmdGroup::kListContext &&
+                            c.group != CmdGroup::kPageContext && c.group != CmdGroup::kPaperOrientation &&
+                            c.group != CmdGroup::kPaperSize && c.group != CmdGroup::kPaperMargins;
+        if (inMenu) {
+            EXPECT_TRUE(inMenus.count(c.id)) << c.id;
+        }
+        // A new document: what is built is enabled (Undo and Redo wait for
+        // a change), what is not built is shown disabled.
+        if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
+        EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;
+    }
+    EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
+    EXPECT_EQ(Action(cmd::kUndo)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(Action(cmd::kRedo)->shortcut(), QKeySequence("Ctrl+Y"));
+    EXPECT_FALSE(Enabled(cmd::kUndo));
+    EXPECT_FALSE(Enabled(cmd::kRedo));
+    EXPECT_TRUE(Checked(cmd::kFitWidth));
+    EXPECT_TRUE(Checked(cmd::kToggleRuler));
+    // Drop-downs of the standard bar hold the table's groups.
+    QMenu* views = m_frame->DropDownMenu(cmd::kPageViews);
+    ASSERT_NE(views, nullptr);
+    EXPECT_TRUE(views->actions().contains(Action(cmd::kFourPages)));
+    EXPECT_TRUE(m_frame->DropDownMenu(cmd::kChangeLayout)->actions().contains(Action(cmd::kBySize4x6)));
+    EXPECT_TRUE(m_frame->DropDownMenu(cmd::kPageSetup)->actions().contains(Action(cmd::kPaperA4)));
+    // Names for screen readers on every button.
+    for (QToolBar* bar :
+         {static_cast<QToolBar*>(m_frame->GetStandardBar()), static_cast<QToolBar*>(m_frame->GetExtendBar())})
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) {
+                EXPECT_FALSE(bar->widgetForAction(a)->accessibleName().isEmpty()) << a->data().toInt();
+            }
+}
+
+TEST_F(CommandsTest, ViewModesFromTheMenuAndTheDropDownSetTheDocumentAndTheirChecks) {
+    QMenu* view = Menu("&View");
+    ASSERT_NE(view, nullptr);
+    const int modes[][3] = {{cmd::kTwoPages, 3, 2}, {cmd::kFourPages, 5, 4}, {cmd::kFitPage, 1, 1}};
+    for (const auto& [id, mode, perRow] : modes) {
+        emit view->aboutToShow();
+        Action(id)->trigger();
+        EXPECT_EQ(m_view->GetZoomMode(), mode);
+        EXPECT_EQ(Doc().m_nPagesPerRow, perRow);
+        emit view->aboutToShow();
+        for (int other :
+             {cmd::kFitWidth, cmd::kFitPage, cmd::kActualWidth, cmd::kTwoPages, cmd::kThreePages, cmd::kFourPages})
+            EXPECT_EQ(Checked(other), other == id) << id << " " << other;
+    }
+    // Two pages across: the zoom puts two page widths and three gaps into
+    // the window.
+    Action(cmd::kTwoPages)->trigger();
+    const CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    EXPECT_NEAR(wnd->m_fZoom, wnd->width() / (2 * Doc().m_fPageWidth + 60.0), 1e-4);
+
+    // The Page Views button cycles through all six back to where it began.
+    Action(cmd::kFitWidth)->trigger();
+    auto* button = qobject_cast<QToolButton*>(m_frame->GetStandardBar()->widgetForAction(Action(cmd::kPageViews)));
+    ASSERT_NE(button, nullptr);
+    QList<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        seen << m_view->GetZoomMode();
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5, 0}));
+
+    // File > New after two pages per row lays the new document out afresh.
+    Action(cmd::kTwoPages)->trigger();
+    Action(cmd::kNew)->trigger();
+    EXPECT_EQ(Doc().m_nPagesPerRow, 1);
+    EXPECT_EQ(m_view->GetZoomMode(), 0);
+    EXPECT_NEAR(wnd->m_fZoom, wnd->width() / (Doc().m_fPageWidth + 40.0), 1e-4);
+    EXPECT_TRUE(Checked(cmd::kFitWidth));
+}
+
+TEST_F(CommandsTest, ToggleRulerByShortcutKeepsTheSettingForTheNextStart) {
+    ASSERT_GT(m_view->GetRulerThickness(), 0);
+    QTest::keyClick(m_frame, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_view->GetRulerThickness(), 0);
+    EXPECT_FALSE(m_view->GetHorzRuler()->isVisible());
+    EXPECT_EQ(CProfile::GetProfileString("Ruler", "Display"), "0");
+    EXPECT_FALSE(Checked(cmd::kToggleRuler));
+
+    // The next start takes the setting; any text but "1" hides them.
+    for (auto [stored, shown] : {std::pair{"0", false}, {"yes", false}, {"1", true}}) {
+        CProfile::WriteProfileString("Ruler", "Display", stored);
+        CMainFrame again(Doc(), PageViewOfDocument());
+        ASSERT_TRUE(again.Create());
+        auto* view = qobject_cast<CQuillaneView*>(again.GetLayoutViewWidget());
+        EXPECT_EQ(view->GetRulerThickness() != 0, shown) << stored;
+        EXPECT_EQ(again.Action(cmd::kToggleRuler)->isChecked(), shown) << stored;
+    }
+    Doc().SetView(m_frame->GetLayoutView());
+    Action(cmd::kToggleRuler)->trigger();
+    EXPECT_EQ(m_view->GetRulerThickness(), CQuillaneView::kRulerThickness);
+    EXPECT_EQ(CProfile::GetProfileString("Ruler", "Display"), "1");
+}
+
+TEST_F(CommandsTest, RulerMarginDragIsUndoneByEditUndoToTheExactDocument) {
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    CPageRuler* ruler = m_view->GetHorzRuler();
+    const QStringList before = DumpDocument(Doc(), wnd);
+    EXPECT_FALSE(Enabled(cmd::kUndo));
+
+    // Drag the left margin marker 30 pixels to the right.
+    m_view->UpdateRulers();
+    ruler->LayoutMarkers();
+    const int y = ruler->Band().top + 5;
+    const int x = ruler->Marker(1).handle.left;
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseMove(ruler, QPoint(x + 30, y));
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(x + 30, y));
+    const QStringList after = DumpDocument(Doc(), wnd);
+    ASSERT_NE(after, before);
+    EXPECT_GT(Doc().m_margins.left, 39.37f + 1.0f);
+    EXPECT_TRUE(Enabled(cmd::kUndo));
+    EXPECT_FALSE(Enabled(cmd::kRedo));
+
+    // Edit > Undo, from the menu as it opens.
+    QMenu* edit = Menu("&Edit");
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(Action(cmd::kUndo)->isEnabled());
+    Action(cmd::kUndo)->trigger();
+    EXPECT_EQ(DumpDocument(Doc(), wnd), before);
+    EXPECT_FALSE(Enabled(cmd::kUndo));
+    EXPECT_TRUE(Enabled(cmd::kRedo));
+
+    // Ctrl+Y brings the drag back.
+    QTest::keyClick(m_frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(DumpDocument(Doc(), wnd), after);
+    EXPECT_TRUE(Enabled(cmd::kUndo));
+}
+
+TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndThePictureCommandsWaitForTheirParts) {
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    CDrawObj* picture = Doc().AddObject(MakeTestPicture(1));
+    wnd->Select(picture, false);
+    for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {cmd::kCropToFit, cmd::kAddFrame, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
+    // Without page layouts there is nothing to save; the states follow at
+    // the next change of the selection.
+    auto layouts = std::move(Doc().PageLayouts());
+    Doc().PageLayouts().clear();
+    wnd->ClearSelection();
+    EXPECT_FALSE(Enabled(cmd::kSave));
+    Doc().PageLayouts() = std::move(layouts);
+    wnd->Select(picture, false);
+    EXPECT_TRUE(Enabled(cmd::kSave));
+}
+
+TEST_F(CommandsTest, ClickingAPageMakesItTheCurrentPage) {
+    Doc().m_nPageCount = 2;
+    Action(cmd::kTwoPages)->trigger();
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    ASSERT_EQ(Doc().m_nCurrentPage, 1);
+    const CRect second = wnd->GetPageRect(2);
+    QTest::mouseClick(wnd, Qt::LeftButton, {}, QPoint(second.CenterPoint().x, second.CenterPoint().y));
+    EXPECT_EQ(Doc().m_nCurrentPage, 2);
+    // The rulers follow the current page.
+    EXPECT_EQ(m_view->GetHorzRuler()->m_nPageStart, second.left);
+}
+
+TEST_F(CommandsTest, HoveredItemsShowTheirPromptInTheStatusBar) {
+    QLabel* pane = m_frame->GetPane(CMainFrame::kPaneIcon);
+    m_frame->SetStatusIcon(0);
+    Action(cmd::kUndo)->showStatusText(m_frame);
+    EXPECT_EQ(pane->text(), CommandTip(cmd::kUndo));
+    // The mouse leaves the item: the pane's icon is back.
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(m_frame, &leave);
+    EXPECT_TRUE(pane->text().isEmpty());
+    EXPECT_FALSE(pane->pixmap().isNull());
+    // A button of the bar does the same.
+    QWidget* button = m_frame->GetStandardBar()->widgetForAction(Action(cmd::kBrowseImages));
+    QStatusTipEvent hover(Action(cmd::kBrowseImages)->statusTip());
+    QApplication::sendEvent(button, &hover);
+    EXPECT_EQ(pane->text(), CommandTip(cmd::kBrowseImages));
+}
+
+TEST_F(CommandsTest, NarrowWindowKeepsTheStatusPanesApart) {
+    m_frame->showNormal();
+    m_frame->resize(420, 500);
+    m_frame->SetImageSizeText("(1600x1200x16M) (564.4,423.3 mm)");
+    m_frame->SetImagePositionText("Total:[12] Selected:[3]");
+    m_frame->SetPositionText("(12.5,30.0) mm (1/3) page");
+    QApplication::processEvents();
+    QStatusBar* bar = m_frame->statusBar();
+    int right = -1;
+    for (int i = 0; i < CMainFrame::kPaneCount; ++i) {
+        const QRect g = m_frame->GetPane(i)->geometry();
+        EXPECT_GE(g.left(), right) << i;
+        EXPECT_LE(g.right(), bar->width()) << i;
+        right = g.right();
+    }
+}
+
+TEST_F(CommandsTest, BrowseLinkAndDoubleClickOnTheEmptyListOpenTheFolderChooser) {
+    CThumbList* list = m_frame->GetListContainer()->m_pThumbList;
+    m_frame->GetListContainer()->SetFolder(QString());
+    QApplication::processEvents();
+    CBrowseLink* link = list->BrowseLink();
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isVisible());
+    QString title;
+    WhenDialogOpens([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->GetTextRect().center());
+    EXPECT_EQ(title, "Select folder for images.");
+
+    title.clear();
+    WhenDialogOpens([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 20));
+    EXPECT_EQ(title, "Select folder for images.");
+}
+
+TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
+    const QString typed = m_dir.filePath(QStringLiteral("Album"));
+    WhenDialogOpens([&typed](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Action(cmd::kSaveAs)->trigger();
+    EXPECT_EQ(Doc().GetPathName(), typed + ".qlx");
+    EXPECT_TRUE(QFileInfo::exists(typed + ".qlx"));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    EXPECT_EQ(m_frame->windowTitle(), "Album.qlx - Quillane");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The program as main starts it, with nothing installed by the test: every
+// window that headless code asks for through a seam is the real one. A
+// message that start-up shows meanwhile is answered as a user would, by
+// pressing its default button on screen.
+
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/pageviewfactory.h"
+#include "quillane/shell/quillaneapp.h"
+#include "quillane/shell/splashwnd.h"
+#include "tests/quillane/shell/app/shelltest.h"
+
+#include "common/fontchooser.h"
+#include "common/progresssink.h"
+#include "common/sourcechooser.h"
+#include "common/widgets/progresspopup.h"
+#include "common/widgets/qtfontchooser.h"
+#include "common/widgets/qtsourcechooser.h"
+#include "platform/print/printerservice.h"
+#include "platform/print/qt/qtprinterservice.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/widgets/qtmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace quillane;
+
+namespace {
+
+// What is installed in a slot, put back as it was.
+template <class I>
+I* Installed(I* (*install)(I*)) {
+    I* current = install(nullptr);
+    install(current);
+    return current;
+}
+
+// The user's settings stay untouched: the program's profile lives in a
+// scratch folder while it lives.
+class ScratchSettings {
+public:
+    ScratchSettings() {
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_dir.path());
+    }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/configXXXXXX")};
+};
+
+TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
+    ScratchSettings config;
+    // Messages of start-up (no printer on a test machine) are answered with
+    // their default button, and recorded: each has the main window as its
+    // parent, shown, with no splash left over it.
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* owner = box->parentWidget();
+            messages << box->text() + (owner && owner->isVisible() ? "|owner shown" : "|no owner") +
+                            (CSplashWnd::Instance() ? "|splash" : "");
+            box->defaultButton() ? box->defaultButton()->click() : box->reject();
+        }
+    });
+    answer.start();
+
+    CQuillaneApp app(PageViewOfDocument());
+    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
+    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
+    ASSERT_TRUE(app.InitInstance());
+
+    EXPECT_NE(dynamic_cast<CQtMessageBoxes*>(Installed(&InstallMessageBoxes)), nullptr);
+    EXPECT_NE(dynamic_cast<CQtPrinterService*>(Installed(&InstallPrinterService)), nullptr);
+    EXPECT_NE(dynamic_cast<CQtFontChooser*>(Installed(&InstallFontChooser)), nullptr);
+    EXPECT_NE(dynamic_cast<CProgressPopup*>(Installed(&InstallProgressWindow)), nullptr);
+    EXPECT_NE(dynamic_cast<CQtSourceChooser*>(Installed(&InstallSourceChooser)), nullptr);
+    // The Image Properties dialog and the image editor come with their own
+    // windows; until those exist their seams answer as cancelled.
+    for (const QString& m : messages) {
+        EXPECT_TRUE(m.endsWith("|owner shown")) << m.toStdString();
+    }
+    // The page view is the program's own.
+    EXPECT_NE(app.MainFrame()->GetLayoutView(), nullptr);
+
+    app.ExitInstance();
+    // What start-up installed is taken down with it.
+    EXPECT_EQ(Installed(&InstallMessageBoxes), nullptr);
+    EXPECT_EQ(Installed(&InstallFontChooser), nullptr);
+    EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
+}
+
+TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
+    ScratchSettings config;
+    const QString layout = config.FilePath(QStringLiteral("broken.qlx"));
+    ASSERT_TRUE(shelltest::WriteText(layout, QByteArray("not a layout at all")));
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* owner = box->parentWidget();
+            const bool frameShown = owner && owner->objectName() == "MainFrame" && owner->isVisible();
+            messages << box->text() + (frameShown ? "|over the window" : "|elsewhere") +
+                            (CSplashWnd::Instance() ? "|under the splash" : "");
+            box->defaultButton() ? box->defaultButton()->click() : box->reject();
+        }
+    });
+    answer.start();
+
+    CQuillaneApp app(PageViewOfDocument());
+    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
+    EXPECT_FALSE(app.ParseCommandLine({QStringLiteral("quillane"), QStringLiteral("--bogus"), layout}));
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_FALSE(messages.filter("bogus").isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.filter("bogus").front().endsWith("|over the window"));
+    app.ExitInstance();
+
+    messages.clear();
+    CQuillaneApp again(PageViewOfDocument());
+    again.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
+    ASSERT_TRUE(again.ParseCommandLine({QStringLiteral("quillane"), layout}));
+    ASSERT_TRUE(again.InitInstance());
+    const QStringList invalid = messages.filter("Invalid file format.");
+    ASSERT_EQ(invalid.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(invalid.front().endsWith("|over the window")) << invalid.front().toStdString();
+    again.ExitInstance();
+}
+
+}  // namespace
