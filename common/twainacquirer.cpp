@@ -112,6 +112,11 @@ ScannerDeviceInfo CTwainAcquirer::SourceInfo() const {
     return info;
 }
 
+QString CTwainAcquirer::SourceTitle() const {
+    const QString title = m_sourceInfo.DisplayName().trimmed();
+    return title.isEmpty() ? m_strSource : title;
+}
+
 bool CTwainAcquirer::OpenSource(const QString& name) {
     if (!IsValid()) return false;
     if (!name.isEmpty() && name != m_strSource) {
@@ -153,7 +158,8 @@ bool CTwainAcquirer::Acquire(int count) {
     }
     if (!m_strMode.isEmpty()) m_device->SetMode(m_strMode);
     if (m_nResolution > 0) m_device->SetResolution(m_nResolution);
-    const SourceAnswer answer = SourceChooser().ShowSource(*m_device, SourceInfo());
+    m_sourceInfo = SourceInfo();
+    const SourceAnswer answer = SourceChooser().ShowSource(*m_device, m_sourceInfo);
     if (answer == SourceAnswer::Cancel) {
         if (ShouldClose()) CloseSource();
         return false;
@@ -179,20 +185,17 @@ bool CTwainAcquirer::Acquire(int count) {
 
 void CTwainAcquirer::WatchScan() {
     IProgressWindow& progress = ProgressWindow();
-    const QString source = SourceInfo().DisplayName().trimmed();
     progress.GoModal(Tr("Scanning Progress"));
     progress.SetRange(0, 100);
     progress.SetPos(0);
     m_bWatching = true;
     int shownPage = 0;
     bool knownSize = true;
-    for (;;) {
-        progress.PeekAndPump(true);
-        if (progress.IsCancelled()) break;
+    const auto show = [&] {
         const int page = m_nPageNumber;
         if (page != shownPage && page > 0) {
             shownPage = page;
-            progress.SetText(Tr("Scanning page %1:\r\n[%2]").arg(page).arg(source.isEmpty() ? m_strSource : source));
+            progress.SetText(Tr("Scanning page %1:\r\n[%2]").arg(page).arg(SourceTitle()));
         }
         const int64_t size = m_nPageSize;
         if ((size >= 0) != knownSize) {
@@ -201,8 +204,17 @@ void CTwainAcquirer::WatchScan() {
             progress.SetRange(0, knownSize ? 100 : 0);
         }
         if (size > 0) progress.SetPos(int(std::min<int64_t>(100, m_nPageRead * 100 / size)));
+    };
+    for (;;) {
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled()) break;
+        show();
         std::unique_lock lock(m_mutex);
-        if (m_workerDone.wait_for(lock, std::chrono::milliseconds(40), [this] { return m_bWorkerDone; })) break;
+        if (m_workerDone.wait_for(lock, std::chrono::milliseconds(40), [this] { return m_bWorkerDone; })) {
+            lock.unlock();
+            show();  // the last page as it ended
+            break;
+        }
     }
     m_bWatching = false;
     // A cancel stops the page being read; the pages read before are kept.
@@ -430,8 +442,7 @@ void CTwainAcquirer::EndRun() {
     m_bSourceEnabled = false;
     if (!m_strLastError.isEmpty()) {
         const int kept = m_nDelivered - m_nDeliveredBefore;
-        const QString source = SourceInfo().DisplayName().trimmed();
-        const QString name = source.isEmpty() ? m_strSource : source;
+        const QString name = SourceTitle();
         QString text =
             kept == 0   ? Tr("The scanner [%1] could not scan:\r\n%2").arg(name, m_strLastError)
             : kept == 1 ? Tr("The scanner [%1] stopped after one page:\r\n%2").arg(name, m_strLastError)

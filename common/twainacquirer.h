@@ -137,6 +137,8 @@ private:
     void StopWorker();
     void SetWorkerError(const QString& error);
     ScannerDeviceInfo SourceInfo() const;
+    // The scanner of this run as the user knows it.
+    QString SourceTitle() const;
 
     std::unique_ptr<CScannerLibraryRef> m_library;
     std::unique_ptr<CScannerDevice> m_device;
@@ -144,6 +146,7 @@ private:
     std::map<QString, CScannerDevice::Settings> m_remembered;
     QObject* m_receiver = nullptr;  // lives in the owner's thread; hands pages over
     QString m_strSource;
+    ScannerDeviceInfo m_sourceInfo;  // of m_strSource, looked up when a run begins
     QString m_strMode;
     int m_nResolution = 0;
     bool m_bSourceEnabled = false;

@@ -142,7 +142,9 @@ int CHyperlinkStatic::OpenAddress(const QString& address) {
     if (DesktopHasHandler(url) && QDesktopServices::openUrl(url)) return kOpened;
     // The desktop could not: the user's browser, if one is configured.
     QString browser = qEnvironmentVariable("BROWSER").section(QLatin1Char(':'), 0, 0);
-    for (const char* name : {"x-www-browser", "sensible-browser"}) {
+    // Only names that stand for an installed browser: a dispatcher that
+    // starts whatever it finds would "succeed" with none.
+    for (const char* name : {"x-www-browser", "www-browser"}) {
         if (!browser.isEmpty()) break;
         browser = QStandardPaths::findExecutable(QString::fromLatin1(name));
     }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -44,9 +45,7 @@ QString UnitSuffix(ScannerOption::Unit unit) {
 }
 
 // A number as the scanner's list shows it: whole numbers without decimals.
-QString NumberText(double v, ScannerOption::Unit unit) {
-    return QString::number(v, 'g', 8) + UnitSuffix(unit);
-}
+QString NumberText(double v, ScannerOption::Unit unit) { return QString::number(v, 'g', 8) + UnitSuffix(unit); }
 
 // Decimals enough to show the steps of a range.
 int Decimals(double quant) {
@@ -56,9 +55,11 @@ int Decimals(double quant) {
 
 // The fields shown: arrays (gamma tables and the like) need an editor of
 // their own, and a button acts at once; both are left to the scanner's
-// defaults.
+// defaults. An option only a switch on the device sets and nobody can read
+// has nothing to show.
 bool Shown(const ScannerOption& o) {
     if (o.type == ScannerOption::Group || o.type == ScannerOption::Button) return false;
+    if (!o.settable && !o.readable) return false;
     return !(o.IsNumber() && o.count > 1) && !o.name.isEmpty();
 }
 
@@ -83,8 +84,7 @@ CScannerDlg::CScannerDlg(CScannerDevice& device, const ScannerDeviceInfo& source
     heading->setTextFormat(Qt::RichText);
     QString about = source.name.toHtmlEscaped();
     if (!source.type.isEmpty()) about += QStringLiteral(", ") + source.type.toHtmlEscaped();
-    heading->setText(QStringLiteral("<b>%1</b><br><span style=\"color:palette(mid)\">%2</span>")
-                         .arg(name.toHtmlEscaped(), about));
+    heading->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), about));
     layout->addWidget(heading);
 
     m_pScroll = new QScrollArea(this);
@@ -185,6 +185,8 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
             row.field->setToolTip(o.description);
             row.field->setAccessibleName(o.title);
             row.field->setAccessibleDescription(o.description);
+            row.field->setFocusPolicy(Qt::StrongFocus);
+            row.field->installEventFilter(this);
             if (o.type == ScannerOption::Bool) {
                 form->addRow(row.field);
             } else {
@@ -204,6 +206,8 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
         for (const Row& row : m_rows) any = any || (row.group == g && row.field && !row.field->isHidden());
         g->setVisible(any);
     }
+    if (m_rows.empty() && !m_device.LastError().isEmpty())
+        m_pEmpty->setText(tr("The scanner's settings cannot be read:\n%1").arg(m_device.LastError()));
     m_pEmpty->setVisible(m_rows.empty());
 }
 
@@ -301,6 +305,14 @@ void CScannerDlg::Show(Row& row) {
         dspin->setSuffix(suffix);
         dspin->setValue(o.number);
     }
+}
+
+bool CScannerDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget*>(watched)->hasFocus()) {
+        QCoreApplication::sendEvent(m_pScroll->verticalScrollBar(), event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CScannerDlg::SetNumber(const QString& name, double value) {

@@ -6,6 +6,7 @@
 #include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/fullscreenviewdlg.h"
 #include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/splitterbar.h"
 #include "ombrevane/ui/tessivarapp.h"
@@ -64,8 +65,6 @@ constexpr int kSplitterWidth = 4;
 constexpr int kSplitterGap = 1;  // tree right edge to splitter
 constexpr int kTabGap = 7;       // tree right edge to tab control
 constexpr int kTabRightGap = 8;
-
-const QString kTipIcon = QStringLiteral(":/ombrevane/tip.png");
 
 void SetRect(QWidget* w, const CRect& r) { w->setGeometry(r.ToQRect()); }
 CRect RectOf(const QWidget* w) { return CRect::FromQRect(w->geometry()); }
@@ -141,14 +140,9 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     connect(m_pAbout, &QPushButton::clicked, this, &CTessivarDlg::OnAbout);
     connect(m_pQuit, &QPushButton::clicked, this, &CTessivarDlg::reject);
 
-    m_pToolTip = new CRichToolTip(this);
-    m_pToolTip->SetFont(QStringLiteral("Verdana"), 8);
-    m_pToolTip->SetInitialDelay(50);
-    m_pToolTip->SetDisplayTime(50000);
-    m_pToolTip->AddTool(m_pExport,
-                        tr("<b><ct=0x0000FF><al_c>Export</b><br><ct=0x00AA00><hr=100%></ct><br>Set file format,size "
-                           "and path for saving selected images."),
-                        kTipIcon);
+    m_pToolTip = CreateTipWindow(this);
+    m_pToolTip->AddTool(
+        m_pExport, TipMarkup(tr("Export"), tr("Set file format,size and path for saving selected images.")), TipIcon());
 
     m_pSplitter = new CSplitterBar(this);
     m_pSplitter->Create(DluToPixels(kSplitterPlaceholderDlu), 1077);

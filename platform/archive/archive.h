@@ -5,7 +5,7 @@
 //
 // Loading works on an in-memory byte buffer so that every length and count can
 // be checked against the bytes that are really left before anything is
-// allocated. Storing writes to a QIODevice (typically a QSaveFile) or a
+// allocated. Storing writes to a QIODevice (typically a CSafeFile) or a
 // QByteArray. All failures are thrown as CArchiveException; callers catch it
 // where a file is read and turn it into a user message.
 

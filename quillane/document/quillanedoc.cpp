@@ -225,6 +225,13 @@ void CQuillaneDoc::OnPrintLayout() {
     if (m_pView) m_pView->PrintLayout(*this);
 }
 
+void CQuillaneDoc::BeginPrinting(int dpiX, int dpiY, int printMode) {
+    m_nLogPixelsX = dpiX;
+    m_nLogPixelsY = dpiY;
+    m_nPrintMode = printMode >= 0 && printMode <= 2 ? printMode : 0;
+    if (m_pSummInfo) m_pSummInfo->SetLastPrintedTime();
+}
+
 // --- life cycle -----------------------------------------------------------------------
 
 bool CQuillaneDoc::ResetUndo(bool clearHistory) {

@@ -113,6 +113,11 @@ public:
     bool HeaderFooterExceedsPrintable() const;
     static QString HeaderFooterMarginWarning();
     void OnPrintLayout();
+    // What a print job records before it draws: the printer's resolution
+    // (dots per inch, which frame widths and header and footer borders are
+    // converted with), the print mode chosen in the print dialog (0 Normal,
+    // 1 Optimize, 2 Alpha; others count as 0) and the last-printed time.
+    void BeginPrinting(int dpiX, int dpiY, int printMode);
 
     // --- page objects ------------------------------------------------------
     // Appends (on top), takes ownership, marks modified. Returns the object.

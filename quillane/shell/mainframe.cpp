@@ -550,8 +550,11 @@ void CMainFrame::OnHelp() {
     // Help pages are HTML beside the program; the desktop's browser shows
     // them.
     const QString index = ProgramFile(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(index) || CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
+    if (!QFileInfo::exists(index))
         AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
+    else if (CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
+        AfxMessageBox(tr("The help pages cannot be opened [%1]: no web browser was found to show them.").arg(index),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnHomePage() {
@@ -559,9 +562,11 @@ void CMainFrame::OnHomePage() {
                                                        QStringLiteral("https://www.brenmoor.example/quillane/"));
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses: the setting is text a user may have edited.
-    if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
-        CHyperlinkStatic::OpenAddress(url.toString()) != CHyperlinkStatic::kOpened)
+    if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")))
         AfxMessageBox(tr("Cannot open the home page [%1].").arg(address), MB_OK | MB_ICONEXCLAMATION);
+    else if (CHyperlinkStatic::OpenAddress(url.toString()) != CHyperlinkStatic::kOpened)
+        AfxMessageBox(tr("Cannot open the home page [%1]: no web browser was found.").arg(address),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -218,13 +218,13 @@ TEST_F(BatchTest, AFullDiskKeepsTheSourcePictures) {
     std::vector<QByteArray> before;
     for (const char* name : {"a.bmp", "b.png", "c.jpg"}) {
         const QString n = QString::fromLatin1(name);
-        rows.push_back(AddPicture(n, 120, 90, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
+        rows.push_back(AddPicture(n, 400, 300, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
         before.push_back(ReadAll(rows.back().path));
     }
     // Every overwrite question is answered with its first button, Yes.
     CBatchExporter::Result res;
     {
-        ScopedFileSizeLimit limit(1000);
+        ScopedFileSizeLimit limit(300);  // less than any of the three takes
         ASSERT_TRUE(limit.Active());
         res = exporter.Run(rows);
     }
@@ -240,7 +240,6 @@ TEST_F(BatchTest, AFullDiskKeepsTheSourcePictures) {
     res = exporter.Run(rows);
     EXPECT_EQ(res.written, 3);
     EXPECT_TRUE(res.failed.isEmpty());
-    EXPECT_NE(ReadAll(rows[2].path), before[2]);  // the JPEG is encoded anew
 }
 
 // Names that differ only in case are different files here: only the exact

@@ -526,6 +526,15 @@ TEST_F(DocTest, HeaderFooterValuesInMillimetresWithTheirEditTime) {
     EXPECT_TRUE(doc.HeaderFooterExceedsPrintable());
     doc.m_fHeaderOffset = 20;
     EXPECT_FALSE(doc.HeaderFooterExceedsPrintable());
+    // A print job records the printer's resolution and the print mode.
+    ASSERT_TRUE(doc.m_pSummInfo);
+    doc.BeginPrinting(600, 1200, 1);
+    EXPECT_EQ(doc.m_nLogPixelsX, 600);
+    EXPECT_EQ(doc.m_nLogPixelsY, 1200);
+    EXPECT_EQ(doc.m_nPrintMode, 1);
+    EXPECT_TRUE(doc.m_pSummInfo->GetLastPrinted().isValid());
+    doc.BeginPrinting(300, 300, 7);
+    EXPECT_EQ(doc.m_nPrintMode, 0);
     EXPECT_EQ(CQuillaneDoc::HeaderFooterMarginWarning(),
               QStringLiteral("Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must "
                              "adjust \"From the border\"."));

@@ -4,6 +4,7 @@
 #include "layoutfixture.h"
 
 #include "quillane/document/datetimefields.h"
+#include "quillane/document/drawpoly.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/syscolors.h"
@@ -185,6 +186,61 @@ TEST_F(PageWndTest, HeaderTextTakesTheBlockLookWhereItGivesNone) {
     const Ink blue = ink(own, [](const QColor& c) { return c.blue() > 200 && c.red() < 120 && c.green() < 120; });
     EXPECT_GT(blue.left, 50);
     EXPECT_EQ(blue.right, 0);
+}
+
+// Rectangles, ellipses, round rectangles and polygons lie on the page where
+// their page rectangles say, with their pen and fill, and the header shows
+// its fields (page, pages, date and time).
+TEST_F(PageWndTest, ShapesPolygonsAndHeaderFieldsOnThePage) {
+    // Page 1 without its pictures.
+    for (int i = 0; i < 2; ++i) m_doc.RemoveObject(m_doc.GetObjects().front().get());
+    auto look = [](CDrawObj& o, const CFloatRect& r, COLORREF fill) {
+        o.m_nPage = 1;
+        o.m_rcfPage = o.m_rcfPlaced = r;
+        o.m_rcPage = r.Rounded();
+        o.m_bOutline = 1;
+        o.m_outlinePen = LOGPEN{PS_SOLID, CPoint(3, 3), RGB(0, 0, 160)};
+        o.m_bFill = 1;
+        o.m_fillBrush = LOGBRUSH{BS_SOLID, fill, 0};
+    };
+    const COLORREF kRect = RGB(230, 40, 40), kEllipse = RGB(40, 200, 60), kRound = RGB(250, 180, 0),
+                   kPoly = RGB(150, 60, 220);
+    struct Shape {
+        int kind;
+        CFloatRect r;
+        COLORREF fill;
+    } const shapes[] = {{SHAPE_RECTANGLE, {80, 120, 380, 500}, kRect},
+                        {SHAPE_ELLIPSE, {440, 120, 747, 500}, kEllipse},
+                        {SHAPE_ROUND_RECTANGLE, {440, 620, 747, 1000}, kRound}};
+    for (const Shape& sh : shapes) {
+        auto obj = std::make_unique<CDrawRect>(CRect(0, 0, 1, 1));
+        look(*obj, sh.r, sh.fill);
+        obj->m_nShape = sh.kind;
+        obj->m_ptRoundness = CPoint(60, 60);
+        m_doc.AddObject(std::move(obj));
+    }
+    auto poly = std::make_unique<CDrawPoly>(CRect(0, 0, 0, 0));
+    for (const CPoint& p : {CPoint(0, 0), CPoint(320, 380), CPoint(0, 380)}) poly->AddPoint(p, nullptr);
+    look(*poly, CFloatRect{80, 620, 400, 1000}, kPoly);
+    m_doc.AddObject(std::move(poly));
+    m_doc.m_header.m_strRtf = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\qc\\f0\\fs24 Page #pn of #tp, #dt #tm\\par}");
+    SetDateTimeFields(m_doc.m_header.m_fields, QDateTime(QDate(2026, 12, 15), QTime(8, 30, 0)));
+
+    MakeView(700, 620, 1);
+    const QImage img = Grab("shapes");
+    const CRect page = Wnd().GetPageRect(1);
+    const double z = Wnd().EffectiveZoom();
+    auto at = [&](double x, double y) { return At(img, page.left + int(z * x), page.top + int(z * y)); };
+    EXPECT_EQ(at(230, 310), kRect);
+    EXPECT_EQ(at(593, 310), kEllipse);
+    EXPECT_EQ(at(450, 130), RGB(255, 255, 255));  // outside the ellipse, inside its box
+    EXPECT_EQ(at(593, 810), kRound);
+    EXPECT_EQ(at(150, 900), kPoly);
+    EXPECT_EQ(at(350, 700), RGB(255, 255, 255));  // beyond the polygon's long side
+    EXPECT_EQ(at(80, 310), RGB(0, 0, 160));       // the rectangle's outline
+    EXPECT_TRUE(m_doc.m_header.m_strRenderedRtf.contains(QStringLiteral(" of 2, 2026-12-15 08:30:00")))
+        << m_doc.m_header.m_strRenderedRtf.toStdString();
 }
 
 TEST_F(PageWndTest, StatusTexts) {

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -135,6 +136,14 @@ TEST_F(ScannerDlgTest, FieldsComeFromTheOptionsAndFollowAChange) {
     Choose(mode, "Color");
     EXPECT_EQ(dev.GetString("mode").value_or(""), "Color");
     EXPECT_TRUE(threePass->isVisible());
+
+    // The wheel over a field without the focus leaves it as it is.
+    resolution->clearFocus();
+    const double before = resolution->value();
+    QWheelEvent wheel(QPointF(5, 5), resolution->mapToGlobal(QPointF(5, 5)), {}, {0, 120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(resolution, &wheel);
+    EXPECT_DOUBLE_EQ(resolution->value(), before);
 
     Type(resolution, "150");
     EXPECT_DOUBLE_EQ(dev.GetNumber("resolution").value_or(0), 150.0);

@@ -119,7 +119,7 @@ TEST_F(AcquireTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy) {
     EXPECT_TRUE(messages.back().text.startsWith("Could't save image file!\r\n")) << messages.back().text.toStdString();
     EXPECT_TRUE(messages.back().text.contains(FileTooLargeText()));
     for (const QString& name : names) EXPECT_EQ(ReadAll(m_target.filePath(name)), "old") << name.toStdString();
-    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), names);
+    EXPECT_EQ(QDir(m_target.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});  // no temporary
     EXPECT_TRUE(page->SavedScans().isEmpty());
 
     // With room again the kept scan is saved first.
