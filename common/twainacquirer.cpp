@@ -219,6 +219,7 @@ void CTwainAcquirer::WatchScan() {
     m_bWatching = false;
     // A cancel stops the page being read; the pages read before are kept.
     StopWorker();
+    progress.EndTask();
     if (m_bSourceEnabled) EndRun();
 }
 

@@ -5,6 +5,13 @@ import os, re, shutil, subprocess, time
 import a11y
 
 COUNT = 200  # enough that the run is still going when Cancel comes
+t0 = time.time()
+
+
+def step(what):
+    print(f'{time.time() - t0:6.1f}s {what}', flush=True)
+
+
 home = os.environ['HOME']
 photos = os.path.join(home, 'photos')
 out = os.path.join(home, 'exported')
@@ -16,39 +23,70 @@ subprocess.run(['convert', '-size', '2400x1600', 'gradient:#f4f4f4-#b0b8c8', '-q
 for i in range(1, COUNT):
     shutil.copy(first, os.path.join(photos, f'IMG_{i:04d}.jpg'))
 
+step('photos made')
+def quick(root, role, name, timeout=None):
+    """The first element of ROLE named NAME, breadth first, without walking long lists (the two hundred
+    thumbnails and rows): each question to the program is a round trip."""
+    def look():
+        queue = [root]
+        while queue:
+            node = queue.pop(0)
+            text = node.name or ''
+            if role in (None, node.getRoleName()) and (name(text) if callable(name) else text == name):
+                return node
+            if node.childCount <= 150:
+                queue.extend(a11y.children(node))
+    return a11y._poll(look, f'{role} named {name!r}' if not callable(name) else f'the {role} asked for', timeout)
+
+
+def press(root, role, name):
+    a11y._poll(lambda: a11y.enabled(quick(root, role, name)), f'{role} {name!r} enabled')
+    a11y.press(quick(root, role, name))
+
+
 app = a11y.app()
 main = a11y.window(app, 'Ombrevane')
 
 # The folder: "Home Folder" opened in the tree, then its "photos".
-home_item = a11y.find(main, None, 'Home Folder', exact=True)
-a11y.click(home_item)
+a11y.click(quick(main, None, 'Home Folder'))
 a11y.key('Right')
-a11y.click(a11y.find(main, None, 'photos', exact=True))
-a11y.find(main, 'label', f'Total:[{COUNT}] Images', timeout=60)
-a11y.press_named(main, 'push button', 'Add All')
-a11y.find(main, 'label', f'Selected:[{COUNT}] Images')
+a11y.click(quick(main, None, 'photos'))
+quick(main, 'label', f'Total:[{COUNT}] Images', timeout=60)
+press(main, 'push button', 'Add All')
+quick(main, 'label', f'Selected:[{COUNT}] Images')
 
+step('folder listed and added')
 # The design: a text object, its words, and a font and colour from the font dialog.
-a11y.press_named(main, 'page tab', 'Batch Settings')
-a11y.press_named(main, 'push button', 'Add Text')
-a11y.set_text(a11y.find(main, 'text', 'Watermark text'), 'SAMPLE')
-a11y.press_named(main, 'push button', 'Font')
+press(main, 'page tab', 'Batch Settings')
+press(main, 'push button', 'Add Text')
+a11y.set_text(quick(main, 'text', 'Watermark text'), 'SAMPLE')
+press(main, 'push button', 'Font')
 font = a11y.wait_window(app, 'Font')
-a11y.set_text(a11y.find(font, 'text', 'Font'), 'Liberation Serif')
-a11y.set_text(a11y.find(font, 'text', 'Font style'), 'Bold')
-a11y.set_text(a11y.find(font, 'text', 'Size'), '40')  # fills the text object's box
-colour = a11y.find(font, 'combo box')
+# One walk over the dialog (its face list is long): the three fields, the colour list and OK.
+controls = {}
+for node, _ in a11y.walk(font):
+    controls.setdefault((node.getRoleName(), node.name), node)
+fields = [controls.get(('text', name)) for name in ('Font', 'Font style', 'Size')]
+colour = next((node for (role, _), node in controls.items() if role == 'combo box'), None)
+ok = controls.get(('push button', 'OK'))
+if None in fields or colour is None or ok is None:
+    a11y.dump(font)
+    a11y.fail('the font dialog lacks a named field, its colour list or OK')
+for field, value in zip(fields, ('Liberation Serif', 'Bold', '40')):  # 40 points fill the text's box
+    a11y.set_text(field, value)
 a11y.press(colour)
 a11y.click(a11y.find(colour, 'list item', 'Red', exact=True))
-a11y.find(font, 'combo box', 'Red', exact=True)
+if colour.name != 'Red':
+    a11y.fail(f'the colour list shows {colour.name!r}')
 a11y.shot(os.path.join(shots, 'ombrevane_font_dialog.png'))
-a11y.press_named(font, 'push button', 'OK')
+a11y.press(ok)
 a11y.no_window(app, 'Font')
 time.sleep(0.5)
 a11y.shot(os.path.join(shots, 'ombrevane_design.png'))
 
+step('design done')
 # The export: a chosen folder, then Start.
-a11y.press_named(main, 'push button', 'Export')
+press(main, 'push button', 'Export')
 opts = a11y.wait_window(app, 'Export option')
 a11y.press_named(opts, 'radio button', 'Specify folder')
 a11y.press_named(opts, 'push button', 'Select Folder')
@@ -58,6 +96,7 @@ a11y.key('Return')
 a11y.no_window(app, 'Select export folder')
 a11y.press_named(opts, 'push button', 'Start')
 
+step('export started')
 # The progress window over the main dialog, then Cancel after a few pictures. The accessibility bus is
 # served between pictures only, so the button is found once and then clicked as a hand would click it.
 progress = a11y.wait_window(app, 'Export Progress')
@@ -66,11 +105,12 @@ e = cancel.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
 deadline = time.time() + 60
 while len([f for f in os.listdir(out) if f.endswith('.jpg')]) < 3 and time.time() < deadline:
     time.sleep(0.02)
-subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 a11y.shot(os.path.join(shots, 'ombrevane_export_progress.png'))
+subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.height // 2), 'click', '1'], check=False)
 
+step('cancel clicked')
 # The closing message counts the files written.
-label = a11y.find(app, 'label', 'files saved to', timeout=60)
+label = quick(app, 'label', lambda text: ' files saved to [' in text, timeout=60)
 text = label.name
 m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
 if not m:
@@ -89,9 +129,12 @@ if os.path.normpath(m.group(2)) != os.path.normpath(out):
 a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
 a11y.press_named(app, 'push button', 'OK')
 
+step('closing message read')
 # An exported picture carries the text in red over the grey photo.
 sample = os.path.join(out, written[0])
-ppm = subprocess.run(['convert', sample, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+# The text sits in the upper left quarter, where the design put it.
+ppm = subprocess.run(['convert', sample, '-crop', '1200x800+0+0', '-depth', '8', 'rgb:-'], capture_output=True,
+                     check=True).stdout
 red = sum(1 for r, g, b in zip(ppm[0::3], ppm[1::3], ppm[2::3]) if r > g + 60 and r > b + 60)
 print(f'red pixels in {written[0]}: {red}')
 if red < 500:
@@ -100,5 +143,5 @@ subprocess.run(['convert', sample, '-crop', '1000x400+0+0', os.path.join(shots, 
 
 a11y.press_named(opts, 'push button', 'Cancel')
 a11y.no_window(app, 'Export option')
-a11y.press_named(main, 'push button', 'Quit')
+press(main, 'push button', 'Quit')
 print('ok')

@@ -170,6 +170,7 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
         QStringLiteral("text Export image file:\r\n[b.bmp] as [Photo0001.JPG]"),
         QStringLiteral("pump"),
         QStringLiteral("step"),
+        QStringLiteral("end"),  // the window goes before the closing message
     };
     EXPECT_EQ(log, expected);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("2 files saved to [%1]!").arg(out.path())});

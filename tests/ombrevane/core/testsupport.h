@@ -70,6 +70,7 @@ struct FakeProgress : IProgressWindow {
         return 0;
     }
     void SetText(const QString& t) override { Log(QStringLiteral("text ") + t); }
+    void EndTask() override { Log(QStringLiteral("end")); }
     void PeekAndPump(bool) override {
         ++pumps;
         Log(QStringLiteral("pump"));

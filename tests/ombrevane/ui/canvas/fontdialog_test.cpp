@@ -36,7 +36,7 @@ TEST_F(FontDialogPanelTest, ChosenFaceSizeAndColourReachTheTextAndTheStampedPhot
         ASSERT_NE(dlg, nullptr);
         dlg->FaceEdit()->setText(family);
         dlg->StyleEdit()->setText(QStringLiteral("Bold"));
-        dlg->SizeEdit()->setText(QStringLiteral("72"));
+        dlg->SizeEdit()->setText(QStringLiteral("40"));  // fills the box
         dlg->ColorList()->setCurrentText(QStringLiteral("Red"));
         emit dlg->ColorList()->activated(dlg->ColorList()->currentIndex());
         dlg->accept();
@@ -45,7 +45,7 @@ TEST_F(FontDialogPanelTest, ChosenFaceSizeAndColourReachTheTextAndTheStampedPhot
     CTextFont chosen;
     chosen.SetLogFont(t->m_font.GetLogFont());
     EXPECT_EQ(chosen.GetFaceName(), family);
-    EXPECT_EQ(chosen.GetHeight(), -96);
+    EXPECT_EQ(chosen.GetHeight(), -53);
     EXPECT_EQ(chosen.GetLogFont().lfWeight, 700);
     EXPECT_EQ(t->m_crText, RGB(255, 0, 0));
 
@@ -57,16 +57,16 @@ TEST_F(FontDialogPanelTest, ChosenFaceSizeAndColourReachTheTextAndTheStampedPhot
     for (uint32_t y = 0; y < photo.GetHeight(); ++y)
         for (uint32_t x = 0; x < photo.GetWidth(); ++x) {
             const RGBQUAD c = photo.GetPixelColor(x, y);
-            if (c.rgbRed > 200 && c.rgbGreen < 80 && c.rgbBlue < 80) {
+            // Red, as see-through as the text is, over white.
+            if (c.rgbRed > c.rgbGreen + 60 && c.rgbRed > c.rgbBlue + 60) {
                 ++red;
                 top = std::min<int>(top, int(y));
                 bottom = std::max<int>(bottom, int(y));
             }
         }
-    EXPECT_GT(red, 1000);
-    // The letters stand about as tall as a 96-pixel font's capitals (or
-    // taller, as the design scales to the photo).
-    EXPECT_GE(bottom - top, 50);
+    EXPECT_GT(red, 500);
+    // The letters stand about as tall as a 53-pixel font's capitals.
+    EXPECT_GE(bottom - top, 30);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_F(AcquireTest, CopyRunKeepsNamesAndCopiesOnlyPictures) {
     EXPECT_EQ(m_boxes.Last().type, unsigned(MB_OK));
     EXPECT_EQ(m_progress.title, "Copying Progress");
     EXPECT_EQ(m_progress.upper, 3);
+    EXPECT_TRUE(m_progress.ended);
     EXPECT_EQ(m_progress.steps, 3);
     EXPECT_TRUE(m_progress.texts.contains("Searching image file:\r\n[" + m_card.filePath("DCIM/IMG_0003.png") + "]"));
     EXPECT_TRUE(m_progress.texts.contains("Copying image file:\r\n[" + m_card.filePath("DCIM/IMG_0003.png") + "]"));

@@ -50,6 +50,8 @@ public:
         if (pumps++ == cancelAtPump) cancelled = true;
     }
     bool IsCancelled() const override { return cancelled; }
+    void EndTask() override { ended = true; }
+    bool ended = false;
 };
 
 // A w x h picture, left half red and right half blue, as a PNG.
