@@ -67,14 +67,17 @@ bool CQuillaneApp::ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption quit(QStringLiteral("quit-after-paint"),
                                   tr("Quit as soon as the main window has painted once (start-up timing)."));
     parser.addOption(quit);
-    if (!parser.parse(arguments)) {
+    // The parser reads every argument even when one is unknown, so a timing
+    // run keeps its flag and its messages stay on the terminal.
+    const bool parsed = parser.parse(arguments);
+    m_bQuitAfterPaint = parser.isSet(quit);
+    if (!parsed) {
         // Said on the terminal, and in a message once the window is up.
         m_strArgumentError = parser.errorText();
         std::fprintf(stderr, "%s\n", qPrintable(m_strArgumentError));
         return false;
     }
     m_strArgumentError.clear();
-    m_bQuitAfterPaint = parser.isSet(quit);
     const QStringList files = parser.positionalArguments();
     m_strLayout = files.isEmpty() ? QString() : files.front();
     return true;

@@ -80,9 +80,9 @@ TEST_F(SmokeTest, UnreadableLayoutIsReportedAndTheProgramStillRuns) {
     EXPECT_TRUE(Setting("Recent File List/File1").isEmpty());
 }
 
-TEST_F(SmokeTest, UnknownOptionEndsWithAnError) {
+TEST_F(SmokeTest, UnknownOptionIsReportedAndTheProgramStillRuns) {
     const ProgramRun r = Start({"--no-such-option"});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("no-such-option")) << r.err.toStdString();
 }
 
