@@ -55,23 +55,35 @@ private:
     QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/configXXXXXX")};
 };
 
+// Answers every message as a user would, with its default button, and
+// records each as "text|over the window" (its owner is the main frame and
+// shown) or "text|elsewhere", plus "|under the splash" while a splash lives.
+class MessageAnswerer {
+public:
+    MessageAnswerer() {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QWidget* owner = box->parentWidget();
+                const bool frameShown = owner && owner->objectName() == "MainFrame" && owner->isVisible();
+                seen << box->text() + (frameShown ? "|over the window" : "|elsewhere") +
+                            (CSplashWnd::Instance() ? "|under the splash" : "");
+                box->defaultButton() ? box->defaultButton()->click() : box->reject();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
 TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     ScratchSettings config;
-    // Messages of start-up (no printer on a test machine) are answered with
-    // their default button, and recorded: each has the main window as its
-    // parent, shown, with no splash left over it.
-    QStringList messages;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            QWidget* owner = box->parentWidget();
-            messages << box->text() + (owner && owner->isVisible() ? "|owner shown" : "|no owner") +
-                            (CSplashWnd::Instance() ? "|splash" : "");
-            box->defaultButton() ? box->defaultButton()->click() : box->reject();
-        }
-    });
-    answer.start();
+    // Messages of start-up (no printer on a test machine) each have the main
+    // window as their parent, shown, with no splash left over it.
+    MessageAnswerer answers;
 
     CQuillaneApp app(PageViewOfDocument());
     app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
@@ -85,8 +97,8 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_NE(dynamic_cast<CQtSourceChooser*>(Installed(&InstallSourceChooser)), nullptr);
     // The Image Properties dialog and the image editor come with their own
     // windows; until those exist their seams answer as cancelled.
-    for (const QString& m : messages) {
-        EXPECT_TRUE(m.endsWith("|owner shown")) << m.toStdString();
+    for (const QString& m : answers.seen) {
+        EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
     // The page view is the program's own.
     EXPECT_NE(app.MainFrame()->GetLayoutView(), nullptr);
@@ -102,19 +114,8 @@ TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindo
     ScratchSettings config;
     const QString layout = config.FilePath(QStringLiteral("broken.qlx"));
     ASSERT_TRUE(shelltest::WriteText(layout, QByteArray("not a layout at all")));
-    QStringList messages;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            QWidget* owner = box->parentWidget();
-            const bool frameShown = owner && owner->objectName() == "MainFrame" && owner->isVisible();
-            messages << box->text() + (frameShown ? "|over the window" : "|elsewhere") +
-                            (CSplashWnd::Instance() ? "|under the splash" : "");
-            box->defaultButton() ? box->defaultButton()->click() : box->reject();
-        }
-    });
-    answer.start();
+    MessageAnswerer answers;
+    QStringList& messages = answers.seen;
 
     CQuillaneApp app(PageViewOfDocument());
     app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
