@@ -140,8 +140,9 @@ TEST_F(ThumbListWidgetTest, DraggingAScrollThumbPausesTheLoader) {
     bar->setSliderDown(true);
     EXPECT_TRUE(list.Core().IsLoaderSuspended());
     PumpFor(200);
-    // At most the jobs the workers had begun before the press come back.
-    EXPECT_LE(list.Core().GetDecodedCount(), list.Core().GetWorkerCount());
+    // At most the jobs queued before the press come back: those the workers
+    // had begun, or on a quick machine had already finished.
+    EXPECT_LE(list.Core().GetDecodedCount(), list.Core().GetQueueLimit());
     bar->setSliderDown(false);
     EXPECT_FALSE(list.Core().IsLoaderSuspended());
     WaitLoaded();
