@@ -226,8 +226,12 @@ void CFolderTreeModel::Connect(int root) {
     });
     connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
         const QString clean = QDir::cleanPath(path);
-        // A folder listed is a folder followed.
-        if (!m_watcher->directories().contains(clean)) m_watcher->addPath(clean);
+        // A folder listed is a folder followed. What changed in it between
+        // the listing and the watch is looked at once, as any change is.
+        if (!m_watcher->directories().contains(clean)) {
+            m_watcher->addPath(clean);
+            OnFolderChanged(clean);
+        }
         emit FolderLoaded(clean);
     });
 }
