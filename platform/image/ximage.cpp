@@ -290,7 +290,8 @@ void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp) {
     return CreateBitmap(width, height, bpp, 0, false, true);
 }
 
-void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero, bool bands) {
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
+                            [[maybe_unused]] bool bands) {
     Destroy();
     if (bpp <= 1)
         bpp = 1;
