@@ -10,17 +10,24 @@
 #include "tests/support/files.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The core outlives the model in these tests and reports to its host as it
+// stops: a model already gone hears nothing.
 class CModelHost : public CRecordingHost {
 public:
-    CThumbListModel* model = nullptr;
-    void ItemsChanged() override { model->Sync(); }
-    void ItemRemoved(int index) override { model->RemoveRow(index); }
+    QPointer<CThumbListModel> model;
+    void ItemsChanged() override {
+        if (model) model->Sync();
+    }
+    void ItemRemoved(int index) override {
+        if (model) model->RemoveRow(index);
+    }
 };
 
 TEST(ThumbListModelTest, SelectionStaysWithItsItem) {
