@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_SERIAL(CxImage, CObject, 1)
 
@@ -45,17 +47,31 @@ const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format")
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kMaxKeptDib = size_t(128) << 20;
 
-struct KeptDib {
+// A mapping a thread keeps after its picture is freed, for the next picture
+// whose key (its sizes) is the same.
+struct KeptMapping {
+    using Key = std::array<size_t, 3>;
     uint8_t* p = nullptr;
     size_t len = 0;
+    Key key{};
+    // The kept mapping if its key is `k` (it is no longer kept), or null.
+    uint8_t* Take(const Key& k) {
+        if (!p || key != k) return nullptr;
+        return std::exchange(p, nullptr);
+    }
+    void Keep(uint8_t* mapping, size_t length, const Key& k) {
+        Release();
+        p = mapping;
+        len = length;
+        key = k;
+    }
     void Release() {
         if (p) munmap(p, len);
         p = nullptr;
-        len = 0;
     }
-    ~KeptDib() { Release(); }
+    ~KeptMapping() { Release(); }
 };
-thread_local KeptDib t_keptDib;
+thread_local KeptMapping t_keptDib;
 #endif
 
 #ifndef QL_XIMAGE_ASAN
@@ -69,18 +85,7 @@ thread_local KeptDib t_keptDib;
 // The window's rows start 8 bytes past a page: the JPEG decoder writes rows
 // that start on a 32-byte boundary with stores that bypass the cache, and
 // the bands are meant to be read from the cache straight after.
-struct WindowDib {
-    uint8_t* base = nullptr;
-    size_t len = 0;
-    size_t key[3] = {0, 0, 0};  // row bytes, rows, window rows
-    void Release() {
-        if (base) munmap(base, len);
-        base = nullptr;
-        len = 0;
-    }
-    ~WindowDib() { Release(); }
-};
-thread_local WindowDib t_keptWindow;
+thread_local KeptMapping t_keptWindow;  // keyed by row bytes, rows, window rows
 
 size_t PageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
 constexpr size_t kWindowSkew = 8;
@@ -100,13 +105,8 @@ struct WindowLayout {
 // The header's address; *window the window's first byte.
 uint8_t* AllocWindowDib(size_t eff, size_t rows, size_t windowRows, size_t* mapped, uint8_t** window) {
     const WindowLayout l(eff, rows, windowRows);
-    uint8_t* base = nullptr;
-    if (t_keptWindow.base && t_keptWindow.key[0] == eff && t_keptWindow.key[1] == rows &&
-        t_keptWindow.key[2] == windowRows) {
-        base = t_keptWindow.base;
-        t_keptWindow.base = nullptr;
-        t_keptWindow.len = 0;
-    } else {
+    uint8_t* base = t_keptWindow.Take({eff, rows, windowRows});
+    if (!base) {
         void* p = mmap(nullptr, l.len, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED) return nullptr;
         base = static_cast<uint8_t*>(p);
@@ -122,12 +122,7 @@ uint8_t* AllocWindowDib(size_t eff, size_t rows, size_t windowRows, size_t* mapp
 }
 
 void FreeWindowDib(uint8_t* dib, size_t mapped, size_t eff, size_t rows, size_t windowRows) {
-    t_keptWindow.Release();
-    t_keptWindow.base = dib + 40 - PageSize();
-    t_keptWindow.len = mapped;
-    t_keptWindow.key[0] = eff;
-    t_keptWindow.key[1] = rows;
-    t_keptWindow.key[2] = windowRows;
+    t_keptWindow.Keep(dib + 40 - PageSize(), mapped, {eff, rows, windowRows});
 }
 #endif
 
@@ -136,10 +131,7 @@ uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
 #ifndef QL_XIMAGE_ASAN
     if (n >= (size_t(4) << 20)) {
         const size_t len = (n + kHugePage - 1) & ~(kHugePage - 1);
-        if (t_keptDib.p && t_keptDib.len == len) {
-            uint8_t* p = t_keptDib.p;
-            t_keptDib.p = nullptr;
-            t_keptDib.len = 0;
+        if (uint8_t* p = t_keptDib.Take({len, 0, 0})) {
             if (zero) std::memset(p, 0, n);
             *mapped = len;
             return p;
@@ -166,9 +158,7 @@ void FreeDib(uint8_t* p, size_t mapped) {
     if (mapped) {
 #ifndef QL_XIMAGE_ASAN
         if (mapped <= kMaxKeptDib) {
-            t_keptDib.Release();
-            t_keptDib.p = p;
-            t_keptDib.len = mapped;
+            t_keptDib.Keep(p, mapped, {mapped, 0, 0});
             return;
         }
 #endif
