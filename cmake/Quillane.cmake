@@ -120,9 +120,15 @@ function(ql_test name)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   if(A_WIDGETS)
-    # Its main comes before the one of gtest_main, which is then not linked.
-    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/support/widgetsmain.cpp)
-    list(APPEND A_LIBS Qt6::Widgets)
+    # Compiled once for every such program. Its object comes before the
+    # archive of gtest_main, whose main is then not linked.
+    if(NOT TARGET ql_widgets_main)
+      add_library(ql_widgets_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/widgetsmain.cpp)
+      target_link_libraries(ql_widgets_main PUBLIC Qt6::Widgets GTest::gtest)
+      target_compile_options(ql_widgets_main PRIVATE ${QL_TEST_COMPILE_OPTIONS})
+      set_target_properties(ql_widgets_main PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    endif()
+    list(APPEND A_LIBS ql_widgets_main Qt6::Widgets)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
