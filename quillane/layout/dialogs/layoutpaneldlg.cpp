@@ -227,13 +227,14 @@ void CLayoutPanelDlg::RebuildCells(bool keepState) {
     if (keepState) {
         std::vector<CellItem> old = std::move(m_items);
         m_items.assign(size_t(rows * cols), CellItem{});
+        // Cells keep their types by index: the cell values hold them for
+        // every index, also for cells a smaller grid left out.
         for (int i = 0; i < rows * cols; ++i) {
-            m_items[size_t(i)].index = i;
-            if (size_t(i) < old.size()) {
-                m_items[size_t(i)].picture = old[size_t(i)].picture;
-                m_items[size_t(i)].caption = old[size_t(i)].caption;
-                m_items[size_t(i)].selected = old[size_t(i)].selected;
-            }
+            CellItem& item = m_items[size_t(i)];
+            item.index = i;
+            item.picture = m_cells[size_t(i)].captionCell == 0;
+            item.caption = m_cells[size_t(i)].captionOn != 0;
+            item.selected = size_t(i) < old.size() && old[size_t(i)].selected;
         }
     }
     for (CellItem& item : m_items) {

@@ -68,8 +68,8 @@ public:
     bool IsActive() const { return m_bActive; }
 
     // Recomputes the cell rectangles; with keepState the cells are made
-    // afresh for the grid size, each index keeping its flags (new cells:
-    // picture with caption, not selected).
+    // afresh for the grid size, each index keeping its type, caption switch
+    // and selection (new cells are not selected).
     void RebuildCells(bool keepState);
     void ApplyPreset(int index);
     void SelectAll(bool select);

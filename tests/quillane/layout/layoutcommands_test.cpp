@@ -81,7 +81,9 @@ protected:
     }
 
     CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
-    QStringList State() { return DumpDocument(m_doc, &Wnd()); }
+    // The document as text, one line for each part, so that a difference
+    // shows where it is.
+    std::string State() { return DumpDocument(m_doc, &Wnd()).join(QLatin1Char('\n')).toStdString(); }
     CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }
     void Select(std::initializer_list<Obj> objs) {
         std::vector<CDrawObj*> sel;
@@ -102,14 +104,14 @@ protected:
     // Runs a command and checks that it made one undoable change: undo
     // gives back `before`, redo the state after it.
     void RunAndCheckUndo(int id, const std::function<void()>& check) {
-        const QStringList before = State();
+        const std::string before = State();
         const int undoCount = Stack().GetUndoCount();
         ASSERT_TRUE(Enabled(id)) << id;
         ASSERT_TRUE(Wnd().OnCmdMsg(id)) << id;
         check();
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_EQ(Stack().GetUndoCount(), undoCount + 1);
-        const QStringList after = State();
+        const std::string after = State();
         EXPECT_NE(after, before);
         m_manager.Undo(&m_doc, 1);
         EXPECT_EQ(State(), before);
@@ -331,7 +333,7 @@ TEST_F(LayoutCommandsTest, LayoutPresetsApplyToThePagesTheUserChooses) {
     });
     // A print size larger than the page is refused before anything changes.
     m_doc.m_fPageWidth = 500;
-    const QStringList before = State();
+    const std::string before = State();
     m_boxes.Clear();
     ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kBySize8x10));
     EXPECT_EQ(
@@ -343,7 +345,7 @@ TEST_F(LayoutCommandsTest, LayoutPresetsApplyToThePagesTheUserChooses) {
 TEST_F(LayoutCommandsTest, DeletePageAsksThenRemovesThePageAndTheOnlyPageIsEmptied) {
     m_doc.m_nCurrentPage = 2;
     m_boxes.Answer(IDNO);
-    const QStringList before = State();
+    const std::string before = State();
     ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDeletePage));
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Are you sure to delete current page?"));
     EXPECT_EQ(State(), before);
@@ -353,14 +355,17 @@ TEST_F(LayoutCommandsTest, DeletePageAsksThenRemovesThePageAndTheOnlyPageIsEmpti
     EXPECT_EQ(m_doc.m_nPageCount, 1);
     EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
     EXPECT_EQ(m_doc.GetObjects().size(), 5u);
-    const QStringList onePage = State();
+    const std::string onePage = State();
     // The only page: its objects go, the page stays.
     m_boxes.Answer(IDYES);
     CPageOperations(Wnd()).DeletePage();
     EXPECT_EQ(m_doc.m_nPageCount, 1);
     EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
     EXPECT_TRUE(m_doc.GetObjects().empty());
+    // Undo gives the page's objects back, selected.
     m_manager.Undo(&m_doc, 1);
+    EXPECT_EQ(Wnd().GetSelection().size(), 5u);
+    Wnd().ClearSelection();
     EXPECT_EQ(State(), onePage);
     m_manager.Undo(&m_doc, 1);
     EXPECT_EQ(State(), before);
@@ -403,7 +408,7 @@ TEST_F(LayoutCommandsTest, InsertPageAndChangeLayoutThroughTheLayoutDialog) {
     });
     // Cancelled: nothing changes, no command.
     CWhenModal<CLayoutDlg> cancel([](CLayoutDlg& d) { d.reject(); });
-    const QStringList before = State();
+    const std::string before = State();
     const int undoCount = Stack().GetUndoCount();
     ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kAddPage));
     EXPECT_EQ(State(), before);

@@ -66,6 +66,9 @@ TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
     const QString picture = dir.filePath(QStringLiteral("wide.PNG"));
     CxImage img;
     ASSERT_TRUE(img.Create(40, 20, 24));
+    // A resolution of 1 DPI or less is shown as 72 DPI.
+    img.SetXDPI(1);
+    img.SetYDPI(1);
     ASSERT_TRUE(img.Save(picture, 3));
     const QString other = dir.filePath(QStringLiteral("notes.txt"));
     QFile(other).open(QIODevice::WriteOnly);
