@@ -1,5 +1,5 @@
 """Pages and layouts as a new user meets them: a layout named on the command line opens, Ctrl+Ins opens the
-Layout dialog, a 2 x 2 grid is chosen from its presets and a page inserted, Go to Page (Ctrl+G) refuses a page
+Layout dialog, a 2 x 2 contact sheet is chosen in it and a page inserted, Go to Page (Ctrl+G) refuses a page
 that is not there and scrolls to one that is, Delete Page (Ctrl+Del) asks and removes it, Edit > Undo gives it
 back, and the program quits without saving."""
 import os
@@ -36,6 +36,7 @@ undo = a11y.find(a11y.find(main, 'menu bar'), None, 'Undo')
 a11y.key('ctrl+Insert')
 dlg = a11y.window(app, 'Arrange(Insert Page)', timeout=10)
 a11y.shot(os.path.join(shots, 'quillane_layout_1_dialog.png'))
+a11y.press_named(dlg, 'radio button', 'Contact Sheet')
 for name in ('Rows', 'Cols'):
     a11y.find(dlg, 'spin button', name).queryValue().currentValue = 2.0
 time.sleep(0.5)

@@ -440,11 +440,11 @@ void CLayoutPanelDlg::DrawCell(QPainter& p, const QRect& r, bool selected, bool 
     p.setBrush(Qt::NoBrush);
 }
 
-void CLayoutPanelDlg::DrawLabel(QPainter& p, const QRect& r, const QString& text) {
+void CLayoutPanelDlg::DrawLabel(QPainter& p, const QRect& r, const QString& text, bool onSelected) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     p.setFont(font);
-    p.setPen(kLabel);
+    p.setPen(onSelected ? kSheet : kLabel);
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
 }
 
@@ -495,7 +495,7 @@ void CLayoutPanelDlg::paintEvent(QPaintEvent*) {
             const QRect strip(item.rect.left(), item.rect.bottom() - kCaptionStrip + 1, item.rect.width(),
                               kCaptionStrip);
             DrawCell(p, strip, item.selected, m_bActive);
-            DrawLabel(p, strip, tr("Caption"));
+            DrawLabel(p, strip, tr("Caption"), item.selected && m_bActive);
         }
         body.setBottom(body.bottom() - kCaptionStrip);
         DrawCellIcon(p, body, item.picture);

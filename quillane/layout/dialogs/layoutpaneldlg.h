@@ -103,8 +103,9 @@ public:
                           double pixelsPerMm, bool active);
     // A cell: its rectangle with the sheet's pen, filled when selected.
     static void DrawCell(QPainter& p, const QRect& r, bool selected, bool active);
-    // A one-line label centred in r, cut with an ellipsis.
-    static void DrawLabel(QPainter& p, const QRect& r, const QString& text);
+    // A one-line label centred in r, cut with an ellipsis; light on a
+    // selected cell so that it stays readable.
+    static void DrawLabel(QPainter& p, const QRect& r, const QString& text, bool onSelected = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

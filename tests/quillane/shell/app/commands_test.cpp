@@ -372,14 +372,17 @@ TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUnd
     a->m_rcfPage = CFloatRect{100, 100, 200, 200};
     b->m_rcfPage = CFloatRect{300, 400, 350, 450};
     wnd->SetSelection({a, b});
-    const QStringList before = DumpDocument(Doc(), wnd);
+    // The objects and pages (the first line holds the modified flag, which
+    // the history of a new document decides).
+    const auto objects = [&] { return DumpDocument(Doc(), wnd).mid(1).join(QLatin1Char('\n')).toStdString(); };
+    const std::string before = objects();
     ASSERT_TRUE(Enabled(cmd::kAlignLeft));
     EXPECT_FALSE(Enabled(cmd::kSpaceAcross));
     Action(cmd::kAlignLeft)->trigger();
     EXPECT_EQ(a->m_rcfPage.left, 300.0f);
     EXPECT_TRUE(Enabled(cmd::kUndo));
     QTest::keyClick(m_frame, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(DumpDocument(Doc(), wnd), before);
+    EXPECT_EQ(objects(), before);
 
     // A preset of the Layout menu, for every page, with its check mark.
     EXPECT_TRUE(Checked(cmd::kManual));
