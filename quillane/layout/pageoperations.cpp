@@ -200,7 +200,9 @@ void CPageOperations::DeletePage() {
     CQuillaneDoc& doc = Doc();
     if (AfxMessageBox(Tr("Are you sure to delete current page?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     const int page = doc.m_nCurrentPage;
-    CPageLayout* rec = m_wnd.GetPageLayout(page);
+    // The current page's own record: falling back on another page's record
+    // would delete that page instead.
+    CPageLayout* rec = FindExactPageLayoutIn(doc.PageLayouts(), page);
     if (!rec) return;
     if (doc.PageLayouts().size() < 2) {
         // A layout keeps one page: deleting the only page empties it.
