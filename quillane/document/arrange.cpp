@@ -3,6 +3,8 @@
 
 #include "quillane/document/arrange.h"
 
+#include "quillane/document/bysizepacking.h"
+
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
@@ -318,71 +320,18 @@ bool CArranger::PlaceNextSized(int g, float x, float y, float w, float h) {
 }
 
 void CArranger::BySize(int g, CPageLayout& rec) {
-    const float left = m_margins.left, top = m_margins.top, right = m_margins.right, bottom = m_margins.bottom;
-    const float innerW = m_W - left - right, innerH = m_H - top - bottom;
-    const float Sv = rec.SizeRowSpacing(), Sh = rec.SizeColSpacing();
-    float cw0 = rec.SizeCellWidth(), ch0 = rec.SizeCellHeight();
-    const bool saving = rec.m_nSavingMode != 0;
-    auto sizeOf = [](int k) {
-        return std::pair<float, float>{kStandardPrintSizes[k].width * 100.0f, kStandardPrintSizes[k].height * 100.0f};
-    };
-    float R = innerH + Sv;
-    while (!m_waiting.Empty()) {
-        // Row start: the current size upright, else turned, else (saving
-        // mode) the largest standard size that fits either way.
-        if (R - ch0 - Sv >= 0) {
-        } else if (R - cw0 - Sv >= 0) {
-            std::swap(cw0, ch0);
-        } else {
-            bool found = false;
-            for (int k = kStandardPrintSizeCount - 1; saving && k >= 0 && !found; --k) {
-                const auto [w, h] = sizeOf(k);
-                if (R - h - Sv >= 0) {
-                    cw0 = w, ch0 = h, found = true;
-                } else if (R - w - Sv >= 0) {
-                    cw0 = h, ch0 = w, found = true;
-                }
-            }
-            if (!found) return;  // the page is full
-        }
-        float Q = innerW + Sh;
-        float cw = cw0, ch = ch0;
-        float rowHeight = ch0;
-        const float y = top + (innerH + Sv - R);
-        bool pageEnds = false;
-        while (!m_waiting.Empty()) {
-            float w = cw, h = ch;
-            if (Q - cw - Sh >= 0) {
-            } else if (cw > ch && Q - ch - Sh >= 0 && R - cw - Sv >= 0) {
-                // A cell wider than high that fits the rest of the row turned:
-                // it is placed turned, and the row grows to its height so that
-                // the next row starts below it.
-                w = ch, h = cw;
-            } else {
-                bool found = false;
-                for (int k = kStandardPrintSizeCount - 1; saving && k >= 0 && !found; --k) {
-                    const auto [sw, sh] = sizeOf(k);
-                    if (sh < R - Sv && Q - sw - Sh >= 0) {
-                        cw = w = sw, ch = h = sh, found = true;
-                    }
-                }
-                if (!found) break;  // the row ends
-            }
-            const float x = left + (innerW + Sh - Q);
-            if (!PlaceNextSized(g, x, y, w, h)) {
-                pageEnds = true;
-                break;
-            }
-            // A substitute size or a turned cell taller than the row makes
-            // the row as tall as its tallest cell: no cell overlaps another.
-            rowHeight = std::max(rowHeight, h);
-            Q -= w + Sh;
-            if (Q <= 0 || w + Sh <= 0) break;
-        }
-        if (pageEnds) return;
-        R -= rowHeight + Sv;
-        if (R <= 0 || rowHeight + Sv <= 0) return;
-    }
+    CBySizePacking in;
+    in.pageWidth = m_W;
+    in.pageHeight = m_H;
+    in.margins = m_margins;
+    in.cellWidth = rec.SizeCellWidth();
+    in.cellHeight = rec.SizeCellHeight();
+    in.spacingX = rec.SizeColSpacing();
+    in.spacingY = rec.SizeRowSpacing();
+    in.savingMode = rec.m_nSavingMode != 0;
+    PackBySize(
+        in, [this] { return !m_waiting.Empty(); },
+        [this, g](float x, float y, float w, float h) { return PlaceNextSized(g, x, y, w, h); });
 }
 
 void CArranger::AddPageAfterRange(int p, const CPageLayout& rec) {

@@ -87,4 +87,12 @@ auto FindPageLayoutIn(const List& list, int page) -> decltype(&*list.back()) {
     return &*list.back();
 }
 
+// The record whose page number is `page`, null when the list has none.
+template <class List>
+auto FindExactPageLayoutIn(const List& list, int page) -> decltype(&*list.back()) {
+    for (const auto& rec : list)
+        if (rec->m_nPage == page) return &*rec;
+    return nullptr;
+}
+
 }  // namespace quillane

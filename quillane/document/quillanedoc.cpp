@@ -98,6 +98,11 @@ void CQuillaneDoc::CreateDefaultLayouts() {
     m_nPrintMode = 0;
 }
 
+CPageLayout& CQuillaneDoc::EnsureDefaultLayout() {
+    if (!m_pDefaultLayout) m_pDefaultLayout = CPageLayout::CreateDefault();
+    return *m_pDefaultLayout;
+}
+
 void CQuillaneDoc::ClearContents() {
     m_objects.clear();
     m_pSummInfo.reset();

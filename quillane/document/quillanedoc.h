@@ -142,6 +142,9 @@ public:
     std::vector<std::unique_ptr<CPageLayout>>& PageLayouts() { return m_pageLayouts; }
     const std::vector<std::unique_ptr<CPageLayout>>& PageLayouts() const { return m_pageLayouts; }
     CPageLayout* GetDefaultLayout() const { return m_pDefaultLayout.get(); }
+    // The default record, made with the values of a new document when the
+    // document has none yet.
+    CPageLayout& EnsureDefaultLayout();
 
     // --- file names -------------------------------------------------------------
     static QString GetFileExtension(const QString& path);

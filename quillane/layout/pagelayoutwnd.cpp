@@ -8,6 +8,8 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undomanager.h"
+#include "quillane/layout/arrangeoperations.h"
+#include "quillane/layout/imageoperations.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
@@ -231,10 +233,16 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
 }
 
 bool CPageLayoutWnd::OnCmdMsg(int id) {
-    // The window's commands (arrangement, picture and text commands) come
-    // with its tools; until then every command goes on to the view.
-    static_cast<void>(id);
-    return false;
+    return CPageOperations(*this).OnCmdMsg(id) || CArrangeOperations(*this).OnCmdMsg(id) ||
+           CImageOperations(*this).OnCmdMsg(id);
+}
+
+std::optional<CPageOperations::State> CPageLayoutWnd::GetCommandState(const CPageLayoutWnd* wnd, int id) {
+    if (auto page = CPageOperations::GetState(wnd, id)) return page;
+    std::optional<bool> enabled = CArrangeOperations::IsEnabled(wnd, id);
+    if (!enabled) enabled = CImageOperations::IsEnabled(wnd, id);
+    if (!enabled) return std::nullopt;
+    return CPageOperations::State{*enabled, std::nullopt};
 }
 
 // ----------------------------------------------------------------- scrolling

@@ -9,6 +9,7 @@
 // row; the window only reads them.
 
 #include "quillane/document/pagewindow.h"
+#include "quillane/layout/pageoperations.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>
@@ -187,6 +188,10 @@ public:
     // The window's own commands, offered every command first; false when
     // the command is not the window's.
     bool OnCmdMsg(int id);
+    // The enabled and checked state of one of the window's own commands
+    // (pages and layouts, arrangement, pictures), nullopt for the commands
+    // of others. `wnd` null: there is no page window.
+    static std::optional<CPageOperations::State> GetCommandState(const CPageLayoutWnd* wnd, int id);
 
 signals:
     // The selection changed, or a command changed the document: the main

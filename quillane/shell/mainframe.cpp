@@ -321,6 +321,12 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     if (!c || !c->built) return state;
     state.enabled = true;
     const CQuillaneView* view = PageView();
+    // The page layout window's commands: pages and layouts, arrangement, pictures.
+    if (const auto own = CPageLayoutWnd::GetCommandState(view ? view->GetLayoutWnd() : nullptr, id)) {
+        state.enabled = own->enabled;
+        state.checked = own->checked;
+        return state;
+    }
     switch (id) {
     case cmd::kSave:
     case cmd::kSaveAs: state.enabled = !m_doc.PageLayouts().empty(); break;

@@ -132,9 +132,11 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             EXPECT_TRUE(inMenus.count(c.id)) << c.id;
         }
         // A new document: what is built is enabled (Undo and Redo wait for
-        // a change), what is not built is shown disabled.
+        // a change, the page window's commands for their selection and
+        // pages), what is not built is shown disabled.
         if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
-        EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;
+        const auto own = CPageLayoutWnd::GetCommandState(m_view->GetLayoutWnd(), c.id);
+        EXPECT_EQ(Enabled(c.id), c.built && (!own || own->enabled)) << c.id << " " << c.text;
     }
     EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
     EXPECT_EQ(Action(cmd::kUndo)->shortcut(), QKeySequence("Ctrl+Z"));
@@ -360,6 +362,38 @@ TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
     EXPECT_TRUE(QFileInfo::exists(typed + ".qlx"));
     EXPECT_FALSE(QFileInfo::exists(typed));
     EXPECT_EQ(m_frame->windowTitle(), "Album.qlx - Quillane");
+}
+
+TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUndo) {
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    CDrawObj* a = Doc().AddObject(MakeTestPicture(1));
+    CDrawObj* b = Doc().AddObject(MakeTestPicture(1));
+    a->m_rcfPage = CFloatRect{100, 100, 200, 200};
+    b->m_rcfPage = CFloatRect{300, 400, 350, 450};
+    wnd->SetSelection({a, b});
+    // The objects and pages (the first line holds the modified flag, which
+    // the history of a new document decides).
+    const auto objects = [&] { return DumpDocument(Doc(), wnd).mid(1).join(QLatin1Char('\n')).toStdString(); };
+    const std::string before = objects();
+    ASSERT_TRUE(Enabled(cmd::kAlignLeft));
+    EXPECT_FALSE(Enabled(cmd::kSpaceAcross));
+    Action(cmd::kAlignLeft)->trigger();
+    EXPECT_EQ(a->m_rcfPage.left, 300.0f);
+    EXPECT_TRUE(Enabled(cmd::kUndo));
+    QTest::keyClick(m_frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(objects(), before);
+
+    // A preset of the Layout menu, for every page, with its check mark.
+    EXPECT_TRUE(Checked(cmd::kManual));
+    m_boxes.Answer(IDYES);
+    Action(cmd::kLayout2x2)->trigger();
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Do changes apply for all pages?"));
+    EXPECT_EQ(Doc().FindPageLayout(1)->m_nRows, 2);
+    EXPECT_TRUE(Checked(cmd::kLayout2x2));
+    EXPECT_FALSE(Checked(cmd::kManual));
+    // On a grid page the arrangement commands wait.
+    EXPECT_FALSE(Enabled(cmd::kAlignLeft));
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "quillane/layout/dialogs/imageinfodlg.h"
+
+#include "quillane/document/quillanedoc.h"
+
+#include "common/thumbs/pathitem.h"
+#include "common/widgets/xpbutton.h"
+#include "platform/image/ximage.h"
+
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quillane {
+
+CImageInfoDlg::CImageInfoDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ImageInfoDlg"));
+    setWindowTitle(tr("Image Info"));
+    auto* group = new QGroupBox(tr("Image Information"), this);
+    auto* form = new QFormLayout;
+    m_pPathEdit = new QLineEdit(group);
+    form->addRow(tr("Path:"), m_pPathEdit);
+    const char* labels[7] = {QT_TR_NOOP("Format:"), QT_TR_NOOP("Width:"),      QT_TR_NOOP("Height:"),
+                             QT_TR_NOOP("Colors:"), QT_TR_NOOP("Resulotion:"), QT_TR_NOOP("File Size:"),
+                             QT_TR_NOOP("Date:")};
+    for (int i = 0; i < 7; ++i) {
+        m_pEdits[i] = new QLineEdit(group);
+        m_pEdits[i]->setReadOnly(true);
+        m_pEdits[i]->setAccessibleName(tr(labels[i]).chopped(1));
+        form->addRow(tr(labels[i]), m_pEdits[i]);
+    }
+    m_pPathEdit->setReadOnly(true);
+    m_pPathEdit->setAccessibleName(tr("Path"));
+    m_pPathEdit->setMinimumWidth(260);
+    m_pPreview = new QWidget(group);
+    m_pPreview->setFixedSize(180, 180);
+    m_pPreview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* inner = new QHBoxLayout(group);
+    inner->addWidget(m_pPreview, 0, Qt::AlignTop);
+    inner->addLayout(form, 1);
+
+    auto* ok = new CXPButton(tr("OK"), this);
+    auto* cancel = new CXPButton(tr("Cancel"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(group);
+    top->addLayout(buttons);
+}
+
+CImageInfoDlg::~CImageInfoDlg() = default;
+
+QString CImageInfoDlg::FileSizeText(uint64_t size) {
+    QString digits = QString::number(size);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return digits + QStringLiteral(" bytes");
+}
+
+QString CImageInfoDlg::ColorsText(unsigned bitCount) {
+    const uint64_t c = bitCount >= 63 ? (uint64_t(1) << 62) : (uint64_t(1) << bitCount);
+    if (c < 1024) return QString::number(c);
+    if (c < 1048576) return QStringLiteral("%1K").arg(c / 1024);
+    return QStringLiteral("%1M").arg(c / 1048576);
+}
+
+QRect CImageInfoDlg::FitRect(const QRect& area, int width, int height) {
+    const int64_t W = area.width(), H = area.height();
+    if (width <= 0 || height <= 0 || W <= 0 || H <= 0) return QRect();
+    int64_t w, h;
+    if (H * width >= int64_t(height) * W) {
+        w = W;
+        h = height * W / width;
+    } else {
+        w = width * H / height;
+        h = H;
+    }
+    return QRect(int(area.left() + (W - w) / 2), int(area.top() + (H - h) / 2), int(w), int(h));
+}
+
+int CImageInfoDlg::exec() {
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CImageInfoDlg::OnInitDialog() {
+    m_pPathEdit->setText(m_strPath);
+    const QString ext = CQuillaneDoc::GetFileExtension(m_strPath).toLower();
+    // Only the kinds of picture the program reads are described.
+    if (ext.isEmpty() || (CQuillaneDoc::GetImageType(m_strPath) == 0 && ext != QLatin1String("bmp"))) return;
+    auto picture = std::make_unique<CxImage>();
+    if (!picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath))) || !picture->IsValid()) return;
+    m_strWidth = QStringLiteral("%1 Pixel").arg(picture->GetWidth());
+    m_strHeight = QStringLiteral("%1 Pixel").arg(picture->GetHeight());
+    const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());
+    m_strColors = ColorsText(bpp);
+    const long dpi = picture->GetXDPI();
+    m_strResolution = QStringLiteral("%1 DPI").arg(dpi <= 1 ? 72 : dpi);
+    CPathItem item(m_strPath);
+    // The whole size: files of 4 GB and more are told as they are.
+    m_strFileSize = FileSizeText(item.GetFileSize());
+    m_strFormat = item.GetFileTypeName();
+    const QDateTime written = item.GetFileTime(2);
+    m_strDate = written.isValid() ? written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    const QString* texts[7] = {&m_strFormat,     &m_strWidth,    &m_strHeight, &m_strColors,
+                               &m_strResolution, &m_strFileSize, &m_strDate};
+    for (int i = 0; i < 7; ++i) m_pEdits[i]->setText(*texts[i]);
+    m_pPicture = std::move(picture);
+}
+
+void CImageInfoDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (!m_pPicture) return;
+    const QRect area(m_pPreview->mapTo(this, QPoint(0, 0)), m_pPreview->size());
+    const QRect r = FitRect(area, int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
+    if (r.isEmpty()) return;
+    QPainter p(this);
+    p.drawImage(r, m_pPicture->ToQImage());
+    const QRect frame = r.adjusted(-1, -1, 0, 0);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(frame.topLeft(), frame.topRight());
+    p.drawLine(frame.topLeft(), frame.bottomLeft());
+    p.setPen(Qt::white);
+    p.drawLine(frame.bottomLeft(), frame.bottomRight());
+    p.drawLine(frame.topRight(), frame.bottomRight());
+}
+
+}  // namespace quillane

@@ -1,0 +1,247 @@
+#include "quillane/layout/imageoperations.h"
+
+#include "quillane/document/clearactioncommand.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawtext.h"
+#include "quillane/document/editimagecommand.h"
+#include "quillane/document/imagepropertiescommand.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/rendermutex.h"
+#include "quillane/document/resizeobjectcommand.h"
+#include "quillane/document/rotateimagecommand.h"
+#include "quillane/layout/dialogs/imageinfodlg.h"
+#include "quillane/layout/dialogs/setdimensionsdlg.h"
+#include "quillane/layout/pagelayoutwnd.h"
+
+#include "common/imageeditop.h"
+#include "platform/image/ximage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace quillane {
+
+namespace {
+
+constexpr int kTurnRight = 9000, kTurnHalf = 18000, kTurnLeft = 27000, kTurnFull = 36000;
+
+// Appends a record to a picture's edits, after the record of the picture
+// as loaded when it is the first.
+void AppendEdit(CDrawImage& picture, const ImageEditOp& op) {
+    if (picture.m_editOps.empty()) picture.m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpNone));
+    picture.m_editOps.push_back(std::make_shared<ImageEditOp>(op));
+}
+
+// Applies a record to the picture as shown, the way its replay does.
+void ApplyEdit(CDrawImage& picture, const ImageEditOp& op, int renderMode) {
+    if (picture.m_pImage && picture.m_pImage->IsValid())
+        static_cast<void>(op.Replay(*picture.m_pImage, 1.0f, renderMode));
+    AppendEdit(picture, op);
+}
+
+}  // namespace
+
+CImageOperations::CImageOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+
+CQuillaneDoc& CImageOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
+
+CDrawImage* CImageOperations::FirstPicture() const {
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    return sel.empty() ? nullptr : dynamic_cast<CDrawImage*>(sel.front());
+}
+
+bool CImageOperations::OnCmdMsg(int id) {
+    if (!IsEnabled(&m_wnd, id).value_or(false)) return false;
+    switch (id) {
+    case cmd::kPageRotateLeft: RotateSelection(kTurnLeft, 0); return true;
+    case cmd::kPageRotate180: RotateSelection(kTurnHalf, 0); return true;
+    case cmd::kPageRotateRight: RotateSelection(kTurnRight, 0); return true;
+    case cmd::kPageFlipHorizontal: FlipSelection(true, false); return true;
+    case cmd::kPageFlipVertical: FlipSelection(false, true); return true;
+    case cmd::kClearAction: ClearActions(); return true;
+    case cmd::kImageInfo: ShowImageInfo(); return true;
+    case cmd::kSetDimensions: SetDimensions(); return true;
+    default: return false;
+    }
+}
+
+std::optional<bool> CImageOperations::IsEnabled(const CPageLayoutWnd* wnd, int id) {
+    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
+    const std::vector<CDrawObj*> sel = doc ? wnd->GetSelection() : std::vector<CDrawObj*>();
+    const CDrawImage* first = sel.empty() ? nullptr : dynamic_cast<const CDrawImage*>(sel.front());
+    switch (id) {
+    case cmd::kPageRotateLeft:
+    case cmd::kPageRotate180:
+    case cmd::kPageRotateRight: return !sel.empty();
+    case cmd::kPageFlipHorizontal:
+    case cmd::kPageFlipVertical:
+    case cmd::kImageInfo: return first != nullptr;
+    case cmd::kClearAction: return first && !first->m_editOps.empty();
+    case cmd::kSetDimensions: {
+        if (sel.size() != 1) return false;
+        const CPageLayout* rec = FindExactPageLayoutIn(doc->PageLayouts(), doc->m_nCurrentPage);
+        return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// ----------------------------------------------------------------- turns and flips
+
+void CImageOperations::Rotate(int opValue, COLORREF background, int degrees) {
+    CQuillaneDoc& doc = Doc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    m_wnd.RunCommand(std::make_unique<CRotateImageCommand>(&doc, &m_wnd, sel));
+    const ImageEditOp op(ImageEditOp::OpRotate, opValue, GetRValue(background), GetGValue(background),
+                         GetBValue(background));
+    {
+        CRenderLock lock(g_renderMutex);
+        for (CDrawObj* o : sel) {
+            if (auto* picture = dynamic_cast<CDrawImage*>(o)) {
+                if (opValue == 0 || opValue == kTurnFull) continue;
+                ApplyEdit(*picture, op, m_wnd.GetRenderMode());
+            } else if (auto* text = dynamic_cast<CDrawText*>(o)) {
+                text->m_fRotation = float((degrees + int(std::trunc(text->m_fRotation))) % 360);
+                text->ClearRenderCache();
+            }
+        }
+    }
+    m_wnd.update();
+    doc.SetModifiedFlag(true);
+}
+
+void CImageOperations::RotateSelection(int code, COLORREF background) {
+    int degrees = 0;
+    switch (code) {
+    case kTurnRight: degrees = 90; break;
+    case kTurnHalf: degrees = 180; break;
+    case kTurnLeft: degrees = 270; break;
+    case 0:
+    case kTurnFull: break;
+    default: RotateSelectionBy(code, background); return;
+    }
+    Rotate(code, background, degrees);
+}
+
+void CImageOperations::RotateSelectionBy(int thousandths, COLORREF background) {
+    const int value = thousandths % 360000 == 0 ? 0 : ImageEditOp::EncodeFreeRotation(thousandths);
+    Rotate(value, background, thousandths / 1000);
+}
+
+void CImageOperations::FlipSelection(bool upsideDown, bool mirror) {
+    CQuillaneDoc& doc = Doc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    m_wnd.RunCommand(std::make_unique<CEditImageCommand>(&doc, &m_wnd, sel));
+    {
+        CRenderLock lock(g_renderMutex);
+        for (CDrawObj* o : sel) {
+            auto* picture = dynamic_cast<CDrawImage*>(o);
+            if (!picture || (upsideDown && mirror)) continue;
+            ApplyEdit(*picture, ImageEditOp(ImageEditOp::OpFlip, upsideDown ? 1 : 0, mirror ? 1 : 0),
+                      m_wnd.GetRenderMode());
+        }
+    }
+    m_wnd.update();
+    doc.SetModifiedFlag(true);
+}
+
+void CImageOperations::ClearActions() {
+    CQuillaneDoc& doc = Doc();
+    m_wnd.RunCommand(std::make_unique<CClearActionCommand>(&doc, &m_wnd, m_wnd.GetSelection()));
+    m_wnd.update();
+    doc.SetModifiedFlag(true);
+}
+
+// ----------------------------------------------------------------- dialogs
+
+void CImageOperations::ShowImageInfo() {
+    const CDrawImage* picture = FirstPicture();
+    if (!picture) return;
+    CImageInfoDlg dlg(&m_wnd);
+    dlg.m_strPath = picture->m_strPath;
+    dlg.exec();
+}
+
+void CImageOperations::SetDimensions() {
+    CQuillaneDoc& doc = Doc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    if (sel.empty()) return;
+    CDrawObj* e = sel.front();
+    const auto mm = [](float units) { return float(double(units) * 0.01 * 25.4); };
+    CSetDimensionsDlg dlg(&m_wnd);
+    dlg.m_fLeft = mm(e->m_rcfPage.left);
+    dlg.m_fTop = mm(e->m_rcfPage.top);
+    dlg.m_fWidth = mm(e->m_rcfPage.Width());
+    dlg.m_fHeight = mm(e->m_rcfPage.Height());
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_wnd.RunCommand(std::make_unique<CResizeObjectCommand>(&doc, &m_wnd, e));
+    const auto units = [](float v) { return float(double(v) * kPageUnitsPerMm); };
+    CFloatRect f;
+    f.left = units(dlg.m_fLeft);
+    f.top = units(dlg.m_fTop);
+    // The object ends at the page's edge at the latest.
+    f.right = std::min(units(dlg.m_fWidth + dlg.m_fLeft), doc.m_fPageWidth);
+    f.bottom = std::min(units(dlg.m_fHeight + dlg.m_fTop), doc.m_fPageHeight);
+    e->m_rcfPage = f;
+    e->m_rcfPlaced = f;
+    e->m_rcPage = CRect(int(f.left), int(f.top), int(f.right), int(f.bottom));
+    if (auto* rect = dynamic_cast<CDrawRect*>(e)) {
+        rect->ClearRenderCache();
+        if (rect->m_nChosenFitMode == FIT_ACTUAL) rect->m_nFitMode = rect->m_nChosenFitMode = FIT_SHRINK;
+    }
+    if (auto* picture = dynamic_cast<CDrawImage*>(e)) picture->m_bRendered = 0;
+    doc.SetModifiedFlag(true);
+    m_wnd.update();
+}
+
+// ----------------------------------------------------------------- properties
+
+template <class Fn>
+void CImageOperations::ChangePictures(Fn&& change) {
+    CQuillaneDoc& doc = Doc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    m_wnd.RunCommand(std::make_unique<CImagePropertiesCommand>(&doc, &m_wnd, sel));
+    if (!FirstPicture()) return;
+    for (CDrawObj* o : sel) {
+        auto* picture = dynamic_cast<CDrawImage*>(o);
+        if (!picture) continue;
+        change(*picture);
+        picture->m_bRendered = 0;
+        picture->ClearRenderCache();
+    }
+    doc.SetModifiedFlag(true);
+    m_wnd.update();
+}
+
+void CImageOperations::CropSelectionToFit() {
+    ChangePictures([](CDrawImage& p) { p.m_nFitMode = p.m_nChosenFitMode = FIT_CROP; });
+}
+
+void CImageOperations::ShrinkSelectionToFit() {
+    ChangePictures([](CDrawImage& p) { p.m_nFitMode = p.m_nChosenFitMode = FIT_SHRINK; });
+    if (FirstPicture()) m_wnd.SetScrollImageMode(0);
+}
+
+void CImageOperations::ToggleImageCaption() {
+    const CDrawImage* first = FirstPicture();
+    const int caption = first && !first->m_bHasCaption ? 1 : 0;
+    ChangePictures([caption](CDrawImage& p) { p.m_bHasCaption = caption; });
+}
+
+void CImageOperations::RemoveFrameFromSelection() {
+    ChangePictures([](CDrawImage& p) {
+        CRenderLock lock(g_renderMutex);
+        p.m_strFramePath.clear();
+        p.m_pFrameImage.reset();
+    });
+}
+
+bool CImageOperations::ToggleScrollImageMode() {
+    m_wnd.SetScrollImageMode(m_wnd.GetScrollImageMode() ? 0 : 1);
+    return m_wnd.GetScrollImageMode() != 0;
+}
+
+}  // namespace quillane

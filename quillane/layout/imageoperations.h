@@ -1,0 +1,60 @@
+#pragma once
+// The page layout window's picture and text box commands: quarter turns,
+// typed rotations and flips recorded as image edits, dropping the recorded
+// edits, the fit modes, the caption switch, removing the frame, picture
+// information and exact dimensions. Each change is one undoable command.
+
+#include "platform/geometry/geometry.h"
+
+#include <optional>
+#include <vector>
+
+namespace quillane {
+
+class CDrawImage;
+class CDrawObj;
+class CPageLayoutWnd;
+class CQuillaneDoc;
+
+class CImageOperations {
+public:
+    explicit CImageOperations(CPageLayoutWnd& wnd);
+
+    bool OnCmdMsg(int id);
+    // Whether a command of this group is enabled in `wnd` (null: there is
+    // no page window); nullopt for other ids.
+    static std::optional<bool> IsEnabled(const CPageLayoutWnd* wnd, int id);
+
+    // A quarter-turn code: 9000 right, 18000 half, 27000 left; 0 and 36000
+    // turn nothing. Text boxes turn by the same whole degrees.
+    void RotateSelection(int code, COLORREF background);
+    // A rotation typed in thousandths of a degree (clockwise), recorded so
+    // that it never reads back as a quarter-turn code: 9000 turns by nine
+    // degrees, not by a quarter.
+    void RotateSelectionBy(int thousandths, COLORREF background);
+    void FlipSelection(bool upsideDown, bool mirror);
+    void ClearActions();
+    void ShowImageInfo();
+    void SetDimensions();
+    void CropSelectionToFit();
+    void ShrinkSelectionToFit();
+    void ToggleImageCaption();
+    void RemoveFrameFromSelection();
+    // The new scroll-image mode.
+    bool ToggleScrollImageMode();
+
+private:
+    CQuillaneDoc& Doc() const;
+    CDrawImage* FirstPicture() const;
+    // Turns every selected object: pictures by `op` (a rotation record),
+    // text boxes by `degrees`.
+    void Rotate(int opValue, COLORREF background, int degrees);
+    // One property change of the selected pictures, recorded first; nothing
+    // but the record when the first selected object is not a picture.
+    template <class Fn>
+    void ChangePictures(Fn&& change);
+
+    CPageLayoutWnd& m_wnd;
+};
+
+}  // namespace quillane

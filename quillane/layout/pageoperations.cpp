@@ -1,0 +1,390 @@
+#include "quillane/layout/pageoperations.h"
+
+#include "quillane/document/addpagecommand.h"
+#include "quillane/document/arrange.h"
+#include "quillane/document/changelayoutcommand.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/deleteobjectscommand.h"
+#include "quillane/document/deletepagecommand.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawrect.h"
+#include "quillane/document/insertpagecommand.h"
+#include "quillane/document/moveobjectscommand.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/findpagedlg.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
+
+#include "platform/geometry/geometry.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+
+namespace quillane {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CPageLayoutWnd", text); }
+
+float MmToUnits(float mm) { return float(double(mm) * kPageUnitsPerMm); }
+float UnitsToMm(float units) { return float(double(units) * 0.01 * 25.4); }
+
+// The layout presets of the Layout menu.
+struct Preset {
+    int id;
+    int rows, cols;
+    float cellWidthMm, cellHeightMm;  // By Size, 0 for grids
+    int mode;
+};
+constexpr std::array<Preset, 16> kPresets{{
+    {cmd::kDefaultLayout, 4, 3, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kFullPage, 1, 1, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout1x2, 1, 2, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout2x1, 2, 1, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout2x2, 2, 2, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout2x3, 2, 3, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout3x2, 3, 2, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout3x3, 3, 3, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout3x4, 3, 4, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kLayout4x4, 4, 4, 0, 0, ARRANGE_CONTACT_SHEET},
+    {cmd::kManual, -1, -1, 0, 0, ARRANGE_MANUAL},
+    {cmd::kManualMode, -1, -1, 0, 0, ARRANGE_MANUAL},
+    {cmd::kBySize3x5, -1, -1, 88.9f, 127.0f, ARRANGE_BY_SIZE},
+    {cmd::kBySize4x6, -1, -1, 101.6f, 152.4f, ARRANGE_BY_SIZE},
+    {cmd::kBySize5x7, -1, -1, 127.0f, 177.8f, ARRANGE_BY_SIZE},
+    {cmd::kBySize8x10, -1, -1, 203.2f, 254.0f, ARRANGE_BY_SIZE},
+}};
+
+const Preset* FindPreset(int id) {
+    const auto it = std::find_if(kPresets.begin(), kPresets.end(), [id](const Preset& p) { return p.id == id; });
+    return it == kPresets.end() ? nullptr : &*it;
+}
+
+// Whether a record shows a preset: its mode and grid, or its print size
+// within a millimetre.
+bool ShowsPreset(const CPageLayout& rec, const Preset& p) {
+    if (rec.m_nArrangeMode != p.mode) return false;
+    switch (p.mode) {
+    case ARRANGE_MANUAL: return true;
+    case ARRANGE_BY_SIZE: {
+        const int dw = int(rec.m_fCellWidth - p.cellWidthMm), dh = int(rec.m_fCellHeight - p.cellHeightMm);
+        return dw >= -1 && dw <= 1 && dh >= -1 && dh <= 1;
+    }
+    default: return rec.m_nRows == p.rows && rec.m_nCols == p.cols;
+    }
+}
+
+}  // namespace
+
+CPageOperations::CPageOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+
+CQuillaneDoc& CPageOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
+
+bool CPageOperations::OnCmdMsg(int id) {
+    if (!m_wnd.GetLayoutDoc()) return false;
+    switch (id) {
+    case cmd::kAddPage: AddPage(); return true;
+    case cmd::kInsertPage: InsertPage(); return true;
+    case cmd::kDeletePage: DeletePage(); return true;
+    case cmd::kChangeLayout:
+    case cmd::kOtherLayout: ChangePageLayout(0); return true;
+    case cmd::kRearrange: Rearrange(); return true;
+    case cmd::kGoToPage: OnGoToPage(); return true;
+    default: break;
+    }
+    if (FindPreset(id)) {
+        ApplyPreset(id);
+        return true;
+    }
+    return false;
+}
+
+std::optional<CPageOperations::State> CPageOperations::GetState(const CPageLayoutWnd* wnd, int id) {
+    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
+    const size_t records = doc ? doc->PageLayouts().size() : 0;
+    State s;
+    switch (id) {
+    case cmd::kAddPage: s.enabled = records > 0 && doc->m_nCurrentPage == doc->m_nPageCount; return s;
+    case cmd::kInsertPage:
+    case cmd::kChangeLayout:
+    case cmd::kOtherLayout: s.enabled = records > 0; return s;
+    case cmd::kDeletePage: s.enabled = records > 1; return s;
+    case cmd::kRearrange: s.enabled = doc && !doc->GetObjects().empty(); return s;
+    case cmd::kGoToPage: s.enabled = doc != nullptr; return s;
+    default: break;
+    }
+    const Preset* p = FindPreset(id);
+    if (!p) return std::nullopt;
+    s.enabled = records > 0;
+    const CPageLayout* rec = doc ? doc->FindPageLayout(doc->m_nCurrentPage) : nullptr;
+    s.checked = rec && ShowsPreset(*rec, *p);
+    return s;
+}
+
+// ----------------------------------------------------------------- the Layout dialog
+
+void CPageOperations::PrepareDialog(CLayoutDlg& dlg) const {
+    const CQuillaneDoc& doc = Doc();
+    dlg.m_fPageWidth = float(doc.m_fPageWidth * kMmPerPageUnit);
+    dlg.m_fPageHeight = float(doc.m_fPageHeight * kMmPerPageUnit);
+    dlg.m_fMargin = {float(doc.m_margins.left * kMmPerPageUnit), float(doc.m_margins.top * kMmPerPageUnit),
+                     float(doc.m_margins.right * kMmPerPageUnit), float(doc.m_margins.bottom * kMmPerPageUnit)};
+    dlg.m_nPageCount = doc.m_nPageCount;
+    dlg.m_nCurrentPage = doc.m_nCurrentPage;
+    dlg.m_bNoCurrentPage = 0;
+}
+
+std::unique_ptr<CPageLayout> CPageOperations::NewPageRecord(const CLayoutDlg& dlg, int page) const {
+    auto rec = std::make_unique<CPageLayout>();
+    rec->m_nPage = page;
+    rec->m_nRows = std::max(dlg.m_nRows, 1);
+    rec->m_nCols = std::max(dlg.m_nCols, 1);
+    rec->m_cells.assign(size_t(rec->m_nRows * rec->m_nCols), CLayoutCell{0, 1, 1});
+    for (size_t i = 0; i < rec->m_cells.size() && i < dlg.m_cells.size(); ++i) {
+        rec->m_cells[i].captionCell = dlg.m_cells[i].captionCell;
+        rec->m_cells[i].captionOn = dlg.m_cells[i].captionOn;
+    }
+    rec->m_nArrangeMode = dlg.m_nArrangeMode;
+    rec->m_fRowSpacing = MmToUnits(dlg.m_fRowSpace);
+    rec->m_fColSpacing = MmToUnits(dlg.m_fColSpace);
+    rec->m_fCellWidth = dlg.m_fCellWidth;
+    rec->m_fCellHeight = dlg.m_fCellHeight;
+    rec->m_fSizeColSpacing = dlg.m_fSizeSpaceX;
+    rec->m_fSizeRowSpacing = dlg.m_fSizeSpaceY;
+    rec->m_nSavingMode = dlg.m_bSavingMode;
+    rec->m_bNotChosen = 0;
+    return rec;
+}
+
+void CPageOperations::AddOrInsertPage(bool insert) {
+    CQuillaneDoc& doc = Doc();
+    CLayoutDlg dlg(&m_wnd);
+    PrepareDialog(dlg);
+    dlg.m_strTitle = insert ? Tr("Arrange(Insert Page)") : Tr("Arrange(Add Page)");
+    if (const CPageLayout* current = doc.FindPageLayout(doc.m_nCurrentPage)) {
+        dlg.m_nRows = current->m_nRows;
+        dlg.m_nCols = current->m_nCols;
+        dlg.m_nArrangeMode = current->m_nArrangeMode;
+    }
+    if (dlg.exec() != QDialog::Accepted) return;
+    const int page = insert ? doc.m_nCurrentPage : doc.m_nPageCount + 1;
+    std::unique_ptr<CPageLayout> rec = NewPageRecord(dlg, page);
+    if (insert)
+        m_wnd.RunCommand(std::make_unique<CInsertPageCommand>(&doc, &m_wnd, std::move(rec)));
+    else
+        m_wnd.RunCommand(std::make_unique<CAddPageCommand>(&doc, &m_wnd, std::move(rec)));
+    doc.m_nPageCount += 1;
+    doc.m_nArrangeFirstPage = dlg.m_nFromPage;
+    doc.m_nArrangeLastPage = dlg.m_nToPage;
+    doc.m_nStartupValue = dlg.m_bNoWizard;
+    doc.m_bAllCaptionCells = dlg.m_bAllCaptionCells;
+    doc.SetModifiedFlag(true);
+    doc.RecalcView(true);
+    if (!insert) {
+        m_wnd.ScrollToPage(doc.m_nPageCount);
+        doc.RecalcView(true);
+    }
+    m_wnd.update();
+}
+
+void CPageOperations::AddPage() { AddOrInsertPage(false); }
+
+void CPageOperations::InsertPage() { AddOrInsertPage(true); }
+
+void CPageOperations::DeletePage() {
+    CQuillaneDoc& doc = Doc();
+    if (AfxMessageBox(Tr("Are you sure to delete current page?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    const int page = doc.m_nCurrentPage;
+    // The current page's own record: falling back on another page's record
+    // would delete that page instead.
+    CPageLayout* rec = FindExactPageLayoutIn(doc.PageLayouts(), page);
+    if (!rec) return;
+    if (doc.PageLayouts().size() < 2) {
+        // A layout keeps one page: deleting the only page empties it.
+        std::vector<CDrawObj*> onPage;
+        for (const auto& o : doc.GetObjects())
+            if (o->m_nPage == page) onPage.push_back(o.get());
+        if (onPage.empty()) return;
+        m_wnd.ClearSelection();
+        m_wnd.RunCommand(std::make_unique<CDeleteObjectsCommand>(&doc, &m_wnd, onPage));
+    } else {
+        m_wnd.ClearSelection();
+        m_wnd.RunCommand(std::make_unique<CDeletePageCommand>(&doc, &m_wnd, rec));
+    }
+    doc.SetModifiedFlag(true);
+    doc.RecalcView(true);
+    m_wnd.update();
+}
+
+void CPageOperations::DropRenderings(int first, int last) {
+    for (const auto& o : Doc().GetObjects()) {
+        if (o->m_nPage < first || o->m_nPage > last) continue;
+        auto* rect = dynamic_cast<CDrawRect*>(o.get());
+        if (!rect) continue;
+        rect->ClearRenderCache();
+        if (auto* picture = dynamic_cast<CDrawImage*>(rect)) picture->m_bRendered = 0;
+    }
+}
+
+bool CPageOperations::ChangePageLayout(int reason) {
+    static_cast<void>(reason);
+    CQuillaneDoc& doc = Doc();
+    CLayoutDlg dlg(&m_wnd);
+    PrepareDialog(dlg);
+    if (const CPageLayout* rec = m_wnd.GetPageLayout(doc.m_nCurrentPage); rec && rec->m_nPage == doc.m_nCurrentPage) {
+        dlg.m_nArrangeMode = rec->m_nArrangeMode;
+        dlg.m_nRows = rec->m_nRows;
+        dlg.m_nCols = rec->m_nCols;
+        dlg.m_fCellWidth = rec->m_fCellWidth;
+        dlg.m_fCellHeight = rec->m_fCellHeight;
+        dlg.m_fSizeSpaceX = rec->m_fSizeColSpacing;
+        dlg.m_fSizeSpaceY = rec->m_fSizeRowSpacing;
+        dlg.m_bSavingMode = rec->m_nSavingMode;
+        dlg.m_cells = rec->m_cells;
+        for (CLayoutCell& c : dlg.m_cells) c.skipped = 0;
+        if (rec->m_nArrangeMode == ARRANGE_CONTACT_SHEET) {
+            // The caption switches of the pictures now on the page.
+            size_t k = 0;
+            for (const auto& o : doc.GetObjects()) {
+                const auto* picture = dynamic_cast<const CDrawImage*>(o.get());
+                if (!picture || picture->m_nPage != doc.m_nCurrentPage) continue;
+                if (k >= dlg.m_cells.size()) break;
+                dlg.m_cells[k++].captionOn = picture->m_bHasCaption;
+            }
+        }
+        dlg.m_fRowSpace = UnitsToMm(rec->m_fRowSpacing);
+        dlg.m_fColSpace = UnitsToMm(rec->m_fColSpacing);
+    }
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const int first = dlg.m_nFromPage, last = dlg.m_nToPage;
+    DropRenderings(first, last);
+    const int rows = std::max(dlg.m_nRows, 1), cols = std::max(dlg.m_nCols, 1);
+    auto apply = [&](CPageLayout& rec) {
+        rec.m_nRows = rows;
+        rec.m_nCols = cols;
+        rec.m_fCellHeight = dlg.m_fCellHeight;
+        rec.m_fCellWidth = dlg.m_fCellWidth;
+        rec.m_fSizeColSpacing = dlg.m_fSizeSpaceX;
+        rec.m_fSizeRowSpacing = dlg.m_fSizeSpaceY;
+        rec.m_nSavingMode = dlg.m_bSavingMode;
+        rec.m_bNotChosen = 0;
+        rec.m_cells.assign(size_t(rows * cols), CLayoutCell{0, 1, 0});
+        for (size_t i = 0; i < rec.m_cells.size() && i < dlg.m_cells.size(); ++i)
+            rec.m_cells[i] = CLayoutCell{dlg.m_cells[i].captionCell, dlg.m_cells[i].captionOn, 0};
+        rec.m_nArrangeMode = dlg.m_nArrangeMode;
+        rec.m_fRowSpacing = MmToUnits(dlg.m_fRowSpace);
+        rec.m_fColSpacing = MmToUnits(dlg.m_fColSpace);
+    };
+    m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
+        CPageLayout& def = doc.EnsureDefaultLayout();
+        apply(def);
+        doc.m_nArrangeFirstPage = first;
+        doc.m_nArrangeLastPage = last;
+        if (doc.PageLayouts().empty()) {
+            doc.PageLayouts().push_back(CPageLayout::CreateDefault());
+            doc.PageLayouts().back()->m_cells.clear();
+        }
+        for (auto& rec : doc.PageLayouts())
+            if (rec->m_nPage >= first && rec->m_nPage <= last) apply(*rec);
+        doc.m_nStartupValue = dlg.m_bNoWizard;
+        doc.m_bAllCaptionCells = dlg.m_bAllCaptionCells;
+    });
+    doc.SetModifiedFlag(true);
+    doc.RecalcView(true);
+    m_wnd.update();
+    return true;
+}
+
+void CPageOperations::ApplyLayout(int first, int last, int rows, int cols, float rowSpacingMm, float colSpacingMm,
+                                  float cellWidthMm, float cellHeightMm, int mode) {
+    CQuillaneDoc& doc = Doc();
+    DropRenderings(first, last);
+    // The template cells: the current page's, else 4 x 4 picture cells with
+    // captions.
+    std::vector<CLayoutCell> templ;
+    if (const CPageLayout* current = m_wnd.GetPageLayout(doc.m_nCurrentPage)) {
+        templ = current->m_cells;
+        templ.resize(size_t(std::max(current->m_nRows * current->m_nCols, 0)), CLayoutCell{0, 1, 0});
+    } else {
+        templ.assign(16, CLayoutCell{0, 1, 0});
+    }
+    const bool grid = rows > 0 && cols > 0;
+    const bool spacing = rowSpacingMm >= 0 && colSpacingMm >= 0;
+    const bool cellSize = cellWidthMm > 0 && cellHeightMm > 0;
+    auto apply = [&](CPageLayout& rec) {
+        if (grid) {
+            rec.m_nRows = rows;
+            rec.m_nCols = cols;
+        }
+        const size_t n = size_t(std::max(rec.m_nRows, 1) * std::max(rec.m_nCols, 1));
+        rec.m_cells.assign(n, CLayoutCell{0, 1, 0});
+        std::copy_n(templ.begin(), std::min(n, templ.size()), rec.m_cells.begin());
+        rec.m_bNotChosen = 0;
+        rec.m_nArrangeMode = mode;
+        if (spacing) {
+            rec.m_fRowSpacing = MmToUnits(rowSpacingMm);
+            rec.m_fColSpacing = MmToUnits(colSpacingMm);
+        }
+        if (cellSize) {
+            rec.m_fCellWidth = cellWidthMm;
+            rec.m_fCellHeight = cellHeightMm;
+        }
+    };
+    m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
+        apply(doc.EnsureDefaultLayout());
+        doc.m_nArrangeFirstPage = first;
+        doc.m_nArrangeLastPage = last;
+        if (doc.PageLayouts().empty()) {
+            doc.PageLayouts().push_back(CPageLayout::CreateDefault());
+            doc.PageLayouts().back()->m_cells.clear();
+        }
+        for (auto& rec : doc.PageLayouts())
+            if (rec->m_nPage >= first && rec->m_nPage <= last) apply(*rec);
+    });
+    doc.SetModifiedFlag(true);
+}
+
+void CPageOperations::ApplyPreset(int id) {
+    const Preset* p = FindPreset(id);
+    if (!p) return;
+    CQuillaneDoc& doc = Doc();
+    if (p->mode == ARRANGE_BY_SIZE &&
+        (doc.m_fPageWidth - doc.m_margins.left - doc.m_margins.right < MmToUnits(p->cellWidthMm) - 0.01f ||
+         doc.m_fPageHeight - doc.m_margins.top - doc.m_margins.bottom < MmToUnits(p->cellHeightMm) - 0.01f)) {
+        AfxMessageBox(Tr("Some of the print sizes exceeded the paper dimensions.This size is invalid."),
+                      MB_ICONEXCLAMATION);
+        return;
+    }
+    const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
+    ApplyLayout(first, last, p->rows, p->cols, -1, -1, p->cellWidthMm, p->cellHeightMm, p->mode);
+    m_wnd.update();
+}
+
+void CPageOperations::Rearrange() {
+    CQuillaneDoc& doc = Doc();
+    if (!doc.GetObjects().empty()) {
+        m_wnd.RunCommand(std::make_unique<CMoveObjectsCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)));
+        doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+    }
+    m_wnd.update();
+    doc.SetModifiedFlag(true);
+}
+
+void CPageOperations::OnGoToPage() {
+    CQuillaneDoc& doc = Doc();
+    CFindPageDlg dlg(&m_wnd);
+    dlg.m_nPageCount = unsigned(std::max(doc.m_nPageCount, 0));
+    dlg.m_nPageNumber = unsigned(std::max(doc.m_nCurrentPage, 0));
+    if (dlg.exec() != QDialog::Accepted) return;
+    unsigned target = std::min(dlg.m_nPageNumber, dlg.m_nPageCount);
+    if (target == 0) target = 1;
+    m_wnd.ScrollToPage(int(target));
+}
+
+}  // namespace quillane

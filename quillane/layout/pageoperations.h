@@ -1,0 +1,60 @@
+#pragma once
+// The page layout window's page and layout commands: add, insert and delete
+// a page, change the layout of a range of pages through the Layout dialog,
+// apply a layout preset, re-arrange every object and go to a page. Each
+// change is one undoable command that the window runs.
+
+#include <memory>
+#include <optional>
+
+namespace quillane {
+
+class CLayoutDlg;
+class CPageLayoutWnd;
+class CQuillaneDoc;
+struct CPageLayout;
+
+class CPageOperations {
+public:
+    explicit CPageOperations(CPageLayoutWnd& wnd);
+
+    // Runs a command of this group; false when the id is none of its own.
+    bool OnCmdMsg(int id);
+    // The enabled and checked state of a command of this group; nullopt when
+    // the id is none of its own.
+    struct State {
+        bool enabled = false;
+        std::optional<bool> checked;
+    };
+    // `wnd` null: there is no page window.
+    static std::optional<State> GetState(const CPageLayoutWnd* wnd, int id);
+
+    void AddPage();
+    void InsertPage();
+    void DeletePage();
+    // True when the dialog was confirmed.
+    bool ChangePageLayout(int reason);
+    // rows, cols <= 0 keep the grid; spacings < 0 keep them; cell sizes
+    // <= 0 keep them (each pair changes only when both are given).
+    void ApplyLayout(int first, int last, int rows, int cols, float rowSpacingMm, float colSpacingMm, float cellWidthMm,
+                     float cellHeightMm, int mode);
+    void Rearrange();
+    void OnGoToPage();
+    // A layout preset of the Layout menu: asks whether it applies to every
+    // page and applies it.
+    void ApplyPreset(int id);
+
+private:
+    CQuillaneDoc& Doc() const;
+    // The Layout dialog with the page size and margins of the document.
+    void PrepareDialog(CLayoutDlg& dlg) const;
+    // A new record for Add Page and Insert Page from the dialog's values.
+    std::unique_ptr<CPageLayout> NewPageRecord(const CLayoutDlg& dlg, int page) const;
+    void AddOrInsertPage(bool insert);
+    // Every object on a page of [first, last] loses its cached rendering.
+    void DropRenderings(int first, int last);
+
+    CPageLayoutWnd& m_wnd;
+};
+
+}  // namespace quillane

@@ -1,0 +1,158 @@
+// The Find page, Image Info and Set Dimensions dialogs: their exchange with
+// the caller, their refusals and the texts they show.
+#include "quillane/layout/dialogs/findpagedlg.h"
+#include "quillane/layout/dialogs/imageinfodlg.h"
+#include "quillane/layout/dialogs/lengthspin.h"
+#include "quillane/layout/dialogs/printsizecombo.h"
+#include "quillane/layout/dialogs/setdimensionsdlg.h"
+
+#include "platform/image/ximage.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenmodal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+TEST(FindPageDlg, RefusesNumbersOutsideThePagesAndKeepsTheDialogOpen) {
+    CScriptedMessageBoxes boxes;
+    CFindPageDlg dlg;
+    dlg.m_nPageCount = 5;
+    dlg.m_nPageNumber = 3;
+    CWhenModal<CFindPageDlg> user([&boxes](CFindPageDlg& d) {
+        EXPECT_EQ(d.NumberEdit()->text(), QStringLiteral("3"));
+        EXPECT_EQ(d.NumberEdit()->selectedText(), QStringLiteral("3"));
+        for (const char* refused : {"0", "6", "abc"}) {
+            d.NumberEdit()->setText(QString::fromLatin1(refused));
+            d.accept();
+            EXPECT_TRUE(d.isVisible()) << refused;
+        }
+        d.NumberEdit()->setText(QStringLiteral("5"));
+        d.accept();
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nPageNumber, 5u);
+    const QStringList texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], QStringLiteral("Page Number must be between 1 and 5!"));
+    EXPECT_EQ(texts[1], QStringLiteral("Page Number must be between 1 and 5!"));
+    EXPECT_EQ(texts[2], QStringLiteral("Please enter an unsigned integer."));
+}
+
+TEST(ImageInfoDlg, FileSizesAndColoursReadAsTheirWholeValues) {
+    const std::pair<uint64_t, const char*> sizes[] = {
+        {0, "0 bytes"},
+        {123, "123 bytes"},
+        {123456, "123,456 bytes"},
+        {1234567, "1,234,567 bytes"},
+        // Past 4 GB the size is still the file's own, not its low 32 bits.
+        {5000000000ULL, "5,000,000,000 bytes"},
+    };
+    for (const auto& [size, text] : sizes) EXPECT_EQ(CImageInfoDlg::FileSizeText(size), QString::fromLatin1(text));
+    const std::pair<unsigned, const char*> colours[] = {{1, "2"},    {4, "16"},   {8, "256"},
+                                                        {16, "64K"}, {24, "16M"}, {32, "4096M"}};
+    for (const auto& [bpp, text] : colours) EXPECT_EQ(CImageInfoDlg::ColorsText(bpp), QString::fromLatin1(text));
+}
+
+TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("wide.PNG"));
+    CxImage img;
+    ASSERT_TRUE(img.Create(40, 20, 24));
+    // A resolution of 1 DPI or less is shown as 72 DPI.
+    img.SetXDPI(1);
+    img.SetYDPI(1);
+    ASSERT_TRUE(img.Save(picture, 3));
+    const QString other = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(other).open(QIODevice::WriteOnly);
+
+    for (const QString& path : {picture, other}) {
+        CImageInfoDlg dlg;
+        dlg.m_strPath = path;
+        CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });
+        dlg.exec();
+        ASSERT_TRUE(user.Seen());
+        if (path == picture) {
+            EXPECT_EQ(dlg.m_strWidth, QStringLiteral("40 Pixel"));
+            EXPECT_EQ(dlg.m_strHeight, QStringLiteral("20 Pixel"));
+            EXPECT_EQ(dlg.m_strColors, QStringLiteral("16M"));
+            EXPECT_EQ(dlg.m_strResolution, QStringLiteral("72 DPI"));
+            EXPECT_TRUE(dlg.m_strFileSize.endsWith(QStringLiteral(" bytes")));
+            EXPECT_FALSE(dlg.m_strDate.isEmpty());
+            ASSERT_NE(dlg.Picture(), nullptr);
+        } else {
+            EXPECT_TRUE(dlg.m_strWidth.isEmpty());
+            EXPECT_TRUE(dlg.m_strFileSize.isEmpty());
+            EXPECT_EQ(dlg.Picture(), nullptr);
+        }
+    }
+    // The preview keeps the picture's proportions inside its area.
+    EXPECT_EQ(CImageInfoDlg::FitRect(QRect(0, 0, 180, 180), 40, 20), QRect(0, 45, 180, 90));
+    EXPECT_EQ(CImageInfoDlg::FitRect(QRect(0, 0, 180, 180), 20, 40), QRect(45, 0, 90, 180));
+}
+
+TEST(SetDimensionsDlg, OpensOnTheMatchingPrintSizeAndHandsBackMillimetres) {
+    struct Case {
+        float width, height;
+        int row;
+    } cases[] = {{101.6f, 152.4f, 13}, {100.0f, 150.0f, 0}, {88.9f, 127.0f, 11}};
+    for (const Case& c : cases) {
+        CSetDimensionsDlg dlg;
+        dlg.m_fLeft = 10;
+        dlg.m_fTop = 20;
+        dlg.m_fWidth = c.width;
+        dlg.m_fHeight = c.height;
+        int row = -1;
+        CWhenModal<CSetDimensionsDlg> user([&](CSetDimensionsDlg& d) {
+            row = d.SizeCombo()->currentIndex();
+            d.reject();
+        });
+        dlg.exec();
+        EXPECT_EQ(row, c.row) << c.width;
+    }
+
+    CSetDimensionsDlg dlg;
+    dlg.m_fWidth = 25.4f;
+    dlg.m_fHeight = 25.4f;
+    CWhenModal<CSetDimensionsDlg> user([](CSetDimensionsDlg& d) {
+        // Inches show 25.4 mm as 1.00 at spin position 100.
+        d.UnitCombo()->setCurrentIndex(0);
+        EXPECT_EQ(d.WidthSpin()->text(), QStringLiteral("1.00"));
+        EXPECT_EQ(d.WidthSpin()->Position(), 100);
+        // Typing 2.5 in inches keeps 63.5 mm.
+        d.WidthSpin()->setValue(2.5);
+        EXPECT_FLOAT_EQ(d.WidthSpin()->Millimeters(), 63.5f);
+        // 5 x 7 inches from the list.
+        d.SizeCombo()->setCurrentIndex(16);
+        EXPECT_EQ(d.HeightSpin()->text(), QStringLiteral("7.00"));
+        // The arrows stop at 50.00 inches.
+        d.LeftSpin()->stepBy(100000);
+        EXPECT_EQ(d.LeftSpin()->text(), QStringLiteral("50.00"));
+        d.accept();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(dlg.m_fWidth, 127.0f);
+    EXPECT_NEAR(dlg.m_fHeight, 177.8f, 1e-3);
+    EXPECT_NEAR(dlg.m_fLeft, 1270.0f, 1e-3);
+}
+
+TEST(PrintSizeCombo, NamesAndSizesOfItsRows) {
+    CPrintSizeCombo combo;
+    ASSERT_EQ(combo.count(), 21);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Free"));
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Passport"));
+    EXPECT_EQ(combo.itemText(3), QStringLiteral("2\" x 2.5\""));
+    EXPECT_EQ(combo.itemText(15), QStringLiteral("CD Label"));
+    EXPECT_EQ(combo.itemText(20), QStringLiteral("11\" x 14\""));
+    EXPECT_FLOAT_EQ(CPrintSizeCombo::WidthMm(13), 101.6f);
+    EXPECT_EQ(CPrintSizeCombo::FindRow(127.0f, 177.8f), 16);
+}
+
+}  // namespace

@@ -1,0 +1,449 @@
+// The page layout window's own commands run as the main window runs them
+// (OnCmdMsg with the command id): page and layout commands, arrangement
+// commands and picture commands. Each changes the document as its rule
+// says, leaves one command in the undo history, and undo gives back the
+// exact document, redo the changed one.
+#include "layoutfixture.h"
+
+#include "common/imageeditop.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/layout/dialogs/findpagedlg.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
+#include "quillane/layout/dialogs/layoutpaneldlg.h"
+#include "quillane/layout/dialogs/lengthspin.h"
+#include "quillane/layout/dialogs/setdimensionsdlg.h"
+#include "quillane/layout/imageoperations.h"
+#include "tests/support/layoutdocstate.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenmodal.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <functional>
+#include <map>
+
+using namespace layouttest;
+
+namespace {
+
+// Page 1 is Manual with three pictures, a text box and a wide picture;
+// page 2 is a 2 x 2 Contact Sheet with one picture.
+class LayoutCommandsTest : public ::testing::Test {
+protected:
+    enum Obj { A, B, C, T, Wide, D };
+
+    void SetUp() override {
+        EnsureApplication();
+        g_pUndoManager = &m_manager;
+        m_doc.CreateDefaultLayouts();
+        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        CPageLayout* page1 = m_doc.FindPageLayout(1);
+        page1->m_nArrangeMode = ARRANGE_MANUAL;
+        page1->m_bNotChosen = 0;
+        auto page2 = std::make_unique<CPageLayout>(*page1);
+        page2->m_nPage = 2;
+        page2->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+        page2->SetGrid(2, 2, CLayoutCell{0, 1, 0});
+        m_doc.PageLayouts().push_back(std::move(page2));
+        m_doc.m_nPageCount = 2;
+        const CFloatRect places[] = {
+            {100, 100, 200, 180}, {300, 150, 360, 250}, {500, 300, 650, 400},
+            {100, 600, 300, 700}, {50, 800, 750, 860},  {100, 100, 300, 300},
+        };
+        for (int i = 0; i < 6; ++i) {
+            std::unique_ptr<CDrawObj> obj;
+            if (i == T) {
+                obj = std::make_unique<CDrawText>();
+                obj->m_nPage = 1;
+            } else {
+                obj = MakeTestPicture(i == D ? 2 : 1, 4, 2, i + 1);
+            }
+            obj->m_rcfPage = places[i];
+            obj->m_rcfPlaced = places[i];
+            obj->m_rcPage = places[i].Rounded();
+            m_objs.push_back(m_doc.AddObject(std::move(obj)));
+        }
+        m_view = std::make_unique<CQuillaneView>(m_doc);
+        m_view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
+        m_view->resize(834, 700);
+        m_view->show();
+        QApplication::processEvents();
+        m_view->RecalcPageLayout(true);
+        m_doc.SetModifiedFlag(false);
+    }
+
+    void TearDown() override {
+        m_view.reset();
+        g_pUndoManager = nullptr;
+    }
+
+    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
+    // The document as text, one line for each part, so that a difference
+    // shows where it is.
+    std::string State() { return DumpDocument(m_doc, &Wnd()).join(QLatin1Char('\n')).toStdString(); }
+    CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }
+    void Select(std::initializer_list<Obj> objs) {
+        std::vector<CDrawObj*> sel;
+        for (Obj o : objs) sel.push_back(m_objs[size_t(o)]);
+        Wnd().SetSelection(sel);
+    }
+    bool Enabled(int id) {
+        const auto s = CPageLayoutWnd::GetCommandState(&Wnd(), id);
+        return s && s->enabled;
+    }
+    CDrawImage* Pic(Obj o) { return static_cast<CDrawImage*>(m_objs[size_t(o)]); }
+    std::vector<CDrawObj*> Order() {
+        std::vector<CDrawObj*> order;
+        for (const auto& o : m_doc.GetObjects()) order.push_back(o.get());
+        return order;
+    }
+
+    // Runs a command and checks that it made one undoable change: undo
+    // gives back `before`, redo the state after it.
+    void RunAndCheckUndo(int id, const std::function<void()>& check) {
+        const std::string before = State();
+        const int undoCount = Stack().GetUndoCount();
+        ASSERT_TRUE(Enabled(id)) << id;
+        ASSERT_TRUE(Wnd().OnCmdMsg(id)) << id;
+        check();
+        EXPECT_TRUE(m_doc.IsModified());
+        ASSERT_EQ(Stack().GetUndoCount(), undoCount + 1);
+        const std::string after = State();
+        EXPECT_NE(after, before);
+        m_manager.Undo(&m_doc, 1);
+        EXPECT_EQ(State(), before);
+        m_manager.Redo(&m_doc, 1);
+        EXPECT_EQ(State(), after);
+        m_manager.Undo(&m_doc, 1);
+    }
+
+    CScriptedMessageBoxes m_boxes;
+    UndoManager m_manager;
+    CQuillaneDoc m_doc;
+    std::vector<CDrawObj*> m_objs;
+    std::unique_ptr<CQuillaneView> m_view;
+};
+
+TEST_F(LayoutCommandsTest, ArrangementCommandsMoveAndSizeBySelectionAndUndo) {
+    const float W = m_doc.m_fPageWidth;
+    struct Case {
+        const char* what;
+        int id;
+        std::initializer_list<Obj> selection;
+        std::map<Obj, CFloatRect> expected;  // objects not named stay where they are
+    } cases[] = {
+        {"align left", cmd::kAlignLeft, {A, B, C}, {{A, {500, 100, 600, 180}}, {B, {500, 150, 560, 250}}}},
+        {"align right", cmd::kAlignRight, {A, B, C}, {{A, {550, 100, 650, 180}}, {B, {590, 150, 650, 250}}}},
+        {"align top", cmd::kAlignTop, {A, B, C}, {{A, {100, 300, 200, 380}}, {B, {300, 300, 360, 400}}}},
+        {"align bottom", cmd::kAlignBottom, {A, B, C}, {{A, {100, 320, 200, 400}}, {B, {300, 300, 360, 400}}}},
+        {"space across: the middle one centred", cmd::kSpaceAcross, {A, B, C}, {{B, {320, 150, 380, 250}}}},
+        {"space down", cmd::kSpaceDown, {A, B, C}, {{B, {300, 190, 360, 290}}}},
+        {"same width", cmd::kMakeSameWidth, {A, B, C}, {{A, {100, 100, 250, 180}}, {B, {300, 150, 450, 250}}}},
+        {"same height", cmd::kMakeSameHeight, {A, C}, {{A, {100, 100, 200, 200}}}},
+        {"same size", cmd::kMakeSameSize, {A, B, C}, {{A, {100, 100, 250, 200}}, {B, {300, 150, 450, 250}}}},
+        {"same width up to the page's edge", cmd::kMakeSameWidth, {C, Wide}, {{C, {W - 700, 300, W, 400}}}},
+        {"centre the group across",
+         cmd::kCenterHorizontal,
+         {A, C},
+         {{A, {W / 2 - 275, 100, W / 2 - 175, 180}}, {C, {W / 2 + 125, 300, W / 2 + 275, 400}}}},
+        {"centre each across",
+         cmd::kHorizCenter,
+         {A, C},
+         {{A, {W / 2 - 50, 100, W / 2 + 50, 180}}, {C, {W / 2 - 75, 300, W / 2 + 75, 400}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.selection);
+        std::vector<CFloatRect> before;
+        for (CDrawObj* o : m_objs) before.push_back(o->m_rcfPage);
+        RunAndCheckUndo(c.id, [&] {
+            for (int i = 0; i < 6; ++i) {
+                const auto e = c.expected.find(Obj(i));
+                const CFloatRect want = e == c.expected.end() ? before[size_t(i)] : e->second;
+                const CFloatRect got = m_objs[size_t(i)]->m_rcfPage;
+                EXPECT_NEAR(got.left, want.left, 1e-3) << i;
+                EXPECT_NEAR(got.top, want.top, 1e-3) << i;
+                EXPECT_NEAR(got.right, want.right, 1e-3) << i;
+                EXPECT_NEAR(got.bottom, want.bottom, 1e-3) << i;
+                // The rounded and placed rectangles follow.
+                EXPECT_EQ(m_objs[size_t(i)]->m_rcPage, got.Rounded()) << i;
+            }
+        });
+    }
+}
+
+TEST_F(LayoutCommandsTest, CommandsAreEnabledByTheSelectionAndThePages) {
+    struct Case {
+        int id;
+        std::initializer_list<Obj> selection;
+        int currentPage;
+        bool enabled;
+    } cases[] = {
+        {cmd::kAlignLeft, {A}, 1, false},
+        {cmd::kAlignLeft, {A, B}, 1, true},
+        {cmd::kAlignLeft, {A, D}, 1, false},  // D lies on a grid page
+        {cmd::kSpaceAcross, {A, B}, 1, false},
+        {cmd::kSpaceAcross, {A, B, C}, 1, true},
+        {cmd::kCenterHorizontal, {A, C}, 1, true},
+        {cmd::kCenterHorizontal, {A, D}, 1, false},
+        {cmd::kSizeToContent, {A}, 1, true},
+        {cmd::kSizeToContent, {A, T}, 1, false},
+        {cmd::kSizeToContent, {A}, 2, false},
+        {cmd::kMoveToFront, {A}, 1, true},
+        {cmd::kMoveToFront, {A, B}, 1, false},
+        {cmd::kMoveBack, {A}, 2, false},
+        {cmd::kSetDimensions, {A}, 1, true},
+        {cmd::kSetDimensions, {A, B}, 1, false},
+        {cmd::kSetDimensions, {D}, 2, false},
+        {cmd::kPageRotateRight, {T}, 1, true},
+        {cmd::kPageRotateRight, {}, 1, false},
+        {cmd::kPageFlipHorizontal, {T, A}, 1, false},
+        {cmd::kPageFlipHorizontal, {A, T}, 1, true},
+        {cmd::kImageInfo, {A}, 1, true},
+        {cmd::kImageInfo, {T}, 1, false},
+        {cmd::kClearAction, {A}, 1, false},  // no recorded edits
+        {cmd::kDeletePage, {}, 1, true},
+        {cmd::kAddPage, {}, 1, false},  // only on the last page
+        {cmd::kAddPage, {}, 2, true},
+    };
+    for (const Case& c : cases) {
+        Select(c.selection);
+        m_doc.m_nCurrentPage = c.currentPage;
+        EXPECT_EQ(Enabled(c.id), c.enabled) << c.id << " on page " << c.currentPage;
+    }
+    // Without a page window none of them is.
+    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kAlignLeft)->enabled);
+    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kInsertPage)->enabled);
+    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kUndo).has_value());
+}
+
+TEST_F(LayoutCommandsTest, StackingOrderMovesWithinThePage) {
+    const std::vector<CDrawObj*> start = Order();
+    auto order = [&](std::initializer_list<Obj> objs) {
+        std::vector<CDrawObj*> v;
+        for (Obj o : objs) v.push_back(m_objs[size_t(o)]);
+        return v;
+    };
+    struct Case {
+        int id;
+        Obj obj;
+        std::vector<CDrawObj*> after;
+    } cases[] = {
+        {cmd::kMoveToFront, B, order({A, C, T, Wide, B, D})},
+        {cmd::kMoveToBack, C, order({C, A, B, T, Wide, D})},
+        {cmd::kMoveForward, B, order({A, C, B, T, Wide, D})},
+        {cmd::kMoveBack, B, order({B, A, C, T, Wide, D})},
+    };
+    for (const Case& c : cases) {
+        Select({c.obj});
+        RunAndCheckUndo(c.id, [&] { EXPECT_EQ(Order(), c.after) << c.id; });
+        EXPECT_EQ(Order(), start);
+    }
+    // The front object of its page stays: no command, and the one before
+    // the front of the page is the wide picture, not the next page's.
+    Select({Wide});
+    const int undoCount = Stack().GetUndoCount();
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kMoveToFront));
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kMoveForward));
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount);
+    EXPECT_EQ(Order(), start);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(LayoutCommandsTest, TurnsAndFlipsAreRecordedAsPictureEdits) {
+    Pic(A)->m_editOps.clear();
+    m_objs[T]->m_nPage = 1;
+    static_cast<CDrawText*>(m_objs[T])->m_fRotation = 300;
+    Select({A, T});
+    RunAndCheckUndo(cmd::kPageRotateLeft, [&] {
+        const CDrawImage& a = *Pic(A);
+        ASSERT_EQ(a.m_editOps.size(), 2u);
+        EXPECT_EQ(a.m_editOps[0]->op, ImageEditOp::OpNone);
+        EXPECT_EQ(a.m_editOps[1]->op, ImageEditOp::OpRotate);
+        EXPECT_EQ(a.m_editOps[1]->p1, 27000);
+        EXPECT_EQ(a.m_pImage->GetWidth(), 2u);  // 4 x 2 turned
+        // 270 degrees more on 300.
+        EXPECT_EQ(static_cast<CDrawText*>(m_objs[T])->m_fRotation, 210.0f);
+    });
+    Select({A, B});
+    RunAndCheckUndo(cmd::kPageFlipHorizontal, [&] {
+        for (Obj o : {A, B}) {
+            ASSERT_EQ(Pic(o)->m_editOps.size(), 2u);
+            EXPECT_EQ(Pic(o)->m_editOps[1]->op, ImageEditOp::OpFlip);
+            EXPECT_EQ(Pic(o)->m_editOps[1]->p1, 1);
+            EXPECT_EQ(Pic(o)->m_editOps[1]->p2, 0);
+        }
+    });
+    // Both flags at once change nothing.
+    CImageOperations(Wnd()).FlipSelection(true, true);
+    EXPECT_TRUE(Pic(A)->m_editOps.empty());
+}
+
+TEST_F(LayoutCommandsTest, ATypedRotationOfNineDegreesIsNotAQuarterTurn) {
+    Select({A});
+    const uint32_t w = Pic(A)->m_pImage->GetWidth(), h = Pic(A)->m_pImage->GetHeight();
+    for (const int thousandths : {9000, 18000, 27000, 36000}) {
+        Pic(A)->m_editOps.clear();
+        CImageOperations(Wnd()).RotateSelectionBy(thousandths, RGB(255, 255, 255));
+        ASSERT_EQ(Pic(A)->m_editOps.size(), 2u) << thousandths;
+        const ImageEditOp::Rotation r = ImageEditOp::DecodeRotation(Pic(A)->m_editOps[1]->p1);
+        EXPECT_FALSE(r.quarter) << thousandths;
+        EXPECT_FLOAT_EQ(r.degrees, thousandths / 1000.0f);
+        EXPECT_EQ(Pic(A)->m_editOps[1]->p2, 255);
+        m_manager.Undo(&m_doc, 1);
+        EXPECT_EQ(Pic(A)->m_pImage->GetWidth(), w);
+        EXPECT_EQ(Pic(A)->m_pImage->GetHeight(), h);
+    }
+}
+
+TEST_F(LayoutCommandsTest, ClearActionAndSizeToContent) {
+    Select({A});
+    CImageOperations(Wnd()).RotateSelection(9000, 0);
+    ASSERT_TRUE(Enabled(cmd::kClearAction));
+    RunAndCheckUndo(cmd::kClearAction, [&] { EXPECT_TRUE(Pic(A)->m_editOps.empty()); });
+    RunAndCheckUndo(cmd::kSizeToContent, [&] {
+        const CDrawImage& a = *Pic(A);
+        EXPECT_EQ(a.m_nFitMode, FIT_IMAGE);
+        EXPECT_EQ(a.m_nChosenFitMode, FIT_IMAGE);
+        EXPECT_EQ(a.m_nPage, 1);
+    });
+}
+
+TEST_F(LayoutCommandsTest, LayoutPresetsApplyToThePagesTheUserChooses) {
+    m_doc.m_nCurrentPage = 2;
+    m_boxes.Answer(IDYES);
+    RunAndCheckUndo(cmd::kLayout1x2, [&] {
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Do changes apply for all pages?"));
+        for (const auto& rec : m_doc.PageLayouts()) {
+            EXPECT_EQ(rec->m_nRows, 1);
+            EXPECT_EQ(rec->m_nCols, 2);
+            EXPECT_EQ(rec->m_nArrangeMode, ARRANGE_CONTACT_SHEET);
+            EXPECT_EQ(rec->GetCellCount(), 2);
+        }
+        EXPECT_TRUE(CPageLayoutWnd::GetCommandState(&Wnd(), cmd::kLayout1x2)->checked.value_or(false));
+    });
+    m_boxes.Answer(IDNO);
+    RunAndCheckUndo(cmd::kManual, [&] {
+        EXPECT_EQ(m_doc.FindPageLayout(2)->m_nArrangeMode, ARRANGE_MANUAL);
+        EXPECT_EQ(m_doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
+        EXPECT_EQ(m_doc.FindPageLayout(2)->m_nRows, 2);
+    });
+    // A print size larger than the page is refused before anything changes.
+    m_doc.m_fPageWidth = 500;
+    const std::string before = State();
+    m_boxes.Clear();
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kBySize8x10));
+    EXPECT_EQ(
+        m_boxes.Texts(),
+        QStringList{QStringLiteral("Some of the print sizes exceeded the paper dimensions.This size is invalid.")});
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(LayoutCommandsTest, DeletePageAsksThenRemovesThePageAndTheOnlyPageIsEmptied) {
+    m_doc.m_nCurrentPage = 2;
+    m_boxes.Answer(IDNO);
+    const std::string before = State();
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDeletePage));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Are you sure to delete current page?"));
+    EXPECT_EQ(State(), before);
+
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDeletePage));
+    EXPECT_EQ(m_doc.m_nPageCount, 1);
+    EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
+    EXPECT_EQ(m_doc.GetObjects().size(), 5u);
+    const std::string onePage = State();
+    // The only page: its objects go, the page stays.
+    m_boxes.Answer(IDYES);
+    CPageOperations(Wnd()).DeletePage();
+    EXPECT_EQ(m_doc.m_nPageCount, 1);
+    EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
+    EXPECT_TRUE(m_doc.GetObjects().empty());
+    // Undo gives the page's objects back, selected.
+    m_manager.Undo(&m_doc, 1);
+    EXPECT_EQ(Wnd().GetSelection().size(), 5u);
+    Wnd().ClearSelection();
+    EXPECT_EQ(State(), onePage);
+    m_manager.Undo(&m_doc, 1);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(LayoutCommandsTest, InsertPageAndChangeLayoutThroughTheLayoutDialog) {
+    {
+        CWhenModal<CLayoutDlg> user([](CLayoutDlg& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Arrange(Insert Page)"));
+            d.Panel()->RowsSpin()->setValue(3);
+            d.Panel()->ColsSpin()->setValue(1);
+            d.accept();
+        });
+        RunAndCheckUndo(cmd::kInsertPage, [&] {
+            EXPECT_EQ(m_doc.m_nPageCount, 3);
+            ASSERT_EQ(m_doc.PageLayouts().size(), 3u);
+            const CPageLayout* rec = FindExactPageLayoutIn(m_doc.PageLayouts(), 1);
+            ASSERT_NE(rec, nullptr);
+            EXPECT_EQ(rec->m_nRows, 3);
+            EXPECT_EQ(rec->m_nCols, 1);
+            // Page 1's objects moved on to page 2.
+            EXPECT_EQ(m_objs[A]->m_nPage, 2);
+        });
+        EXPECT_TRUE(user.Seen());
+    }
+    m_doc.m_nCurrentPage = 2;
+    CWhenModal<CLayoutDlg> user([](CLayoutDlg& d) {
+        EXPECT_EQ(d.Panel()->Rows(), 2);
+        d.Panel()->RowsSpin()->setValue(1);
+        d.Panel()->ColsSpin()->setValue(1);
+        d.accept();
+    });
+    RunAndCheckUndo(cmd::kChangeLayout, [&] {
+        const CPageLayout* rec = FindExactPageLayoutIn(m_doc.PageLayouts(), 2);
+        EXPECT_EQ(rec->m_nRows, 1);
+        EXPECT_EQ(rec->m_nCols, 1);
+        EXPECT_EQ(FindExactPageLayoutIn(m_doc.PageLayouts(), 1)->m_nArrangeMode, ARRANGE_MANUAL);
+        EXPECT_EQ(m_doc.m_nArrangeFirstPage, 2);
+        EXPECT_EQ(m_doc.m_nArrangeLastPage, 2);
+    });
+    // Cancelled: nothing changes, no command.
+    CWhenModal<CLayoutDlg> cancel([](CLayoutDlg& d) { d.reject(); });
+    const std::string before = State();
+    const int undoCount = Stack().GetUndoCount();
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kAddPage));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount);
+}
+
+TEST_F(LayoutCommandsTest, SetDimensionsEndsTheObjectAtThePageEdge) {
+    Select({A});
+    CWhenModal<CSetDimensionsDlg> user([](CSetDimensionsDlg& d) {
+        EXPECT_NEAR(d.LeftSpin()->Millimeters(), 25.4f, 0.05f);
+        d.LeftSpin()->SetMillimeters(100);
+        d.WidthSpin()->setValue(900);
+        d.HeightSpin()->setValue(50);
+        d.accept();
+    });
+    RunAndCheckUndo(cmd::kSetDimensions, [&] {
+        const CFloatRect f = m_objs[A]->m_rcfPage;
+        EXPECT_NEAR(f.left, 393.7f, 0.01f);
+        EXPECT_EQ(f.right, m_doc.m_fPageWidth);
+        EXPECT_NEAR(f.bottom - f.top, 196.85f, 0.01f);
+    });
+}
+
+TEST_F(LayoutCommandsTest, GoToPageScrollsWithoutChangingTheCurrentPage) {
+    m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
+    m_view->RecalcPageLayout(true);
+    CWhenModal<CFindPageDlg> user([](CFindPageDlg& d) {
+        EXPECT_EQ(d.NumberEdit()->text(), QStringLiteral("1"));
+        d.NumberEdit()->setText(QStringLiteral("2"));
+        d.accept();
+    });
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kGoToPage));
+    EXPECT_TRUE(user.Seen());
+    EXPECT_GT(m_doc.m_nVScroll, 0);
+    EXPECT_EQ(m_doc.m_nCurrentPage, 1);
+}
+
+}  // namespace
