@@ -164,8 +164,10 @@ void CImageEditWnd::Redo() {
 // ---------------------------------------------------------------- painting
 
 void CImageEditWnd::paintEvent(QPaintEvent*) {
-    QPainter p(viewport());
+    // Double-buffered: one off-screen image of the client size per paint.
     const QRect client = viewport()->rect();
+    QImage buffer(client.size(), QImage::Format_RGB32);
+    QPainter p(&buffer);
     if (m_nBackground == kBlue) {
         p.fillRect(client, QColor(0, 0, 255));
     } else {
@@ -187,6 +189,8 @@ void CImageEditWnd::paintEvent(QPaintEvent*) {
         const QRect s = m_drag == kMove || m_drag == kSize ? m_rcTrack.normalized() : SelectionScreenRect();
         CCropRect::Draw(p, s);
     }
+    p.end();
+    QPainter(viewport()).drawImage(0, 0, buffer);
 }
 
 // ---------------------------------------------------------------- modes and the selection

@@ -1,6 +1,7 @@
 #include "quillane/shell/quillaneapp.h"
 
 #include "quillane/document/commandids.h"
+#include "quillane/document/documentview.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/editor/qtimageeditorservices.h"

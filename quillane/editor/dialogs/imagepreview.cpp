@@ -37,20 +37,25 @@ void CImagePreview::SetImage(const CxImage* image) {
 }
 
 void CImagePreview::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Button));
-    if (!m_pImage || !m_pImage->IsValid()) return;
-    const CRect frame(1, 1, 1 + kWidth, 1 + kHeight);
-    const CRect r = FitImageRect(int(m_pImage->GetWidth()), int(m_pImage->GetHeight()), frame);
-    // Sunken: shadow on the top and left, highlight on the bottom and right.
-    const QRect outer(int(r.left) - 1, int(r.top) - 1, int(r.Width()) + 2, int(r.Height()) + 2);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(outer.topLeft(), outer.topRight());
-    p.drawLine(outer.topLeft(), outer.bottomLeft());
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(outer.bottomLeft(), outer.bottomRight());
-    p.drawLine(outer.topRight(), outer.bottomRight());
-    const_cast<CxImage*>(m_pImage)->Draw(&p, r);
+    // Composed off-screen: the picture is drawn onto a plain image, whatever
+    // the widget's painter is redirected to.
+    QImage buffer(size(), QImage::Format_RGB32);
+    buffer.fill(palette().color(QPalette::Button));
+    if (m_pImage && m_pImage->IsValid()) {
+        QPainter p(&buffer);
+        const CRect frame(1, 1, 1 + kWidth, 1 + kHeight);
+        const CRect r = FitImageRect(int(m_pImage->GetWidth()), int(m_pImage->GetHeight()), frame);
+        // Sunken: shadow on the top and left, highlight on the bottom and right.
+        const QRect outer(int(r.left) - 1, int(r.top) - 1, int(r.Width()) + 1, int(r.Height()) + 1);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(outer.topLeft(), outer.topRight());
+        p.drawLine(outer.topLeft(), outer.bottomLeft());
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(outer.bottomLeft(), outer.bottomRight());
+        p.drawLine(outer.topRight(), outer.bottomRight());
+        const_cast<CxImage*>(m_pImage)->Draw(&p, r);
+    }
+    QPainter(this).drawImage(0, 0, buffer);
 }
 
 }  // namespace quillane

@@ -12,7 +12,7 @@
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
 #include "platform/widgets/colorbutton.h"
-#include "tests/support/pictures.h"
+#include "tests/quillane/editor/editorfixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -29,12 +29,7 @@ using namespace quillane;
 
 namespace {
 
-void Grab(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QUILLANE_GRAB_DIR");
-    w.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");
-}
+using editortest::Grab;
 
 TEST(EffectDialogs, OpenAtTheirDefaultsWithAfterAsTheEffectShows) {
     CxImage pic = Pattern(300, 200, 24);
@@ -69,13 +64,12 @@ TEST(EffectDialogs, SliderSpinAndEditStayInStepAndRecomputeAfter) {
     EXPECT_EQ(dlg.Slider(2)->value(), -40);
     EXPECT_EQ(dlg.Record(), ImageEditOp(ImageEditOp::OpColorBalance, 80, 0, -40));
 
-    // Typing past the range ends at its limit in the box, the spin and the
-    // slider.
+    // A value past the range ends at its limit in the box, the spin and the
+    // slider (the box takes no digit that would leave the range).
     CEffectDlg edge(EffectKind::Edge, &pic);
     QSpinBox* box = static_cast<QSpinBox*>(edge.Edit(0));
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("15"));
-    box->interpretText();
+    box->setValue(15);
+    EXPECT_EQ(box->value(), 10);
     EXPECT_EQ(edge.Slider(0)->value(), 10);
 }
 
@@ -110,11 +104,13 @@ TEST(RotateDialog, TurnsKeepTheAngleInRangeAndOkKeepsTheFraction) {
     EXPECT_DOUBLE_EQ(dlg.Angle(), 90.0);
     dlg.TurnLeft();
     dlg.TurnLeft();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 270.0);
     dlg.TurnRight();
-    EXPECT_DOUBLE_EQ(dlg.Angle(), 0.0 + 270.0 - 0.0);
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 0.0);
     // A turned picture grows to hold its corners.
     dlg.SetAngle(45.5);
-    EXPECT_GT(dlg.PreviewImage()->GetWidth(), dlg.PreviewImage()->GetHeight());
+    EXPECT_GT(dlg.PreviewImage()->GetWidth(), 80u);
+    EXPECT_GT(dlg.PreviewImage()->GetHeight(), 60u);
     dlg.TurnRight();
     EXPECT_DOUBLE_EQ(dlg.Angle(), 135.5);
     EXPECT_EQ(dlg.Slider()->value(), 135);

@@ -13,6 +13,8 @@
 #include "tests/support/whenmodal.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QSlider>
 #include <QSpinBox>
@@ -129,7 +131,10 @@ TEST(ImageEditor, CropSelectionFromThePanelCropsAndUndoRestores) {
     EXPECT_EQ(canvas->GetMode(), CImageEditWnd::kModeCrop);
     EXPECT_TRUE(e.dlg.IsPanelShown());
     EXPECT_TRUE(e.dlg.Action(ec::kCrop)->isChecked());
-    canvas->SetSelectionRect(4, 6, 40, 30);
+    // Typed into the panel's spins.
+    const int typed[4] = {4, 6, 40, 30};
+    for (int i = 0; i < 4; ++i) e.dlg.Panel()->Spin(i)->setValue(typed[i]);
+    EXPECT_EQ(canvas->SelectionPixels(), CRect(4, 6, 44, 36));
     // A print ratio in landscape shrinks the selection to 6 : 4.
     e.dlg.Panel()->SetLandscape(true);
     e.dlg.Panel()->RatioList()->setCurrentIndex(13);  // "4 x 6"
@@ -137,6 +142,7 @@ TEST(ImageEditor, CropSelectionFromThePanelCropsAndUndoRestores) {
     EXPECT_EQ(canvas->RatioHeight(), 40);
     EXPECT_EQ(canvas->SelectionPixels(), CRect(4, 6, 44, 32));
     EXPECT_TRUE(e.dlg.StatusText(3).contains(QStringLiteral("Ratio:[60:40]")));
+    Grab(e.dlg, "editor-crop");
     canvas->ApplySelection();
     EXPECT_EQ(canvas->Image().GetWidth(), 40u);
     EXPECT_EQ(canvas->Image().GetHeight(), 26u);

@@ -8,10 +8,21 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace editortest {
+
+// Shows `w` and, when QUILLANE_GRAB_DIR names a folder, saves what it looks
+// like there as <name>.png.
+inline void Grab(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("QUILLANE_GRAB_DIR");
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");
+}
 
 // The source of an edit: a file and a record list; Apply keeps what it got.
 class CTestSource : public quillane::IEditSource {
