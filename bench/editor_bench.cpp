@@ -64,8 +64,9 @@ void BM_ApplyToPage(benchmark::State& state) {
     if (!written) return state.SkipWithError("cannot write the picture");
     CImageEditHistory history;
     history.Open(std::make_unique<CxImage>(), {});
-    for (const ImageEditOp& r : {ImageEditOp(ImageEditOp::OpColorize, 12, 50), ImageEditOp(ImageEditOp::OpLevels, 20, 10, 110),
-                                 ImageEditOp(ImageEditOp::OpCrop, 100, 100, 3900, 2900), ImageEditOp(ImageEditOp::OpBlur, 2)})
+    for (const ImageEditOp& r :
+         {ImageEditOp(ImageEditOp::OpColorize, 12, 50), ImageEditOp(ImageEditOp::OpLevels, 20, 10, 110),
+          ImageEditOp(ImageEditOp::OpCrop, 100, 100, 3900, 2900), ImageEditOp(ImageEditOp::OpBlur, 2)})
         history.EndOperation(&r);
     CDrawImage::RenderInputs in;
     in.path = path;

@@ -99,7 +99,8 @@ void Draw(QPainter& p, EditorIconKind kind) {
     }
     case EditorIconKind::Levels:
         p.setPen(Qt::NoPen);
-        for (int i = 0; i < 5; ++i) p.fillRect(QRectF(3 + i * 4, 20 - (3 + i * 4), 3, 3 + i * 4), QColor::fromHsv(0, 0, 40 + i * 45));
+        for (int i = 0; i < 5; ++i)
+            p.fillRect(QRectF(3 + i * 4, 20 - (3 + i * 4), 3, 3 + i * 4), QColor::fromHsv(0, 0, 40 + i * 45));
         break;
     case EditorIconKind::Balance:
         p.setPen(Qt::NoPen);

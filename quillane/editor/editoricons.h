@@ -6,8 +6,24 @@
 namespace quillane {
 
 enum class EditorIconKind {
-    Apply, Cancel, Undo, Redo, Scroll, Crop, RedEye, ZoomIn, ZoomOut, Rotate, Flip, Mirror,
-    Colorize, Levels, Balance, TurnLeft, TurnDown, TurnRight,
+    Apply,
+    Cancel,
+    Undo,
+    Redo,
+    Scroll,
+    Crop,
+    RedEye,
+    ZoomIn,
+    ZoomOut,
+    Rotate,
+    Flip,
+    Mirror,
+    Colorize,
+    Levels,
+    Balance,
+    TurnLeft,
+    TurnDown,
+    TurnRight,
 };
 
 QIcon EditorIcon(EditorIconKind kind);

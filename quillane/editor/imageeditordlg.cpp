@@ -52,8 +52,8 @@ bool EffectOf(int id, EffectKind* kind) {
     static const struct {
         int id;
         EffectKind kind;
-    } kMap[] = {{kColorize, EffectKind::Colorize}, {kLevels, EffectKind::Levels}, {kBalance, EffectKind::Balance},
-                {kNoise, EffectKind::Noise},       {kMedian, EffectKind::Median}, {kBlur, EffectKind::Blur},
+    } kMap[] = {{kColorize, EffectKind::Colorize}, {kLevels, EffectKind::Levels},   {kBalance, EffectKind::Balance},
+                {kNoise, EffectKind::Noise},       {kMedian, EffectKind::Median},   {kBlur, EffectKind::Blur},
                 {kSoften, EffectKind::Soften},     {kSharpen, EffectKind::Sharpen}, {kEdge, EffectKind::Edge},
                 {kEmboss, EffectKind::Emboss}};
     for (const auto& m : kMap)
@@ -65,9 +65,8 @@ bool EffectOf(int id, EffectKind* kind) {
 }
 
 // Toolbar buttons, separators as 0.
-const int kToolBar[] = {kApply, kCancel, 0,       kUndo,   kRedo, 0,        kScroll,  kCrop,  0,
-                        kRedEye, 0,      kZoomIn, kZoomOut, 0,    kRotate, kFlip,    0,      kColorize,
-                        kLevels, kBalance};
+const int kToolBar[] = {kApply, kCancel, 0,        kUndo, kRedo,   0,     kScroll, kCrop,     0,       kRedEye,
+                        0,      kZoomIn, kZoomOut, 0,     kRotate, kFlip, 0,       kColorize, kLevels, kBalance};
 
 EditorIconKind IconOf(int id) {
     switch (id) {
@@ -302,8 +301,8 @@ void CImageEditorDlg::OnCommand(int id) {
         if (!img.IsValid()) break;
         CRotateDlg dlg(&img, this);
         if (dlg.exec() == QDialog::Accepted)
-            RunOperation(ImageEditOp::OpRotate, dlg.m_nAngle, GetRValue(dlg.m_crBackColor), GetGValue(dlg.m_crBackColor),
-                         GetBValue(dlg.m_crBackColor));
+            RunOperation(ImageEditOp::OpRotate, dlg.m_nAngle, GetRValue(dlg.m_crBackColor),
+                         GetGValue(dlg.m_crBackColor), GetBValue(dlg.m_crBackColor));
         break;
     }
     case kFlip: {
@@ -411,11 +410,10 @@ void CImageEditorDlg::UpdateStatus() {
     setWindowTitle(QStringLiteral("%1[%2%]").arg(m_strFileName).arg(double(m_pCanvas->Zoom()) * 100.0, 0, 'f', 0));
     m_panes[0]->setText(m_strPath + u' ');
     m_panes[1]->setText(m_strSize + tr(" bytes"));
-    m_panes[2]->setText(img.IsValid() ? QStringLiteral("%1x%2x%3 ")
-                                            .arg(img.GetWidth())
-                                            .arg(img.GetHeight())
-                                            .arg(ColorCountText(img.GetBpp()))
-                                      : m_strDims);
+    m_panes[2]->setText(
+        img.IsValid()
+            ? QStringLiteral("%1x%2x%3 ").arg(img.GetWidth()).arg(img.GetHeight()).arg(ColorCountText(img.GetBpp()))
+            : m_strDims);
     if (m_pCanvas->GetMode() != CImageEditWnd::kModeNone) {
         if (m_pCanvas->HasSelection())
             ShowSelectionPosition(m_pCanvas->SelectionFloat(),
@@ -426,7 +424,9 @@ void CImageEditorDlg::UpdateStatus() {
     }
 }
 
-QString CImageEditorDlg::StatusText(int pane) const { return pane >= 0 && pane < 4 ? m_panes[pane]->text() : QString(); }
+QString CImageEditorDlg::StatusText(int pane) const {
+    return pane >= 0 && pane < 4 ? m_panes[pane]->text() : QString();
+}
 
 void CImageEditorDlg::ShowSelectionPosition(const QRectF& r, int ratioW, int ratioH) {
     QString text = QStringLiteral("Position: [(%1,%2) (%3,%4)] ")
@@ -452,9 +452,8 @@ ImageEditOp::Result CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEdit
     m_pProgress->show();
     // The user-interface thread takes no input meanwhile; it only moves the
     // progress bar.
-    std::future<ImageEditOp::Result> task = std::async(std::launch::async, [&image, record] {
-        return record.Replay(image, 1.0f, ImageEditOp::kRenderExact);
-    });
+    std::future<ImageEditOp::Result> task = std::async(
+        std::launch::async, [&image, record] { return record.Replay(image, 1.0f, ImageEditOp::kRenderExact); });
     while (task.wait_for(interval) != std::future_status::ready) {
         m_pProgress->setValue(int(image.GetProgress()));
         m_pProgress->repaint();

@@ -17,8 +17,8 @@ namespace quillane {
 
 namespace {
 
-constexpr int kSteps[CImageEditWnd::kZoomSteps] = {6,   7,   8,   9,   10,  11,  12,  13,  14,   15,   16,   17,
-                                                   18,  19,  20,  25,  33,  50,  66,  100, 150,  200,  300,  400,
+constexpr int kSteps[CImageEditWnd::kZoomSteps] = {6,   7,   8,   9,   10,  11,   12,   13,   14,   15,   16,   17,
+                                                   18,  19,  20,  25,  33,  50,   66,   100,  150,  200,  300,  400,
                                                    500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
 
 int Trunc(double v) { return int(std::trunc(v)); }
@@ -27,7 +27,8 @@ int Trunc(double v) { return int(std::trunc(v)); }
 
 int CImageEditWnd::ZoomStep(int index) { return kSteps[std::clamp(index, 0, kZoomSteps - 1)]; }
 
-CImageEditWnd::CImageEditWnd(CImageEditorDlg* editor, QWidget* parent) : QAbstractScrollArea(parent), m_pEditor(editor) {
+CImageEditWnd::CImageEditWnd(CImageEditorDlg* editor, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pEditor(editor) {
     setObjectName(QStringLiteral("ImageCanvas"));
     setAccessibleName(tr("Picture"));
     setFocusPolicy(Qt::StrongFocus);
@@ -111,7 +112,8 @@ void CImageEditWnd::LayoutScrollBars() {
 }
 
 QRect CImageEditWnd::ImageRect() const {
-    const int w = Trunc(double(Image().GetWidth()) * m_fZoom + 0.5), h = Trunc(double(Image().GetHeight()) * m_fZoom + 0.5);
+    const int w = Trunc(double(Image().GetWidth()) * m_fZoom + 0.5),
+              h = Trunc(double(Image().GetHeight()) * m_fZoom + 0.5);
     const QSize area = viewport()->size();
     const int x = w > area.width() ? -horizontalScrollBar()->value() : (area.width() - w) / 2;
     const int y = h > area.height() ? -verticalScrollBar()->value() : (area.height() - h) / 2;
@@ -388,7 +390,8 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
         if (m_nPreset == kVertCenter || m_nPreset == kBothCenter) dy = 0;
         QRect moved = m_rcTrack.translated(dx, dy);
         // A moved selection never leaves the picture.
-        moved.moveLeft(std::clamp(moved.left(), image.left(), std::max(image.left(), image.right() + 1 - moved.width())));
+        moved.moveLeft(
+            std::clamp(moved.left(), image.left(), std::max(image.left(), image.right() + 1 - moved.width())));
         moved.moveTop(std::clamp(moved.top(), image.top(), std::max(image.top(), image.bottom() + 1 - moved.height())));
         m_rcTrack = moved;
     } else if (m_drag == kSize) {
@@ -419,9 +422,9 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
     } else if (m_nMode == kModeCrop || m_nMode == kModeRedEye) {
         const QRect sel = SelectionScreenRect();
         const int handle = m_selection ? CCropRect::HitHandle(sel, pt) : 0;
-        viewport()->setCursor(handle ? CCropRect::HandleCursor(handle)
-                                     : (sel.contains(pt) ? Qt::SizeAllCursor
-                                                         : (image.contains(pt) ? Qt::CrossCursor : Qt::ArrowCursor)));
+        viewport()->setCursor(
+            handle ? CCropRect::HandleCursor(handle)
+                   : (sel.contains(pt) ? Qt::SizeAllCursor : (image.contains(pt) ? Qt::CrossCursor : Qt::ArrowCursor)));
     } else {
         viewport()->setCursor(Qt::OpenHandCursor);
     }

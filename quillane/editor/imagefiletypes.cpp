@@ -63,8 +63,8 @@ QStringList BuildImageFileFilter(bool forSave) {
     QStringList filters;
     for (const ImageFileType& t : kTypes) {
         if (!Usable(t, forSave)) continue;
-        filters << QStringLiteral("%1 (%2)")
-                       .arg(QString::fromLatin1(t.description), QString::fromLatin1(t.patterns).replace(u';', u' '));
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(t.description),
+                                                 QString::fromLatin1(t.patterns).replace(u';', u' '));
     }
     return filters;
 }
@@ -77,8 +77,8 @@ int SaveTypeFromFileName(const QString& path) {
     static const struct {
         const char* ext;
         int type;
-    } kExt[] = {{"bmp", 0}, {"gif", 1},  {"jpg", 2}, {"jpeg", 2}, {"jpe", 2}, {"png", 3},
-                {"ico", 4}, {"tif", 5},  {"tiff", 5}, {"tga", 6}, {"pcx", 7}, {"wbmp", 8}};
+    } kExt[] = {{"bmp", 0}, {"gif", 1}, {"jpg", 2},  {"jpeg", 2}, {"jpe", 2}, {"png", 3},
+                {"ico", 4}, {"tif", 5}, {"tiff", 5}, {"tga", 6},  {"pcx", 7}, {"wbmp", 8}};
     for (const auto& e : kExt)
         if (ext == QLatin1String(e.ext)) return e.type;
     return -1;

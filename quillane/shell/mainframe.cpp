@@ -147,7 +147,9 @@ void CMainFrame::CreateActions() {
         {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
         // The image editor.
         {cmd::kEditSelectedImage,
-         [this] { EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(), m_doc); }},
+         [this] {
+             EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(), m_doc);
+         }},
         {cmd::kEditSelected, [this] { EditPagePicture(PageLayoutWnd()); }},
     };
 }

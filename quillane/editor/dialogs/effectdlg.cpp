@@ -114,9 +114,7 @@ CEffectDlg::CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent)
 
 CEffectDlg::~CEffectDlg() = default;
 
-int CEffectDlg::Value(int index) const {
-    return index < m_params.valueCount ? m_sliders[index]->value() : 0;
-}
+int CEffectDlg::Value(int index) const { return index < m_params.valueCount ? m_sliders[index]->value() : 0; }
 
 void CEffectDlg::SetValue(int index, int value) {
     if (index < m_params.valueCount) m_sliders[index]->setValue(value);

@@ -37,9 +37,9 @@ struct Case {
     const char* name;
     std::vector<int> source;  // op codes the source holds (empty: none)
     const char* steps;
-    const char* history;   // codes in the history afterwards
-    size_t position;       // records the picture shows
-    const char* handed;    // codes handed back by the last apply, "-" when none ran
+    const char* history;  // codes in the history afterwards
+    size_t position;      // records the picture shows
+    const char* handed;   // codes handed back by the last apply, "-" when none ran
     bool canUndo, canRedo;
 };
 

@@ -3,6 +3,7 @@
 // export's file-type helpers. Grabs of each dialog go to the test's output
 // folder (QUILLANE_GRAB_DIR) for a look.
 
+#include "platform/widgets/colorbutton.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/flipdlg.h"
@@ -11,7 +12,6 @@
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
-#include "platform/widgets/colorbutton.h"
 #include "tests/quillane/editor/editorfixture.h"
 
 #include <QAbstractButton>
@@ -38,8 +38,8 @@ TEST(EffectDialogs, OpenAtTheirDefaultsWithAfterAsTheEffectShows) {
         int first;
         bool afterDiffers;
     } cases[] = {
-        {EffectKind::Colorize, 12, true}, {EffectKind::Levels, 0, false}, {EffectKind::Balance, 0, false},
-        {EffectKind::Noise, 0, false},    {EffectKind::Median, 1, false}, {EffectKind::Blur, 0, false},
+        {EffectKind::Colorize, 12, true}, {EffectKind::Levels, 0, false},  {EffectKind::Balance, 0, false},
+        {EffectKind::Noise, 0, false},    {EffectKind::Median, 1, false},  {EffectKind::Blur, 0, false},
         {EffectKind::Soften, 0, false},   {EffectKind::Sharpen, 0, false}, {EffectKind::Edge, 0, false},
         {EffectKind::Emboss, 0, false},
     };

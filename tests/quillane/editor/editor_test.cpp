@@ -2,11 +2,11 @@
 // records, undo and redo, Apply and Cancel, crop and red-eye selections,
 // zoom, a picture that cannot be read, and export.
 
+#include "quillane/editor/dialogs/effectdlg.h"
+#include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
-#include "quillane/editor/dialogs/effectdlg.h"
-#include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "tests/quillane/editor/editorfixture.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -223,8 +223,8 @@ TEST(ImageEditor, APictureThatCannotBeReadOffersNoCommands) {
     f.close();
     ImageEditOpList records;
     Editor e(broken, &records);
-    for (int id : {ec::kExport, ec::kApply, ec::kRotate, ec::kFlip, ec::kCrop, ec::kRedEye, ec::kColorize,
-                   ec::kLevels, ec::kBlur, ec::kOpacity, ec::kGrays, ec::kZoomIn})
+    for (int id : {ec::kExport, ec::kApply, ec::kRotate, ec::kFlip, ec::kCrop, ec::kRedEye, ec::kColorize, ec::kLevels,
+                   ec::kBlur, ec::kOpacity, ec::kGrays, ec::kZoomIn})
         EXPECT_FALSE(e.dlg.Action(id)->isEnabled()) << id;
     EXPECT_TRUE(e.dlg.Action(ec::kCancel)->isEnabled());
     e.dlg.RunOperation(ImageEditOp::OpBlur, 0);  // nothing to run on
