@@ -551,7 +551,8 @@ void CImageEditorDlg::ShowPanel(bool show) {
 }
 
 void CImageEditorDlg::UpdateSelectionPanel(int left, int top, int width, int height, bool cropMode) {
-    m_pPanel->SetFields(left, top, width, height, cropMode);
+    const CxImage& img = m_pCanvas->Image();
+    m_pPanel->SetFields(left, top, width, height, cropMode, int(img.GetWidth()), int(img.GetHeight()));
 }
 
 void CImageEditorDlg::FillCanvasMenu(QMenu* menu) {

@@ -106,15 +106,16 @@ CSelectionPanelDlg::CSelectionPanelDlg(CImageEditWnd* canvas, QWidget* parent) :
     main->addStretch();
 }
 
-void CSelectionPanelDlg::SetFields(int left, int top, int width, int height, bool cropMode) {
+void CSelectionPanelDlg::SetFields(int left, int top, int width, int height, bool cropMode, int pictureWidth,
+                                   int pictureHeight) {
     m_bCrop = cropMode;
     m_pPosition->setVisible(cropMode);
     m_pRatioGroup->setVisible(cropMode);
     m_bUpdating = true;
-    // Each spin runs up to the value the canvas wrote for its size: Left
-    // and Width up to the width, Top and Height up to the height.
+    // Each spin runs within the picture, so that a typed value can grow the
+    // selection as well as shrink it.
     const int values[4] = {left, top, width, height};
-    const int limits[4] = {width, height, width, height};
+    const int limits[4] = {pictureWidth, pictureHeight, pictureWidth, pictureHeight};
     for (int i = 0; i < 4; ++i) {
         m_spins[i]->setRange(0, std::max(0, limits[i]));
         m_spins[i]->setValue(values[i]);

@@ -26,9 +26,10 @@ public:
 
     CSelectionPanelDlg(CImageEditWnd* canvas, QWidget* parent = nullptr);
 
-    // The canvas wrote the selection (picture pixels); the position and
-    // ratio controls show in crop mode only.
-    void SetFields(int left, int top, int width, int height, bool cropMode);
+    // The canvas wrote the selection (picture pixels) of a picture
+    // pictureWidth x pictureHeight; the position and ratio controls show in
+    // crop mode only.
+    void SetFields(int left, int top, int width, int height, bool cropMode, int pictureWidth, int pictureHeight);
     int Field(int index) const;
 
     QSpinBox* Spin(int index) const { return m_spins[index]; }
