@@ -132,8 +132,9 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             EXPECT_TRUE(inMenus.count(c.id)) << c.id;
         }
         // A new document: what is built is enabled (Undo and Redo wait for
-        // a change), what is not built is shown disabled.
-        if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
+        // a change, editing a page picture for a selected picture), what is
+        // not built is shown disabled.
+        if (c.id == cmd::kUndo || c.id == cmd::kRedo || c.id == cmd::kEditSelected) continue;
         EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;
     }
     EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
