@@ -145,12 +145,23 @@ void CMainFrame::CreateActions() {
         {cmd::kToggleRuler, [this] { OnToggleRuler(); }},
         {cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }},
         {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
-        // The image editor.
+        // The image editor. It runs once the menu that chose it has closed
+        // and the command has returned to whoever invoked it.
         {cmd::kEditSelectedImage,
          [this] {
-             EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(), m_doc);
+             QMetaObject::invokeMethod(
+                 this,
+                 [this] {
+                     EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(),
+                                       m_doc);
+                 },
+                 Qt::QueuedConnection);
          }},
-        {cmd::kEditSelected, [this] { EditPagePicture(PageLayoutWnd()); }},
+        {cmd::kEditSelected,
+         [this] {
+             QMetaObject::invokeMethod(
+                 this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
+         }},
     };
 }
 

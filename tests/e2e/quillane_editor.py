@@ -32,7 +32,7 @@ answer_messages()
 # A photo arrives in the folder the browser shows (the fresh home folder).
 photo = os.path.join(os.environ['HOME'], 'photo.jpg')
 subprocess.run(['convert', '-size', '480x320', 'gradient:orange-navy', photo], check=True)
-item = a11y.find(main, None, 'photo.jpg', timeout=20)
+item = a11y.find(main, 'list item', 'photo', timeout=20)
 a11y.click(item)
 a11y.shot(os.path.join(shots, 'quillane_editor_1_selected.png'))
 
