@@ -56,6 +56,7 @@ const Command kCommands[] = {
     {kPresetHorz, T("Hriz. Center"), "", "", nullptr},
     {kPresetVert, T("Vert. Center"), "", "", nullptr},
     {kPresetBoth, T("Both Center"), "", "", nullptr},
+    {kCustomize, T("Customize"), "", T("A fixed crop size or ratio"), nullptr},
 };
 #undef T
 

@@ -358,6 +358,7 @@ void CImageEditorDlg::OnCommand(int id) {
     case kPresetHorz: m_pCanvas->SetPreset(CImageEditWnd::kHorzCenter); break;
     case kPresetVert: m_pCanvas->SetPreset(CImageEditWnd::kVertCenter); break;
     case kPresetBoth: m_pCanvas->SetPreset(CImageEditWnd::kBothCenter); break;
+    case kCustomize: m_pCanvas->CustomizeCrop(); break;
     default: break;
     }
     UpdateCommandStates();
@@ -574,6 +575,10 @@ void CImageEditorDlg::FillCanvasMenu(QMenu* menu) {
 void CImageEditorDlg::FillSelectionMenu(QMenu* menu) {
     UpdateCommandStates();
     for (int id : {kPresetFree, kPresetHorz, kPresetVert, kPresetBoth}) AddTo(menu, id);
+    if (m_pCanvas->GetMode() == CImageEditWnd::kModeCrop) {
+        menu->addSeparator();
+        AddTo(menu, kCustomize);
+    }
 }
 
 // ---------------------------------------------------------------- export

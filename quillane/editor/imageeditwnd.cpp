@@ -1,6 +1,7 @@
 #include "quillane/editor/imageeditwnd.h"
 
 #include "platform/image/ximage.h"
+#include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/imageeditordlg.h"
 
 #include <QContextMenuEvent>
@@ -311,6 +312,31 @@ void CImageEditWnd::SetCropRatio(int w, int h) {
     UpdatePanel();
     viewport()->update();
     emit Changed();
+}
+
+void CImageEditWnd::SetFixedSize(int width, int height) {
+    if (!m_selection || width <= 0 || height <= 0) return;
+    m_nPreset = kFixedSize;
+    const double W = Image().GetWidth(), H = Image().GetHeight();
+    QRectF f = m_selection->FloatRect();
+    double left = f.left(), top = f.top();
+    if (std::trunc(left + width) > W) left = std::max(0.0, W - width);
+    if (std::trunc(top + height) > H) top = std::max(0.0, H - height);
+    m_selection->SetFloatRect(QRectF(left, top, std::min<double>(width, W), std::min<double>(height, H)));
+    UpdatePanel();
+    viewport()->update();
+    emit Changed();
+}
+
+void CImageEditWnd::CustomizeCrop() {
+    if (!m_selection || m_nMode != kModeCrop) return;
+    const CRect r = m_selection->PixelRect();
+    CCropModeDlg dlg(m_nPreset == kRatio ? 1 : 0, int(r.Width()), int(r.Height()), m_nRatioW, m_nRatioH, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (dlg.Mode() == 1)
+        SetCropRatio(dlg.RatioWidth(), dlg.RatioHeight());
+    else
+        SetFixedSize(dlg.PixelWidth(), dlg.PixelHeight());
 }
 
 void CImageEditWnd::UpdatePanel() {

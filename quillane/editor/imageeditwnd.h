@@ -78,6 +78,12 @@ public:
     // The panel's requests.
     void SetSelectionRect(int left, int top, int width, int height);
     void SetCropRatio(int w, int h);
+    // A crop of a fixed size: the selection takes it, moved left or up where
+    // it would pass the picture's right or bottom edge; the handles no
+    // longer resize it.
+    void SetFixedSize(int width, int height);
+    // "Customize": the crop mode dialog, then its size or ratio.
+    void CustomizeCrop();
     // Crops to the selection (crop mode) or fixes red eyes inside it, as one
     // undoable step, then leaves the mode.
     void ApplySelection();

@@ -2,6 +2,7 @@
 // records, undo and redo, Apply and Cancel, crop and red-eye selections,
 // zoom, a picture that cannot be read, and export.
 
+#include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/editorcommands.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -151,6 +153,41 @@ TEST(ImageEditor, CropSelectionFromThePanelCropsAndUndoRestores) {
     EXPECT_EQ(*canvas->History().Records().back(), ImageEditOp(ImageEditOp::OpCrop, 4, 6, 44, 32));
     e.Trigger(ec::kUndo);
     EXPECT_EQ(canvas->Image().GetWidth(), 64u);
+}
+
+TEST(ImageEditor, CustomizeGivesAFixedSizeOrARatioOfOneToTwenty) {
+    EditorFiles files(64, 48);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CImageEditWnd* canvas = e.dlg.Canvas();
+    e.Trigger(ec::kCrop);
+    canvas->SetSelectionRect(40, 10, 20, 20);
+    {
+        // A size that would pass the right edge moves the selection left.
+        CWhenModal<CCropModeDlg> user([](CCropModeDlg& dlg) {
+            dlg.Field(0)->setValue(30);
+            dlg.Field(1)->setValue(16);
+            dlg.accept();
+        });
+        e.Trigger(ec::kCustomize);
+        EXPECT_TRUE(user.Seen());
+    }
+    EXPECT_EQ(canvas->GetPreset(), CImageEditWnd::kFixedSize);
+    EXPECT_EQ(canvas->SelectionPixels(), CRect(34, 10, 64, 26));
+    {
+        // Ratio sides run from 1 to 20: a typed 0 cannot be taken.
+        CWhenModal<CCropModeDlg> user([](CCropModeDlg& dlg) {
+            dlg.RatioButton()->setChecked(true);
+            dlg.Field(2)->setValue(0);
+            dlg.Field(3)->setValue(25);
+            dlg.accept();
+        });
+        e.Trigger(ec::kCustomize);
+        EXPECT_TRUE(user.Seen());
+    }
+    EXPECT_EQ(canvas->GetPreset(), CImageEditWnd::kRatio);
+    EXPECT_EQ(canvas->RatioWidth(), 1);
+    EXPECT_EQ(canvas->RatioHeight(), 20);
 }
 
 TEST(ImageEditor, ASelectionDrawnWithTheMouseIsAppliedByADoubleClick) {
