@@ -19,8 +19,7 @@ CCropModeDlg::CCropModeDlg(int mode, int width, int height, int ratioWidth, int 
     setObjectName(QStringLiteral("CropModeDialog"));
     m_pSize = new QRadioButton(tr("Size"), this);
     m_pRatio = new QRadioButton(tr("Ratio"), this);
-    const char* labels[4] = {QT_TR_NOOP("Width:"), QT_TR_NOOP("Height:"), QT_TR_NOOP("Width:"),
-                             QT_TR_NOOP("Height:")};
+    const char* labels[4] = {QT_TR_NOOP("Width:"), QT_TR_NOOP("Height:"), QT_TR_NOOP("Width:"), QT_TR_NOOP("Height:")};
     auto* grid = new QGridLayout;
     grid->addWidget(m_pSize, 0, 0, 1, 3);
     grid->addWidget(m_pRatio, 3, 0, 1, 3);

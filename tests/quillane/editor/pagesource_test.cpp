@@ -8,6 +8,7 @@
 #include "quillane/editor/editsource.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
+#include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "tests/quillane/editor/editorfixture.h"
@@ -55,6 +56,22 @@ TEST(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
         EXPECT_TRUE(picture->m_editOps.empty());
     }
     g_pUndoManager = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a selected picture or a made thumbnail nothing opens: the
+// dialogs would have no picture to preview.
+TEST(EditorServices, NothingOpensWithoutAPictureToShow) {
+    CQtImageEditorServices services([]() -> IPageWindow* { return nullptr; }, []() -> IThumbList* { return nullptr; });
+    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE));
+    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_THUMBNAIL));
+    EXPECT_FALSE(services.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE));
+    EXPECT_FALSE(services.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
+    EXPECT_FALSE(services.RunRotateDialog(7));
+    EXPECT_EQ(services.GetMainThumbList(), nullptr);
 }
 
 }  // namespace
