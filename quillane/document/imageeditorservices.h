@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class CThumbObj;
+
 namespace quillane {
 
 // What the layout side needs of the main window's thumbnail list (the list
@@ -25,6 +27,9 @@ public:
     // The picture file of the first selected item; empty when none is
     // selected.
     virtual QString FirstSelectedPath() const = 0;
+    // The thumbnail of the first selected item (the image editor edits it);
+    // null when none is selected or it has none yet.
+    virtual CThumbObj* FirstSelectedThumbObj() const { return nullptr; }
     // A thumbnail drag, or an add or replace command, is on its way to the
     // page: set by the list, read and cleared by the page tools.
     virtual bool IsDropPending() const = 0;
@@ -45,7 +50,7 @@ enum ImageDialogSource {
 
 // What the Rotate dialog answers on OK.
 struct CRotateChoice {
-    int angle = 0;            // the typed angle truncated to whole degrees, times 1000
+    int angle = 0;            // an op-2 value: thousandths of a degree (collision-free, ImageEditOp)
     COLORREF background = 0;  // colour of the uncovered corners
     bool operator==(const CRotateChoice&) const = default;
 };

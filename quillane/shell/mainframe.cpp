@@ -5,6 +5,7 @@
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
+#include "quillane/shell/editimagecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
 #include "quillane/shell/placeholderview.h"
@@ -144,6 +145,23 @@ void CMainFrame::CreateActions() {
         {cmd::kToggleRuler, [this] { OnToggleRuler(); }},
         {cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }},
         {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
+        // The image editor. It runs once the menu that chose it has closed
+        // and the command has returned to whoever invoked it.
+        {cmd::kEditSelectedImage,
+         [this] {
+             QMetaObject::invokeMethod(
+                 this,
+                 [this] {
+                     EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(),
+                                       m_doc);
+                 },
+                 Qt::QueuedConnection);
+         }},
+        {cmd::kEditSelected,
+         [this] {
+             QMetaObject::invokeMethod(
+                 this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
+         }},
     };
 }
 
@@ -315,6 +333,11 @@ void CMainFrame::ConnectPageView(CQuillaneView& view) {
 
 // ---------------------------------------------------------------- commands
 
+CPageLayoutWnd* CMainFrame::PageLayoutWnd() const {
+    CQuillaneView* view = PageView();
+    return view ? view->GetLayoutWnd() : nullptr;
+}
+
 CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     CommandState state;
     const CommandInfo* c = FindCommand(id);
@@ -335,6 +358,8 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     case cmd::kExtendToolBar: state.checked = m_wndExtendBar && !m_wndExtendBar->isHidden(); break;
     case cmd::kViewToolBar: state.checked = m_wndToolBar && !m_wndToolBar->isHidden(); break;
     case cmd::kViewStatusBar: state.checked = !statusBar()->isHidden(); break;
+    // The image editor.
+    case cmd::kEditSelected: state.enabled = CanEditPagePicture(view ? view->GetLayoutWnd() : nullptr); break;
     case cmd::kToggleRuler:
         state.enabled = view != nullptr;
         state.checked = view && view->GetRulerThickness() != 0;

@@ -26,6 +26,7 @@ namespace quillane {
 
 class CListContainerWnd;
 class CMainSplitterWnd;
+class CPageLayoutWnd;
 class CQuillaneDoc;
 class CQuillaneView;
 class IDocumentView;
@@ -147,6 +148,7 @@ private:
     void FillMenu(QMenu* menu, MenuPlace place);
     void ShowPrompt(const QString& prompt);
     CQuillaneView* PageView() const;
+    CPageLayoutWnd* PageLayoutWnd() const;
     void SaveHistory();
     void LoadHistory();
 

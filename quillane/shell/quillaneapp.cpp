@@ -1,12 +1,15 @@
 #include "quillane/shell/quillaneapp.h"
 
 #include "quillane/document/commandids.h"
+#include "quillane/document/documentview.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
+#include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
 #include "quillane/shell/startupmessages.h"
+#include "quillane/shell/thumblist.h"
 #include "quillane/shell/tipofdaydlg.h"
 
 #include "common/fontchooser.h"
@@ -137,6 +140,18 @@ bool CQuillaneApp::InitInstance() {
     m_bOwnFontChooser = InstallUnlessSet(&InstallFontChooser, m_pFontChooser.get());
     m_pSourceChooser = std::make_unique<CQtSourceChooser>();
     m_bOwnSourceChooser = InstallUnlessSet(&InstallSourceChooser, m_pSourceChooser.get());
+    // The image editor and its Rotate and Flip dialogs, on the main frame's
+    // page window and thumbnail list.
+    m_pImageEditor = std::make_unique<CQtImageEditorServices>(
+        [this]() -> IPageWindow* {
+            IDocumentView* view = m_pMainFrame ? m_pMainFrame->GetLayoutView() : nullptr;
+            return view ? view->GetPageWindow() : nullptr;
+        },
+        [this]() -> IThumbList* {
+            CListContainerWnd* list = m_pMainFrame ? m_pMainFrame->GetListContainer() : nullptr;
+            return list ? list->m_pThumbList : nullptr;
+        });
+    m_bOwnImageEditor = InstallUnlessSet(&InstallImageEditorServices, m_pImageEditor.get());
     m_steps << QStringLiteral("profile");
 
     // 4. Document, frame and view.
@@ -227,6 +242,7 @@ int CQuillaneApp::ExitInstance() {
         m_pPrinters.reset();
     }
     if (std::exchange(m_bOwnSourceChooser, false)) InstallSourceChooser(nullptr);
+    if (std::exchange(m_bOwnImageEditor, false)) InstallImageEditorServices(nullptr);
     if (std::exchange(m_bOwnFontChooser, false)) InstallFontChooser(nullptr);
     if (std::exchange(m_bOwnMessageBoxes, false)) InstallMessageBoxes(nullptr);
     CProfile::Flush();

@@ -24,6 +24,7 @@ class ISourceChooser;
 namespace quillane {
 
 class CMainFrame;
+class CQtImageEditorServices;
 class CQuillaneDoc;
 class CTipOfDayDlg;
 
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<CQtMessageBoxes> m_pMessageBoxes;
     std::unique_ptr<CQtFontChooser> m_pFontChooser;
     std::unique_ptr<CQtSourceChooser> m_pSourceChooser;
+    std::unique_ptr<CQtImageEditorServices> m_pImageEditor;
+    bool m_bOwnImageEditor = false;
     bool m_bOwnMessageBoxes = false;
     bool m_bOwnFontChooser = false;
     bool m_bOwnSourceChooser = false;

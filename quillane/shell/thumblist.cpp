@@ -230,6 +230,13 @@ QString CThumbList::FirstSelectedPath() const {
     return item ? item->GetFullPath() : QString();
 }
 
+CThumbObj* CThumbList::FirstSelectedThumbObj() const {
+    const QList<int> rows = GetSelectedRows();
+    CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    CThumbObj* obj = item ? item->GetThumbObj() : nullptr;
+    return obj && obj->HasImage() ? obj : nullptr;
+}
+
 void CThumbList::SetSelectedTexts(const QString& size, const QString& dim) {
     m_strSelSize = size;
     m_strSelDim = dim;

@@ -73,6 +73,7 @@ public:
 
     // IThumbList: what the page tools and the image editor ask.
     QString FirstSelectedPath() const override;
+    CThumbObj* FirstSelectedThumbObj() const override;
     // Set when a drag starts from the list (and by the add and replace
     // commands); the page tools read and clear it.
     bool IsDropPending() const override { return m_bDropPending; }

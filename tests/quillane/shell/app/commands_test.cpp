@@ -133,8 +133,9 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
         }
         // A new document: what is built is enabled (Undo and Redo wait for
         // a change, the page window's commands for their selection and
-        // pages), what is not built is shown disabled.
-        if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
+        // pages, editing a page picture for a selected picture), what is
+        // not built is shown disabled.
+        if (c.id == cmd::kUndo || c.id == cmd::kRedo || c.id == cmd::kEditSelected) continue;
         const auto own = CPageLayoutWnd::GetCommandState(m_view->GetLayoutWnd(), c.id);
         EXPECT_EQ(Enabled(c.id), c.built && (!own || own->enabled)) << c.id << " " << c.text;
     }

@@ -19,6 +19,7 @@
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
+#include "quillane/editor/qtimageeditorservices.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,12 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_NE(dynamic_cast<CQtFontChooser*>(Installed(&InstallFontChooser)), nullptr);
     EXPECT_NE(dynamic_cast<CProgressPopup*>(Installed(&InstallProgressWindow)), nullptr);
     EXPECT_NE(dynamic_cast<CQtSourceChooser*>(Installed(&InstallSourceChooser)), nullptr);
-    // The Image Properties dialog and the image editor come with their own
-    // windows; until those exist their seams answer as cancelled.
+    // The image editor finds the main window's thumbnail list.
+    auto* editor = dynamic_cast<CQtImageEditorServices*>(Installed(&InstallImageEditorServices));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->GetMainThumbList(), nullptr);
+    // The Image Properties dialog comes with its own window; until it
+    // exists its seam answers as cancelled.
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
@@ -108,6 +113,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallMessageBoxes), nullptr);
     EXPECT_EQ(Installed(&InstallFontChooser), nullptr);
     EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
+    EXPECT_EQ(Installed(&InstallImageEditorServices), nullptr);
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {

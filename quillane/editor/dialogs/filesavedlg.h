@@ -1,0 +1,40 @@
+#pragma once
+// The export's save dialog: the picture types the editor writes, an
+// "&Options..." button for the JPEG quality and resolution or the TIFF/GIF
+// compression, and the file name's extension following the chosen type.
+
+#include <QFileDialog>
+
+class QPushButton;
+
+namespace quillane {
+
+class CFileSaveDlg : public QFileDialog {
+    Q_OBJECT
+public:
+    // type: the type proposed (the image type numbers of the export table).
+    CFileSaveDlg(const QString& name, int type, QWidget* parent = nullptr);
+
+    unsigned m_nQuality = 0;
+    unsigned m_nXResolution = 0;
+    unsigned m_nYResolution = 0;
+    unsigned m_dwEncodeOption = 0;
+
+    // The type of the selected filter.
+    int SelectedType() const;
+    QPushButton* OptionsButton() const { return m_pOptions; }
+    // The name in the file-name box after a change to `type`: the typed
+    // name with its extension replaced by the type's.
+    static QString NameForType(const QString& typed, int type);
+
+    void OnOptions();
+
+private:
+    void OnTypeChanged();
+    QString CurrentName() const;
+    void SetCurrentName(const QString& name);
+
+    QPushButton* m_pOptions = nullptr;
+};
+
+}  // namespace quillane

@@ -1,0 +1,91 @@
+#include "quillane/editor/editsource.h"
+
+#include "common/thumbs/thumbobj.h"
+#include "platform/image/ximage.h"
+#include "platform/image/ximagebmp.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/editimagecommand.h"
+#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/rendermutex.h"
+#include "quillane/editor/imagefiletypes.h"
+#include "quillane/layout/pagelayoutwnd.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+
+namespace quillane {
+
+namespace {
+
+QString FileSizeText(const QString& path) { return FormatByteCount(QFileInfo(path).size()); }
+
+class CPagePictureSource final : public IEditSource {
+public:
+    CPagePictureSource(CPageLayoutWnd* wnd, CDrawImage* picture) : m_pWnd(wnd), m_pPicture(picture) {}
+
+    QString Path() const override { return m_pPicture->m_strPath; }
+    ImageEditOpList Records() const override { return m_pPicture->m_editOps; }
+    QString SizeText() const override { return FileSizeText(Path()); }
+    QString DimensionsText(const CxImage& loaded) const override {
+        return QStringLiteral("%1x%2x%3M").arg(loaded.GetWidth()).arg(loaded.GetHeight()).arg(loaded.GetBpp());
+    }
+    void Apply(const CxImage&, const ImageEditOpList& records) override {
+        // One undoable step; the page renders the picture afresh from its
+        // file and these records, at its own scale.
+        CDrawImage* picture = m_pPicture;
+        m_pWnd->RunCommand(std::make_unique<CEditImageCommand>(m_pWnd->GetLayoutDoc(), m_pWnd, m_pWnd->GetSelection()),
+                           [picture, &records] {
+                               CRenderLock lock(g_renderMutex);
+                               picture->m_editOps = records;
+                               picture->m_bRendered = 0;
+                           });
+        m_pWnd->InvalidateObj(picture);
+        m_pWnd->RequestNextRender();
+    }
+
+private:
+    CPageLayoutWnd* m_pWnd;
+    CDrawImage* m_pPicture;
+};
+
+class CThumbnailSource final : public IEditSource {
+public:
+    explicit CThumbnailSource(CThumbObj* obj) : m_pObj(obj) {}
+
+    QString Path() const override { return m_pObj->GetPath(); }
+    ImageEditOpList Records() const override { return m_pObj->m_editOps; }
+    QString SizeText() const override { return FileSizeText(Path()); }
+    QString DimensionsText(const CxImage& loaded) const override {
+        return QStringLiteral("%1x%2").arg(loaded.GetWidth()).arg(loaded.GetHeight());
+    }
+    QIcon Icon() const override { return QFileIconProvider().icon(QFileInfo(Path())); }
+    void Apply(const CxImage& edited, const ImageEditOpList& records) override {
+        auto image = std::make_unique<CxImageBMP>();
+        image->Copy(edited);
+        m_pObj->SetImage(std::move(image));
+        m_pObj->FitThumbnail();
+        m_pObj->m_editOps = records;
+    }
+
+private:
+    CThumbObj* m_pObj;
+};
+
+}  // namespace
+
+std::unique_ptr<IEditSource> MakePagePictureSource(IPageWindow* wnd) {
+    auto* layout = dynamic_cast<CPageLayoutWnd*>(wnd);
+    if (!layout) return nullptr;
+    const std::vector<CDrawObj*> selection = layout->GetSelection();
+    auto* picture = selection.empty() ? nullptr : dynamic_cast<CDrawImage*>(selection.front());
+    if (!picture) return nullptr;
+    return std::make_unique<CPagePictureSource>(layout, picture);
+}
+
+std::unique_ptr<IEditSource> MakeThumbnailSource(IThumbList* list) {
+    CThumbObj* obj = list ? list->FirstSelectedThumbObj() : nullptr;
+    if (!obj) return nullptr;
+    return std::make_unique<CThumbnailSource>(obj);
+}
+
+}  // namespace quillane

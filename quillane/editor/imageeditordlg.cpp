@@ -1,0 +1,633 @@
+#include "quillane/editor/imageeditordlg.h"
+
+#include "common/widgets/hyperlinkstatic.h"
+#include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/editor/dialogs/effectdlg.h"
+#include "quillane/editor/dialogs/filesavedlg.h"
+#include "quillane/editor/dialogs/flipdlg.h"
+#include "quillane/editor/dialogs/opacitydlg.h"
+#include "quillane/editor/dialogs/rotatedlg.h"
+#include "quillane/editor/dialogs/selectionpaneldlg.h"
+#include "quillane/editor/editorcommands.h"
+#include "quillane/editor/editoricons.h"
+#include "quillane/editor/imageeditwnd.h"
+#include "quillane/editor/imagefiletypes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <future>
+
+namespace quillane {
+
+using namespace editorcmd;
+
+namespace {
+
+// Colour count text of the status bar: 2, 16, 256, 64K, 16M.
+QString ColorCountText(uint32_t bpp) {
+    const uint64_t n = bpp >= 64 ? 0 : (uint64_t(1) << bpp);
+    if (n < 1024) return QString::number(n);
+    if (n < 1048576) return QStringLiteral("%1K").arg(n / 1024);
+    return QStringLiteral("%1M").arg(n / 1048576);
+}
+
+// The effect dialog each command opens.
+bool EffectOf(int id, EffectKind* kind) {
+    static const struct {
+        int id;
+        EffectKind kind;
+    } kMap[] = {{kColorize, EffectKind::Colorize}, {kLevels, EffectKind::Levels},   {kBalance, EffectKind::Balance},
+                {kNoise, EffectKind::Noise},       {kMedian, EffectKind::Median},   {kBlur, EffectKind::Blur},
+                {kSoften, EffectKind::Soften},     {kSharpen, EffectKind::Sharpen}, {kEdge, EffectKind::Edge},
+                {kEmboss, EffectKind::Emboss}};
+    for (const auto& m : kMap)
+        if (m.id == id) {
+            *kind = m.kind;
+            return true;
+        }
+    return false;
+}
+
+// Toolbar buttons, separators as 0.
+const int kToolBar[] = {kApply, kCancel, 0,        kUndo, kRedo,   0,     kScroll, kCrop,     0,       kRedEye,
+                        0,      kZoomIn, kZoomOut, 0,     kRotate, kFlip, 0,       kColorize, kLevels, kBalance};
+
+EditorIconKind IconOf(int id) {
+    switch (id) {
+    case kApply: return EditorIconKind::Apply;
+    case kCancel: return EditorIconKind::Cancel;
+    case kUndo: return EditorIconKind::Undo;
+    case kRedo: return EditorIconKind::Redo;
+    case kScroll: return EditorIconKind::Scroll;
+    case kCrop: return EditorIconKind::Crop;
+    case kRedEye: return EditorIconKind::RedEye;
+    case kZoomIn: return EditorIconKind::ZoomIn;
+    case kZoomOut: return EditorIconKind::ZoomOut;
+    case kRotate: return EditorIconKind::Rotate;
+    case kFlip: return EditorIconKind::Flip;
+    case kColorize: return EditorIconKind::Colorize;
+    case kLevels: return EditorIconKind::Levels;
+    default: return EditorIconKind::Balance;
+    }
+}
+
+QString Tr(const char* s) { return QCoreApplication::translate("CImageEditorDlg", s); }
+
+}  // namespace
+
+CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* parent)
+    : QDialog(parent), m_pSource(std::move(source)) {
+    setObjectName(QStringLiteral("ImageEditor"));
+    setWindowTitle(tr("Image Editor"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    resize(900, 650);
+
+    m_pCanvas = new CImageEditWnd(this, this);
+    m_pPanel = new CSelectionPanelDlg(m_pCanvas, this);
+    m_pPanel->hide();
+    connect(m_pPanel, &CSelectionPanelDlg::HelpRequested, this, [this] { OpenHelp(); });
+    connect(m_pCanvas, &CImageEditWnd::Changed, this, [this] {
+        UpdateStatus();
+        UpdateCommandStates();
+    });
+
+    BuildCommands();
+    m_pMenuBar = new QMenuBar(this);
+    BuildMenus(m_pMenuBar);
+    BuildToolBar();
+
+    m_pStatusBar = new QStatusBar(this);
+    for (int i = 0; i < 4; ++i) {
+        m_panes[i] = new QLabel(m_pStatusBar);
+        m_pStatusBar->addWidget(m_panes[i], i == 3 ? 1 : 0);
+    }
+    m_pProgress = new QProgressBar(m_pStatusBar);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setMaximumWidth(200);
+    m_pProgress->hide();
+    m_pStatusBar->addPermanentWidget(m_pProgress);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(m_pPanel);
+    middle->addWidget(m_pCanvas, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(2);
+    main->setMenuBar(m_pMenuBar);
+    main->addWidget(m_pToolBar);
+    main->addLayout(middle, 1);
+    main->addWidget(m_pStatusBar);
+
+    // The picture as its file holds it, then the source's records replayed
+    // on it, each an undoable step.
+    std::unique_ptr<CxImage> picture;
+    if (m_pSource) {
+        m_strPath = m_pSource->Path();
+        m_strFileName = QFileInfo(m_strPath).fileName();
+        picture = std::make_unique<CxImage>();
+        picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath)));
+        m_strSize = m_pSource->SizeText();
+        m_strDims = m_pSource->DimensionsText(*picture);
+        m_panes[0]->setPixmap(m_pSource->Icon().pixmap(16, 16));
+    }
+    m_pCanvas->History().Open(std::move(picture), m_pSource ? m_pSource->Records() : ImageEditOpList());
+    if (m_pCanvas->History().HasPicture()) {
+        m_pCanvas->History().ReplaySource(&CImageEditorDlg::ReplayOnWorker, this);
+    } else if (m_pSource) {
+        m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_pCanvas->Image().GetLastError()));
+    }
+    UpdateStatus();
+    UpdateCommandStates();
+}
+
+CImageEditorDlg::~CImageEditorDlg() = default;
+
+int CImageEditorDlg::exec() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return QDialog::exec();
+}
+
+void CImageEditorDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (std::exchange(m_bFirstShow, false)) {
+        m_pCanvas->FitAndCenter();
+        m_pCanvas->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void CImageEditorDlg::BuildCommands() {
+    int count = 0;
+    const Command* commands = Commands(&count);
+    for (int i = 0; i < count; ++i) {
+        const Command& c = commands[i];
+        auto* a = new QAction(Tr(c.text), this);
+        if (*c.shortcut && c.id != kCancel) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+        if (*c.tip) {
+            a->setToolTip(Tr(c.tip));
+            a->setStatusTip(Tr(c.tip));
+        }
+        if (c.label) a->setIcon(EditorIcon(IconOf(c.id)));
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(a);
+        m_actions.insert(id, a);
+    }
+    for (int id : {kScroll, kCrop, kSetTransparency, kBlue, kGrid, kGrays, kTwoColors, kSixteenColors, kColors256,
+                   kTrueColor, kPresetFree, kPresetHorz, kPresetVert, kPresetBoth, kFullScreen})
+        m_actions[id]->setCheckable(true);
+}
+
+QAction* CImageEditorDlg::AddTo(QMenu* menu, int id) {
+    QAction* a = m_actions.value(id);
+    if (a) menu->addAction(a);
+    return a;
+}
+
+void CImageEditorDlg::BuildMenus(QMenuBar* bar) {
+    QMenu* file = bar->addMenu(tr("&File"));
+    AddTo(file, kExport);
+    file->addSeparator();
+    AddTo(file, kApply);
+    AddTo(file, kCancel);
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    AddTo(edit, kUndo);
+    AddTo(edit, kRedo);
+    edit->addSeparator();
+    AddTo(edit, kScroll);
+    AddTo(edit, kCrop);
+    edit->addSeparator();
+    AddTo(edit, kRedEye);
+    edit->addSeparator();
+    AddTo(edit, kRotate);
+    AddTo(edit, kFlip);
+    edit->addSeparator();
+    AddTo(edit, kSetTransparency);
+    AddTo(edit, kRemoveTransparency);
+    edit->addSeparator();
+    QMenu* alpha = edit->addMenu(tr("Alpha Channel"));
+    for (int id : {kOpacity, kAlphaRemove, kAlphaStrip, kAlphaInvert, kAlphaFromLightness}) AddTo(alpha, id);
+    QMenu* view = bar->addMenu(tr("&View"));
+    AddTo(view, kZoomIn);
+    AddTo(view, kZoomOut);
+    view->addSeparator();
+    AddTo(view, kFitWindow);
+    AddTo(view, kActualSize);
+    AddTo(view, kFullScreen);
+    view->addSeparator();
+    QMenu* background = view->addMenu(tr("Background &Type"));
+    AddTo(background, kBlue);
+    AddTo(background, kGrid);
+    QMenu* adjust = bar->addMenu(tr("&Adjust"));
+    AddTo(adjust, kColorize);
+    AddTo(adjust, kLevels);
+    AddTo(adjust, kBalance);
+    adjust->addSeparator();
+    for (int id : {kGrays, kTwoColors, kSixteenColors, kColors256, kTrueColor}) AddTo(adjust, id);
+    QMenu* filter = bar->addMenu(tr("F&ilter"));
+    for (int id : {kNoise, kMedian, kErode, kDilate}) AddTo(filter, id);
+    filter->addSeparator();
+    for (int id : {kBlur, kSoften, kSharpen, kEdge, kEmboss}) AddTo(filter, id);
+    QMenu* help = bar->addMenu(tr("&Help"));
+    AddTo(help, kHelp);
+    for (QMenu* m : {file, edit, view, adjust, filter, help})
+        connect(m, &QMenu::aboutToShow, this, &CImageEditorDlg::UpdateCommandStates);
+}
+
+void CImageEditorDlg::BuildToolBar() {
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("EditorToolBar"));
+    m_pToolBar->setIconSize(QSize(24, 24));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int id : kToolBar) {
+        if (!id) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        // The button shows the toolbar's label; the menu keeps its text.
+        auto* a = new QAction(m_actions[id]->icon(), Tr(FindCommand(id)->label), m_pToolBar);
+        a->setToolTip(m_actions[id]->toolTip());
+        a->setCheckable(m_actions[id]->isCheckable());
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(m_actions[id], &QAction::changed, a, [a, src = m_actions[id]] {
+            a->setEnabled(src->isEnabled());
+            a->setChecked(src->isChecked());
+        });
+        m_pToolBar->addAction(a);
+        if (QWidget* w = m_pToolBar->widgetForAction(a)) w->setMinimumWidth(56);
+    }
+}
+
+void CImageEditorDlg::OnCommand(int id) {
+    CxImage& img = m_pCanvas->Image();
+    EffectKind effect;
+    if (EffectOf(id, &effect)) {
+        if (!m_pCanvas->History().HasPicture()) return;
+        CEffectDlg dlg(effect, &img, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        const ImageEditOp r = dlg.Record();
+        if (!IsNeutralEffect(r)) RunOperation(r.op, r.p1, r.p2, r.p3, r.p4);
+        return;
+    }
+    switch (id) {
+    case kExport: ExportImage(); break;
+    case kApply: OnOK(); break;
+    case kCancel: reject(); break;
+    case kUndo: m_pCanvas->Undo(); break;
+    case kRedo: m_pCanvas->Redo(); break;
+    case kScroll: m_pCanvas->EndSelectionMode(); break;
+    case kCrop: m_pCanvas->BeginCrop(); break;
+    case kRedEye: m_pCanvas->BeginRedEye(); break;
+    case kRotate: {
+        if (!img.IsValid()) break;
+        CRotateDlg dlg(&img, this);
+        if (dlg.exec() == QDialog::Accepted)
+            RunOperation(ImageEditOp::OpRotate, dlg.m_nAngle, GetRValue(dlg.m_crBackColor),
+                         GetGValue(dlg.m_crBackColor), GetBValue(dlg.m_crBackColor));
+        break;
+    }
+    case kFlip: {
+        if (!img.IsValid()) break;
+        CFlipDlg dlg(&img, this);
+        if (dlg.exec() == QDialog::Accepted) RunOperation(ImageEditOp::OpFlip, dlg.m_bFlip, dlg.m_bMirror);
+        break;
+    }
+    case kSetTransparency: m_pCanvas->ToggleTransparencyMode(); break;
+    case kRemoveTransparency:
+        if (img.GetTransIndex() >= 0) SetTransparency(true, 0, 0);
+        break;
+    case kOpacity: {
+        if (!img.IsValid()) break;
+        COpacityDlg dlg(&img, this);
+        if (dlg.exec() == QDialog::Accepted) RunOperation(ImageEditOp::OpAlpha, 0, int(dlg.m_nLevel));
+        break;
+    }
+    case kAlphaRemove: RunOperation(ImageEditOp::OpAlpha, 1); break;
+    case kAlphaStrip: RunOperation(ImageEditOp::OpAlpha, 2); break;
+    case kAlphaInvert: RunOperation(ImageEditOp::OpAlpha, 3); break;
+    case kAlphaFromLightness: RunOperation(ImageEditOp::OpAlpha, 4); break;
+    case kZoomIn: m_pCanvas->ZoomIn(); break;
+    case kZoomOut: m_pCanvas->ZoomOut(); break;
+    case kFitWindow:
+        m_pCanvas->FitToWindow();
+        m_pCanvas->FitToWindow();
+        break;
+    case kActualSize: m_pCanvas->ActualSize(); break;
+    case kFullScreen: ToggleFullScreen(); break;
+    case kBlue: m_pCanvas->SetBackground(CImageEditWnd::kBlue); break;
+    case kGrid: m_pCanvas->SetBackground(CImageEditWnd::kGrid); break;
+    // The colour depths: nothing when the picture has the depth already.
+    case kGrays:
+        if (img.IsValid() && !img.IsGrayScale()) RunOperation(ImageEditOp::OpGrayScale);
+        break;
+    case kTwoColors:
+        if (img.IsValid() && img.GetBpp() > 1) RunOperation(ImageEditOp::OpBlackWhite);
+        break;
+    case kSixteenColors:
+        if (img.IsValid() && img.GetBpp() != 4) RunOperation(ImageEditOp::Op16Colors);
+        break;
+    case kColors256:
+        if (img.IsValid() && img.GetBpp() != 8) RunOperation(ImageEditOp::Op256Colors);
+        break;
+    case kTrueColor:
+        if (img.IsValid() && img.GetBpp() < 24) RunOperation(ImageEditOp::OpTrueColor);
+        break;
+    case kErode: RunOperation(ImageEditOp::OpErode); break;
+    case kDilate: RunOperation(ImageEditOp::OpDilate); break;
+    case kHelp: OpenHelp(); break;
+    case kPresetFree: m_pCanvas->SetPreset(CImageEditWnd::kFree); break;
+    case kPresetHorz: m_pCanvas->SetPreset(CImageEditWnd::kHorzCenter); break;
+    case kPresetVert: m_pCanvas->SetPreset(CImageEditWnd::kVertCenter); break;
+    case kPresetBoth: m_pCanvas->SetPreset(CImageEditWnd::kBothCenter); break;
+    case kCustomize: m_pCanvas->CustomizeCrop(); break;
+    default: break;
+    }
+    UpdateCommandStates();
+}
+
+void CImageEditorDlg::UpdateCommandStates() {
+    const CxImage& img = m_pCanvas->Image();
+    const bool pic = m_pCanvas->History().HasPicture();
+    // Without a decoded picture only leaving, help and the view remain.
+    for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
+        switch (it.key()) {
+        case kCancel:
+        case kHelp:
+        case kFullScreen:
+        case kBlue:
+        case kGrid: it.value()->setEnabled(true); break;
+        default: it.value()->setEnabled(pic); break;
+        }
+    }
+    const bool alpha = pic && img.AlphaIsValid();
+    m_actions[kUndo]->setEnabled(m_pCanvas->CanUndo());
+    m_actions[kRedo]->setEnabled(m_pCanvas->CanRedo());
+    m_actions[kAlphaRemove]->setEnabled(alpha);
+    m_actions[kAlphaStrip]->setEnabled(alpha);
+    m_actions[kAlphaInvert]->setEnabled(alpha);
+    m_actions[kRemoveTransparency]->setEnabled(pic && img.GetTransIndex() >= 0);
+    const int mode = m_pCanvas->GetMode();
+    const bool bars = m_pCanvas->horizontalScrollBar()->maximum() > 0 || m_pCanvas->verticalScrollBar()->maximum() > 0;
+    m_actions[kScroll]->setChecked(mode == CImageEditWnd::kModeNone && bars);
+    m_actions[kCrop]->setChecked(mode == CImageEditWnd::kModeCrop);
+    m_actions[kSetTransparency]->setChecked(mode == CImageEditWnd::kModeTransparency);
+    m_actions[kBlue]->setChecked(m_pCanvas->GetBackground() == CImageEditWnd::kBlue);
+    m_actions[kGrid]->setChecked(m_pCanvas->GetBackground() == CImageEditWnd::kGrid);
+    const bool grey = pic && img.IsGrayScale();
+    m_actions[kGrays]->setChecked(grey);
+    m_actions[kTwoColors]->setChecked(pic && img.GetBpp() == 1);
+    m_actions[kSixteenColors]->setChecked(pic && img.GetBpp() == 4);
+    m_actions[kColors256]->setChecked(pic && img.GetBpp() == 8 && !grey);
+    m_actions[kTrueColor]->setChecked(pic && img.GetBpp() == 24);
+    m_actions[kFullScreen]->setChecked(m_bFullScreen);
+    const int preset = m_pCanvas->GetPreset();
+    m_actions[kPresetFree]->setChecked(preset == CImageEditWnd::kFree);
+    m_actions[kPresetHorz]->setChecked(preset == CImageEditWnd::kHorzCenter);
+    m_actions[kPresetVert]->setChecked(preset == CImageEditWnd::kVertCenter);
+    m_actions[kPresetBoth]->setChecked(preset == CImageEditWnd::kBothCenter);
+}
+
+void CImageEditorDlg::UpdateStatus() {
+    const CxImage& img = m_pCanvas->Image();
+    setWindowTitle(QStringLiteral("%1[%2%]").arg(m_strFileName).arg(double(m_pCanvas->Zoom()) * 100.0, 0, 'f', 0));
+    m_panes[0]->setText(m_strPath + u' ');
+    m_panes[1]->setText(m_strSize + tr(" bytes"));
+    m_panes[2]->setText(
+        img.IsValid()
+            ? QStringLiteral("%1x%2x%3 ").arg(img.GetWidth()).arg(img.GetHeight()).arg(ColorCountText(img.GetBpp()))
+            : m_strDims);
+    if (m_pCanvas->GetMode() != CImageEditWnd::kModeNone) {
+        if (m_pCanvas->HasSelection())
+            ShowSelectionPosition(m_pCanvas->SelectionFloat(),
+                                  m_pCanvas->GetPreset() == CImageEditWnd::kRatio ? m_pCanvas->RatioWidth() : 0,
+                                  m_pCanvas->RatioHeight());
+        else
+            m_panes[3]->clear();
+    }
+}
+
+QString CImageEditorDlg::StatusText(int pane) const {
+    return pane >= 0 && pane < 4 ? m_panes[pane]->text() : QString();
+}
+
+void CImageEditorDlg::ShowSelectionPosition(const QRectF& r, int ratioW, int ratioH) {
+    QString text = QStringLiteral("Position: [(%1,%2) (%3,%4)] ")
+                       .arg(r.left(), 0, 'f', 0)
+                       .arg(r.top(), 0, 'f', 0)
+                       .arg(r.width(), 0, 'f', 0)
+                       .arg(r.height(), 0, 'f', 0);
+    if (ratioW > 0) text += QStringLiteral("Ratio:[%1:%2]").arg(ratioW).arg(ratioH);
+    m_panes[3]->setText(text);
+}
+
+// ---------------------------------------------------------------- operations
+
+ImageEditOp::Result CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
+    using namespace std::chrono_literals;
+    // Colorize and the alpha operations are quick: the bar is sampled more
+    // often for them.
+    const auto interval = record.op == ImageEditOp::OpColorize || record.op == ImageEditOp::OpAlpha ? 15ms : 50ms;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    image.SetProgress(0);
+    image.SetEscape(0);
+    m_pProgress->setValue(0);
+    m_pProgress->show();
+    // The user-interface thread takes no input meanwhile; it only moves the
+    // progress bar.
+    std::future<ImageEditOp::Result> task = std::async(
+        std::launch::async, [&image, record] { return record.Replay(image, 1.0f, ImageEditOp::kRenderExact); });
+    while (task.wait_for(interval) != std::future_status::ready) {
+        m_pProgress->setValue(int(image.GetProgress()));
+        m_pProgress->repaint();
+    }
+    const ImageEditOp::Result result = task.get();
+    image.SetProgress(100);
+    m_pProgress->setValue(100);
+    m_pProgress->hide();
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+ImageEditOp::Result CImageEditorDlg::ReplayOnWorker(CxImage& image, const ImageEditOp& record, void* self) {
+    return static_cast<CImageEditorDlg*>(self)->RunOnWorker(image, record);
+}
+
+void CImageEditorDlg::RunOperation(int op, int p1, int p2, int p3, int p4) {
+    CImageEditHistory& history = m_pCanvas->History();
+    if (!history.HasPicture()) return;
+    const ImageEditOp record(op, p1, p2, p3, p4);
+    history.BeginOperation();
+    RunOnWorker(history.Image(), record);
+    // Crop and red-eye records come from the selection tools; an unknown
+    // alpha sub-operation changes nothing.
+    const bool recorded = op >= ImageEditOp::OpRotate && op <= ImageEditOp::OpAlpha &&
+                          !(op == ImageEditOp::OpAlpha && (p1 & 0xff) > 4);
+    history.EndOperation(recorded ? &record : nullptr);
+    m_pCanvas->LayoutScrollBars();
+    m_pCanvas->viewport()->update();
+    UpdateStatus();
+    UpdateCommandStates();
+}
+
+void CImageEditorDlg::SetTransparency(bool clear, int x, int y) {
+    RunOperation(ImageEditOp::OpTransparency, clear ? 1 : 0, clear ? 0 : x, clear ? 0 : y);
+}
+
+// ---------------------------------------------------------------- apply and cancel
+
+void CImageEditorDlg::ApplyToSource() {
+    if (!m_pSource || !m_pCanvas->History().HasPicture()) return;
+    m_pSource->Apply(m_pCanvas->Image(), m_pCanvas->History().HandBack());
+    m_bApplied = true;
+    UpdateCommandStates();
+}
+
+void CImageEditorDlg::OnOK() {
+    ApplyToSource();
+    accept();
+}
+
+void CImageEditorDlg::reject() {
+    // In full screen Escape only returns to the window.
+    if (m_bFullScreen) {
+        ToggleFullScreen();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CImageEditorDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter applies and stays.
+        ApplyToSource();
+        m_pCanvas->FitAndCenter();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CImageEditorDlg::ToggleFullScreen() {
+    m_bFullScreen = !m_bFullScreen;
+    m_pToolBar->setVisible(!m_bFullScreen);
+    m_pStatusBar->setVisible(!m_bFullScreen);
+    m_pMenuBar->setVisible(!m_bFullScreen);
+    if (m_bFullScreen)
+        showFullScreen();
+    else
+        showMaximized();
+    m_pCanvas->FitToWindow();
+    UpdateCommandStates();
+}
+
+void CImageEditorDlg::OpenHelp() {
+    const QString index = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
+    if (!QFileInfo::exists(index) || CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
+        AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---------------------------------------------------------------- panel and menus
+
+void CImageEditorDlg::ShowPanel(bool show) {
+    m_bPanelShown = show;
+    m_pPanel->setVisible(show);
+}
+
+void CImageEditorDlg::UpdateSelectionPanel(int left, int top, int width, int height, bool cropMode) {
+    const CxImage& img = m_pCanvas->Image();
+    m_pPanel->SetFields(left, top, width, height, cropMode, int(img.GetWidth()), int(img.GetHeight()));
+}
+
+void CImageEditorDlg::FillCanvasMenu(QMenu* menu) {
+    UpdateCommandStates();
+    for (int id : {kColorize, kLevels, kBalance}) AddTo(menu, id);
+    menu->addSeparator();
+    for (int id : {kRotate, kFlip}) AddTo(menu, id);
+    menu->addSeparator();
+    for (int id : {kGrays, kTwoColors, kSixteenColors, kColors256, kTrueColor}) AddTo(menu, id);
+    menu->addSeparator();
+    QMenu* filter = menu->addMenu(tr("F&ilter"));
+    for (int id : {kNoise, kMedian, kErode, kDilate, kBlur, kSoften, kSharpen, kEdge, kEmboss}) AddTo(filter, id);
+    menu->addSeparator();
+    for (int id : {kSetTransparency, kRemoveTransparency}) AddTo(menu, id);
+    QMenu* alpha = menu->addMenu(tr("Alpha Channel"));
+    for (int id : {kOpacity, kAlphaRemove, kAlphaStrip, kAlphaInvert, kAlphaFromLightness}) AddTo(alpha, id);
+}
+
+void CImageEditorDlg::FillSelectionMenu(QMenu* menu) {
+    UpdateCommandStates();
+    for (int id : {kPresetFree, kPresetHorz, kPresetVert, kPresetBoth}) AddTo(menu, id);
+    if (m_pCanvas->GetMode() == CImageEditWnd::kModeCrop) {
+        menu->addSeparator();
+        AddTo(menu, kCustomize);
+    }
+}
+
+// ---------------------------------------------------------------- export
+
+bool CImageEditorDlg::ExportImage() {
+    CxImage& img = m_pCanvas->Image();
+    if (!img.IsValid()) return false;
+    CFileSaveDlg dlg(m_strPath, CQuillaneDoc::GetImageType(m_strPath), this);
+    dlg.m_nQuality = img.GetJpegQuality();
+    dlg.m_nXResolution = unsigned(img.GetXDPI());
+    dlg.m_nYResolution = unsigned(img.GetYDPI());
+    dlg.m_dwEncodeOption = img.GetEncodeOption();
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    m_nExportQuality = dlg.m_nQuality;
+    m_nExportXDPI = dlg.m_nXResolution;
+    m_nExportYDPI = dlg.m_nYResolution;
+    m_dwExportOption = dlg.m_dwEncodeOption;
+    if (!ok || dlg.selectedFiles().isEmpty()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = SaveEditedImage(dlg.selectedFiles().front());
+    QApplication::restoreOverrideCursor();
+    return saved;
+}
+
+bool CImageEditorDlg::SaveEditedImage(const QString& path) {
+    const int type = SaveTypeFromFileName(path);
+    if (type < 0) {
+        AfxMessageBox(tr("Cannot save \"%1\": the name must end in one of the picture extensions bmp, gif, jpg, "
+                         "png, ico, tif, tga, pcx or wbmp.")
+                          .arg(path),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CxImage copy(m_pCanvas->Image());
+    if (m_nExportQuality != 255) copy.SetJpegQuality(uint8_t(m_nExportQuality & 0xff));
+    if (m_nExportXDPI != 255) copy.SetXDPI(long(m_nExportXDPI));
+    if (m_nExportYDPI != 255) copy.SetYDPI(long(m_nExportYDPI));
+    copy.SetEncodeOption(m_dwExportOption);
+    if (!copy.Save(path, uint32_t(type))) {
+        AfxMessageBox(tr("Cannot save \"%1\": %2").arg(path, copy.GetLastError()), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    const QFileInfo info(path);
+    m_strFileName = info.completeBaseName();
+    m_strPath = path;
+    m_strSize = FormatByteCount(info.size());
+    UpdateStatus();
+    m_pCanvas->viewport()->update();
+    return true;
+}
+
+}  // namespace quillane

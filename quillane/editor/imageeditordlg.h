@@ -1,0 +1,110 @@
+#pragma once
+// The modal Image Editor: menus, a toolbar, the canvas with the picture
+// being edited, the selection panel and a status bar with a progress bar.
+// Every picture operation is one record of the edit history, run on a
+// worker thread while the progress bar follows it. Apply (OK, Enter, a
+// double click on the picture) hands the picture and the records to the
+// source; Cancel hands nothing.
+
+#include "common/imageeditop.h"
+#include "quillane/editor/editsource.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+
+class CxImage;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+
+namespace quillane {
+
+class CImageEditWnd;
+class CSelectionPanelDlg;
+
+class CImageEditorDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the source's picture from its file and replays its records.
+    explicit CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* parent = nullptr);
+    ~CImageEditorDlg() override;
+
+    int exec() override;
+    // Whether the source took the edits (OK, Enter or a double click).
+    bool Applied() const { return m_bApplied; }
+
+    CImageEditWnd* Canvas() const { return m_pCanvas; }
+    CSelectionPanelDlg* Panel() const { return m_pPanel; }
+    QAction* Action(int id) const { return m_actions.value(id); }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QString StatusText(int pane) const;
+
+    // --- operations ---------------------------------------------------------------
+    // Runs one operation on the picture (worker thread, progress bar) and
+    // appends its record.
+    void RunOperation(int op, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+    // Op 21: the transparent colour from pixel (x, y), or none (clear).
+    void SetTransparency(bool clear, int x, int y);
+    // Runs a command as its menu item, toolbar button or key does.
+    void OnCommand(int id);
+    void UpdateCommandStates();
+
+    // --- apply, cancel, export ------------------------------------------------------
+    void OnOK();
+    void ApplyToSource();
+    void reject() override;
+    bool ExportImage();
+    bool SaveEditedImage(const QString& path);
+    unsigned m_nExportQuality = 255, m_nExportXDPI = 255, m_nExportYDPI = 255;
+    unsigned m_dwExportOption = 0;
+
+    // --- what the canvas and the panel ask -------------------------------------------
+    void ShowPanel(bool show);
+    bool IsPanelShown() const { return m_bPanelShown; }
+    void UpdateSelectionPanel(int left, int top, int width, int height, bool cropMode);
+    void ShowSelectionPosition(const QRectF& picture, int ratioW, int ratioH);
+    void FillCanvasMenu(QMenu* menu);
+    void FillSelectionMenu(QMenu* menu);
+    bool IsFullScreen() const { return m_bFullScreen; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildCommands();
+    void BuildMenus(QMenuBar* bar);
+    void BuildToolBar();
+    QAction* AddTo(QMenu* menu, int id);
+    void UpdateStatus();
+    void ToggleFullScreen();
+    void OpenHelp();
+    // Runs `record` on the picture on a worker thread while the progress
+    // bar follows it.
+    ImageEditOp::Result RunOnWorker(CxImage& image, const ImageEditOp& record);
+    static ImageEditOp::Result ReplayOnWorker(CxImage& image, const ImageEditOp& record, void* self);
+    bool RunEffect(int id);
+
+    std::unique_ptr<IEditSource> m_pSource;
+    CImageEditWnd* m_pCanvas = nullptr;
+    CSelectionPanelDlg* m_pPanel = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QMenuBar* m_pMenuBar = nullptr;
+    QStatusBar* m_pStatusBar = nullptr;
+    QLabel* m_panes[4] = {};
+    QProgressBar* m_pProgress = nullptr;
+    QHash<int, QAction*> m_actions;
+    QString m_strPath, m_strFileName, m_strSize, m_strDims;
+    bool m_bPanelShown = false;
+    bool m_bFullScreen = false;
+    bool m_bApplied = false;
+    bool m_bFirstShow = true;
+};
+
+}  // namespace quillane

@@ -1,0 +1,98 @@
+#include "quillane/editor/imagefiletypes.h"
+
+#include <QFileInfo>
+
+#include <iterator>
+
+namespace quillane {
+
+namespace {
+
+const ImageFileType kTypes[] = {
+    {0, true, true, "BMP files", "*.bmp"},
+    {1, true, true, "GIF files", "*.gif"},
+    {2, true, true, "JPG files", "*.jpg;*.jpeg;*.jpe"},
+    {3, true, true, "PNG files", "*.png"},
+    {4, true, true, "ICO files", "*.ico"},
+    {5, true, true, "TIF files", "*.tif;*.tiff"},
+    {6, true, true, "TGA files", "*.tga"},
+    {7, true, true, "PCX files", "*.pcx"},
+    {8, true, true, "WBMP files", "*.wbmp"},
+    {9, true, false, "WMF EMF files", "*.wmf;*.emf"},
+};
+
+bool Usable(const ImageFileType& t, bool forSave) { return forSave ? t.save : t.open; }
+
+}  // namespace
+
+const ImageFileType* ImageFileTypes(int* count) {
+    if (count) *count = int(std::size(kTypes));
+    return kTypes;
+}
+
+int ImageTypeToFilterIndex(int type, bool forSave) {
+    int index = 0;
+    for (const ImageFileType& t : kTypes) {
+        if (!Usable(t, forSave)) continue;
+        if (t.type == type) return index;
+        ++index;
+    }
+    return -1;
+}
+
+int FilterIndexToImageType(int index, bool forSave) {
+    if (index < 0) return -1;
+    for (const ImageFileType& t : kTypes) {
+        if (!Usable(t, forSave)) continue;
+        if (index-- == 0) return t.type;
+    }
+    return -1;
+}
+
+QString GetImageTypePatterns(int type) {
+    for (const ImageFileType& t : kTypes)
+        if (t.type == type) return QString::fromLatin1(t.patterns);
+    return {};
+}
+
+QString GetFirstPattern(int type) { return GetImageTypePatterns(type).section(u';', 0, 0); }
+
+QString DefaultExtension(int type) { return GetFirstPattern(type).mid(2); }
+
+QStringList BuildImageFileFilter(bool forSave) {
+    QStringList filters;
+    for (const ImageFileType& t : kTypes) {
+        if (!Usable(t, forSave)) continue;
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(t.description),
+                                                 QString::fromLatin1(t.patterns).replace(u';', u' '));
+    }
+    return filters;
+}
+
+int SaveTypeFromFileName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(u'.');
+    if (dot < 0) return -1;
+    const QString ext = name.mid(dot + 1).toLower();
+    static const struct {
+        const char* ext;
+        int type;
+    } kExt[] = {{"bmp", 0}, {"gif", 1}, {"jpg", 2},  {"jpeg", 2}, {"jpe", 2}, {"png", 3},
+                {"ico", 4}, {"tif", 5}, {"tiff", 5}, {"tga", 6},  {"pcx", 7}, {"wbmp", 8}};
+    for (const auto& e : kExt)
+        if (ext == QLatin1String(e.ext)) return e.type;
+    return -1;
+}
+
+QString RemoveExtension(const QString& name) {
+    const int dot = name.lastIndexOf(u'.');
+    return dot >= 1 ? name.left(dot) : name;
+}
+
+QString FormatByteCount(qint64 bytes) {
+    QString digits = QString::number(bytes < 0 ? -bytes : bytes);
+    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+    return bytes < 0 ? u'-' + digits : digits;
+}
+
+}  // namespace quillane

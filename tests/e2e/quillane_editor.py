@@ -1,0 +1,66 @@
+"""The image editor as a new user meets it: a photo appears in the browsed folder, is selected and opened
+with Edit > Edit Selected Image; in the editor it is turned to 256 greys from the Adjust menu, the change is
+undone and redone from the Edit menu, and File > Apply hands it back to the thumbnail; the program quits."""
+import os
+import subprocess
+import time
+
+import a11y
+
+shots = os.environ.get('A11Y_SHOTS', '/tmp')
+app = a11y.app('quillane')
+
+
+def answer_messages(rounds=3):
+    """Start-up may say something first (a printer it cannot find here, a tip): answer it."""
+    for _ in range(rounds):
+        time.sleep(1.0)
+        for w in a11y.windows(app):
+            if ' - Quillane' in (w.name or ''):
+                continue
+            buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
+            names = [b.name for b in buttons]
+            for wanted in ('OK', 'Close', 'No'):
+                if wanted in names:
+                    a11y.press(buttons[names.index(wanted)])
+                    break
+
+
+main = a11y.window(app, ' - Quillane', timeout=30)
+answer_messages()
+
+# A photo arrives in the folder the browser shows (the fresh home folder).
+photo = os.path.join(os.environ['HOME'], 'photo.jpg')
+subprocess.run(['convert', '-size', '480x320', 'gradient:orange-navy', photo], check=True)
+item = a11y.find(main, 'list item', 'photo', timeout=20)
+a11y.click(item)
+a11y.shot(os.path.join(shots, 'quillane_editor_1_selected.png'))
+
+a11y.menu(main, 'Edit', 'Edit Selected Image')
+editor = a11y.window(app, 'photo.jpg[', timeout=20)
+a11y.shot(os.path.join(shots, 'quillane_editor_2_open.png'))
+
+a11y.menu(editor, 'Adjust', '256 Grays')
+undo = a11y.find(a11y.find(editor, 'menu bar'), None, 'Undo')
+a11y._poll(lambda: a11y.enabled(undo), 'Edit > Undo to be enabled after 256 Grays')
+a11y.shot(os.path.join(shots, 'quillane_editor_3_grey.png'))
+a11y.menu(editor, 'Edit', 'Undo')
+redo = a11y.find(a11y.find(editor, 'menu bar'), None, 'Redo')
+a11y._poll(lambda: a11y.enabled(redo), 'Edit > Redo to be enabled after Undo')
+a11y.menu(editor, 'Edit', 'Redo')
+a11y.menu(editor, 'File', 'Apply')
+a11y.no_window(app, 'photo.jpg[', timeout=20)
+a11y.shot(os.path.join(shots, 'quillane_editor_4_applied.png'))
+
+
+def exited():
+    try:
+        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
+            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
+    except OSError:
+        return True
+
+
+a11y.menu(main, 'File', 'Exit')
+a11y._poll(exited, 'the program to quit')
+print('ok')

@@ -1,0 +1,227 @@
+// The editor's dialogs driven offscreen: the effect family, Rotate, Flip,
+// Opacity, the selection panel's ratios, the Tif/Gif options and the
+// export's file-type helpers. Grabs of each dialog go to the test's output
+// folder (QUILLANE_GRAB_DIR) for a look.
+
+#include "platform/widgets/colorbutton.h"
+#include "quillane/editor/dialogs/effectdlg.h"
+#include "quillane/editor/dialogs/filesavedlg.h"
+#include "quillane/editor/dialogs/flipdlg.h"
+#include "quillane/editor/dialogs/opacitydlg.h"
+#include "quillane/editor/dialogs/rotatedlg.h"
+#include "quillane/editor/dialogs/selectionpaneldlg.h"
+#include "quillane/editor/dialogs/tifgifoptionsdlg.h"
+#include "quillane/editor/imagefiletypes.h"
+#include "tests/quillane/editor/editorfixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+using editortest::Grab;
+
+TEST(EffectDialogs, OpenAtTheirDefaultsWithAfterAsTheEffectShows) {
+    CxImage pic = Pattern(300, 200, 24);
+    const struct {
+        EffectKind kind;
+        int first;
+        bool afterDiffers;
+    } cases[] = {
+        {EffectKind::Colorize, 12, true}, {EffectKind::Levels, 0, false},  {EffectKind::Balance, 0, false},
+        {EffectKind::Noise, 0, false},    {EffectKind::Median, 1, false},  {EffectKind::Blur, 0, false},
+        {EffectKind::Soften, 0, false},   {EffectKind::Sharpen, 0, false}, {EffectKind::Edge, 0, false},
+        {EffectKind::Emboss, 0, false},
+    };
+    for (const auto& c : cases) {
+        CEffectDlg dlg(c.kind, &pic);
+        SCOPED_TRACE(dlg.windowTitle().toStdString());
+        EXPECT_EQ(dlg.Value(0), c.first);
+        EXPECT_EQ(!SamePixels(*dlg.BeforeImage(), *dlg.AfterImage()), c.afterDiffers);
+        // The picture fits the preview frame, never enlarged.
+        EXPECT_LE(dlg.BeforeImage()->GetWidth(), 200u);
+        if (c.kind == EffectKind::Levels) Grab(dlg, "effect-levels");
+    }
+}
+
+TEST(EffectDialogs, SliderSpinAndEditStayInStepAndRecomputeAfter) {
+    CxImage pic = Pattern(120, 80, 24);
+    CEffectDlg dlg(EffectKind::Balance, &pic);
+    dlg.Slider(0)->setValue(80);
+    EXPECT_EQ(static_cast<QSpinBox*>(dlg.Edit(0))->value(), 80);
+    EXPECT_FALSE(SamePixels(*dlg.BeforeImage(), *dlg.AfterImage()));
+    static_cast<QSpinBox*>(dlg.Edit(2))->setValue(-40);
+    EXPECT_EQ(dlg.Slider(2)->value(), -40);
+    EXPECT_EQ(dlg.Record(), ImageEditOp(ImageEditOp::OpColorBalance, 80, 0, -40));
+
+    // A value past the range ends at its limit in the box, the spin and the
+    // slider (the box takes no digit that would leave the range).
+    CEffectDlg edge(EffectKind::Edge, &pic);
+    QSpinBox* box = static_cast<QSpinBox*>(edge.Edit(0));
+    box->setValue(15);
+    EXPECT_EQ(box->value(), 10);
+    EXPECT_EQ(edge.Slider(0)->value(), 10);
+}
+
+TEST(EffectDialogs, GammaStepsByTwoHundredthsAndNeverReachesZero) {
+    CxImage pic = Pattern(60, 40, 24);
+    CEffectDlg dlg(EffectKind::Levels, &pic);
+    auto* gamma = static_cast<QDoubleSpinBox*>(dlg.Edit(2));
+    EXPECT_EQ(gamma->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(dlg.Record(), ImageEditOp(ImageEditOp::OpLevels, 0, 0, 100));
+    EXPECT_TRUE(IsNeutralEffect(dlg.Record()));
+    dlg.Slider(2)->setValue(250);
+    EXPECT_EQ(gamma->text(), QStringLiteral("5.00"));
+    dlg.Slider(2)->setValue(dlg.Slider(2)->minimum());
+    EXPECT_EQ(gamma->text(), QStringLiteral("0.02"));
+    EXPECT_EQ(dlg.Record().p3, 2);
+}
+
+TEST(EffectDialogs, BlurPreviewRunsHalfThePassesItAsksFor) {
+    const int one[3] = {1, 0, 0}, five[3] = {5, 0, 0};
+    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, one).p1, 0);
+    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, five).p1, 2);
+    EXPECT_EQ(EffectRecord(EffectKind::Blur, five).p1, 5);
+}
+
+TEST(RotateDialog, TurnsKeepTheAngleInRangeAndOkKeepsTheFraction) {
+    CxImage pic = Pattern(80, 60, 24);
+    CRotateDlg dlg(&pic);
+    EXPECT_EQ(dlg.AngleEdit()->text(), QStringLiteral("0.00"));
+    dlg.TurnLeft();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 270.0);
+    dlg.TurnDown();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 90.0);
+    dlg.TurnLeft();
+    dlg.TurnLeft();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 270.0);
+    dlg.TurnRight();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 0.0);
+    // A turned picture grows to hold its corners.
+    dlg.SetAngle(45.5);
+    EXPECT_GT(dlg.PreviewImage()->GetWidth(), 80u);
+    EXPECT_GT(dlg.PreviewImage()->GetHeight(), 60u);
+    dlg.TurnRight();
+    EXPECT_DOUBLE_EQ(dlg.Angle(), 135.5);
+    EXPECT_EQ(dlg.Slider()->value(), 135);
+    Grab(dlg, "rotate");
+    dlg.SetAngle(30.5);
+    dlg.accept();
+    EXPECT_EQ(dlg.m_nAngle, 30500);
+    // Angles that would read as quarter-turn codes take their own form.
+    EXPECT_EQ(CRotateDlg::EncodeAngle(9.0), ImageEditOp::EncodeFreeRotation(9000));
+    EXPECT_NE(CRotateDlg::EncodeAngle(9.0), 9000);
+    EXPECT_FLOAT_EQ(ImageEditOp::DecodeRotation(CRotateDlg::EncodeAngle(9.0)).degrees, 9.0f);
+    EXPECT_EQ(CRotateDlg::EncodeAngle(90.0), 90000);
+}
+
+TEST(RotateDialog, TheCornerColourIsOfferedOnlyForPlainTrueColourPictures) {
+    CxImage plain = Pattern(40, 30, 24);
+    CxImage indexed = Pattern(40, 30, 8);
+    CxImage withAlpha = Pattern(40, 30, 24, false, true);
+    EXPECT_TRUE(CRotateDlg(&plain).ColorPicker()->isEnabled());
+    EXPECT_FALSE(CRotateDlg(&indexed).ColorPicker()->isEnabled());
+    CRotateDlg dlg(&withAlpha);
+    EXPECT_FALSE(dlg.ColorPicker()->isEnabled());
+    dlg.accept();
+    EXPECT_EQ(dlg.m_crBackColor, COLORREF(0));
+}
+
+TEST(FlipDialog, EachButtonTogglesItsFlagAndThePreview) {
+    CxImage pic = Pattern(40, 30, 24);
+    CFlipDlg dlg(&pic);
+    const CxImage before(*dlg.PreviewImage());
+    dlg.FlipButton()->click();
+    dlg.MirrorButton()->click();
+    dlg.MirrorButton()->click();
+    EXPECT_EQ(dlg.m_bFlip, 1);
+    EXPECT_EQ(dlg.m_bMirror, 0);
+    CxImage flipped(before);
+    flipped.Flip();
+    EXPECT_TRUE(SamePixels(*dlg.PreviewImage(), flipped));
+    Grab(dlg, "flip");
+}
+
+TEST(OpacityDialog, StartsAtThePictureOpacityAndPreviewsTheLevel) {
+    CxImage pic = Pattern(40, 30, 24);
+    COpacityDlg dlg(&pic);
+    EXPECT_EQ(dlg.Slider()->value(), 255);
+    dlg.Slider()->setValue(0);
+    EXPECT_EQ(dlg.Edit()->value(), 0);
+    EXPECT_TRUE(dlg.PreviewImage()->AlphaIsValid());
+    EXPECT_EQ(dlg.PreviewImage()->AlphaGetMax(), 0);
+    dlg.Edit()->setValue(128);
+    Grab(dlg, "opacity");
+    dlg.accept();
+    EXPECT_EQ(dlg.m_nLevel, 128u);
+    // The canvas picture is never changed by the dialog.
+    EXPECT_FALSE(pic.AlphaIsValid());
+}
+
+TEST(SelectionPanel, PrintRatiosTurnWithTheOrientation) {
+    const struct {
+        int index;
+        bool landscape;
+        int w, h;
+    } cases[] = {{1, false, 10, 15}, {13, true, 60, 40}, {13, false, 40, 60}, {15, false, 48, 48}, {0, false, 0, 0}};
+    for (const auto& c : cases) {
+        int w = -1, h = -1;
+        CSelectionPanelDlg::RatioOf(c.index, c.landscape, &w, &h);
+        EXPECT_EQ(w, c.w) << c.index;
+        EXPECT_EQ(h, c.h) << c.index;
+    }
+    EXPECT_EQ(CSelectionPanelDlg::RatioText(13), QStringLiteral("4 x 6"));
+}
+
+TEST(TifGifOptions, ChecksTheRadioOfTheOptionOrTheDefault) {
+    for (auto [option, checked] : {std::pair{5u, 5u}, {32773u, 32773u}, {99u, 0u}}) {
+        CTifGifOptionsDlg dlg;
+        dlg.m_nOption = option;
+        QTimer::singleShot(0, &dlg, [&dlg] { dlg.accept(); });
+        dlg.exec();
+        EXPECT_EQ(dlg.m_nOption, checked) << option;
+    }
+}
+
+TEST(ExportTypes, FiltersExtensionsAndSizes) {
+    EXPECT_EQ(ImageTypeToFilterIndex(8, true), 8);
+    EXPECT_EQ(ImageTypeToFilterIndex(9, true), -1);  // WMF is not written
+    EXPECT_EQ(ImageTypeToFilterIndex(9, false), 9);
+    EXPECT_EQ(FilterIndexToImageType(2, true), 2);
+    EXPECT_EQ(FilterIndexToImageType(9, true), -1);
+    EXPECT_EQ(BuildImageFileFilter(true).size(), 9);
+    EXPECT_EQ(DefaultExtension(8), QStringLiteral("wbmp"));
+    EXPECT_EQ(DefaultExtension(2), QStringLiteral("jpg"));
+    const struct {
+        const char* name;
+        int type;
+    } names[] = {{"a.JPEG", 2}, {"a.jpe", 2}, {"b.tiff", 5}, {"c.wbmp", 8}, {"d.wbm", -1}, {"e", -1}, {"f.emf", -1}};
+    for (const auto& n : names) EXPECT_EQ(SaveTypeFromFileName(QString::fromLatin1(n.name)), n.type) << n.name;
+    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral("photo"), 3), QStringLiteral("photo.png"));
+    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral("photo.jpg"), 8), QStringLiteral("photo.wbmp"));
+    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral(".hidden"), 0), QStringLiteral(".hidden.bmp"));
+    EXPECT_EQ(FormatByteCount(1234567), QStringLiteral("1,234,567"));
+    EXPECT_EQ(FormatByteCount(123456), QStringLiteral("123,456"));
+    EXPECT_EQ(FormatByteCount(999), QStringLiteral("999"));
+}
+
+TEST(ExportDialog, OptionsFollowTheTypeAndTheNameTakesItsExtension) {
+    CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), 2);
+    EXPECT_TRUE(dlg.OptionsButton()->isEnabled());
+    dlg.selectNameFilter(BuildImageFileFilter(true).at(3));
+    emit dlg.filterSelected(dlg.selectedNameFilter());
+    EXPECT_EQ(dlg.SelectedType(), 3);
+    EXPECT_FALSE(dlg.OptionsButton()->isEnabled());
+}
+
+}  // namespace

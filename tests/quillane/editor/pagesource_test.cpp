@@ -1,0 +1,77 @@
+// Apply to a page picture: the picture takes the edit records as one
+// undoable layout command, renders afresh from its file with them, and
+// Edit > Undo gives the picture back its records as they were.
+
+#include "quillane/document/drawimage.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/editor/editsource.h"
+#include "quillane/editor/imageeditordlg.h"
+#include "quillane/editor/imageeditwnd.h"
+#include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
+#include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/layoutdocstate.h"
+
+#include <QApplication>
+
+using namespace quillane;
+
+namespace {
+
+TEST(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
+    editortest::EditorFiles files(80, 60);
+    UndoManager manager;
+    g_pUndoManager = &manager;
+    {
+        CQuillaneDoc doc;
+        doc.CreateDefaultLayouts();
+        manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
+        CDrawImage* picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
+        CQuillaneView view(doc);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        view.RecalcPageLayout(true);
+        CPageLayoutWnd& wnd = *view.GetLayoutWnd();
+
+        // No picture selected: nothing to edit.
+        EXPECT_EQ(MakePagePictureSource(&wnd), nullptr);
+        wnd.Select(picture, false);
+        auto source = MakePagePictureSource(&wnd);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->DimensionsText(CxImage(Pattern(80, 60, 24))), QStringLiteral("80x60x24M"));
+        {
+            CImageEditorDlg dlg(std::move(source));
+            dlg.RunOperation(ImageEditOp::OpFlip, 0, 1);
+            dlg.ApplyToSource();
+            EXPECT_TRUE(dlg.Applied());
+        }
+        ASSERT_EQ(picture->m_editOps.size(), 2u);
+        EXPECT_EQ(*picture->m_editOps[1], ImageEditOp(ImageEditOp::OpFlip, 0, 1));
+        EXPECT_EQ(picture->m_bRendered, 0);
+        ASSERT_TRUE(doc.CanUndo());
+        manager.Undo(&doc, 1);
+        EXPECT_TRUE(picture->m_editOps.empty());
+    }
+    g_pUndoManager = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a selected picture or a made thumbnail nothing opens: the
+// dialogs would have no picture to preview.
+TEST(EditorServices, NothingOpensWithoutAPictureToShow) {
+    CQtImageEditorServices services([]() -> IPageWindow* { return nullptr; }, []() -> IThumbList* { return nullptr; });
+    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE));
+    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_THUMBNAIL));
+    EXPECT_FALSE(services.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE));
+    EXPECT_FALSE(services.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
+    EXPECT_FALSE(services.RunRotateDialog(7));
+    EXPECT_EQ(services.GetMainThumbList(), nullptr);
+}
+
+}  // namespace
