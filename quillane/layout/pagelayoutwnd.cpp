@@ -48,6 +48,7 @@ CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     // The worker only posts: the completion runs here, on this window's
     // thread, and is dropped when the window is gone.
     m_pRenderer = std::make_unique<CRenderWorker>([this] {
@@ -231,9 +232,8 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
 }
 
 bool CPageLayoutWnd::OnCmdMsg(int id) {
-    // The window's commands (arrangement, picture and text commands) come
-    // with its tools; until then every command goes on to the view.
-    static_cast<void>(id);
+    // The tools and the selection.
+    if (OnToolCommand(id)) return true;
     return false;
 }
 
@@ -322,19 +322,6 @@ void CPageLayoutWnd::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void CPageLayoutWnd::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
-    const QPoint at = event->position().toPoint();
-    const int page = PageFromPoint(at.x(), at.y());
-    if (m_pDoc && page && page != m_pDoc->m_nCurrentPage) {
-        m_pDoc->m_nCurrentPage = page;
-        if (m_pView) m_pView->UpdateRulers();
-        update();
-        emit currentPageChanged(page);
-    }
-    QWidget::mousePressEvent(event);
-}
-
 void CPageLayoutWnd::OnDraw(QPainter* dc) {
     const CRect client = ClientRect();
     dc->fillRect(client.ToQRect(), Q(kColorBtnShadow));
@@ -351,6 +338,8 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
         doc->DrawPage(dc, this, p, r);
         DrawRulerLines(dc, r, p);
     }
+    DrawToolFeedback(dc);
+    DrawDragFeedback(dc);
     PublishStatusTexts();
 }
 

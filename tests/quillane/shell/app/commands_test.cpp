@@ -132,8 +132,14 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             EXPECT_TRUE(inMenus.count(c.id)) << c.id;
         }
         // A new document: what is built is enabled (Undo and Redo wait for
-        // a change), what is not built is shown disabled.
-        if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
+        // a change, Select All and Delete for objects, the text box for a
+        // Manual page), what is not built is shown disabled.
+        static const std::set<int> kWaiting = {cmd::kUndo, cmd::kRedo, cmd::kSelectAll, cmd::kDelete,
+                                               cmd::kInsertTextBox};
+        if (kWaiting.count(c.id)) {
+            if (!c.built) EXPECT_FALSE(Enabled(c.id)) << c.id;
+            continue;
+        }
         EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;
     }
     EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
