@@ -293,8 +293,9 @@ void CPageLayoutWnd::OnAutoScrollTimer() {
 unsigned CPageLayoutWnd::MouseFlags(const QMouseEvent* event) {
     m_modifiers = event->modifiers();
     unsigned flags = 0;
-    if (event->buttons() & Qt::LeftButton || event->button() == Qt::LeftButton) flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton || event->button() == Qt::RightButton) flags |= MK_RBUTTON;
+    // The buttons held after the event: a release does not count its button.
+    if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
     if (m_modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
     if (m_modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
     return flags;

@@ -722,7 +722,11 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
         break;
     default: break;
     }
-    m_bKeyCommand = 1;
+    // A modifier held down before its arrow leaves the arrow its own undo
+    // step (Ctrl+arrow would otherwise move without one).
+    const bool modifier =
+        key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!modifier) m_bKeyCommand = 1;
     CPageTool::OnKeyDown(wnd, key, repeat, flags);
 }
 

@@ -138,11 +138,18 @@ TEST_F(PageToolsTest, DragMovesOnAManualPageAsOneUndoableStep) {
 }
 
 TEST_F(PageToolsTest, ObjectsStayOnTheirPageWhenDraggedPastItsEdge) {
+    // The pointer stays just inside the page while the object would leave it.
     const QPoint from = Centre(m_pics[0]);
-    Drag(from, from + QPoint(-2000, 0));
+    Drag(from, QPoint(Wnd().GetPageRect(1).left + 2, from.y()));
     EXPECT_NEAR(m_pics[0]->m_rcfPage.left, 0.0f, 1.0f / Zoom() + 0.01f);
     EXPECT_NEAR(m_pics[0]->m_rcfPage.Width(), 200.0f, 1.0f / Zoom() + 0.01f);
     EXPECT_EQ(m_pics[0]->m_nPage, 1);
+    // Let go off every page, a drag is dropped.
+    const QStringList before = Places();
+    const int undoCount = Stack().GetUndoCount();
+    Drag(Centre(m_pics[1]), QPoint(Wnd().width() - 1, Wnd().height() + 50));
+    EXPECT_EQ(Places(), before);
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount);
 }
 
 TEST_F(PageToolsTest, HandlesResizeAndUndoGivesTheSizeBack) {
