@@ -85,7 +85,9 @@ void BM_DragOnePictureOf40(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // Back and forth, past the dead zone.
-        at += QPoint((step++ / 20) % 2 ? -3 : 3, 1 - 2 * ((step / 20) % 2));
+        const bool back = (step / 20) % 2 != 0;
+        ++step;
+        at += QPoint(back ? -3 : 3, back ? -1 : 1);
         SendMouse(&s.Wnd(), QEvent::MouseMove, at, Qt::LeftButton);
         s.Wnd().repaint();
     }
@@ -106,9 +108,9 @@ void BM_Drop200PhotosOnAContactSheet(benchmark::State& state) {
         s.Wnd().repaint();
         state.PauseTiming();
         if (s.doc.GetObjects().size() != 200) state.SkipWithError("the drop did not place 200 pictures");
-        s.Wnd().RenderWorker().Pause();
+        s.Wnd().PauseRender();
         s.manager.Undo(&s.doc, 1);
-        s.Wnd().RenderWorker().Resume();
+        s.Wnd().ResumeRender();
         state.ResumeTiming();
     }
     state.counters["pages"] = double(s.doc.m_nPageCount);

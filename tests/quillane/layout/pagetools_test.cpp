@@ -6,6 +6,7 @@
 // Redo).
 #include "layoutfixture.h"
 
+#include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/imageeditorservices.h"
 #include "quillane/document/undomanager.h"
@@ -15,6 +16,8 @@
 #include "tests/support/fakethumblist.h"
 #include "tests/support/scriptedmessageboxes.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace layouttest;
@@ -35,7 +38,8 @@ protected:
         first->m_bNotChosen = 0;
         m_doc.GetDefaultLayout()->m_nArrangeMode = ARRANGE_MANUAL;
         for (int i = 0; i < 3; ++i) {
-            auto pic = MakeTestPicture(1, 4, 3, i + 1);
+            // Wider than their frames: cropped to fit, they can pan.
+            auto pic = MakeTestPicture(1, 8, 3, i + 1);
             const float left = 100.0f + 250.0f * float(i);
             pic->m_rcfPage = CFloatRect{left, 150, left + 200, 300};
             pic->m_rcPage = pic->m_rcfPage.Rounded();
@@ -74,7 +78,13 @@ protected:
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
         QTest::mousePress(&Wnd(), Qt::LeftButton, mods, from);
         // In steps, as a hand moves.
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(&Wnd(), from + (to - from) * i / 4);
+        // (QTest's moves carry no modifiers; a hand holding Ctrl does.)
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = from + (to - from) * i / 4;
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), Wnd().mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, mods);
+            QApplication::sendEvent(&Wnd(), &move);
+        }
         QTest::mouseRelease(&Wnd(), Qt::LeftButton, mods, to);
     }
     std::vector<CDrawObj*> Selection() { return Wnd().GetSelection(); }
@@ -166,6 +176,69 @@ TEST_F(PageToolsTest, HandlesResizeAndUndoGivesTheSizeBack) {
     EXPECT_EQ(Stack().GetUndoCount(), 1);
     Undo();
     EXPECT_EQ(Places(), before);
+}
+
+TEST_F(PageToolsTest, OnAnArrangedPageADragReordersTheCells) {
+    for (CPageLayout* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1)}) {
+        rec->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+        rec->m_cells.clear();
+        rec->SetGrid(2, 2, CLayoutCell{0, 0, 0});
+    }
+    m_doc.m_nArrangeFirstPage = m_doc.m_nArrangeLastPage = 1;
+    m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
+    Wnd().repaint();
+    const QStringList before = Places();
+    const CFloatRect firstCell = m_pics[0]->m_rcfPage;
+    Drag(Centre(m_pics[2]), Centre(m_pics[0]));
+    ASSERT_EQ(m_doc.GetObjects().size(), 3u);
+    EXPECT_EQ(m_doc.GetObjects()[0].get(), m_pics[2]);
+    EXPECT_EQ(m_pics[2]->m_rcfPage, firstCell);
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[2]});
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(Places(), before);
+}
+
+TEST_F(PageToolsTest, CtrlDragCopiesAndCtrlDragOfOnePicturePansIt) {
+    // Two selected objects: the copies move, the sources stay.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, Qt::ShiftModifier, Centre(m_pics[1]));
+    const QStringList before = Places();
+    const QPoint from = Centre(m_pics[0]);
+    Drag(from, from + QPoint(0, 120), Qt::ControlModifier);
+    ASSERT_EQ(m_doc.GetObjects().size(), 5u);
+    EXPECT_EQ(Places().mid(0, 3), before);
+    const CDrawObj* copy = m_doc.GetObjects()[3].get();
+    EXPECT_NEAR(copy->m_rcfPage.top, 150.0f + 120.0f / Zoom(), 2.0f / Zoom() + 0.01f);
+    EXPECT_EQ(Selection().size(), 2u);
+    while (Stack().GetUndoCount()) Undo();
+    EXPECT_EQ(Places(), before);
+
+    // One picture: Ctrl-drag pans it in its frame, undone in one step.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[2]));
+    Drag(Centre(m_pics[2]), Centre(m_pics[2]) + QPoint(30, 0), Qt::ControlModifier);
+    EXPECT_EQ(Places(), before);
+    EXPECT_NE(m_pics[2]->m_fPanX, 0.0f);
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(m_pics[2]->m_fPanX, 0.0f);
+}
+
+TEST_F(PageToolsTest, ARightClickSelectsAsksForTheMenuAndDisarmsTheTextTool) {
+    QList<bool> menus;
+    QObject::connect(&Wnd(), &CPageLayoutWnd::contextMenuRequested,
+                     [&menus](const QPoint&, bool onObject) { menus << onObject; });
+    QContextMenuEvent onPicture(QContextMenuEvent::Mouse, Centre(m_pics[1]), Wnd().mapToGlobal(Centre(m_pics[1])));
+    QApplication::sendEvent(&Wnd(), &onPicture);
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[1]});
+    QContextMenuEvent onPage(QContextMenuEvent::Mouse, OnPage(50, 700), Wnd().mapToGlobal(OnPage(50, 700)));
+    QApplication::sendEvent(&Wnd(), &onPage);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_EQ(menus, (QList<bool>{true, false}));
+    CPageTool::s_currentShape = kShapeTextBox;
+    QApplication::sendEvent(&Wnd(), &onPage);
+    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(menus.size(), 2) << "disarming shows no menu";
 }
 
 TEST_F(PageToolsTest, KeysMoveDeleteAndSelectAll) {

@@ -137,7 +137,9 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
         static const std::set<int> kWaiting = {cmd::kUndo, cmd::kRedo, cmd::kSelectAll, cmd::kDelete,
                                                cmd::kInsertTextBox};
         if (kWaiting.count(c.id)) {
-            if (!c.built) EXPECT_FALSE(Enabled(c.id)) << c.id;
+            if (!c.built) {
+                EXPECT_FALSE(Enabled(c.id)) << c.id;
+            }
             continue;
         }
         EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;

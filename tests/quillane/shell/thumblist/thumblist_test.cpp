@@ -662,6 +662,12 @@ TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
         // What the list's drag delivers: the drop-pending flag and the files.
         list.SetDropPending(true);
         std::unique_ptr<QMimeData> mime(list.Model()->mimeData(list.selectionModel()->selectedIndexes()));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&wnd, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&wnd, &move);
+        EXPECT_TRUE(move.isAccepted());
         QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&wnd, &drop);
         EXPECT_TRUE(drop.isAccepted());
