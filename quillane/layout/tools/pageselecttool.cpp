@@ -318,6 +318,10 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     }
     const CPageLayout* underRec = underPage ? doc->FindPageLayout(underPage) : nullptr;
     if ((!pending && IsManual(underRec)) || s_dragMode == DragResize) {
+        // Only where the tracking rectangles were and are now is drawn again.
+        CRect dirty;
+        auto addDirty = [&dirty](const CRect& r) { dirty.UnionRect(dirty, r.Normalized()); };
+        for (CDrawObj* obj : sel) addDirty(obj->m_rcTrack);
         for (CDrawObj* obj : sel) {
             if (s_dragMode == DragMove) {
                 obj->m_rcTrack.OffsetRect(delta.x, delta.y);
@@ -334,8 +338,10 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
                 else
                     obj->MoveTrackHandleTo(s_dragHandle, c.x, c.y, wnd);
             }
+            addDirty(obj->m_rcTrack);
         }
-        if (!s_autoScrolling) wnd->update();
+        dirty.InflateRect(2, 2);
+        if (!s_autoScrolling) wnd->InvalidateRect(dirty);
     } else if (s_dragMode == DragMove) {
         for (CDrawObj* obj : sel) {
             obj->m_rcTrack.OffsetRect(delta.x, delta.y);
