@@ -1,5 +1,5 @@
 """Editing a layout by hand as a new user does: a click on the pages, Edit > Select All, Edit > Delete
-and Edit > Undo, each checked on the status bar's object count, and Edit > Insert Text, which places
+and Edit > Undo, each checked on the status bar's object count, and the Insert Text button, which places
 a text box on a Manual page or says why it cannot; then the program quits from the File menu."""
 import os
 import re
@@ -14,11 +14,13 @@ shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
 
 
-def dismiss_messages(seconds):
-    """Start-up may say something first (a printer it cannot find here, a tip): answered with OK/Close/No."""
+def dismiss_messages(seconds, quiet=1.5):
+    """Start-up says things first (a printer it cannot find here, a missing picture, the tip of the day):
+    each is answered with OK/Close/No until no other window has come for `quiet` seconds."""
     end = time.time() + seconds
-    while time.time() < end:
-        time.sleep(0.5)
+    last = time.time()
+    while time.time() < end and time.time() - last < quiet:
+        time.sleep(0.3)
         for w in a11y.windows(app):
             if ' - Quillane' in (w.name or ''):
                 continue
@@ -26,6 +28,7 @@ def dismiss_messages(seconds):
             for wanted in ('OK', 'Close', 'No'):
                 if wanted in buttons:
                     a11y.press(buttons[wanted])
+                    last = time.time()
                     break
 
 
@@ -39,13 +42,13 @@ def counts(main):
 
 
 a11y.window(app, ' - Quillane', timeout=30)
-dismiss_messages(4)
+dismiss_messages(20)
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
-pages = a11y.find(main, None, 'Pages')
+pages = a11y.find(main, None, 'Pages', exact=True)
 
-# A click on the empty margin of the first page clears any selection.
+# A click on the empty middle of the first page clears any selection.
 e = pages.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-subprocess.run(['xdotool', 'mousemove', str(e.x + 24), str(e.y + 24), 'click', '1'], check=False)
+subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 4), str(e.y + e.height // 2), 'click', '1'], check=False)
 time.sleep(0.5)
 total, selected = a11y._poll(lambda: counts(main), 'the object count on the status bar')
 if total == 0:
@@ -63,8 +66,10 @@ a11y.menu(main, 'Edit', 'Undo')
 a11y._poll(lambda: counts(main) is not None and counts(main)[0] == total, 'Undo to bring the objects back')
 a11y.shot(os.path.join(shots, 'quillane_editing_3_undone.png'))
 
-# Insert Text: a text box on a Manual page, else the message that says how to get one.
-a11y.menu(main, 'Edit', 'Insert Text')
+# Insert Text from its toolbar button (its message is modal, so the button is clicked, not
+# activated through the accessibility bus, which would wait for the message to close): a text box
+# on a Manual page, else the message that says how to get one.
+a11y.click(a11y.find(main, 'push button', 'Insert a text box on the current page'))
 
 
 def inserted_or_told():
@@ -95,7 +100,7 @@ def exited():
         return True
 
 
+# Everything was undone: nothing to save, the program ends.
 a11y.menu(main, 'File', 'Exit')
-dismiss_messages(1)
 a11y._poll(exited, 'the program to quit')
 print('ok')
