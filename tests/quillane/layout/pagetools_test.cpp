@@ -312,7 +312,12 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
 
     // Drawn by hand, and a click without a drag leaves nothing.
     CPageTool::s_currentShape = kShapeTextBox;
-    Drag(OnPage(100, 500), OnPage(400, 700));
+    QTest::mousePress(&Wnd(), Qt::LeftButton, {}, OnPage(100, 500));
+    QTest::mouseMove(&Wnd(), OnPage(300, 600));
+    // QL_TEST_GRAB=<file.png> keeps the page with a box being drawn.
+    if (const QString grab = qEnvironmentVariable("QL_TEST_GRAB"); !grab.isEmpty()) Wnd().grab().save(grab);
+    QTest::mouseMove(&Wnd(), OnPage(400, 700));
+    QTest::mouseRelease(&Wnd(), Qt::LeftButton, {}, OnPage(400, 700));
     ASSERT_EQ(m_doc.GetObjects().size(), count + 2);
     const CFloatRect& f = m_doc.GetObjects().back()->m_rcfPage;
     EXPECT_NEAR(f.Width(), 300.0f, 2.0f / Zoom() + 0.01f);
