@@ -98,7 +98,8 @@ BENCHMARK(BM_DragOnePictureOf40)->Unit(benchmark::kMillisecond);
 
 void BM_Drop200PhotosOnAContactSheet(benchmark::State& state) {
     Setup s(false);
-    for (int i = 0; i < 200; ++i) s.list.AddLoaded(QStringLiteral("/photos/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    for (int i = 0; i < 200; ++i)
+        s.list.AddLoaded(QStringLiteral("/photos/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
     s.view->RecalcPageLayout(false);
     s.Wnd().repaint();
     const CRect page = s.Wnd().GetPageRect(1);

@@ -211,7 +211,8 @@ bool CPageLayoutWnd::IsMultiPageGridDrag() const {
 
 void CPageLayoutWnd::BeginPropertyCommand() {
     if (!m_pDoc) return;
-    SetPendingCommand(std::make_unique<CImagePropertiesCommand>(m_pDoc, this, GetSelection(), IDS_CMD_IMAGE_PROPERTIES));
+    SetPendingCommand(
+        std::make_unique<CImagePropertiesCommand>(m_pDoc, this, GetSelection(), IDS_CMD_IMAGE_PROPERTIES));
 }
 
 void CPageLayoutWnd::SetPendingScrollOffsets(float x, float y) {
@@ -524,8 +525,8 @@ void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
         if (!handle) break;
         for (CDrawObj* obj : m_selection) {
             if (CPageTool::s_currentShape == kShapeTextBox) {
-                DrawFocusRect(dc, CRect(obj->m_rcWindow.left, obj->m_rcWindow.top, obj->m_rcTrack.right,
-                                        obj->m_rcTrack.bottom));
+                DrawFocusRect(
+                    dc, CRect(obj->m_rcWindow.left, obj->m_rcWindow.top, obj->m_rcTrack.right, obj->m_rcTrack.bottom));
                 continue;
             }
             if (!manual(obj->m_nPage)) continue;
@@ -552,9 +553,7 @@ void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
 
 bool CPageLayoutWnd::OnToolCommand(int id) {
     switch (id) {
-    case cmd::kSelectTool:
-        CPageTool::s_currentShape = kShapeSelect;
-        return true;
+    case cmd::kSelectTool: CPageTool::s_currentShape = kShapeSelect; return true;
     case cmd::kInsertTextBox: InsertTextBox(); return true;
     case cmd::kGrid:
         m_bGrid = !m_bGrid;
@@ -573,8 +572,9 @@ bool CPageLayoutWnd::GetToolCommandState(int id, bool* enabled, std::optional<bo
         *checked = CPageTool::s_currentShape == kShapeSelect;
         return true;
     case cmd::kInsertTextBox: {
-        const CPageLayout* rec =
-            m_pDoc && !m_pDoc->PageLayouts().empty() ? m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage) : nullptr;
+        const CPageLayout* rec = m_pDoc && !m_pDoc->PageLayouts().empty()
+                                     ? m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage)
+                                     : nullptr;
         *enabled = rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
         *checked = CPageTool::s_currentShape == kShapeTextBox;
         return true;

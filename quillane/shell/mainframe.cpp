@@ -407,12 +407,27 @@ void CMainFrame::OnInsertText() {
 // frame's own actions, so they run and are enabled as the menus' are.
 void CMainFrame::ShowPageContextMenu(const QPoint& globalPos, bool onObject) {
     static constexpr int kObjectItems[] = {
-        cmd::kDelete,           cmd::kSelectAll,          0,
-        cmd::kImageInfo,        cmd::kProperties,         0,
-        cmd::kMoveBack,         cmd::kMoveForward,        cmd::kMoveToBack, cmd::kMoveToFront, 0,
-        cmd::kPageRotateLeft,   cmd::kPageRotate180,      cmd::kPageRotateRight, cmd::kPageFlipHorizontal,
-        cmd::kPageFlipVertical, 0,                        cmd::kEditSelected, cmd::kEditCaptionText,
-        cmd::kClearAction,      cmd::kSetDimensions,
+        cmd::kDelete,
+        cmd::kSelectAll,
+        0,
+        cmd::kImageInfo,
+        cmd::kProperties,
+        0,
+        cmd::kMoveBack,
+        cmd::kMoveForward,
+        cmd::kMoveToBack,
+        cmd::kMoveToFront,
+        0,
+        cmd::kPageRotateLeft,
+        cmd::kPageRotate180,
+        cmd::kPageRotateRight,
+        cmd::kPageFlipHorizontal,
+        cmd::kPageFlipVertical,
+        0,
+        cmd::kEditSelected,
+        cmd::kEditCaptionText,
+        cmd::kClearAction,
+        cmd::kSetDimensions,
     };
     static constexpr int kPageItems[] = {cmd::kSelectAll, 0, -1, cmd::kAddPage, cmd::kInsertPage, cmd::kDeletePage};
     QMenu menu(this);

@@ -17,9 +17,7 @@ namespace quillane {
 
 class CFakeThumbList : public IThumbList {
 public:
-    QString FirstSelectedPath() const override {
-        return m_items.empty() ? QString() : m_items.front()->GetFullPath();
-    }
+    QString FirstSelectedPath() const override { return m_items.empty() ? QString() : m_items.front()->GetFullPath(); }
     bool IsDropPending() const override { return m_bPending; }
     void SetDropPending(bool pending) override { m_bPending = pending; }
     std::vector<CSelectedThumb> GetSelectedThumbs() const override {

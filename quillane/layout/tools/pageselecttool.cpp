@@ -424,8 +424,7 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     }
     if (wnd->HasCapture()) {
         if (s_dragMode == DragRubberBand && !scrollImage) {
-            CRect band(s_downPoint.x, s_downPoint.y - (doc->m_nVScroll - m_nBandScroll), s_lastPoint.x,
-                       s_lastPoint.y);
+            CRect band(s_downPoint.x, s_downPoint.y - (doc->m_nVScroll - m_nBandScroll), s_lastPoint.x, s_lastPoint.y);
             band.NormalizeRect();
             wnd->SelectInRect(band, true);
             wnd->update();
@@ -601,8 +600,8 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
             const int headerTop = page.top + at(doc->m_fHeaderOffset);
             const int headerBottom = page.top + at(double(doc->m_fHeaderOffset) + doc->m_fHeaderHeight);
             const int footerTop = page.top + at(double(doc->m_fPageHeight) - doc->m_fFooterOffset);
-            const int footerBottom =
-                page.top + at(double(doc->m_fPageHeight) - doc->m_fFooterOffset + doc->m_fFooterHeight);
+            const int footerBottom = page.top +
+                                     at(double(doc->m_fPageHeight) - doc->m_fFooterOffset + doc->m_fFooterHeight);
             QApplication::restoreOverrideCursor();
             if (pt.x < left || pt.x > right)
                 doc->ShowPageOptions();
@@ -730,8 +729,7 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
     }
     // A modifier held down before its arrow leaves the arrow its own undo
     // step (Ctrl+arrow would otherwise move without one).
-    const bool modifier =
-        key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    const bool modifier = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
     if (!modifier) m_bKeyCommand = 1;
     CPageTool::OnKeyDown(wnd, key, repeat, flags);
 }

@@ -280,10 +280,9 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
                 // pictures a replacement already changed stay changed, as
                 // its command recorded them.
                 const QString file = item ? item->GetFullPath() : QString();
-                AfxMessageBox(QCoreApplication::translate("CPageTool",
-                                                          "The picture \"%1\" is still loading.\n"
-                                                          "Nothing more was placed; try again once its "
-                                                          "thumbnail shows.")
+                AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                                       "Nothing more was placed; try again once its "
+                                                                       "thumbnail shows.")
                                   .arg(file),
                               MB_OK | MB_ICONINFORMATION);
                 wnd->update();

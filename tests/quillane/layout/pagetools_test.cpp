@@ -92,7 +92,10 @@ protected:
     QStringList Places() {
         QStringList out;
         for (const auto& o : m_doc.GetObjects())
-            out << QStringLiteral("%1 p%2 %3").arg(quintptr(o.get()), 0, 16).arg(o->m_nPage).arg(DumpRect(o->m_rcfPage));
+            out << QStringLiteral("%1 p%2 %3")
+                       .arg(quintptr(o.get()), 0, 16)
+                       .arg(o->m_nPage)
+                       .arg(DumpRect(o->m_rcfPage));
         return out;
     }
     CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }

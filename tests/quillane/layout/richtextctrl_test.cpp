@@ -10,9 +10,8 @@ using namespace layouttest;
 
 namespace {
 
-const QString kRtf = QStringLiteral(
-    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
-    "\\pard\\qc\\f0\\fs24 plain \\b bold\\b0  \\cf1 red\\par}");
+const QString kRtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                                    "\\pard\\qc\\f0\\fs24 plain \\b bold\\b0  \\cf1 red\\par}");
 
 void SelectRange(CRichTextCtrl& edit, int from, int to) {
     QTextCursor c = edit.textCursor();
