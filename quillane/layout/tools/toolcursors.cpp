@@ -1,8 +1,11 @@
 #include "quillane/layout/tools/toolcursors.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <array>
 
 namespace quillane {
 
@@ -67,12 +70,21 @@ QCursor ArrowWithBadge(bool plus) {
     return QCursor(pm, 1, 1);
 }
 
+// Drawn once, on the first use (the mouse moves ask for them often), and
+// let go with the application, while the pictures can still be freed.
+std::array<QCursor, 4>* g_cursors = nullptr;
+
 }  // namespace
 
 QCursor ToolCursor(ToolCursorKind kind) {
-    // Drawn once, on the first use (the mouse moves ask for them often).
-    static const QCursor cursors[] = {Hand(false), Hand(true), ArrowWithBadge(true), ArrowWithBadge(false)};
-    return cursors[kind];
+    if (!g_cursors) {
+        g_cursors = new std::array<QCursor, 4>{Hand(false), Hand(true), ArrowWithBadge(true), ArrowWithBadge(false)};
+        qAddPostRoutine([] {
+            delete g_cursors;
+            g_cursors = nullptr;
+        });
+    }
+    return (*g_cursors)[size_t(kind)];
 }
 
 }  // namespace quillane
