@@ -239,7 +239,9 @@ public:
     bool IsCtrlHeld() const { return m_modifiers.testFlag(Qt::ControlModifier); }
     bool IsShiftHeld() const { return m_modifiers.testFlag(Qt::ShiftModifier); }
     void SetToolCursor(const QCursor& cursor);
-    // The browser's drag (or its Add or Replace command) on its way here.
+    // The browser's list, whose drag (or Add or Replace command) comes
+    // here: the one the main window links, else the editor services' one.
+    void SetThumbList(IThumbList* list) { m_pThumbList = list; }
     IThumbList* ThumbList() const;
     bool IsDropPending() const;
     void SetDropPending(bool pending);
@@ -320,6 +322,7 @@ private:
     Qt::KeyboardModifiers m_modifiers;
     QTimer* m_pAutoScrollTimer = nullptr;
     const CDrawObj* m_pHover = nullptr;
+    IThumbList* m_pThumbList = nullptr;  // not owned
 };
 
 }  // namespace quillane

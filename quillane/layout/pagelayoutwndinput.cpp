@@ -225,7 +225,9 @@ void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
     setCursor(cursor);
 }
 
-IThumbList* CPageLayoutWnd::ThumbList() const { return ImageEditorServices().GetMainThumbList(); }
+IThumbList* CPageLayoutWnd::ThumbList() const {
+    return m_pThumbList ? m_pThumbList : ImageEditorServices().GetMainThumbList();
+}
 
 bool CPageLayoutWnd::IsDropPending() const {
     const IThumbList* list = ThumbList();

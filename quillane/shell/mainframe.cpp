@@ -293,8 +293,11 @@ bool CMainFrame::CreateClient() {
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
     // The empty list's link and a double-click on the empty list browse, as
     // the toolbar's Browse does.
-    if (CThumbList* list = m_pListContainer->m_pThumbList)
+    if (CThumbList* list = m_pListContainer->m_pThumbList) {
         connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
+        // Pictures dragged from the list land on the pages.
+        if (CQuillaneView* view = PageView(); view && view->GetLayoutWnd()) view->GetLayoutWnd()->SetThumbList(list);
+    }
     return true;
 }
 

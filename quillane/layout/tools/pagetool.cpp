@@ -196,7 +196,7 @@ void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
 
 void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    IThumbList* list = ImageEditorServices().GetMainThumbList();
+    IThumbList* list = wnd->ThumbList();
     // The drop works on the page's own layout from here on.
     if (const CPageLayout* record = doc.FindPageLayout(page)) {
         CopyToDefaultLayout(wnd, *record);
