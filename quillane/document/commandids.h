@@ -133,6 +133,12 @@ inline constexpr int kPaper3x5 = 33058;
 inline constexpr int kPaper4x6 = 33029;
 inline constexpr int kPaper5x7 = 33030;
 inline constexpr int kPaper8x10 = 33031;
+// The page layout window's tools and selection.
+inline constexpr int kSelectTool = 32784;
+inline constexpr int kInsertTextBox = 32840;
+inline constexpr int kGrid = 32783;
+inline constexpr int kSelectAll = 57642;
+inline constexpr int kDelete = 57632;
 // The folder drop-down's entries, one per remembered folder.
 inline constexpr int kImageFolderFirst = 33001;
 inline constexpr int kImageFolderLast = 33010;

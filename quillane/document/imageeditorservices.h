@@ -14,10 +14,21 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+class CThumbListItem;
 
 class CThumbObj;
 
 namespace quillane {
+
+// One selected thumbnail of the browser, as the page tools take it: the
+// list's item (owned by the list; valid until the list changes) and the
+// size of its cell in the list.
+struct CSelectedThumb {
+    CThumbListItem* item = nullptr;
+    CSize cell;
+};
 
 // What the layout side needs of the main window's thumbnail list (the list
 // itself lives in the widget layer).
@@ -34,6 +45,8 @@ public:
     // page: set by the list, read and cleared by the page tools.
     virtual bool IsDropPending() const = 0;
     virtual void SetDropPending(bool pending) = 0;
+    // The selected thumbnails in list order.
+    virtual std::vector<CSelectedThumb> GetSelectedThumbs() const { return {}; }
 };
 
 // Where the image editor takes its picture from.

@@ -50,6 +50,7 @@ CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     // The worker only posts: the completion runs here, on this window's
     // thread, and is dropped when the window is gone.
     m_pRenderer = std::make_unique<CRenderWorker>([this] {
@@ -233,6 +234,9 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
 }
 
 bool CPageLayoutWnd::OnCmdMsg(int id) {
+    // The tools and the selection, then the page, arrangement and picture
+    // commands.
+    if (OnToolCommand(id)) return true;
     return CPageOperations(*this).OnCmdMsg(id) || CArrangeOperations(*this).OnCmdMsg(id) ||
            CImageOperations(*this).OnCmdMsg(id);
 }
@@ -330,19 +334,6 @@ void CPageLayoutWnd::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void CPageLayoutWnd::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
-    const QPoint at = event->position().toPoint();
-    const int page = PageFromPoint(at.x(), at.y());
-    if (m_pDoc && page && page != m_pDoc->m_nCurrentPage) {
-        m_pDoc->m_nCurrentPage = page;
-        if (m_pView) m_pView->UpdateRulers();
-        update();
-        emit currentPageChanged(page);
-    }
-    QWidget::mousePressEvent(event);
-}
-
 void CPageLayoutWnd::OnDraw(QPainter* dc) {
     const CRect client = ClientRect();
     dc->fillRect(client.ToQRect(), Q(kColorBtnShadow));
@@ -359,6 +350,8 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
         doc->DrawPage(dc, this, p, r);
         DrawRulerLines(dc, r, p);
     }
+    DrawToolFeedback(dc);
+    DrawDragFeedback(dc);
     PublishStatusTexts();
 }
 

@@ -20,13 +20,16 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QCursor;
 class QTimer;
 
 namespace quillane {
 
 class CDrawObj;
+class IThumbList;
 class CLayoutCommand;
 class CPageRuler;
 class CQuillaneDoc;
@@ -193,6 +196,70 @@ public:
     // of others. `wnd` null: there is no page window.
     static std::optional<CPageOperations::State> GetCommandState(const CPageLayoutWnd* wnd, int id);
 
+    // --- selection and input (pagelayoutwndinput.cpp) --------------------------
+    // The select tool, text box, grid, Select All and Delete commands.
+    bool OnToolCommand(int id);
+    // Their enabled and checked states (a check mark when `checked` is set).
+    bool GetToolCommandState(int id, bool* enabled, std::optional<bool>* checked) const;
+    // As Select, and the appended object is repainted; the result is `add`
+    // for a null obj, else whether obj was selected before.
+    int SelectAndInvalidate(CDrawObj* obj, bool add);
+    // Every object that meets rect (client coordinates) joins the selection,
+    // in list order; without `add` the selection is emptied first.
+    void SelectInRect(CRect rect, bool add);
+    void DeselectAndInvalidate(CDrawObj* obj);
+    // Copies of the selected objects at their tracking rectangles join the
+    // document (one undoable addition) and become the selection.
+    void DuplicateSelection();
+    void SelectAll();
+    // One undoable deletion of the selection.
+    void DeleteSelection();
+    // Arms the text box tool and places a text box at (40, 40), or (50, 50)
+    // when an object lies there.
+    void InsertTextBox();
+    // Limits a drag of obj by delta (dx, dy, changed in place) for the
+    // pointer now at (x, y) and before at last; flags: 1 x limited, 2 x onto
+    // a neighbouring page, 4 y limited, 8 y onto a neighbouring page, 16 y
+    // held at a page edge while the pages scroll.
+    int ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last, int x, int y, bool multiPage) const;
+    // A move of a selection spread over pages, one of them arranged.
+    bool IsMultiPageGridDrag() const;
+    // The picture-properties command of a pan: made now, done later.
+    void BeginPropertyCommand();
+    void SetPendingScrollOffsets(float x, float y);
+    // Asks the main window to run a command (the tools' keys and gestures
+    // that belong to other windows' commands).
+    void RequestCommand(int id) { emit commandRequested(id); }
+    // The Layout dialog for a page whose layout is not chosen yet, before
+    // pictures are dropped on it: 0 when cancelled. Without a chooser the
+    // page keeps the layout it has.
+    int ChangePageLayoutForDrop() { return m_changePageLayout ? m_changePageLayout(1) : 1; }
+    std::function<int(int)> m_changePageLayout;
+
+    // The mouse belongs to the window from a tool's press to its release.
+    void SetCapture() { m_bCapture = true; }
+    void ReleaseCapture() { m_bCapture = false; }
+    bool HasCapture() const { return m_bCapture; }
+    // The modifier keys as of the last input the window saw.
+    bool IsCtrlHeld() const { return m_modifiers.testFlag(Qt::ControlModifier); }
+    bool IsShiftHeld() const { return m_modifiers.testFlag(Qt::ShiftModifier); }
+    void SetToolCursor(const QCursor& cursor);
+    // The browser's list, whose drag (or Add or Replace command) comes
+    // here: the one the main window links, else the editor services' one.
+    void SetThumbList(IThumbList* list) { m_pThumbList = list; }
+    IThumbList* ThumbList() const;
+    bool IsDropPending() const;
+    void SetDropPending(bool pending);
+    // The hover mark follows the pointer.
+    void UpdateHover(const CPoint& pt);
+    // Timer 1: the pages scroll by the step while a drag is near an edge.
+    void StartAutoScroll();
+    void StopAutoScroll();
+    void OnAutoScrollTimer();
+    static void DrawFocusRect(QPainter* dc, const CRect& rect);
+    CPoint m_ptLastButton;
+    int m_nAutoScrollStep = 0;
+
 signals:
     // The selection changed, or a command changed the document: the main
     // window's commands are enabled afresh.
@@ -203,6 +270,10 @@ signals:
     void statusIconChanged(int arrangeMode);
     void imagePositionTextChanged(const QString& text);
     void imageSizeTextChanged(const QString& text);
+    // A tool or key asks for a command of the main window.
+    void commandRequested(int id);
+    // The context menu at a screen point, over an object or over the page.
+    void contextMenuRequested(const QPoint& globalPos, bool onObject);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -210,8 +281,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // The wheel scrolls the view.
     void wheelEvent(QWheelEvent* event) override;
-    // A click on a page makes it the current page.
+    // A click on a page makes it the current page; mouse and keys go to the
+    // current tool.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Thumbnails dragged from the browser.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void DrawPageSheet(QPainter* dc, const CRect& r, int page) const;
@@ -220,6 +302,13 @@ private:
     CRect MarginRect(const CRect& r) const;
     const CPageRuler* Ruler(bool horizontal) const;
     void PublishStatusTexts();
+    // Input to the current tool (pagelayoutwndinput.cpp).
+    unsigned MouseFlags(const QMouseEvent* event);
+    void ButtonDown(unsigned flags, const CPoint& pt);
+    void ButtonUp(unsigned flags, const CPoint& pt);
+    bool CanDropAt(const CPoint& pt) const;
+    void DrawToolFeedback(QPainter* dc);
+    void DrawDragFeedback(QPainter* dc);
     // Whether the pending command is still open, looked up without following
     // a pointer that the undo history may have freed.
     bool IsPendingCommandOpen() const;
@@ -234,6 +323,11 @@ private:
     // The pending command until its Do hands it over (and for good when no
     // undo history takes it).
     std::unique_ptr<CLayoutCommand> m_pOwnedCommand;
+    bool m_bCapture = false;
+    Qt::KeyboardModifiers m_modifiers;
+    QTimer* m_pAutoScrollTimer = nullptr;
+    const CDrawObj* m_pHover = nullptr;
+    IThumbList* m_pThumbList = nullptr;  // not owned
 };
 
 }  // namespace quillane

@@ -1,5 +1,6 @@
 #include "quillane/shell/mainframe.h"
 
+#include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
@@ -162,6 +163,7 @@ void CMainFrame::CreateActions() {
              QMetaObject::invokeMethod(
                  this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
          }},
+        {cmd::kInsertText, [this] { OnInsertText(); }},
     };
 }
 
@@ -309,8 +311,11 @@ bool CMainFrame::CreateClient() {
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
     // The empty list's link and a double-click on the empty list browse, as
     // the toolbar's Browse does.
-    if (CThumbList* list = m_pListContainer->m_pThumbList)
+    if (CThumbList* list = m_pListContainer->m_pThumbList) {
         connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
+        // Pictures dragged from the list land on the pages.
+        if (CQuillaneView* view = PageView(); view && view->GetLayoutWnd()) view->GetLayoutWnd()->SetThumbList(list);
+    }
     return true;
 }
 
@@ -328,6 +333,8 @@ void CMainFrame::ConnectPageView(CQuillaneView& view) {
         connect(wnd, &CPageLayoutWnd::selectionChanged, this, &CMainFrame::UpdateCommandUI);
         connect(wnd, &CPageLayoutWnd::documentChanged, this, &CMainFrame::UpdateCommandUI);
         connect(wnd, &CPageLayoutWnd::currentPageChanged, this, &CMainFrame::UpdateCommandUI);
+        connect(wnd, &CPageLayoutWnd::commandRequested, this, &CMainFrame::OnCommand);
+        connect(wnd, &CPageLayoutWnd::contextMenuRequested, this, &CMainFrame::ShowPageContextMenu);
     }
 }
 
@@ -364,6 +371,17 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
         state.enabled = view != nullptr;
         state.checked = view && view->GetRulerThickness() != 0;
         break;
+    // The page layout window's tools and selection.
+    case cmd::kSelectTool:
+    case cmd::kInsertTextBox:
+    case cmd::kGrid:
+    case cmd::kSelectAll:
+    case cmd::kDelete:
+        state.enabled = false;
+        if (const CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr)
+            wnd->GetToolCommandState(id, &state.enabled, &state.checked);
+        break;
+    case cmd::kInsertText: state.enabled = view != nullptr && !m_doc.PageLayouts().empty(); break;
     default:
         for (const ZoomCommand& z : kZoomCommands)
             if (z.id == id) {
@@ -401,6 +419,66 @@ void CMainFrame::OnCommand(int id) {
     }
     UpdateTitle();
     UpdateCommandUI();
+}
+
+// "&Insert Text": a text box on the current page, which must be Manual.
+void CMainFrame::OnInsertText() {
+    CQuillaneView* view = PageView();
+    CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
+    if (!wnd || m_doc.PageLayouts().empty()) return;
+    const CPageLayout* rec = m_doc.FindPageLayout(m_doc.m_nCurrentPage);
+    if (!rec || rec->m_nArrangeMode != ARRANGE_MANUAL) {
+        AfxMessageBox(tr("To insert text,you must switch Manual layout mode!\nTo switch Manual layout mode,click "
+                         "Manual Mode button in standard toolbar!"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    wnd->InsertTextBox();
+}
+
+// The page layout window's context menu: the object commands over an
+// object, the page commands and layouts over the page. Its items are the
+// frame's own actions, so they run and are enabled as the menus' are.
+void CMainFrame::ShowPageContextMenu(const QPoint& globalPos, bool onObject) {
+    static constexpr int kObjectItems[] = {
+        cmd::kDelete,
+        cmd::kSelectAll,
+        0,
+        cmd::kImageInfo,
+        cmd::kProperties,
+        0,
+        cmd::kMoveBack,
+        cmd::kMoveForward,
+        cmd::kMoveToBack,
+        cmd::kMoveToFront,
+        0,
+        cmd::kPageRotateLeft,
+        cmd::kPageRotate180,
+        cmd::kPageRotateRight,
+        cmd::kPageFlipHorizontal,
+        cmd::kPageFlipVertical,
+        0,
+        cmd::kEditSelected,
+        cmd::kEditCaptionText,
+        cmd::kClearAction,
+        cmd::kSetDimensions,
+    };
+    static constexpr int kPageItems[] = {cmd::kSelectAll, 0, -1, cmd::kAddPage, cmd::kInsertPage, cmd::kDeletePage};
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PageContextMenu"));
+    const std::span<const int> items = onObject ? std::span<const int>(kObjectItems) : std::span<const int>(kPageItems);
+    for (int id : items) {
+        if (id == 0) {
+            menu.addSeparator();
+        } else if (id < 0) {
+            QMenu* layouts = menu.addMenu(CommandText(cmd::kChangeLayout));
+            FillMenu(layouts, MenuPlace::kLayout);
+        } else if (QAction* a = Action(id)) {
+            menu.addAction(a);
+        }
+    }
+    UpdateCommandUI();
+    menu.exec(globalPos);
 }
 
 bool CMainFrame::event(QEvent* e) {

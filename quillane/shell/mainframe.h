@@ -126,6 +126,8 @@ public slots:
     void OnHelp();
     void OnHomePage();
     void OnToggleRuler();
+    void OnInsertText();
+    void ShowPageContextMenu(const QPoint& globalPos, bool onObject);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

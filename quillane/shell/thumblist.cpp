@@ -141,6 +141,17 @@ QList<int> CThumbList::GetSelectedRows() const {
     return rows;
 }
 
+std::vector<CSelectedThumb> CThumbList::GetSelectedThumbs() const {
+    std::vector<CSelectedThumb> thumbs;
+    for (int row : GetSelectedRows()) {
+        CThumbListItem* item = m_model->ItemAt(row);
+        if (!item) continue;
+        const QRect cell = visualRect(m_model->index(row, 0));
+        thumbs.push_back({item, CSize(cell.width(), cell.height())});
+    }
+    return thumbs;
+}
+
 void CThumbList::DeleteSelected() {
     const QList<int> rows = GetSelectedRows();
     if (rows.isEmpty()) return;
@@ -407,6 +418,8 @@ void CThumbList::mouseDoubleClickEvent(QMouseEvent* event) {
 void CThumbList::startDrag(Qt::DropActions supportedActions) {
     m_bDropPending = true;
     QListView::startDrag(supportedActions);
+    // The drop (if any) has run by now; a drag let go elsewhere drops nothing.
+    m_bDropPending = false;
 }
 
 bool CThumbList::viewportEvent(QEvent* event) {

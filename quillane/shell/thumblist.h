@@ -78,6 +78,7 @@ public:
     // commands); the page tools read and clear it.
     bool IsDropPending() const override { return m_bDropPending; }
     void SetDropPending(bool pending) override { m_bDropPending = pending; }
+    std::vector<CSelectedThumb> GetSelectedThumbs() const override;
 
     // Size and "WxHxColours" texts of the selected item drawn last.
     QString GetSelectedSizeText() const { return m_strSelSize; }

@@ -132,10 +132,18 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             EXPECT_TRUE(inMenus.count(c.id)) << c.id;
         }
         // A new document: what is built is enabled (Undo and Redo wait for
-        // a change, the page window's commands for their selection and
-        // pages, editing a page picture for a selected picture), what is
+        // a change, Select All and Delete for objects, the text box for a
+        // Manual page, editing a page picture for a selected picture; the
+        // page window's commands for their selection and pages), what is
         // not built is shown disabled.
-        if (c.id == cmd::kUndo || c.id == cmd::kRedo || c.id == cmd::kEditSelected) continue;
+        static const std::set<int> kWaiting = {cmd::kUndo,   cmd::kRedo,          cmd::kSelectAll,
+                                               cmd::kDelete, cmd::kInsertTextBox, cmd::kEditSelected};
+        if (kWaiting.count(c.id)) {
+            if (!c.built) {
+                EXPECT_FALSE(Enabled(c.id)) << c.id;
+            }
+            continue;
+        }
         const auto own = CPageLayoutWnd::GetCommandState(m_view->GetLayoutWnd(), c.id);
         EXPECT_EQ(Enabled(c.id), c.built && (!own || own->enabled)) << c.id << " " << c.text;
     }

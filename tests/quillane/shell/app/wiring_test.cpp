@@ -3,10 +3,14 @@
 // message that start-up shows meanwhile is answered as a user would, by
 // pressing its default button on screen.
 
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 #include "quillane/shell/splashwnd.h"
+#include "quillane/shell/thumblist.h"
 #include "tests/quillane/shell/app/shelltest.h"
 
 #include "common/fontchooser.h"
@@ -105,8 +109,12 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
-    // The page view is the program's own.
+    // The page view is the program's own, and its tools reach the
+    // browser's list (what a drag from it carries).
     EXPECT_NE(app.MainFrame()->GetLayoutView(), nullptr);
+    const auto* view = qobject_cast<CQuillaneView*>(app.MainFrame()->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLayoutWnd()->ThumbList(), app.MainFrame()->GetListContainer()->m_pThumbList);
 
     app.ExitInstance();
     // What start-up installed is taken down with it.

@@ -9,6 +9,12 @@
 #include "common/thumbs/thumbdraw.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "common/widgets/browselink.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
 #include "quillane/shell/thumblistdelegate.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/fakeimageeditorservices.h"
@@ -625,6 +631,59 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     blank.LoadFolder(empty.path());
     QApplication::processEvents();
     blank.grab().save(QString::fromLocal8Bit(out).replace(".png", "-empty.png"));
+}
+
+TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
+    MakePictures(3);
+    CThumbList& list = Open();
+    WaitLoaded();
+    Select({0, 2});
+    CFakeImageEditorServices services;
+    services.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    UndoManager manager;
+    g_pUndoManager = &manager;
+    CQuillaneDoc doc;
+    doc.CreateDefaultLayouts();
+    manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
+    for (CPageLayout* rec : {doc.GetDefaultLayout(), doc.FindPageLayout(1)}) {
+        rec->m_nArrangeMode = ARRANGE_MANUAL;
+        rec->m_bNotChosen = 0;
+    }
+    {
+        CQuillaneView view(doc);
+        view.resize(600, 800);
+        view.show();
+        QApplication::processEvents();
+        view.RecalcPageLayout(true);
+        CPageLayoutWnd& wnd = *view.GetLayoutWnd();
+        const CRect page = wnd.GetPageRect(1);
+        const QPoint at(page.left + 150, page.top + 200);
+        // What the list's drag delivers: the drop-pending flag and the files.
+        list.SetDropPending(true);
+        std::unique_ptr<QMimeData> mime(list.Model()->mimeData(list.selectionModel()->selectedIndexes()));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&wnd, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&wnd, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&wnd, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_FALSE(list.IsDropPending());
+        ASSERT_EQ(doc.GetObjects().size(), 2u);
+        const auto* first = dynamic_cast<const CDrawImage*>(doc.GetObjects()[0].get());
+        const auto* second = dynamic_cast<const CDrawImage*>(doc.GetObjects()[1].get());
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->m_strPath, Path("p00.png"));
+        EXPECT_EQ(second->m_strPath, Path("p02.png"));
+        EXPECT_EQ(first->m_fieldTokens[3].second, QStringLiteral("40"));
+        EXPECT_EQ(first->m_nPage, 1);
+        manager.Undo(&doc, 1);
+        EXPECT_TRUE(doc.GetObjects().empty());
+    }
+    g_pUndoManager = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,594 @@
+// The page layout window's selection and the road of its mouse and key
+// input to the current page tool: selection operations, the movement limits
+// and drag feedback the select tool relies on, auto-scrolling, the context
+// menu request and thumbnails dropped from the browser.
+#include "quillane/layout/pagelayoutwnd.h"
+
+#include "quillane/document/addobjectscommand.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/deleteobjectscommand.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/imagepropertiescommand.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/tools/pageselecttool.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+int Nearest(double v) { return int(std::trunc(v + 0.5)); }
+
+constexpr QRgb kHoverColour = qRgb(119, 152, 234);
+
+}  // namespace
+
+// ----------------------------------------------------------------- selection
+
+int CPageLayoutWnd::SelectAndInvalidate(CDrawObj* obj, bool add) {
+    if (!obj) {
+        Select(nullptr, add);
+        return add ? 1 : 0;
+    }
+    const bool was = IsSelected(obj);
+    Select(obj, add);
+    InvalidateObject(obj);
+    return was ? 1 : 0;
+}
+
+void CPageLayoutWnd::SelectInRect(CRect rect, bool add) {
+    if (!add) SelectAndInvalidate(nullptr, false);
+    if (!m_pDoc) return;
+    for (const auto& obj : m_pDoc->GetObjects()) {
+        // Window rectangles are current only for the pages shown.
+        if (!IsPageVisible(obj->m_nPage)) continue;
+        if (obj->Intersects(rect, GetPageRect(obj->m_nPage), this)) SelectAndInvalidate(obj.get(), true);
+    }
+}
+
+void CPageLayoutWnd::DeselectAndInvalidate(CDrawObj* obj) {
+    if (!IsSelected(obj)) return;
+    InvalidateObject(obj);
+    Deselect(obj);
+}
+
+void CPageLayoutWnd::DuplicateSelection() {
+    if (!m_pDoc || m_selection.isEmpty()) return;
+    std::vector<std::unique_ptr<CDrawObj>> clones;
+    const QList<CDrawObj*> sources = m_selection;
+    // The addition arranges only the page the copies start on.
+    const int page = sources.front()->m_nPage;
+    if (const CPageLayout* rec = m_pDoc->FindPageLayout(page)) CPageTool::CopyToDefaultLayout(this, *rec);
+    m_pDoc->m_nArrangeFirstPage = m_pDoc->m_nArrangeLastPage = page;
+    for (CDrawObj* src : sources) {
+        std::unique_ptr<CDrawObj> clone = src->Clone();
+        clone->SetDocument(m_pDoc);
+        clone->m_nPage = src->m_nPage;
+        clone->m_rcPage = src->m_rcPage;
+        clone->m_rcfPage = clone->m_rcfPlaced = src->m_rcfPage;
+        clone->m_rcStart = src->m_rcStart;
+        clone->m_rcTrack = src->m_rcTrack;
+        DeselectAndInvalidate(src);
+        clones.push_back(std::move(clone));
+    }
+    std::vector<CDrawObj*> made;
+    for (const auto& c : clones) made.push_back(c.get());
+    RunCommand(std::make_unique<CAddObjectsCommand>(m_pDoc, this, std::move(clones), IDS_CMD_ADD_OBJECTS));
+    for (CDrawObj* c : made) SelectAndInvalidate(c, true);
+}
+
+void CPageLayoutWnd::SelectAll() {
+    if (!m_pDoc) return;
+    std::vector<CDrawObj*> all;
+    for (const auto& obj : m_pDoc->GetObjects()) all.push_back(obj.get());
+    SetSelection(all);
+}
+
+void CPageLayoutWnd::DeleteSelection() {
+    if (!m_pDoc || m_selection.isEmpty()) return;
+    RunCommand(std::make_unique<CDeleteObjectsCommand>(m_pDoc, this, GetSelection(), IDS_CMD_DELETE_OBJECTS));
+    m_pDoc->SetModifiedFlag(true);
+}
+
+void CPageLayoutWnd::InsertTextBox() {
+    CPageTool::s_currentShape = kShapeTextBox;
+    CPageTool* tool = CPageTool::FindTool(kShapeTextBox);
+    if (!tool || !m_pDoc) return;
+    // Near the top-left corner of the current page (brought into view),
+    // which is the page the command was enabled for.
+    const int page = m_pDoc->m_nCurrentPage;
+    if (!IsPageVisible(page)) ScrollToPage(page);
+    const CRect r = GetPageRect(page).Normalized();
+    CPoint p(std::max(r.left, 0) + 40, std::max(r.top, 0) + 40);
+    if (m_pDoc->ObjectAt(p, this)) p.Offset(10, 10);
+    tool->OnLButtonDown(this, MK_LBUTTON, p);
+    tool->OnLButtonUp(this, MK_LBUTTON, CPoint(p.x + 40, p.y + 40));
+}
+
+// ----------------------------------------------------------------- services for the select tool
+
+int CPageLayoutWnd::ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last, int x, int y, bool multiPage) const {
+    const int dx0 = delta[0], dy0 = delta[1];
+    int dx = dx0, dy = dy0;
+    int fx = 0, fy = 0;
+    const int step = m_nAutoScrollStep;
+    const int yFlag = step != 0 && dy0 != 0 ? 16 : 4;
+    if (!multiPage) {
+        CRect t = obj->m_rcTrack.Normalized();
+        CRect p;
+        FindPageForRect(t, &p);
+        CRect q;
+        const int qn = PageFromPoint(CPoint(x, y), &q);
+        CRect t2 = t;
+        t2.OffsetRect(dx0, dy0);
+        bool skip = false;
+        if (x < p.left && qn) {
+            dx = q.right - t.right;
+            fx = 2;
+            skip = true;
+        } else {
+            if (t2.left < p.left) dx = dx0 + p.left - t2.left, fx = 1;
+            if (t.left == p.left) dx = x < last.x ? 0 : x - last.x, fx = 1;
+        }
+        if (!skip) {
+            if (p.right < x && qn) {
+                dx = q.left - t.left;
+                fx = 2;
+            } else {
+                if (p.right < t2.right) dx += p.right - t2.right, fx = 1;
+                if (t.right == p.right) dx = last.x < x ? 0 : x - last.x, fx = 1;
+            }
+        }
+        skip = false;
+        if (y < p.top && qn) {
+            dy = q.bottom - step - t.bottom;
+            fy = 8;
+            skip = true;
+        } else {
+            if (t2.top < p.top) dy = dy0 + p.top - t2.top, fy = 4;
+            if (t.top == p.top) dy = y < last.y ? -step : y - last.y, fy = yFlag;
+        }
+        if (!skip) {
+            if (p.bottom < y && qn) {
+                dy = q.top - step - t.top;
+                fy = 8;
+            } else {
+                if (p.bottom < t2.bottom) dy += p.bottom - t2.bottom, fy = 4;
+                if (t.bottom == p.bottom) dy = last.y < y ? -step : y - last.y, fy = yFlag;
+            }
+        }
+    } else if (m_pDoc) {
+        const double z = EffectiveZoom();
+        const double w = m_pDoc->m_fPageWidth, h = m_pDoc->m_fPageHeight;
+        const CFloatRect& f = obj->m_rcfPlaced;
+        const double l2 = f.left + dx0 / z, r2 = f.right + dx0 / z, t2 = f.top + dy0 / z, b2 = f.bottom + dy0 / z;
+        if (l2 < 0) dx = int(std::trunc(dx0 - z * l2 + 0.5)), fx = 1;
+        if (Nearest(f.left) == 0) dx = x < last.x ? 0 : x - last.x, fx = 1;
+        if (r2 > w) dx = int(std::trunc(z * (w - r2) + dx + 0.5)), fx = 1;
+        if (Nearest(f.right) == Nearest(w)) dx = last.x < x ? 0 : x - last.x, fx = 1;
+        if (t2 < 0)
+            dy = int(std::trunc(dy0 - z * t2 + 0.5)), fy = 4;
+        else if (Nearest(f.top) == 0)
+            dy = y < last.y ? -step : y - last.y, fy = yFlag;
+        if (b2 > h) dy = int(std::trunc(z * (h - b2) + dy + 0.5)), fy = 4;
+        if (Nearest(h) == Nearest(f.bottom)) dy = last.y < y ? -step : y - last.y, fy = yFlag;
+    }
+    delta[0] = dx;
+    delta[1] = dy;
+    return fx + fy;
+}
+
+bool CPageLayoutWnd::IsMultiPageGridDrag() const {
+    if (IsDropPending() || CPageSelectTool::s_dragMode != CPageSelectTool::DragMove || !m_pDoc) return false;
+    int count = 0, page = -1;
+    bool grid = false;
+    for (CDrawObj* obj : m_selection) {
+        const int p = FindPageForRect(obj->m_rcWindow, nullptr);
+        if (p != page) ++count;
+        page = p;
+        const CPageLayout* rec = p ? m_pDoc->FindPageLayout(p) : nullptr;
+        if (rec && rec->m_nArrangeMode != ARRANGE_MANUAL) {
+            grid = true;
+            if (count == 2) break;
+        }
+    }
+    return count >= 2 && grid;
+}
+
+void CPageLayoutWnd::BeginPropertyCommand() {
+    if (!m_pDoc) return;
+    SetPendingCommand(
+        std::make_unique<CImagePropertiesCommand>(m_pDoc, this, GetSelection(), IDS_CMD_IMAGE_PROPERTIES));
+}
+
+void CPageLayoutWnd::SetPendingScrollOffsets(float x, float y) {
+    if (m_pOwnedCommand && m_pOwnedCommand.get() == m_pPendingCommand)
+        if (auto* c = dynamic_cast<CImagePropertiesCommand*>(m_pOwnedCommand.get())) c->SetScrollOffsets(x, y);
+}
+
+void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
+    if (cursor.shape() != Qt::BitmapCursor && cursor.shape() == this->cursor().shape()) return;
+    setCursor(cursor);
+}
+
+IThumbList* CPageLayoutWnd::ThumbList() const {
+    return m_pThumbList ? m_pThumbList : ImageEditorServices().GetMainThumbList();
+}
+
+bool CPageLayoutWnd::IsDropPending() const {
+    const IThumbList* list = ThumbList();
+    return list && list->IsDropPending();
+}
+
+void CPageLayoutWnd::SetDropPending(bool pending) {
+    if (IThumbList* list = ThumbList()) list->SetDropPending(pending);
+}
+
+void CPageLayoutWnd::UpdateHover(const CPoint& pt) {
+    const CDrawObj* hover = m_pDoc ? m_pDoc->ObjectAt(pt, this) : nullptr;
+    if (hover == m_pHover) return;
+    for (const CDrawObj* obj : {m_pHover, hover}) {
+        if (!obj) continue;
+        CRect r = obj->m_rcWindow.Normalized();
+        r.InflateRect(6, 6);
+        InvalidateRect(r);
+    }
+    m_pHover = hover;
+}
+
+// ----------------------------------------------------------------- auto-scroll
+
+void CPageLayoutWnd::StartAutoScroll() {
+    if (!m_pAutoScrollTimer) {
+        m_pAutoScrollTimer = new QTimer(this);
+        connect(m_pAutoScrollTimer, &QTimer::timeout, this, &CPageLayoutWnd::OnAutoScrollTimer);
+    }
+    m_pAutoScrollTimer->start(CPageSelectTool::kAutoScrollMs);
+    CPageSelectTool::s_autoScrolling = 1;
+}
+
+void CPageLayoutWnd::StopAutoScroll() {
+    if (m_pAutoScrollTimer) m_pAutoScrollTimer->stop();
+    CPageSelectTool::s_autoScrolling = 0;
+    m_nAutoScrollStep = 0;
+}
+
+void CPageLayoutWnd::OnAutoScrollTimer() {
+    if (!m_pDoc || !m_pView) return StopAutoScroll();
+    const int step = m_nAutoScrollStep;
+    const int largest = std::max(m_pView->VerticalExtent(), 0);
+    int v = m_pDoc->m_nVScroll + step;
+    if (v >= largest || v <= 0) {
+        if (m_pAutoScrollTimer) m_pAutoScrollTimer->stop();
+        CPageSelectTool::s_autoScrolling = 0;
+    }
+    v = std::clamp(v, 0, largest);
+    m_pView->ScrollToOffset(v);
+    bool spread = false;
+    for (CDrawObj* obj : m_selection) spread = spread || obj->m_nPage != m_selection.front()->m_nPage;
+    if (spread) {
+        const float z = EffectiveZoom();
+        for (CDrawObj* obj : m_selection) {
+            obj->m_rcfPlaced.top += float(step) / z;
+            obj->m_rcfPlaced.bottom += float(step) / z;
+        }
+    }
+    update();
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnMouseMove(this, 0, CPageTool::s_lastPoint);
+}
+
+// ----------------------------------------------------------------- input
+
+unsigned CPageLayoutWnd::MouseFlags(const QMouseEvent* event) {
+    m_modifiers = event->modifiers();
+    unsigned flags = 0;
+    // The buttons held after the event: a release does not count its button.
+    if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (m_modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (m_modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+void CPageLayoutWnd::ButtonDown(unsigned flags, const CPoint& pt) {
+    if (m_bEditing)
+        if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonDown(this, flags, pt);
+    m_ptLastButton = pt;
+}
+
+void CPageLayoutWnd::ButtonUp(unsigned flags, const CPoint& pt) {
+    if (!m_bEditing) return;
+    const int page = PageFromPoint(pt.x, pt.y);
+    if (page && m_pDoc) {
+        const bool changed = page != m_pDoc->m_nCurrentPage;
+        m_pDoc->m_nCurrentPage = page;
+        if (m_pView) m_pView->UpdateRulers();
+        update();
+        if (changed) emit currentPageChanged(page);
+    }
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonUp(this, flags, pt);
+    emit selectionChanged();
+}
+
+void CPageLayoutWnd::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const unsigned flags = MouseFlags(event);
+    const QPoint at = event->position().toPoint();
+    const CPoint pt(at.x(), at.y());
+    const int page = PageFromPoint(at.x(), at.y());
+    if (m_pDoc && page && page != m_pDoc->m_nCurrentPage) {
+        m_pDoc->m_nCurrentPage = page;
+        if (m_pView) m_pView->UpdateRulers();
+        update();
+        emit currentPageChanged(page);
+    }
+    if (event->button() == Qt::LeftButton) {
+        ButtonDown(flags, pt);
+    } else if (event->button() == Qt::RightButton) {
+        // A right click selects as a left click does, before its menu.
+        m_ptLastButton = pt;
+        ButtonDown(flags, pt);
+        ButtonUp(flags, pt);
+    }
+    event->accept();
+}
+
+void CPageLayoutWnd::mouseMoveEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event);
+    const QPoint at = event->position().toPoint();
+    const CPoint pt(at.x(), at.y());
+    if (!m_bEditing) return;
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnMouseMove(this, flags, pt);
+    if (m_pView) emit m_pView->positionTextChanged(m_pView->PositionText(pt));
+}
+
+void CPageLayoutWnd::mouseReleaseEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event);
+    const QPoint at = event->position().toPoint();
+    const CPoint pt(at.x(), at.y());
+    if (event->button() == Qt::LeftButton) {
+        ButtonUp(flags, pt);
+    } else if (event->button() == Qt::RightButton) {
+        update();
+        const int page = PageFromPoint(at.x(), at.y());
+        if (page && m_pDoc) {
+            m_pDoc->m_nCurrentPage = page;
+            if (m_pView) m_pView->UpdateRulers();
+        }
+    }
+    event->accept();
+}
+
+void CPageLayoutWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event);
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !m_bEditing) return;
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonDblClk(this, flags, CPoint(at.x(), at.y()));
+    emit selectionChanged();
+}
+
+void CPageLayoutWnd::keyPressEvent(QKeyEvent* event) {
+    m_modifiers = event->modifiers();
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnCancel();
+        return;
+    }
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnKeyDown(this, key, event->count(), 0);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selection.isEmpty())
+        RequestCommand(cmd::kEditSelectedImage);
+    emit selectionChanged();
+    event->accept();
+}
+
+void CPageLayoutWnd::keyReleaseEvent(QKeyEvent* event) {
+    m_modifiers = event->modifiers();
+    if (event->isAutoRepeat()) return;
+    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnKeyUp(this, event->key(), event->count(), 0);
+    event->accept();
+}
+
+void CPageLayoutWnd::contextMenuEvent(QContextMenuEvent* event) {
+    if (CPageTool::s_currentShape == kShapeTextBox) {
+        CPageTool::s_currentShape = kShapeSelect;
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    const CPoint pt(event->pos().x(), event->pos().y());
+    CDrawObj* obj = m_pDoc ? m_pDoc->ObjectAt(pt, this) : nullptr;
+    if (!obj) {
+        SelectAndInvalidate(nullptr, false);
+        update();
+    } else if (!IsSelected(obj) || m_selection.size() <= 1) {
+        SelectAndInvalidate(obj, false);
+    }
+    emit contextMenuRequested(event->globalPos(), obj != nullptr);
+}
+
+// ----------------------------------------------------------------- thumbnails dropped from the browser
+
+bool CPageLayoutWnd::CanDropAt(const CPoint& pt) const {
+    if (!m_pDoc || !PageFromPoint(pt.x, pt.y)) return false;
+    CDrawObj* obj = m_pDoc->ObjectAt(pt, const_cast<CPageLayoutWnd*>(this));
+    return !obj || IsCtrlHeld() || dynamic_cast<CDrawImage*>(obj);
+}
+
+void CPageLayoutWnd::dragEnterEvent(QDragEnterEvent* event) {
+    m_modifiers = event->modifiers();
+    if (m_bEditing && IsDropPending())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CPageLayoutWnd::dragMoveEvent(QDragMoveEvent* event) {
+    m_modifiers = event->modifiers();
+    const QPoint at = event->position().toPoint();
+    if (IsDropPending() && CanDropAt(CPoint(at.x(), at.y())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CPageLayoutWnd::dropEvent(QDropEvent* event) {
+    m_modifiers = event->modifiers();
+    if (!m_bEditing || !IsDropPending()) return event->ignore();
+    const QPoint at = event->position().toPoint();
+    const CPoint pt(at.x(), at.y());
+    // The drop arrives without a press of this window's own.
+    CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
+    CPageTool* tool = CPageTool::CurrentTool();
+    if (!tool) tool = CPageTool::FindTool(kShapeSelect);
+    if (tool) tool->OnLButtonUp(this, IsCtrlHeld() ? MK_CONTROL : 0, pt);
+    event->acceptProposedAction();
+    emit selectionChanged();
+    emit documentChanged();
+}
+
+// ----------------------------------------------------------------- feedback
+
+void CPageLayoutWnd::DrawFocusRect(QPainter* dc, const CRect& rect) {
+    const CRect r = rect.Normalized();
+    if (r.IsRectEmpty()) return;
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    const QRect q(r.left, r.top, r.Width() - 1, r.Height() - 1);
+    dc->setPen(QPen(Qt::white, 1));
+    dc->drawRect(q);
+    dc->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    dc->drawRect(q);
+    dc->restore();
+}
+
+void CPageLayoutWnd::DrawToolFeedback(QPainter* dc) {
+    CPageTool* tool = CPageTool::CurrentTool();
+    if (!tool || !m_pDoc || !underMouse()) return;
+    CDrawObj* o = m_pDoc->ObjectAt(CPageTool::s_lastPoint, this);
+    if (!o) return;
+    if (!tool->IsPressed()) {
+        dc->save();
+        dc->setBrush(Qt::NoBrush);
+        dc->setPen(QPen(QColor(kHoverColour), 2));
+        const CRect r = o->m_rcWindow.Normalized();
+        dc->drawRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+        dc->restore();
+        return;
+    }
+    const CPageLayout* rec = m_pDoc->FindPageLayout(o->m_nPage);
+    if (rec && rec->m_nArrangeMode != ARRANGE_MANUAL && CPageSelectTool::s_dragMode == CPageSelectTool::DragMove &&
+        !IsMultiPageGridDrag()) {
+        if (IsSelected(o) && !m_selection.isEmpty()) o = m_selection.front();
+        const CRect r = o->m_rcWindow.Normalized();
+        DrawFocusRect(dc, CRect(r.left - 2, r.top, r.left, r.bottom));
+        DrawFocusRect(dc, CRect(r.left - 4, r.top, r.left - 2, r.bottom));
+    }
+}
+
+void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
+    CPageTool* tool = CPageTool::CurrentTool();
+    if (!tool || !m_pDoc || IsDropPending() || !tool->IsPressed()) return;
+    auto manual = [this](int page) {
+        const CPageLayout* rec = page ? m_pDoc->FindPageLayout(page) : nullptr;
+        return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
+    };
+    const CPoint last = CPageTool::s_lastPoint;
+    switch (CPageSelectTool::s_dragMode) {
+    case CPageSelectTool::DragMove: {
+        const int under = PageFromPoint(last.x, last.y);
+        if (manual(tool->m_nDownPage) && under && !manual(under)) break;
+        if (!under || !IsPageVisible(under) || !manual(under) || IsMultiPageGridDrag()) break;
+        for (CDrawObj* obj : m_selection) DrawFocusRect(dc, obj->m_rcTrack);
+        break;
+    }
+    case CPageSelectTool::DragRubberBand:
+        if (!m_nScrollImageMode) {
+            CRect band(CPageTool::s_downPoint.x, CPageTool::s_downPoint.y + tool->m_nBandScroll - m_pDoc->m_nVScroll,
+                       last.x, last.y);
+            band.NormalizeRect();
+            DrawFocusRect(dc, band);
+        }
+        break;
+    case CPageSelectTool::DragResize: {
+        const int handle = CPageSelectTool::s_dragHandle;
+        if (!handle) break;
+        for (CDrawObj* obj : m_selection) {
+            if (CPageTool::s_currentShape == kShapeTextBox) {
+                DrawFocusRect(
+                    dc, CRect(obj->m_rcWindow.left, obj->m_rcWindow.top, obj->m_rcTrack.right, obj->m_rcTrack.bottom));
+                continue;
+            }
+            if (!manual(obj->m_nPage)) continue;
+            CRect t = obj->m_rcTrack;
+            if (handle >= 5 && handle <= 7) t.top = obj->m_rcWindow.top;
+            if (handle == 2 || handle == 3) t.bottom = obj->m_rcWindow.bottom;
+            if (handle == 4 || handle == 8) {
+                t.top = obj->m_rcWindow.top;
+                t.bottom = obj->m_rcWindow.bottom;
+            }
+            CRect page;
+            if (FindPageForRect(t.Normalized(), &page) != obj->m_nPage) continue;
+            t.top = std::max(t.top, page.top);
+            t.bottom = std::min(t.bottom, page.bottom);
+            DrawFocusRect(dc, t.Normalized());
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ----------------------------------------------------------------- the window's tool commands
+
+bool CPageLayoutWnd::OnToolCommand(int id) {
+    switch (id) {
+    case cmd::kSelectTool: CPageTool::s_currentShape = kShapeSelect; return true;
+    case cmd::kInsertTextBox: InsertTextBox(); return true;
+    case cmd::kGrid:
+        m_bGrid = !m_bGrid;
+        update();
+        return true;
+    case cmd::kSelectAll: SelectAll(); return true;
+    case cmd::kDelete: DeleteSelection(); return true;
+    default: return false;
+    }
+}
+
+bool CPageLayoutWnd::GetToolCommandState(int id, bool* enabled, std::optional<bool>* checked) const {
+    switch (id) {
+    case cmd::kSelectTool:
+        *enabled = true;
+        *checked = CPageTool::s_currentShape == kShapeSelect;
+        return true;
+    case cmd::kInsertTextBox: {
+        const CPageLayout* rec = m_pDoc && !m_pDoc->PageLayouts().empty()
+                                     ? m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage)
+                                     : nullptr;
+        *enabled = rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
+        *checked = CPageTool::s_currentShape == kShapeTextBox;
+        return true;
+    }
+    case cmd::kGrid:
+        *enabled = true;
+        *checked = m_bGrid != 0;
+        return true;
+    case cmd::kSelectAll: *enabled = m_pDoc && !m_pDoc->GetObjects().empty(); return true;
+    case cmd::kDelete: *enabled = !m_selection.isEmpty(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace quillane

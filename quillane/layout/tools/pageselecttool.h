@@ -1,0 +1,68 @@
+#pragma once
+// The select tool (shape 0): selects page objects by click and rubber band,
+// moves them (freely on Manual pages, through the cell flow on arranged
+// pages, also onto another page), resizes one object by its handles, pans a
+// picture inside its frame (Ctrl-drag or the scroll-image mode), copies the
+// selection with a Ctrl-drag, handles the editing keys and opens the editors
+// on a double-click. Every committed change is one undoable command. A drag
+// changes only the objects' tracking rectangles until it is let go.
+
+#include "quillane/layout/tools/pagetool.h"
+
+namespace quillane {
+
+class CPageSelectTool : public CPageTool {
+public:
+    enum DragMode { DragNone = 0, DragRubberBand = 1, DragMove = 2, DragResize = 3 };
+    // Pixels the pointer may stray from the press before a drag starts.
+    static constexpr int kDeadZone = 5;
+    // Height of the bands at the top and bottom of the window in which a
+    // drag scrolls the pages.
+    static constexpr int kAutoScrollBand = 10;
+    static constexpr int kAutoScrollMs = 100;
+    // Arrow key steps in pixels: plain, with Ctrl, and the Shift resize.
+    static constexpr int kKeyStep = 1;
+    static constexpr int kCtrlKeyStep = 10;
+    static constexpr int kSizeKeyStep = 1;
+
+    CPageSelectTool();
+    ~CPageSelectTool() override;
+
+    void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+    void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+
+    // Starts or stops the window's auto-scroll while a drag is near the top
+    // or bottom edge.
+    void CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt);
+    // The drag delta limited so that every selected object stays on its
+    // page (or crosses to a neighbouring one).
+    CPoint ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt);
+    // Limits key moves and resizes to the objects' pages; true when it did.
+    bool ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& size);
+    // The last record of the run of pages from `page` on that share one
+    // layout; `page` becomes its page number.
+    CPageLayout* FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page);
+
+    static int s_dragMode;
+    static int s_dragHandle;
+    static int s_autoScrolling;
+
+    CPoint m_ptSnapped;
+    float m_fSavedPanX = 0;
+    float m_fSavedPanY = 0;
+
+protected:
+    // For tools that reuse the select tool's dragging under another shape.
+    explicit CPageSelectTool(int shape);
+
+private:
+    bool OnArrowKey(CPageLayoutWnd* wnd, int key);
+    void CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CPoint pt, int page, bool spread, CPoint offset);
+    void CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt);
+};
+
+}  // namespace quillane

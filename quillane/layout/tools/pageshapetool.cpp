@@ -1,0 +1,96 @@
+#include "quillane/layout/tools/pageshapetool.h"
+
+#include "quillane/document/addobjectscommand.h"
+#include "quillane/document/drawtext.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+
+namespace quillane {
+
+CPageShapeTool::CPageShapeTool() : CPageSelectTool(kShapeTextBox) {}
+
+CPageShapeTool::~CPageShapeTool() = default;
+
+void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+    CPageTool::OnLButtonDown(wnd, flags, pt);
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    const int page = wnd->PageFromPoint(pt.x, pt.y);
+    const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
+    if (!page || !rec || rec->m_nArrangeMode != ARRANGE_MANUAL) {
+        if (!page) wnd->SelectAndInvalidate(nullptr, false);
+        s_currentShape = kShapeSelect;
+        s_dragMode = DragNone;
+        return;
+    }
+    const CRect box(pt.x, pt.y, pt.x + kNewBoxSize, pt.y + kNewBoxSize);
+    auto text = std::make_unique<CDrawText>(box);
+    CRect grown = box;
+    grown.right += 1;
+    grown.bottom += 1;
+    text->SetDocument(doc);
+    text->MoveTo(grown, wnd);
+    text->m_rcTrack = box;
+    text->m_nShape = SHAPE_RECTANGLE;
+    CDrawObj* added = doc->AddObject(std::move(text));
+    wnd->Select(added, false);
+    s_dragMode = DragResize;
+    s_dragHandle = 1;
+    m_ptDrag = pt;
+    m_bDeadZone = 1;
+    wnd->update();
+}
+
+void CPageShapeTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+    CPageTool::OnLButtonDblClk(wnd, flags, pt);
+}
+
+void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+    const int page = wnd->PageFromPoint(pt.x, pt.y);
+    const CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
+    if (!page)
+        wnd->SetToolCursor(Qt::ArrowCursor);
+    else if (!rec || rec->m_nArrangeMode != ARRANGE_MANUAL)
+        wnd->SetToolCursor(Qt::ForbiddenCursor);
+    else
+        wnd->SetToolCursor(Qt::CrossCursor);
+    CPageSelectTool::OnMouseMove(wnd, flags, pt);
+}
+
+void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    if (!doc || s_dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
+    if (pt == s_downPoint) {
+        // A click: no text box, an ordinary selecting press instead.
+        if (!wnd->m_selection.isEmpty()) {
+            CDrawObj* made = wnd->m_selection.back();
+            doc->RemoveObject(made);
+        }
+        s_dragMode = DragNone;
+        CPageSelectTool::OnLButtonDown(wnd, flags, pt);
+    } else if (!wnd->m_selection.isEmpty()) {
+        CDrawObj* made = wnd->m_selection.back();
+        // The addition arranges only the text box's own (Manual) page.
+        if (const CPageLayout* rec = doc->FindPageLayout(made->m_nPage)) CopyToDefaultLayout(wnd, *rec);
+        doc->m_nArrangeFirstPage = doc->m_nArrangeLastPage = made->m_nPage;
+        std::vector<std::unique_ptr<CDrawObj>> added;
+        added.push_back(doc->RemoveObject(made));
+        wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
+        wnd->Select(made, false);
+    }
+    s_dragMode = DragResize;
+    s_currentShape = kShapeTextBox;
+    m_bPressed = 0;
+    CPageSelectTool::OnLButtonUp(wnd, flags, pt);
+}
+
+void CPageShapeTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+    CPageTool::OnKeyDown(wnd, key, repeat, flags);
+}
+
+void CPageShapeTool::OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+    CPageTool::OnKeyUp(wnd, key, repeat, flags);
+}
+
+}  // namespace quillane

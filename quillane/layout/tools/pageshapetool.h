@@ -1,0 +1,29 @@
+#pragma once
+// The text box tool (shape 3): a press on a Manual page places a new text
+// box, a drag sizes it (through the select tool's resize) and the release
+// records it as one undoable addition. A click without a drag leaves
+// nothing behind and selects as the select tool would. It shares the select
+// tool's dragging (resize and commit) as a select tool of another shape.
+
+#include "quillane/layout/tools/pageselecttool.h"
+
+namespace quillane {
+
+class CPageShapeTool : public CPageSelectTool {
+public:
+    // Size in pixels of a text box made by a press.
+    static constexpr int kNewBoxSize = 80;
+
+    CPageShapeTool();
+    ~CPageShapeTool() override;
+
+    void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    // Keys do nothing while a text box is being placed.
+    void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+    void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+};
+
+}  // namespace quillane

@@ -1,0 +1,321 @@
+#include "quillane/layout/tools/pagetool.h"
+
+#include "quillane/document/addobjectscommand.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/rendermutex.h"
+#include "quillane/document/replaceimagescommand.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/tools/pageselecttool.h"
+#include "quillane/layout/tools/pageshapetool.h"
+#include "quillane/layout/tools/toolcursors.h"
+
+#include "common/thumbs/thumblistitem.h"
+#include "common/thumbs/thumbobj.h"
+#include "platform/image/ximage.h"
+#include "platform/richtext/rtftext.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quillane {
+
+int CPageTool::s_currentShape = kShapeSelect;
+unsigned CPageTool::s_downFlags = 0;
+CPoint CPageTool::s_downPoint;
+CPoint CPageTool::s_lastPoint;
+
+namespace {
+
+std::vector<CPageTool*>& ToolList() {
+    static std::vector<CPageTool*> tools;
+    return tools;
+}
+
+// The program's tools, made once, select tool first.
+void CreateTools() {
+    static CPageSelectTool selectTool;
+    static CPageShapeTool shapeTool;
+}
+
+// "2", "16", "256", "16M": the number of colours of a bit depth.
+QString ColourCountText(unsigned long bpp) {
+    const unsigned long long c = 1ULL << std::min(bpp, 62UL);
+    if (c < 1024) return QString::number(c);
+    if (c < 1048576) return QString::number(c / 1024) + QLatin1Char('K');
+    return QString::number(c / 1048576) + QLatin1Char('M');
+}
+
+// The caption's whole text becomes the file-name field, in the format
+// found at the start of the old text.
+void SetFileNameCaption(CDrawImage& picture) {
+    picture.m_strRtf = ReplaceRtfText(picture.m_strRtf, QStringLiteral("#fn"));
+}
+
+// The picture takes the thumbnail's file, fields, picture and recorded
+// edits (the picture of a placed object under the render lock: the worker
+// may be reading the object).
+void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& thumb, CQuillaneDoc& doc,
+                   bool replacing) {
+    const QString name = thumb.GetFileName();
+    const CxImage* image = thumb.GetImage();
+    auto set = [&picture](int i, const QString& value) {
+        picture.m_fieldTokens[size_t(i)] = {QString::fromLatin1(kFieldTokens[i]), value};
+    };
+    set(0, name);
+    set(1, item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    set(2, QString::number(item.GetFileSize()));
+    set(3, QString::number(image ? image->GetOrignWidth() : 0));
+    set(4, QString::number(image ? image->GetOrignHeight() : 0));
+    set(5, ColourCountText(image ? image->GetOrignBpp() : 0));
+    set(8, QString::number(doc.m_nPageCount));
+    SetFileNameCaption(picture);
+
+    std::unique_ptr<CxImage> copy = CLayoutCommand::PictureCopy(image);
+    CRenderLock lock(g_renderMutex);
+    picture.m_strPath = thumb.GetPath();
+    picture.m_strName = name;
+    picture.m_pImage = std::move(copy);
+    picture.SetDocument(&doc);
+    if (replacing) {
+        picture.m_bRendered = 0;
+        picture.m_nFitMode = FIT_CROP;
+        picture.ClearRenderCache();
+        picture.m_editOps.clear();
+    }
+    for (auto& op : CLayoutCommand::CopyEditOps(thumb.m_editOps)) picture.m_editOps.push_back(std::move(op));
+}
+
+}  // namespace
+
+CPageTool::CPageTool(int shape) : m_nShape(shape) { ToolList().push_back(this); }
+
+CPageTool::~CPageTool() { std::erase(ToolList(), this); }
+
+CPageTool* CPageTool::FindTool(int shape) {
+    CreateTools();
+    for (CPageTool* tool : ToolList())
+        if (tool->m_nShape == shape) return tool;
+    return nullptr;
+}
+
+void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+    wnd->SetCapture();
+    wnd->setFocus(Qt::MouseFocusReason);
+    s_downFlags = flags;
+    s_downPoint = s_lastPoint = pt;
+    wnd->m_bButtonReleased = 0;
+    m_bPressed = 1;
+    m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
+}
+
+void CPageTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
+
+void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+    s_lastPoint = pt;
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    if (!doc) return;
+    const bool ctrl = wnd->IsCtrlHeld();
+    const bool scrollImage = wnd->GetScrollImageMode() != 0;
+    if (!wnd->IsDropPending()) {
+        if (s_currentShape != kShapeSelect) return;
+        CDrawObj* obj = doc->ObjectAt(pt, wnd);
+        const bool overSelected = obj && wnd->IsSelected(obj);
+        if (!ctrl && !scrollImage) {
+            if (overSelected) wnd->SetToolCursor(Qt::SizeAllCursor);
+        } else if (!m_bPressed) {
+            wnd->SetToolCursor(scrollImage && !overSelected ? QCursor(Qt::ArrowCursor) : ToolCursor(kCursorPan));
+        } else {
+            wnd->SetToolCursor(scrollImage && !overSelected ? QCursor(Qt::ForbiddenCursor)
+                                                            : ToolCursor(kCursorPanGrip));
+        }
+        return;
+    }
+    if (!wnd->PageFromPoint(pt.x, pt.y)) {
+        wnd->SetToolCursor(Qt::ForbiddenCursor);
+        return;
+    }
+    CDrawObj* obj = doc->ObjectAt(pt, wnd);
+    if (!obj || ctrl)
+        wnd->SetToolCursor(ToolCursor(kCursorAdd));
+    else if (dynamic_cast<CDrawImage*>(obj))
+        wnd->SetToolCursor(ToolCursor(kCursorReplace));
+    else
+        wnd->SetToolCursor(Qt::ForbiddenCursor);
+}
+
+void CPageTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
+
+void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
+
+void CPageTool::OnCancel() { s_currentShape = kShapeSelect; }
+
+void CPageTool::DrawFocusRects(CPageLayoutWnd* wnd, QPainter* dc) {
+    for (CDrawObj* obj : wnd->m_selection) CPageLayoutWnd::DrawFocusRect(dc, obj->m_rcTrack);
+}
+
+void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    CPageLayout* def = doc ? doc->GetDefaultLayout() : nullptr;
+    if (!def || def == &record) return;
+    def->CopySettingsFrom(record);
+    def->m_nPage = record.m_nPage;
+    bool allCaptions = record.GetCellCount() > 0;
+    for (int i = 0; i < record.GetCellCount(); ++i) {
+        const CLayoutCell& from = *record.GetCell(i);
+        if (CLayoutCell* to = def->GetCell(i)) *to = CLayoutCell{from.captionCell, from.captionOn, 0};
+        allCaptions = allCaptions && from.captionCell != 0;
+    }
+    doc->m_bAllCaptionCells = allCaptions ? 1 : 0;
+}
+
+void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+    wnd->ReleaseCapture();
+    wnd->m_bButtonReleased = 1;
+    if (pt == s_downPoint) s_currentShape = kShapeSelect;
+    const int page = wnd->PageFromPoint(pt.x, pt.y);
+    if (wnd->IsDropPending() && page && wnd->GetLayoutDoc()) DropThumbnails(wnd, pt, page);
+    EndButtonUp(wnd);
+}
+
+void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
+    if (QWidget* view = wnd->parentWidget()) view->setFocus(Qt::OtherFocusReason);
+    wnd->setFocus(Qt::OtherFocusReason);
+    if (wnd->IsDropPending()) {
+        wnd->SetToolCursor(Qt::ArrowCursor);
+        wnd->SetDropPending(false);
+    }
+    m_bPressed = 0;
+}
+
+void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
+    CQuillaneDoc& doc = *wnd->GetLayoutDoc();
+    IThumbList* list = wnd->ThumbList();
+    // The drop works on the page's own layout from here on.
+    if (const CPageLayout* record = doc.FindPageLayout(page)) {
+        CopyToDefaultLayout(wnd, *record);
+        doc.m_nArrangeFirstPage = doc.m_nArrangeLastPage = page;
+    }
+    CDrawObj* obj = doc.ObjectAt(pt, wnd);
+    if (obj && !dynamic_cast<CDrawImage*>(obj)) {
+        wnd->SetToolCursor(Qt::ArrowCursor);
+        return;
+    }
+    const std::vector<CSelectedThumb> thumbs = list ? list->GetSelectedThumbs() : std::vector<CSelectedThumb>();
+    const int n = int(thumbs.size());
+    const bool replace = obj && !wnd->IsCtrlHeld() && !m_bAddOnly;
+
+    // Replace mode: the pictures that may change, recorded before any change.
+    std::vector<CDrawImage*> targets;
+    int count = 0;
+    if (replace) {
+        std::vector<CDrawObj*> change;
+        if (wnd->IsSelected(obj)) {
+            if (n > 0) change.assign(wnd->m_selection.begin(), wnd->m_selection.end());
+            count = int(wnd->m_selection.size());
+            for (CDrawObj* o : wnd->m_selection)
+                if (auto* p = dynamic_cast<CDrawImage*>(o)) targets.push_back(p);
+        } else {
+            count = 1;
+            const auto& objects = doc.GetObjects();
+            auto it = std::find_if(objects.begin(), objects.end(), [obj](const auto& o) { return o.get() == obj; });
+            for (; it != objects.end() && int(change.size()) < std::max(n, 1); ++it) change.push_back(it->get());
+            targets.push_back(static_cast<CDrawImage*>(obj));
+        }
+        wnd->RunCommand(std::make_unique<CReplaceImagesCommand>(&doc, wnd, change, IDS_CMD_REPLACE_IMAGES));
+    }
+
+    if (const CPageLayout* record = wnd->GetPageLayout(page); record && record->m_bNotChosen) {
+        if (!wnd->ChangePageLayoutForDrop()) return;
+        if (CPageLayout* r = wnd->GetPageLayout(page)) r->m_bNotChosen = 0;
+    }
+
+    std::vector<std::unique_ptr<CDrawObj>> added;
+    size_t nextTarget = 0;
+    int d = 0, xShift = 0;
+    CRect pageRect;
+    wnd->FindPageForRect(CRect(pt.x, pt.y, pt.x + 1, pt.y + 1), &pageRect);
+    bool walking = n > 0;
+    while (walking) {
+        for (const CSelectedThumb& sel : thumbs) {
+            const int w = sel.cell.cx, h = sel.cell.cy;
+            const CRect base(pt.x - 10, pt.y - 10, pt.x - 10 + w, pt.y - 10 + h);
+            CRect r(pt.x - 11, base.top, base.right, base.bottom);
+            CDrawImage* picture = nullptr;
+            std::unique_ptr<CDrawImage> made;
+            if (replace) {
+                if (count == 0 || nextTarget >= targets.size()) {
+                    walking = false;
+                    break;
+                }
+                picture = targets[nextTarget++];
+                count = wnd->IsSelected(obj) ? count - 1 : 0;
+                picture->m_rcTrack = picture->m_rcWindow;
+                r = picture->m_rcWindow;
+            } else {
+                r.OffsetRect(xShift + d, d);
+                if (r.bottom > pageRect.bottom) {
+                    r = base;
+                    d = 0;
+                    xShift += 3;
+                }
+                if (r.right > pageRect.right) {
+                    r = base;
+                    d = 0;
+                    xShift += 3;
+                }
+                made = std::make_unique<CDrawImage>(CRect(r.left - 1, r.top, r.right, r.bottom));
+                picture = made.get();
+                d += 2;
+            }
+            CThumbListItem* item = sel.item;
+            if (!item || !item->IsLoaded() || !item->GetThumbObj()) {
+                // What this drop made so far goes with it (freed here); the
+                // pictures a replacement already changed stay changed, as
+                // its command recorded them.
+                const QString file = item ? item->GetFullPath() : QString();
+                AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                                       "Nothing more was placed; try again once its "
+                                                                       "thumbnail shows.")
+                                  .arg(file),
+                              MB_OK | MB_ICONINFORMATION);
+                wnd->update();
+                return;
+            }
+            TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
+            if (replace) {
+                m_bReplaced = 1;
+            } else {
+                m_bReplaced = 0;
+                count = 0;
+            }
+            picture->MoveTo(r, wnd);
+            picture->m_rcTrack = r;
+            picture->m_fieldTokens[9] = {QString::fromLatin1(kFieldTokens[9]), QString::number(picture->m_nPage)};
+            if (made) added.push_back(std::move(made));
+        }
+        walking = walking && count != 0;
+    }
+
+    if (replace) {
+        wnd->update();
+        return;
+    }
+    if (added.empty()) return;
+    std::vector<CDrawObj*> made;
+    for (const auto& obj : added) made.push_back(obj.get());
+    wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
+    // The new pictures are the selection, where the arrangement put them.
+    wnd->SetSelection(made);
+    for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
+    wnd->update();
+    m_bAddOnly = 0;
+}
+
+}  // namespace quillane

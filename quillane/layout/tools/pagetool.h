@@ -1,0 +1,101 @@
+#pragma once
+// The mouse tools of the page layout window. Exactly one tool is current,
+// chosen by a shape number (0 select, 3 text box); the window hands its
+// mouse and key input to that tool. The base class keeps what every tool
+// shares (the press point, the last point, the pressed flag) and its
+// button-up is also the road by which pictures come from the thumbnail
+// browser onto the pages: it turns the browser's selected thumbnails into
+// new pictures, or puts them into the pictures under the drop point, as one
+// undoable command.
+
+#include "platform/geometry/geometry.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace quillane {
+
+class CDrawObj;
+class CPageLayoutWnd;
+struct CPageLayout;
+
+// Mouse-key flags handed to the tools (the bits of a mouse message).
+constexpr unsigned MK_LBUTTON = 0x1;
+constexpr unsigned MK_RBUTTON = 0x2;
+constexpr unsigned MK_SHIFT = 0x4;
+constexpr unsigned MK_CONTROL = 0x8;
+
+// Shape numbers of the tools.
+enum PageToolShape : int { kShapeSelect = 0, kShapeTextBox = 3 };
+
+class CPageTool {
+public:
+    explicit CPageTool(int shape);
+    virtual ~CPageTool();
+    CPageTool(const CPageTool&) = delete;
+    CPageTool& operator=(const CPageTool&) = delete;
+
+    // Captures the mouse for the window, gives it the focus and remembers
+    // the press (point, flags, page under it).
+    virtual void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    // Releases the mouse; a click that did not move returns to the select
+    // tool. With a thumbnail drop pending over a page, the drop (above).
+    virtual void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    // Remembers the point and chooses the cursor.
+    virtual void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    // Keys are Qt::Key values.
+    virtual void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
+    virtual void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
+    // Back to the select tool.
+    virtual void OnCancel();
+    // A focus rectangle on each selected object's tracking rectangle.
+    virtual void DrawFocusRects(CPageLayoutWnd* wnd, QPainter* dc);
+
+    int GetShape() const { return m_nShape; }
+    bool IsPressed() const { return m_bPressed != 0; }
+
+    // The first tool of the shape, or null. The program's tools (select
+    // first, then text box) are made on the first call.
+    static CPageTool* FindTool(int shape);
+    // The tool of the current shape, or null.
+    static CPageTool* CurrentTool() { return FindTool(s_currentShape); }
+
+    // The page's record becomes the document's default layout (settings
+    // and the first two values of each cell, none skipped); the document's
+    // all-caption-cells flag says whether every cell of the record holds a
+    // caption.
+    static void CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record);
+
+    // State every tool shares.
+    static int s_currentShape;
+    static unsigned s_downFlags;
+    static CPoint s_downPoint;
+    static CPoint s_lastPoint;
+
+    int m_nShape;
+    int m_bMoved = 0;
+    CPoint m_ptDrag;
+    int m_nBandScroll = 0;
+    int m_bDeadZone = 0;
+    int m_bKeyCommand = 0;
+    int m_bPressed = 0;
+    int m_bReplaced = 0;
+    // Set by the browser's Add command: the next drop makes new pictures
+    // even over a picture.
+    int m_bAddOnly = 0;
+    int m_nDownPage = 0;
+
+protected:
+    // The drop of the browser's selected thumbnails at pt on `page`.
+    void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page);
+    // The end of every button-up: focus back to the window, a pending drop
+    // cleared, not pressed.
+    void EndButtonUp(CPageLayoutWnd* wnd);
+};
+
+}  // namespace quillane

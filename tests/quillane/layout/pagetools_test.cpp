@@ -1,0 +1,402 @@
+// The page tools driven through the real page layout window with QTest's
+// mouse and key events, as a user drives them: selection by click,
+// Shift/Ctrl and rubber band; moving and resizing with the select tool; the
+// keys; the text box tool; and thumbnails dropped from the browser. Every
+// change is checked against the document and its undo history (Do, Undo,
+// Redo).
+#include "layoutfixture.h"
+
+#include "quillane/document/arrange.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/layout/tools/pageselecttool.h"
+#include "quillane/layout/tools/pagetool.h"
+#include "tests/support/fakeimageeditorservices.h"
+#include "tests/support/fakethumblist.h"
+#include "tests/support/scriptedmessageboxes.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace layouttest;
+
+namespace {
+
+// One Manual page with three pictures and a second page laid out as a
+// 2 x 2 grid, in a page view at Fit Width, with an undo history.
+class PageToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        g_pUndoManager = &m_manager;
+        m_doc.CreateDefaultLayouts();
+        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        CPageLayout* first = m_doc.FindPageLayout(1);
+        first->m_nArrangeMode = ARRANGE_MANUAL;
+        first->m_bNotChosen = 0;
+        m_doc.GetDefaultLayout()->m_nArrangeMode = ARRANGE_MANUAL;
+        for (int i = 0; i < 3; ++i) {
+            // Wider than their frames: cropped to fit, they can pan.
+            auto pic = MakeTestPicture(1, 8, 3, i + 1);
+            const float left = 100.0f + 250.0f * float(i);
+            pic->m_rcfPage = CFloatRect{left, 150, left + 200, 300};
+            pic->m_rcPage = pic->m_rcfPage.Rounded();
+            pic->m_rcfPlaced = pic->m_rcfPage;
+            pic->m_bHasCaption = 0;
+            m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(std::move(pic))));
+        }
+        m_doc.SetModifiedFlag(false);
+        m_view = std::make_unique<CQuillaneView>(m_doc);
+        m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
+        m_view->resize(700, 900);
+        m_view->show();
+        QApplication::processEvents();
+        m_view->RecalcPageLayout(true);
+        Wnd().repaint();
+        CPageTool::s_currentShape = kShapeSelect;
+    }
+
+    void TearDown() override {
+        m_view.reset();
+        g_pUndoManager = nullptr;
+    }
+
+    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
+    float Zoom() { return Wnd().EffectiveZoom(); }
+    QPoint Centre(const CDrawObj* o) {
+        Wnd().repaint();
+        const CRect r = o->m_rcWindow;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // The window point of a page-space point on page 1.
+    QPoint OnPage(float x, float y) {
+        const CRect p = Wnd().GetPageRect(1);
+        return QPoint(p.left + int(x * Zoom() + 0.5f), p.top + int(y * Zoom() + 0.5f));
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(&Wnd(), Qt::LeftButton, mods, from);
+        // In steps, as a hand moves.
+        // (QTest's moves carry no modifiers; a hand holding Ctrl does.)
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = from + (to - from) * i / 4;
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), Wnd().mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, mods);
+            QApplication::sendEvent(&Wnd(), &move);
+        }
+        QTest::mouseRelease(&Wnd(), Qt::LeftButton, mods, to);
+    }
+    std::vector<CDrawObj*> Selection() { return Wnd().GetSelection(); }
+    // Where every object lies, in list order.
+    QStringList Places() {
+        QStringList out;
+        for (const auto& o : m_doc.GetObjects())
+            out << QStringLiteral("%1 p%2 %3")
+                       .arg(quintptr(o.get()), 0, 16)
+                       .arg(o->m_nPage)
+                       .arg(DumpRect(o->m_rcfPage));
+        return out;
+    }
+    CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }
+    void Undo() { m_manager.Undo(&m_doc, 1); }
+    void Redo() { m_manager.Redo(&m_doc, 1); }
+
+    UndoManager m_manager;
+    CQuillaneDoc m_doc;
+    std::vector<CDrawImage*> m_pics;
+    std::unique_ptr<CQuillaneView> m_view;
+};
+
+TEST_F(PageToolsTest, ClicksAndTheRubberBandSelect) {
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[0]});
+    // Shift adds, Ctrl on a selected object takes it out again.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, Qt::ShiftModifier, Centre(m_pics[2]));
+    EXPECT_EQ(Selection(), (std::vector<CDrawObj*>{m_pics[0], m_pics[2]}));
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, Qt::ControlModifier, Centre(m_pics[0]));
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[2]});
+    // A plain click on another object selects only it; on the empty page none.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[1]));
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[1]});
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, OnPage(50, 700));
+    EXPECT_TRUE(Selection().empty());
+    // A band from the empty page over the first two pictures.
+    Drag(OnPage(60, 100), OnPage(400, 200));
+    EXPECT_EQ(Selection(), (std::vector<CDrawObj*>{m_pics[0], m_pics[1]}));
+    EXPECT_EQ(Stack().GetUndoCount(), 0) << "selecting changes nothing";
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(PageToolsTest, DragMovesOnAManualPageAsOneUndoableStep) {
+    const QStringList before = Places();
+    const QPoint from = Centre(m_pics[1]);
+    // Within the dead zone nothing moves and nothing is recorded.
+    Drag(from, from + QPoint(4, 3));
+    EXPECT_EQ(Places(), before);
+    EXPECT_EQ(Stack().GetUndoCount(), 0);
+
+    Drag(from, from + QPoint(60, 90));
+    const CFloatRect& f = m_pics[1]->m_rcfPage;
+    EXPECT_NEAR(f.left, 350.0f + 60.0f / Zoom(), 1.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(f.top, 150.0f + 90.0f / Zoom(), 1.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(f.Width(), 200.0f, 1.0f / Zoom() + 0.01f);
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    const QStringList after = Places();
+    EXPECT_NE(after, before);
+    Undo();
+    EXPECT_EQ(Places(), before);
+    Redo();
+    EXPECT_EQ(Places(), after);
+}
+
+TEST_F(PageToolsTest, ObjectsStayOnTheirPageWhenDraggedPastItsEdge) {
+    // The pointer stays just inside the page while the object would leave it.
+    const QPoint from = Centre(m_pics[0]);
+    Drag(from, QPoint(Wnd().GetPageRect(1).left + 2, from.y()));
+    EXPECT_NEAR(m_pics[0]->m_rcfPage.left, 0.0f, 1.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(m_pics[0]->m_rcfPage.Width(), 200.0f, 1.0f / Zoom() + 0.01f);
+    EXPECT_EQ(m_pics[0]->m_nPage, 1);
+    // Let go off every page, a drag is dropped.
+    const QStringList before = Places();
+    const int undoCount = Stack().GetUndoCount();
+    Drag(Centre(m_pics[1]), QPoint(Wnd().width() - 1, Wnd().height() + 50));
+    EXPECT_EQ(Places(), before);
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount);
+}
+
+TEST_F(PageToolsTest, HandlesResizeAndUndoGivesTheSizeBack) {
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    Wnd().repaint();
+    const CPoint corner = m_pics[0]->GetHandle(5);  // bottom right
+    const QStringList before = Places();
+    Drag(QPoint(corner.x, corner.y), QPoint(corner.x + 50, corner.y + 40));
+    const CFloatRect& f = m_pics[0]->m_rcfPage;
+    EXPECT_NEAR(f.left, 100.0f, 1.0f);
+    EXPECT_NEAR(f.top, 150.0f, 1.0f);
+    EXPECT_NEAR(f.right, 300.0f + 50.0f / Zoom(), 2.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(f.bottom, 300.0f + 40.0f / Zoom(), 2.0f / Zoom() + 0.01f);
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(Places(), before);
+}
+
+TEST_F(PageToolsTest, OnAnArrangedPageADragReordersTheCells) {
+    for (CPageLayout* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1)}) {
+        rec->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+        rec->m_cells.clear();
+        rec->SetGrid(2, 2, CLayoutCell{0, 0, 0});
+    }
+    m_doc.m_nArrangeFirstPage = m_doc.m_nArrangeLastPage = 1;
+    m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
+    Wnd().repaint();
+    const QStringList before = Places();
+    const CFloatRect firstCell = m_pics[0]->m_rcfPage;
+    Drag(Centre(m_pics[2]), Centre(m_pics[0]));
+    ASSERT_EQ(m_doc.GetObjects().size(), 3u);
+    EXPECT_EQ(m_doc.GetObjects()[0].get(), m_pics[2]);
+    EXPECT_EQ(m_pics[2]->m_rcfPage, firstCell);
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[2]});
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(Places(), before);
+}
+
+TEST_F(PageToolsTest, CtrlDragCopiesAndCtrlDragOfOnePicturePansIt) {
+    // Two selected objects: the copies move, the sources stay.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, Qt::ShiftModifier, Centre(m_pics[1]));
+    const QStringList before = Places();
+    const QPoint from = Centre(m_pics[0]);
+    Drag(from, from + QPoint(0, 120), Qt::ControlModifier);
+    ASSERT_EQ(m_doc.GetObjects().size(), 5u);
+    EXPECT_EQ(Places().mid(0, 3), before);
+    const CDrawObj* copy = m_doc.GetObjects()[3].get();
+    EXPECT_NEAR(copy->m_rcfPage.top, 150.0f + 120.0f / Zoom(), 2.0f / Zoom() + 0.01f);
+    EXPECT_EQ(Selection().size(), 2u);
+    while (Stack().GetUndoCount()) Undo();
+    EXPECT_EQ(Places(), before);
+
+    // One picture: Ctrl-drag pans it in its frame, undone in one step.
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[2]));
+    Drag(Centre(m_pics[2]), Centre(m_pics[2]) + QPoint(30, 0), Qt::ControlModifier);
+    EXPECT_EQ(Places(), before);
+    EXPECT_NE(m_pics[2]->m_fPanX, 0.0f);
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(m_pics[2]->m_fPanX, 0.0f);
+}
+
+TEST_F(PageToolsTest, ARightClickSelectsAsksForTheMenuAndDisarmsTheTextTool) {
+    QList<bool> menus;
+    QObject::connect(&Wnd(), &CPageLayoutWnd::contextMenuRequested,
+                     [&menus](const QPoint&, bool onObject) { menus << onObject; });
+    QContextMenuEvent onPicture(QContextMenuEvent::Mouse, Centre(m_pics[1]), Wnd().mapToGlobal(Centre(m_pics[1])));
+    QApplication::sendEvent(&Wnd(), &onPicture);
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[1]});
+    QContextMenuEvent onPage(QContextMenuEvent::Mouse, OnPage(50, 700), Wnd().mapToGlobal(OnPage(50, 700)));
+    QApplication::sendEvent(&Wnd(), &onPage);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_EQ(menus, (QList<bool>{true, false}));
+    CPageTool::s_currentShape = kShapeTextBox;
+    QApplication::sendEvent(&Wnd(), &onPage);
+    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(menus.size(), 2) << "disarming shows no menu";
+}
+
+TEST_F(PageToolsTest, KeysMoveDeleteAndSelectAll) {
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    const QStringList before = Places();
+    // A held arrow key is one step of the history.
+    QTest::keyPress(&Wnd(), Qt::Key_Right);
+    QTest::keyPress(&Wnd(), Qt::Key_Right);
+    QTest::keyPress(&Wnd(), Qt::Key_Right);
+    QTest::keyRelease(&Wnd(), Qt::Key_Right);
+    QTest::keyClick(&Wnd(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_NEAR(m_pics[0]->m_rcfPage.left, 100.0f + 3.0f / Zoom(), 1.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(m_pics[0]->m_rcfPage.top, 150.0f + 10.0f / Zoom(), 1.0f / Zoom() + 0.01f);
+    EXPECT_EQ(Stack().GetUndoCount(), 2);
+    Undo();
+    Undo();
+    EXPECT_EQ(Places(), before);
+
+    // Shift+arrow resizes one object only.
+    QTest::keyClick(&Wnd(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selection().size(), 3u);
+    const int undoCount = Stack().GetUndoCount();
+    QTest::keyClick(&Wnd(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Places(), before);
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount);
+
+    QTest::keyClick(&Wnd(), Qt::Key_Delete);
+    EXPECT_TRUE(m_doc.GetObjects().empty());
+    Undo();
+    EXPECT_EQ(Places(), before);
+}
+
+TEST_F(PageToolsTest, TheWindowsCommandsFollowTheSelection) {
+    bool enabled = true;
+    std::optional<bool> checked;
+    ASSERT_TRUE(Wnd().GetToolCommandState(cmd::kDelete, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    ASSERT_TRUE(Wnd().GetToolCommandState(cmd::kSelectAll, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kSelectAll));
+    Wnd().GetToolCommandState(cmd::kDelete, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDelete));
+    EXPECT_TRUE(m_doc.GetObjects().empty());
+    Wnd().GetToolCommandState(cmd::kInsertTextBox, &enabled, &checked);
+    EXPECT_TRUE(enabled) << "the current page is Manual";
+    m_doc.FindPageLayout(1)->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+    Wnd().GetToolCommandState(cmd::kInsertTextBox, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
+    const size_t count = m_doc.GetObjects().size();
+    Wnd().InsertTextBox();
+    ASSERT_EQ(m_doc.GetObjects().size(), count + 1);
+    CDrawObj* box = m_doc.GetObjects().back().get();
+    ASSERT_TRUE(dynamic_cast<CDrawText*>(box));
+    Wnd().repaint();
+    const CRect page = Wnd().GetPageRect(1);
+    EXPECT_EQ(box->m_rcWindow.left - page.left, 40);
+    EXPECT_EQ(box->m_rcWindow.top - page.top, 40);
+    EXPECT_EQ(box->m_rcWindow.Width(), 80);
+    EXPECT_EQ(box->m_rcWindow.Height(), 80);
+    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{box});
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(m_doc.GetObjects().size(), count);
+    Redo();
+    EXPECT_EQ(m_doc.GetObjects().size(), count + 1);
+
+    // Drawn by hand, and a click without a drag leaves nothing.
+    CPageTool::s_currentShape = kShapeTextBox;
+    QTest::mousePress(&Wnd(), Qt::LeftButton, {}, OnPage(100, 500));
+    QTest::mouseMove(&Wnd(), OnPage(300, 600));
+    // QL_TEST_GRAB=<file.png> keeps the page with a box being drawn.
+    if (const QString grab = qEnvironmentVariable("QL_TEST_GRAB"); !grab.isEmpty()) Wnd().grab().save(grab);
+    QTest::mouseMove(&Wnd(), OnPage(400, 700));
+    QTest::mouseRelease(&Wnd(), Qt::LeftButton, {}, OnPage(400, 700));
+    ASSERT_EQ(m_doc.GetObjects().size(), count + 2);
+    const CFloatRect& f = m_doc.GetObjects().back()->m_rcfPage;
+    EXPECT_NEAR(f.Width(), 300.0f, 2.0f / Zoom() + 0.01f);
+    EXPECT_NEAR(f.Height(), 200.0f, 2.0f / Zoom() + 0.01f);
+    CPageTool::s_currentShape = kShapeTextBox;
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, OnPage(100, 800));
+    EXPECT_EQ(m_doc.GetObjects().size(), count + 2);
+    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+}
+
+TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
+    CFakeThumbList list;
+    CFakeImageEditorServices services;
+    services.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    for (int i = 0; i < 3; ++i) list.AddLoaded(QStringLiteral("/photos/IMG_%1.jpg").arg(i));
+    const size_t count = m_doc.GetObjects().size();
+    const QPoint at = OnPage(300, 600);
+    list.m_bPending = true;
+    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    ASSERT_EQ(m_doc.GetObjects().size(), count + 3);
+    EXPECT_FALSE(list.m_bPending);
+    Wnd().repaint();
+    for (int i = 0; i < 3; ++i) {
+        const auto* p = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[count + size_t(i)].get());
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->m_strPath, QStringLiteral("/photos/IMG_%1.jpg").arg(i));
+        EXPECT_EQ(p->m_rcWindow.left, at.x() - 11 + 2 * i);
+        EXPECT_EQ(p->m_rcWindow.top, at.y() - 10 + 2 * i);
+        EXPECT_EQ(p->m_rcWindow.Width(), 91);
+        EXPECT_EQ(p->m_fieldTokens[0].second, QStringLiteral("IMG_%1.jpg").arg(i));
+        EXPECT_EQ(p->m_fieldTokens[3].second, QStringLiteral("1600"));
+        EXPECT_EQ(p->m_fieldTokens[5].second, QStringLiteral("16M"));
+        EXPECT_TRUE(p->m_strRtf.contains(QStringLiteral("#fn")));
+    }
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    Undo();
+    EXPECT_EQ(m_doc.GetObjects().size(), count);
+}
+
+TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
+    CFakeThumbList list;
+    CFakeImageEditorServices services;
+    services.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    list.AddLoaded(QStringLiteral("/photos/new.jpg"));
+    const QPoint at = Centre(m_pics[1]);
+    const CRect rect = m_pics[1]->m_rcWindow;
+    list.m_bPending = true;
+    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    EXPECT_EQ(m_doc.GetObjects().size(), 3u);
+    EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/photos/new.jpg"));
+    EXPECT_EQ(m_pics[0]->m_strPath, QStringLiteral("/pictures/p1.jpg"));
+    Wnd().repaint();
+    EXPECT_EQ(m_pics[1]->m_rcWindow, rect);
+    Undo();
+    EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/pictures/p2.jpg"));
+}
+
+TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingAddsNothingAndSaysWhichFile) {
+    CFakeThumbList list;
+    CFakeImageEditorServices services;
+    services.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    CScriptedMessageBoxes boxes;
+    list.AddLoaded(QStringLiteral("/photos/a.jpg"));
+    list.AddLoaded(QStringLiteral("/photos/b.jpg"));
+    list.AddUnloaded(QStringLiteral("/photos/slow.jpg"));
+    const QPoint at = OnPage(300, 600);
+    list.m_bPending = true;
+    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    EXPECT_EQ(m_doc.GetObjects().size(), 3u);
+    EXPECT_EQ(Stack().GetUndoCount(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
+    EXPECT_FALSE(list.m_bPending);
+}
+
+}  // namespace
