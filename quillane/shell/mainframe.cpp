@@ -2,6 +2,7 @@
 
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagesettings.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
@@ -329,11 +330,20 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     case cmd::kExtendToolBar: state.checked = m_wndExtendBar && !m_wndExtendBar->isHidden(); break;
     case cmd::kViewToolBar: state.checked = m_wndToolBar && !m_wndToolBar->isHidden(); break;
     case cmd::kViewStatusBar: state.checked = !statusBar()->isHidden(); break;
+    // Printing and the page settings: a layout with pages.
+    case cmd::kPrint:
+    case cmd::kPageSetup:
+    case cmd::kHeaderFooter: state.enabled = !m_doc.PageLayouts().empty(); break;
     case cmd::kToggleRuler:
         state.enabled = view != nullptr;
         state.checked = view && view->GetRulerThickness() != 0;
         break;
     default:
+        // Paper, orientation and margins: checked as the printer settings say.
+        if (const std::optional<bool> checked = CPageSettings::IsChecked(m_doc, id)) {
+            state.enabled = view != nullptr;
+            state.checked = *checked;
+        }
         for (const ZoomCommand& z : kZoomCommands)
             if (z.id == id) {
                 state.enabled = m_pView != nullptr;
