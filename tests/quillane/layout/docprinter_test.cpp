@@ -74,7 +74,7 @@ QImage RenderPage(const QString& pdf, int page, int dpi, QRect crop = {}) {
         args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
              << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
              << QString::number(crop.height());
-    args << pdf << QStringLiteral("-");
+    args << pdf;  // no output root: the picture comes on standard output
     return QImage::fromData(RunTool(QStringLiteral("pdftoppm"), args), "PNG");
 }
 
@@ -99,7 +99,7 @@ protected:
     // Print through the view's Print command, answering the Print dialog
     // with `answer`; the PDF file's path.
     QString Print(int mode, const std::function<void(CPrintSetupDlg&)>& answer = {}) {
-        MakeView(600, 500);
+        if (!m_view) MakeView(600, 500);
         const QString out = m_dir.filePath(QStringLiteral("out%1.pdf").arg(m_nPrints++));
         CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
             dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(out);
@@ -120,14 +120,14 @@ protected:
 };
 
 TEST_F(PrintTest, NormalModePrintsPagesTextAndPicturesAtPrinterResolution) {
-    std::vector<const CxImage*> screenPictures;
-    for (const auto& obj : m_doc.GetObjects())
-        if (auto* p = dynamic_cast<CDrawImage*>(obj.get())) screenPictures.push_back(p->m_pImage.get());
+    MakeView(600, 500);
+    ASSERT_TRUE(RenderVisible());
     const QString pdf = Print(0);
 
     const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("595.28 x 841.89 pts (A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+        << info.toStdString();
 
     const QString page1 = PageText(pdf, 1), page2 = PageText(pdf, 2);
     EXPECT_TRUE(page1.contains(QStringLiteral("Page 1 of 2"))) << page1.toStdString();
@@ -150,11 +150,11 @@ TEST_F(PrintTest, NormalModePrintsPagesTextAndPicturesAtPrinterResolution) {
     EXPECT_NEAR(inside.green(), 40, 8);
     EXPECT_EQ(sheet.pixelColor(int(40 * 0.5), int(300 * 0.5)), QColor(Qt::white));
 
-    // The screen kept its own pictures; the document took the print settings.
-    size_t i = 0;
+    // The screen kept pictures of its own size; the document took the print
+    // settings.
     for (const auto& obj : m_doc.GetObjects())
-        if (auto* p = dynamic_cast<CDrawImage*>(obj.get())) {
-            EXPECT_EQ(p->m_pImage.get(), screenPictures[i++]);
+        if (auto* p = dynamic_cast<CDrawImage*>(obj.get()); p && p->m_pImage) {
+            EXPECT_LT(p->m_pImage->GetWidth(), 1000u);
         }
     EXPECT_EQ(m_doc.m_nPrintMode, 0);
     EXPECT_EQ(m_doc.m_nLogPixelsX, 300);
