@@ -46,8 +46,19 @@ if 'Pages:' not in info:
     a11y.fail('the printed file is no PDF')
 a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
 
-# File > Page Setup: the paper and margins, then Cancel.
-a11y.menu(main, 'File', 'PageSetup...')
+# File > Page Setup: the paper and margins, then Cancel. The item opens a modal dialog, so it is clicked as a
+# hand clicks it (an accessibility action would wait for the dialog to close).
+a11y.menu(main, 'File')
+
+
+def page_setup_item():
+    for c, _ in a11y.walk(a11y.find(main, 'menu bar'), maxdepth=4):
+        if (c.name or '').replace('&', '').split('\t')[0].strip() == 'PageSetup...' and a11y.showing(c):
+            return c
+    return None
+
+
+a11y.click(a11y._poll(page_setup_item, 'File > PageSetup... to show'))
 setup = a11y.window(app, 'Page Setup')
 a11y.find(setup, None, 'Left')
 a11y.shot(os.path.join(shots, 'quillane_print_3_page_setup.png'))
