@@ -5,6 +5,7 @@
 
 #include "quillane/layout/docprinter.h"
 
+#include "common/progresssink.h"
 #include "layoutfixture.h"
 #include "platform/print/devmode.h"
 #include "platform/print/qt/qtprinterservice.h"
@@ -13,6 +14,7 @@
 #include "tests/support/whenmodal.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -205,6 +207,38 @@ TEST_F(PrintTest, RangeAndCopiesChooseThePagesSent) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(PageText(pdf, 1).contains(QStringLiteral("Page 2 of 2")));
     EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("Page 2 of 2")));
+}
+
+// A progress window whose Cancel is pressed after `steps` objects.
+class CCancellingProgress : public IProgressWindow {
+public:
+    explicit CCancellingProgress(int steps) : m_nLeft(steps) {}
+    bool GoModal(const QString&, bool) override { return true; }
+    void SetRange(int, int, int) override {}
+    int SetPos(int) override { return 0; }
+    int StepIt() override { return --m_nLeft; }
+    void SetText(const QString&) override {}
+    void PeekAndPump(bool) override {}
+    bool IsCancelled() const override { return m_nLeft <= 0; }
+
+private:
+    int m_nLeft;
+};
+
+// Cancelling aborts the whole job: the file already there stays as it was.
+TEST_F(PrintTest, CancelAbortsTheJobAndKeepsTheFileThere) {
+    CCancellingProgress progress(3);
+    ScopedInstall<IProgressWindow> install(InstallProgressWindow, &progress);
+    const QString out = m_dir.filePath(QStringLiteral("out0.pdf"));
+    {
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    EXPECT_EQ(Print(0), out);
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
 }
 
 TEST(DocPrinter, PageOrderAndRange) {
