@@ -136,6 +136,24 @@ TEST_F(PageSettingsTest, MarginCommandsAndTheirChecks) {
     EXPECT_EQ(State(), before);
 }
 
+// Inches only change what is shown: 10 mm shows as 0.39 in, one step up is
+// 0.40 in, which is 10.16 mm.
+TEST_F(PageSettingsTest, SetupMarginsShowsInchesAndStepsInHundredths) {
+    CSetupMarginsDlg dlg;
+    dlg.m_margins = CMarginsF{10, 10, 10, 10};
+    CWhenModal<CSetupMarginsDlg> user([](CSetupMarginsDlg& d) {
+        d.findChild<QComboBox*>()->setCurrentIndex(0);  // "Inches"
+        QDoubleSpinBox* left = d.findChildren<QDoubleSpinBox*>().front();
+        EXPECT_EQ(left->text(), QStringLiteral("0.39 in"));
+        left->stepUp();
+        EXPECT_EQ(left->text(), QStringLiteral("0.40 in"));
+        d.accept();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_NEAR(dlg.m_margins.left, 10.16, 0.001);
+    EXPECT_FLOAT_EQ(dlg.m_margins.top, 10.0f);
+}
+
 // Margins that leave no page, or no room for a By Size picture, would give
 // the arrangement objects that fit nowhere: they are refused.
 TEST_F(PageSettingsTest, MarginsAndPapersThatLeaveNoRoomAreRefused) {
