@@ -496,6 +496,9 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
     const CRect T = in.target.Normalized();
 
     std::unique_ptr<CxImage> picture = std::make_unique<CxImageBMP>();
+    if (in.reducedDecode && mode == ImageEditOp::kRenderExact && in.ops.empty() && T.Width() > 0 && T.Height() > 0 &&
+        (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH))
+        picture->SetDecodeMaxSize(uint32_t(T.Width()), uint32_t(T.Height()));
     out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
                    picture->IsValid();
     if (out.fromFile) {

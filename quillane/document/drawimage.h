@@ -92,6 +92,10 @@ public:
         CRect target;
         int imageType = 0;
         uint64_t revision = 0;
+        // Paper: a picture without edits that is fitted, cropped or
+        // stretched may be decoded at a reduced size that still covers the
+        // target (its pixel count alone matters there).
+        bool reducedDecode = false;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.

@@ -212,11 +212,13 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
         if (obj->m_nPage != page) continue;
         objects.push_back(obj.get());
         auto* picture = dynamic_cast<CDrawImage*>(obj.get());
-        if (picture)
+        if (picture) {
             inputs.push_back(picture->TakeRenderInputs(nullptr, picture->PrintTarget(&dc, pageRect),
                                                        CQuillaneDoc::GetImageType(picture->m_strPath)));
-        else
+            inputs.back()->reducedDecode = true;
+        } else {
             inputs.emplace_back();
+        }
     }
     std::vector<std::future<CDrawImage::Rendering>> renderings(objects.size());
     const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
