@@ -18,6 +18,8 @@ PACKAGES=(
   libwmf-dev libwmf-0.2-7 fonts-urw-base35 libjbig-dev
   # scanner, mail, print
   libsane-dev libsane1 sane-utils xdg-utils
+  # the print tests read the PDF files they print back
+  poppler-utils
   # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces
   fonts-liberation2 fontconfig
   # tests and benchmarks

@@ -345,10 +345,21 @@ bool CDrawImage::IsShowingStoredPicture() const {
 
 // ------------------------------------------------------------------ drawing
 
-void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
+void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) { DrawWith(dc, wnd, page, nullptr); }
+
+void CDrawImage::DrawPrinted(QPainter* dc, IPageWindow* wnd, CRect page, Rendering& rendering) {
+    if (!IsPrinting(dc)) return;
+    DrawWith(dc, wnd, page, &rendering);
+}
+
+CRect CDrawImage::PrintTarget(const QPainter* dc, CRect page) const {
+    return CalcAreas(page, PrintZoom(dc)).picture.Normalized();
+}
+
+void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering* printed) {
     if (!dc) return;
     const bool printing = IsPrinting(dc);
-    const float zoom = printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f);
+    const float zoom = printing ? PrintZoom(dc) : (wnd ? wnd->EffectiveZoom() : 1.0f);
     const Areas areas = CalcAreas(page, zoom);
     if (!printing) m_rcWindow = areas.object;
     const CRect& B = areas.picture;
@@ -364,7 +375,8 @@ void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
     }
     {
         CRenderLock lock(g_renderMutex);
-        CxImage* img = m_pImage.get();
+        CxImage* img = printed ? printed->picture.get() : m_pImage.get();
+        CxImage* frame = printed ? printed->frame.get() : m_pFrameImage.get();
         // Nothing is drawn for an object without pixels.
         if (!img || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) {
             dc->restore();
@@ -375,10 +387,14 @@ void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
             // Page units from the picture's own resolution.
             const double xres = img->GetXDPI() <= 1 ? 72.0 : double(img->GetXDPI());
             const double yres = img->GetYDPI() <= 1 ? 72.0 : double(img->GetYDPI());
-            w = ClampToInt(double(w) / xres * 100.0);
-            h = ClampToInt(double(h) / yres * 100.0);
+            w = ClampToInt(double(w) / xres * 100.0 * zoom);
+            h = ClampToInt(double(h) / yres * 100.0 * zoom);
         }
-        CRect D = CalcImageRect(w, h, B, m_nFitMode, zoom);
+        // Paper leaves the pan offsets as they are (they are limited for the
+        // screen's rendering).
+        float panX = m_fPanX, panY = m_fPanY;
+        CRect D = printing ? quillane::CalcImageRect(w, h, B, m_nFitMode, zoom, panX, panY)
+                           : CalcImageRect(w, h, B, m_nFitMode, zoom);
         D.bottom += 1;
 
         const QBrush fill = MakeBrush(m_fillBrush);
@@ -409,7 +425,7 @@ void CDrawImage::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
             if (!transparent && printing) stripForPrint();
             img->Draw(dc, D, nullptr);
         }
-        if (m_pFrameImage) m_pFrameImage->Draw(dc, B, nullptr);
+        if (frame) frame->Draw(dc, B, nullptr);
     }
 
     // Outline sides around the picture area, with the outline pen.
@@ -480,6 +496,9 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
     const CRect T = in.target.Normalized();
 
     std::unique_ptr<CxImage> picture = std::make_unique<CxImageBMP>();
+    if (in.reducedDecode && mode == ImageEditOp::kRenderExact && in.ops.empty() && T.Width() > 0 && T.Height() > 0 &&
+        (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH))
+        picture->SetDecodeMaxSize(uint32_t(T.Width()), uint32_t(T.Height()));
     out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
                    picture->IsValid();
     if (out.fromFile) {

@@ -92,6 +92,10 @@ public:
         CRect target;
         int imageType = 0;
         uint64_t revision = 0;
+        // Paper: a picture without edits that is fitted, cropped or
+        // stretched may be decoded at a reduced size that still covers the
+        // target (its pixel count alone matters there).
+        bool reducedDecode = false;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.
@@ -106,6 +110,11 @@ public:
         uint64_t revision = 0;
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    // Paper: the picture area a print rendering is made for on a painter
+    // marked as printing, and the object drawn there with that rendering
+    // (the object's own pictures, those of the screen, stay as they are).
+    CRect PrintTarget(const QPainter* dc, CRect page) const;
+    void DrawPrinted(QPainter* dc, IPageWindow* wnd, CRect page, Rendering& rendering);
     // Loads, replays and scales; reads nothing but `in`, so it may run on
     // any thread.
     static Rendering Render(const RenderInputs& in);
@@ -153,6 +162,9 @@ public:
     ImageEditOpList m_editOps;
 
 private:
+    // Draw with a print rendering's pictures, or the object's own (null).
+    void DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering* printed);
+
     // The picture the record stores: the stored picture (with the edits
     // made since loading) while it stands in for a missing file, else the
     // held picture.

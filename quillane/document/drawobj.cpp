@@ -12,6 +12,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillane {
 
@@ -32,7 +33,29 @@ void ReadRect(CArchive& ar, CFloatRect& r) { ar >> r.left >> r.top >> r.right >>
 
 }  // namespace
 
-bool IsPrinting(const QPainter* dc) { return dc && dc->device() && dc->device()->devType() == QInternal::Printer; }
+namespace {
+thread_local const QPainter* t_printingPainter = nullptr;
+thread_local float t_printZoom = 1.0f;
+}  // namespace
+
+bool IsPrinting(const QPainter* dc) {
+    if (!dc) return false;
+    if (dc == t_printingPainter) return true;
+    return dc->device() && dc->device()->devType() == QInternal::Printer;
+}
+
+float PrintZoom(const QPainter* dc) { return dc && dc == t_printingPainter ? t_printZoom : 1.0f; }
+
+CPrintingMark::CPrintingMark(const QPainter* dc, float zoom)
+    : m_pPrevious(t_printingPainter), m_fPreviousZoom(t_printZoom) {
+    t_printingPainter = dc;
+    t_printZoom = std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f;
+}
+
+CPrintingMark::~CPrintingMark() {
+    t_printingPainter = m_pPrevious;
+    t_printZoom = m_fPreviousZoom;
+}
 
 CDrawObj::CDrawObj() = default;
 

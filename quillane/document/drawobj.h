@@ -110,7 +110,25 @@ protected:
     void CopyLookTo(CDrawObj& clone) const;
 };
 
-// Whether a painter draws onto a printer (objects then scale by 1.0).
+// Whether a painter draws onto paper: a printer, or the picture a print job
+// draws a page into (marked with CPrintingMark).
 bool IsPrinting(const QPainter* dc);
+// Painter units per page unit while printing: what the print job marked the
+// painter with (its dots per inch / 100), 1.0 for an unmarked printer.
+float PrintZoom(const QPainter* dc);
+
+// Marks a painter as printing at a zoom for the lifetime of the mark (one
+// mark per thread; marks nest).
+class CPrintingMark {
+public:
+    CPrintingMark(const QPainter* dc, float zoom);
+    ~CPrintingMark();
+    CPrintingMark(const CPrintingMark&) = delete;
+    CPrintingMark& operator=(const CPrintingMark&) = delete;
+
+private:
+    const QPainter* m_pPrevious;
+    float m_fPreviousZoom;
+};
 
 }  // namespace quillane

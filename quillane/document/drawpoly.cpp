@@ -152,7 +152,7 @@ std::vector<CPoint> CDrawPoly::PointsIn(const CRect& box) const {
 void CDrawPoly::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
     if (!dc || m_nPoints == 0) return;
     const bool printing = IsPrinting(dc);
-    const CRect box = WindowRectFromPage(page, printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f));
+    const CRect box = WindowRectFromPage(page, printing ? PrintZoom(dc) : (wnd ? wnd->EffectiveZoom() : 1.0f));
     const std::vector<CPoint> points = PointsIn(box);
     if (printing) {
         Paint(dc, points);

@@ -115,7 +115,7 @@ void CDrawRect::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
 void CDrawRect::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
     if (!dc) return;
     const bool printing = IsPrinting(dc);
-    const float zoom = printing ? 1.0f : (wnd ? wnd->EffectiveZoom() : 1.0f);
+    const float zoom = printing ? PrintZoom(dc) : (wnd ? wnd->EffectiveZoom() : 1.0f);
     const CRect r = WindowRectFromPage(page, zoom);
     if (!printing) m_rcWindow = r;
     dc->save();

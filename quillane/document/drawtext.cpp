@@ -43,7 +43,7 @@ void CDrawText::Draw(QPainter* dc, IPageWindow* wnd, CRect page) {
         dc->restore();
         return;
     }
-    const float zoom = printing || !wnd ? 1.0f : wnd->EffectiveZoom();
+    const float zoom = printing ? PrintZoom(dc) : (wnd ? wnd->EffectiveZoom() : 1.0f);
     const CRect box = WindowRectFromPage(page, zoom);
     if (!printing) m_rcWindow = box;
     RenderText(dc, box, wnd);

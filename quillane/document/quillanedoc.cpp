@@ -146,6 +146,9 @@ bool CQuillaneDoc::OnCmdMsg(int id) {
     case cmd::kThreePages: SetViewMode(4); return true;
     case cmd::kFourPages: SetViewMode(5); return true;
     case cmd::kPageViews: NextViewMode(); return true;
+    case cmd::kPrint: OnPrintLayout(); return true;
+    case cmd::kPageSetup: ShowPageOptions(); return true;
+    case cmd::kHeaderFooter: ShowHeaderFooter(1); return true;
     case cmd::kUndo:
         if (CanUndo()) g_pUndoManager->Undo(this, 1);
         return true;
@@ -490,9 +493,7 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     const QString name = service.DefaultPrinterName();
     const std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
     if (!caps) {
-        ReportMessage(QStringLiteral("Unable to find a installed printer.\r\rTo add a printer,please open the "
-                                     "printer settings of your desktop and add a printer there."),
-                      MB_ICONEXCLAMATION);
+        ReportMessage(NoPrinterMessage(), MB_ICONEXCLAMATION);
         return 0;
     }
     m_strPrinterName = caps->name;
@@ -502,16 +503,20 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     const std::optional<PrinterDeviceMetrics> m = ComputeDeviceMetrics(*caps, *m_devMode);
     if (m && m->logPixelsX > 0 && m->logPixelsY > 0) {
         const double mmX = 25.4 / m->logPixelsX, mmY = 25.4 / m->logPixelsY;
-        m_printableMargins.left = float(m->physicalOffsetX * mmX);
-        m_printableMargins.top = float(m->physicalOffsetY * mmY);
-        m_printableMargins.right = float((m->physicalWidth - m->physicalOffsetX - m->horzRes) * mmX);
-        m_printableMargins.bottom = float((m->physicalHeight - m->physicalOffsetY - m->vertRes) * mmY);
+        if (const std::optional<CMarginsF> minimum = PrinterMinimumMargins(caps->name, *m_devMode))
+            m_printableMargins = *minimum;
         m_fPageWidth = float(m->physicalWidth * mmX * kPageUnitsPerMm);
         m_fPageHeight = float(m->physicalHeight * mmY * kPageUnitsPerMm);
         m_nPaperWidth = int(m_fPageWidth);
         m_nPaperHeight = int(m_fPageHeight);
     }
     return 1;
+}
+
+QString CQuillaneDoc::NoPrinterMessage() {
+    return QStringLiteral(
+        "Unable to find a installed printer.\r\rTo add a printer,please open the printer settings of your desktop "
+        "and add a printer there.");
 }
 
 void CQuillaneDoc::FreePrinterPapers() {

@@ -159,9 +159,33 @@ public:
     // page and paper size); 1 on success, 0 (with a message) when there is
     // none.
     int LoadDefaultPrinter();
+    // The message of every printer command when no printer is installed.
+    static QString NoPrinterMessage();
     const CDevMode* GetDevMode() const { return m_devMode ? &*m_devMode : nullptr; }
     void SetDevMode(std::optional<CDevMode> devMode) { m_devMode = std::move(devMode); }
     void FreePrinterPapers();
+    // The paper table of the document's printer (ids, names, sizes, the
+    // user-size flag); the paper map is emptied.
+    void LoadPrinterPapers();
+    // 1 when the printer has the paper (by id, or by size within 0.1 mm when
+    // it takes user sizes), noting the pair in the paper map.
+    int FindPrinterPaper(int paperId, float widthMm, float heightMm);
+    // The printer's id for a requested one; DMPAPER_USER when none is known.
+    int MapPaperId(int paperId) const;
+    // 1 when the settings block names that paper (and size, for user sizes).
+    int IsPaperSelected(int paperId, float widthMm, float heightMm) const;
+    int IsOrientation(int orientation) const;
+    // A margin (page units) against a length in 1/10 mm: equal within one.
+    static bool MarginEquals(float margin, double tenthMm);
+    // 0 when all four margins are 10 mm, 1 when they are the printer's
+    // minimums, 2 otherwise.
+    int MarginMode() const;
+    // The unprintable border (mm) of a printer with the given settings;
+    // nullopt when the printer or its paper is unknown.
+    static std::optional<CMarginsF> PrinterMinimumMargins(const QString& printer, const CDevMode& devMode);
+    // The printable margins of the document's printer now; false (margins
+    // kept) when it cannot say.
+    bool RefreshPrintableMargins();
 
     // --- undo ----------------------------------------------------------------------
     // The document's undo callback: the modified flag follows the history.

@@ -523,7 +523,10 @@ void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect pag
 void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom) {
     if (!dc) return;
     const bool printing = IsPrinting(dc);
-    const float z = printing ? 1.0f : (zoom == -1.0f ? 1.0f : zoom);
+    // On paper the boxes scale to the printer's dots while the fonts keep
+    // their sizes (the printer's resolution sizes them).
+    const float z = printing ? PrintZoom(dc) : (zoom == -1.0f ? 1.0f : zoom);
+    const float textZoom = printing ? 1.0f : z;
     struct Block {
         CHeaderFooterText& text;
         CRect rect;
@@ -532,7 +535,7 @@ void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect pag
         b.rect.OffsetRect(page.left, page.top);
         b.rect.IntersectRect(b.rect, page);
         dc->save();
-        DrawHeaderFooterText(dc, b.rect, b.text, pageNumber, doc.m_nPageCount, z);
+        DrawHeaderFooterText(dc, b.rect, b.text, pageNumber, doc.m_nPageCount, textZoom);
         const int width = HeaderFooterPenWidth(doc, b.text.m_nFrameWidth, printing);
         const bool penMade = CDrawRect::SelectFramePen(dc, b.text.m_nFrameStyle, b.text.m_crFrame, width);
         if (penMade && !b.rect.IsRectEmpty()) CDrawRect::DrawFrameSides(dc, b.rect, b.text.m_nFrameSides);

@@ -3,8 +3,11 @@
 #include "quillane/document/arrange.h"
 #include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/docprinter.h"
+#include "quillane/layout/headerfootersheet.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
+#include "quillane/layout/pagesettings.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/pagegeometry.h"
 
@@ -262,7 +265,7 @@ bool CQuillaneView::OnCmdMsg(int id) {
         // Every print command takes the program's one printing road.
         m_doc.OnPrintLayout();
         return true;
-    default: return false;
+    default: return CPageSettings(m_doc, m_pLayoutWnd, window()).OnCmdMsg(id);
     }
 }
 
@@ -286,11 +289,20 @@ void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker, const 
     wnd.update();
 }
 
-void CQuillaneView::ShowPageOptions(CQuillaneDoc&) { emit pageOptionsRequested(); }
+void CQuillaneView::ShowPageOptions(CQuillaneDoc& doc) {
+    emit pageOptionsRequested();
+    CPageSettings(doc, m_pLayoutWnd, window()).ShowPageOptions();
+}
 
-void CQuillaneView::ShowHeaderFooter(CQuillaneDoc&, int header) { emit headerFooterRequested(header); }
+void CQuillaneView::ShowHeaderFooter(CQuillaneDoc& doc, int header) {
+    emit headerFooterRequested(header);
+    CHeaderFooterSheet::Edit(doc, m_pLayoutWnd, window(), header != 0);
+}
 
-void CQuillaneView::PrintLayout(CQuillaneDoc&) { emit printRequested(); }
+void CQuillaneView::PrintLayout(CQuillaneDoc& doc) {
+    emit printRequested();
+    CDocPrinter(doc, m_pLayoutWnd, window()).Run();
+}
 
 std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {
     QFileDialog dialog(this, tr("Save As"), proposedName, tr("Quillane Layout (*.qlx)"));

@@ -3,6 +3,7 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagesettings.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
@@ -367,6 +368,10 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     case cmd::kViewStatusBar: state.checked = !statusBar()->isHidden(); break;
     // The image editor.
     case cmd::kEditSelected: state.enabled = CanEditPagePicture(view ? view->GetLayoutWnd() : nullptr); break;
+    // Printing and the page settings: a layout with pages.
+    case cmd::kPrint:
+    case cmd::kPageSetup:
+    case cmd::kHeaderFooter: state.enabled = !m_doc.PageLayouts().empty(); break;
     case cmd::kToggleRuler:
         state.enabled = view != nullptr;
         state.checked = view && view->GetRulerThickness() != 0;
@@ -383,6 +388,11 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
         break;
     case cmd::kInsertText: state.enabled = view != nullptr && !m_doc.PageLayouts().empty(); break;
     default:
+        // Paper, orientation and margins: checked as the printer settings say.
+        if (const std::optional<bool> checked = CPageSettings::IsChecked(m_doc, id)) {
+            state.enabled = view != nullptr;
+            state.checked = *checked;
+        }
         for (const ZoomCommand& z : kZoomCommands)
             if (z.id == id) {
                 state.enabled = m_pView != nullptr;

@@ -54,8 +54,10 @@ std::optional<PrinterCaps> PdfPrinter() {
     const QPageSize def = printer.pageLayout().pageSize();
     AddPapers(caps, printer, sizes);
     caps.defaultPaperId = def.isValid() ? WindowsPaperId(int(def.id())) : 0;
-    caps.defaultResolution = printer.resolution();
-    caps.resolutions = {caps.defaultResolution};
+    // A file has no dots of its own: pictures are rendered for a photo
+    // printer's resolution.
+    caps.resolutions = {150, 300, 600};
+    caps.defaultResolution = 300;
     caps.color = true;
     return caps;
 }

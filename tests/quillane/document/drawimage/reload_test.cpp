@@ -235,3 +235,38 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paper's reduced decode gives the rendering the plain decode gives: the
+// same size, the same colours; pictures with edits decode whole.
+TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
+    constexpr int kJpg = 2;
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(Picture(400, 200, kRed, kBlue, 200)->Save(jpeg, kJpg));
+    obj.m_strPath = jpeg;
+    for (int fit : {FIT_CROP, FIT_SHRINK, FIT_STRETCH}) {
+        obj.m_nFitMode = fit;
+        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 90, 40), kJpg);
+        const CDrawImage::Rendering whole = CDrawImage::Render(in);
+        in.reducedDecode = true;
+        const CDrawImage::Rendering reduced = CDrawImage::Render(in);
+        ASSERT_TRUE(whole.picture && reduced.picture) << fit;
+        EXPECT_EQ(reduced.picture->GetWidth(), whole.picture->GetWidth()) << fit;
+        EXPECT_EQ(reduced.picture->GetHeight(), whole.picture->GetHeight()) << fit;
+        const COLORREF left = At(*reduced.picture, 2, int(reduced.picture->GetHeight()) / 2);
+        EXPECT_GT(GetRValue(left), 200) << fit;
+        EXPECT_LT(GetBValue(left), 60) << fit;
+    }
+    // Edits count full-size pixels: such a picture decodes whole.
+    obj.m_nFitMode = FIT_SHRINK;
+    obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 0, 0, 300, 200)};
+    CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 60, 40), kJpg);
+    in.reducedDecode = true;
+    const CDrawImage::Rendering cropped = CDrawImage::Render(in);
+    ASSERT_TRUE(cropped.picture);
+    EXPECT_EQ(cropped.picture->GetWidth(), 60u);
+    EXPECT_EQ(cropped.picture->GetHeight(), 40u);
+}
+
+}  // namespace

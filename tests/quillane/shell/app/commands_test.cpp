@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,6 +404,29 @@ TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUnd
     EXPECT_FALSE(Checked(cmd::kManual));
     // On a grid page the arrangement commands wait.
     EXPECT_FALSE(Enabled(cmd::kAlignLeft));
+}
+
+// Ctrl+P runs the layout's Print command (its dialog), and the paper items of
+// the Page Setup drop-down change the page and show their checks.
+TEST_F(CommandsTest, CtrlPPrintsTheLayoutAndThePaperItemsSetThePage) {
+    int dialogs = 0;
+    QString title;
+    WhenDialogOpens([&](QWidget* dialog) {
+        ++dialogs;
+        title = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(m_frame, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Print [Paper:"))) << title.toStdString();
+
+    Action(cmd::kLandscape)->trigger();
+    EXPECT_TRUE(Checked(cmd::kLandscape));
+    EXPECT_FALSE(Checked(cmd::kPortrait));
+    EXPECT_GT(Doc().m_fPageWidth, Doc().m_fPageHeight);
+    Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(Checked(cmd::kPortrait));
+    EXPECT_LT(Doc().m_fPageWidth, Doc().m_fPageHeight);
 }
 
 }  // namespace

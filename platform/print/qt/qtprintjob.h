@@ -1,0 +1,56 @@
+#pragma once
+// One print job on a printer of the printer service, over QPrinter: the
+// printer set up from a stored settings block (paper, orientation,
+// resolution), a painter whose (0, 0) is the corner of the sheet and whose
+// units are the printer's dots, and the page and job calls a print loop
+// makes. The job prints one copy: a caller that prints several copies
+// repeats the pages itself, so copies are never multiplied by the driver.
+// The PDF printer writes its file as every saved file is written: the file
+// already there is replaced only by a complete new one.
+
+#include "platform/print/printerservice.h"
+
+#include <QString>
+
+#include <memory>
+
+class CDevMode;
+class CSafeFile;
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QPrinter;
+
+class CQtPrintJob {
+public:
+    // `outputFile` is where the PDF printer of the service writes; real
+    // printers ignore it.
+    CQtPrintJob(const QString& printerName, const CDevMode& devMode, const QString& outputFile);
+    ~CQtPrintJob();
+    CQtPrintJob(const CQtPrintJob&) = delete;
+    CQtPrintJob& operator=(const CQtPrintJob&) = delete;
+
+    // Starts the job (the first page begins); false when it cannot start
+    // (no such printer, no output file, the printer refuses).
+    bool Begin(const QString& documentName);
+    QPainter& Painter();
+    // The sheet, its printable area and the resolution, in the printer's dots.
+    PrinterDeviceMetrics Metrics() const;
+    // Ends the page and starts the next one; false when the printer fails.
+    bool NewPage();
+    // Ends the job normally; false when the job failed.
+    bool End();
+    // Ends the job and discards what was sent.
+    void Abort();
+
+    // Why the job failed, where the system said (the PDF file's folder).
+    QString ErrorText() const { return m_error; }
+
+private:
+    std::unique_ptr<QPrinter> m_pPrinter;  // a real printer
+    std::unique_ptr<CSafeFile> m_pFile;    // the PDF printer's file
+    std::unique_ptr<QPdfWriter> m_pPdf;
+    QPagedPaintDevice* m_pDevice = nullptr;
+    std::unique_ptr<QPainter> m_pPainter;
+    QString m_error;
+};

@@ -1,0 +1,252 @@
+#include "quillane/layout/docprinter.h"
+
+#include "common/progresssink.h"
+#include "platform/print/devmode.h"
+#include "platform/print/qt/qtprinterservice.h"
+#include "platform/print/qt/qtprintjob.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/drawtext.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/printsetupdlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace quillane {
+
+namespace {
+
+// The off-screen page of the Alpha mode: one pixel per page unit.
+constexpr int kOffscreenDpi = 100;
+constexpr double kInchesPerMetre = 39.37007874015748;
+
+QString PrinterInfoText(const PrinterCaps& caps) {
+    QStringList parts;
+    if (!caps.driver.isEmpty()) parts << caps.driver;
+    if (!caps.output.isEmpty()) parts << caps.output;
+    return parts.isEmpty() ? CPrintSetupDlg::tr("Ready") : parts.join(QStringLiteral(", "));
+}
+
+QString ProposedPdfName(const CQuillaneDoc& doc) {
+    const QString path = doc.GetPathName();
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    return QDir::home().filePath(doc.GetTitle() + QStringLiteral(".pdf"));
+}
+
+}  // namespace
+
+CDocPrinter::CDocPrinter(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent)
+    : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
+
+std::vector<int> CDocPrinter::PageOrder(int first, int last, int copies, bool collate) {
+    std::vector<int> order;
+    if (first > last || copies < 1) return order;
+    const int outer = collate ? copies : 1, inner = collate ? 1 : copies;
+    for (int c = 0; c < outer; ++c)
+        for (int page = first; page <= last; ++page)
+            for (int i = 0; i < inner; ++i) order.push_back(page);
+    return order;
+}
+
+CDocPrinter::Range CDocPrinter::PageRange(int range, int from, int to, int currentPage, int pageCount) {
+    switch (range) {
+    case CPrintSetupDlg::kPages: return {std::max(from, 1), std::min(to, pageCount)};
+    case CPrintSetupDlg::kCurrentPage:
+        if (currentPage >= 1 && currentPage <= pageCount) return {currentPage, currentPage};
+        return {1, 0};
+    default: return {1, pageCount};
+    }
+}
+
+void CDocPrinter::Run() {
+    const IPrinterService& service = PrinterService();
+    // The document's own printer, else the default one (whose settings the
+    // document takes once the job has started).
+    QString name = m_doc.m_strPrinterName;
+    std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
+    bool ownSettings = caps.has_value() && m_doc.GetDevMode();
+    if (!caps) {
+        name = service.DefaultPrinterName();
+        caps = name.isEmpty() ? std::nullopt : service.Printer(name);
+    }
+    if (!caps) {
+        CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
+        return;
+    }
+    CDevMode devMode = ownSettings ? *m_doc.GetDevMode() : CDevMode::FromPrinter(*caps);
+
+    CPrintSetupDlg dlg(m_pParent);
+    dlg.m_strPrinterName = caps->name;
+    dlg.m_strPrinterInfo = PrinterInfoText(*caps);
+    dlg.m_bToFile = caps->name == CQtPrinterService::kPdfPrinterName;
+    dlg.m_strOutputFile = ProposedPdfName(m_doc);
+    dlg.m_strPaperName = m_doc.m_strPaperName;
+    if (dlg.m_strPaperName.isEmpty())
+        if (const PrinterPaper* paper = caps->FindPaper(devMode.PaperSize())) dlg.m_strPaperName = paper->name;
+    dlg.m_nPrintMode = m_doc.m_nPrintMode;
+    dlg.m_nMinPage = 1;
+    dlg.m_nMaxPage = std::max(m_doc.m_nPageCount, 1);
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (m_pWnd) m_pWnd->InvalidateAll();
+    m_doc.m_nPrintMode = dlg.m_nPrintMode >= 0 && dlg.m_nPrintMode <= 2 ? dlg.m_nPrintMode : 0;
+
+    CQtPrintJob job(caps->name, devMode, dlg.m_strOutputFile);
+    if (!job.Begin(m_doc.GetTitle())) {
+        QString text = QStringLiteral("Couldn't properly start the print job.");
+        if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
+        CDocument::ReportMessage(text, MB_OK);
+        return;
+    }
+    const PrinterDeviceMetrics metrics = job.Metrics();
+    m_doc.BeginPrinting(metrics.logPixelsX, metrics.logPixelsY, m_doc.m_nPrintMode);
+    m_nDpiX = metrics.logPixelsX;
+    m_nDpiY = metrics.logPixelsY;
+
+    const Range range = PageRange(dlg.m_nRange, dlg.m_nFromPage, dlg.m_nToPage, m_doc.m_nCurrentPage,
+                                  m_doc.m_nPageCount);
+    // The job has started: the document takes the printer and its settings.
+    m_doc.SetDevMode(devMode);
+    m_doc.m_strPrinterName = caps->name;
+    m_doc.m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
+
+    const std::vector<int> order = PageOrder(range.first, range.last, dlg.m_nCopies, dlg.m_bCollate);
+    IProgressWindow& progress = ProgressWindow();
+    m_doc.m_pPrintProgress = &progress;
+    const bool done = PrintPages(job, order, range.first, range.last);
+    progress.EndTask();
+    m_doc.m_pPrintProgress = nullptr;
+    if (done) {
+        if (!job.End()) {
+            QString text = QStringLiteral("The print job couldn't be finished.");
+            if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
+            CDocument::ReportMessage(text, MB_ICONEXCLAMATION);
+        }
+    } else {
+        job.Abort();
+    }
+    if (m_pWnd) m_pWnd->InvalidateAll();
+}
+
+bool CDocPrinter::PrintPages(CQtPrintJob& job, const std::vector<int>& order, int first, int last) {
+    if (m_nDpiX <= 0 || m_nDpiY <= 0) {
+        const PrinterDeviceMetrics metrics = job.Metrics();
+        m_nDpiX = metrics.logPixelsX;
+        m_nDpiY = metrics.logPixelsY;
+    }
+    IProgressWindow& progress = ProgressWindow();
+    int steps = 0;
+    for (int page : order)
+        steps += int(std::count_if(m_doc.GetObjects().begin(), m_doc.GetObjects().end(),
+                                   [page](const auto& o) { return o->m_nPage == page; }));
+    progress.GoModal(QStringLiteral("Print Progress"), false);
+    progress.SetRange(0, steps, 1);
+    progress.SetPos(0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && !job.NewPage()) return false;
+        const bool ok = m_doc.m_nPrintMode == 2 ? PrintPageOffscreen(job.Painter(), order[i], first, last)
+                                                : PrintPageDirect(job.Painter(), order[i], first, last);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool CDocPrinter::PrintPageDirect(QPainter& dc, int page, int first, int last) {
+    const int PW = int(double(m_nDpiX) * m_doc.m_fPageWidth * 0.01);
+    const int PH = int(double(m_nDpiY) * m_doc.m_fPageHeight * 0.01);
+    const CRect pageRect(0, 0, PW, PH);
+    CPrintingMark mark(&dc, float(m_nDpiX) / 100.0f);
+    dc.fillRect(pageRect.ToQRect(), Qt::white);
+    CPageLayoutWnd::DrawHeaderFooter(&dc, m_doc, pageRect, page, 1.0f);
+    return DrawObjects(dc, pageRect, page, first, last);
+}
+
+bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last) {
+    const int WI = std::max(int(m_doc.m_fPageWidth), 1), HI = std::max(int(m_doc.m_fPageHeight), 1);
+    QImage sheet(WI, HI, QImage::Format_RGB888);
+    if (sheet.isNull()) return false;
+    const int dotsPerMetre = int(kOffscreenDpi * kInchesPerMetre + 0.5);
+    sheet.setDotsPerMeterX(dotsPerMetre);
+    sheet.setDotsPerMeterY(dotsPerMetre);
+    sheet.fill(Qt::white);
+    bool ok;
+    {
+        QPainter mem(&sheet);
+        CPrintingMark mark(&mem, 1.0f);
+        const CRect pageRect(0, 0, WI, HI);
+        CPageLayoutWnd::DrawHeaderFooter(&mem, m_doc, pageRect, page, 1.0f);
+        // What was drawn before a cancel still goes to the printer.
+        ok = DrawObjects(mem, pageRect, page, first, last);
+    }
+    const QRect target(0, 0, int(double(m_nDpiX) * m_doc.m_fPageWidth * 0.01),
+                       int(double(m_nDpiY) * m_doc.m_fPageHeight * 0.01));
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    dc.drawImage(target, sheet);
+    dc.restore();
+    return ok;
+}
+
+bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first, int last) {
+    IProgressWindow& progress = ProgressWindow();
+    progress.SetText(QStringLiteral("Processing..."));
+    progress.PeekAndPump(true);
+    // The page's pictures are rendered for the printer a few side by side
+    // (one per core but one), from inputs taken here, and drawn in list
+    // order as they come. Objects may not come or go meanwhile (the
+    // progress window is modal).
+    std::vector<CDrawObj*> objects;
+    std::vector<std::optional<CDrawImage::RenderInputs>> inputs;
+    for (const auto& obj : m_doc.GetObjects()) {
+        if (obj->m_nPage != page) continue;
+        objects.push_back(obj.get());
+        auto* picture = dynamic_cast<CDrawImage*>(obj.get());
+        if (picture) {
+            inputs.push_back(picture->TakeRenderInputs(nullptr, picture->PrintTarget(&dc, pageRect),
+                                                       CQuillaneDoc::GetImageType(picture->m_strPath)));
+            inputs.back()->reducedDecode = true;
+        } else {
+            inputs.emplace_back();
+        }
+    }
+    std::vector<std::future<CDrawImage::Rendering>> renderings(objects.size());
+    const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    auto launch = [&](size_t j) {
+        if (j < inputs.size() && inputs[j])
+            renderings[j] = std::async(std::launch::async,
+                                       [in = std::move(*inputs[j])] { return CDrawImage::Render(in); });
+    };
+    for (size_t j = 0; j < workers; ++j) launch(j);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (progress.IsCancelled()) return false;
+        CDrawObj* obj = objects[i];
+        if (auto* picture = dynamic_cast<CDrawImage*>(obj)) {
+            progress.SetText(QString::asprintf("Printing Page No. %d of %d total pages...\r\nPrinting Page No. %d of "
+                                               "%d selected pages... \t\t\t\t\t\r\nPrinting FileName:[",
+                                               page, m_doc.m_nPageCount, page - first + 1, last - first + 1) +
+                             picture->m_strName + QLatin1Char(']'));
+            launch(i + workers);
+            CDrawImage::Rendering rendering = renderings[i].get();
+            picture->DrawPrinted(&dc, m_pWnd, pageRect, rendering);
+        } else {
+            launch(i + workers);
+            if (dynamic_cast<CDrawText*>(obj)) obj->Draw(&dc, m_pWnd, pageRect);
+        }
+        progress.StepIt();
+        progress.PeekAndPump(true);
+    }
+    return !progress.IsCancelled();
+}
+
+}  // namespace quillane

@@ -1,0 +1,273 @@
+#include "quillane/layout/pagesettings.h"
+
+#include "platform/print/devmode.h"
+#include "platform/print/printerservice.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/document/arrange.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/pagesetupcommand.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pageoptionsdlg.h"
+#include "quillane/layout/setupmarginsdlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace quillane {
+
+namespace {
+
+// clang-format off
+const CPageSettings::PaperCommand kPapers[] = {
+    {cmd::kPaperA3, DMPAPER_A3, 297, 420, "A3 297 x 420 mm"},
+    {cmd::kPaperA4, DMPAPER_A4, 210, 297, "A4 210 x 297 mm"},
+    {cmd::kPaperA6, DMPAPER_A6, 105, 148, "A6 105 x 148.5 mm"},
+    {cmd::kPaperB5, DMPAPER_B5, 182, 257, "B5 182 x 257 mm"},
+    {cmd::kPaperLetter, DMPAPER_LETTER, 215.9, 279.4, "Letter 8.5 x 11 in"},
+    {cmd::kPaperLegal, DMPAPER_LEGAL, 215.9, 355.6, "Legal 8.5 x 14 in"},
+    {cmd::kPaperTabloid, DMPAPER_TABLOID, 279.4, 431.8, "Tabloid 11 x 17 in"},
+    {cmd::kPaperNoteCard, DMPAPER_USER, 139.7, 215.9, "Notecard 5.5 x 8.5 in"},
+    {cmd::kPaperHagaki, DMPAPER_USER, 100, 148, "Hagaki 100 x 148 mm"},
+    {cmd::kPaper3x5, DMPAPER_USER, 88.9, 127, "User defined 3.5 x 5 in"},
+    {cmd::kPaper4x6, DMPAPER_USER, 101.6, 152.4, "User defined 4 x 6 in"},
+    {cmd::kPaper5x7, DMPAPER_USER, 127, 177.8, "User defined 5 x 7 in"},
+    {cmd::kPaper8x10, DMPAPER_USER, 203.2, 254, "User defined 8 x 10 in"},
+};
+// clang-format on
+
+CMarginsF Scaled(const CMarginsF& m, double factor) {
+    return CMarginsF{float(m.left * factor), float(m.top * factor), float(m.right * factor), float(m.bottom * factor)};
+}
+
+// The margins of a page turned a quarter: to landscape the left margin is
+// the old top one; back to portrait the left one is the old bottom one.
+CMarginsF Turned(const CMarginsF& m, bool toLandscape) {
+    return toLandscape ? CMarginsF{m.top, m.right, m.bottom, m.left} : CMarginsF{m.bottom, m.left, m.top, m.right};
+}
+
+bool AllEqualPrinter(const CQuillaneDoc& doc) {
+    const CMarginsF& m = doc.m_margins;
+    const CMarginsF& p = doc.m_printableMargins;
+    auto eq = [](float margin, float mm) { return CQuillaneDoc::MarginEquals(margin, std::trunc(double(mm) * 10.0)); };
+    return eq(m.left, p.left) && eq(m.top, p.top) && eq(m.right, p.right) && eq(m.bottom, p.bottom);
+}
+
+}  // namespace
+
+CPageSettings::CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent)
+    : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
+
+QString CPageSettings::NoFitMessage() {
+    return QStringLiteral("Page size can't fit to object dimension!Please try to use other options.");
+}
+
+const CPageSettings::PaperCommand* CPageSettings::FindPaperCommand(int id) {
+    const auto it = std::find_if(std::begin(kPapers), std::end(kPapers),
+                                 [id](const auto& p) { return p.command == id; });
+    return it == std::end(kPapers) ? nullptr : &*it;
+}
+
+std::optional<bool> CPageSettings::IsChecked(const CQuillaneDoc& doc, int id) {
+    if (const PaperCommand* p = FindPaperCommand(id)) {
+        const int paperId = p->paperId == DMPAPER_USER ? DMPAPER_USER : doc.MapPaperId(p->paperId);
+        return doc.IsPaperSelected(paperId, float(p->widthMm), float(p->heightMm)) != 0;
+    }
+    switch (id) {
+    case cmd::kPortrait: return doc.IsOrientation(DMORIENT_PORTRAIT) != 0;
+    case cmd::kLandscape: return doc.IsOrientation(DMORIENT_LANDSCAPE) != 0;
+    case cmd::kUsePrinterMargins: return AllEqualPrinter(doc);
+    case cmd::kUseDefaultMargins: return doc.MarginMode() == 0;
+    case cmd::kCustomizeMargins: return doc.MarginMode() != 0 && !AllEqualPrinter(doc);
+    default: return std::nullopt;
+    }
+}
+
+bool CPageSettings::OnCmdMsg(int id) {
+    if (const PaperCommand* p = FindPaperCommand(id)) {
+        int paperId = DMPAPER_USER;
+        if (p->paperId != DMPAPER_USER) {
+            // The printer's own id for the paper, when it has one.
+            if (m_doc.m_paperIds.empty()) m_doc.LoadPrinterPapers();
+            m_doc.FindPrinterPaper(p->paperId, float(p->widthMm), float(p->heightMm));
+            paperId = m_doc.MapPaperId(p->paperId);
+        }
+        if (SetPaperSize(paperId, p->widthMm, p->heightMm, 0)) m_doc.m_strPaperName = QString::fromLatin1(p->name);
+        return true;
+    }
+    switch (id) {
+    case cmd::kPortrait: SetPaperSize(0, 0, 0, DMORIENT_PORTRAIT); return true;
+    case cmd::kLandscape: SetPaperSize(0, 0, 0, DMORIENT_LANDSCAPE); return true;
+    case cmd::kUsePrinterMargins:
+        m_doc.RefreshPrintableMargins();
+        SetMargins(m_doc.m_printableMargins);
+        return true;
+    case cmd::kUseDefaultMargins: SetMargins(CMarginsF{10, 10, 10, 10}); return true;
+    case cmd::kCustomizeMargins: CustomizeMargins(); return true;
+    case cmd::kPrintSetup: ShowPageOptions(); return true;
+    default: return false;
+    }
+}
+
+bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, int orientation) {
+    const CDevMode* current = m_doc.GetDevMode();
+    if (!current || !m_pWnd) return false;
+    CDevMode devMode = *current;
+    const bool portrait = devMode.Orientation() != DMORIENT_LANDSCAPE;
+    float W = m_doc.m_fPageWidth, H = m_doc.m_fPageHeight;
+    CMarginsF margins = m_doc.m_margins;
+    const bool paperChange = orientation == 0;
+    const bool turn = !paperChange && orientation != (portrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE);
+    if (paperChange) {
+        W = float(widthMm * kPageUnitsPerMm);
+        H = float(heightMm * kPageUnitsPerMm);
+        if (!portrait) std::swap(W, H);
+    } else if (turn) {
+        std::swap(W, H);
+        margins = Turned(margins, orientation == DMORIENT_LANDSCAPE);
+    }
+    if (!m_doc.ObjectsFitPage(W, H, margins.left, margins.top, margins.right, margins.bottom)) {
+        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (paperChange) {
+        devMode.SetPaperSize(paperId);
+        if (paperId == DMPAPER_USER) {
+            devMode.SetPaperWidth(int(widthMm * 10));
+            devMode.SetPaperLength(int(heightMm * 10));
+        }
+    } else if (turn) {
+        devMode.SetOrientation(orientation);
+    }
+    m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
+        m_doc.m_fPageWidth = W;
+        m_doc.m_fPageHeight = H;
+        m_doc.m_nPaperWidth = int(W);
+        m_doc.m_nPaperHeight = int(H);
+        if (turn) {
+            const bool toLandscape = orientation == DMORIENT_LANDSCAPE;
+            m_doc.m_margins = margins;
+            m_doc.m_rulerMarkers = Turned(m_doc.m_rulerMarkers, toLandscape);
+            m_doc.m_printableMargins = Turned(m_doc.m_printableMargins, toLandscape);
+        }
+        m_doc.SetDevMode(devMode);
+        if (paperChange) {
+            m_doc.m_nPaperId = devMode.PaperSize();
+            // Margins at the printer's minimum follow the new minimum; others
+            // are raised to it where they fall below.
+            const bool atMinimum = AllEqualPrinter(m_doc);
+            m_doc.RefreshPrintableMargins();
+            const CMarginsF minimum = Scaled(m_doc.m_printableMargins, kPageUnitsPerMm);
+            CMarginsF& m = m_doc.m_margins;
+            if (atMinimum) {
+                m = minimum;
+            } else {
+                m.left = std::max(m.left, minimum.left);
+                m.top = std::max(m.top, minimum.top);
+                m.right = std::max(m.right, minimum.right);
+                m.bottom = std::max(m.bottom, minimum.bottom);
+            }
+            m_doc.m_rulerMarkers = m;
+        }
+        if (m_pWnd->IsAutoArrange())
+            m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+        else
+            m_doc.RecalcView(true);
+    });
+    m_doc.SetModifiedFlag(true);
+    return true;
+}
+
+bool CPageSettings::SetMargins(const CMarginsF& marginsMm) {
+    if (!m_pWnd) return false;
+    const CMarginsF m = Scaled(marginsMm, kPageUnitsPerMm);
+    const bool pageLeft = m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0 &&
+                          m.left + m.right < m_doc.m_fPageWidth && m.top + m.bottom < m_doc.m_fPageHeight;
+    if (!pageLeft || !m_doc.ObjectsFitPage(m_doc.m_fPageWidth, m_doc.m_fPageHeight, m.left, m.top, m.right, m.bottom)) {
+        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
+        m_doc.m_margins = m;
+        m_doc.m_rulerMarkers = m;
+        if (m_pWnd->IsAutoArrange())
+            m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+        else
+            m_doc.RecalcView(true);
+    });
+    m_doc.SetModifiedFlag(true);
+    return true;
+}
+
+void CPageSettings::CustomizeMargins() {
+    CSetupMarginsDlg dlg(m_pParent);
+    dlg.m_margins = Scaled(m_doc.m_margins, kMmPerPageUnit);
+    if (dlg.exec() != QDialog::Accepted) return;
+    const CMarginsF& want = dlg.m_margins;
+    const CMarginsF& min = m_doc.m_printableMargins;
+    if (min.left > want.left || min.top > want.top || min.right > want.right || min.bottom > want.bottom) {
+        CDocument::ReportMessage(QStringLiteral("Requested range in size have been less than printable area!"), MB_OK);
+        return;
+    }
+    SetMargins(want);
+}
+
+bool CPageSettings::NoPrinter() const {
+    if (!PrinterService().DefaultPrinterName().isEmpty()) return false;
+    CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
+    return true;
+}
+
+void CPageSettings::ShowPageOptions() {
+    if (NoPrinter() || !m_pWnd) return;
+    CPageOptionsDlg dlg(m_pParent);
+    dlg.m_strPrinterName = m_doc.m_strPrinterName;
+    if (const CDevMode* devMode = m_doc.GetDevMode()) dlg.m_devMode = *devMode;
+    dlg.m_margins = Scaled(m_doc.m_margins, kMmPerPageUnit);
+    dlg.m_fHeader = float(m_doc.m_fHeaderOffset * kMmPerPageUnit);
+    dlg.m_fFooter = float(m_doc.m_fFooterOffset * kMmPerPageUnit);
+    dlg.m_fHeaderHeight = float(m_doc.m_fHeaderHeight * kMmPerPageUnit);
+    dlg.m_fFooterHeight = float(m_doc.m_fFooterHeight * kMmPerPageUnit);
+    dlg.m_minMargins = m_doc.m_printableMargins;
+    dlg.m_nMarginMode = m_doc.MarginMode();
+    if (dlg.exec() != QDialog::Accepted) return;
+
+    const QSizeF paper = dlg.PaperSizeMm();  // as oriented
+    const float W = float(paper.width() * kPageUnitsPerMm), H = float(paper.height() * kPageUnitsPerMm);
+    const CMarginsF m = Scaled(dlg.m_margins, kPageUnitsPerMm);
+    if (!m_doc.ObjectsFitPage(W, H, m.left, m.top, m.right, m.bottom)) {
+        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::optional<PrinterCaps> caps = PrinterService().Printer(dlg.m_strPrinterName);
+    m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
+        m_doc.m_fPageWidth = W;
+        m_doc.m_fPageHeight = H;
+        m_doc.m_nPaperWidth = int(W);
+        m_doc.m_nPaperHeight = int(H);
+        m_doc.m_margins = m;
+        m_doc.m_rulerMarkers = m;
+        m_doc.m_fHeaderOffset = float(dlg.m_fHeader * kPageUnitsPerMm);
+        m_doc.m_fFooterOffset = float(dlg.m_fFooter * kPageUnitsPerMm);
+        m_doc.SetDevMode(dlg.m_devMode);
+        m_doc.m_nPaperId = dlg.m_devMode.PaperSize();
+        m_doc.m_strPrinterName = dlg.m_strPrinterName;
+        if (caps) m_doc.m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
+        m_doc.m_strPaperName = dlg.PaperName();
+        // A printer that cannot say keeps the minimums last known.
+        if (const auto minimum = CQuillaneDoc::PrinterMinimumMargins(dlg.m_strPrinterName, dlg.m_devMode))
+            m_doc.m_printableMargins = *minimum;
+        m_doc.FreePrinterPapers();
+        m_doc.m_paperMap.clear();
+        if (m_pWnd->IsAutoArrange())
+            m_doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
+        else
+            m_doc.RecalcView(true);
+    });
+    m_doc.SetModifiedFlag(true);
+}
+
+void CPageSettings::PrintSetup() { ShowPageOptions(); }
+
+}  // namespace quillane

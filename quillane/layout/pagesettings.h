@@ -1,0 +1,64 @@
+#pragma once
+// The paper and margin commands of a layout: the paper sizes, portrait and
+// landscape, printer, default and custom margins, Page Setup and Print
+// Setup. Every change is one undoable page setup command made through the
+// page layout window; the page size always follows the paper, and no
+// change is made that leaves an object of a By Size page without room.
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace quillane {
+
+class CPageLayoutWnd;
+class CQuillaneDoc;
+struct CMarginsF;
+
+class CPageSettings {
+public:
+    CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent);
+
+    // Runs the command when it is one of these; false otherwise.
+    bool OnCmdMsg(int id);
+    // Checked state of a paper, orientation or margin command (nullopt for
+    // other commands).
+    static std::optional<bool> IsChecked(const CQuillaneDoc& doc, int id);
+
+    // The paper table row of a paper command: the paper id asked for
+    // (DMPAPER_USER for sizes the printer may not name), its size in mm and
+    // the paper name the document takes. Null for other commands.
+    struct PaperCommand {
+        int command;
+        int paperId;
+        double widthMm, heightMm;
+        const char* name;
+    };
+    static const PaperCommand* FindPaperCommand(int id);
+
+    // Paper change (orientation 0) or orientation change (1 portrait, 2
+    // landscape). False, with the message, when objects would not fit.
+    bool SetPaperSize(int paperId, double widthMm, double heightMm, int orientation);
+    // New layout margins (mm) for every page. False, with a message, when
+    // they leave an object of a By Size page, or the page itself, no room.
+    bool SetMargins(const CMarginsF& marginsMm);
+    // The Setup Margins dialog.
+    void CustomizeMargins();
+    // The Page Setup dialog.
+    void ShowPageOptions();
+    // The printer's own settings (paper, orientation, resolution).
+    void PrintSetup();
+
+    static QString NoFitMessage();
+
+private:
+    bool NoPrinter() const;
+
+    CQuillaneDoc& m_doc;
+    CPageLayoutWnd* m_pWnd;
+    QWidget* m_pParent;
+};
+
+}  // namespace quillane

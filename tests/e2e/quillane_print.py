@@ -1,0 +1,85 @@
+"""Printing as a new user meets it: a layout named on the command line opens, Ctrl+P brings up the Print
+dialog (this machine has no printer, so the layout goes to a PDF file named there), the file comes out with
+the layout's pages, and File > Page Setup shows the paper and margins of the layout."""
+import os
+import subprocess
+import tempfile
+import time
+
+import a11y
+
+shots = os.environ.get('A11Y_SHOTS', '/tmp')
+app = a11y.app('quillane')
+
+
+def answer_messages(rounds=3):
+    """Start-up may say something first (a printer the layout names is not here): answer it."""
+    for n in range(rounds):
+        time.sleep(1.0)
+        for w in a11y.windows(app):
+            if ' - Quillane' in (w.name or ''):
+                continue
+            buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
+            names = [b.name for b in buttons]
+            for wanted in ('OK', 'Close', 'No'):
+                if wanted in names:
+                    a11y.press(buttons[names.index(wanted)])
+                    break
+
+
+a11y.window(app, ' - Quillane', timeout=30)
+answer_messages()
+main = a11y.window(app, 'sample-2.10.qlx - Quillane')
+
+# Ctrl+P: the Print dialog, its title naming the paper.
+a11y.key('ctrl+p')
+dlg = a11y.window(app, 'Print [Paper:')
+out = os.path.join(tempfile.mkdtemp(prefix='ql-print-'), 'layout.pdf')
+a11y.set_text(a11y.find(dlg, 'text', 'File'), out)
+a11y.shot(os.path.join(shots, 'quillane_print_1_dialog.png'))
+a11y.press_named(dlg, 'push button', 'OK')
+a11y._poll(lambda: os.path.exists(out), 'the PDF file to be written', timeout=60)
+time.sleep(0.5)
+info = subprocess.run(['pdfinfo', out], capture_output=True, text=True).stdout
+print(info)
+if 'Pages:' not in info:
+    a11y.fail('the printed file is no PDF')
+a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
+
+# File > Page Setup: the paper and margins, then Cancel. The item opens a modal dialog, so it is clicked as a
+# hand clicks it (an accessibility action would wait for the dialog to close).
+a11y.menu(main, 'File')
+
+
+def page_setup_item():
+    for c, _ in a11y.walk(a11y.find(main, 'menu bar'), maxdepth=4):
+        if (c.name or '').replace('&', '').split('\t')[0].strip() == 'PageSetup...' and a11y.showing(c):
+            return c
+    return None
+
+
+a11y.click(a11y._poll(page_setup_item, 'File > PageSetup... to show'))
+setup = a11y.window(app, 'Page Setup')
+a11y.find(setup, None, 'Left')
+a11y.shot(os.path.join(shots, 'quillane_print_3_page_setup.png'))
+a11y.press_named(setup, 'push button', 'Cancel')
+
+
+def exited():
+    try:
+        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
+            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
+    except OSError:
+        return True
+
+
+a11y.menu(main, 'File', 'Exit')
+time.sleep(1.0)
+# Printing changed nothing that needs saving; should the layout ask, its answer is No.
+for w in a11y.windows(app):
+    if ' - Quillane' not in (w.name or ''):
+        names = [b.name for b in a11y.find_all(w, 'push button')]
+        if 'No' in names:
+            a11y.press_named(w, 'push button', 'No')
+a11y._poll(exited, 'the program to quit')
+print('ok')

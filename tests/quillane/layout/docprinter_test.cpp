@@ -1,0 +1,265 @@
+// Printing a two-page layout to a PDF file through the Print command and
+// reading the file back with the PDF tools: pages, paper, header and footer
+// text, where a picture lands and at which resolution, and how the three
+// print modes differ.
+
+#include "quillane/layout/docprinter.h"
+
+#include "common/progresssink.h"
+#include "layoutfixture.h"
+#include "platform/print/devmode.h"
+#include "platform/print/qt/qtprinterservice.h"
+#include "quillane/layout/printsetupdlg.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/whenmodal.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+using namespace quillane;
+using layouttest::LayoutFixture;
+
+// Runs one of the PDF tools; its standard output (empty when it failed).
+QByteArray RunTool(const QString& tool, const QStringList& args) {
+    const QString path = QStandardPaths::findExecutable(tool);
+    EXPECT_FALSE(path.isEmpty()) << tool.toStdString() << " is missing (poppler-utils)";
+    if (path.isEmpty()) return {};
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+struct PdfImage {
+    int page = 0, width = 0, height = 0;
+};
+
+std::vector<PdfImage> ListImages(const QString& pdf) {
+    std::vector<PdfImage> images;
+    const QList<QByteArray> lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].simplified().split(' ');
+        if (f.size() < 5 || f[2] != "image") continue;
+        images.push_back({f[0].toInt(), f[3].toInt(), f[4].toInt()});
+    }
+    return images;
+}
+
+QString PageText(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")}));
+}
+
+// One page rendered at `dpi` (a part of it when `crop` is given).
+QImage RenderPage(const QString& pdf, int page, int dpi, QRect crop = {}) {
+    const QString n = QString::number(page);
+    QStringList args{QStringLiteral("-png"),
+                     QStringLiteral("-r"),
+                     QString::number(dpi),
+                     QStringLiteral("-f"),
+                     n,
+                     QStringLiteral("-l"),
+                     n,
+                     QStringLiteral("-singlefile")};
+    if (!crop.isNull())
+        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
+             << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
+             << QString::number(crop.height());
+    args << pdf;  // no output root: the picture comes on standard output
+    return QImage::fromData(RunTool(QStringLiteral("pdftoppm"), args), "PNG");
+}
+
+class PrintTest : public LayoutFixture {
+protected:
+    void SetUp() override {
+        LayoutFixture::SetUp();
+        const std::optional<PrinterCaps> pdf = m_printers.Printer(CQtPrinterService::kPdfPrinterName);
+        ASSERT_TRUE(pdf);
+        m_doc.m_strPrinterName = pdf->name;
+        CDevMode devMode = CDevMode::FromPrinter(*pdf);
+        devMode.SetPaperSize(DMPAPER_A4);
+        devMode.SetPrintQuality(300);
+        m_doc.SetDevMode(devMode);
+        // The text box on page 2 says something to find.
+        for (const auto& obj : m_doc.GetObjects())
+            if (auto* text = dynamic_cast<CDrawText*>(obj.get()))
+                text->m_strRtf = QStringLiteral(
+                    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs24 Boxed words\\par}");
+    }
+
+    // Print through the view's Print command, answering the Print dialog
+    // with `answer`; the PDF file's path.
+    QString Print(int mode, const std::function<void(CPrintSetupDlg&)>& answer = {}) {
+        if (!m_view) MakeView(600, 500);
+        const QString out = m_dir.filePath(QStringLiteral("out%1.pdf").arg(m_nPrints++));
+        CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
+            dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(out);
+            const QString names[] = {QStringLiteral("Normal"), QStringLiteral("Optimize"), QStringLiteral("Alpha")};
+            for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+                if (r->text() == names[mode]) r->click();
+            if (answer) answer(dlg);
+            dlg.accept();
+        });
+        m_doc.OnPrintLayout();
+        EXPECT_TRUE(user.Seen());
+        return out;
+    }
+
+    CQtPrinterService m_printers;
+    ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};
+    int m_nPrints = 0;
+};
+
+TEST_F(PrintTest, NormalModePrintsPagesTextAndPicturesAtPrinterResolution) {
+    MakeView(600, 500);
+    ASSERT_TRUE(RenderVisible());
+    const QString pdf = Print(0);
+
+    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+        << info.toStdString();
+
+    const QString page1 = PageText(pdf, 1), page2 = PageText(pdf, 2);
+    EXPECT_TRUE(page1.contains(QStringLiteral("Page 1 of 2"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("Footer")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("Page 2 of 2"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("Boxed words"))) << page2.toStdString();
+
+    // Two pictures a page, rendered for 300 dpi: the picture area is 667
+    // page units wide, about 2000 dots (a crop-to-fit picture covers it).
+    const std::vector<PdfImage> images = ListImages(pdf);
+    ASSERT_EQ(images.size(), 4u);
+    for (const PdfImage& img : images) EXPECT_GE(img.width, 1990) << img.page;
+
+    // The first picture lands where the layout puts it, in its colour.
+    const QImage sheet = RenderPage(pdf, 1, 50);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_NEAR(sheet.width(), 413, 1);
+    const QColor inside = sheet.pixelColor(int((80 + 747) / 2 * 0.5), int(300 * 0.5));
+    EXPECT_NEAR(inside.red(), 200, 8);
+    EXPECT_NEAR(inside.green(), 40, 8);
+    EXPECT_EQ(sheet.pixelColor(int(40 * 0.5), int(300 * 0.5)), QColor(Qt::white));
+
+    // The screen kept pictures of its own size; the document took the print
+    // settings.
+    for (const auto& obj : m_doc.GetObjects())
+        if (auto* p = dynamic_cast<CDrawImage*>(obj.get()); p && p->m_pImage) {
+            EXPECT_LT(p->m_pImage->GetWidth(), 1000u);
+        }
+    EXPECT_EQ(m_doc.m_nPrintMode, 0);
+    EXPECT_EQ(m_doc.m_nLogPixelsX, 300);
+}
+
+TEST_F(PrintTest, AlphaModePrintsEachPageAsOnePictureAndOptimizeWidensBorders) {
+    const QString alpha = Print(2);
+    const std::vector<PdfImage> images = ListImages(alpha);
+    ASSERT_EQ(images.size(), 2u);
+    for (const PdfImage& img : images) {
+        // One page unit per pixel.
+        EXPECT_EQ(img.width, 826);
+        EXPECT_EQ(img.height, 1169);
+    }
+    EXPECT_FALSE(PageText(alpha, 1).contains(QStringLiteral("Page 1")));
+    EXPECT_EQ(m_doc.m_nPrintMode, 2);
+
+    // The footer's top line: one dot in Normal, the printer's dots per 100
+    // in Optimize (3 at 300 dpi). Counted down a column through the line,
+    // rendered at the printer's resolution.
+    auto lineDots = [&](int mode) {
+        const QString pdf = Print(mode);
+        const double top = (1169.2914 - 19.685 - 19.685) * 3.0;  // dots
+        const QImage strip = RenderPage(pdf, 1, 300, QRect(1200, int(top) - 20, 4, 40));
+        int dots = 0;
+        for (int y = 0; y < strip.height(); ++y) {
+            const QColor c = strip.pixelColor(1, y);
+            if (c.blue() > 150 && c.red() < 150) ++dots;
+        }
+        return dots;
+    };
+    const int normal = lineDots(0), optimize = lineDots(1);
+    EXPECT_GE(normal, 1);
+    EXPECT_LE(normal, 2);
+    EXPECT_GE(optimize, 3);
+}
+
+TEST_F(PrintTest, RangeAndCopiesChooseThePagesSent) {
+    const QString pdf = Print(0, [](CPrintSetupDlg& dlg) {
+        dlg.findChild<QSpinBox*>(QStringLiteral("Copies"))->setValue(2);
+        for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("Pa&ges")) r->click();
+        dlg.findChild<QSpinBox*>(QStringLiteral("FromPage"))->setValue(2);
+    });
+    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    // Page 2 alone, twice: the copies are printed once each, not also by the driver.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(PageText(pdf, 1).contains(QStringLiteral("Page 2 of 2")));
+    EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("Page 2 of 2")));
+}
+
+// A progress window whose Cancel is pressed after `steps` objects.
+class CCancellingProgress : public IProgressWindow {
+public:
+    explicit CCancellingProgress(int steps) : m_nLeft(steps) {}
+    bool GoModal(const QString&, bool) override { return true; }
+    void SetRange(int, int, int) override {}
+    int SetPos(int) override { return 0; }
+    int StepIt() override { return --m_nLeft; }
+    void SetText(const QString&) override {}
+    void PeekAndPump(bool) override {}
+    bool IsCancelled() const override { return m_nLeft <= 0; }
+
+private:
+    int m_nLeft;
+};
+
+// Cancelling aborts the whole job: the file already there stays as it was.
+TEST_F(PrintTest, CancelAbortsTheJobAndKeepsTheFileThere) {
+    CCancellingProgress progress(3);
+    ScopedInstall<IProgressWindow> install(InstallProgressWindow, &progress);
+    const QString out = m_dir.filePath(QStringLiteral("out0.pdf"));
+    {
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    EXPECT_EQ(Print(0), out);
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+TEST(DocPrinter, PageOrderAndRange) {
+    using V = std::vector<int>;
+    EXPECT_EQ(CDocPrinter::PageOrder(1, 2, 3, true), (V{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(CDocPrinter::PageOrder(1, 2, 3, false), (V{1, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(CDocPrinter::PageOrder(3, 2, 1, false), V{});
+    struct Case {
+        int range, from, to, current, count, first, last;
+    };
+    const Case cases[] = {
+        {CPrintSetupDlg::kAll, 2, 2, 1, 3, 1, 3},
+        {CPrintSetupDlg::kPages, 0, 9, 1, 3, 1, 3},  // never below 1 or above the page count
+        {CPrintSetupDlg::kPages, 3, 2, 1, 3, 3, 2},  // prints nothing
+        {CPrintSetupDlg::kCurrentPage, 1, 3, 2, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const CDocPrinter::Range r = CDocPrinter::PageRange(c.range, c.from, c.to, c.current, c.count);
+        EXPECT_EQ(r.first, c.first);
+        EXPECT_EQ(r.last, c.last);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The paper, orientation and margin commands, the Page Setup, Setup Margins
+// and Header/Footer dialogs, run against a page view with an undo history
+// and a printer whose unprintable border is 4.2 mm (5 mm at the bottom).
+#include "layoutfixture.h"
+
+#include "quillane/document/arrange.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/undomanager.h"
+#include "quillane/layout/headerfooterpage.h"
+#include "quillane/layout/headerfootersheet.h"
+#include "quillane/layout/pageoptionsdlg.h"
+#include "quillane/layout/pagesettings.h"
+#include "quillane/layout/setupmarginsdlg.h"
+#include "tests/support/fakeprinterservice.h"
+#include "tests/support/layoutdocstate.h"
+#include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenmodal.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace layouttest;
+
+namespace {
+
+constexpr double kK = 3.937007874015748;
+
+class PageSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        g_pUndoManager = &m_manager;
+        m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
+        m_doc.CreateDefaultLayouts();
+        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        ASSERT_EQ(m_doc.LoadDefaultPrinter(), 1);
+        for (int i = 0; i < 2; ++i) m_doc.AddObject(MakeTestPicture(1, 4, 3, i + 1));
+        m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
+        m_view = std::make_unique<CQuillaneView>(m_doc);
+        m_view->resize(700, 600);
+        m_view->show();
+        QApplication::processEvents();
+        m_doc.SetModifiedFlag(false);
+    }
+    void TearDown() override {
+        m_view.reset();
+        g_pUndoManager = nullptr;
+    }
+
+    bool Run(int id) { return m_view->OnCmdMsg(id); }
+    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
+    QStringList State() { return DumpDocument(m_doc, &Wnd()); }
+    void Undo() { m_manager.Undo(&m_doc, 1); }
+    static CMarginsF Mm(const CMarginsF& m) {
+        return {float(m.left / kK), float(m.top / kK), float(m.right / kK), float(m.bottom / kK)};
+    }
+    bool Checked(int id) { return CPageSettings::IsChecked(m_doc, id).value_or(false); }
+
+    CFakePrinterService m_printers;
+    ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};
+    CScriptedMessageBoxes m_boxes;
+    UndoManager m_manager;
+    CQuillaneDoc m_doc;
+    std::unique_ptr<CQuillaneView> m_view;
+};
+
+TEST_F(PageSettingsTest, PaperAndOrientationChangeThePageAndUndo) {
+    const QStringList before = State();
+    ASSERT_TRUE(Run(cmd::kPaperA3));
+    EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_USER);  // this printer has no A3
+    EXPECT_NEAR(m_doc.m_fPageWidth, 297 * kK, 0.01);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 420 * kK, 0.01);
+    EXPECT_EQ(m_doc.m_strPaperName, QStringLiteral("A3 297 x 420 mm"));
+    EXPECT_TRUE(Checked(cmd::kPaperA3));
+    EXPECT_FALSE(Checked(cmd::kPaperA4));
+    EXPECT_TRUE(m_doc.IsModified());
+
+    ASSERT_TRUE(Run(cmd::kPaperA4));
+    EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_A4);
+    EXPECT_NEAR(m_doc.m_fPageWidth, 826.7717, 0.001);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 1169.2914, 0.001);
+
+    // Margins turn with the page, and back.
+    m_doc.m_margins = {float(10 * kK), float(20 * kK), float(30 * kK), float(40 * kK)};
+    ASSERT_TRUE(Run(cmd::kLandscape));
+    EXPECT_NEAR(m_doc.m_fPageWidth, 1169.2914, 0.001);
+    const CMarginsF turned = Mm(m_doc.m_margins);
+    EXPECT_NEAR(turned.left, 20, 0.01);
+    EXPECT_NEAR(turned.top, 30, 0.01);
+    EXPECT_NEAR(turned.right, 40, 0.01);
+    EXPECT_NEAR(turned.bottom, 10, 0.01);
+    EXPECT_TRUE(Checked(cmd::kLandscape));
+    ASSERT_TRUE(Run(cmd::kPortrait));
+    EXPECT_NEAR(Mm(m_doc.m_margins).left, 10, 0.01);
+    EXPECT_NEAR(Mm(m_doc.m_margins).bottom, 40, 0.01);
+
+    for (int i = 0; i < 4; ++i) Undo();
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(PageSettingsTest, MarginCommandsAndTheirChecks) {
+    ASSERT_TRUE(Run(cmd::kUseDefaultMargins));
+    EXPECT_TRUE(Checked(cmd::kUseDefaultMargins));
+    EXPECT_FALSE(Checked(cmd::kCustomizeMargins));
+    EXPECT_EQ(m_doc.m_rulerMarkers, m_doc.m_margins);
+
+    ASSERT_TRUE(Run(cmd::kUsePrinterMargins));
+    EXPECT_TRUE(Checked(cmd::kUsePrinterMargins));
+    EXPECT_NEAR(Mm(m_doc.m_margins).left, 4.2, 0.05);
+    EXPECT_NEAR(Mm(m_doc.m_margins).bottom, 5.0, 0.05);
+
+    // 12 mm on every side in the Setup Margins dialog.
+    CWhenModal<CSetupMarginsDlg> user([](CSetupMarginsDlg& dlg) {
+        for (QDoubleSpinBox* e : dlg.findChildren<QDoubleSpinBox*>()) e->setValue(12.0);
+        dlg.accept();
+    });
+    ASSERT_TRUE(Run(cmd::kCustomizeMargins));
+    EXPECT_TRUE(user.Seen());
+    EXPECT_NEAR(Mm(m_doc.m_margins).top, 12, 0.01);
+    EXPECT_TRUE(Checked(cmd::kCustomizeMargins));
+    EXPECT_FALSE(Checked(cmd::kUseDefaultMargins));
+    EXPECT_FALSE(Checked(cmd::kUsePrinterMargins));
+
+    // Below the printable area: refused, nothing changes.
+    const QStringList before = State();
+    CWhenModal<CSetupMarginsDlg> tooSmall([](CSetupMarginsDlg& dlg) {
+        dlg.findChildren<QDoubleSpinBox*>().front()->setValue(1.0);
+        dlg.accept();
+    });
+    Run(cmd::kCustomizeMargins);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Requested range in size have been less than printable area!"));
+    EXPECT_EQ(State(), before);
+}
+
+// Inches only change what is shown: 10 mm shows as 0.39 in, one step up is
+// 0.40 in, which is 10.16 mm.
+TEST_F(PageSettingsTest, SetupMarginsShowsInchesAndStepsInHundredths) {
+    CSetupMarginsDlg dlg;
+    dlg.m_margins = CMarginsF{10, 10, 10, 10};
+    CWhenModal<CSetupMarginsDlg> user([](CSetupMarginsDlg& d) {
+        d.findChild<QComboBox*>()->setCurrentIndex(0);  // "Inches"
+        QDoubleSpinBox* left = d.findChildren<QDoubleSpinBox*>().front();
+        EXPECT_EQ(left->text(), QStringLiteral("0.39 in"));
+        left->stepUp();
+        EXPECT_EQ(left->text(), QStringLiteral("0.40 in"));
+        d.accept();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_NEAR(dlg.m_margins.left, 10.16, 0.001);
+    EXPECT_FLOAT_EQ(dlg.m_margins.top, 10.0f);
+}
+
+// Margins that leave no page, or no room for a By Size picture, would give
+// the arrangement objects that fit nowhere: they are refused.
+TEST_F(PageSettingsTest, MarginsAndPapersThatLeaveNoRoomAreRefused) {
+    CPageSettings settings(m_doc, &Wnd(), m_view.get());
+    const QStringList before = State();
+    EXPECT_FALSE(settings.SetMargins(CMarginsF{110, 10, 110, 10}));
+    EXPECT_EQ(m_boxes.Last().text, CPageSettings::NoFitMessage());
+    EXPECT_EQ(State(), before);
+
+    // A By Size page with a 150 mm wide picture.
+    CPageLayout* rec = m_doc.FindPageLayout(1);
+    rec->m_nArrangeMode = ARRANGE_BY_SIZE;
+    m_doc.GetObjects().front()->m_rcfPage = CFloatRect{40, 40, float(40 + 150 * kK), 400};
+    const QStringList bySize = State();
+    EXPECT_FALSE(settings.SetMargins(CMarginsF{40, 10, 40, 10}));
+    Run(cmd::kPaperA6);  // 105 mm wide
+    EXPECT_EQ(State(), bySize);
+    EXPECT_EQ(m_boxes.Count(), 3);
+}
+
+TEST_F(PageSettingsTest, PageSetupKeepsMarginsAbovePrinterMinimum) {
+    EXPECT_EQ(CPageOptionsDlg::FirstMarginBelowMinimum({4.0f, 5, 5, 5}, {4.2f, 4.2f, 4.2f, 5}), -1);
+    EXPECT_EQ(CPageOptionsDlg::FirstMarginBelowMinimum({3.9f, 5, 5, 5}, {4.2f, 4.2f, 4.2f, 5}), 0);
+    EXPECT_EQ(CPageOptionsDlg::FirstMarginBelowMinimum({5, 3, 5, 4}, {4.2f, 4.2f, 4.2f, 5}), 1);
+
+    int rounds = 0;
+    CWhenModal<CPageOptionsDlg> user([&](CPageOptionsDlg& dlg) {
+        // Default margins: 10 mm, above the minimum.
+        QList<QDoubleSpinBox*> spins = dlg.findChildren<QDoubleSpinBox*>();
+        EXPECT_DOUBLE_EQ(spins[0]->value(), 10.0);
+        spins[0]->setValue(3.9);
+        spins[1]->setValue(15.0);
+        dlg.accept();  // refused: the left margin goes to the minimum
+        ++rounds;
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_DOUBLE_EQ(spins[0]->value(), 4.2);
+        EXPECT_DOUBLE_EQ(spins[1]->value(), 15.0);
+        // Landscape A5.
+        dlg.findChild<QComboBox*>(QStringLiteral("PaperSize"))->setCurrentText(QStringLiteral("A5"));
+        for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Landscape")) r->click();
+        dlg.accept();
+    });
+    m_doc.ShowPageOptions();
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Left margin can't be less than 4.2 mm!"));
+    EXPECT_NEAR(m_doc.m_fPageWidth, 210 * kK, 0.01);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 148 * kK, 0.01);
+    // Default margins: a new paper brings them back to 10 mm.
+    EXPECT_NEAR(Mm(m_doc.m_margins).left, 10.0, 0.01);
+    EXPECT_NEAR(Mm(m_doc.m_margins).top, 10.0, 0.01);
+    EXPECT_EQ(m_doc.m_rulerMarkers, m_doc.m_margins);
+    EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_A5);
+    EXPECT_EQ(m_doc.GetDevMode()->Orientation(), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_doc.m_strPaperName, QStringLiteral("A5"));
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(PageSettingsTest, HeaderFooterSheetIsOneUndoStepAndWarnsOfTheBorder) {
+    const QStringList before = State();
+    CWhenModal<CHeaderFooterSheet> user([](CHeaderFooterSheet& sheet) {
+        EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), 1);  // asked for the footer
+        QDoubleSpinBox* from = nullptr;
+        for (QDoubleSpinBox* s : sheet.HeaderPage().findChildren<QDoubleSpinBox*>())
+            if (s->accessibleName() == QStringLiteral("From the border")) from = s;
+        ASSERT_NE(from, nullptr);
+        from->setValue(3.0);  // inside the printer's 4.2 mm
+        sheet.accept();
+    });
+    m_view->ShowHeaderFooter(m_doc, 0);
+    ASSERT_TRUE(user.Seen());
+    EXPECT_NEAR(m_doc.m_fHeaderOffset, 3.0 * kK, 0.01);
+    EXPECT_EQ(m_boxes.Last().text, CQuillaneDoc::HeaderFooterMarginWarning());
+    EXPECT_FALSE(m_doc.m_header.m_fields[6].second.isEmpty());
+    EXPECT_TRUE(m_doc.IsModified());
+    Undo();
+    EXPECT_EQ(State(), before);
+}
+
+}  // namespace
