@@ -3,14 +3,18 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/shell/acquirecommand.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
+#include "quillane/shell/focuspicturecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
 #include "quillane/shell/placeholderview.h"
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
+#include "quillane/shell/thumblistcommands.h"
 
+#include "common/imageeditop.h"
 #include "common/widgets/hyperlinkstatic.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -77,7 +81,11 @@ QString ProgramFile(const QString& name) {
 }  // namespace
 
 CMainFrame::CMainFrame(CQuillaneDoc& doc, PageViewFactory viewFactory, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_viewFactory(std::move(viewFactory)) {
+    : QMainWindow(parent),
+      m_doc(doc),
+      m_viewFactory(std::move(viewFactory)),
+      m_pictureCommands(std::make_unique<CFocusPictureCommands>(*this)),
+      m_acquire(std::make_unique<CAcquireCommand>(*this)) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/quillane/quillane.png")));
 }
@@ -144,6 +152,13 @@ void CMainFrame::CreateActions() {
         {cmd::kToggleRuler, [this] { OnToggleRuler(); }},
         {cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }},
         {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
+        // The browser's picture commands and Acquire.
+        {cmd::kRotateLeft, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnLeft); }},
+        {cmd::kRotate180, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnHalf); }},
+        {cmd::kRotateRight, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnRight); }},
+        {cmd::kEditSelectedImage, [this] { m_pictureCommands->OnEditSelectedImage(); }},
+        {cmd::kEmailImages, [this] { m_pictureCommands->OnEmailImages(); }},
+        {cmd::kAcquire, [this] { m_acquire->OnAcquire(); }},
     };
 }
 
@@ -291,8 +306,12 @@ bool CMainFrame::CreateClient() {
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
     // The empty list's link and a double-click on the empty list browse, as
     // the toolbar's Browse does.
-    if (CThumbList* list = m_pListContainer->m_pThumbList)
+    if (CThumbList* list = m_pListContainer->m_pThumbList) {
         connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
+        // The list's context menu hands Add, Replace and Browse to the frame.
+        list->Commands()->frameEnables = [this](int id) { return GetCommandState(id).enabled; };
+        list->Commands()->runOnFrame = [this](int id) { OnCommand(id); };
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -24,6 +25,8 @@ class CStatusPane;
 
 namespace quillane {
 
+class CAcquireCommand;
+class CFocusPictureCommands;
 class CListContainerWnd;
 class CMainSplitterWnd;
 class CQuillaneDoc;
@@ -111,6 +114,8 @@ public:
     void SetRecentFiles(const QStringList& files);
 
     void UpdateTitle();
+    // File > Acquire, with what it keeps between runs.
+    CAcquireCommand& GetAcquireCommand() const { return *m_acquire; }
 
 signals:
     // A recent layout file was chosen from the Open drop-down.
@@ -168,6 +173,8 @@ private:
     QHash<int, std::function<void()>> m_appHandlers;
     QHash<int, QMenu*> m_dropDowns;
     QStringList m_recentFiles;
+    std::unique_ptr<CFocusPictureCommands> m_pictureCommands;
+    std::unique_ptr<CAcquireCommand> m_acquire;
 };
 
 }  // namespace quillane
