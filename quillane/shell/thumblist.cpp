@@ -97,6 +97,10 @@ CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
 }
 
 CThumbList::~CThumbList() {
+    // Emptying the model below drops the selection: nothing is told of it,
+    // as the windows that listen may be gone already.
+    blockSignals(true);
+    disconnect(selectionModel(), nullptr, this, nullptr);
     // The threads end before the items and the window they report to.
     m_core.Watcher().Stop();
     m_core.StopLoader();

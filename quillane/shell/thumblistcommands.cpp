@@ -9,9 +9,11 @@
 #include "quillane/shell/picturemail.h"
 #include "quillane/shell/thumblist.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 
 namespace quillane {
 
@@ -25,6 +27,19 @@ struct Turn {
 constexpr Turn kTurns[] = {{cmd::kViewRotateLeft, ImageEditOp::kTurnLeft},
                            {cmd::kViewRotate180, ImageEditOp::kTurnHalf},
                            {cmd::kViewRotateRight, ImageEditOp::kTurnRight}};
+
+// Moves a file to the desktop's trash. Qt files it under a folder relative to
+// the working folder when it cannot make the home trash (the data folder
+// missing on a new account): the data folder is made first, and a file that
+// lands anywhere but a trash folder is put back.
+bool MoveToTrash(const QString& path) {
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash)) return false;
+    if (QFileInfo(inTrash).isAbsolute()) return true;
+    QFile::rename(inTrash, path);
+    return false;
+}
 
 }  // namespace
 
@@ -165,7 +180,7 @@ void CThumbListCommands::MoveSelectedToTrash() {
         const CThumbListItem* item = m_list.Model()->ItemAt(*it);
         if (!item) continue;
         const QString path = item->GetFullPath();
-        if (QFile::moveToTrash(path))
+        if (MoveToTrash(path))
             m_list.Core().DeleteItem(*it);
         else
             failed.prepend(path);

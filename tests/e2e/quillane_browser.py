@@ -56,7 +56,9 @@ shot('1_pictures')
 # A right click on a picture: the list's own menu; Rotate Right turns the thumbnail.
 a11y.click(beach)
 a11y.click(beach, button=3)
-menu = a11y.find(app, None, 'Rotate &Right', timeout=10)
+menu = a11y._poll(lambda: next((m for m in a11y.find_all(app, None, 'Right')
+                                if (m.name or '').replace('&', '').startswith('Rotate Right')), None),
+                  'the Rotate Right item of the list menu', 10)
 shot('2_context_menu')
 a11y.press(menu)
 shot('3_turned')

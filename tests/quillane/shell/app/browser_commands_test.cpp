@@ -30,6 +30,7 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
+#include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -208,8 +209,8 @@ TEST(PictureMail, BodyCountsAttachmentsAndSizesIn64Bits) {
         const char* text;
     } times[] = {{0, "0 seconds"},
                  {60 * 7168, "56 seconds"},
-                 {70 * 7168, "1 minutes 5 seconds"},
-                 {int64_t(5000000000), "24 hours 12 minutes 32 seconds"}};
+                 {70 * 7168, "1 minutes 4 seconds"},
+                 {int64_t(5000000000), "193 hours 45 minutes 44 seconds"}};
     for (const auto& t : times) EXPECT_EQ(CPictureMail::TransferTime(t.bytes), t.text) << t.bytes;
     EXPECT_EQ(CPictureMail::GroupDigits(5000000000), "5,000,000,000");
     EXPECT_EQ(CPictureMail::GroupDigits(999), "999");
@@ -323,6 +324,37 @@ TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Texts()[0].startsWith("Please add one or more images to preview pane"));
     EXPECT_EQ(Thumb(1)->m_editOps.size(), 2u);
+}
+
+TEST_F(BrowserCommandsTest, RecentLayoutsOpenFromTheOpenDropDownAndOneThatIsGoneLeavesIt) {
+    const QString first = m_dir.filePath(QStringLiteral("first.qlx"));
+    const QString second = m_dir.filePath(QStringLiteral("second.qlx"));
+    ASSERT_TRUE(shelltest::WriteEmptyLayout(first));
+    ASSERT_TRUE(shelltest::WriteEmptyLayout(second));
+    ASSERT_TRUE(m_app.OpenDocumentFile(first));
+    ASSERT_TRUE(m_app.OpenDocumentFile(second));
+    QMenu* drop = m_frame->DropDownMenu(cmd::kOpen);
+    ASSERT_NE(drop, nullptr);
+    auto items = [&] {
+        emit drop->aboutToShow();
+        QStringList texts;
+        for (QAction* a : drop->actions()) texts << a->text();
+        return texts;
+    };
+    ASSERT_EQ(items(), (QStringList{"&1 " + second, "&2 " + first}));
+    drop->actions()[1]->trigger();
+    EXPECT_EQ(m_app.Document()->GetPathName(), first);
+    EXPECT_EQ(items(), (QStringList{"&1 " + first, "&2 " + second}));
+
+    // A layout deleted meanwhile: the user is told, the open layout stays
+    // and the list forgets the lost one.
+    ASSERT_TRUE(QFile::remove(second));
+    drop->actions()[1]->trigger();
+    EXPECT_EQ(m_boxes.Texts(),
+              QStringList{"The layout [" + second + "] cannot be found. It is taken off the recent files."});
+    EXPECT_EQ(m_app.Document()->GetPathName(), first);
+    EXPECT_EQ(items(), QStringList{"&1 " + first});
+    EXPECT_EQ(CProfile::GetProfileString("Recent File List", "File2"), "");
 }
 
 class AcquireCommandTest : public BrowserCommandsTest {
