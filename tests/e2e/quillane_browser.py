@@ -1,6 +1,6 @@
 """Quillane's browser as a new user meets it: pictures that arrive in the browsed folder show as thumbnails; a right
-click on one opens the list's menu, whose Rotate Right turns it; Email to... on the extend bar hands another to the
-mail program (a recording xdg-email); F2 renames a picture on disk; Shift+Delete moves one to the desktop's trash;
+click on one opens the list's menu, whose Rotate Right turns it; Image > Email to... hands another to the mail
+program (a recording xdg-email); F2 renames a picture on disk; Shift+Delete moves one to the desktop's trash;
 File > Acquire opens the Acquire wizard; the program quits from the File menu."""
 import os
 import struct
@@ -61,11 +61,12 @@ menu = a11y._poll(lambda: next((m for m in a11y.find_all(app, None, 'Right')
                   'the Rotate Right item of the list menu', 10)
 shot('2_context_menu')
 a11y.press(menu)
+a11y.key('Escape')  # an item invoked through the accessibility bus leaves its menu open
 shot('3_turned')
 
-# Email to... on the extend bar sends the selected picture through xdg-email.
+# Image > Email to... sends the selected picture through xdg-email.
 a11y.click(hill)
-a11y.press_named(main, 'push button', 'Send the selected pictures by e-mail')
+a11y.menu(main, 'Image', 'Email to...')
 log = os.path.join(home, 'xdg-email.log')
 a11y._poll(lambda: os.path.exists(log) and 'hill.png' in open(log).read(), 'xdg-email to get the picture')
 args = open(log).read().split('\n--\n')
@@ -91,8 +92,11 @@ trashed = os.path.join(home, '.local', 'share', 'Trash', 'files', 'beach.png')
 a11y._poll(lambda: os.path.exists(trashed), 'the picture to reach the trash')
 shot('5_trashed')
 
-# File > Acquire opens the wizard; Cancel leaves it.
-a11y.menu(main, 'File', 'Acquire...')
+# File > Acquire... opens the wizard (a click: the wizard runs modally); Cancel leaves it.
+a11y.key('alt+f')
+a11y.click(a11y._poll(lambda: next((m for m in a11y.find_all(app, None, 'Acquire')
+                                    if (m.name or '').replace('&', '').startswith('Acquire...') and a11y.showing(m)),
+                                   None), 'File > Acquire... to show', 10))
 wizard = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.find_all(w, 'radio button', 'Camera')), None),
                     'the Acquire wizard')
 shot('6_acquire_wizard')
