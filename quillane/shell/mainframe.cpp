@@ -3,6 +3,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/shell/acceleratorfilter.h"
 #include "quillane/shell/acquirecommand.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
@@ -243,6 +244,14 @@ void CMainFrame::CreateMenus() {
         QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("CMainFrame", FindMenuPlan(place).title));
         FillMenu(menu, place);
     }
+    // A command's Alt shortcut that is also a menu title's mnemonic runs
+    // the command.
+    auto* accelerators = new CAcceleratorFilter(this, [this](int id) { OnCommand(id); });
+    for (QAction* menu : menuBar()->actions())
+        for (const CommandInfo& c : Commands())
+            if (Action(c.id) && !Action(c.id)->shortcut().isEmpty() &&
+                Action(c.id)->shortcut() == QKeySequence::mnemonic(menu->text()))
+                accelerators->Add(Action(c.id)->shortcut(), c.id);
 }
 
 void CMainFrame::CreateDropDowns() {

@@ -92,11 +92,8 @@ trashed = os.path.join(home, '.local', 'share', 'Trash', 'files', 'beach.png')
 a11y._poll(lambda: os.path.exists(trashed), 'the picture to reach the trash')
 shot('5_trashed')
 
-# File > Acquire... opens the wizard (a click: the wizard runs modally); Cancel leaves it.
-a11y.key('alt+f')
-a11y.click(a11y._poll(lambda: next((m for m in a11y.find_all(app, None, 'Acquire')
-                                    if (m.name or '').replace('&', '').startswith('Acquire...') and a11y.showing(m)),
-                                   None), 'File > Acquire... to show', 10))
+# Alt+A (File > Acquire...) opens the wizard, although the Arrange menu has the same mnemonic; Cancel leaves it.
+a11y.key('alt+a')
 wizard = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.find_all(w, 'radio button', 'Camera')), None),
                     'the Acquire wizard')
 shot('6_acquire_wizard')

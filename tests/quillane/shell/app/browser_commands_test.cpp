@@ -422,6 +422,15 @@ TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrow
     EXPECT_EQ(m_frame->m_strImageFolder, m_pics);
 }
 
+TEST_F(AcquireCommandTest, AltAOpensTheWizardThoughTheArrangeMenuHasTheSameMnemonic) {
+    QApplication::setActiveWindow(m_frame);
+    List().setFocus();
+    CWhenModal<CWizPropertySheet> user([](CWizPropertySheet& sheet) { sheet.reject(); });
+    QTest::keyClick(&List(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(user.Seen());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // the Arrange menu stays shut
+}
+
 TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     // A folder stands where the second picture would go: that copy fails,
     // the next one is still made.
