@@ -27,7 +27,8 @@ QVariant CThumbListModel::data(const QModelIndex& index, int role) const {
     if (!item || index.column() != 0) return {};
     switch (role) {
     case Qt::DisplayRole: return item->GetFileName().left(kShortLabel);
-    case Qt::EditRole: return item->GetFileName();
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole: return item->GetFileName();  // a screen reader reads the whole name
     case Qt::ToolTipRole: return m_tipText ? m_tipText(*item) : QVariant();
     case kPathRole: return item->GetFullPath();
     default: return {};

@@ -6,11 +6,9 @@
 #include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/wizcameradlg.h"
 
-#include "common/progresssink.h"
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
-#include "platform/fileio/safefile.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
@@ -31,14 +29,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
 
 namespace ombrevane {
 
 namespace {
-
-// Folders on a card go this deep at most (a loop of links ends here too).
-constexpr int kMaxDepth = 32;
 
 struct FileTypeRow {
     int type;
@@ -61,12 +55,12 @@ const FileTypeRow kFileTypes[] = {
     {10, "WMF EMF files", "*.wmf;*.emf"},
 };
 
-const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
-const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
-
 }  // namespace
 
-CSelectImagesPage::CSelectImagesPage(QWidget* parent) : QWidget(parent), CTwainAcquirer(false) {
+CSelectImagesPage::CSelectImagesPage(QWidget* parent)
+    : QWidget(parent), CTwainAcquirer(false), m_copy([](const QFileInfo& entry) {
+          return !entry.suffix().isEmpty() && GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) >= 0;
+      }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 3, 3);
 
@@ -372,14 +366,7 @@ void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
     m_pFirstPage = first;
     m_pCameraPage = camera;
     const int result = sheet.exec();
-    AcquireChoice choice;
-    choice.acquireFrom = first->AcquireFrom();
-    choice.sourceKind = camera->m_nSourceKind;
-    choice.folder = camera->m_strSaveFolder;
-    choice.prefix = camera->m_strPrefix;
-    choice.format = camera->m_nFormat;
-    choice.twainSource = camera->m_nTwainSource;
-    choice.mediaRoot = camera->DriveRoot();
+    const AcquireChoice choice = camera->Choice();
     m_pSheet = nullptr;
     m_pFirstPage = nullptr;
     m_pCameraPage = nullptr;
@@ -407,18 +394,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
                                                                            : m_strTargetFolder + QLatin1Char('/'));
 
     if (choice.acquireFrom != CWizAcquireDlg::kScanner && choice.sourceKind == CWizCameraDlg::kRemovableSource) {
-        IProgressWindow& progress = ProgressWindow();
-        progress.GoModal(tr("Copying Progress"));
-        progress.SetPos(0);
-        m_bCopyCancelled = false;
-        const int count = CountImageFiles(choice.mediaRoot);
-        m_nFileCount = 0;
-        progress.SetRange(0, count, 1);
-        progress.SetPos(0);
-        m_bCopyCancelled = false;
-        CopyImageFiles(choice.mediaRoot);
-        progress.EndTask();
-        AfxMessageBox(tr("%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTargetFolder), MB_OK);
+        m_copy.Run(choice.mediaRoot, m_strTargetFolder);
         return;
     }
     if (defaultFolder.isEmpty()) {
@@ -446,172 +422,13 @@ int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {
     return -1;
 }
 
-int CSelectImagesPage::CountImageFiles(const QString& folder) {
-    m_nFileCount = 0;
-    IProgressWindow& progress = ProgressWindow();
-    ForEachFile(folder, 0, [&](const QFileInfo& entry) {
-        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) return true;
-        progress.PeekAndPump(true);
-        if (progress.IsCancelled()) {
-            m_bCopyCancelled = true;
-            return false;
-        }
-        progress.SetText(tr("Searching image file:\r\n[%1]").arg(entry.filePath()));
-        ++m_nFileCount;
-        return true;
-    });
-    return m_nFileCount;
-}
-
-// Every file below `folder`. Links to folders are not followed and the depth
-// is capped, so a card whose folders loop cannot hold the search or the copy.
-bool CSelectImagesPage::ForEachFile(const QString& folder, int depth,
-                                    const std::function<bool(const QFileInfo&)>& visit) {
-    if (depth > kMaxDepth) return true;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (entry.isSymLink()) continue;
-            if (!ForEachFile(entry.filePath(), depth + 1, visit)) return false;
-            continue;
-        }
-        if (!visit(entry)) return false;
-    }
-    return true;
-}
-
-bool CSelectImagesPage::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
-    // Written beside the target and put in its place only when every byte
-    // is on the disk, so an existing picture survives a copy that fails.
-    QFile in(source);
-    CSafeFile out(target);
-    QString error;
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
-    } else if (!overwrite && QFileInfo::exists(target)) {
-        error = tr("The file exists.");
-    } else if (!out.Open()) {
-        error = out.ErrorText();
-    } else {
-        char buffer[1 << 16];
-        qint64 n;
-        while ((n = in.read(buffer, sizeof buffer)) > 0)
-            if (out.write(buffer, n) != n) break;
-        if (n < 0)
-            error = in.errorString();
-        else if (!out.Commit())
-            error = out.ErrorText();
-    }
-    if (error.isEmpty()) return true;
-    AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
-    return false;
-}
-
-bool CSelectImagesPage::CopyImageFiles(const QString& folder) {
-    IProgressWindow& progress = ProgressWindow();
-    return ForEachFile(folder, 0, [&](const QFileInfo& entry) {
-        progress.PeekAndPump(true);
-        if (progress.IsCancelled() || m_bCopyCancelled) {
-            m_bCopyCancelled = true;
-            return false;
-        }
-        if (entry.suffix().isEmpty() || GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) < 0) return true;
-        const QString target = QDir(m_strTargetFolder).filePath(entry.fileName());
-        if (QFileInfo::exists(target)) {
-            const int answer = AfxMessageBox(tr("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (answer == IDNO) return true;
-            if (answer == IDCANCEL) {
-                m_bCopyCancelled = true;
-                progress.StepIt();
-                progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
-                return true;
-            }
-            if (!CopyOneFile(entry.filePath(), target, true)) return false;
-        } else if (!CopyOneFile(entry.filePath(), target, false)) {
-            return false;
-        }
-        ++m_nFileCount;
-        progress.StepIt();
-        progress.SetText(tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
-        return true;
-    });
-}
-
-QString CSelectImagesPage::NextScanName(const QString& folder, const QString& prefix, const QString& extension,
-                                        bool* listed) {
-    const QDir dir(folder);
-    const bool readable = dir.exists() && QFileInfo(folder).isReadable();
-    if (listed) *listed = readable;
-    if (!readable) return {};
-    std::set<QString> taken;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) taken.insert(name.toLower());
-    for (int i = 0; i <= 9999; ++i) {
-        const QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
-        if (!taken.count(candidate.toLower())) return candidate;
-    }
-    return {};
-}
-
 void CSelectImagesPage::CopyImage(const CxImage& image, const TwainImageInfo& info) { OnImageAcquired(image, info); }
 
-bool CSelectImagesPage::SaveScan(const CxImage& image) {
-    const int format = m_nFormat >= 0 && m_nFormat < 4 ? m_nFormat : 0;
-    const QString extension = QLatin1String(kScanExtensions[format]);
-    QString folder = !m_strTargetFolder.isEmpty() ? m_strTargetFolder : m_strFolder;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-
-    bool listed = false;
-    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    QString name = NextScanName(folder, m_strPrefix, extension, &listed);
-    if (!listed) {
-        // The scan is not lost: it goes to the user's own folder.
-        QString fallback;
-        for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
-            const QString candidate = QStandardPaths::writableLocation(location);
-            if (candidate.isEmpty() || candidate == folder) continue;
-            name = NextScanName(candidate, m_strPrefix, extension, &listed);
-            if (listed) {
-                fallback = candidate;
-                break;
-            }
-        }
-        if (!listed) {
-            AfxMessageBox(tr("The folder [%1] can't be read or created.\r\nThe scanned picture is kept and saved with "
-                             "the next one.")
-                              .arg(folder));
-            return false;
-        }
-        AfxMessageBox(tr("The folder [%1] can't be read or created.\r\nThe scanned picture is saved in [%2].")
-                          .arg(folder, fallback),
-                      MB_OK | MB_ICONINFORMATION);
-        folder = fallback;
-    }
-    if (name.isEmpty()) {
-        AfxMessageBox(tr("Could't save image file!"), MB_OK);
-        return true;  // nothing can be done for it
-    }
-    const QString path = QDir(folder).filePath(name);
-    CxImage copy(image);
-    if (!copy.SaveFormat(path, kScanFormats[format])) {
-        // A full disk: the scan is kept for the next try, and the user is
-        // told why.
-        AfxMessageBox(tr("Could't save image file!") + QStringLiteral("\r\n") + copy.GetLastError() +
-                          QStringLiteral("\r\n") + tr("The scanned picture is kept and saved with the next one."),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    m_savedScans << path;
-    return true;
-}
-
 void CSelectImagesPage::OnImageAcquired(const CxImage& image, const TwainImageInfo&) {
-    // Scans kept from before go first, in their order.
-    while (!m_pendingScans.empty()) {
-        if (!SaveScan(*m_pendingScans.front())) break;
-        m_pendingScans.erase(m_pendingScans.begin());
-    }
-    if (!m_pendingScans.empty() || !SaveScan(image)) m_pendingScans.push_back(std::make_unique<CxImage>(image));
+    m_scans.m_strFolder = !m_strTargetFolder.isEmpty() ? m_strTargetFolder : m_strFolder;
+    m_scans.m_strPrefix = m_strPrefix;
+    m_scans.m_nFormat = m_nFormat;
+    m_scans.Save(image);
 }
 
 }  // namespace ombrevane

@@ -7,8 +7,11 @@
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/ui/samplelist.h"
 
+#include "common/mediacopy.h"
 #include "common/removablemedia.h"
+#include "common/scansaver.h"
 #include "common/twainacquirer.h"
+#include "common/widgets/wizcameradlg.h"
 
 #include <QHash>
 #include <QPointer>
@@ -77,34 +80,22 @@ public:
     static int TurnRadio(int turn);
 
     // ---------------------------------------------------------------- acquire
-    struct AcquireChoice {
-        int acquireFrom = 0;  // 0 camera, 1 scanner
-        int sourceKind = 0;   // 0 camera through the scanner interface, 1 removable media
-        QString folder;       // where the pictures go
-        QString prefix = QStringLiteral("Photo");
-        int format = 0;       // 0 JPG, 1 BMP, 2 TIF, 3 PNG
-        int twainSource = 0;  // 0 default scanner, 1 prompt
-        QString mediaRoot;    // the card's mount point
-    };
+    using AcquireChoice = ::AcquireChoice;
     // Runs the Acquire wizard (mode 0 the button, 1 a volume arrived at
     // `arrivedRoot`, 2 a volume was removed) and acts on its answer.
     void Acquire(int mode = 0, const QString& arrivedRoot = QString());
     // What follows a finished wizard: the target folder, the copy run or the
     // scanner.
     void RunAcquire(const AcquireChoice& choice);
-    int CountImageFiles(const QString& folder);
-    // False when the run ended early (cancel, copy failure).
-    bool CopyImageFiles(const QString& folder);
-    int FileCount() const { return m_nFileCount; }
-    bool CopyCancelled() const { return m_bCopyCancelled; }
+    int FileCount() const { return m_copy.m_nFileCount; }
+    bool CopyCancelled() const { return m_copy.m_bCopyCancelled; }
     // The type of an image extension (".jpg"; whole extensions, case
     // ignored), -1 for anything else, no extension included.
     static int GetImageTypeOfExtension(const QString& extension);
-    // The first free name prefix + four digits + extension (case ignored
-    // against the folder's files); empty when all 10000 are taken or the
-    // folder cannot be listed (`listed` false).
     static QString NextScanName(const QString& folder, const QString& prefix, const QString& extension,
-                                bool* listed = nullptr);
+                                bool* listed = nullptr) {
+        return CScanSaver::NextScanName(folder, prefix, extension, listed);
+    }
     // Saves one scanned picture as the next free name.
     void OnImageAcquired(const CxImage& image, const TwainImageInfo& info);
     QString TargetFolder() const { return m_strTargetFolder; }
@@ -117,7 +108,7 @@ public:
     // removable USB volumes).
     std::function<std::vector<RemovableVolume>()> enumVolumes;
     // Scans saved in the order they came (their paths).
-    const QStringList& SavedScans() const { return m_savedScans; }
+    const QStringList& SavedScans() const { return m_scans.SavedScans(); }
 
 signals:
     // The selected row's picture becomes the design sample.
@@ -137,8 +128,6 @@ private:
     void UpdateSelectionText();
     void UpdateButtons();
     QString DefaultFolder() const;
-    bool CopyOneFile(const QString& source, const QString& target, bool overwrite);
-    bool ForEachFile(const QString& folder, int depth, const std::function<bool(const QFileInfo&)>& visit);
 
     QLineEdit* m_pFolderEdit;
     CThumbList* m_pThumbList;
@@ -160,12 +149,8 @@ private:
     QString m_strTargetFolder;
     int m_nFormat = 0;
     QString m_strPrefix;
-    int m_nFileCount = 0;
-    bool m_bCopyCancelled = false;
-    QStringList m_savedScans;
-    // Scans that found no folder to go to; saved with the next one.
-    std::vector<std::unique_ptr<CxImage>> m_pendingScans;
-    bool SaveScan(const CxImage& image);
+    CMediaCopy m_copy;
+    CScanSaver m_scans;
 
     // The wizard while it runs.
     QPointer<CWizPropertySheet> m_pSheet;

@@ -84,6 +84,16 @@ inline constexpr int kDeleteImage = 32839;
 inline constexpr int kRefresh = 32860;
 inline constexpr int kListClearAction = 32861;
 inline constexpr int kEditImage = 32863;
+// The thumbnail list's context menu.
+inline constexpr int kListBrowseImages = 33084;
+inline constexpr int kSortByName = 32855;
+inline constexpr int kSortByType = 32856;
+inline constexpr int kSortBySize = 32857;
+inline constexpr int kSortByTime = 32859;
+inline constexpr int kListSelectAll = 32838;
+inline constexpr int kListRename = 32862;
+inline constexpr int kListEmail = 33093;
+inline constexpr int kListMoveToTrash = 33096;
 inline constexpr int kEditSelected = 32787;
 inline constexpr int kEditCaptionText = 32786;
 inline constexpr int kCropToFit = 33076;

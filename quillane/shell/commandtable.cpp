@@ -18,7 +18,7 @@ const CommandInfo kCommands[] = {
     {cmd::kSaveAs, QT_TRANSLATE_NOOP("CMainFrame", "Save &As..."), QT_TRANSLATE_NOOP("CMainFrame", "Save the layout under a new name"), 15, CmdGroup::kFileDocument, kNoBar, 0, true},
     {cmd::kRecentFile, QT_TRANSLATE_NOOP("CMainFrame", "Open this document"), "", -1, CmdGroup::kNone, kNoBar, 0, false},
     {cmd::kBrowseImages, QT_TRANSLATE_NOOP("CMainFrame", "Open Folder for Image\tF10"), QT_TRANSLATE_NOOP("CMainFrame", "Browse Images"), 23, CmdGroup::kFileImages, kStandardBar, 1, true},
-    {cmd::kAcquire, QT_TRANSLATE_NOOP("CMainFrame", "&Acquire...\tAlt+A"), "", 12, CmdGroup::kFileImages, kStandardBar, 2, false},
+    {cmd::kAcquire, QT_TRANSLATE_NOOP("CMainFrame", "&Acquire...\tAlt+A"), QT_TRANSLATE_NOOP("CMainFrame", "Acquire pictures from a camera, a memory card or a scanner"), 12, CmdGroup::kFileImages, kStandardBar, 2, true},
     {cmd::kPageSetup, QT_TRANSLATE_NOOP("CMainFrame", "P&ageSetup..."), QT_TRANSLATE_NOOP("CMainFrame", "Changes the page options"), -1, CmdGroup::kFilePrint, kStandardBar, 8, true},
     {cmd::kHeaderFooter, QT_TRANSLATE_NOOP("CMainFrame", "Header/Footer"), QT_TRANSLATE_NOOP("CMainFrame", "Edit the header and footer of every page"), -1, CmdGroup::kFilePrint, kNoBar, 0, true},
     {cmd::kPrint, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"), QT_TRANSLATE_NOOP("CMainFrame", "Print layout"), 14, CmdGroup::kFilePrint, kStandardBar, 9, true},
@@ -73,10 +73,10 @@ const CommandInfo kCommands[] = {
     {cmd::kCustomizeMargins, QT_TRANSLATE_NOOP("CMainFrame", "Customize Margins"), "", -1, CmdGroup::kPaperMargins, kNoBar, 0, true},
     {cmd::kAddToPage, QT_TRANSLATE_NOOP("CMainFrame", "Add Image(s) to Page"), "", -1, CmdGroup::kImageList, kExtendBar, 1, false},
     {cmd::kReplaceImages, QT_TRANSLATE_NOOP("CMainFrame", "Replace Selected Image(s)"), "", -1, CmdGroup::kImageList, kExtendBar, 2, false},
-    {cmd::kEmailImages, QT_TRANSLATE_NOOP("CMainFrame", "Email to..."), "", 21, CmdGroup::kImageList, kExtendBar, 3, false},
-    {cmd::kRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate left"), "", -1, CmdGroup::kNone, kExtendBar, 9, false},
-    {cmd::kRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180\""), "", -1, CmdGroup::kNone, kExtendBar, 10, false},
-    {cmd::kRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), "", -1, CmdGroup::kNone, kExtendBar, 11, false},
+    {cmd::kEmailImages, QT_TRANSLATE_NOOP("CMainFrame", "Email to..."), QT_TRANSLATE_NOOP("CMainFrame", "Send the selected pictures by e-mail"), 21, CmdGroup::kImageList, kExtendBar, 3, true},
+    {cmd::kRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate left"), "", -1, CmdGroup::kNone, kExtendBar, 9, true},
+    {cmd::kRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180\""), "", -1, CmdGroup::kNone, kExtendBar, 10, true},
+    {cmd::kRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), "", -1, CmdGroup::kNone, kExtendBar, 11, true},
     {cmd::kPageRotateLeft, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Left"), "", 43, CmdGroup::kImageRotate, kNoBar, 0, true},
     {cmd::kPageRotate180, QT_TRANSLATE_NOOP("CMainFrame", "Rotate 180"), "", 46, CmdGroup::kImageRotate, kNoBar, 0, true},
     {cmd::kPageRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate Right"), "", 44, CmdGroup::kImageRotate, kNoBar, 0, true},
@@ -87,10 +87,19 @@ const CommandInfo kCommands[] = {
     {cmd::kViewRotateRight, QT_TRANSLATE_NOOP("CMainFrame", "Rotate &Right\tCtrl + R"), "", 17, CmdGroup::kPageContext, kNoBar, 0, false},
     {cmd::kViewFlipHorizontal, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Horizontal"), "", 41, CmdGroup::kPageContext, kNoBar, 0, false},
     {cmd::kViewFlipVertical, QT_TRANSLATE_NOOP("CMainFrame", "Flip &Vertical"), "", 40, CmdGroup::kPageContext, kNoBar, 0, false},
-    {cmd::kDeleteImage, QT_TRANSLATE_NOOP("CMainFrame", "&Delete Image\tDelete"), "", 24, CmdGroup::kListContext, kNoBar, 0, false},
-    {cmd::kRefresh, QT_TRANSLATE_NOOP("CMainFrame", "R&efresh \tF5"), "", 22, CmdGroup::kListContext, kNoBar, 0, false},
-    {cmd::kListClearAction, QT_TRANSLATE_NOOP("CMainFrame", "&Clear Action"), "", 42, CmdGroup::kListContext, kNoBar, 0, false},
-    {cmd::kEditImage, QT_TRANSLATE_NOOP("CMainFrame", "&Edit Image \tEnter"), "", 57, CmdGroup::kListContext, kNoBar, 0, false},
+    {cmd::kDeleteImage, QT_TRANSLATE_NOOP("CMainFrame", "&Delete Image\tDelete"), "", 24, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kRefresh, QT_TRANSLATE_NOOP("CMainFrame", "R&efresh \tF5"), "", 22, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListClearAction, QT_TRANSLATE_NOOP("CMainFrame", "&Clear Action"), "", 42, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kEditImage, QT_TRANSLATE_NOOP("CMainFrame", "&Edit Image \tEnter"), "", 57, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListBrowseImages, QT_TRANSLATE_NOOP("CMainFrame", "Browse Images\tF10"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kSortByName, QT_TRANSLATE_NOOP("CMainFrame", "Sort By File&name"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kSortByType, QT_TRANSLATE_NOOP("CMainFrame", "Sort By &Type"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kSortBySize, QT_TRANSLATE_NOOP("CMainFrame", "Sort By File&size"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kSortByTime, QT_TRANSLATE_NOOP("CMainFrame", "Sort By Filet&ime"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListSelectAll, QT_TRANSLATE_NOOP("CMainFrame", "Select &All \tCtrl+A"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListRename, QT_TRANSLATE_NOOP("CMainFrame", "Re&name... \tF2"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListMoveToTrash, QT_TRANSLATE_NOOP("CMainFrame", "Move to &Trash\tShift+Del"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
+    {cmd::kListEmail, QT_TRANSLATE_NOOP("CMainFrame", "Email to ..."), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
     {cmd::kEditSelected, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image"), "", 55, CmdGroup::kPageContext, kNoBar, 0, true},
     {cmd::kEditCaptionText, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), "", 56, CmdGroup::kPageContext, kNoBar, 0, false},
     {cmd::kCropToFit, QT_TRANSLATE_NOOP("CMainFrame", "Crop to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 13, false},
@@ -172,6 +181,14 @@ const MenuPlan kMenuPlans[] = {
     {MenuPlace::kPageSetupDrop, "", kPageSetupGroups},
 };
 
+// The thumbnail list's context menu, 0 for a separator.
+constexpr int kListMenu[] = {cmd::kAddToPage, cmd::kReplaceImages, 0, cmd::kListBrowseImages, 0, cmd::kSortByName,
+                             cmd::kSortByType, cmd::kSortBySize, cmd::kSortByTime, 0, cmd::kViewRotateLeft,
+                             cmd::kViewRotate180, cmd::kViewRotateRight, 0, cmd::kViewFlipHorizontal,
+                             cmd::kViewFlipVertical, 0, cmd::kEditImage, cmd::kListClearAction, 0, cmd::kListSelectAll,
+                             cmd::kDeleteImage, cmd::kListMoveToTrash, cmd::kListRename, 0, cmd::kListEmail, 0,
+                             cmd::kRefresh};
+
 constexpr MenuPlace kMenuBar[] = {MenuPlace::kFile,  MenuPlace::kEdit,    MenuPlace::kView, MenuPlace::kPage,
                                   MenuPlace::kImage, MenuPlace::kArrange, MenuPlace::kHelp};
 // clang-format on
@@ -245,5 +262,7 @@ const MenuPlan& FindMenuPlan(MenuPlace place) {
 }
 
 std::span<const MenuPlace> MenuBarPlaces() { return kMenuBar; }
+
+std::span<const int> ListContextMenu() { return kListMenu; }
 
 }  // namespace quillane

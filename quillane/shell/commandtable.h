@@ -121,5 +121,8 @@ std::span<const MenuPlan> MenuPlans();
 const MenuPlan& FindMenuPlan(MenuPlace place);
 // The menu bar's menus, left to right.
 std::span<const MenuPlace> MenuBarPlaces();
+// The commands of the thumbnail list's context menu in order, 0 where a
+// separator stands.
+std::span<const int> ListContextMenu();
 
 }  // namespace quillane

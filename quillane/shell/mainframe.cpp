@@ -5,15 +5,20 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pagesettings.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/shell/acceleratorfilter.h"
+#include "quillane/shell/acquirecommand.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/editimagecommands.h"
+#include "quillane/shell/focuspicturecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
 #include "quillane/shell/placeholderview.h"
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
+#include "quillane/shell/thumblistcommands.h"
 
+#include "common/imageeditop.h"
 #include "common/widgets/hyperlinkstatic.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -80,7 +85,11 @@ QString ProgramFile(const QString& name) {
 }  // namespace
 
 CMainFrame::CMainFrame(CQuillaneDoc& doc, PageViewFactory viewFactory, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_viewFactory(std::move(viewFactory)) {
+    : QMainWindow(parent),
+      m_doc(doc),
+      m_viewFactory(std::move(viewFactory)),
+      m_pictureCommands(std::make_unique<CFocusPictureCommands>(*this)),
+      m_acquire(std::make_unique<CAcquireCommand>(*this)) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/quillane/quillane.png")));
 }
@@ -152,12 +161,7 @@ void CMainFrame::CreateActions() {
         {cmd::kEditSelectedImage,
          [this] {
              QMetaObject::invokeMethod(
-                 this,
-                 [this] {
-                     EditSelectedImage(m_pListContainer ? m_pListContainer->m_pThumbList : nullptr, PageLayoutWnd(),
-                                       m_doc);
-                 },
-                 Qt::QueuedConnection);
+                 this, [this] { m_pictureCommands->OnEditSelectedImage(); }, Qt::QueuedConnection);
          }},
         {cmd::kEditSelected,
          [this] {
@@ -165,6 +169,12 @@ void CMainFrame::CreateActions() {
                  this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
          }},
         {cmd::kInsertText, [this] { OnInsertText(); }},
+        // The browser's picture commands and Acquire.
+        {cmd::kRotateLeft, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnLeft); }},
+        {cmd::kRotate180, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnHalf); }},
+        {cmd::kRotateRight, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnRight); }},
+        {cmd::kEmailImages, [this] { m_pictureCommands->OnEmailImages(); }},
+        {cmd::kAcquire, [this] { m_acquire->OnAcquire(); }},
     };
 }
 
@@ -249,6 +259,14 @@ void CMainFrame::CreateMenus() {
         QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("CMainFrame", FindMenuPlan(place).title));
         FillMenu(menu, place);
     }
+    // A command's Alt shortcut that is also a menu title's mnemonic runs
+    // the command.
+    auto* accelerators = new CAcceleratorFilter(this, [this](int id) { OnCommand(id); });
+    for (QAction* menu : menuBar()->actions())
+        for (const CommandInfo& c : Commands())
+            if (Action(c.id) && !Action(c.id)->shortcut().isEmpty() &&
+                Action(c.id)->shortcut() == QKeySequence::mnemonic(menu->text()))
+                accelerators->Add(Action(c.id)->shortcut(), c.id);
 }
 
 void CMainFrame::CreateDropDowns() {
@@ -316,6 +334,9 @@ bool CMainFrame::CreateClient() {
         connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
         // Pictures dragged from the list land on the pages.
         if (CQuillaneView* view = PageView(); view && view->GetLayoutWnd()) view->GetLayoutWnd()->SetThumbList(list);
+        // The list's context menu hands Add, Replace and Browse to the frame.
+        list->Commands()->frameEnables = [this](int id) { return GetCommandState(id).enabled; };
+        list->Commands()->runOnFrame = [this](int id) { OnCommand(id); };
     }
     return true;
 }

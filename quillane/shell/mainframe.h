@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -24,6 +25,8 @@ class CStatusPane;
 
 namespace quillane {
 
+class CAcquireCommand;
+class CFocusPictureCommands;
 class CListContainerWnd;
 class CMainSplitterWnd;
 class CPageLayoutWnd;
@@ -112,6 +115,8 @@ public:
     void SetRecentFiles(const QStringList& files);
 
     void UpdateTitle();
+    // File > Acquire, with what it keeps between runs.
+    CAcquireCommand& GetAcquireCommand() const { return *m_acquire; }
 
 signals:
     // A recent layout file was chosen from the Open drop-down.
@@ -172,6 +177,8 @@ private:
     QHash<int, std::function<void()>> m_appHandlers;
     QHash<int, QMenu*> m_dropDowns;
     QStringList m_recentFiles;
+    std::unique_ptr<CFocusPictureCommands> m_pictureCommands;
+    std::unique_ptr<CAcquireCommand> m_acquire;
 };
 
 }  // namespace quillane

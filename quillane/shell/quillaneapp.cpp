@@ -168,7 +168,7 @@ bool CQuillaneApp::InitInstance() {
     m_pMainFrame->ConnectCommand(cmd::kNew, [this] { OnFileNew(); });
     m_pMainFrame->ConnectCommand(cmd::kSave, [this] { OnFileSave(); });
     m_pMainFrame->ConnectCommand(cmd::kSaveAs, [this] { OnFileSaveAs(); });
-    connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenDocumentFile);
+    connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenRecentFile);
     connect(m_pMainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillaneApp::OnAppAbout);
     connect(m_pMainFrame.get(), &CMainFrame::tipRequested, this, &CQuillaneApp::OnTipOfTheDay);
     m_steps << QStringLiteral("frame");
@@ -332,6 +332,15 @@ bool CQuillaneApp::OpenDocumentFile(const QString& path) {
     return ok;
 }
 
+bool CQuillaneApp::OpenRecentFile(const QString& path) {
+    if (QFileInfo::exists(path)) return OpenDocumentFile(path);
+    // A layout that is gone: the open one stays, and the list forgets it.
+    AfxMessageBox(tr("The layout [%1] cannot be found. It is taken off the recent files.").arg(path),
+                  MB_OK | MB_ICONEXCLAMATION);
+    if (m_recentFiles.removeAll(path) > 0) SaveRecentFiles();
+    return false;
+}
+
 void CQuillaneApp::LoadRecentFiles() {
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
@@ -344,6 +353,10 @@ void CQuillaneApp::AddToRecentFileList(const QString& path) {
     m_recentFiles.removeAll(path);
     m_recentFiles.prepend(path);
     while (m_recentFiles.size() > kRecentFiles) m_recentFiles.removeLast();
+    SaveRecentFiles();
+}
+
+void CQuillaneApp::SaveRecentFiles() {
     for (int i = 1; i <= kRecentFiles; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
         if (i <= m_recentFiles.size())

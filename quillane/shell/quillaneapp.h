@@ -62,6 +62,8 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
     bool OpenDocumentFile(const QString& path);
+    // A layout of the recent-file list; one that is gone leaves the list.
+    bool OpenRecentFile(const QString& path);
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CQuillaneDoc* Document() const { return m_pDoc.get(); }
@@ -88,6 +90,7 @@ protected:
 
 private:
     void AddToRecentFileList(const QString& path);
+    void SaveRecentFiles();
     void LoadRecentFiles();
     bool SaveModified();
 

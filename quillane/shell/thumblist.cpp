@@ -6,13 +6,16 @@
 #include "common/widgets/browselink.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
+#include "quillane/shell/thumblistcommands.h"
 #include "quillane/shell/thumblistdelegate.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -88,11 +91,16 @@ CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
     m_browseLink->setGeometry(0, 100, 400, 14);
     connect(m_browseLink, &CBrowseLink::clicked, this, &CThumbList::browseImagesRequested);
     UpdateBrowseLink();
+    m_commands = new CThumbListCommands(*this);
 
     m_core.StartLoader();
 }
 
 CThumbList::~CThumbList() {
+    // Emptying the model below drops the selection: nothing is told of it,
+    // as the windows that listen may be gone already.
+    blockSignals(true);
+    disconnect(selectionModel(), nullptr, this, nullptr);
     // The threads end before the items and the window they report to.
     m_core.Watcher().Stop();
     m_core.StopLoader();
@@ -369,7 +377,12 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    case Qt::Key_Delete: DeleteSelected(); break;
+    case Qt::Key_Delete:
+        if (event->modifiers() & Qt::ShiftModifier)
+            m_commands->MoveSelectedToTrash();
+        else
+            DeleteSelected();
+        break;
     case Qt::Key_F2: EditSelectedLabel(); break;
     case Qt::Key_R:
         if (alt) {
@@ -456,6 +469,10 @@ void CThumbList::focusInEvent(QFocusEvent* event) {
 void CThumbList::focusOutEvent(QFocusEvent* event) {
     QListView::focusOutEvent(event);
     viewport()->update();
+}
+
+void CThumbList::contextMenuEvent(QContextMenuEvent* event) {
+    if (const std::unique_ptr<QMenu> menu = m_commands->MakeContextMenu(this)) menu->exec(event->globalPos());
 }
 
 void CThumbList::UpdateBrowseLink() {

@@ -17,6 +17,7 @@ class CThumbListModel;
 
 namespace quillane {
 
+class CThumbListCommands;
 class CThumbListDelegate;
 
 class CThumbList : public QListView, public IThumbListHost, public IThumbList {
@@ -31,6 +32,8 @@ public:
     CThumbListCore& Core() { return m_core; }
     CThumbListModel* Model() const { return m_model; }
     CThumbListDelegate* Delegate() const { return m_delegate; }
+    // The commands of the context menu.
+    CThumbListCommands* Commands() const { return m_commands; }
     // Starts showing thumbnails (the loader waits until then).
     bool ShowThumbnails();
     // Shows another folder; a trailing separator is added when missing.
@@ -125,6 +128,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateBrowseLink();
@@ -135,6 +139,7 @@ private:
     CThumbListModel* m_model = nullptr;
     CThumbListDelegate* m_delegate = nullptr;
     CBrowseLink* m_browseLink = nullptr;
+    CThumbListCommands* m_commands = nullptr;
     QHash<int, QString> m_tips;                           // key: item * 100 + sub-item
     QHash<int, std::pair<QString, QString>> m_itemTexts;  // key: item
     QString m_strSelSize;

@@ -168,7 +168,7 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
         if (!sheet) return;
         poll.stop();
         tabWhenShown = Tab();
-        auto* camera = qobject_cast<CWizCameraDlg*>(sheet->currentPage());
+        auto* camera = qobject_cast<ombrevane::CWizCameraDlg*>(sheet->currentPage());
         if (camera) {
             pageChecks += camera->RemovableRadio()->isChecked();
             pageChecks += camera->MediaList()->currentIndex() == 2;

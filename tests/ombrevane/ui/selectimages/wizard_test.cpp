@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using ombrevane::CWizCameraDlg;
+using OmbrevaneCameraDlg = ombrevane::CWizCameraDlg;
 
 namespace {
 
@@ -29,7 +29,7 @@ class CameraPageTest : public testing::Test {
 protected:
     void SetUp() override {
         first = new CWizAcquireDlg(CWizPropertyPage::kFirst);
-        camera = new CWizCameraDlg(CWizPropertyPage::kLast);
+        camera = new OmbrevaneCameraDlg(CWizPropertyPage::kLast);
         camera->enumVolumes = [this] { return volumes; };
         camera->m_strSaveFolder = "/photos";
         camera->m_strInitPrefix = "Photo";
@@ -48,7 +48,7 @@ protected:
     std::vector<RemovableVolume> volumes;
     CWizPropertySheet sheet{"Acquire photos"};
     CWizAcquireDlg* first = nullptr;
-    CWizCameraDlg* camera = nullptr;
+    OmbrevaneCameraDlg* camera = nullptr;
 };
 
 }  // namespace
@@ -92,7 +92,7 @@ TEST_F(CameraPageTest, ArrivedCardIsPreselectedAndHandedOut) {
     EXPECT_EQ(camera->MediaList()->itemText(0), "CARD(" + a.path() + ")");
     EXPECT_EQ(camera->MediaList()->currentIndex(), 1);
     ASSERT_TRUE(camera->validatePage());
-    EXPECT_EQ(camera->m_nSourceKind, CWizCameraDlg::kRemovableSource);
+    EXPECT_EQ(camera->m_nSourceKind, OmbrevaneCameraDlg::kRemovableSource);
     EXPECT_EQ(camera->DriveRoot(), b.path());
     EXPECT_EQ(camera->m_strSaveFolder, "/photos");
 }
@@ -105,8 +105,8 @@ TEST_F(CameraPageTest, ExampleFollowsPrefixAndFormat) {
     camera->FormatList()->setCurrentIndex(3);
     camera->OnFormatChanged();
     EXPECT_EQ(camera->ExampleLabel()->text(), "Example:Scan0001.PNG,Scan0002.PNG");
-    EXPECT_EQ(CWizCameraDlg::ExampleText(1, "P"), "Example:P0001.BMP,P0002.BMP");
-    EXPECT_EQ(CWizCameraDlg::ExampleText(4, "P"), "");
+    EXPECT_EQ(OmbrevaneCameraDlg::ExampleText(1, "P"), "Example:P0001.BMP,P0002.BMP");
+    EXPECT_EQ(OmbrevaneCameraDlg::ExampleText(4, "P"), "");
 }
 
 TEST_F(CameraPageTest, TwainSourceChoiceIsRememberedForTheNextRun) {
@@ -119,7 +119,7 @@ TEST_F(CameraPageTest, TwainSourceChoiceIsRememberedForTheNextRun) {
 
     CWizPropertySheet again;
     auto* first2 = new CWizAcquireDlg(CWizPropertyPage::kFirst);
-    auto* camera2 = new CWizCameraDlg(CWizPropertyPage::kLast);
+    auto* camera2 = new OmbrevaneCameraDlg(CWizPropertyPage::kLast);
     camera2->enumVolumes = [] { return std::vector<RemovableVolume>{}; };
     again.AddPage(first2);
     again.AddPage(camera2);

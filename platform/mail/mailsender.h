@@ -1,0 +1,34 @@
+#pragma once
+// Opens the desktop's mail program on a new message, through xdg-email: the
+// subject, the body and one "--attach" argument per file, always as an
+// argument list (file names are never read by a shell). The user adds the
+// recipients and sends it there.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+
+struct MailMessage {
+    QString subject;
+    QString body;
+    QStringList attachments;  // full paths
+};
+
+class CMailSender {
+public:
+    enum Result {
+        kHandedOver,  // the mail program has the message
+        kNoMailer,    // there is no xdg-email, or no mail program behind it
+        kFailed,      // the mail program refused the message
+    };
+    // The program that is started ("xdg-email", looked up on PATH).
+    static QString Program();
+    // The arguments xdg-email is given for `message`.
+    static QStringList Arguments(const MailMessage& message);
+    // Starts the mail program and returns at once; `done` runs on the
+    // calling thread once xdg-email has ended, while `context` lives.
+    static void Send(const MailMessage& message, QObject* context, std::function<void(Result)> done);
+};

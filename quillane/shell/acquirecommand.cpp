@@ -1,0 +1,107 @@
+#include "quillane/shell/acquirecommand.h"
+
+#include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizcameradlg.h"
+#include "common/widgets/wizpropertysheet.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/shell/listcontainerwnd.h"
+#include "quillane/shell/mainframe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <iterator>
+
+namespace quillane {
+
+namespace {
+
+// The card's image types, tested in this order.
+const char* const kImagePatterns[] = {"*.bmp", "*.gif", "*.jpg;*.jpeg;*.jpe", "*.png", "*.ico", "*.tif;*.tiff", "*.tga",
+                                      "*.pcx", "*.wbmp"};
+
+QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", text); }
+
+}  // namespace
+
+CAcquireCommand::CAcquireCommand(CMainFrame& frame)
+    : CTwainAcquirer(false),
+      m_frame(frame),
+      m_copy([](const QFileInfo& entry) { return FindImageType(entry.fileName()) >= 0; }) {
+    // Each failed copy is named and the others still come over.
+    m_copy.m_bGoOnAfterFailure = true;
+}
+
+CAcquireCommand::~CAcquireCommand() { DisableSource(); }
+
+int CAcquireCommand::FindImageType(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+    for (size_t type = 0; type < std::size(kImagePatterns); ++type)
+        if (QString::fromLatin1(kImagePatterns[type]).contains(extension)) return int(type);
+    return -1;
+}
+
+void CAcquireCommand::OnAcquire() {
+    CWizPropertySheet sheet(QString(), &m_frame);
+    auto* first = new CWizAcquireDlg(CWizPropertyPage::kFirst);
+    auto* camera = new CWizCameraDlg(CWizPropertyPage::kLast);
+    camera->m_strSaveFolder = m_strAcquireFolder.isEmpty() ? m_frame.m_strImageFolder : m_strAcquireFolder;
+    camera->m_strInitPrefix = m_strAcquirePrefix.isEmpty() ? QStringLiteral("Photo") : m_strAcquirePrefix;
+    camera->m_nFormat = m_nAcquireFormat;
+    if (enumVolumes) camera->enumVolumes = enumVolumes;
+    sheet.AddPage(first);
+    sheet.AddPage(camera);
+    if (sheet.exec() != QDialog::Accepted) return;
+    RunAcquire(camera->Choice());
+}
+
+void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
+    const QString imageFolder = m_frame.m_strImageFolder;
+    m_strAcquireFolder = choice.folder.isEmpty() ? imageFolder : choice.folder;
+    if (m_strAcquireFolder.isEmpty() || !QFileInfo(m_strAcquireFolder).isDir()) {
+        if (AfxMessageBox(Tr("Folder not exists,create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            m_strAcquireFolder = imageFolder;
+            AfxMessageBox(Tr("Failure to acquire image file!"));
+            return;
+        }
+        if (m_strAcquireFolder.isEmpty() || !QDir().mkpath(m_strAcquireFolder)) {
+            AfxMessageBox(Tr("The folder [%1] could not be created.").arg(m_strAcquireFolder),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    // The browser shows the save folder and watches it; the browsed folder
+    // stays the one the profile keeps.
+    if (CListContainerWnd* pane = m_frame.GetListContainer()) pane->SetFolder(m_strAcquireFolder);
+
+    if (choice.acquireFrom != CWizAcquireDlg::kScanner && choice.sourceKind == CWizCameraDlg::kRemovableSource) {
+        m_copy.Run(choice.mediaRoot, m_strAcquireFolder);
+        return;
+    }
+    if (imageFolder.isEmpty()) {
+        AfxMessageBox(Tr("To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The scanner library is started when it is first needed.
+    if (!IsValid()) InitTwain();
+    if (!IsValid()) {
+        AfxMessageBox(Tr("Error loading TWAIN manager."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_strAcquirePrefix = choice.prefix;
+    m_nAcquireFormat = choice.format;
+    if (ChooseSource(choice.twainSource == 1)) Acquire(-1);
+}
+
+void CAcquireCommand::CopyImage(const CxImage& image, const TwainImageInfo&) {
+    if (m_strAcquireFolder.isEmpty()) m_strAcquireFolder = m_frame.m_strImageFolder;
+    m_scans.m_strFolder = m_strAcquireFolder;
+    m_scans.m_strPrefix = m_strAcquirePrefix;
+    m_scans.m_nFormat = m_nAcquireFormat;
+    m_scans.Save(image);
+}
+
+}  // namespace quillane

@@ -1,0 +1,60 @@
+#pragma once
+// File > Acquire: the Acquire wizard, then either the copy of a memory
+// card's pictures into the save folder, or a scan whose pages are saved
+// there under numbered names. The browser turns to the save folder and
+// watches it, so the pictures show as they arrive.
+
+#include "common/mediacopy.h"
+#include "common/removablemedia.h"
+#include "common/scansaver.h"
+#include "common/twainacquirer.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct AcquireChoice;
+
+namespace quillane {
+
+class CMainFrame;
+
+class CAcquireCommand : public CTwainAcquirer {
+public:
+    explicit CAcquireCommand(CMainFrame& frame);
+    ~CAcquireCommand() override;
+
+    // The command: the wizard, and the run it asks for on Finish.
+    void OnAcquire();
+    // What follows a finished wizard.
+    void RunAcquire(const AcquireChoice& choice);
+
+    // The image type of a card's file by its extension (0 BMP, 1 GIF, 2 JPEG,
+    // 3 PNG, 4 ICO, 5 TIFF, 6 TGA, 7 PCX, 8 WBMP), -1 for other files. The
+    // extension is looked for within the type's pattern list, so a file
+    // without one counts as BMP.
+    static int FindImageType(const QString& fileName);
+
+    // Kept between runs: the save folder, the name prefix and the format of
+    // scans (0 JPG, 1 BMP, 2 TIF, 3 PNG).
+    QString m_strAcquireFolder;
+    QString m_strAcquirePrefix;
+    int m_nAcquireFormat = 0;
+    // The removable volumes the wizard lists (unset: the mounted removable
+    // USB volumes).
+    std::function<std::vector<RemovableVolume>()> enumVolumes;
+
+    const CMediaCopy& Copy() const { return m_copy; }
+    const CScanSaver& Scans() const { return m_scans; }
+
+protected:
+    void CopyImage(const CxImage& image, const TwainImageInfo& info) override;
+
+private:
+    CMainFrame& m_frame;
+    CMediaCopy m_copy;
+    CScanSaver m_scans;
+};
+
+}  // namespace quillane

@@ -1,0 +1,84 @@
+#include "quillane/shell/focuspicturecommands.h"
+
+#include "common/imageeditop.h"
+#include "platform/ui/messagebox.h"
+#include "quillane/document/commandids.h"
+#include "quillane/document/drawimage.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/shell/listcontainerwnd.h"
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/thumblist.h"
+#include "quillane/shell/thumblistcommands.h"
+
+#include <QCoreApplication>
+
+namespace quillane {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", text); }
+
+int PageCommandOf(int value) {
+    switch (value) {
+    case ImageEditOp::kTurnLeft: return cmd::kPageRotateLeft;
+    case ImageEditOp::kTurnHalf: return cmd::kPageRotate180;
+    default: return cmd::kPageRotateRight;
+    }
+}
+
+}  // namespace
+
+void CFocusPictureCommands::OnRotate(int value) { FollowFocus(false, value, PageCommandOf(value)); }
+
+void CFocusPictureCommands::OnEditSelectedImage() { FollowFocus(true, 0, cmd::kEditSelected); }
+
+void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
+    CThumbList* list = m_frame.GetListContainer() ? m_frame.GetListContainer()->m_pThumbList : nullptr;
+    if (list && list->hasFocus()) {
+        const auto selected = list->GetSelectedRows().size();
+        if (edit ? selected != 1 : selected == 0) {
+            AfxMessageBox(Tr("Please select one image to edit in image list or preview pane!"),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (edit)
+            list->EditSelected();
+        else
+            list->RotateSelected(value, RGB(0, 0, 0));
+        list->viewport()->update();
+        return;
+    }
+    auto* view = qobject_cast<CQuillaneView*>(m_frame.GetLayoutViewWidget());
+    CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
+    if (!wnd || !wnd->hasFocus()) return;
+    const std::vector<CDrawObj*> selection = wnd->GetSelection();
+    const bool fits = edit ? selection.size() == 1 : !selection.empty();
+    if (!fits || !dynamic_cast<CDrawImage*>(selection.front())) {
+        if (!m_frame.GetDocument().GetObjects().empty())
+            AfxMessageBox(Tr("Please select one image to edit in preview pane!"), MB_OK | MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(Tr("Please add one or more images to preview pane from image list at first!\r\nTo add "
+                             "images to preview,you should click Add images to page button in extend toolbar."),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The page's own picture commands turn or edit its selection.
+    m_frame.OnCommand(pageCommand);
+}
+
+void CFocusPictureCommands::OnEmailImages() {
+    CThumbList* list = m_frame.GetListContainer() ? m_frame.GetListContainer()->m_pThumbList : nullptr;
+    if (!list || list->Core().GetItemCount() == 0) {
+        AfxMessageBox(Tr("Please add images to image list by browse image folder!"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (list->GetSelectedRows().isEmpty()) {
+        AfxMessageBox(Tr("Please select at least one email images to the others!"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    list->Commands()->SendByMail();
+}
+
+}  // namespace quillane

@@ -1,0 +1,487 @@
+// The browser's commands as a user reaches them in the real main frame: the
+// thumbnail list's context menu, moving pictures to the trash, mail through
+// the desktop's xdg-email (a recording stand-in on PATH), the extend bar's
+// turns that follow the focus, and File > Acquire from a memory card and
+// from the scanner library's virtual test scanner.
+
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
+#include "quillane/shell/acquirecommand.h"
+#include "quillane/shell/commandtable.h"
+#include "quillane/shell/listcontainerwnd.h"
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/pageviewfactory.h"
+#include "quillane/shell/picturemail.h"
+#include "quillane/shell/quillaneapp.h"
+#include "quillane/shell/thumblist.h"
+#include "quillane/shell/thumblistcommands.h"
+#include "tests/common/thumbs/thumbtestutil.h"
+#include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/files.h"
+#include "tests/support/sanetestconfig.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+#include "tests/support/whenmodal.h"
+
+#include "common/imageeditop.h"
+#include "common/thumbs/thumblistmodel.h"
+#include "common/thumbs/thumbobj.h"
+#include "common/widgets/scannerdlg.h"
+#include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizcameradlg.h"
+#include "common/widgets/wizpropertysheet.h"
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillane;
+
+namespace {
+
+class BrowserCommandsTest : public testing::Test {
+protected:
+    BrowserCommandsTest() {
+        m_app.SetTipsPath(m_dir.filePath(QStringLiteral("no-tips.tip")));
+        EXPECT_TRUE(m_app.ParseCommandLine({QStringLiteral("quillane")}));
+        EXPECT_TRUE(m_app.InitInstance());
+        m_frame = m_app.MainFrame();
+        m_frame->resize(1200, 900);
+        m_frame->show();
+        QApplication::processEvents();
+        m_pics = m_dir.filePath(QStringLiteral("pics"));
+        QDir().mkpath(m_pics);
+    }
+    ~BrowserCommandsTest() override { m_app.ExitInstance(); }
+
+    CThumbList& List() { return *m_frame->GetListContainer()->m_pThumbList; }
+    QString Pic(const QString& name) const { return m_pics + QLatin1Char('/') + name; }
+    // The browser shows `count` pictures of the scratch folder, all loaded.
+    void ShowPictures(int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(WritePicture(Pic(QStringLiteral("p%1.png").arg(i)), 40, 30, ImageFormat::Png));
+        m_frame->OpenImageFolder(m_pics);
+        ASSERT_TRUE(WaitUntil([&] {
+            CThumbListCore& core = List().Core();
+            if (core.GetItemCount() != count || core.GetLoadedCount() != 0) return false;
+            for (int i = 0; i < count; ++i)
+                if (!core.GetItem(i)->IsLoaded()) return false;
+            return true;
+        }));
+        QApplication::processEvents();
+    }
+    void Select(const QList<int>& rows) {
+        List().clearSelection();
+        for (int row : rows) List().selectionModel()->select(List().Model()->index(row), QItemSelectionModel::Select);
+    }
+    CThumbObj* Thumb(int row) { return List().Model()->ItemAt(row)->GetThumbObj(); }
+    QAction* MenuItem(QMenu& menu, int id) {
+        for (QAction* a : menu.actions())
+            if (a->data().toInt() == id) return a;
+        return nullptr;
+    }
+
+    CTestProfile m_profile;
+    CScriptedMessageBoxes m_boxes;
+    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/browseXXXXXX")};
+    QString m_pics;
+    CQuillaneApp m_app{PageViewOfDocument()};
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(BrowserCommandsTest, TheContextMenuOffersWhatTheSelectionAllowsAndRunsIt) {
+    ShowPictures(3);
+    CThumbListCommands& commands = *List().Commands();
+    struct Row {
+        QList<int> selection;
+        QList<int> enabled;
+        QList<int> disabled;
+    } rows[] = {
+        {{},
+         {cmd::kListBrowseImages, cmd::kSortByName, cmd::kListSelectAll, cmd::kListEmail, cmd::kRefresh},
+         {cmd::kViewRotateLeft, cmd::kDeleteImage, cmd::kListMoveToTrash, cmd::kListRename, cmd::kEditImage,
+          cmd::kListClearAction}},
+        {{0, 2},
+         {cmd::kViewRotateLeft, cmd::kViewFlipVertical, cmd::kDeleteImage, cmd::kListMoveToTrash},
+         {cmd::kListRename, cmd::kEditImage, cmd::kListClearAction}},
+        {{1}, {cmd::kListRename, cmd::kEditImage}, {cmd::kListClearAction}},
+    };
+    for (const Row& r : rows) {
+        Select(r.selection);
+        std::unique_ptr<QMenu> menu = commands.MakeContextMenu();
+        ASSERT_NE(menu, nullptr);
+        for (int id : r.enabled) EXPECT_TRUE(MenuItem(*menu, id)->isEnabled()) << id;
+        for (int id : r.disabled) EXPECT_FALSE(MenuItem(*menu, id)->isEnabled()) << id;
+        EXPECT_TRUE(MenuItem(*menu, cmd::kSortByName)->isChecked());
+        EXPECT_EQ(MenuItem(*menu, cmd::kListRename)->text(), "Re&name... \tF2");
+    }
+
+    // Rotate Left from the menu records the turn; Clear Action forgets it
+    // and the thumbnail comes back from its file.
+    Select({1});
+    const CxImage before = *Thumb(1)->GetImage();
+    MenuItem(*commands.MakeContextMenu(), cmd::kViewRotateLeft)->trigger();
+    ASSERT_EQ(Thumb(1)->m_editOps.size(), 2u);
+    EXPECT_EQ(Thumb(1)->m_editOps[1]->p1, ImageEditOp::kTurnLeft);
+    EXPECT_EQ(Thumb(1)->GetImage()->GetWidth(), before.GetHeight());
+    std::unique_ptr<QMenu> menu = commands.MakeContextMenu();
+    ASSERT_TRUE(MenuItem(*menu, cmd::kListClearAction)->isEnabled());
+    MenuItem(*menu, cmd::kListClearAction)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return List().Model()->ItemAt(1)->IsLoaded(); }));
+    EXPECT_TRUE(Thumb(1)->m_editOps.empty());
+    EXPECT_EQ(Thumb(1)->GetImage()->GetWidth(), before.GetWidth());
+
+    // Sort by size from the menu takes its check mark.
+    MenuItem(*commands.MakeContextMenu(), cmd::kSortBySize)->trigger();
+    menu = commands.MakeContextMenu();
+    EXPECT_TRUE(MenuItem(*menu, cmd::kSortBySize)->isChecked());
+    EXPECT_FALSE(MenuItem(*menu, cmd::kSortByName)->isChecked());
+
+    // A right click opens it; a list whose first selected item is still
+    // loading opens none.
+    QString seen;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen = popup->objectName();
+            popup->close();
+        }
+    });
+    const QRect item = List().visualRect(List().Model()->index(0));
+    QContextMenuEvent right(QContextMenuEvent::Mouse, item.center(), List().viewport()->mapToGlobal(item.center()));
+    QApplication::sendEvent(List().viewport(), &right);
+    EXPECT_EQ(seen, "ThumbMenu");
+    List().Model()->ItemAt(0)->GetThumbObj()->m_bLoaded = false;
+    Select({0});
+    EXPECT_EQ(commands.MakeContextMenu(), nullptr);
+}
+
+TEST_F(BrowserCommandsTest, MoveToTrashTakesTheFilesIntoTheDesktopTrash) {
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    ShowPictures(3);
+    Select({0, 2});
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_Delete, Qt::ShiftModifier);
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_EQ(List().Core().GetItemCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Pic("p0.png")));
+    EXPECT_FALSE(QFileInfo::exists(Pic("p2.png")));
+    EXPECT_TRUE(QFileInfo::exists(Pic("p1.png")));
+    const QStringList trashed = QDir(data + QStringLiteral("/Trash/files")).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(trashed, (QStringList{"p0.png", "p2.png"}));
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // A picture that is gone meanwhile is named, and its item stays.
+    Select({0});
+    ASSERT_TRUE(QFile::remove(Pic("p1.png")));
+    List().Commands()->MoveSelectedToTrash();
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Texts()[0].contains(Pic("p1.png")));
+    EXPECT_EQ(List().Core().GetItemCount(), 1);
+}
+
+TEST(PictureMail, BodyCountsAttachmentsAndSizesIn64Bits) {
+    std::vector<CPictureMail::Picture> pictures = {
+        {"/p/a.jpg", "a.jpg", 100000, true},
+        {"/p/b b.jpg", "b b.jpg", 200000, true},
+        {"/p/c.jpg", "c.jpg", 5, false},
+    };
+    QStringList skipped;
+    MailMessage m = CPictureMail::Compose(pictures, &skipped);
+    EXPECT_EQ(m.subject, " 2 pictures for you");
+    EXPECT_EQ(m.attachments, (QStringList{"/p/a.jpg", "/p/b b.jpg"}));
+    EXPECT_EQ(skipped, QStringList{"c.jpg"});
+    EXPECT_TRUE(m.body.startsWith("You have received 2 pictures.\r\n\r\na.jpg\r\nb b.jpg\r\n\r\nTotal is 300,000 "
+                                  "bytes(40 seconds at 56k)\r\nThese pictures were sent via Quillane"))
+        << m.body.toStdString();
+    const struct {
+        int64_t bytes;
+        const char* text;
+    } times[] = {{0, "0 seconds"},
+                 {60 * 7168, "56 seconds"},
+                 {70 * 7168, "1 minutes 4 seconds"},
+                 {int64_t(5000000000), "193 hours 45 minutes 44 seconds"}};
+    for (const auto& t : times) EXPECT_EQ(CPictureMail::TransferTime(t.bytes), t.text) << t.bytes;
+    EXPECT_EQ(CPictureMail::GroupDigits(5000000000), "5,000,000,000");
+    EXPECT_EQ(CPictureMail::GroupDigits(999), "999");
+}
+
+// A stand-in for xdg-email that records its arguments, one per line, and
+// ends with `status`.
+class FakeMailer {
+public:
+    explicit FakeMailer(int status) {
+        const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
+        EXPECT_TRUE(WriteAll(script, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\" >> "
+                                                    "'%1'; done\nexit %2\n")
+                                         .arg(Log())
+                                         .arg(status)
+                                         .toUtf8()));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", m_bin.path().toLocal8Bit() + (status < 0 ? QByteArray() : ":" + m_path));
+        if (status < 0) QFile::remove(script);  // no mail program at all
+    }
+    ~FakeMailer() { qputenv("PATH", m_path); }
+    QString Log() const { return m_bin.filePath(QStringLiteral("args.log")); }
+    QStringList Arguments() const {
+        QStringList args = QString::fromUtf8(ReadAll(Log())).split(QStringLiteral("\n--\n"));
+        args.removeAll(QString());
+        return args;
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
+TEST_F(BrowserCommandsTest, EmailSendsTheLoadedUneditedPicturesThroughXdgEmail) {
+    // Nothing to send: the list is empty, then nothing is selected.
+    m_frame->Action(cmd::kEmailImages)->trigger();
+    ShowPictures(3);
+    Select({});
+    m_frame->Action(cmd::kEmailImages)->trigger();
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Please add images to image list by browse image folder!",
+                                            "Please select at least one email images to the others!"}));
+
+    FakeMailer mailer(0);
+    Select({0, 1, 2});
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_L, Qt::ControlModifier);  // p0..p2 now carry a turn
+    Select({0, 2});
+    List().Commands()->ClearActions();
+    ASSERT_TRUE(
+        WaitUntil([&] { return List().Model()->ItemAt(0)->IsLoaded() && List().Model()->ItemAt(2)->IsLoaded(); }));
+    m_boxes.Clear();
+    Select({0, 1, 2});
+    QSignalSpy done(List().Commands(), &CThumbListCommands::mailDone);
+    m_frame->Action(cmd::kEmailImages)->trigger();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(done[0][0].toBool());
+    ASSERT_EQ(m_boxes.Count(), 1);  // the edited one is named
+    EXPECT_TRUE(m_boxes.Texts()[0].startsWith("1 of the selected pictures are not attached"))
+        << m_boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(m_boxes.Texts()[0].contains("p1.png"));
+    const QStringList args = mailer.Arguments();
+    ASSERT_GE(args.size(), 9);
+    EXPECT_EQ(args.mid(0, 3), (QStringList{"--utf8", "--subject", " 2 pictures for you"}));
+    EXPECT_EQ(args[3], "--body");
+    EXPECT_TRUE(args[4].startsWith("You have received 2 pictures.")) << args[4].toStdString();
+    EXPECT_EQ(args.mid(5), (QStringList{"--attach", Pic("p0.png"), "--attach", Pic("p2.png")}));
+}
+
+TEST_F(BrowserCommandsTest, AMissingOrRefusingMailProgramIsReported) {
+    ShowPictures(1);
+    Select({0});
+    const struct {
+        int status;
+        const char* text;
+    } cases[] = {{-1, "Unable to load mail system support."},
+                 {3, "Unable to load mail system support."},
+                 {4, "Send Mail failed to send message."}};
+    for (const auto& c : cases) {
+        FakeMailer mailer(c.status);
+        m_boxes.Clear();
+        QSignalSpy done(List().Commands(), &CThumbListCommands::mailDone);
+        // The list's own context menu item.
+        List().Commands()->Run(cmd::kListEmail);
+        ASSERT_TRUE(done.wait(5000)) << c.status;
+        EXPECT_FALSE(done[0][0].toBool());
+        EXPECT_EQ(m_boxes.Texts(), QStringList{c.text}) << c.status;
+    }
+}
+
+TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
+    ShowPictures(2);
+    // The list has the focus: its selection turns; nothing selected is told.
+    List().setFocus();
+    Select({});
+    m_frame->Action(cmd::kRotateRight)->trigger();
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"Please select one image to edit in image list or preview pane!"});
+    Select({1});
+    m_frame->Action(cmd::kRotate180)->trigger();
+    ASSERT_EQ(Thumb(1)->m_editOps.size(), 2u);
+    EXPECT_EQ(Thumb(1)->m_editOps[1]->p1, ImageEditOp::kTurnHalf);
+    EXPECT_TRUE(Thumb(0)->m_editOps.empty());
+    // The page has the focus and holds nothing: the user is told to add
+    // pictures first; the list is left alone.
+    m_boxes.Clear();
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    view->GetLayoutWnd()->setFocus();
+    ASSERT_TRUE(view->GetLayoutWnd()->hasFocus());
+    m_frame->Action(cmd::kRotateLeft)->trigger();
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Texts()[0].startsWith("Please add one or more images to preview pane"));
+    EXPECT_EQ(Thumb(1)->m_editOps.size(), 2u);
+}
+
+TEST_F(BrowserCommandsTest, RecentLayoutsOpenFromTheOpenDropDownAndOneThatIsGoneLeavesIt) {
+    const QString first = m_dir.filePath(QStringLiteral("first.qlx"));
+    const QString second = m_dir.filePath(QStringLiteral("second.qlx"));
+    ASSERT_TRUE(shelltest::WriteEmptyLayout(first));
+    ASSERT_TRUE(shelltest::WriteEmptyLayout(second));
+    ASSERT_TRUE(m_app.OpenDocumentFile(first));
+    ASSERT_TRUE(m_app.OpenDocumentFile(second));
+    QMenu* drop = m_frame->DropDownMenu(cmd::kOpen);
+    ASSERT_NE(drop, nullptr);
+    auto items = [&] {
+        emit drop->aboutToShow();
+        QStringList texts;
+        for (QAction* a : drop->actions()) texts << a->text();
+        return texts;
+    };
+    ASSERT_EQ(items(), (QStringList{"&1 " + second, "&2 " + first}));
+    drop->actions()[1]->trigger();
+    EXPECT_EQ(m_app.Document()->GetPathName(), first);
+    EXPECT_EQ(items(), (QStringList{"&1 " + first, "&2 " + second}));
+
+    // A layout deleted meanwhile: the user is told, the open layout stays
+    // and the list forgets the lost one.
+    ASSERT_TRUE(QFile::remove(second));
+    drop->actions()[1]->trigger();
+    EXPECT_EQ(m_boxes.Texts(),
+              QStringList{"The layout [" + second + "] cannot be found. It is taken off the recent files."});
+    EXPECT_EQ(m_app.Document()->GetPathName(), first);
+    EXPECT_EQ(items(), QStringList{"&1 " + first});
+    EXPECT_EQ(CProfile::GetProfileString("Recent File List", "File2"), "");
+}
+
+class AcquireCommandTest : public BrowserCommandsTest {
+protected:
+    AcquireCommandTest() {
+        m_card = m_dir.filePath(QStringLiteral("card"));
+        m_target = m_dir.filePath(QStringLiteral("target"));
+        QDir().mkpath(m_card + QStringLiteral("/DCIM/100CAM"));
+        QDir().mkpath(m_card + QStringLiteral("/DCIM/101CAM"));
+        QDir().mkpath(m_target);
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/100CAM/IMG_0001.JPG"), "one"));
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/IMG_0002.jp"), "two"));
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/AUTPRINT"), "no extension"));
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/info.txt"), "text"));
+        m_frame->m_strImageFolder = m_pics;
+    }
+    AcquireChoice CardChoice() const {
+        AcquireChoice c;
+        c.sourceKind = CWizCameraDlg::kRemovableSource;
+        c.folder = m_target;
+        c.mediaRoot = m_card;
+        return c;
+    }
+    QStringList TargetFiles() const { return QDir(m_target).entryList(QDir::Files, QDir::Name); }
+    CAcquireCommand& Acquire() { return m_frame->GetAcquireCommand(); }
+
+    QString m_card, m_target;
+};
+
+TEST(AcquireImageTypes, ExtensionsAreFoundInThePatternLists) {
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"a.BMP", 0},  {"a.gif", 1},  {"a.jpeg", 2},   {"a.jp", 2},   {"a.JPE", 2},  {"a.png", 3},
+                 {"a.tiff", 5}, {"a.wbmp", 8}, {"AUTPRINT", 0}, {"a.txt", -1}, {"a.jpgx", -1}};
+    for (const auto& c : cases) EXPECT_EQ(CAcquireCommand::FindImageType(c.name), c.type) << c.name;
+}
+
+TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrowserShowsIt) {
+    Acquire().enumVolumes = [this] { return std::vector<RemovableVolume>{{m_card, "CARD", "/dev/sdz1"}}; };
+    QTimer poll;
+    bool seen = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<CWizPropertySheet*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        poll.stop();
+        seen = true;
+        auto* first = qobject_cast<CWizAcquireDlg*>(sheet->currentPage());
+        ASSERT_NE(first, nullptr);
+        first->CameraRadio()->click();
+        sheet->next();
+        auto* camera = qobject_cast<CWizCameraDlg*>(sheet->currentPage());
+        ASSERT_NE(camera, nullptr);
+        camera->RemovableRadio()->click();
+        camera->FolderEdit()->setText(m_target);
+        sheet->button(QWizard::FinishButton)->click();
+    });
+    poll.start(10);
+    m_frame->Action(cmd::kAcquire)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(TargetFiles(), (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));
+    EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("3 files saved to [%1]!").arg(m_target)});
+    EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), m_target + QLatin1Char('/'));
+    // The browsed folder stays the one the user chose.
+    EXPECT_EQ(m_frame->m_strImageFolder, m_pics);
+}
+
+TEST_F(AcquireCommandTest, AltAOpensTheWizardThoughTheArrangeMenuHasTheSameMnemonic) {
+    QApplication::setActiveWindow(m_frame);
+    List().setFocus();
+    CWhenModal<CWizPropertySheet> user([](CWizPropertySheet& sheet) { sheet.reject(); });
+    QTest::keyClick(&List(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(user.Seen());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // the Arrange menu stays shut
+}
+
+TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
+    // A folder stands where the second picture would go: that copy fails,
+    // the next one is still made.
+    ASSERT_TRUE(QDir().mkpath(m_target + QStringLiteral("/IMG_0002.jp")));
+    m_boxes.Answer(IDYES);
+    Acquire().RunAcquire(CardChoice());
+    const QStringList texts = m_boxes.Texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join('|').toStdString();
+    EXPECT_EQ(texts[0], "File already exists,overwrite?");
+    EXPECT_TRUE(texts[1].startsWith("Could not copy [" + m_card + "/DCIM/101CAM/IMG_0002.jp]"))
+        << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("2 files saved to [%1]!").arg(m_target));
+    EXPECT_EQ(Acquire().Copy().m_nFailures, 1);
+    EXPECT_TRUE(QFileInfo::exists(m_target + QStringLiteral("/IMG_0001.JPG")));
+
+    // A save folder that cannot be made is reported, and nothing is copied.
+    m_boxes.Clear();
+    m_boxes.Answer(IDYES);
+    AcquireChoice c = CardChoice();
+    c.folder = m_target + QStringLiteral("/IMG_0001.JPG/sub");
+    Acquire().RunAcquire(c);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?",
+                                            QStringLiteral("The folder [%1] could not be created.").arg(c.folder)}));
+    // No: the run ends with the Part's message.
+    m_boxes.Clear();
+    m_boxes.Answer(IDNO);
+    c.folder = m_dir.filePath(QStringLiteral("new"));
+    Acquire().RunAcquire(c);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?", "Failure to acquire image file!"}));
+    EXPECT_FALSE(QFileInfo::exists(c.folder));
+}
+
+TEST_F(AcquireCommandTest, ScannedPagesGetTheNextFreeNumberedNames) {
+    if (const QString why = CSaneTestConfig::SkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    CSaneTestConfig sane;
+    ASSERT_TRUE(WriteAll(m_target + QStringLiteral("/Photo0000.JPG"), "old"));
+    ASSERT_TRUE(WriteAll(m_target + QStringLiteral("/photo0001.jpg"), "old"));
+    AcquireChoice c;
+    c.acquireFrom = CWizAcquireDlg::kScanner;
+    c.folder = m_target;
+    c.prefix = QStringLiteral("Photo");
+    c.format = 0;
+    // The scanner's own window comes first; the user starts the scan there.
+    CWhenModal<CScannerDlg> user([](CScannerDlg& dlg) { dlg.ScanButton()->click(); });
+    Acquire().RunAcquire(c);
+    EXPECT_TRUE(user.Seen());
+    ASSERT_TRUE(WaitUntil([&] { return !Acquire().IsSourceEnabled(); }, 20000));
+    EXPECT_TRUE(Acquire().GetLastError().isEmpty()) << Acquire().GetLastError().toStdString();
+    EXPECT_EQ(TargetFiles(), (QStringList{"Photo0000.JPG", "Photo0002.JPG", "photo0001.jpg"}));
+    EXPECT_EQ(Acquire().Scans().SavedScans(), QStringList{m_target + QStringLiteral("/Photo0002.JPG")});
+    EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
+}
+
+}  // namespace
