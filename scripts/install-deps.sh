@@ -18,8 +18,9 @@ PACKAGES=(
   libwmf-dev libwmf-0.2-7 fonts-urw-base35 libjbig-dev
   # scanner, mail, print
   libsane-dev libsane1 sane-utils xdg-utils
-  # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces
-  fonts-liberation2 fontconfig
+  # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces,
+  # and Chinese faces for the Chinese interface
+  fonts-liberation2 fontconfig fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # end-to-end scenarios (tests/e2e): a private X display with a window

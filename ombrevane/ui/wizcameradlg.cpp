@@ -100,7 +100,7 @@ QString CWizCameraDlg::ExampleText(int format, const QString& prefix) {
     static const char* const kExt[] = {"JPG", "BMP", "TIF", "PNG"};
     if (format < 0 || format > 3) return {};
     const QString ext = QLatin1String(kExt[format]);
-    return QStringLiteral("Example:") + prefix + QStringLiteral("0001.") + ext + QLatin1Char(',') + prefix +
+    return tr("Example:") + prefix + QStringLiteral("0001.") + ext + QLatin1Char(',') + prefix +
            QStringLiteral("0002.") + ext;
 }
 
