@@ -42,7 +42,7 @@ TranslationCatalog ReadTranslationCatalog(const QString& tsPath) {
                 translation.clear();
                 finished = false;
             } else if (name == QLatin1String("source")) {
-                source = xml.readElementText();
+                source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (name == QLatin1String("translation")) {
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
                 translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
