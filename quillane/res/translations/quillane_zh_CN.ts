@@ -611,6 +611,16 @@
         <source>&amp;Layout</source>
         <translation>布局(&amp;L)</translation>
     </message>
+</context>
+<context>
+    <name>CQuillaneDoc</name>
+    <message>
+        <source>Page size can&apos;t fit to object dimension!Please try to use other options.</source>
+        <translation>页面大小无法容纳对象的尺寸！请尝试使用其他选项。</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CMainFrame</name>
     <message>
         <source>Standard</source>
         <translation>标准</translation>
@@ -650,13 +660,6 @@
     <message>
         <source>Save changes to %1?</source>
         <translation>是否保存对 %1 的更改？</translation>
-    </message>
-</context>
-<context>
-    <name>CQuillaneDoc</name>
-    <message>
-        <source>Page size can&apos;t fit to object dimension!Please try to use other options.</source>
-        <translation>页面大小无法容纳对象的尺寸！请尝试使用其他选项。</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,8 @@ TEST(QuillaneLanguage, MenusReadInChineseUnderASimplifiedChineseLocale) {
                 if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+N"))) newLayout = a;
             ASSERT_NE(newLayout, nullptr);
             EXPECT_TRUE(newLayout->text().startsWith(QStringLiteral("新建(&N)")));
+            // The window's own texts (messages, dialog titles) as well.
+            EXPECT_EQ(CMainFrame::tr("Save changes to %1?"), QStringLiteral("是否保存对 %1 的更改？"));
         }
         undo.Unregister(&doc);
     }
