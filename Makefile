@@ -7,6 +7,8 @@
 #                   the program, its tips file, its desktop entry and icons
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
 # make check-format / make format     check / apply .clang-format on the tracked sources
+# make translations refresh the Chinese catalogs (*.ts) from the sources (lupdate);
+#                   the build only compiles them (lrelease)
 # make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
 
@@ -24,7 +26,7 @@ CMAKE_FLAGS ?=
 TEST_REPEAT ?= 2
 
 .PHONY: all deps configure build run install test check check-format format san-build test-asan \
-        test-fuzz test-fuzz-fixed fuzz-merge bench clean
+        test-fuzz test-fuzz-fixed fuzz-merge bench clean translations
 
 all: build
 
@@ -51,6 +53,9 @@ install: build
 
 check: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+
+translations: configure
+	cmake --build $(BUILD) --target translations
 
 check-format:
 	./scripts/check-format.sh

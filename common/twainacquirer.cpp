@@ -33,8 +33,6 @@ inline uint8_t Sample(const uint8_t* line, int x, int depth) {
     return line[x];
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CTwainAcquirer", text); }
-
 }  // namespace
 
 struct CTwainAcquirer::Page {
@@ -99,7 +97,9 @@ bool CTwainAcquirer::ChooseSource(bool prompt) {
     if (prompt ? SelectSource() : GetDefaultSource()) return true;
     if (IsValid() && GetSources().empty())
         AfxMessageBox(
-            Tr("No scanner was found.\r\nMake sure your scanner is connected to your computer and turned on."),
+            QCoreApplication::translate(
+                "CTwainAcquirer",
+                "No scanner was found.\r\nMake sure your scanner is connected to your computer and turned on."),
             MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -152,7 +152,8 @@ bool CTwainAcquirer::Acquire(int count) {
     m_strLastError.clear();
     if (!IsSourceOpen() && !OpenSource()) {
         if (!m_strLastError.isEmpty())
-            AfxMessageBox(Tr("The scanner [%1] could not be opened:\r\n%2").arg(m_strSource, m_strLastError),
+            AfxMessageBox(QCoreApplication::translate("CTwainAcquirer", "The scanner [%1] could not be opened:\r\n%2")
+                              .arg(m_strSource, m_strLastError),
                           MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -185,7 +186,7 @@ bool CTwainAcquirer::Acquire(int count) {
 
 void CTwainAcquirer::WatchScan() {
     IProgressWindow& progress = ProgressWindow();
-    progress.GoModal(Tr("Scanning Progress"));
+    progress.GoModal(QCoreApplication::translate("CTwainAcquirer", "Scanning Progress"));
     progress.SetRange(0, 100);
     progress.SetPos(0);
     m_bWatching = true;
@@ -195,7 +196,9 @@ void CTwainAcquirer::WatchScan() {
         const int page = m_nPageNumber;
         if (page != shownPage && page > 0) {
             shownPage = page;
-            progress.SetText(Tr("Scanning page %1:\r\n[%2]").arg(page).arg(SourceTitle()));
+            progress.SetText(QCoreApplication::translate("CTwainAcquirer", "Scanning page %1:\r\n[%2]")
+                                 .arg(page)
+                                 .arg(SourceTitle()));
         }
         const int64_t size = m_nPageSize;
         if ((size >= 0) != knownSize) {
@@ -308,7 +311,8 @@ bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
         ScanParameters p;
         if (!m_device->GetParameters(p) || p.bytesPerLine <= 0 || p.pixelsPerLine <= 0 ||
             (p.depth != 1 && p.depth != 8 && p.depth != 16)) {
-            SetWorkerError(Tr("The scanner sent a picture of a kind that cannot be read."));
+            SetWorkerError(QCoreApplication::translate("CTwainAcquirer",
+                                                       "The scanner sent a picture of a kind that cannot be read."));
             return false;
         }
         if (frame == 0) first = p;
@@ -323,7 +327,7 @@ bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
         if (p.lines > 0) {
             const int64_t bytes = int64_t(p.bytesPerLine) * p.lines;
             if (bytes > kMaxPageBytes) {
-                SetWorkerError(Tr("The scanned page is too large."));
+                SetWorkerError(QCoreApplication::translate("CTwainAcquirer", "The scanned page is too large."));
                 return false;
             }
             data.reserve(size_t(bytes));
@@ -345,7 +349,7 @@ bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
                 return false;
             }
             if (int64_t(data.size()) + length > kMaxPageBytes) {
-                SetWorkerError(Tr("The scanned page is too large."));
+                SetWorkerError(QCoreApplication::translate("CTwainAcquirer", "The scanned page is too large."));
                 return false;
             }
             data.insert(data.end(), buffer, buffer + length);
@@ -443,11 +447,18 @@ void CTwainAcquirer::EndRun() {
     if (!m_strLastError.isEmpty()) {
         const int kept = m_nDelivered - m_nDeliveredBefore;
         const QString name = SourceTitle();
-        QString text =
-            kept == 0   ? Tr("The scanner [%1] could not scan:\r\n%2").arg(name, m_strLastError)
-            : kept == 1 ? Tr("The scanner [%1] stopped after one page:\r\n%2").arg(name, m_strLastError)
-                        : Tr("The scanner [%1] stopped after %2 pages:\r\n%3").arg(name).arg(kept).arg(m_strLastError);
-        if (kept > 0) text += Tr("\r\nThe pages scanned before are kept.");
+        QString text = kept == 0
+                           ? QCoreApplication::translate("CTwainAcquirer", "The scanner [%1] could not scan:\r\n%2")
+                                 .arg(name, m_strLastError)
+                       : kept == 1 ? QCoreApplication::translate("CTwainAcquirer",
+                                                                 "The scanner [%1] stopped after one page:\r\n%2")
+                                         .arg(name, m_strLastError)
+                                   : QCoreApplication::translate("CTwainAcquirer",
+                                                                 "The scanner [%1] stopped after %2 pages:\r\n%3")
+                                         .arg(name)
+                                         .arg(kept)
+                                         .arg(m_strLastError);
+        if (kept > 0) text += QCoreApplication::translate("CTwainAcquirer", "\r\nThe pages scanned before are kept.");
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     if (ShouldClose()) CloseSource();

@@ -3,6 +3,8 @@
 #include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 
+#include "common/widgets/uitranslations.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brenmoor"));
     QApplication::setApplicationVersion(quillane::CQuillaneApp::kVersion);
     QApplication::setDesktopFileName(QStringLiteral("quillane"));
+    // The Chinese interface under a Simplified Chinese locale, before the
+    // first text is looked up.
+    const CUiTranslations translations(QStringLiteral("quillane"));
 
     // The right-hand pane: the page view of the document.
     quillane::CQuillaneApp app(quillane::PageViewOfDocument());

@@ -20,8 +20,9 @@ PACKAGES=(
   libsane-dev libsane1 sane-utils xdg-utils
   # the print tests read the PDF files they print back
   poppler-utils
-  # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces
-  fonts-liberation2 fontconfig
+  # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces,
+  # and Chinese faces for the Chinese interface
+  fonts-liberation2 fontconfig fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # end-to-end scenarios (tests/e2e): a private X display with a window

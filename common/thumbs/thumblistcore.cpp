@@ -5,6 +5,7 @@
 
 #include "common/thumbs/thumblisthost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -87,7 +88,8 @@ void CThumbListCore::ScanFolder() {
         m_bFolderChanged = false;
     }
     m_bPassOpen = true;
-    if (m_host) m_host->SetStatusText(QStringLiteral("Total %1 Images").arg(GetItemCount()));
+    if (m_host)
+        m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Total %1 Images").arg(GetItemCount()));
     m_bScanComplete = false;
     ++m_nPass;
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -170,7 +171,9 @@ void CThumbListCore::ScheduleNext() {
 void CThumbListCore::ShowStatus() {
     if (!m_host) return;
     if (m_nLoadedCount != 0)
-        m_host->SetStatusText(QStringLiteral("Loading [%1/%2] Images...").arg(m_nLoadedCount).arg(GetItemCount()));
+        m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Loading [%1/%2] Images...")
+                                  .arg(m_nLoadedCount)
+                                  .arg(GetItemCount()));
     else
         m_host->SetStatusText(
             QStringLiteral("Total:[%1] Selected:[%2]").arg(GetItemCount()).arg(m_host->SelectedCount()));

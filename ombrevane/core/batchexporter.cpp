@@ -12,6 +12,7 @@
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -27,7 +28,6 @@ namespace ombrevane {
 
 namespace {
 
-const QString kProgressTitle = QStringLiteral("Export Progress");
 // Lines of a list in the closing message before the rest is summed up.
 constexpr int kMaxListedNames = 10;
 
@@ -113,7 +113,8 @@ QString ListForMessage(const QStringList& items) {
     QString s;
     const int n = int(items.size());
     for (int i = 0; i < n && i < kMaxListedNames; ++i) s += QStringLiteral("\r\n") + items[i];
-    if (n > kMaxListedNames) s += QStringLiteral("\r\n... and %1 more").arg(n - kMaxListedNames);
+    if (n > kMaxListedNames)
+        s += QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n... and %1 more").arg(n - kMaxListedNames);
     return s;
 }
 
@@ -334,7 +335,7 @@ public:
             if (!m_resampler) {
                 m_resampler = std::make_unique<CxBandResampler>(image, m_size->cx, m_size->cy, m_plan.resampleMode);
                 if (!m_resampler->IsValid()) {
-                    m_error = QStringLiteral("can't resize the picture");
+                    m_error = QCoreApplication::translate("ombrevane::CBatchExporter", "can't resize the picture");
                     return false;
                 }
             }
@@ -385,17 +386,19 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     BandedStampAndResize banded(stamp, plan);
     if (turn == 0) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
-        result.error = !banded.Error().isEmpty()        ? banded.Error()
-                       : image.GetLastError().isEmpty() ? QStringLiteral("can't read the picture")
-                                                        : image.GetLastError();
+        result.error = !banded.Error().isEmpty() ? banded.Error()
+                       : image.GetLastError().isEmpty()
+                           ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't read the picture")
+                           : image.GetLastError();
         return result;
     }
     image.SetDecodeRowSink(nullptr);
     switch (banded.Finish(image)) {
     case BandedStampAndResize::Outcome::Done: return EncodePrepared(image, out, plan);
     case BandedStampAndResize::Outcome::Failed:
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture")
-                                                      : image.GetLastError();
+        result.error = image.GetLastError().isEmpty()
+                           ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't stamp the picture")
+                           : image.GetLastError();
         return result;
     case BandedStampAndResize::Outcome::Whole: break;
     }
@@ -411,8 +414,9 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         return result;
     }
     if (!stamp.Apply(image)) {
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't stamp the picture")
-                                                      : image.GetLastError();
+        result.error = image.GetLastError().isEmpty()
+                           ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't stamp the picture")
+                           : image.GetLastError();
         return result;
     }
     if (const std::optional<CSize> n = ResizeTo(image.GetWidth(), image.GetHeight(), plan)) {
@@ -436,8 +440,9 @@ PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const Ex
     // of each colour's error carried to its neighbours, rather than the
     // writer's fixed colour cube, which bands photos.
     if (out.format == ImageFormat::Gif && image.GetBpp() > 8 && !QuantizeWithOctree(image, 256)) {
-        result.error = image.GetLastError().isEmpty() ? QStringLiteral("can't reduce the colours")
-                                                      : image.GetLastError();
+        result.error = image.GetLastError().isEmpty()
+                           ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't reduce the colours")
+                           : image.GetLastError();
         return result;
     }
     CxMemFile mem;
@@ -474,7 +479,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         return res;
     }
     if (rows.empty()) {
-        AfxMessageBox(QStringLiteral("You must select image file at first!"), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(QCoreApplication::translate("ombrevane::CBatchExporter", "You must select image file at first!"),
+                      MB_OK | MB_ICONINFORMATION);
         return res;
     }
     o.Save();
@@ -498,11 +504,11 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
 
     IProgressWindow& progress = ProgressWindow();
-    progress.GoModal(kProgressTitle, false);
+    progress.GoModal(QCoreApplication::translate("ombrevane::CBatchExporter", "Export Progress"), false);
     progress.SetPos(0);
     progress.SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
     progress.SetPos(0);
-    progress.SetText(QStringLiteral("Export image file:"));
+    progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:"));
     progress.PeekAndPump(true);
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
@@ -517,7 +523,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     res.stop = Stop::Finished;
     for (size_t i = 0; i < rows.size(); ++i) {
         const BatchRow& row = rows[i];
-        progress.SetText(QStringLiteral("Export image file:\r\n[%1]").arg(row.name));
+        progress.SetText(
+            QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(row.name));
 
         PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, stamp);
         const OutputFormat& fmt = formats[i];
@@ -532,9 +539,13 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             const auto taken = ListFileNames(folder);
             if (!taken) {
                 res.stop = Stop::FolderUnreadable;
-                stopText = QStringLiteral("Can't read the output folder [%1]!").arg(folder);
+                stopText = QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                       "Can't read the output folder [%1]!")
+                               .arg(folder);
                 if (res.written > 0)
-                    stopText += QStringLiteral("\r\n%1 files were saved before the run stopped.").arg(res.written);
+                    stopText += QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                            "\r\n%1 files were saved before the run stopped.")
+                                    .arg(res.written);
                 break;
             }
             for (int n = 0; n <= 9999; ++n) {
@@ -547,7 +558,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             }
             if (name.isEmpty()) {
                 res.stop = Stop::NumbersExhausted;
-                stopText = QStringLiteral("Could't save image file!");
+                stopText = QCoreApplication::translate("ombrevane::CBatchExporter", "Could't save image file!");
                 break;
             }
         } else if (!keepFolders) {
@@ -556,7 +567,8 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             name = WithoutExtension(source.fileName()) + fmt.extension;
         }
         const QString outPath = WithSlash(folder) + name;
-        progress.SetText(QStringLiteral("Export image file:\r\n[%1] as [%2]").arg(row.name, name));
+        progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1] as [%2]")
+                             .arg(row.name, name));
 
         bool stopRun = false;
         if (!prepared.ok) {
@@ -564,8 +576,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         } else {
             int answer = IDYES;
             if (TargetExists(outPath))
-                answer = AfxMessageBox(QStringLiteral("File already exists,overwrite?"),
-                                       MB_YESNOCANCEL | MB_ICONQUESTION);
+                answer = AfxMessageBox(
+                    QCoreApplication::translate("ombrevane::CBatchExporter", "File already exists,overwrite?"),
+                    MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDYES) {
                 QString error;
                 if (CSafeFile::WriteFile(outPath, prepared.bytes, &error)) {
@@ -605,11 +618,16 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         AfxMessageBox(stopText, MB_OK);
         return res;
     }
-    QString text = QStringLiteral("%1 files saved to [%2]!").arg(res.written).arg(res.folder);
+    QString text = QCoreApplication::translate("ombrevane::CBatchExporter", "%1 files saved to [%2]!")
+                       .arg(res.written)
+                       .arg(res.folder);
     if (!res.failed.isEmpty())
-        text += QStringLiteral("\r\n\r\nNot saved (%1):").arg(res.failed.size()) + ListForMessage(res.failed);
+        text +=
+            QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nNot saved (%1):").arg(res.failed.size()) +
+            ListForMessage(res.failed);
     if (!res.savedAsJpeg.isEmpty())
-        text += QStringLiteral("\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
+        text += QCoreApplication::translate("ombrevane::CBatchExporter",
+                                            "\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
                     .arg(res.savedAsJpeg.size()) +
                 ListForMessage(res.savedAsJpeg);
     res.message = text;

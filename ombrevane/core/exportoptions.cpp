@@ -2,6 +2,8 @@
 
 #include "platform/profile/profile.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace ombrevane {
@@ -238,32 +240,38 @@ QString CExportOptions::ExampleText(int format, const QString& prefix) {
     if (format < 0 || format >= kExportFormatCount) return QString();
     const QString ext = QLatin1String(kExt[format]);
     // Concatenated: a placeholder followed by digits would read as "%10".
-    return QLatin1String("Example:") + prefix + QLatin1String("0001.") + ext + u',' + prefix + QLatin1String("0002.") +
-           ext + u',' + prefix + QLatin1String("0003.") + ext + QLatin1String(",...");
+    return QCoreApplication::translate("ombrevane::CExportOptions", "Example:") + prefix + QLatin1String("0001.") +
+           ext + u',' + prefix + QLatin1String("0002.") + ext + u',' + prefix + QLatin1String("0003.") + ext +
+           QLatin1String(",...");
 }
 
 QString CExportOptions::PrefixError(const QString& prefix) {
-    if (prefix.isEmpty()) return QStringLiteral("You must specify filename prefix!");
+    if (prefix.isEmpty())
+        return QCoreApplication::translate("ombrevane::CExportOptions", "You must specify filename prefix!");
     for (const QChar c : prefix) {
         if (c == u'/' || c == u'\\')
-            return QStringLiteral("The filename prefix can't contain \"/\" or \"\\\": it names the start of a "
-                                  "file name in the output folder, not a folder.");
+            return QCoreApplication::translate("ombrevane::CExportOptions",
+                                               "The filename prefix can't contain \"/\" or \"\\\": it names the "
+                                               "start of a file name in the output folder, not a folder.");
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("The filename prefix can't contain control characters such as line breaks or "
-                                  "tabs.");
+            return QCoreApplication::translate("ombrevane::CExportOptions",
+                                               "The filename prefix can't contain control characters such as line "
+                                               "breaks or tabs.");
     }
     // A file name holds 255 bytes; the number and the longest extension
     // (".tiff", ".jpeg", ".wbmp") take nine of them.
     constexpr int kMaxPrefixBytes = 255 - 4 - 5;
     if (prefix.toUtf8().size() > kMaxPrefixBytes)
-        return QStringLiteral("The filename prefix is too long: a file name holds at most %1 characters before the "
-                              "number and the extension.")
+        return QCoreApplication::translate("ombrevane::CExportOptions",
+                                           "The filename prefix is too long: a file name holds at most %1 characters "
+                                           "before the number and the extension.")
             .arg(kMaxPrefixBytes);
     return QString();
 }
 
 QString CExportOptions::Validate() const {
-    if (m_nFolderChoice == 1 && m_strFolder.isEmpty()) return QStringLiteral("You must specify output folder!");
+    if (m_nFolderChoice == 1 && m_strFolder.isEmpty())
+        return QCoreApplication::translate("ombrevane::CExportOptions", "You must specify output folder!");
     if (m_nNameChoice == 1) return PrefixError(m_strPrefix);
     return QString();
 }

@@ -21,8 +21,8 @@ class CFullScreenViewDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHintTicks = 10;
-    static inline const char* const kHint =
-        "Press ESC Key to return\nPress PAGEUP or PAGEDOWN key\nto view the previous or the next image.";
+    static inline const char* const kHint = QT_TR_NOOP(
+        "Press ESC Key to return\nPress PAGEUP or PAGEDOWN key\nto view the previous or the next image.");
 
     // `owner` is the window whose screen the viewer covers.
     explicit CFullScreenViewDlg(QWidget* owner = nullptr);

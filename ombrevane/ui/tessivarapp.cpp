@@ -9,6 +9,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/uitranslations.h"
 
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -50,6 +51,8 @@ CTessivarApp::CTessivarApp(int& argc, char** argv) : QApplication(argc, argv) {
     // the executable is called.
     setOrganizationName(QString::fromLatin1(CProfile::kOrganization));
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
+    // Before the first text is looked up.
+    m_translations = std::make_unique<CUiTranslations>(QStringLiteral("ombrevane"));
     m_bQuitAfterPaint = arguments().contains(QStringLiteral("--quit-after-paint")) ||
                         qEnvironmentVariable("OMBREVANE_QUIT_AFTER_PAINT") == QLatin1String("1");
 }

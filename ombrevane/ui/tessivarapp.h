@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class CUiTranslations;
 
 namespace ombrevane {
 
@@ -36,6 +39,8 @@ public:
     bool QuitAfterPaint() const { return m_bQuitAfterPaint; }
 
 private:
+    // The Chinese interface under a Simplified Chinese locale.
+    std::unique_ptr<CUiTranslations> m_translations;
     bool m_bQuitAfterPaint = false;
 };
 

@@ -295,16 +295,20 @@ void CTextPropsPanel::LayOut() {
     at(m_back, m_fontButton->x() + m_fontButton->width() + 6, 4);
 
     // "Base On Image:" group, from the bottom up.
+    // The fields of both rows start after the longer of their labels, which
+    // start 5 apart (labels of one length, as in Chinese, would else run
+    // under the width field).
+    m_vLabel->resize(m_vLabel->sizeHint());
+    m_hLabel->resize(m_hLabel->sizeHint());
+    const int fieldX = std::max(6 + m_vLabel->width(), 11 + m_hLabel->width()) + 1;
     bottomAt(m_vLabel, 6, B - 10 - 3);
-    bottomAt(m_vOffset, m_vLabel->x() + m_vLabel->width() + 1, B - 10);
+    bottomAt(m_vOffset, fieldX, B - 10);
     bottomAt(m_vUnit, m_vOffset->x() + m_vOffset->width() + 3, B - 10);
     const int widthRowBottom = m_vOffset->y() - 2;
     bottomAt(m_hLabel, 11, widthRowBottom - 3);
     bottomAt(m_hOffset, m_vOffset->x(), widthRowBottom);
     bottomAt(m_hUnit, m_hOffset->x() + m_hOffset->width() + 3, widthRowBottom);
     bottomAt(m_anchor, 23, m_hOffset->y() - 5);
-    m_vLabel->resize(m_vLabel->sizeHint());
-    m_hLabel->resize(m_hLabel->sizeHint());
     const int groupTop = m_anchor->y() - 16;
     const int groupW = std::max(165, m_vUnit->x() + m_vUnit->width() + 8 - 2);
     m_baseGroup->setGeometry(2, groupTop, groupW, B - 4 - groupTop);

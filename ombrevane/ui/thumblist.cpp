@@ -255,12 +255,12 @@ QString CThumbList::TipText(CThumbListItem& item) {
         h = image->GetOrignHeader().biHeight;
     }
     const int dpi = obj && obj->m_nResolution >= 2 ? obj->m_nResolution : 72;
-    const QString resolution = QStringLiteral("Resolution:%1 DPI\n%2x%3 mm\n%4")
+    const QString resolution = tr("Resolution:%1 DPI\n%2x%3 mm\n%4")
                                    .arg(dpi)
                                    .arg(w / double(dpi) * 25.4, 0, 'f', 2)
                                    .arg(h / double(dpi) * 25.4, 0, 'f', 2)
                                    .arg(item.GetFileTypeName());
-    return QStringLiteral("%1\n%2 bytes\n%3\n%4\n%5")
+    return tr("%1\n%2 bytes\n%3\n%4\n%5")
         .arg(item.GetFullPath(), SizeText(item.GetFileSize()), PropertiesText(item), resolution,
              item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
@@ -306,9 +306,8 @@ void CThumbList::SetStatusText(const QString&) {
         done = item->IsLoaded() || item->HasThumbnail();
     }
     const int loaded = m_core.GetLoadedCount();
-    const QString text = loaded != 0 && !done
-                             ? QStringLiteral("Loading [%1/%2] Images...").arg(loaded).arg(GetItemCount())
-                             : QStringLiteral("Total:[%1] Images").arg(GetItemCount());
+    const QString text = loaded != 0 && !done ? tr("Loading [%1/%2] Images...").arg(loaded).arg(GetItemCount())
+                                              : tr("Total:[%1] Images").arg(GetItemCount());
     if (m_core.GetScanComplete()) SetLoading(!done);
     if (text != m_strStatus) {
         m_strStatus = text;

@@ -4,6 +4,7 @@
 // splitter with the thumbnail browser on the left and the page view on the
 // right. Other windows reach the panes and the status panes through it.
 
+#include "quillane/shell/commandtable.h"
 #include "quillane/shell/pageviewfactory.h"
 
 #include <QHash>
@@ -33,7 +34,6 @@ class CPageLayoutWnd;
 class CQuillaneDoc;
 class CQuillaneView;
 class IDocumentView;
-enum class MenuPlace : uint8_t;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT

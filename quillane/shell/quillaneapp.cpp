@@ -18,6 +18,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/uitranslations.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -89,6 +90,12 @@ bool CQuillaneApp::ParseCommandLine(const QStringList& arguments) {
 QString CQuillaneApp::TipsPath() const {
     if (!m_strTipsPath.isEmpty()) return m_strTipsPath;
     const QString dir = QCoreApplication::applicationDirPath();
+    // The Chinese interface has tips of its own; English where they are missing.
+    if (CUiTranslations::IsSimplifiedChinese(QLocale())) {
+        const QString name = QStringLiteral("Tips_") + CUiTranslations::ChineseSuffix() + QStringLiteral(".tip");
+        for (const QString& chinese : {dir + u'/' + name, dir + QStringLiteral("/../share/quillane/") + name})
+            if (QFileInfo::exists(chinese)) return QDir::cleanPath(chinese);
+    }
     const QString beside = dir + QStringLiteral("/Tips.tip");
     if (QFileInfo::exists(beside)) return beside;
     // An installed program keeps its data files in share/.

@@ -1,0 +1,458 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CBrowseLink</name>
+    <message>
+        <source>Browse Images</source>
+        <translation>浏览图片</translation>
+    </message>
+    <message>
+        <source>Click here to browse Images.</source>
+        <translation>单击此处浏览图片。</translation>
+    </message>
+</context>
+<context>
+    <name>CColorButton</name>
+    <message>
+        <source>More Colors...</source>
+        <translation>其他颜色...</translation>
+    </message>
+</context>
+<context>
+    <name>CFontDialog</name>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>褐红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>橄榄色</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>藏青色</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>银色</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>酸橙色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>紫红色</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>水绿色</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>&amp;Font:</source>
+        <translation>字体(&amp;F):</translation>
+    </message>
+    <message>
+        <source>Font st&amp;yle:</source>
+        <translation>字形(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>大小(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>Stri&amp;keout</source>
+        <translation>删除线(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Underline</source>
+        <translation>下划线(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Color:</source>
+        <translation>颜色(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>自定义...</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>示例</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Bold Italic</source>
+        <translation>粗偏斜体</translation>
+    </message>
+    <message>
+        <source>There is no font with that name.<byte value="xd"/>
+Choose a font from the list of fonts.</source>
+        <translation>没有该名称的字体。<byte value="xd"/>
+请从字体列表中选择字体。</translation>
+    </message>
+    <message>
+        <source>Size must be a number between %1 and %2.</source>
+        <translation>大小必须是介于 %1 和 %2 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CHyperlinkStatic</name>
+    <message>
+        <source>The operating system is out
+of memory or resources.</source>
+        <translation>操作系统内存
+或资源不足。</translation>
+    </message>
+    <message>
+        <source>The specified file was not found.</source>
+        <translation>找不到指定的文件。</translation>
+    </message>
+    <message>
+        <source>The specified path was not found.</source>
+        <translation>找不到指定的路径。</translation>
+    </message>
+    <message>
+        <source>The operating system denied
+access to the specified file.</source>
+        <translation>操作系统拒绝
+访问指定的文件。</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to complete the operation.</source>
+        <translation>内存不足，无法完成该操作。</translation>
+    </message>
+    <message>
+        <source>The .EXE file is invalid
+(non-Win32 .EXE or error in .EXE image).</source>
+        <translation>.EXE 文件无效
+(不是 Win32 .EXE 或 .EXE 映像有错误)。</translation>
+    </message>
+    <message>
+        <source>A sharing violation occurred. </source>
+        <translation>发生共享冲突。</translation>
+    </message>
+    <message>
+        <source>The filename association is
+incomplete or invalid.</source>
+        <translation>文件名关联
+不完整或无效。</translation>
+    </message>
+    <message>
+        <source>The DDE transaction could not
+be completed because the request timed out.</source>
+        <translation>请求超时，
+无法完成 DDE 事务。</translation>
+    </message>
+    <message>
+        <source>The DDE transaction failed.</source>
+        <translation>DDE 事务失败。</translation>
+    </message>
+    <message>
+        <source>The DDE transaction could not
+be completed because other DDE transactions
+were being processed.</source>
+        <translation>正在处理其他 DDE 事务，
+无法完成
+该 DDE 事务。</translation>
+    </message>
+    <message>
+        <source>There is no application associated
+with the given filename extension.</source>
+        <translation>没有与该文件扩展名
+关联的应用程序。</translation>
+    </message>
+    <message>
+        <source>The specified dynamic-link library was not found.</source>
+        <translation>找不到指定的动态链接库。</translation>
+    </message>
+    <message>
+        <source>Unknown Error (%1) occurred.</source>
+        <translation>发生未知错误 (%1)。</translation>
+    </message>
+    <message>
+        <source>Unable to open hyperlink:
+
+</source>
+        <translation>无法打开超链接:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressPopup</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+</context>
+<context>
+    <name>CQualityDlg</name>
+    <message>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>图像质量</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>最佳</translation>
+    </message>
+    <message>
+        <source>Commpression</source>
+        <translation>压缩</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>X Resolution:</source>
+        <translation>X 分辨率:</translation>
+    </message>
+    <message>
+        <source>Y Resolution:</source>
+        <translation>Y 分辨率:</translation>
+    </message>
+</context>
+<context>
+    <name>CScannerDlg</name>
+    <message>
+        <source> px</source>
+        <translation> 像素</translation>
+    </message>
+    <message>
+        <source> bit</source>
+        <translation> 位</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> 毫米</translation>
+    </message>
+    <message>
+        <source> dpi</source>
+        <translation> dpi</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source> µs</source>
+        <translation> 微秒</translation>
+    </message>
+    <message>
+        <source>Scan from %1</source>
+        <translation>从 %1 扫描</translation>
+    </message>
+    <message>
+        <source>The scanner offers no settings.</source>
+        <translation>该扫描仪没有可设置的选项。</translation>
+    </message>
+    <message>
+        <source>Show advanced options</source>
+        <translation>显示高级选项</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>The scanner&apos;s settings cannot be read:
+%1</source>
+        <translation>无法读取扫描仪的设置：
+%1</translation>
+    </message>
+    <message>
+        <source>The scanner did not take the setting [%1].</source>
+        <translation>扫描仪未接受设置 [%1]。</translation>
+    </message>
+</context>
+<context>
+    <name>CSourceChooserDlg</name>
+    <message>
+        <source>Select Source</source>
+        <translation>选择来源</translation>
+    </message>
+    <message>
+        <source>Sources:</source>
+        <translation>来源:</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>CThumbListCore</name>
+    <message>
+        <source>Total %1 Images</source>
+        <translation>共 %1 张图片</translation>
+    </message>
+    <message>
+        <source>Loading [%1/%2] Images...</source>
+        <translation>正在加载 [%1/%2] 张图片...</translation>
+    </message>
+</context>
+<context>
+    <name>CTwainAcquirer</name>
+    <message>
+        <source>No scanner was found.<byte value="xd"/>
+Make sure your scanner is connected to your computer and turned on.</source>
+        <translation>未找到扫描仪。<byte value="xd"/>
+请确认扫描仪已连接到计算机并已打开电源。</translation>
+    </message>
+    <message>
+        <source>The scanner [%1] could not be opened:<byte value="xd"/>
+%2</source>
+        <translation>无法打开扫描仪 [%1]：<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Scanning Progress</source>
+        <translation>扫描进度</translation>
+    </message>
+    <message>
+        <source>Scanning page %1:<byte value="xd"/>
+[%2]</source>
+        <translation>正在扫描第 %1 页：<byte value="xd"/>
+[%2]</translation>
+    </message>
+    <message>
+        <source>The scanner sent a picture of a kind that cannot be read.</source>
+        <translation>扫描仪发送的图片类型无法读取。</translation>
+    </message>
+    <message>
+        <source>The scanned page is too large.</source>
+        <translation>扫描的页面太大。</translation>
+    </message>
+    <message>
+        <source>The scanner [%1] could not scan:<byte value="xd"/>
+%2</source>
+        <translation>扫描仪 [%1] 无法扫描：<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>The scanner [%1] stopped after one page:<byte value="xd"/>
+%2</source>
+        <translation>扫描仪 [%1] 扫描一页后停止：<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>The scanner [%1] stopped after %2 pages:<byte value="xd"/>
+%3</source>
+        <translation>扫描仪 [%1] 扫描 %2 页后停止：<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+The pages scanned before are kept.</source>
+        <translation><byte value="xd"/>
+之前扫描的页面已保留。</translation>
+    </message>
+</context>
+<context>
+    <name>CWizAcquireDlg</name>
+    <message>
+        <source>Acquire Images</source>
+        <translation>获取图片</translation>
+    </message>
+    <message>
+        <source>Make sure your Digital Camera or Scanner is connected to your computer and turned on.</source>
+        <translation>请确认数码相机或扫描仪已连接到计算机并已打开电源。</translation>
+    </message>
+    <message>
+        <source>Acquire from Digital Camera</source>
+        <translation>从数码相机获取</translation>
+    </message>
+    <message>
+        <source>Acquire from Scanner/Twain</source>
+        <translation>从扫描仪/TWAIN 获取</translation>
+    </message>
+</context>
+<context>
+    <name>CxImage</name>
+    <message>
+        <source>The file is not a picture in a format this program reads.</source>
+        <translation>该文件不是本程序能读取的图片格式。</translation>
+    </message>
+    <message>
+        <source>The picture is too large: it would take more than %1 MB of memory.</source>
+        <translation>图片太大：需要超过 %1 MB 的内存。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the picture.</source>
+        <translation>内存不足，无法容纳该图片。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,50 @@
+// Quillane under a Simplified Chinese locale: its menus and their commands
+// read in Chinese, with the shortcuts of the English texts.
+
+#include "quillane/shell/mainframe.h"
+
+#include "common/widgets/uitranslations.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undomanager.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace quillane;
+
+namespace {
+
+TEST(QuillaneLanguage, MenusReadInChineseUnderASimplifiedChineseLocale) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    UndoManager undo;
+    g_pUndoManager = &undo;
+    {
+        const CUiTranslations chinese(QStringLiteral("quillane"), QLocale(QStringLiteral("zh_CN")));
+        ASSERT_TRUE(chinese.IsInstalled());
+        CQuillaneDoc doc;
+        {
+            CMainFrame frame(doc);
+            ASSERT_TRUE(frame.Create());
+            const QList<QAction*> menus = frame.menuBar()->actions();
+            ASSERT_FALSE(menus.isEmpty());
+            EXPECT_EQ(menus.first()->text(), QStringLiteral("文件(&F)"));
+            QAction* newLayout = nullptr;
+            for (QAction* a : menus.first()->menu()->actions())
+                if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+N"))) newLayout = a;
+            ASSERT_NE(newLayout, nullptr);
+            EXPECT_TRUE(newLayout->text().startsWith(QStringLiteral("新建(&N)")));
+            // The window's own texts (messages, dialog titles) as well.
+            EXPECT_EQ(CMainFrame::tr("Save changes to %1?"), QStringLiteral("是否保存对 %1 的更改？"));
+        }
+        undo.Unregister(&doc);
+    }
+    g_pUndoManager = nullptr;
+}
+
+}  // namespace
