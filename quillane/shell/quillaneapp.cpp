@@ -3,6 +3,7 @@
 #include "quillane/document/commandids.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
+#include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
@@ -137,6 +138,8 @@ bool CQuillaneApp::InitInstance() {
     m_bOwnFontChooser = InstallUnlessSet(&InstallFontChooser, m_pFontChooser.get());
     m_pSourceChooser = std::make_unique<CQtSourceChooser>();
     m_bOwnSourceChooser = InstallUnlessSet(&InstallSourceChooser, m_pSourceChooser.get());
+    m_pImageProperties = std::make_unique<CQtImagePropertiesDialog>();
+    m_bOwnImageProperties = InstallUnlessSet(&InstallImagePropertiesDialog, m_pImageProperties.get());
     m_steps << QStringLiteral("profile");
 
     // 4. Document, frame and view.
@@ -227,6 +230,7 @@ int CQuillaneApp::ExitInstance() {
         m_pPrinters.reset();
     }
     if (std::exchange(m_bOwnSourceChooser, false)) InstallSourceChooser(nullptr);
+    if (std::exchange(m_bOwnImageProperties, false)) InstallImagePropertiesDialog(nullptr);
     if (std::exchange(m_bOwnFontChooser, false)) InstallFontChooser(nullptr);
     if (std::exchange(m_bOwnMessageBoxes, false)) InstallMessageBoxes(nullptr);
     CProfile::Flush();

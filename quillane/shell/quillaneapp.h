@@ -24,6 +24,7 @@ class ISourceChooser;
 namespace quillane {
 
 class CMainFrame;
+class CQtImagePropertiesDialog;
 class CQuillaneDoc;
 class CTipOfDayDlg;
 
@@ -103,6 +104,8 @@ private:
     bool m_bOwnMessageBoxes = false;
     bool m_bOwnFontChooser = false;
     bool m_bOwnSourceChooser = false;
+    std::unique_ptr<CQtImagePropertiesDialog> m_pImageProperties;
+    bool m_bOwnImageProperties = false;
     QPointer<CTipOfDayDlg> m_pTip;
     QStringList m_recentFiles;
     QStringList m_steps;

@@ -19,6 +19,8 @@
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
+#include "quillane/document/imagepropertiesdialog.h"
+#include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +97,9 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_NE(dynamic_cast<CQtFontChooser*>(Installed(&InstallFontChooser)), nullptr);
     EXPECT_NE(dynamic_cast<CProgressPopup*>(Installed(&InstallProgressWindow)), nullptr);
     EXPECT_NE(dynamic_cast<CQtSourceChooser*>(Installed(&InstallSourceChooser)), nullptr);
-    // The Image Properties dialog and the image editor come with their own
-    // windows; until those exist their seams answer as cancelled.
+    EXPECT_NE(dynamic_cast<CQtImagePropertiesDialog*>(Installed(&InstallImagePropertiesDialog)), nullptr);
+    // The image editor comes with its own window; until it exists its seam
+    // answers as cancelled.
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
@@ -108,6 +111,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallMessageBoxes), nullptr);
     EXPECT_EQ(Installed(&InstallFontChooser), nullptr);
     EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
+    EXPECT_EQ(Installed(&InstallImagePropertiesDialog), nullptr);
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
