@@ -587,9 +587,15 @@ void CDrawImage::ApplyPropertiesExchange(const CImagePropertiesExchange& v) {
     bool ok = false;
     const float caption = v.captionHeight.toFloat(&ok);
     if (ok && caption >= 0) m_fCaptionHeight = caption;
-    if (v.framePath != m_strFramePath) {
+    SetFramePath(v.framePath);
+    m_bRendered = 0;
+    ClearRenderCache();
+}
+
+void CDrawImage::SetFramePath(const QString& path) {
+    if (path != m_strFramePath) {
         CRenderLock lock(g_renderMutex);
-        m_strFramePath = v.framePath;
+        m_strFramePath = path;
         m_pFrameImage.reset();
     }
     m_bRendered = 0;

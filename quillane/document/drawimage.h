@@ -67,6 +67,8 @@ public:
     // new one from its file).
     CImagePropertiesExchange GetPropertiesExchange() const;
     void ApplyPropertiesExchange(const CImagePropertiesExchange& values);
+    // Another frame picture file (empty: none); the renderer loads it.
+    void SetFramePath(const QString& path);
 
     // Rebuilds the picture and the frame picture from their files for a
     // target rectangle (object's picture area in window or printer pixels)

@@ -8,6 +8,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undomanager.h"
+#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
@@ -231,10 +232,7 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
 }
 
 bool CPageLayoutWnd::OnCmdMsg(int id) {
-    // The window's commands (arrangement, picture and text commands) come
-    // with its tools; until then every command goes on to the view.
-    static_cast<void>(id);
-    return false;
+    return CPictureDialogs(*this).OnCmdMsg(id);
 }
 
 // ----------------------------------------------------------------- scrolling

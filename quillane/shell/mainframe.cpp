@@ -2,6 +2,7 @@
 
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
@@ -321,6 +322,11 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     if (!c || !c->built) return state;
     state.enabled = true;
     const CQuillaneView* view = PageView();
+    // The picture and text dialogs of the page layout window.
+    if (const auto own = CPictureDialogs::IsEnabled(view ? view->GetLayoutWnd() : nullptr, id)) {
+        state.enabled = *own;
+        return state;
+    }
     switch (id) {
     case cmd::kSave:
     case cmd::kSaveAs: state.enabled = !m_doc.PageLayouts().empty(); break;
