@@ -8,8 +8,8 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undomanager.h"
-#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/pageruler.h"
+#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/renderworker.h"
@@ -231,9 +231,7 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
     DoPendingCommand();
 }
 
-bool CPageLayoutWnd::OnCmdMsg(int id) {
-    return CPictureDialogs(*this).OnCmdMsg(id);
-}
+bool CPageLayoutWnd::OnCmdMsg(int id) { return CPictureDialogs(*this).OnCmdMsg(id); }
 
 // ----------------------------------------------------------------- scrolling
 

@@ -23,9 +23,8 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", text); }
 
 const char* const kAddFirst = QT_TRANSLATE_NOOP(
-    "CMainFrame",
-    "Please add one or more images to preview pane from image list at first!\r\nTo add images to preview "
-    "pane,you should click Add images to page button in extend toolbar.");
+    "CMainFrame", "Please add one or more images to preview pane from image list at first!\r\nTo add images to preview "
+                  "pane,you should click Add images to page button in extend toolbar.");
 
 }  // namespace
 
@@ -81,9 +80,9 @@ void CPictureDialogs::EditText() {
     if (!doc) return;
     const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
     if (sel.size() != 1) {
-        AfxMessageBox(doc->GetObjects().empty() ? Tr(kAddFirst)
-                                                : Tr("Please select one image or text to edit in preview pane!"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            doc->GetObjects().empty() ? Tr(kAddFirst) : Tr("Please select one image or text to edit in preview pane!"),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     auto* first = dynamic_cast<CDrawRect*>(sel.front());
@@ -146,8 +145,10 @@ void CPictureDialogs::AddFrameToSelection() {
     }
     auto* first = dynamic_cast<CDrawImage*>(sel.front());
     CImagePropertiesExchange values;
-    if (first) values = first->GetPropertiesExchange();
-    else values.object = sel.front()->m_rcPage;
+    if (first)
+        values = first->GetPropertiesExchange();
+    else
+        values.object = sel.front()->m_rcPage;
     CFrameDlg dlg(values, &m_wnd);
     // A cancelled choice leaves nothing to undo.
     if (dlg.exec() != QDialog::Accepted) return;

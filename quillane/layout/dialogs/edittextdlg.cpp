@@ -170,8 +170,8 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
         int style;
         const char* tip;
     };
-    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},  {0, QT_TR_NOOP("Solid line")},
-                                          {1, QT_TR_NOOP("Dash line")}, {2, QT_TR_NOOP("Dot line")},
+    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},      {0, QT_TR_NOOP("Solid line")},
+                                          {1, QT_TR_NOOP("Dash line")},    {2, QT_TR_NOOP("Dot line")},
                                           {3, QT_TR_NOOP("DashDot line")}, {4, QT_TR_NOOP("DashDotDot line")}};
     int column = 0;
     for (const StyleButton& b : kStyles) {
@@ -350,8 +350,10 @@ void CEditTextDlg::FollowSelection() {
     }
     const double points = f.fontPointSize() > 0 ? f.fontPointSize() : m_edit->font().pointSizeF();
     const int found = m_size->findText(QString::number(int(points)), Qt::MatchStartsWith);
-    if (found >= 0) m_size->setCurrentIndex(found);
-    else m_size->setEditText(QString::number(int(points)));
+    if (found >= 0)
+        m_size->setCurrentIndex(found);
+    else
+        m_size->setEditText(QString::number(int(points)));
     m_bold->setChecked(f.fontWeight() >= QFont::Bold);
     m_italic->setChecked(f.fontItalic());
     m_underline->setChecked(f.fontUnderline());

@@ -26,17 +26,17 @@ namespace quillane {
 class CTextBoxPreview;
 
 struct CEditTextValues {
-    CTextFont font;                         // the box font and text colour
-    QString text;                           // RTF
-    int alignment = 0;                      // 0/1/2 left/centre/right + 0/4/8 top/middle/bottom
-    COLORREF background = RGB(0, 255, 0);   // CLR_NONE_COLOR: none
-    int lineStyle = 5;                      // pen style; 5 no line
-    int lineWidth = 1;                      // 1..10
-    COLORREF lineColor = 0;                 // CLR_NONE_COLOR: none
-    int borderSides = 0;                    // 1 left, 2 top, 4 right, 8 bottom
-    int lineBreak = 1;                      // handed back as it came
-    int captionMode = 1;                    // 0 text box, 1 picture caption
-    float rotation = 0;                     // degrees
+    CTextFont font;                        // the box font and text colour
+    QString text;                          // RTF
+    int alignment = 0;                     // 0/1/2 left/centre/right + 0/4/8 top/middle/bottom
+    COLORREF background = RGB(0, 255, 0);  // CLR_NONE_COLOR: none
+    int lineStyle = 5;                     // pen style; 5 no line
+    int lineWidth = 1;                     // 1..10
+    COLORREF lineColor = 0;                // CLR_NONE_COLOR: none
+    int borderSides = 0;                   // 1 left, 2 top, 4 right, 8 bottom
+    int lineBreak = 1;                     // handed back as it came
+    int captionMode = 1;                   // 0 text box, 1 picture caption
+    float rotation = 0;                    // degrees
 };
 
 class CEditTextDlg : public QDialog {

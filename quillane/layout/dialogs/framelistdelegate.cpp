@@ -11,8 +11,7 @@ namespace quillane {
 
 CFrameListDelegate::CFrameListDelegate(CFrameList* list) : QStyledItemDelegate(list), m_list(list) {}
 
-void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     CThumbListItem* item = m_list->Model()->ItemAt(index.row());
     if (!item) return;
     const int textHeight = option.fontMetrics.height();
@@ -28,7 +27,8 @@ void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected) painter->fillRect(icon.adjusted(-2, -2, 2, 2), option.palette.color(QPalette::Highlight).lighter(160));
+    if (selected)
+        painter->fillRect(icon.adjusted(-2, -2, 2, 2), option.palette.color(QPalette::Highlight).lighter(160));
     item->Draw(painter, icon.x(), icon.y(), icon.x() + icon.width() - 4, icon.y() + icon.height() - 4);
     if (CThumbObj* obj = item->GetThumbObj()) DrawThumbShadow(*painter, obj->GetDrawRect(), COLORREF(kBackground));
     if (selected) {

@@ -50,8 +50,8 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
         int style;
         const char* tip;
     };
-    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},  {0, QT_TR_NOOP("Solid line")},
-                                          {1, QT_TR_NOOP("Dash line")}, {2, QT_TR_NOOP("Dot line")},
+    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},      {0, QT_TR_NOOP("Solid line")},
+                                          {1, QT_TR_NOOP("Dash line")},    {2, QT_TR_NOOP("Dot line")},
                                           {3, QT_TR_NOOP("DashDot line")}, {4, QT_TR_NOOP("DashDotDot line")}};
     auto* styles = new QVBoxLayout;
     styles->setSpacing(0);

@@ -82,8 +82,10 @@ void CPicturePreview::paintEvent(QPaintEvent*) {
     if (image && image->IsValid()) {
         // With its transparency, or opaque.
         const CRect r = PictureRect();
-        if (m_look.transparent) image->Draw(&p, r, &area);
-        else image->Stretch1(&p, r, &area);
+        if (m_look.transparent)
+            image->Draw(&p, r, &area);
+        else
+            image->Stretch1(&p, r, &area);
     }
     if (m_look.frame && m_look.frame->IsValid()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);

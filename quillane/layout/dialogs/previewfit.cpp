@@ -18,20 +18,28 @@ CRect CalcPreviewFitRect(int width, int height, const CRect& frame, int fitMode,
     const bool smaller = h < H && w < W;
     switch (fitMode) {
     case 0:
-        if (frameTaller) nh = H, nw = H * w / h;
-        else nw = W, nh = W * h / w;
+        if (frameTaller)
+            nh = H, nw = H * w / h;
+        else
+            nw = W, nh = W * h / w;
         break;
     case 2:
-        if (frameTaller) nw = smaller ? w : W, nh = nw * h / w;
-        else nh = smaller ? h : H, nw = nh * w / h;
+        if (frameTaller)
+            nw = smaller ? w : W, nh = nw * h / w;
+        else
+            nh = smaller ? h : H, nw = nh * w / h;
         break;
     case 3:
-        if (frameTaller) nw = std::min(w, W), nh = nw * h / w;
-        else nh = std::min(h, H), nw = nh * w / h;
+        if (frameTaller)
+            nw = std::min(w, W), nh = nw * h / w;
+        else
+            nh = std::min(h, H), nw = nh * w / h;
         break;
     default:
-        if (frameTaller) nw = W, nh = W * h / w;
-        else nh = H, nw = H * w / h;
+        if (frameTaller)
+            nw = W, nh = W * h / w;
+        else
+            nh = H, nw = H * w / h;
         break;
     }
     int64_t x = left + (W - nw) / 2, y = top + (H - nh) / 2;

@@ -13,7 +13,7 @@ namespace quillane {
 
 // `panX`/`panY` (preview pixels) are used and clamped in place only in mode
 // 0 when `pan` is set; null offsets pan nothing.
-CRect CalcPreviewFitRect(int width, int height, const CRect& frame, int fitMode, bool pan = false,
-                         int* panX = nullptr, int* panY = nullptr);
+CRect CalcPreviewFitRect(int width, int height, const CRect& frame, int fitMode, bool pan = false, int* panX = nullptr,
+                         int* panY = nullptr);
 
 }  // namespace quillane

@@ -45,9 +45,12 @@ void CTextBoxPreview::paintEvent(QPaintEvent*) {
     Qt::Alignment align = Qt::AlignLeft;
     if ((m_look.alignment & 3) == 1) align = Qt::AlignHCenter;
     if ((m_look.alignment & 3) == 2) align = Qt::AlignRight;
-    if (m_look.alignment & 4) align |= Qt::AlignVCenter;
-    else if (m_look.alignment & 8) align |= Qt::AlignBottom;
-    else align |= Qt::AlignTop;
+    if (m_look.alignment & 4)
+        align |= Qt::AlignVCenter;
+    else if (m_look.alignment & 8)
+        align |= Qt::AlignBottom;
+    else
+        align |= Qt::AlignTop;
     p.save();
     p.setClipRect(text);
     p.translate(text.center());

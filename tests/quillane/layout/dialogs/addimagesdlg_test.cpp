@@ -37,8 +37,7 @@ TEST(AddImagesDlg, ChosenFilesComeBackByTheirFullNames) {
     dlg.OnRemove();
     ASSERT_EQ(dlg.ChosenList()->Count(), 3);
     const int other = dlg.ChosenList()->FindPath(dir.filePath("Other.png"));
-    dlg.ChosenList()->selectionModel()->select(dlg.ChosenList()->model()->index(other, 0),
-                                               QItemSelectionModel::Select);
+    dlg.ChosenList()->selectionModel()->select(dlg.ChosenList()->model()->index(other, 0), QItemSelectionModel::Select);
     dlg.OnRemove();
     QTRY_VERIFY([&] {
         for (int row = 0; row < dlg.AllList()->Count(); ++row)

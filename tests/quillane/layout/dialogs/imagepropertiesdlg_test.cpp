@@ -38,13 +38,13 @@ TEST(PreviewFit, PlacesByModeAndGuardsEmptySizes) {
     };
     const CRect f(10, 20, 110, 70);  // 100 x 50
     const Case cases[] = {
-        {200, 100, 1, f, CRect(10, 20, 110, 70)},   // same aspect: fills
-        {100, 100, 0, f, CRect(10, -5, 110, 95)},   // crop covers, centred
-        {100, 100, 1, f, CRect(35, 20, 85, 70)},    // shrink shows all
-        {20, 10, 2, f, CRect(50, 40, 70, 50)},      // actual size, smaller
-        {400, 100, 3, f, CRect(10, 32, 110, 57)},   // fit to image, larger
-        {30, 30, 4, f, f},                          // stretch
-        {0, 30, 1, f, CRect(10, 20, 10, 20)},       // no picture
+        {200, 100, 1, f, CRect(10, 20, 110, 70)},           // same aspect: fills
+        {100, 100, 0, f, CRect(10, -5, 110, 95)},           // crop covers, centred
+        {100, 100, 1, f, CRect(35, 20, 85, 70)},            // shrink shows all
+        {20, 10, 2, f, CRect(50, 40, 70, 50)},              // actual size, smaller
+        {400, 100, 3, f, CRect(10, 32, 110, 57)},           // fit to image, larger
+        {30, 30, 4, f, f},                                  // stretch
+        {0, 30, 1, f, CRect(10, 20, 10, 20)},               // no picture
         {30, 30, 0, CRect(5, 5, 5, 5), CRect(5, 5, 5, 5)},  // no frame
     };
     for (const Case& c : cases)
