@@ -39,6 +39,9 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent) : QDialog(parent) {
     m_tree->header()->hide();
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &CAddImagesDlg::OnFolderChanged);
+    // Folders load in the background: the selected one stays in view as they come.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this,
+            [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 
     auto makeList = [this](const QString& title, CFrameList*& list) {
         auto* box = new QGroupBox(title, this);

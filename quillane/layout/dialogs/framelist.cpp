@@ -46,6 +46,8 @@ CFrameList::CFrameList(QWidget* parent) : QListView(parent), m_core(this) {
     pal.setColor(QPalette::Base, QColor(0xeb, 0xeb, 0xeb));
     setPalette(pal);
     m_model = new CThumbListModel(m_core, this);
+    // The label shows the name's start; the tooltip names the file.
+    m_model->SetTipText([](CThumbListItem& item) { return item.GetFullPath(); });
     setModel(m_model);
     setItemDelegate(new CFrameListDelegate(this));
     SetIconSpacing(120, 109);

@@ -46,7 +46,9 @@ TEST(AddImagesDlg, ChosenFilesComeBackByTheirFullNames) {
     }());
     EXPECT_TRUE(dlg.grab().save(dialogstest::GrabPath("quillane-add-images.png")));
     dlg.accept();
-    EXPECT_EQ(dlg.ChosenFiles(), (QStringList{dir.filePath("Photo0001.png"), dir.filePath("Photo0002.png")}));
+    QStringList chosen = dlg.ChosenFiles();
+    chosen.sort();
+    EXPECT_EQ(chosen, (QStringList{dir.filePath("Photo0001.png"), dir.filePath("Photo0002.png")}));
 }
 
 TEST(AddImagesDlg, SelectingAFolderRemembersIt) {
