@@ -134,6 +134,8 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
         // A new document: what is built is enabled (Undo and Redo wait for
         // a change), what is not built is shown disabled.
         if (c.id == cmd::kUndo || c.id == cmd::kRedo) continue;
+        // Properties waits for a selected picture.
+        if (c.id == cmd::kProperties) continue;
         EXPECT_EQ(Enabled(c.id), c.built) << c.id << " " << c.text;
     }
     EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
@@ -261,9 +263,10 @@ TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndThePictureCommands
     CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
     CDrawObj* picture = Doc().AddObject(MakeTestPicture(1));
     wnd->Select(picture, false);
-    for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages})
+    for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages, cmd::kProperties,
+                   cmd::kEditText, cmd::kAddFrame})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (int id : {cmd::kCropToFit, cmd::kAddFrame, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {cmd::kCropToFit, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
     // Without page layouts there is nothing to save; the states follow at
     // the next change of the selection.
     auto layouts = std::move(Doc().PageLayouts());
