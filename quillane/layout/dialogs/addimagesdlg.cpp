@@ -106,7 +106,12 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent) : QDialog(parent) {
     QTimer::singleShot(0, this, &CAddImagesDlg::OpenRemembered);
 }
 
-CAddImagesDlg::~CAddImagesDlg() = default;
+CAddImagesDlg::~CAddImagesDlg() {
+    // The tree and its model go after this dialog's members: what they
+    // report meanwhile is no choice.
+    disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
+}
 
 void CAddImagesDlg::OpenRemembered() {
     QString folder = CProfile::GetProfileString(kTreeSection, kFolderKey, QString());

@@ -85,7 +85,11 @@ CFrameDlg::CFrameDlg(const CImagePropertiesExchange& values, QWidget* parent, co
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFrameDlg::OnListClicked);
 }
 
-CFrameDlg::~CFrameDlg() = default;
+CFrameDlg::~CFrameDlg() {
+    // The list empties itself as it goes, after this dialog's members:
+    // that is no choice of a frame.
+    disconnect(m_list->selectionModel(), nullptr, this, nullptr);
+}
 
 QString CFrameDlg::DefaultFrameFolder() {
     const QString dir = QCoreApplication::applicationDirPath();
