@@ -3,6 +3,7 @@
 #include "common/widgets/hyperlinkstatic.h"
 #include "common/widgets/xpbutton.h"
 #include "platform/profile/profile.h"
+#include "platform/ui/messagebox.h"
 #include "quillane/layout/dialogs/framelist.h"
 #include "quillane/layout/dialogs/picturepreview.h"
 
@@ -69,7 +70,7 @@ CFrameDlg::CFrameDlg(const CImagePropertiesExchange& values, QWidget* parent, co
     top->addWidget(select, 1);
     top->addLayout(buttons);
 
-    m_list->SetFolder(frameFolder);
+    if (!m_list->SetFolder(frameFolder)) AfxMessageBox(tr("Could not find frame folder."), MB_OK);
     // The current frame, when it has a file, and its row when it is listed.
     m_frame = LoadPreviewPicture(m_framePath);
     if (!m_frame) m_framePath.clear();

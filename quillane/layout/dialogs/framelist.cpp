@@ -4,7 +4,6 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximagebmp.h"
-#include "platform/ui/messagebox.h"
 #include "quillane/layout/dialogs/framelistdelegate.h"
 
 #include <QFileInfo>
@@ -72,15 +71,15 @@ void CFrameList::ActivateIconView() {
     if (m_core.ShowThumbnails()) m_core.ScheduleNext();
 }
 
-void CFrameList::SetFolder(const QString& folder) {
+bool CFrameList::SetFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable()) {
         m_core.Clear();
         m_model->Sync();
-        AfxMessageBox(tr("Could not find frame folder."), MB_OK);
-        return;
+        return false;
     }
     m_core.LoadFolder(folder);
+    return true;
 }
 
 void CFrameList::AddFile(int index, const CThumbListItem& source) {

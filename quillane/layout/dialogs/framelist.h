@@ -25,9 +25,9 @@ public:
     void SetIconSpacing(int width, int height);
     // Starts showing thumbnails (the loader waits until then).
     void ActivateIconView();
-    // Lists the pictures of `folder`; an unreadable folder shows "Could not
-    // find frame folder." and leaves the list empty.
-    void SetFolder(const QString& folder);
+    // Lists the pictures of `folder`; false (and an empty list) when it
+    // cannot be read.
+    bool SetFolder(const QString& folder);
     QString GetFolder() const { return m_core.GetFolder(); }
     // A copy of `source` (another list's item) inserted at `index`
     // (appended when the list is shorter).
