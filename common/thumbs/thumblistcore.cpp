@@ -32,6 +32,14 @@ bool CThumbListCore::DeleteItem(int index) {
     return true;
 }
 
+void CThumbListCore::InsertItem(int index, std::unique_ptr<CThumbListItem> item) {
+    if (!item) return;
+    index = std::clamp(index, 0, GetItemCount());
+    m_items.insert(m_items.begin() + index, std::move(item));
+    if (m_host) m_host->ItemsChanged();
+    ScheduleNext();
+}
+
 void CThumbListCore::DeleteAllItems() {
     m_items.clear();
     if (m_host) m_host->ItemsChanged();

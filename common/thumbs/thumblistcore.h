@@ -56,6 +56,9 @@ public:
     int GetItemCount() const { return int(m_items.size()); }
     CThumbListItem* GetItem(int index) const;
     bool DeleteItem(int index);
+    // Inserts an item at `index` (appended past the end); the loader makes
+    // its thumbnail when it has none.
+    void InsertItem(int index, std::unique_ptr<CThumbListItem> item);
     void DeleteAllItems();
     QString GetFolder() const { return m_folder; }
     QString GetFilter() const { return m_strFilter; }

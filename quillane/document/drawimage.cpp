@@ -557,17 +557,68 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
 // ------------------------------------------------------------------ properties
 
 void CDrawImage::OnEditProperties(IPageWindow* wnd) {
-    CImagePropertiesExchange values;
-    values.transparentBackground = m_bFill ? 0 : 1;
-    values.outlineWeight = m_bOutline ? m_outlinePen.lopnWidth.x : 0;
-    values.transparencySwitch = m_bUseAlpha != 0 ? 1 : 0;
+    CImagePropertiesExchange values = GetPropertiesExchange();
     if (!ImagePropertiesDialog().Run(values, wnd)) return;
-    m_bUseAlpha = values.transparencySwitch == 1 ? 1 : 0;
-    m_bFill = values.transparentBackground ? 0 : 1;
-    m_bOutline = values.outlineWeight != 0 ? 1 : 0;
-    if (values.outlineWeight != 0) m_outlinePen.lopnWidth = CPoint(values.outlineWeight, values.outlineWeight);
+    ApplyPropertiesExchange(values);
     if (wnd) wnd->InvalidateAll();
     SetModified();
+}
+
+CImagePropertiesExchange CDrawImage::GetPropertiesExchange() const {
+    CImagePropertiesExchange v;
+    v.transparentBackground = m_bFill ? 0 : 1;
+    v.outlineWeight = m_bOutline ? m_outlinePen.lopnWidth.x : 0;
+    v.transparencySwitch = m_bUseAlpha != 0 ? 1 : 0;
+    v.captionHeight = QString::asprintf("%.1f", double(m_fCaptionHeight));
+    v.fitMode = m_nChosenFitMode;
+    v.backColor = m_bFill && m_fillBrush.lbStyle != BS_NULL ? m_fillBrush.lbColor : CLR_NONE_COLOR;
+    v.lineColor = m_bOutline ? m_outlinePen.lopnColor : CLR_NONE_COLOR;
+    v.lineWeight = std::clamp(int(m_outlinePen.lopnWidth.x), 1, 10);
+    v.lineStyle = int(m_outlinePen.lopnStyle);
+    v.lineSides = m_nBorderSides;
+    v.hasCaption = m_bHasCaption;
+    v.object = m_rcPage;
+    v.panX = m_fPanX;
+    v.panY = m_fPanY;
+    v.framePath = m_strFramePath;
+    v.imagePath = m_strPath;
+    return v;
+}
+
+void CDrawImage::ApplyPropertiesExchange(const CImagePropertiesExchange& v) {
+    m_bUseAlpha = v.transparencySwitch == 1 ? 1 : 0;
+    m_bHasCaption = v.hasCaption ? 1 : 0;
+    if (v.fitMode >= 0 && v.fitMode <= 4) m_nFitMode = m_nChosenFitMode = v.fitMode;
+    m_fPanX = v.panX;
+    m_fPanY = v.panY;
+    // No back colour is no fill; an outline needs a weight and a colour.
+    m_bFill = IsNoColor(v.backColor) || v.transparentBackground ? 0 : 1;
+    if (!IsNoColor(v.backColor)) m_fillBrush = LOGBRUSH{BS_SOLID, v.backColor, 0};
+    m_fillBrush.lbStyle = m_bFill ? BS_SOLID : BS_NULL;
+    m_bOutline = v.outlineWeight != 0 && !IsNoColor(v.lineColor) ? 1 : 0;
+    m_outlinePen.lopnStyle = unsigned(v.lineStyle);
+    if (!IsNoColor(v.lineColor)) m_outlinePen.lopnColor = v.lineColor;
+    if (v.outlineWeight != 0) {
+        const int weight = std::clamp(v.outlineWeight, 1, 10);
+        m_outlinePen.lopnWidth = CPoint(weight, weight);
+    }
+    m_nBorderSides = v.lineSides & 15;
+    bool ok = false;
+    const float caption = v.captionHeight.toFloat(&ok);
+    if (ok && caption >= 0) m_fCaptionHeight = caption;
+    SetFramePath(v.framePath);
+    m_bRendered = 0;
+    ClearRenderCache();
+}
+
+void CDrawImage::SetFramePath(const QString& path) {
+    if (path != m_strFramePath) {
+        CRenderLock lock(g_renderMutex);
+        m_strFramePath = path;
+        m_pFrameImage.reset();
+    }
+    m_bRendered = 0;
+    ClearRenderCache();
 }
 
 // ------------------------------------------------------------------ archive

@@ -59,9 +59,16 @@ public:
     // Fill, picture, frame picture, outline sides, caption and caption
     // frame. `page` is the page's rectangle in the painter.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
-    // The installed Image Properties dialog (transparent background,
-    // outline weight, transparency switch); nothing changes on Cancel.
+    // The installed Image Properties dialog over every property it shows;
+    // nothing changes on Cancel.
     void OnEditProperties(IPageWindow* wnd) override;
+    // The Image Properties dialog's values of this object, and taking them
+    // back (a new frame path drops the frame picture; the renderer loads the
+    // new one from its file).
+    CImagePropertiesExchange GetPropertiesExchange() const;
+    void ApplyPropertiesExchange(const CImagePropertiesExchange& values);
+    // Another frame picture file (empty: none); the renderer loads it.
+    void SetFramePath(const QString& path);
 
     // Rebuilds the picture and the frame picture from their files for a
     // target rectangle (object's picture area in window or printer pixels)

@@ -11,6 +11,7 @@
 #include "quillane/layout/arrangeoperations.h"
 #include "quillane/layout/imageoperations.h"
 #include "quillane/layout/pageruler.h"
+#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/renderworker.h"
@@ -238,13 +239,14 @@ bool CPageLayoutWnd::OnCmdMsg(int id) {
     // commands.
     if (OnToolCommand(id)) return true;
     return CPageOperations(*this).OnCmdMsg(id) || CArrangeOperations(*this).OnCmdMsg(id) ||
-           CImageOperations(*this).OnCmdMsg(id);
+           CImageOperations(*this).OnCmdMsg(id) || CPictureDialogs(*this).OnCmdMsg(id);
 }
 
 std::optional<CPageOperations::State> CPageLayoutWnd::GetCommandState(const CPageLayoutWnd* wnd, int id) {
     if (auto page = CPageOperations::GetState(wnd, id)) return page;
     std::optional<bool> enabled = CArrangeOperations::IsEnabled(wnd, id);
     if (!enabled) enabled = CImageOperations::IsEnabled(wnd, id);
+    if (!enabled) enabled = CPictureDialogs::IsEnabled(wnd, id);
     if (!enabled) return std::nullopt;
     return CPageOperations::State{*enabled, std::nullopt};
 }

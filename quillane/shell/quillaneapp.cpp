@@ -5,6 +5,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
@@ -159,6 +160,8 @@ bool CQuillaneApp::InitInstance() {
             return list ? list->m_pThumbList : nullptr;
         });
     m_bOwnImageEditor = InstallUnlessSet(&InstallImageEditorServices, m_pImageEditor.get());
+    m_pImageProperties = std::make_unique<CQtImagePropertiesDialog>();
+    m_bOwnImageProperties = InstallUnlessSet(&InstallImagePropertiesDialog, m_pImageProperties.get());
     m_steps << QStringLiteral("profile");
 
     // 4. Document, frame and view.
@@ -250,6 +253,7 @@ int CQuillaneApp::ExitInstance() {
     }
     if (std::exchange(m_bOwnSourceChooser, false)) InstallSourceChooser(nullptr);
     if (std::exchange(m_bOwnImageEditor, false)) InstallImageEditorServices(nullptr);
+    if (std::exchange(m_bOwnImageProperties, false)) InstallImagePropertiesDialog(nullptr);
     if (std::exchange(m_bOwnFontChooser, false)) InstallFontChooser(nullptr);
     if (std::exchange(m_bOwnMessageBoxes, false)) InstallMessageBoxes(nullptr);
     CProfile::Flush();

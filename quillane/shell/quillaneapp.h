@@ -25,6 +25,7 @@ namespace quillane {
 
 class CMainFrame;
 class CQtImageEditorServices;
+class CQtImagePropertiesDialog;
 class CQuillaneDoc;
 class CTipOfDayDlg;
 
@@ -109,6 +110,8 @@ private:
     bool m_bOwnMessageBoxes = false;
     bool m_bOwnFontChooser = false;
     bool m_bOwnSourceChooser = false;
+    std::unique_ptr<CQtImagePropertiesDialog> m_pImageProperties;
+    bool m_bOwnImageProperties = false;
     QPointer<CTipOfDayDlg> m_pTip;
     QStringList m_recentFiles;
     QStringList m_steps;

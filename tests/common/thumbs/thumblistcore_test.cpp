@@ -386,3 +386,25 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
 }
 
 }  // namespace
+
+TEST_F(ThumbListCoreTest, InsertedItemsOfAnotherFolderGetThumbnailsOfTheirOwn) {
+    // A list of picked files from any folder (the Add Images dialog's
+    // chosen list): no folder of its own, no cache file.
+    MakePictures(2);
+    CThumbListCore core(&m_host);
+    core.m_bCaching = false;
+    core.StartLoader();
+    core.ShowThumbnails();
+    core.InsertItem(0, std::make_unique<CThumbListItem>(Path("p01.png")));
+    core.InsertItem(7, std::make_unique<CThumbListItem>(Path("p00.png")));  // past the end: appended
+    core.InsertItem(0, std::make_unique<CThumbListItem>(Path("p01.png")));  // the same file again
+    core.InsertItem(1, nullptr);                                            // nothing to insert
+    ASSERT_EQ(core.GetItemCount(), 3);
+    EXPECT_EQ(core.GetItem(2)->GetFullPath(), Path("p00.png"));
+    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
+    EXPECT_NE(core.GetItem(0)->GetThumbObj(), core.GetItem(1)->GetThumbObj());
+    // Removing one row leaves the other's thumbnail whole.
+    core.DeleteItem(0);
+    EXPECT_TRUE(core.GetItem(0)->GetThumbObj()->HasImage());
+    EXPECT_FALSE(QFileInfo::exists(CachePath()));
+}

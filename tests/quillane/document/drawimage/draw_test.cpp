@@ -288,26 +288,38 @@ TEST(DrawImageProperties, DialogExchangeAndCancel) {
 
     CFakeImagePropertiesDialog dialog;
     ScopedInstall guard(InstallImagePropertiesDialog, &dialog);
-    dialog.m_result = CImagePropertiesExchange{1, 7, 1};
+    obj.m_nBorderSides = 9;
+    obj.m_fCaptionHeight = 7.5f;
     obj.OnEditProperties(&wnd);  // Cancel
     EXPECT_EQ(dialog.m_shown.transparentBackground, 0);
     EXPECT_EQ(dialog.m_shown.outlineWeight, 3);
     EXPECT_EQ(dialog.m_shown.transparencySwitch, 0);
+    // The dialog shows every property, so none it leaves alone changes.
+    EXPECT_EQ(dialog.m_shown.lineSides, 9);
+    EXPECT_EQ(dialog.m_shown.captionHeight, "7.5");
+    EXPECT_EQ(dialog.m_shown.lineWeight, 3);
     EXPECT_EQ(obj.m_bFill, 1);
     EXPECT_FALSE(doc.IsModified());
 
     dialog.m_bAnswer = true;
+    dialog.m_result = dialog.m_shown;
+    dialog.m_result.transparentBackground = 1;
+    dialog.m_result.outlineWeight = 7;
+    dialog.m_result.transparencySwitch = 1;
     obj.OnOpen(&wnd);  // opening a picture edits its properties
     EXPECT_EQ(dialog.m_nRuns, 2);
     EXPECT_EQ(obj.m_bFill, 0);
     EXPECT_EQ(obj.m_bOutline, 1);
     EXPECT_EQ(obj.m_outlinePen.lopnWidth, CPoint(7, 7));
     EXPECT_EQ(obj.m_bUseAlpha, 1);
+    EXPECT_EQ(obj.m_nBorderSides, 9);
+    EXPECT_EQ(obj.m_fCaptionHeight, 7.5f);
     EXPECT_EQ(wnd.m_nInvalidations, 1);
     EXPECT_TRUE(doc.IsModified());
 
     // Weight 0 turns the outline off and keeps the pen width.
-    dialog.m_result = CImagePropertiesExchange{1, 0, 0};
+    dialog.m_result.outlineWeight = 0;
+    dialog.m_result.transparencySwitch = 0;
     obj.OnEditProperties(nullptr);
     EXPECT_EQ(obj.m_bOutline, 0);
     EXPECT_EQ(obj.m_outlinePen.lopnWidth, CPoint(7, 7));

@@ -134,11 +134,11 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
         }
         // A new document: what is built is enabled (Undo and Redo wait for
         // a change, Select All and Delete for objects, the text box for a
-        // Manual page, editing a page picture for a selected picture; the
+        // Manual page, editing a page picture and its properties for a selected picture; the
         // page window's commands for their selection and pages), what is
         // not built is shown disabled.
         static const std::set<int> kWaiting = {cmd::kUndo,   cmd::kRedo,          cmd::kSelectAll,
-                                               cmd::kDelete, cmd::kInsertTextBox, cmd::kEditSelected};
+                                               cmd::kDelete, cmd::kInsertTextBox, cmd::kEditSelected, cmd::kProperties};
         if (kWaiting.count(c.id)) {
             if (!c.built) {
                 EXPECT_FALSE(Enabled(c.id)) << c.id;
@@ -273,9 +273,10 @@ TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndThePictureCommands
     CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
     CDrawObj* picture = Doc().AddObject(MakeTestPicture(1));
     wnd->Select(picture, false);
-    for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages})
+    for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages, cmd::kProperties,
+                   cmd::kEditText, cmd::kAddFrame})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (int id : {cmd::kCropToFit, cmd::kAddFrame, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {cmd::kCropToFit, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
     // Without page layouts there is nothing to save; the states follow at
     // the next change of the selection.
     auto layouts = std::move(Doc().PageLayouts());

@@ -24,6 +24,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
 #include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/document/imagepropertiesdialog.h"
+#include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +106,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     auto* editor = dynamic_cast<CQtImageEditorServices*>(Installed(&InstallImageEditorServices));
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(editor->GetMainThumbList(), nullptr);
-    // The Image Properties dialog comes with its own window; until it
-    // exists its seam answers as cancelled.
+    EXPECT_NE(dynamic_cast<CQtImagePropertiesDialog*>(Installed(&InstallImagePropertiesDialog)), nullptr);
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
@@ -122,6 +123,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallFontChooser), nullptr);
     EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
     EXPECT_EQ(Installed(&InstallImageEditorServices), nullptr);
+    EXPECT_EQ(Installed(&InstallImagePropertiesDialog), nullptr);
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {

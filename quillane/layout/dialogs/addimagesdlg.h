@@ -1,0 +1,54 @@
+#pragma once
+// The "Add Images" dialog: a folder tree on the left, the pictures of the
+// selected folder in "All images" and the pictures picked from it in
+// "Chosen images". The folder last selected is remembered ("TreeFolder" /
+// "Folder"; the user's Pictures folder at first). On OK the caller takes
+// the folder and the chosen files (full paths, in the chosen list's order)
+// to the browser.
+
+#include <QDialog>
+#include <QStringList>
+
+class QFileSystemModel;
+class QTreeView;
+
+namespace quillane {
+
+class CFrameList;
+
+class CAddImagesDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAddImagesDlg(QWidget* parent = nullptr);
+    ~CAddImagesDlg() override;
+
+    // The folder selected in the tree (with a trailing separator; empty
+    // when none) and the chosen files; valid after OK.
+    QString Folder() const { return m_folder; }
+    QStringList ChosenFiles() const { return m_chosenFiles; }
+
+    CFrameList* AllList() const { return m_all; }
+    CFrameList* ChosenList() const { return m_chosen; }
+    QTreeView* FolderTree() const { return m_tree; }
+    // Selects `folder` in the tree (its pictures fill "All images").
+    bool SelectFolder(const QString& folder);
+
+    // The buttons' actions.
+    void OnAdd();
+    void OnRemove();
+
+    void accept() override;
+
+private:
+    void OnFolderChanged();
+    void OpenRemembered();
+
+    QFileSystemModel* m_model = nullptr;
+    QTreeView* m_tree = nullptr;
+    CFrameList* m_all = nullptr;
+    CFrameList* m_chosen = nullptr;
+    QString m_folder;
+    QStringList m_chosenFiles;
+};
+
+}  // namespace quillane

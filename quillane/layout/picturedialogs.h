@@ -1,0 +1,36 @@
+#pragma once
+// The page layout window's commands that open the picture and text
+// dialogs: Properties (Image Properties), Edit Text and Add frame to photo.
+// Each change the user confirms is one undoable command over the
+// selection; a cancelled dialog changes nothing.
+
+#include <optional>
+
+namespace quillane {
+
+class CPageLayoutWnd;
+
+class CPictureDialogs {
+public:
+    explicit CPictureDialogs(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+
+    bool OnCmdMsg(int id);
+    // Whether a command of this group is enabled in `wnd` (null: there is
+    // no page window); nullopt for other ids.
+    static std::optional<bool> IsEnabled(const CPageLayoutWnd* wnd, int id);
+
+    // The first selected picture's properties in the Image Properties
+    // dialog, given to every selected picture up to the first other object.
+    void EditProperties();
+    // The first selected object's text and box in the Edit Text dialog,
+    // given to every selected object.
+    void EditText();
+    // The Frame dialog for the first selected picture; its frame goes to
+    // every selected picture.
+    void AddFrameToSelection();
+
+private:
+    CPageLayoutWnd& m_wnd;
+};
+
+}  // namespace quillane

@@ -1,0 +1,65 @@
+// The Add Images dialog: the remembered folder, Add and Remove between the
+// two lists, and OK handing back each chosen file by its full name.
+
+#include "quillane/layout/dialogs/addimagesdlg.h"
+#include "quillane/layout/dialogs/framelist.h"
+#include "tests/quillane/layout/dialogs/dialogstest.h"
+#include "tests/support/testprofile.h"
+
+#include "common/thumbs/thumblistitem.h"
+#include "common/thumbs/thumblistmodel.h"
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+using namespace quillane;
+
+namespace {
+
+TEST(AddImagesDlg, ChosenFilesComeBackByTheirFullNames) {
+    CTestProfile profile;
+    QTemporaryDir dir;
+    // Names alike in their first eight characters.
+    for (const char* name : {"Photo0001.png", "Photo0002.png", "Other.png"})
+        ASSERT_TRUE(dialogstest::WritePicture(dir.filePath(name), 40, 30, Qt::darkCyan));
+    CProfile::WriteProfileString("TreeFolder", "Folder", dir.path());
+    CAddImagesDlg dlg;
+    dlg.show();
+    QTRY_COMPARE(dlg.AllList()->Count(), 3);
+    EXPECT_EQ(dlg.Folder(), dir.path() + "/");
+
+    dlg.AllList()->selectAll();
+    dlg.OnAdd();
+    ASSERT_EQ(dlg.ChosenList()->Count(), 3);
+    // Remove with nothing selected changes nothing; then drop "Other".
+    dlg.OnRemove();
+    ASSERT_EQ(dlg.ChosenList()->Count(), 3);
+    const int other = dlg.ChosenList()->FindPath(dir.filePath("Other.png"));
+    dlg.ChosenList()->selectionModel()->select(dlg.ChosenList()->model()->index(other, 0), QItemSelectionModel::Select);
+    dlg.OnRemove();
+    QTRY_VERIFY([&] {
+        for (int row = 0; row < dlg.AllList()->Count(); ++row)
+            if (!dlg.AllList()->Model()->ItemAt(row)->IsLoaded()) return false;
+        return true;
+    }());
+    EXPECT_TRUE(dlg.grab().save(dialogstest::GrabPath("quillane-add-images.png")));
+    dlg.accept();
+    QStringList chosen = dlg.ChosenFiles();
+    chosen.sort();
+    EXPECT_EQ(chosen, (QStringList{dir.filePath("Photo0001.png"), dir.filePath("Photo0002.png")}));
+}
+
+TEST(AddImagesDlg, SelectingAFolderRemembersIt) {
+    CTestProfile profile;
+    QTemporaryDir a, b;
+    CProfile::WriteProfileString("TreeFolder", "Folder", a.path());
+    CAddImagesDlg dlg;
+    ASSERT_TRUE(dlg.SelectFolder(b.path()));
+    EXPECT_EQ(CProfile::GetProfileString("TreeFolder", "Folder", QString()), b.path() + "/");
+    // A folder that is gone selects nothing.
+    EXPECT_FALSE(dlg.SelectFolder(b.path() + "/gone"));
+}
+
+}  // namespace
