@@ -441,6 +441,97 @@ The pages scanned before are kept.</source>
     </message>
 </context>
 <context>
+    <name>CWizCameraDlg</name>
+    <message>
+        <source>Acquire Images</source>
+        <translation>获取图片</translation>
+    </message>
+    <message>
+        <source>Select where to get photos from</source>
+        <translation>选择照片来源</translation>
+    </message>
+    <message>
+        <source>Acquire Direct from Camera(via TWAIN)</source>
+        <translation>直接从相机获取(通过 TWAIN)</translation>
+    </message>
+    <message>
+        <source>Acquire Photos from Removable Media(Memory Card)</source>
+        <translation>从移动存储设备(存储卡)获取照片</translation>
+    </message>
+    <message>
+        <source>Acquire Photos from Removable Media(Memory Card) for digital camera.</source>
+        <translation>从数码相机的移动存储设备(存储卡)获取照片。</translation>
+    </message>
+    <message>
+        <source>Select Media:</source>
+        <translation>选择介质:</translation>
+    </message>
+    <message>
+        <source>Save Option</source>
+        <translation>保存选项</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>JPEG(.JPG)</source>
+        <translation>JPEG(.JPG)</translation>
+    </message>
+    <message>
+        <source>Windows Bitmap(.BMP)</source>
+        <translation>Windows 位图(.BMP)</translation>
+    </message>
+    <message>
+        <source>TIFF(Tagged Image File Format)</source>
+        <translation>TIFF(标签图像文件格式)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics(.PNG)</source>
+        <translation>便携式网络图形(.PNG)</translation>
+    </message>
+    <message>
+        <source>Save To Folder:</source>
+        <translation>保存到文件夹:</translation>
+    </message>
+    <message>
+        <source>Saved File Prifix:</source>
+        <translation>保存文件名前缀:</translation>
+    </message>
+    <message>
+        <source>Save Format:</source>
+        <translation>保存格式:</translation>
+    </message>
+    <message>
+        <source>TWAIN Source</source>
+        <translation>TWAIN 来源</translation>
+    </message>
+    <message>
+        <source>Use Default TWAIN Source</source>
+        <translation>使用默认 TWAIN 来源</translation>
+    </message>
+    <message>
+        <source>Prompt for TWAIN Source</source>
+        <translation>提示选择 TWAIN 来源</translation>
+    </message>
+    <message>
+        <source>Select folder for images.</source>
+        <translation>选择图片文件夹。</translation>
+    </message>
+    <message>
+        <source>Drive not ready!</source>
+        <translation>驱动器未就绪!</translation>
+    </message>
+    <message>
+        <source>Please select media type!</source>
+        <translation>请选择介质类型!</translation>
+    </message>
+    <message>
+        <source>Saved path can not be empty!</source>
+        <translation>保存路径不能为空!</translation>
+    </message>
+</context>
+<context>
     <name>CxImage</name>
     <message>
         <source>The file is not a picture in a format this program reads.</source>

@@ -396,7 +396,11 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
         if (control) RotateSelected(ImageEditOp::kTurnLeft);
         break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: EditSelected(); break;
+    case Qt::Key_Enter:
+        // The Enter that ends a rename passes through the name's editor to
+        // the list; it must not open the image editor as well.
+        if (state() != EditingState) EditSelected();
+        break;
     case Qt::Key_F5: {
         RefreshKey(event->count());
         // A folder that is gone is no longer watched.

@@ -637,60 +637,12 @@ to view the previous or the next image.</source>
         <translation>获取图像文件失败！</translation>
     </message>
     <message>
-        <source>Copying Progress</source>
-        <translation>复制进度</translation>
-    </message>
-    <message>
-        <source>%1 files saved to [%2]!</source>
-        <translation>已保存 %1 个文件到 [%2]！</translation>
-    </message>
-    <message>
         <source>To acquire image,please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
         <translation>要获取图像，请单击工具栏中的“浏览图片”按钮并选择一个文件夹。</translation>
     </message>
     <message>
         <source>Error loading TWAIN manager.</source>
         <translation>加载 TWAIN 管理器出错。</translation>
-    </message>
-    <message>
-        <source>Searching image file:<byte value="xd"/>
-[%1]</source>
-        <translation>正在搜索图像文件:<byte value="xd"/>
-[%1]</translation>
-    </message>
-    <message>
-        <source>The file exists.</source>
-        <translation>文件已存在。</translation>
-    </message>
-    <message>
-        <source>File already exists,overwrite?</source>
-        <translation>文件已存在，是否覆盖？</translation>
-    </message>
-    <message>
-        <source>Copying image file:<byte value="xd"/>
-[%1]</source>
-        <translation>正在复制图像文件:<byte value="xd"/>
-[%1]</translation>
-    </message>
-    <message>
-        <source>The folder [%1] can&apos;t be read or created.<byte value="xd"/>
-The scanned picture is kept and saved with the next one.</source>
-        <translation>无法读取或创建文件夹 [%1]。<byte value="xd"/>
-扫描的图片已保留，将与下一张一起保存。</translation>
-    </message>
-    <message>
-        <source>The folder [%1] can&apos;t be read or created.<byte value="xd"/>
-The scanned picture is saved in [%2].</source>
-        <translation>无法读取或创建文件夹 [%1]。<byte value="xd"/>
-扫描的图片已保存在 [%2]。</translation>
-    </message>
-    <message>
-        <source>Could&apos;t save image file!</source>
-        <translation>无法保存图像文件！</translation>
-    </message>
-    <message>
-        <source>The scanned picture is kept and saved with the next one.</source>
-        <translation>扫描的图片已保留，将与下一张一起保存。</translation>
     </message>
 </context>
 <context>
@@ -864,100 +816,12 @@ The scanned picture is saved in [%2].</source>
 <context>
     <name>ombrevane::CWizCameraDlg</name>
     <message>
-        <source>Acquire Images</source>
-        <translation>获取图片</translation>
-    </message>
-    <message>
-        <source>Select where to get photos from</source>
-        <translation>选择照片的来源</translation>
-    </message>
-    <message>
-        <source>Acquire Direct from Camera(via TWAIN)</source>
-        <translation>直接从相机获取(通过 TWAIN)</translation>
-    </message>
-    <message>
-        <source>Acquire Photos from Removable Media(Memory Card)</source>
-        <translation>从移动存储设备(存储卡)获取照片</translation>
-    </message>
-    <message>
         <source>Removable Media</source>
         <translation>移动存储设备</translation>
     </message>
     <message>
         <source>Acquire Photos from Removable Media(Memory Card) for digital camera.</source>
         <translation>从数码相机的移动存储设备(存储卡)获取照片。</translation>
-    </message>
-    <message>
-        <source>Select Media:</source>
-        <translation>选择介质:</translation>
-    </message>
-    <message>
-        <source>Save Option</source>
-        <translation>保存选项</translation>
-    </message>
-    <message>
-        <source>Select Folder</source>
-        <translation>选择文件夹</translation>
-    </message>
-    <message>
-        <source>JPEG(.JPG)</source>
-        <translation>JPEG(.JPG)</translation>
-    </message>
-    <message>
-        <source>Windows Bitmap(.BMP)</source>
-        <translation>Windows 位图(.BMP)</translation>
-    </message>
-    <message>
-        <source>TIFF(Tagged Image File Format)</source>
-        <translation>TIFF(标签图像文件格式)</translation>
-    </message>
-    <message>
-        <source>Portable Network Graphics(.PNG)</source>
-        <translation>便携式网络图形(.PNG)</translation>
-    </message>
-    <message>
-        <source>Save To Folder:</source>
-        <translation>保存到文件夹:</translation>
-    </message>
-    <message>
-        <source>Saved File Prifix:</source>
-        <translation>保存文件名前缀:</translation>
-    </message>
-    <message>
-        <source>Save Format:</source>
-        <translation>保存格式:</translation>
-    </message>
-    <message>
-        <source>TWAIN Source</source>
-        <translation>TWAIN 源</translation>
-    </message>
-    <message>
-        <source>Use Default TWAIN Source</source>
-        <translation>使用默认 TWAIN 源</translation>
-    </message>
-    <message>
-        <source>Prompt for TWAIN Source</source>
-        <translation>提示选择 TWAIN 源</translation>
-    </message>
-    <message>
-        <source>Select folder for images.</source>
-        <translation>选择图片的文件夹。</translation>
-    </message>
-    <message>
-        <source>Drive not ready!</source>
-        <translation>驱动器未就绪！</translation>
-    </message>
-    <message>
-        <source>Please select media type!</source>
-        <translation>请选择介质类型！</translation>
-    </message>
-    <message>
-        <source>Saved path can not be empty!</source>
-        <translation>保存路径不能为空！</translation>
-    </message>
-    <message>
-        <source>Example:</source>
-        <translation>示例:</translation>
     </message>
 </context>
 </TS>

@@ -289,6 +289,10 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     CThumbList& list = Open();
     WaitLoaded();
     CScriptedMessageBoxes boxes;
+    // The Enter that commits a name must not open the image editor too.
+    CFakeImageEditorServices editors;
+    editors.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> installed(InstallImageEditorServices, &editors);
 
     // The open name editor (a closed one may linger until deleted).
     auto editor = [&]() -> QLineEdit* {
@@ -342,6 +346,7 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     Select({0, 1});
     QTest::keyClick(&list, Qt::Key_F2);
     EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(editors.m_editorSources.empty());
 }
 
 TEST_F(ThumbListWidgetTest, FolderChangesReachTheListInItsOrderAndKeepTheSelection) {
