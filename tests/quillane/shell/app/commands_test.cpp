@@ -137,8 +137,8 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
         // Manual page, editing a page picture and its properties for a selected picture; the
         // page window's commands for their selection and pages), what is
         // not built is shown disabled.
-        static const std::set<int> kWaiting = {cmd::kUndo,   cmd::kRedo,          cmd::kSelectAll,
-                                               cmd::kDelete, cmd::kInsertTextBox, cmd::kEditSelected, cmd::kProperties};
+        static const std::set<int> kWaiting = {cmd::kUndo,          cmd::kRedo,         cmd::kSelectAll, cmd::kDelete,
+                                               cmd::kInsertTextBox, cmd::kEditSelected, cmd::kProperties};
         if (kWaiting.count(c.id)) {
             if (!c.built) {
                 EXPECT_FALSE(Enabled(c.id)) << c.id;

@@ -23,8 +23,8 @@
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/widgets/qtmessagebox.h"
-#include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/document/imagepropertiesdialog.h"
+#include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 
 #include <gtest/gtest.h>
