@@ -17,6 +17,12 @@ BUILD       ?= build
 # libraries and their tests with ASan + UBSan, plus the libFuzzer programs.
 SAN_BUILD   ?= build-san
 FUZZ_SECONDS ?= 60
+# The compiler of the normal build. Both GCC 12 and Clang 14 build the tree
+# warning-free; Clang builds it in about a third of GCC's CPU time here (its
+# precompiled headers load lazily and it touches far less memory), which
+# keeps `make test` within its budget. QL_CC=gcc QL_CXX=g++ for GCC.
+QL_CC       ?= clang
+QL_CXX      ?= clang++
 JOBS        ?= $(shell nproc)
 PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
@@ -34,7 +40,7 @@ deps:
 	./scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	CC=$(QL_CC) CXX=$(QL_CXX) cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 

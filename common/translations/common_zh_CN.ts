@@ -532,6 +532,17 @@ The pages scanned before are kept.</source>
     </message>
 </context>
 <context>
+    <name>CXPButton</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CxImage</name>
     <message>
         <source>The file is not a picture in a format this program reads.</source>

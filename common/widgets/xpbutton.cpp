@@ -1,6 +1,8 @@
 #include "common/widgets/xpbutton.h"
 
+#include <QDialog>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -44,6 +46,19 @@ QColor CXPButton::GradientColor(int index, bool hover, bool emphasis) {
     int b = 255 - index / 5;
     if (emphasis) b = hover ? 255 - index / 3 : 255 - index / 4;
     return QColor(rg, rg, b);
+}
+
+QHBoxLayout* CXPButton::OkCancelRow(QDialog* dialog) {
+    auto* ok = new CXPButton(tr("OK"), dialog);
+    auto* cancel = new CXPButton(tr("Cancel"), dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void CXPButton::enterEvent(QEnterEvent* e) {

@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+class QDialog;
+class QHBoxLayout;
 class QPainter;
 
 class CXPButton : public QPushButton {
@@ -13,6 +15,10 @@ class CXPButton : public QPushButton {
 public:
     explicit CXPButton(QWidget* parent = nullptr);
     explicit CXPButton(const QString& text, QWidget* parent = nullptr);
+
+    // The closing row of most dialogs: OK (the default button) and Cancel at
+    // the right, accepting and rejecting `dialog`.
+    static QHBoxLayout* OkCancelRow(QDialog* dialog);
 
     bool IsHover() const { return m_bHover; }
     // What the last paint drew: the focus flag and the emphasis flag

@@ -46,15 +46,7 @@ CCropModeDlg::CCropModeDlg(int mode, int width, int height, int ratioWidth, int 
     connect(m_pSize, &QRadioButton::toggled, this, &CCropModeDlg::UpdateEnabled);
     UpdateEnabled();
 
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(buttons);

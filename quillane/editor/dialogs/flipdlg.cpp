@@ -32,15 +32,7 @@ CFlipDlg::CFlipDlg(CxImage* source, QWidget* parent) : QDialog(parent) {
     gl->addWidget(m_pMirror);
     gl->addWidget(m_pFlip);
 
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* main = new QVBoxLayout(this);
     main->addWidget(preview);
     main->addWidget(group);

@@ -16,15 +16,7 @@ CFindPageDlg::CFindPageDlg(QWidget* parent) : QDialog(parent), m_pEdit(new QLine
     auto* label = new QLabel(tr("Enter page number"), this);
     label->setBuddy(m_pEdit);
     m_pEdit->setAccessibleName(tr("Page number"));
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* top = new QVBoxLayout(this);
     top->addWidget(label);
     top->addWidget(m_pEdit);

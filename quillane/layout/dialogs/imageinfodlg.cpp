@@ -42,15 +42,7 @@ CImageInfoDlg::CImageInfoDlg(QWidget* parent) : QDialog(parent) {
     inner->addWidget(m_pPreview, 0, Qt::AlignTop);
     inner->addLayout(form, 1);
 
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* top = new QVBoxLayout(this);
     top->addWidget(group);
     top->addLayout(buttons);

@@ -43,15 +43,7 @@ CSetDimensionsDlg::CSetDimensionsDlg(QWidget* parent)
     form->addRow(tr("Size:"), m_pSize);
     form->addRow(tr("Unit:"), m_pUnit);
 
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addLayout(buttons);

@@ -1063,14 +1063,6 @@ Nothing more was placed; try again once its thumbnail shows.</source>
         <source>Pixel</source>
         <translation>像素</translation>
     </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
 </context>
 <context>
     <name>quillane::CEditTextDlg</name>
@@ -1276,14 +1268,6 @@ Nothing more was placed; try again once its thumbnail shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation type="unfinished">确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Please enter an unsigned integer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1309,14 +1293,6 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     <message>
         <source>Mirror</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -1654,14 +1630,6 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     <message>
         <source>Path</source>
         <translation>路径</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -2571,14 +2539,6 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>Unit:</source>
         <translation>单位:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@ TEST(FindPageDlg, RefusesNumbersOutsideThePagesAndKeepsTheDialogOpen) {
     CFindPageDlg dlg;
     dlg.m_nPageCount = 5;
     dlg.m_nPageNumber = 3;
-    CWhenModal<CFindPageDlg> user([&boxes](CFindPageDlg& d) {
+    CWhenModal<CFindPageDlg> user([](CFindPageDlg& d) {
         EXPECT_EQ(d.NumberEdit()->text(), QStringLiteral("3"));
         EXPECT_EQ(d.NumberEdit()->selectedText(), QStringLiteral("3"));
         for (const char* refused : {"0", "6", "abc"}) {
