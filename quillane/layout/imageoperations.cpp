@@ -231,6 +231,12 @@ void CImageOperations::ToggleImageCaption() {
     ChangePictures([caption](CDrawImage& p) { p.m_bHasCaption = caption; });
 }
 
+void CImageOperations::ToggleAlphaOfSelection() {
+    const CDrawImage* first = FirstPicture();
+    const int alpha = first && !first->m_bUseAlpha ? 1 : 0;
+    ChangePictures([alpha](CDrawImage& p) { p.m_bUseAlpha = alpha; });
+}
+
 void CImageOperations::RemoveFrameFromSelection() {
     ChangePictures([](CDrawImage& p) {
         CRenderLock lock(g_renderMutex);

@@ -39,6 +39,9 @@ public:
     void CropSelectionToFit();
     void ShrinkSelectionToFit();
     void ToggleImageCaption();
+    // Every selected picture takes the opposite of the first one's
+    // transparency.
+    void ToggleAlphaOfSelection();
     void RemoveFrameFromSelection();
     // The new scroll-image mode.
     bool ToggleScrollImageMode();

@@ -13,6 +13,7 @@
 #include "quillane/shell/focuspicturecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
+#include "quillane/shell/pagepicturecommands.h"
 #include "quillane/shell/placeholderview.h"
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
@@ -176,6 +177,8 @@ void CMainFrame::CreateActions() {
         {cmd::kEmailImages, [this] { m_pictureCommands->OnEmailImages(); }},
         {cmd::kAcquire, [this] { m_acquire->OnAcquire(); }},
     };
+    for (const int id : CPagePictureCommands::Ids())
+        m_frameHandlers.insert(id, [this, id] { CPagePictureCommands::Run(PageLayoutWnd(), m_doc, id); });
 }
 
 void CMainFrame::CreateToolBars() {
@@ -409,6 +412,12 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
         break;
     case cmd::kInsertText: state.enabled = view != nullptr && !m_doc.PageLayouts().empty(); break;
     default:
+        // The extend bar's commands on the page's selected pictures: always
+        // offered (they say what to select), checked by the first picture.
+        if (const std::optional<bool> checked = CPagePictureCommands::IsChecked(PageLayoutWnd(), id)) {
+            state.checked = *checked;
+            break;
+        }
         // Paper, orientation and margins: checked as the printer settings say.
         if (const std::optional<bool> checked = CPageSettings::IsChecked(m_doc, id)) {
             state.enabled = view != nullptr;

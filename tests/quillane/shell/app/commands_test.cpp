@@ -2,6 +2,7 @@
 // with its real page view, its menus, buttons and shortcuts, and what the
 // document holds afterwards.
 
+#include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
@@ -405,6 +406,46 @@ TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUnd
     EXPECT_FALSE(Checked(cmd::kManual));
     // On a grid page the arrangement commands wait.
     EXPECT_FALSE(Enabled(cmd::kAlignLeft));
+}
+
+// The extend bar's picture commands ask for a selection, change the
+// selected pictures as one undoable step and check the first one's state.
+TEST_F(CommandsTest, PagePictureCommandsChangeTheSelectedPicturesAndSayWhatToSelect) {
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    Action(cmd::kCropToFit)->trigger();
+    EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("Please add one or more images to preview pane")));
+    auto* a = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
+    auto* b = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
+    a->m_nFitMode = b->m_nFitMode = FIT_SHRINK;
+    Action(cmd::kCropToFit)->trigger();
+    EXPECT_EQ(m_boxes.Last().text,
+              QStringLiteral("Please select at least one image to crop to fit image in preview pane!"));
+
+    wnd->SetSelection({a, b});
+    EXPECT_TRUE(Checked(cmd::kShrinkToFit));
+    EXPECT_FALSE(Checked(cmd::kCropToFit));
+    Action(cmd::kCropToFit)->trigger();
+    EXPECT_EQ(a->m_nFitMode, FIT_CROP);
+    EXPECT_EQ(b->m_nFitMode, FIT_CROP);
+    EXPECT_TRUE(Checked(cmd::kCropToFit));
+    const int alpha = a->m_bUseAlpha;
+    Action(cmd::kAlphaTransparency)->trigger();
+    EXPECT_EQ(b->m_bUseAlpha, !alpha);
+    EXPECT_EQ(Checked(cmd::kAlphaTransparency), !alpha);
+    Action(cmd::kUndo)->trigger();
+    Action(cmd::kUndo)->trigger();
+    EXPECT_EQ(a->m_nFitMode, FIT_SHRINK);
+    EXPECT_EQ(b->m_bUseAlpha, alpha);
+
+    // Scrolling a picture needs exactly one.
+    const int before = m_boxes.Count();
+    Action(cmd::kScrollImage)->trigger();
+    EXPECT_EQ(m_boxes.Count(), before + 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please only select one image to scroll image!"));
+    wnd->SetSelection({a});
+    Action(cmd::kScrollImage)->trigger();
+    EXPECT_TRUE(Checked(cmd::kScrollImage));
 }
 
 // Ctrl+P runs the layout's Print command (its dialog), and the paper items of
