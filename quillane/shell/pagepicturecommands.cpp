@@ -22,8 +22,8 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {cmd::kCropToFit, QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to crop to fit image in preview pane!"),
-     false},
+    {cmd::kCropToFit,
+     QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to crop to fit image in preview pane!"), false},
     {cmd::kShrinkToFit,
      QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to shink to fit image in preview pane!"), false},
     {cmd::kRemoveFrame, QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false},
@@ -33,7 +33,7 @@ const Rule kRules[] = {
     {cmd::kScrollImage, QT_TRANSLATE_NOOP("CMainFrame", "Please only select one image to scroll image!"), true},
 };
 
-constexpr std::array<int, 6> kIds = {cmd::kCropToFit,   cmd::kShrinkToFit,       cmd::kRemoveFrame,
+constexpr std::array<int, 6> kIds = {cmd::kCropToFit,    cmd::kShrinkToFit,       cmd::kRemoveFrame,
                                      cmd::kImageCaption, cmd::kAlphaTransparency, cmd::kScrollImage};
 
 const Rule* FindRule(int id) {

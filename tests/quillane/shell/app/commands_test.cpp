@@ -270,14 +270,14 @@ TEST_F(CommandsTest, RulerMarginDragIsUndoneByEditUndoToTheExactDocument) {
     EXPECT_TRUE(Enabled(cmd::kUndo));
 }
 
-TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndThePictureCommandsWaitForTheirParts) {
+TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndAlignmentWaitsForASecondObject) {
     CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
     CDrawObj* picture = Doc().AddObject(MakeTestPicture(1));
     wnd->Select(picture, false);
     for (int id : {cmd::kSave, cmd::kSaveAs, cmd::kFitPage, cmd::kToggleRuler, cmd::kBrowseImages, cmd::kProperties,
-                   cmd::kEditText, cmd::kAddFrame})
+                   cmd::kEditText, cmd::kAddFrame, cmd::kCropToFit})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (int id : {cmd::kCropToFit, cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {cmd::kAlignLeft, cmd::kUndo}) EXPECT_FALSE(Enabled(id)) << id;
     // Without page layouts there is nothing to save; the states follow at
     // the next change of the selection.
     auto layouts = std::move(Doc().PageLayouts());
