@@ -8,8 +8,7 @@
 //
 // The photos of PHOTO_DIR (*.jpg) are placed in turn, four per page.
 
-#include "quillane/document/drawimage.h"
-#include "quillane/document/quillanedoc.h"
+#include "bench/benchlayout.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/render/renderworker.h"
@@ -19,23 +18,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 using namespace quillane;
-
-namespace {
-
-long PeakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -44,31 +31,13 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList photos = QDir(QString::fromLocal8Bit(argv[1])).entryList({QStringLiteral("*.jpg")}, QDir::Files);
-    if (photos.isEmpty()) {
-        std::fprintf(stderr, "no *.jpg in %s\n", argv[1]);
-        return 2;
-    }
     const int mode = argc > 2 ? std::atoi(argv[2]) : CQuillaneView::ZOOM_TWO_PAGES;
 
-    constexpr int kPages = 40, kPerPage = 4;
     CQuillaneDoc doc;
-    doc.m_nPageCount = kPages;
     doc.m_nCurrentPage = 1;
-    const float W = doc.m_fPageWidth, H = doc.m_fPageHeight;
-    const float cellW = (W - 2 * 40 - 20) / 2, cellH = (H - 2 * 40 - 20) / 2;
-    std::vector<CDrawImage*> pictures;
-    for (int i = 0; i < kPages * kPerPage; ++i) {
-        const int page = i / kPerPage + 1, cell = i % kPerPage;
-        const float l = 40 + (cell % 2) * (cellW + 20), t = 40 + (cell / 2) * (cellH + 20);
-        const CRect rc(int(l), int(t), int(l + cellW), int(t + cellH));
-        auto obj = std::make_unique<CDrawImage>(rc);
-        obj->m_nPage = page;
-        obj->m_rcPage = rc;
-        obj->m_rcfPage = CFloatRect{l, t, l + cellW, t + cellH};
-        obj->m_strPath = QDir(QString::fromLocal8Bit(argv[1])).filePath(photos[i % photos.size()]);
-        pictures.push_back(static_cast<CDrawImage*>(doc.AddObject(std::move(obj))));
-    }
+    const BenchLayout layout = FillBenchLayout(doc, argv[1]);
+    const std::vector<CDrawImage*>& pictures = layout.pictures;
+    if (pictures.empty()) return 2;
     const long baseKb = PeakRssKb();
 
     CQuillaneView view(doc);
@@ -113,8 +82,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(600000, &app, &QApplication::quit);
     app.exec();
 
-    std::printf("layout: %d pages, %zu pictures from %lld photo files, zoom mode %d, window %dx%d, zoom %.3f\n", kPages,
-                pictures.size(), (long long)photos.size(), mode, wnd.width(), wnd.height(),
+    std::printf("layout: %d pages, %zu pictures from %lld photo files, zoom mode %d, window %dx%d, zoom %.3f\n",
+                kBenchPages, pictures.size(), (long long)layout.photoFiles, mode, wnd.width(), wnd.height(),
                 double(wnd.EffectiveZoom()));
     std::printf("first complete frame of the visible pages: %lld ms\n", (long long)firstFrameMs);
     std::printf("every picture rendered (%d scroll steps): %lld ms\n", frames, (long long)allMs);

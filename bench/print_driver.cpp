@@ -6,11 +6,10 @@
 //
 // The photos of PHOTO_DIR (*.jpg) are placed in turn, four per page.
 
+#include "bench/benchlayout.h"
 #include "platform/print/devmode.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/print/qt/qtprintjob.h"
-#include "quillane/document/drawimage.h"
-#include "quillane/document/quillanedoc.h"
 #include "quillane/layout/docprinter.h"
 
 #include <QApplication>
@@ -18,22 +17,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 using namespace quillane;
-
-namespace {
-
-long PeakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -42,31 +29,12 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const QStringList photos = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files);
-    if (photos.isEmpty()) {
-        std::fprintf(stderr, "no *.jpg in %s\n", argv[1]);
-        return 2;
-    }
     const QString out = QString::fromLocal8Bit(argv[2]);
 
-    constexpr int kPages = 40, kPerPage = 4;
     CQuillaneDoc doc;
-    doc.m_nPageCount = kPages;
     doc.m_nPrintMode = argc > 3 ? std::atoi(argv[3]) : 1;
-    const float W = doc.m_fPageWidth, H = doc.m_fPageHeight;
-    const float cellW = (W - 2 * 40 - 20) / 2, cellH = (H - 2 * 40 - 20) / 2;
-    for (int i = 0; i < kPages * kPerPage; ++i) {
-        const int page = i / kPerPage + 1, cell = i % kPerPage;
-        const float l = 40 + (cell % 2) * (cellW + 20), t = 40 + (cell / 2) * (cellH + 20);
-        const CRect rc(int(l), int(t), int(l + cellW), int(t + cellH));
-        auto obj = std::make_unique<CDrawImage>(rc);
-        obj->m_nPage = page;
-        obj->m_rcPage = rc;
-        obj->m_rcfPage = CFloatRect{l, t, l + cellW, t + cellH};
-        obj->m_strPath = dir.filePath(photos[i % photos.size()]);
-        doc.AddObject(std::move(obj));
-    }
+    const BenchLayout layout = FillBenchLayout(doc, argv[1]);
+    if (layout.pictures.empty()) return 2;
     const long baseKb = PeakRssKb();
 
     CDevMode devMode;
@@ -81,11 +49,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     CDocPrinter printer(doc, nullptr, nullptr);
-    const bool ok = printer.PrintPages(job, CDocPrinter::PageOrder(1, kPages, 1, false), 1, kPages) && job.End();
+    const bool ok = printer.PrintPages(job, CDocPrinter::PageOrder(1, kBenchPages, 1, false), 1, kBenchPages) &&
+                    job.End();
     const qint64 ms = clock.elapsed();
 
-    std::printf("layout: %d pages, %d pictures from %lld photo files, mode %d, 300 dpi\n", kPages, kPages * kPerPage,
-                (long long)photos.size(), doc.m_nPrintMode);
+    std::printf("layout: %d pages, %d pictures from %lld photo files, mode %d, 300 dpi\n", kBenchPages,
+                kBenchPages * kBenchPerPage, (long long)layout.photoFiles, doc.m_nPrintMode);
     std::printf("printed to %s: %lld ms, %lld MB\n", argv[2], (long long)ms, (long long)(QFileInfo(out).size() >> 20));
     std::printf("peak memory: %ld MB (%ld MB before printing)\n", PeakRssKb() / 1024, baseKb / 1024);
     std::printf("RESULT print_ms=%lld peak_mb=%ld\n", (long long)ms, PeakRssKb() / 1024);
