@@ -272,8 +272,14 @@ TEST_F(ThumbListCoreTest, NoNewJobWhileTheScrollThumbIsDragged) {
     core.ShowThumbnails();
     core.SuspendLoader();
     PumpFor(300);
-    // At most the jobs the workers had begun come back.
-    EXPECT_LE(m_host.ready.size(), 2u);
+    // Only jobs queued before the drag come back: the workers may already
+    // have begun or even finished each of them before the suspend (small
+    // pictures decode in a moment), the others are withdrawn. Nothing new
+    // is queued while the thumb is held.
+    const size_t back = m_host.ready.size();
+    EXPECT_LE(back, size_t(core.GetQueueLimit()));
+    PumpFor(300);
+    EXPECT_EQ(m_host.ready.size(), back);
     core.ResumeLoader();
     EXPECT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
     EXPECT_EQ(m_host.ready.size(), 12u);
