@@ -39,14 +39,6 @@ a11y.no_window(app, 'photo.jpg[', timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_editor_4_applied.png'))
 
 
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

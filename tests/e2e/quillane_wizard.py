@@ -23,14 +23,6 @@ def answer(text, button):
     a11y.press_named(box, 'push button', button)
 
 
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 main = a11y.window(app, ' - Quillane', timeout=30)
 # The pictures wait in the Pictures folder of this fresh profile.
 pics = os.path.join(os.environ['HOME'], 'Pictures')
@@ -72,5 +64,5 @@ shot('5_no_space')
 
 a11y.menu(main, 'File', 'Exit', mouse=True)
 answer('Save changes to', 'No')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')
