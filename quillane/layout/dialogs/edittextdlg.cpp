@@ -5,7 +5,7 @@
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
 #include "platform/widgets/colorbutton.h"
-#include "quillane/layout/dialogs/linesample.h"
+#include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
 
 #include <QComboBox>
@@ -166,43 +166,16 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
     // ------------------------------------------------------------ outline
     auto* outline = new QGroupBox(tr("Outline"), this);
     auto* outlineLayout = new QGridLayout(outline);
-    struct StyleButton {
-        int style;
-        const char* tip;
-    };
-    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},      {0, QT_TR_NOOP("Solid line")},
-                                          {1, QT_TR_NOOP("Dash line")},    {2, QT_TR_NOOP("Dot line")},
-                                          {3, QT_TR_NOOP("DashDot line")}, {4, QT_TR_NOOP("DashDotDot line")}};
+    m_outline = new COutlineButtons(&m_values.lineStyle, &m_values.borderSides, outline);
+    connect(m_outline, &COutlineButtons::changed, this, &CEditTextDlg::UpdatePreview);
     int column = 0;
-    for (const StyleButton& b : kStyles) {
-        QAbstractButton* button = MakeSampleButton(SampleShape::kHorizontal, b.style, tr(b.tip), outline);
-        button->setChecked(m_values.lineStyle == b.style);
-        connect(button, &QAbstractButton::clicked, this, [this, s = b.style] { OnLineStyle(s); });
-        m_styleButtons[size_t(b.style)] = button;
+    for (QAbstractButton* button : m_outline->StyleButtons()) {
         outlineLayout->addWidget(button, column / 3, column % 3);
         ++column;
     }
-    struct Side {
-        SampleShape shape;
-        int bit;
-        const char* tip;
-    };
-    static const Side kSides[] = {{SampleShape::kLeft, 1, QT_TR_NOOP("Left line")},
-                                  {SampleShape::kTop, 2, QT_TR_NOOP("Top line")},
-                                  {SampleShape::kRight, 4, QT_TR_NOOP("Right line")},
-                                  {SampleShape::kBottom, 8, QT_TR_NOOP("Bottom line")}};
     auto* sides = new QHBoxLayout;
-    for (size_t i = 0; i < 4; ++i) {
-        QAbstractButton* button = MakeSampleButton(kSides[i].shape, 0, tr(kSides[i].tip), outline);
-        button->setChecked(m_values.borderSides & kSides[i].bit);
-        connect(button, &QAbstractButton::clicked, this, [this, bit = kSides[i].bit](bool on) { OnSide(bit, on); });
-        m_sideButtons[i] = button;
-        sides->addWidget(button);
-    }
-    m_allSides = MakeSampleButton(SampleShape::kRectangle, 0, tr("All line"), outline);
-    m_allSides->setChecked((m_values.borderSides & 15) == 15);
-    connect(m_allSides, &QAbstractButton::clicked, this, &CEditTextDlg::OnAllSides);
-    sides->addWidget(m_allSides);
+    for (QAbstractButton* button : m_outline->SideButtons()) sides->addWidget(button);
+    sides->addWidget(m_outline->AllSidesButton());
     outlineLayout->addLayout(sides, 2, 0, 1, 3);
     outlineLayout->addWidget(new QLabel(tr("Width"), outline), 3, 0);
     m_width = new QSpinBox(outline);
@@ -367,25 +340,6 @@ void CEditTextDlg::FollowSelection() {
 void CEditTextDlg::InsertToken(const QString& token) {
     m_edit->textCursor().insertText(token);
     m_edit->setFocus();
-}
-
-void CEditTextDlg::OnLineStyle(int style) {
-    for (QAbstractButton* b : m_styleButtons) b->setChecked(false);
-    m_styleButtons[size_t(style)]->setChecked(true);
-    m_values.lineStyle = style;
-    UpdatePreview();
-}
-
-void CEditTextDlg::OnSide(int bit, bool checked) {
-    m_values.borderSides = checked ? (m_values.borderSides | bit) : (m_values.borderSides & ~bit);
-    m_allSides->setChecked((m_values.borderSides & 15) == 15);
-    UpdatePreview();
-}
-
-void CEditTextDlg::OnAllSides(bool checked) {
-    m_values.borderSides = checked ? 15 : 0;
-    for (QAbstractButton* b : m_sideButtons) b->setChecked(checked);
-    UpdatePreview();
 }
 
 void CEditTextDlg::OnRotation(int degrees) {

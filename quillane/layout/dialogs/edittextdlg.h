@@ -23,6 +23,7 @@ class QTextEdit;
 
 namespace quillane {
 
+class COutlineButtons;
 class CTextBoxPreview;
 
 struct CEditTextValues {
@@ -59,9 +60,6 @@ public:
 
 private:
     void FollowSelection();
-    void OnLineStyle(int style);
-    void OnSide(int bit, bool checked);
-    void OnAllSides(bool checked);
     void OnRotation(int degrees);
     void UpdatePreview();
 
@@ -77,9 +75,7 @@ private:
     CColorButton* m_textColor = nullptr;
     QComboBox* m_vertical = nullptr;
     CColorButton* m_background = nullptr;
-    std::array<QAbstractButton*, 6> m_styleButtons{};
-    std::array<QAbstractButton*, 4> m_sideButtons{};
-    QAbstractButton* m_allSides = nullptr;
+    COutlineButtons* m_outline = nullptr;
     QSpinBox* m_width = nullptr;
     CColorButton* m_lineColor = nullptr;
     QMenu* m_insertMenu = nullptr;

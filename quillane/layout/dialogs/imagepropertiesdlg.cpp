@@ -5,6 +5,7 @@
 #include "platform/widgets/colorbutton.h"
 #include "quillane/layout/dialogs/framedlg.h"
 #include "quillane/layout/dialogs/linesample.h"
+#include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/picturepreview.h"
 #include "quillane/layout/dialogs/previewfit.h"
 
@@ -46,22 +47,11 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     // ------------------------------------------------------------ outline
     auto* outline = new QGroupBox(tr("Outline"), this);
     auto* outlineLayout = new QGridLayout(outline);
-    struct StyleButton {
-        int style;
-        const char* tip;
-    };
-    static const StyleButton kStyles[] = {{5, QT_TR_NOOP("No line")},      {0, QT_TR_NOOP("Solid line")},
-                                          {1, QT_TR_NOOP("Dash line")},    {2, QT_TR_NOOP("Dot line")},
-                                          {3, QT_TR_NOOP("DashDot line")}, {4, QT_TR_NOOP("DashDotDot line")}};
+    m_outline = new COutlineButtons(&m_values.lineStyle, &m_values.lineSides, outline);
+    connect(m_outline, &COutlineButtons::changed, this, &CImagePropertiesDlg::UpdatePreview);
     auto* styles = new QVBoxLayout;
     styles->setSpacing(0);
-    for (const StyleButton& b : kStyles) {
-        QAbstractButton* button = MakeSampleButton(SampleShape::kHorizontal, b.style, tr(b.tip), outline);
-        button->setChecked(m_values.lineStyle == b.style);
-        connect(button, &QAbstractButton::clicked, this, [this, s = b.style] { OnLineStyle(s); });
-        m_styleButtons[size_t(b.style)] = button;
-        styles->addWidget(button);
-    }
+    for (QAbstractButton* button : m_outline->StyleButtons()) styles->addWidget(button);
     outlineLayout->addLayout(styles, 0, 0, 1, 2);
     outlineLayout->addWidget(new QLabel(tr("Weight:"), outline), 1, 0);
     m_weight = new QSpinBox(outline);
@@ -124,28 +114,12 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     CPicturePreview::Look& look = m_preview->GetLook();
     look.image = LoadPreviewPicture(m_values.imagePath);
     look.frame = LoadPreviewPicture(m_values.framePath);
-    struct Side {
-        SampleShape shape;
-        int bit;
-        const char* tip;
-        int row, column;
-    };
-    static const Side kSides[] = {{SampleShape::kLeft, 1, QT_TR_NOOP("Left line"), 1, 0},
-                                  {SampleShape::kTop, 2, QT_TR_NOOP("Top line"), 0, 1},
-                                  {SampleShape::kRight, 4, QT_TR_NOOP("Right line"), 1, 3},
-                                  {SampleShape::kBottom, 8, QT_TR_NOOP("Bottom line"), 3, 1}};
-    for (size_t i = 0; i < 4; ++i) {
-        const Side& s = kSides[i];
-        QAbstractButton* button = MakeSampleButton(s.shape, 0, tr(s.tip), previewBox);
-        button->setChecked(m_values.lineSides & s.bit);
-        connect(button, &QAbstractButton::clicked, this, [this, bit = s.bit](bool on) { OnSide(bit, on); });
-        m_sideButtons[i] = button;
-        grid->addWidget(button, s.row, s.column, Qt::AlignCenter);
-    }
-    m_allSides = MakeSampleButton(SampleShape::kRectangle, 0, tr("All line"), previewBox);
-    m_allSides->setChecked((m_values.lineSides & 15) == 15);
-    connect(m_allSides, &QAbstractButton::clicked, this, &CImagePropertiesDlg::OnAllSides);
-    grid->addWidget(m_allSides, 2, 0, Qt::AlignCenter);
+    // The side buttons sit around the preview, each by its side (the grid
+    // takes them over from the outline box).
+    static constexpr std::pair<int, int> kSideCells[] = {{1, 0}, {0, 1}, {1, 3}, {3, 1}};
+    for (size_t i = 0; i < std::size(kSideCells); ++i)
+        grid->addWidget(m_outline->SideButtons()[i], kSideCells[i].first, kSideCells[i].second, Qt::AlignCenter);
+    grid->addWidget(m_outline->AllSidesButton(), 2, 0, Qt::AlignCenter);
     grid->addWidget(m_preview, 1, 1);
     m_hSlider = new QSlider(Qt::Horizontal, previewBox);
     m_hSlider->setAccessibleName(tr("Horizontal crop offset"));
@@ -295,25 +269,6 @@ void CImagePropertiesDlg::OnCaptionChanged() {
     m_values.captionHeight = QString::asprintf("%.1f", m_captionHeight->value());
     UpdatePreview();
     LayOutSliders(true);
-}
-
-void CImagePropertiesDlg::OnLineStyle(int style) {
-    for (QAbstractButton* b : m_styleButtons) b->setChecked(false);
-    m_styleButtons[size_t(style)]->setChecked(true);
-    m_values.lineStyle = style;
-    UpdatePreview();
-}
-
-void CImagePropertiesDlg::OnSide(int bit, bool checked) {
-    m_values.lineSides = checked ? (m_values.lineSides | bit) : (m_values.lineSides & ~bit);
-    m_allSides->setChecked((m_values.lineSides & 15) == 15);
-    UpdatePreview();
-}
-
-void CImagePropertiesDlg::OnAllSides(bool checked) {
-    m_values.lineSides = checked ? 15 : 0;
-    for (QAbstractButton* b : m_sideButtons) b->setChecked(checked);
-    UpdatePreview();
 }
 
 void CImagePropertiesDlg::OnFitMode(int mode) {

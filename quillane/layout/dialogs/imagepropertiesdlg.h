@@ -21,6 +21,7 @@ class QSpinBox;
 
 namespace quillane {
 
+class COutlineButtons;
 class CPicturePreview;
 
 class CImagePropertiesDlg : public QDialog {
@@ -43,9 +44,6 @@ public:
 private:
     void OnSetFrame();
     void OnRemoveFrame();
-    void OnSide(int bit, bool checked);
-    void OnAllSides(bool checked);
-    void OnLineStyle(int style);
     void OnFitMode(int mode);
     void OnCaptionChanged();
     void OnSliderMoved();
@@ -61,9 +59,7 @@ private:
     CPicturePreview* m_preview = nullptr;
     QSlider* m_hSlider = nullptr;
     QSlider* m_vSlider = nullptr;
-    std::array<QAbstractButton*, 6> m_styleButtons{};  // by pen style 0..5
-    std::array<QAbstractButton*, 4> m_sideButtons{};   // left, top, right, bottom
-    QAbstractButton* m_allSides = nullptr;
+    COutlineButtons* m_outline = nullptr;
     QSpinBox* m_weight = nullptr;
     CColorButton* m_lineColor = nullptr;
     CColorButton* m_backColor = nullptr;
