@@ -35,7 +35,11 @@ void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->fillRect(label, option.palette.color(QPalette::Highlight));
         painter->setPen(option.palette.color(QPalette::HighlightedText));
     }
-    painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+    // The whole name, shortened in the middle only when it does not fit:
+    // pictures of a camera share their first characters.
+    const QString name = option.fontMetrics.elidedText(index.data(Qt::EditRole).toString(), Qt::ElideMiddle,
+                                                       label.width() - 4);
+    painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine, name);
     painter->restore();
 }
 
