@@ -25,6 +25,7 @@
 #include "platform/ui/widgets/qtmessagebox.h"
 #include "quillane/document/imagepropertiesdialog.h"
 #include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(editor->GetMainThumbList(), nullptr);
     EXPECT_NE(dynamic_cast<CQtImagePropertiesDialog*>(Installed(&InstallImagePropertiesDialog)), nullptr);
+    EXPECT_NE(dynamic_cast<CQtDocPropertiesDialog*>(Installed(&InstallDocPropertiesDialog)), nullptr);
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
@@ -124,6 +126,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
     EXPECT_EQ(Installed(&InstallImageEditorServices), nullptr);
     EXPECT_EQ(Installed(&InstallImagePropertiesDialog), nullptr);
+    EXPECT_EQ(Installed(&InstallDocPropertiesDialog), nullptr);
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
