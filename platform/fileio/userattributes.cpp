@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <sys/types.h>
 #include <sys/xattr.h>
+#include <cerrno>
 
 namespace fileattr {
 

@@ -18,9 +18,9 @@ struct TextAttribute {
     QString CSummaryTexts::*text;
 };
 const TextAttribute kTextAttributes[] = {
-    {"user.quillane.title", &CSummaryTexts::title},       {"user.quillane.subject", &CSummaryTexts::subject},
-    {"user.quillane.author", &CSummaryTexts::author},     {"user.quillane.keywords", &CSummaryTexts::keywords},
-    {"user.quillane.template", &CSummaryTexts::templ},    {"user.quillane.comments", &CSummaryTexts::comments},
+    {"user.quillane.title", &CSummaryTexts::title},    {"user.quillane.subject", &CSummaryTexts::subject},
+    {"user.quillane.author", &CSummaryTexts::author},  {"user.quillane.keywords", &CSummaryTexts::keywords},
+    {"user.quillane.template", &CSummaryTexts::templ}, {"user.quillane.comments", &CSummaryTexts::comments},
 };
 constexpr const char kLastAuthor[] = "user.quillane.lastauthor";
 constexpr const char kRevision[] = "user.quillane.revision";
@@ -81,7 +81,8 @@ bool CDocSummaryInfo::WriteToFile(const QString& path) const {
     ok = SetUserAttribute(path, kCreated, DateValue(m_created)) && ok;
     ok = SetUserAttribute(path, kLastSaved, DateValue(m_lastSaved)) && ok;
     ok = SetUserAttribute(path, kLastPrinted, DateValue(m_lastPrinted)) && ok;
-    for (const TextAttribute& a : kTextAttributes) ok = SetUserAttribute(path, a.name, (m_texts.*a.text).toUtf8()) && ok;
+    for (const TextAttribute& a : kTextAttributes)
+        ok = SetUserAttribute(path, a.name, (m_texts.*a.text).toUtf8()) && ok;
     return ok;
 }
 
