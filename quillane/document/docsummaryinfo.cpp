@@ -52,6 +52,16 @@ QString CDocSummaryInfo::FormatDate(const QDateTime& when) {
     return QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);
 }
 
+void CDocSummaryInfo::CountText(const QString& text) {
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (!space) ++m_nCharCount;
+        if (!space && !inWord) ++m_nWordCount;
+        inWord = !space;
+    }
+}
+
 QString CDocSummaryInfo::CurrentUser() {
     for (const char* name : {"USER", "LOGNAME"}) {
         const QString user = qEnvironmentVariable(name);

@@ -51,6 +51,9 @@ public:
     void SetPageCount(int n) { m_nPageCount = n; }
     int GetPageCount() const { return m_nPageCount; }
     int GetWordCount() const { return m_nWordCount; }
+    // Adds the words and the characters (spaces not counted) of a text.
+    void CountText(const QString& text);
+    void ClearTextCounts() { m_nWordCount = m_nCharCount = 0; }
     int GetCharCount() const { return m_nCharCount; }
     int GetSecurity() const { return m_nSecurity; }
     void SetAppName(const QString& name) { m_strAppName = name; }

@@ -7,9 +7,11 @@
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawobj.h"
+#include "quillane/document/drawrect.h"
 #include "quillane/document/layoutfile.h"
 
 #include "platform/print/printerservice.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/pagewindow.h"
@@ -204,6 +206,11 @@ void CQuillaneDoc::ShowDocProperties() {
     if (!m_pSummInfo) return;
     CDocSummaryInfo& info = *m_pSummInfo;
     info.SetPageCount(m_nPageCount);
+    // The words of the text boxes and captions as they stand now.
+    info.ClearTextCounts();
+    for (const auto& obj : m_objects)
+        if (const auto* rect = dynamic_cast<const CDrawRect*>(obj.get()); rect && !rect->m_strRtf.isEmpty())
+            info.CountText(ReadRtf(QStringView(rect->m_strRtf)).PlainText());
     auto number = [](int n) { return QString::number(n); };
     CDocPropertiesExchange x;
     x.texts = info.Texts();

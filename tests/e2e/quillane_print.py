@@ -94,9 +94,11 @@ def exited():
         return True
 
 
-a11y.menu(main, 'File', 'Exit')
+# The title typed makes the layout ask whether to save it (a modal question): Exit is clicked as a hand does.
+a11y.menu(main, 'File')
+a11y.click(file_item('Exit'))
 time.sleep(1.0)
-# Printing changed nothing that needs saving; should the layout ask, its answer is No.
+# The answer is No.
 for w in a11y.windows(app):
     if ' - Quillane' not in (w.name or ''):
         names = [b.name for b in a11y.find_all(w, 'push button')]

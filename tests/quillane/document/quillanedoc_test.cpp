@@ -623,6 +623,11 @@ TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     doc.m_nPageCount = 3;
+    // A text box's words count, spaces not among the characters.
+    auto box = std::make_unique<CDrawRect>(CRect(0, 0, 10, 10));
+    box->m_strRtf = QStringLiteral("{\\rtf1\\ansi Hello big\\par  world}");
+    doc.AddObject(std::move(box));
+    doc.SetModifiedFlag(false);
     CFakeDocPropertiesDialog sheet;
     ScopedInstall<IDocPropertiesDialog> install(InstallDocPropertiesDialog, &sheet);
 
@@ -635,6 +640,8 @@ TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
     EXPECT_EQ(shown.revision, QStringLiteral("0"));
     EXPECT_EQ(shown.editTime, QStringLiteral("0 min"));
     EXPECT_EQ(shown.pages, QStringLiteral("3"));
+    EXPECT_EQ(shown.words, QStringLiteral("3"));
+    EXPECT_EQ(shown.chars, QStringLiteral("13"));
     EXPECT_FALSE(shown.created.isEmpty());
     EXPECT_TRUE(shown.lastPrinted.isEmpty());
     EXPECT_TRUE(shown.lastSaved.isEmpty());
