@@ -11,12 +11,14 @@ public:
     bool Run(CDocPropertiesExchange&) override { return false; }
 };
 
-CInstallSlot<IDocPropertiesDialog, CNoDocPropertiesDialog> s_dialog;
+CInstallSlot<IDocPropertiesDialog, CNoDocPropertiesDialog> s_docPropertiesDialog;
 
 }  // namespace
 
-IDocPropertiesDialog& DocPropertiesDialog() { return s_dialog.Get(); }
+IDocPropertiesDialog& DocPropertiesDialog() { return s_docPropertiesDialog.Get(); }
 
-IDocPropertiesDialog* InstallDocPropertiesDialog(IDocPropertiesDialog* dialog) { return s_dialog.Install(dialog); }
+IDocPropertiesDialog* InstallDocPropertiesDialog(IDocPropertiesDialog* dialog) {
+    return s_docPropertiesDialog.Install(dialog);
+}
 
 }  // namespace quillane
