@@ -5,6 +5,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/editimagecommand.h"
+#include "quillane/document/imageeditorservices.h"
 #include "quillane/document/imagepropertiescommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -61,6 +62,8 @@ bool CImageOperations::OnCmdMsg(int id) {
     case cmd::kPageRotateRight: RotateSelection(kTurnRight, 0); return true;
     case cmd::kPageFlipHorizontal: FlipSelection(true, false); return true;
     case cmd::kPageFlipVertical: FlipSelection(false, true); return true;
+    case cmd::kPageRotateDialog: RotateByDialog(); return true;
+    case cmd::kPageFlipDialog: FlipByDialog(); return true;
     case cmd::kClearAction: ClearActions(); return true;
     case cmd::kImageInfo: ShowImageInfo(); return true;
     case cmd::kSetDimensions: SetDimensions(); return true;
@@ -78,6 +81,8 @@ std::optional<bool> CImageOperations::IsEnabled(const CPageLayoutWnd* wnd, int i
     case cmd::kPageRotateRight: return !sel.empty();
     case cmd::kPageFlipHorizontal:
     case cmd::kPageFlipVertical:
+    case cmd::kPageRotateDialog:
+    case cmd::kPageFlipDialog:
     case cmd::kImageInfo: return first != nullptr;
     case cmd::kClearAction: return first && !first->m_editOps.empty();
     case cmd::kSetDimensions: {
@@ -129,6 +134,18 @@ void CImageOperations::RotateSelection(int code, COLORREF background) {
 void CImageOperations::RotateSelectionBy(int thousandths, COLORREF background) {
     const int value = thousandths % 360000 == 0 ? 0 : ImageEditOp::EncodeFreeRotation(thousandths);
     Rotate(value, background, thousandths / 1000);
+}
+
+void CImageOperations::RotateByDialog() {
+    const std::optional<CRotateChoice> choice = ImageEditorServices().RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE);
+    if (!choice) return;
+    const ImageEditOp::Rotation turn = ImageEditOp::DecodeRotation(choice->angle);
+    Rotate(choice->angle, choice->background, turn.quarter ? turn.quarterTurns * 90 : int(turn.degrees));
+}
+
+void CImageOperations::FlipByDialog() {
+    if (const std::optional<CFlipChoice> choice = ImageEditorServices().RunFlipDialog(DIALOG_SOURCE_PAGE_PICTURE))
+        FlipSelection(choice->flip, choice->mirror);
 }
 
 void CImageOperations::FlipSelection(bool upsideDown, bool mirror) {

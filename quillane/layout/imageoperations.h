@@ -33,6 +33,10 @@ public:
     // degrees, not by a quarter.
     void RotateSelectionBy(int thousandths, COLORREF background);
     void FlipSelection(bool upsideDown, bool mirror);
+    // The Rotate and Flip dialogs on the first selected picture; what they
+    // answer goes to the whole selection.
+    void RotateByDialog();
+    void FlipByDialog();
     void ClearActions();
     void ShowImageInfo();
     void SetDimensions();

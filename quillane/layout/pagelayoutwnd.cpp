@@ -9,6 +9,8 @@
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/layout/arrangeoperations.h"
+#include "quillane/layout/dialogs/addimagesdlg.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/imageoperations.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/picturedialogs.h"
@@ -20,6 +22,7 @@
 #include "platform/richtext/richtexthost.h"
 #include "platform/richtext/rtftext.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -261,6 +264,23 @@ void CPageLayoutWnd::ScrollToPage(int page) {
         m_pDoc->m_nVScroll = offset;
         update();
     }
+}
+
+// ----------------------------------------------------------------- the start-up wizard
+
+void CPageLayoutWnd::StartStartupWizard() {
+    QTimer::singleShot(kStartupWizardMs, this, [this] {
+        // A message or the tip of the day comes first; the wizard follows
+        // once it is answered.
+        if (QApplication::activeModalWidget()) return StartStartupWizard();
+        if (CLayoutDlg::StoredNoWizard() != 0 || !m_pDoc) return;
+        CPageOperations(*this).ChangePageLayout(0);
+        CAddImagesDlg dlg(this);
+        if (dlg.exec() != QDialog::Accepted || dlg.Folder().isEmpty() || !m_addImagesToBrowser) return;
+        // The pictures go onto the page only once its layout is chosen.
+        const CPageLayout* def = m_pDoc->GetDefaultLayout();
+        m_addImagesToBrowser(dlg.Folder(), dlg.ChosenFiles(), def && def->m_bNotChosen == 0);
+    });
 }
 
 void CPageLayoutWnd::ScrollToObject(CDrawObj* obj) {

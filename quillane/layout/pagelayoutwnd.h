@@ -233,8 +233,26 @@ public:
     // The Layout dialog for a page whose layout is not chosen yet, before
     // pictures are dropped on it: 0 when cancelled. Without a chooser the
     // page keeps the layout it has.
-    int ChangePageLayoutForDrop() { return m_changePageLayout ? m_changePageLayout(1) : 1; }
+    int ChangePageLayoutForDrop();
+    // Set by tests to stand in for the Layout dialog; empty: the dialog.
     std::function<int(int)> m_changePageLayout;
+    // The browser's Add command: its selected thumbnails become new
+    // pictures near the top-left corner of the current page's visible part,
+    // as if dropped there, even over a picture.
+    void AddListSelectionToPage();
+    // The browser's Replace command: its selected thumbnails go into the
+    // selected pictures, starting with the first selected picture; nothing
+    // when no picture is selected.
+    void ReplaceSelectionFromList();
+    // The start-up wizard ("Options"/"Wizard" 0): the Layout dialog, then
+    // the Add Images dialog, half a second from now and once no other modal
+    // window (a message, the tip of the day) is up.
+    void StartStartupWizard();
+    static constexpr int kStartupWizardMs = 500;
+    // Where the Add Images dialog's folder and chosen files go: the browser
+    // opens the folder and selects the files; with `addToPage` it puts them
+    // on the page once they are loaded.
+    std::function<void(const QString& folder, const QStringList& files, bool addToPage)> m_addImagesToBrowser;
 
     // The mouse belongs to the window from a tool's press to its release.
     void SetCapture() { m_bCapture = true; }
@@ -307,6 +325,9 @@ private:
     void ButtonDown(unsigned flags, const CPoint& pt);
     void ButtonUp(unsigned flags, const CPoint& pt);
     bool CanDropAt(const CPoint& pt) const;
+    // After an add or replace from the browser: the first selected object
+    // scrolls into view and the pages are laid out afresh.
+    void ShowDroppedSelection();
     void DrawToolFeedback(QPainter* dc);
     void DrawDragFeedback(QPainter* dc);
     // Whether the pending command is still open, looked up without following

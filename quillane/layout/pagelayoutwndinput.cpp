@@ -119,6 +119,46 @@ void CPageLayoutWnd::InsertTextBox() {
     tool->OnLButtonUp(this, MK_LBUTTON, CPoint(p.x + 40, p.y + 40));
 }
 
+int CPageLayoutWnd::ChangePageLayoutForDrop() {
+    return m_changePageLayout ? m_changePageLayout(1) : CPageOperations(*this).ChangePageLayout(1);
+}
+
+void CPageLayoutWnd::AddListSelectionToPage() {
+    CPageTool* tool = CPageTool::CurrentTool();
+    if (!tool || !m_pDoc || !IsDropPending()) return;
+    CRect visible;
+    int page = m_pDoc->m_nCurrentPage;
+    if (!GetVisiblePageRect(&visible, &page)) return;
+    CPoint pt(visible.left + 40, visible.top + 40);
+    if (m_pDoc->ObjectAt(pt, this)) pt.Offset(4, 4);
+    tool->m_bAddOnly = 1;
+    tool->OnLButtonUp(this, 0, pt);
+    // A drop that did not happen (no page there) leaves no add-only drop
+    // behind for the next drag.
+    tool->m_bAddOnly = 0;
+    ShowDroppedSelection();
+}
+
+void CPageLayoutWnd::ReplaceSelectionFromList() {
+    CPageTool* tool = CPageTool::CurrentTool();
+    if (!tool || !m_pDoc || !IsDropPending()) return;
+    const auto it = std::find_if(m_selection.begin(), m_selection.end(),
+                                 [](CDrawObj* obj) { return dynamic_cast<CDrawImage*>(obj) != nullptr; });
+    if (it == m_selection.end()) return;
+    CDrawObj* picture = *it;
+    ScrollToObject(picture);
+    // The drop lands on the picture where it is shown now.
+    const CRect r = picture->WindowRectFromPage(GetPageRect(picture->m_nPage), EffectiveZoom());
+    tool->OnLButtonUp(this, 0, r.TopLeft());
+    ShowDroppedSelection();
+}
+
+void CPageLayoutWnd::ShowDroppedSelection() {
+    if (m_selection.isEmpty()) return;
+    ScrollToObject(m_selection.front());
+    if (m_pView) m_pView->RecalcPageLayout(true);
+}
+
 // ----------------------------------------------------------------- services for the select tool
 
 int CPageLayoutWnd::ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last, int x, int y, bool multiPage) const {

@@ -95,6 +95,7 @@ bool CPageOperations::OnCmdMsg(int id) {
     case cmd::kOtherLayout: ChangePageLayout(0); return true;
     case cmd::kRearrange: Rearrange(); return true;
     case cmd::kGoToPage: OnGoToPage(); return true;
+    case cmd::kNoSpace: NoSpace(); return true;
     default: break;
     }
     if (FindPreset(id)) {
@@ -115,7 +116,8 @@ std::optional<CPageOperations::State> CPageOperations::GetState(const CPageLayou
     case cmd::kOtherLayout: s.enabled = records > 0; return s;
     case cmd::kDeletePage: s.enabled = records > 1; return s;
     case cmd::kRearrange: s.enabled = doc && !doc->GetObjects().empty(); return s;
-    case cmd::kGoToPage: s.enabled = doc != nullptr; return s;
+    case cmd::kGoToPage:
+    case cmd::kNoSpace: s.enabled = doc != nullptr; return s;
     default: break;
     }
     const Preset* p = FindPreset(id);
@@ -301,7 +303,7 @@ bool CPageOperations::ChangePageLayout(int reason) {
 }
 
 void CPageOperations::ApplyLayout(int first, int last, int rows, int cols, float rowSpacingMm, float colSpacingMm,
-                                  float cellWidthMm, float cellHeightMm, int mode) {
+                                  float cellWidthMm, float cellHeightMm, int mode, bool noSizeSpacing) {
     CQuillaneDoc& doc = Doc();
     DropRenderings(first, last);
     // The template cells: the current page's, else 4 x 4 picture cells with
@@ -334,6 +336,7 @@ void CPageOperations::ApplyLayout(int first, int last, int rows, int cols, float
             rec.m_fCellWidth = cellWidthMm;
             rec.m_fCellHeight = cellHeightMm;
         }
+        if (noSizeSpacing) rec.m_fSizeColSpacing = rec.m_fSizeRowSpacing = 0.0f;
     };
     m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
         apply(doc.EnsureDefaultLayout());
@@ -363,6 +366,24 @@ void CPageOperations::ApplyPreset(int id) {
     const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
     const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
     ApplyLayout(first, last, p->rows, p->cols, -1, -1, p->cellWidthMm, p->cellHeightMm, p->mode);
+    m_wnd.update();
+}
+
+void CPageOperations::NoSpace() {
+    CQuillaneDoc& doc = Doc();
+    const CPageLayout* rec = m_wnd.GetPageLayout(doc.m_nCurrentPage);
+    if (!rec) return;
+    const int mode = rec->m_nArrangeMode;
+    const int rows = rec->m_nRows, cols = rec->m_nCols;
+    const float cellWidth = rec->m_fCellWidth, cellHeight = rec->m_fCellHeight;
+    const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
+    // Every By-Size page of the range loses its gaps, not only the current
+    // one, and Undo gives them back with the rest of the change.
+    if (mode == ARRANGE_CONTACT_SHEET)
+        ApplyLayout(first, last, rows, cols, 0.0f, 0.0f, -1.0f, -1.0f, ARRANGE_CONTACT_SHEET);
+    else if (mode == ARRANGE_BY_SIZE)
+        ApplyLayout(first, last, -1, -1, -1.0f, -1.0f, cellWidth, cellHeight, ARRANGE_BY_SIZE, true);
     m_wnd.update();
 }
 

@@ -36,8 +36,13 @@ public:
     bool ChangePageLayout(int reason);
     // rows, cols <= 0 keep the grid; spacings < 0 keep them; cell sizes
     // <= 0 keep them (each pair changes only when both are given).
+    // With `noSizeSpacing` the By-Size spacings of the pages become 0 as
+    // well, in the same undoable change.
     void ApplyLayout(int first, int last, int rows, int cols, float rowSpacingMm, float colSpacingMm, float cellWidthMm,
-                     float cellHeightMm, int mode);
+                     float cellHeightMm, int mode, bool noSizeSpacing = false);
+    // No Space: the current page's grid or print size again without gaps,
+    // on every page or on the current one as the user answers.
+    void NoSpace();
     void Rearrange();
     void OnGoToPage();
     // A layout preset of the Layout menu: asks whether it applies to every

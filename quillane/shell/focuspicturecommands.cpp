@@ -50,8 +50,7 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
         list->viewport()->update();
         return;
     }
-    auto* view = qobject_cast<CQuillaneView*>(m_frame.GetLayoutViewWidget());
-    CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
+    CPageLayoutWnd* wnd = PageWnd();
     if (!wnd || !wnd->hasFocus()) return;
     const std::vector<CDrawObj*> selection = wnd->GetSelection();
     const bool fits = edit ? selection.size() == 1 : !selection.empty();
@@ -68,17 +67,49 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
     m_frame.OnCommand(pageCommand);
 }
 
-void CFocusPictureCommands::OnEmailImages() {
+CThumbList* CFocusPictureCommands::ListWithSelection(const char* noSelection) const {
     CThumbList* list = m_frame.GetListContainer() ? m_frame.GetListContainer()->m_pThumbList : nullptr;
     if (!list || list->Core().GetItemCount() == 0) {
         AfxMessageBox(Tr("Please add images to image list by browse image folder!"), MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return nullptr;
     }
     if (list->GetSelectedRows().isEmpty()) {
-        AfxMessageBox(Tr("Please select at least one email images to the others!"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(Tr(noSelection), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return list;
+}
+
+void CFocusPictureCommands::OnEmailImages() {
+    if (CThumbList* list = ListWithSelection(
+            QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one email images to the others!")))
+        list->Commands()->SendByMail();
+}
+
+void CFocusPictureCommands::OnAddToPage() {
+    CThumbList* list = ListWithSelection(QT_TRANSLATE_NOOP(
+        "CMainFrame", "Please select at least one image to add images from image list to preview pane!"));
+    if (CPageLayoutWnd* wnd = list ? PageWnd() : nullptr) list->AddToPage(*wnd);
+}
+
+void CFocusPictureCommands::OnReplaceImages() {
+    CThumbList* list = ListWithSelection(
+        QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to replace in image list!"));
+    CPageLayoutWnd* wnd = list ? PageWnd() : nullptr;
+    if (!wnd) return;
+    if (wnd->GetSelection().empty()) {
+        AfxMessageBox(m_frame.GetDocument().GetObjects().empty()
+                          ? Tr("Please add one or more images to preview pane from image list at first!")
+                          : Tr("Please select at least one image to replace in preview pane!"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    list->Commands()->SendByMail();
+    list->ReplaceSelected(*wnd);
+}
+
+CPageLayoutWnd* CFocusPictureCommands::PageWnd() const {
+    auto* view = qobject_cast<CQuillaneView*>(m_frame.GetLayoutViewWidget());
+    return view ? view->GetLayoutWnd() : nullptr;
 }
 
 }  // namespace quillane

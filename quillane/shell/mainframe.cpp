@@ -1,5 +1,6 @@
 #include "quillane/shell/mainframe.h"
 
+#include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
@@ -39,6 +40,8 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace quillane {
 
@@ -175,6 +178,8 @@ void CMainFrame::CreateActions() {
         {cmd::kRotate180, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnHalf); }},
         {cmd::kRotateRight, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnRight); }},
         {cmd::kEmailImages, [this] { m_pictureCommands->OnEmailImages(); }},
+        {cmd::kAddToPage, [this] { m_pictureCommands->OnAddToPage(); }},
+        {cmd::kReplaceImages, [this] { m_pictureCommands->OnReplaceImages(); }},
         {cmd::kAcquire, [this] { m_acquire->OnAcquire(); }},
     };
     for (const int id : CPagePictureCommands::Ids())
@@ -335,10 +340,27 @@ bool CMainFrame::CreateClient() {
     // the toolbar's Browse does.
     if (CThumbList* list = m_pListContainer->m_pThumbList) {
         connect(list, &CThumbList::browseImagesRequested, this, [this] { OnCommand(cmd::kBrowseImages); });
+        connect(list, &CThumbList::addToPageRequested, this, [this] { OnCommand(cmd::kAddToPage); });
         // Pictures dragged from the list land on the pages.
-        if (CQuillaneView* view = PageView(); view && view->GetLayoutWnd()) view->GetLayoutWnd()->SetThumbList(list);
+        if (CQuillaneView* view = PageView(); view && view->GetLayoutWnd()) {
+            CPageLayoutWnd* wnd = view->GetLayoutWnd();
+            wnd->SetThumbList(list);
+            // The Add Images dialog's pictures: the browser shows their
+            // folder, selects them and, once loaded, adds them to the page.
+            wnd->m_addImagesToBrowser = [this, list](const QString& folder, const QStringList& files, bool add) {
+                OpenImageFolder(folder);
+                if (list->SelectFiles(files) > 0 && add) list->AddSelectionWhenLoaded();
+            };
+        }
         // The list's context menu hands Add, Replace and Browse to the frame.
-        list->Commands()->frameEnables = [this](int id) { return GetCommandState(id).enabled; };
+        // Replace also needs a picture among the page's selected objects.
+        list->Commands()->frameEnables = [this](int id) {
+            if (id != cmd::kReplaceImages) return GetCommandState(id).enabled;
+            const CPageLayoutWnd* wnd = PageLayoutWnd();
+            const std::vector<CDrawObj*> selection = wnd ? wnd->GetSelection() : std::vector<CDrawObj*>();
+            return std::any_of(selection.begin(), selection.end(),
+                               [](CDrawObj* obj) { return dynamic_cast<CDrawImage*>(obj) != nullptr; });
+        };
         list->Commands()->runOnFrame = [this](int id) { OnCommand(id); };
     }
     return true;
@@ -505,6 +527,8 @@ void CMainFrame::ShowPageContextMenu(const QPoint& globalPos, bool onObject) {
         0,
         cmd::kEditSelected,
         cmd::kEditCaptionText,
+        cmd::kPageRotateDialog,
+        cmd::kPageFlipDialog,
         cmd::kClearAction,
         cmd::kSetDimensions,
     };

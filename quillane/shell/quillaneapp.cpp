@@ -7,6 +7,8 @@
 #include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
+#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/quillaneview.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/splashwnd.h"
@@ -228,6 +230,14 @@ bool CQuillaneApp::InitInstance() {
     // 8. From now on the splash closes when its countdown has run out.
     CSplashWnd::Enable(false);
     ShowTipAtStartup();
+
+    // 9. A new layout starts with the wizard (unless the user turned it
+    // off): its layout, then pictures for it. A layout named on the command
+    // line is the user's choice already.
+    if (m_strLayout.isEmpty() && !m_bQuitAfterPaint)
+        if (auto* view = qobject_cast<CQuillaneView*>(m_pMainFrame->GetLayoutViewWidget());
+            view && view->GetLayoutWnd())
+            view->GetLayoutWnd()->StartStartupWizard();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "common/widgets/browselink.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
+#include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/shell/thumblistcommands.h"
 #include "quillane/shell/thumblistdelegate.h"
 
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
+#include <QTimer>
 #include <QToolTip>
 
 #include <fcntl.h>
@@ -241,6 +244,56 @@ void CThumbList::EditSelected() {
         }
     }
     setFocus();
+}
+
+void CThumbList::AddToPage(CPageLayoutWnd& wnd) {
+    m_bDropPending = true;
+    wnd.AddListSelectionToPage();
+    m_bDropPending = false;
+}
+
+void CThumbList::ReplaceSelected(CPageLayoutWnd& wnd) {
+    m_bDropPending = true;
+    wnd.ReplaceSelectionFromList();
+    m_bDropPending = false;
+}
+
+int CThumbList::SelectFiles(const QStringList& paths) {
+    QSet<QString> wanted;
+    for (const QString& path : paths) wanted.insert(QDir::cleanPath(path));
+    QItemSelection selection;
+    QModelIndex first;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const CThumbListItem* item = m_model->ItemAt(row);
+        if (!item || !wanted.contains(QDir::cleanPath(item->GetFullPath()))) continue;
+        const QModelIndex index = m_model->index(row, 0);
+        if (!first.isValid()) first = index;
+        selection.select(index, index);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first.isValid()) {
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        scrollTo(first, QAbstractItemView::EnsureVisible);
+    }
+    return int(selection.indexes().size());
+}
+
+void CThumbList::AddSelectionWhenLoaded() {
+    if (!m_pAddTimer) {
+        m_pAddTimer = new QTimer(this);
+        m_pAddTimer->setInterval(kAddWaitMs);
+        connect(m_pAddTimer, &QTimer::timeout, this, [this] {
+            const QList<int> rows = GetSelectedRows();
+            const bool loaded = std::all_of(rows.begin(), rows.end(), [this](int row) {
+                const CThumbListItem* item = m_model->ItemAt(row);
+                return item && item->IsLoaded();
+            });
+            if (!loaded) return;
+            m_pAddTimer->stop();
+            if (!rows.isEmpty()) emit addToPageRequested();
+        });
+    }
+    m_pAddTimer->start();
 }
 
 QString CThumbList::FirstSelectedPath() const {

@@ -15,8 +15,11 @@
 class CBrowseLink;
 class CThumbListModel;
 
+class QTimer;
+
 namespace quillane {
 
+class CPageLayoutWnd;
 class CThumbListCommands;
 class CThumbListDelegate;
 
@@ -25,6 +28,8 @@ class CThumbList : public QListView, public IThumbListHost, public IThumbList {
 public:
     static constexpr int kIconSpacingX = 90;
     static constexpr int kIconSpacingY = 109;
+    // How often a pending add looks whether its pictures have loaded.
+    static constexpr int kAddWaitMs = 500;
 
     explicit CThumbList(QWidget* parent = nullptr);
     ~CThumbList() override;
@@ -73,6 +78,17 @@ public:
     // Opens the first selected picture in the image editor once its
     // thumbnail is there.
     void EditSelected();
+    // The selected pictures onto the current page of `wnd` as new pictures,
+    // or into its selected pictures.
+    void AddToPage(CPageLayoutWnd& wnd);
+    void ReplaceSelected(CPageLayoutWnd& wnd);
+    // Selects the items of these files (full paths) and nothing else; the
+    // number selected.
+    int SelectFiles(const QStringList& paths);
+    // Once every selected item has its thumbnail, asks for them to be added
+    // to the page (addToPageRequested); nothing when the selection empties
+    // meanwhile.
+    void AddSelectionWhenLoaded();
 
     // IThumbList: what the page tools and the image editor ask.
     QString FirstSelectedPath() const override;
@@ -145,6 +161,7 @@ private:
     QString m_strSelSize;
     QString m_strSelDim;
     bool m_bDropPending = false;
+    QTimer* m_pAddTimer = nullptr;
 };
 
 }  // namespace quillane

@@ -77,6 +77,8 @@ CThumbListCommands::State CThumbListCommands::GetState(int id) const {
     case cmd::kViewRotateRight:
     case cmd::kViewFlipHorizontal:
     case cmd::kViewFlipVertical:
+    case cmd::kListRotateDialog:
+    case cmd::kListFlipDialog:
     case cmd::kDeleteImage:
     case cmd::kListMoveToTrash: s.enabled = selected; break;
     case cmd::kEditImage:
@@ -114,6 +116,16 @@ bool CThumbListCommands::Run(int id) {
     case cmd::kSortByTime: m_list.SortBy(CThumbListCore::kSortTime); break;
     case cmd::kViewFlipHorizontal: m_list.FlipSelected(false, true); break;
     case cmd::kViewFlipVertical: m_list.FlipSelected(true, false); break;
+    case cmd::kListRotateDialog:
+        if (const auto choice = ImageEditorServices().RunRotateDialog(DIALOG_SOURCE_THUMBNAIL))
+            m_list.RotateSelected(choice->angle, choice->background);
+        m_list.setFocus(Qt::OtherFocusReason);
+        break;
+    case cmd::kListFlipDialog:
+        if (const auto choice = ImageEditorServices().RunFlipDialog(DIALOG_SOURCE_THUMBNAIL))
+            m_list.FlipSelected(choice->flip, choice->mirror);
+        m_list.setFocus(Qt::OtherFocusReason);
+        break;
     case cmd::kEditImage: m_list.EditSelected(); break;
     case cmd::kListClearAction: ClearActions(); break;
     case cmd::kListSelectAll:

@@ -76,16 +76,8 @@ redo = a11y.find(a11y.find(main, 'menu bar'), None, 'Redo')
 a11y._poll(lambda: a11y.enabled(redo) and not a11y.enabled(undo), 'Undo to give way to Redo')
 a11y.shot(os.path.join(shots, 'quillane_basic_5_undone.png'))
 
-def exited():
-    """The program has ended (a child that ended is a zombie until the runner reaps it)."""
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
 
 # Quit; the undone change leaves nothing to save.
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

@@ -5,10 +5,10 @@ File > Acquire opens the Acquire wizard; the program quits from the File menu.""
 import os
 import struct
 import subprocess
-import time
 import zlib
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 home = os.environ['HOME']
@@ -29,22 +29,9 @@ def write_png(path, w, h, rgb):
                 + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
 
 
-def close_messages():
-    """Start-up may say something (no printer here): each message is answered with OK, Close or No."""
-    for _ in range(3):
-        time.sleep(1.0)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = {b.name: b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)}
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in buttons:
-                    a11y.press(buttons[wanted])
-                    break
-
-
 main = a11y.window(app, ' - Quillane', timeout=30)
-close_messages()
+quillane_startup.answer_messages(app)
+quillane_startup.skip_wizard(app)
 
 # The browser shows the home folder of this fresh profile: pictures put there show up.
 write_png(os.path.join(home, 'beach.png'), 160, 120, (40, 120, 200))
@@ -100,14 +87,6 @@ shot('6_acquire_wizard')
 a11y.press_named(wizard, 'push button', 'Cancel')
 
 
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

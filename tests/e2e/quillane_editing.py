@@ -91,16 +91,7 @@ else:
     a11y.press(a11y.find(outcome, 'push button', 'OK'))
 
 
-def exited():
-    """The program has ended (a child that ended is a zombie until the runner reaps it)."""
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 # Everything was undone: nothing to save, the program ends.
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

@@ -3,31 +3,17 @@ with Edit > Edit Selected Image; in the editor it is turned to 256 greys from th
 undone and redone from the Edit menu, and File > Apply hands it back to the thumbnail; the program quits."""
 import os
 import subprocess
-import time
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
 
 
-def answer_messages(rounds=3):
-    """Start-up may say something first (a printer it cannot find here, a tip): answer it."""
-    for _ in range(rounds):
-        time.sleep(1.0)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
-            names = [b.name for b in buttons]
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in names:
-                    a11y.press(buttons[names.index(wanted)])
-                    break
-
-
 main = a11y.window(app, ' - Quillane', timeout=30)
-answer_messages()
+quillane_startup.answer_messages(app)
+quillane_startup.skip_wizard(app)
 
 # A photo arrives in the folder the browser shows (the fresh home folder).
 photo = os.path.join(os.environ['HOME'], 'photo.jpg')
@@ -53,14 +39,6 @@ a11y.no_window(app, 'photo.jpg[', timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_editor_4_applied.png'))
 
 
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

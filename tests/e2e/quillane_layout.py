@@ -6,29 +6,14 @@ import os
 import time
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
 
 
-def answer_messages(rounds=3):
-    """Start-up may say something first (a printer it cannot find here, a tip): answered with its first
-    button."""
-    for n in range(rounds):
-        time.sleep(1.0)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
-            names = [b.name for b in buttons]
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in names:
-                    a11y.press(buttons[names.index(wanted)])
-                    break
-
-
 a11y.window(app, ' - Quillane', timeout=30)
-answer_messages()
+quillane_startup.answer_messages(app)
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 undo = a11y.find(a11y.find(main, 'menu bar'), None, 'Undo')
 
@@ -75,14 +60,6 @@ a11y.menu(main, 'Edit', 'Undo')
 a11y._poll(lambda: not a11y.enabled(undo), 'every change to be undone')
 
 
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 a11y.menu(main, 'File', 'Exit')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')

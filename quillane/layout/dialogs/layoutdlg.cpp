@@ -214,7 +214,7 @@ void CLayoutDlg::OnInitDialog() {
         OnSizeChanged(0);
     m_pSavingMode->setChecked(m_bSavingMode != 0);
 
-    m_bNoWizard = CProfile::GetProfileInt(kOptionsSection, kWizardKey, 0);
+    m_bNoWizard = StoredNoWizard();
     m_pNoWizard->setChecked(m_bNoWizard != 0);
 
     ModeButton(m_nArrangeMode)->setChecked(true);
@@ -386,5 +386,7 @@ void CLayoutDlg::accept() {
     m_bAllCaptionCells = allCaption ? 1 : 0;
     QDialog::accept();
 }
+
+int CLayoutDlg::StoredNoWizard() { return CProfile::GetProfileInt(kOptionsSection, kWizardKey, 0); }
 
 }  // namespace quillane

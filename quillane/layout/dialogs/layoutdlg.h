@@ -39,6 +39,9 @@ public:
     int m_bCurrentPage = 0;
     int m_bAllPages = 0;
     int m_bNoWizard = 0;
+    // The stored "Don't display the window when startup" ("Options" /
+    // "Wizard"): 0 while the start-up wizard is on.
+    static int StoredNoWizard();
     int m_nArrangeMode = ARRANGE_CONTACT_SHEET;
     int m_nFromPage = 1;
     int m_nToPage = 1;

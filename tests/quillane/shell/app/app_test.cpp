@@ -35,6 +35,7 @@ namespace {
 
 class AppStartTest : public testing::Test {
 protected:
+    AppStartTest() { shelltest::TurnOffStartupWizard(); }
     QStringList Args(const QStringList& extra = {}) { return QStringList{QStringLiteral("quillane")} + extra; }
 
     // A tips file with two tips, or none.

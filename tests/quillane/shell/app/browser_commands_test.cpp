@@ -4,6 +4,8 @@
 // turns that follow the focus, and File > Acquire from a memory card and
 // from the scanner library's virtual test scanner.
 
+#include "quillane/document/drawimage.h"
+#include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/acquirecommand.h"
@@ -17,8 +19,10 @@
 #include "quillane/shell/thumblistcommands.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/files.h"
 #include "tests/support/sanetestconfig.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
@@ -51,6 +55,7 @@ namespace {
 class BrowserCommandsTest : public testing::Test {
 protected:
     BrowserCommandsTest() {
+        shelltest::TurnOffStartupWizard();
         m_app.SetTipsPath(m_dir.filePath(QStringLiteral("no-tips.tip")));
         EXPECT_TRUE(m_app.ParseCommandLine({QStringLiteral("quillane")}));
         EXPECT_TRUE(m_app.InitInstance());
@@ -324,6 +329,84 @@ TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Texts()[0].startsWith("Please add one or more images to preview pane"));
     EXPECT_EQ(Thumb(1)->m_editOps.size(), 2u);
+}
+
+// Add Image(s) to Page and Replace Selected Image(s), from the Image menu,
+// the list's menu and a double-click: each says what is missing first, and
+// each is one undoable change of the page.
+TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
+    CQuillaneDoc& doc = *m_app.Document();
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    QAction* add = m_frame->Action(cmd::kAddToPage);
+    QAction* replace = m_frame->Action(cmd::kReplaceImages);
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_EQ(m_boxes.Last().text, "Please add images to image list by browse image folder!");
+    ShowPictures(3);
+    add->trigger();
+    EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to add images from image list to preview pane!");
+    replace->trigger();
+    EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to replace in image list!");
+    // A chosen layout, so that the drop does not ask for one.
+    m_boxes.Answer(IDYES);
+    m_frame->Action(cmd::kLayout2x2)->trigger();
+
+    Select({0, 2});
+    add->trigger();
+    ASSERT_EQ(doc.GetObjects().size(), 2u);
+    const auto path = [&](size_t i) { return static_cast<CDrawImage*>(doc.GetObjects()[i].get())->m_strPath; };
+    EXPECT_EQ(QStringList({path(0), path(1)}), QStringList({Pic("p0.png"), Pic("p2.png")}));
+    EXPECT_EQ(wnd->GetSelection().size(), 2u);
+    m_frame->Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(doc.GetObjects().empty());
+
+    // A double-click on a selected thumbnail adds it as well.
+    Select({1});
+    const QRect cell = List().visualRect(List().Model()->index(1));
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(doc.GetObjects().size(), 1u);
+    EXPECT_EQ(path(0), Pic("p1.png"));
+
+    // Replace needs a picture selected on the page; the list's menu offers it then.
+    wnd->SetSelection({});
+    Select({2});
+    EXPECT_FALSE(MenuItem(*List().Commands()->MakeContextMenu(), cmd::kReplaceImages)->isEnabled());
+    replace->trigger();
+    EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to replace in preview pane!");
+    wnd->SetSelection({doc.GetObjects()[0].get()});
+    const std::unique_ptr<QMenu> menu = List().Commands()->MakeContextMenu();
+    QAction* item = MenuItem(*menu, cmd::kReplaceImages);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(doc.GetObjects().size(), 1u);
+    EXPECT_EQ(path(0), Pic("p2.png"));
+    m_frame->Action(cmd::kUndo)->trigger();
+    EXPECT_EQ(path(0), Pic("p1.png"));
+}
+
+// The list's Rotate... and Flip... open their dialogs on the first selected
+// thumbnail and turn or flip every selected one.
+TEST_F(BrowserCommandsTest, RotateAndFlipDialogsOfTheListTurnTheSelectedThumbnails) {
+    CFakeImageEditorServices dialogs;
+    ScopedInstall<IImageEditorServices> install(&InstallImageEditorServices, &dialogs);
+    ShowPictures(2);
+    Select({0, 1});
+    dialogs.m_rotateAnswer = CRotateChoice{30000, RGB(0, 0, 255)};
+    MenuItem(*List().Commands()->MakeContextMenu(), cmd::kListRotateDialog)->trigger();
+    EXPECT_EQ(dialogs.m_rotateSources, std::vector<int>{DIALOG_SOURCE_THUMBNAIL});
+    for (int row : {0, 1}) {
+        ASSERT_EQ(Thumb(row)->m_editOps.size(), 2u);
+        EXPECT_EQ(*Thumb(row)->m_editOps[1], ImageEditOp(ImageEditOp::OpRotate, 30000, 0, 0, 255));
+    }
+    Select({1});
+    dialogs.m_flipAnswer = CFlipChoice{true, false};
+    MenuItem(*List().Commands()->MakeContextMenu(), cmd::kListFlipDialog)->trigger();
+    EXPECT_EQ(Thumb(0)->m_editOps.size(), 2u);
+    ASSERT_EQ(Thumb(1)->m_editOps.size(), 3u);
+    EXPECT_EQ(*Thumb(1)->m_editOps[2], ImageEditOp(ImageEditOp::OpFlip, 1, 0));
+    EXPECT_TRUE(List().hasFocus());
 }
 
 TEST_F(BrowserCommandsTest, RecentLayoutsOpenFromTheOpenDropDownAndOneThatIsGoneLeavesIt) {

@@ -16,7 +16,9 @@
 #include "quillane/shell/quillaneapp.h"
 #include "quillane/shell/thumblist.h"
 #include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 
@@ -63,6 +65,7 @@ void WhenDialogOpens(const std::function<void(QWidget*)>& answer) {
 class CommandsTest : public testing::Test {
 protected:
     CommandsTest() {
+        shelltest::TurnOffStartupWizard();
         m_app.SetTipsPath(m_dir.filePath(QStringLiteral("no-tips.tip")));
         EXPECT_TRUE(m_app.ParseCommandLine({QStringLiteral("quillane")}));
         EXPECT_TRUE(m_app.InitInstance());
@@ -407,6 +410,82 @@ TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUnd
     EXPECT_FALSE(Checked(cmd::kManual));
     // On a grid page the arrangement commands wait.
     EXPECT_FALSE(Enabled(cmd::kAlignLeft));
+}
+
+// No Space keeps the grid or the print size of the current page and takes
+// the gaps out, on every page when the user says so; Undo gives them back.
+TEST_F(CommandsTest, NoSpaceTakesTheGapsOutOfEveryPageAskedForAndUndoes) {
+    ASSERT_TRUE(Enabled(cmd::kNoSpace));
+    m_boxes.Answer(IDYES);
+    Action(cmd::kLayout2x2)->trigger();
+    CPageLayout* first = Doc().FindPageLayout(1);
+    ASSERT_GT(first->m_fRowSpacing, 0.0f);
+    const float gap = first->m_fRowSpacing;
+    m_boxes.Answer(IDYES);
+    Action(cmd::kNoSpace)->trigger();
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Do changes apply for all pages?"));
+    EXPECT_EQ(first->m_nRows, 2);
+    EXPECT_EQ(first->m_fRowSpacing, 0.0f);
+    EXPECT_EQ(first->m_fColSpacing, 0.0f);
+    Action(cmd::kUndo)->trigger();
+    EXPECT_EQ(Doc().FindPageLayout(1)->m_fRowSpacing, gap);
+
+    // By Size on two pages: both lose their spacing, not only the current one.
+    m_boxes.Answer(IDYES);
+    Action(cmd::kBySize4x6)->trigger();
+    auto second = std::make_unique<CPageLayout>(*Doc().FindPageLayout(1));
+    second->m_nPage = 2;
+    Doc().PageLayouts().push_back(std::move(second));
+    Doc().m_nPageCount = 2;
+    for (int page : {1, 2})
+        Doc().FindPageLayout(page)->m_fSizeColSpacing = Doc().FindPageLayout(page)->m_fSizeRowSpacing = 5.0f;
+    m_boxes.Answer(IDYES);
+    Action(cmd::kNoSpace)->trigger();
+    for (int page : {1, 2}) {
+        const CPageLayout* rec = Doc().FindPageLayout(page);
+        EXPECT_EQ(rec->m_nArrangeMode, ARRANGE_BY_SIZE) << page;
+        EXPECT_FLOAT_EQ(rec->m_fCellWidth, 101.6f) << page;
+        EXPECT_EQ(rec->m_fSizeColSpacing, 0.0f) << page;
+        EXPECT_EQ(rec->m_fSizeRowSpacing, 0.0f) << page;
+    }
+    Action(cmd::kUndo)->trigger();
+    for (int page : {1, 2}) EXPECT_EQ(Doc().FindPageLayout(page)->m_fSizeColSpacing, 5.0f) << page;
+    // "No": the current page only.
+    m_boxes.Answer(IDNO);
+    Action(cmd::kNoSpace)->trigger();
+    EXPECT_EQ(Doc().FindPageLayout(1)->m_fSizeRowSpacing, 0.0f);
+    EXPECT_EQ(Doc().FindPageLayout(2)->m_fSizeRowSpacing, 5.0f);
+}
+
+// Image > Rotate and Flip (and the page's context menu) open their dialogs
+// on the first selected picture and turn or flip the whole selection.
+TEST_F(CommandsTest, RotateAndFlipDialogsTurnTheSelectedPictures) {
+    CFakeImageEditorServices dialogs;
+    ScopedInstall<IImageEditorServices> install(&InstallImageEditorServices, &dialogs);
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    auto* a = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
+    auto* b = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
+    EXPECT_FALSE(Enabled(cmd::kPageRotateDialog));
+    wnd->SetSelection({a, b});
+    ASSERT_TRUE(Enabled(cmd::kPageRotateDialog));
+    ASSERT_TRUE(Enabled(cmd::kPageFlipDialog));
+
+    Action(cmd::kPageRotateDialog)->trigger();  // cancelled
+    EXPECT_TRUE(a->m_editOps.empty());
+    dialogs.m_rotateAnswer = CRotateChoice{ImageEditOp::EncodeFreeRotation(45000), RGB(255, 0, 0)};
+    Action(cmd::kPageRotateDialog)->trigger();
+    EXPECT_EQ(dialogs.m_rotateSources, (std::vector<int>{DIALOG_SOURCE_PAGE_PICTURE, DIALOG_SOURCE_PAGE_PICTURE}));
+    for (CDrawImage* p : {a, b}) {
+        ASSERT_EQ(p->m_editOps.size(), 2u);
+        EXPECT_EQ(*p->m_editOps[1], ImageEditOp(ImageEditOp::OpRotate, 45000, 255, 0, 0));
+    }
+    dialogs.m_flipAnswer = CFlipChoice{false, true};
+    Action(cmd::kPageFlipDialog)->trigger();
+    ASSERT_EQ(a->m_editOps.size(), 3u);
+    EXPECT_EQ(*a->m_editOps[2], ImageEditOp(ImageEditOp::OpFlip, 0, 1));
+    Action(cmd::kUndo)->trigger();
+    Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(b->m_editOps.empty());
 }
 
 // The extend bar's picture commands ask for a selection, change the

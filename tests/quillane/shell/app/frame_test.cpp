@@ -198,7 +198,10 @@ TEST_F(FrameTest, BarsCarryTheirButtonsImagesAndDropDowns) {
     EXPECT_EQ(m_frame->Action(cmd::kInsertPage)->shortcut(), QKeySequence("Ctrl+Insert"));
     EXPECT_EQ(m_frame->Action(33071)->toolTip(), "Rotate 180\"");
     // Commands nobody handles yet are disabled; the shell's own are not.
-    EXPECT_FALSE(m_frame->Action(33069)->isEnabled());
+    for (const CommandInfo& c : Commands())
+        if (!c.built) {
+            EXPECT_FALSE(m_frame->Action(c.id)->isEnabled()) << c.id;
+        }
     EXPECT_TRUE(m_frame->Action(cmd::kBrowseImages)->isEnabled());
     for (int id : {cmd::kHelp, cmd::kHomePage, cmd::kExit, cmd::kAbout, cmd::kTipOfTheDay, cmd::kOpen})
         EXPECT_TRUE(m_frame->Action(id) && m_frame->Action(id)->isEnabled()) << id;

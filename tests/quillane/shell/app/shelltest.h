@@ -5,6 +5,8 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
+#include "platform/profile/profile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -36,6 +38,12 @@ inline bool WriteEmptyLayout(const QString& path) {
     }
     if (own) quillane::g_pUndoManager = nullptr;
     return ok;
+}
+
+// The start-up wizard opens the Layout dialog half a second after start:
+// tests that are not about it start as a user who turned it off does.
+inline void TurnOffStartupWizard() {
+    CProfile::WriteProfileInt(QStringLiteral("Options"), QStringLiteral("Wizard"), 1);
 }
 
 inline bool WriteText(const QString& path, const QByteArray& bytes) {

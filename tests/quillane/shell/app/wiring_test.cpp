@@ -3,6 +3,11 @@
 // message that start-up shows meanwhile is answered as a user would, by
 // pressing its default button on screen.
 
+#include "quillane/document/drawimage.h"
+#include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/addimagesdlg.h"
+#include "quillane/layout/dialogs/framelist.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/listcontainerwnd.h"
@@ -11,7 +16,9 @@
 #include "quillane/shell/quillaneapp.h"
 #include "quillane/shell/splashwnd.h"
 #include "quillane/shell/thumblist.h"
+#include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/whenmodal.h"
 
 #include "common/fontchooser.h"
 #include "common/progresssink.h"
@@ -31,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -127,6 +135,48 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallImageEditorServices), nullptr);
     EXPECT_EQ(Installed(&InstallImagePropertiesDialog), nullptr);
     EXPECT_EQ(Installed(&InstallDocPropertiesDialog), nullptr);
+}
+
+// A new layout starts with the wizard, as a first-time user meets it: the
+// Layout dialog, then Add Images, whose chosen pictures the browser shows
+// selected and, once they are loaded, puts on the page.
+TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
+    ScratchSettings config;
+    MessageAnswerer answers;
+    const QString pics = config.FilePath(QStringLiteral("pics"));
+    ASSERT_TRUE(QDir().mkpath(pics));
+    for (int i = 0; i < 3; ++i) {
+        QImage img(48, 32, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 100, 200, 200));
+        ASSERT_TRUE(img.save(pics + QStringLiteral("/Photo000%1.png").arg(i)));
+    }
+    CWhenModal<CLayoutDlg> layout([](CLayoutDlg& dlg) { dlg.accept(); });
+    CWhenModal<CAddImagesDlg> add([&](CAddImagesDlg& dlg) {
+        EXPECT_TRUE(dlg.SelectFolder(pics));
+        EXPECT_TRUE(WaitUntil([&] { return dlg.AllList()->Count() == 3; }));
+        // Names that share their first eight characters stay apart.
+        for (int row = 0; row < 3; ++row)
+            if (!dlg.AllList()->PathAt(row).endsWith(QStringLiteral("1.png")))
+                dlg.AllList()->selectionModel()->select(dlg.AllList()->model()->index(row, 0),
+                                                        QItemSelectionModel::Select);
+        dlg.OnAdd();
+        dlg.accept();
+    });
+
+    CQuillaneApp app(PageViewOfDocument());
+    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
+    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
+    ASSERT_TRUE(app.InitInstance());
+    const CQuillaneDoc& doc = *app.Document();
+    ASSERT_TRUE(WaitUntil([&] { return doc.GetObjects().size() == 2; }, 10000)) << doc.GetObjects().size();
+    EXPECT_TRUE(layout.Seen());
+    EXPECT_TRUE(add.Seen());
+    QStringList placed;
+    for (const auto& obj : doc.GetObjects()) placed << static_cast<const CDrawImage*>(obj.get())->m_strPath;
+    placed.sort();
+    EXPECT_EQ(placed, QStringList({pics + "/Photo0000.png", pics + "/Photo0002.png"}));
+    EXPECT_EQ(app.MainFrame()->GetListContainer()->m_pThumbList->GetSelectedRows().size(), 2);
+    app.ExitInstance();
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
