@@ -2,12 +2,16 @@
 
 #include "quillane/document/commandids.h"
 #include "quillane/document/datetimefields.h"
+#include "quillane/document/docpropertiesdialog.h"
+#include "quillane/document/docsettingscommand.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawobj.h"
+#include "quillane/document/drawrect.h"
 #include "quillane/document/layoutfile.h"
 
 #include "platform/print/printerservice.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/pagewindow.h"
@@ -149,6 +153,7 @@ bool CQuillaneDoc::OnCmdMsg(int id) {
     case cmd::kPrint: OnPrintLayout(); return true;
     case cmd::kPageSetup: ShowPageOptions(); return true;
     case cmd::kHeaderFooter: ShowHeaderFooter(1); return true;
+    case cmd::kDocumentProperties: ShowDocProperties(); return true;
     case cmd::kUndo:
         if (CanUndo()) g_pUndoManager->Undo(this, 1);
         return true;
@@ -195,6 +200,50 @@ void CQuillaneDoc::ShowPageOptions() {
 
 void CQuillaneDoc::ShowHeaderFooter(int header) {
     if (m_pView) m_pView->ShowHeaderFooter(*this, header);
+}
+
+void CQuillaneDoc::ShowDocProperties() {
+    if (!m_pSummInfo) return;
+    CDocSummaryInfo& info = *m_pSummInfo;
+    info.SetPageCount(m_nPageCount);
+    // The words of the text boxes and captions as they stand now.
+    info.ClearTextCounts();
+    for (const auto& obj : m_objects)
+        if (const auto* rect = dynamic_cast<const CDrawRect*>(obj.get()); rect && !rect->m_strRtf.isEmpty())
+            info.CountText(ReadRtf(QStringView(rect->m_strRtf)).PlainText());
+    auto number = [](int n) { return QString::number(n); };
+    CDocPropertiesExchange x;
+    x.texts = info.Texts();
+    x.appName = info.GetAppName();
+    x.lastAuthor = info.GetLastAuthor();
+    x.revision = info.GetRevNum();
+    x.editTime = info.GetEditTime();
+    x.lastPrinted = CDocSummaryInfo::FormatDate(info.GetLastPrinted());
+    x.created = CDocSummaryInfo::FormatDate(info.GetCreated());
+    x.lastSaved = CDocSummaryInfo::FormatDate(info.GetLastSaved());
+    x.pages = number(info.GetPageCount());
+    x.words = number(info.GetWordCount());
+    x.chars = number(info.GetCharCount());
+    x.security = number(info.GetSecurity());
+    if (!DocPropertiesDialog().Run(x) || x.texts == info.Texts()) return;
+    RunDocSettingsCommand([&] { m_pSummInfo->SetTexts(x.texts); });
+}
+
+void CQuillaneDoc::SetBackgroundColor(COLORREF color) {
+    RunDocSettingsCommand([&] { m_crBackground = color; });
+}
+
+void CQuillaneDoc::RunDocSettingsCommand(const std::function<void()>& change) {
+    // The window's own pending command ends first, as before any change.
+    IPageWindow* wnd = GetPageWindow();
+    if (wnd) wnd->ClearPendingCommand();
+    auto command = std::make_unique<CDocSettingsCommand>(this, wnd);
+    change();
+    command->Do();
+    // The history owns it now; without one it goes here.
+    if (command->IsOwnedByStack()) static_cast<void>(command.release());
+    SetModifiedFlag(true);
+    if (wnd) wnd->InvalidateAll();
 }
 
 CHeaderFooterValues CQuillaneDoc::GetHeaderFooterValues(bool header) const {
@@ -325,6 +374,9 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         } else {
             NewSummary(false);
             ok = CDocument::OnOpenDocument(path);
+            // What the file's attributes keep of the summary (none on a
+            // filesystem without them, or a file saved elsewhere).
+            if (ok) m_pSummInfo->ReadFromFile(path);
         }
     }
     const QStringList missing = std::exchange(m_missingPictures, QStringList());
@@ -358,6 +410,12 @@ QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
 
 bool CQuillaneDoc::OnSaveDocument(const QString& path) {
     if (!CDocument::OnSaveDocument(path)) return false;
+    // The summary goes to the saved file's attributes; a filesystem that
+    // keeps none costs the summary, never the save.
+    if (m_pSummInfo) {
+        m_pSummInfo->RecordSave(CDocSummaryInfo::CurrentUser());
+        m_pSummInfo->WriteToFile(path);
+    }
     // The saved state is the one that counts as unmodified from now on.
     if (g_pUndoManager) g_pUndoManager->MarkClean(this);
     return true;

@@ -16,6 +16,7 @@
 class QDateTime;
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -99,6 +100,11 @@ public:
     bool CanRedo() const;
     void ShowPageOptions();
     void ShowHeaderFooter(int header);
+    // The "Document Properties" sheet; on OK its Summary texts become the
+    // document's as one undoable change.
+    void ShowDocProperties();
+    // The colour of the pages (screen and print) as one undoable change.
+    void SetBackgroundColor(COLORREF color);
     // The header (header set) or footer block as its page edits it, with its
     // distance from the page edge and height in millimetres.
     CHeaderFooterValues GetHeaderFooterValues(bool header) const;
@@ -263,6 +269,9 @@ public:
     int m_bNewLayout = 0;
     int m_nUndoDepth = 100;
     COLORREF m_crBackground = 0xffffff;
+    // The colour the pages are filled with on screen and in print (white
+    // when the layout names none).
+    COLORREF PageColor() const { return IsNoColor(m_crBackground) ? RGB(255, 255, 255) : m_crBackground; }
     // The progress window of a running print job (not owned), null otherwise.
     IProgressWindow* m_pPrintProgress = nullptr;
 
@@ -271,6 +280,9 @@ private:
     // the first document). False when there is no undo manager.
     bool ResetUndo(bool clearHistory);
     void NewSummary(bool isNew);
+    // Keeps the background colour and summary texts in a new undoable
+    // command, runs `change` and hands the command to the history.
+    void RunDocSettingsCommand(const std::function<void()>& change);
 
     IDocumentView* m_pView = nullptr;
     // Picture files the layout being opened refers to but that are not

@@ -167,7 +167,7 @@ bool CDocPrinter::PrintPageDirect(QPainter& dc, int page, int first, int last) {
     const int PH = int(double(m_nDpiY) * m_doc.m_fPageHeight * 0.01);
     const CRect pageRect(0, 0, PW, PH);
     CPrintingMark mark(&dc, float(m_nDpiX) / 100.0f);
-    dc.fillRect(pageRect.ToQRect(), Qt::white);
+    dc.fillRect(pageRect.ToQRect(), ToQColor(m_doc.PageColor()));
     CPageLayoutWnd::DrawHeaderFooter(&dc, m_doc, pageRect, page, 1.0f);
     return DrawObjects(dc, pageRect, page, first, last);
 }
@@ -179,7 +179,7 @@ bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last
     const int dotsPerMetre = int(kOffscreenDpi * kInchesPerMetre + 0.5);
     sheet.setDotsPerMeterX(dotsPerMetre);
     sheet.setDotsPerMeterY(dotsPerMetre);
-    sheet.fill(Qt::white);
+    sheet.fill(ToQColor(m_doc.PageColor()));
     bool ok;
     {
         QPainter mem(&sheet);

@@ -413,7 +413,7 @@ void CPageLayoutWnd::DrawPageSheet(QPainter* dc, const CRect& rIn, int page) con
     auto edge = [z](int e, double mm, int sign) { return Trunc(e + sign * z * mm * kPageUnitsPerMm + 0.5); };
     const CRect printable(edge(r.left, u.left, 1), edge(r.top, u.top, 1), edge(r.right, u.right, -1),
                           edge(r.bottom, u.bottom, -1));
-    FillRect(dc, printable, Qt::white);
+    FillRect(dc, printable, ToQColor(m_pDoc->PageColor()));
     // The frame: the current page stands out, more so with the focus.
     dc->setBrush(Qt::NoBrush);
     QPen pen;

@@ -11,6 +11,8 @@
 #include "quillane/layout/pageoptionsdlg.h"
 #include "quillane/layout/setupmarginsdlg.h"
 
+#include <QColorDialog>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -105,7 +107,8 @@ bool CPageSettings::OnCmdMsg(int id) {
         return true;
     case cmd::kUseDefaultMargins: SetMargins(CMarginsF{10, 10, 10, 10}); return true;
     case cmd::kCustomizeMargins: CustomizeMargins(); return true;
-    case cmd::kPrintSetup: ShowPageOptions(); return true;
+    case cmd::kPrintSetup: PrintSetup(); return true;
+    case cmd::kPageBackground: ChooseBackgroundColor(); return true;
     default: return false;
     }
 }
@@ -219,9 +222,10 @@ bool CPageSettings::NoPrinter() const {
     return true;
 }
 
-void CPageSettings::ShowPageOptions() {
+void CPageSettings::ShowPageOptions(const QString& title) {
     if (NoPrinter() || !m_pWnd) return;
     CPageOptionsDlg dlg(m_pParent);
+    if (!title.isEmpty()) dlg.setWindowTitle(title);
     dlg.m_strPrinterName = m_doc.m_strPrinterName;
     if (const CDevMode* devMode = m_doc.GetDevMode()) dlg.m_devMode = *devMode;
     dlg.m_margins = Scaled(m_doc.m_margins, kMmPerPageUnit);
@@ -268,6 +272,15 @@ void CPageSettings::ShowPageOptions() {
     m_doc.SetModifiedFlag(true);
 }
 
-void CPageSettings::PrintSetup() { ShowPageOptions(); }
+void CPageSettings::PrintSetup() { ShowPageOptions(CPageOptionsDlg::tr("Print Setup")); }
+
+void CPageSettings::ChooseBackgroundColor() {
+    // The dialog starts on black, whatever the pages' colour is now.
+    QColorDialog dlg(QColor(Qt::black), m_pParent);
+    dlg.setObjectName(QStringLiteral("PageBackgroundDlg"));
+    dlg.setWindowTitle(CPageOptionsDlg::tr("Page Background Color"));
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_doc.SetBackgroundColor(FromQColor(dlg.selectedColor()));
+}
 
 }  // namespace quillane

@@ -46,10 +46,13 @@ public:
     bool SetMargins(const CMarginsF& marginsMm);
     // The Setup Margins dialog.
     void CustomizeMargins();
-    // The Page Setup dialog.
-    void ShowPageOptions();
-    // The printer's own settings (paper, orientation, resolution).
+    // The Page Setup dialog (titled `title` when one is given).
+    void ShowPageOptions(const QString& title = QString());
+    // The printer and its paper: the Page Setup dialog titled "Print
+    // Setup", so the page size follows the paper chosen there.
     void PrintSetup();
+    // The page background colour: a colour dialog, then one undoable change.
+    void ChooseBackgroundColor();
 
     static QString NoFitMessage();
 

@@ -418,6 +418,11 @@ CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
     case cmd::kPrint:
     case cmd::kPageSetup:
     case cmd::kHeaderFooter: state.enabled = !m_doc.PageLayouts().empty(); break;
+    // The printer's paper and the page colour (through the page view), the
+    // document's properties.
+    case cmd::kPrintSetup:
+    case cmd::kPageBackground: state.enabled = view != nullptr; break;
+    case cmd::kDocumentProperties: state.enabled = m_doc.m_pSummInfo != nullptr; break;
     case cmd::kToggleRuler:
         state.enabled = view != nullptr;
         state.checked = view && view->GetRulerThickness() != 0;

@@ -5,6 +5,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
@@ -164,6 +165,8 @@ bool CQuillaneApp::InitInstance() {
     m_bOwnImageEditor = InstallUnlessSet(&InstallImageEditorServices, m_pImageEditor.get());
     m_pImageProperties = std::make_unique<CQtImagePropertiesDialog>();
     m_bOwnImageProperties = InstallUnlessSet(&InstallImagePropertiesDialog, m_pImageProperties.get());
+    m_pDocProperties = std::make_unique<CQtDocPropertiesDialog>();
+    m_bOwnDocProperties = InstallUnlessSet(&InstallDocPropertiesDialog, m_pDocProperties.get());
     m_steps << QStringLiteral("profile");
 
     // 4. Document, frame and view.
@@ -264,6 +267,7 @@ int CQuillaneApp::ExitInstance() {
     if (std::exchange(m_bOwnSourceChooser, false)) InstallSourceChooser(nullptr);
     if (std::exchange(m_bOwnImageEditor, false)) InstallImageEditorServices(nullptr);
     if (std::exchange(m_bOwnImageProperties, false)) InstallImagePropertiesDialog(nullptr);
+    if (std::exchange(m_bOwnDocProperties, false)) InstallDocPropertiesDialog(nullptr);
     if (std::exchange(m_bOwnFontChooser, false)) InstallFontChooser(nullptr);
     if (std::exchange(m_bOwnMessageBoxes, false)) InstallMessageBoxes(nullptr);
     CProfile::Flush();

@@ -26,6 +26,7 @@ namespace quillane {
 class CMainFrame;
 class CQtImageEditorServices;
 class CQtImagePropertiesDialog;
+class CQtDocPropertiesDialog;
 class CQuillaneDoc;
 class CTipOfDayDlg;
 
@@ -112,6 +113,8 @@ private:
     bool m_bOwnSourceChooser = false;
     std::unique_ptr<CQtImagePropertiesDialog> m_pImageProperties;
     bool m_bOwnImageProperties = false;
+    std::unique_ptr<CQtDocPropertiesDialog> m_pDocProperties;
+    bool m_bOwnDocProperties = false;
     QPointer<CTipOfDayDlg> m_pTip;
     QStringList m_recentFiles;
     QStringList m_steps;

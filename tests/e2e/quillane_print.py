@@ -1,6 +1,7 @@
 """Printing as a new user meets it: a layout named on the command line opens, Ctrl+P brings up the Print
 dialog (this machine has no printer, so the layout goes to a PDF file named there), the file comes out with
-the layout's pages, and File > Page Setup shows the paper and margins of the layout."""
+the layout's pages, File > Page Setup shows the paper and margins of the layout, File > Document Properties
+takes a title, and File > Print Setup shows the printer's paper."""
 import os
 import subprocess
 import tempfile
@@ -51,18 +52,38 @@ a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
 a11y.menu(main, 'File')
 
 
-def page_setup_item():
-    for c, _ in a11y.walk(a11y.find(main, 'menu bar'), maxdepth=4):
-        if (c.name or '').replace('&', '').split('\t')[0].strip() == 'PageSetup...' and a11y.showing(c):
-            return c
-    return None
+def file_item(text):
+    """The File menu's item of this text, once the menu shows it."""
+    def shown():
+        for c, _ in a11y.walk(a11y.find(main, 'menu bar'), maxdepth=4):
+            if (c.name or '').replace('&', '').split('\t')[0].strip() == text and a11y.showing(c):
+                return c
+        return None
+    return a11y._poll(shown, f'File > {text} to show')
 
 
-a11y.click(a11y._poll(page_setup_item, 'File > PageSetup... to show'))
+a11y.click(file_item('PageSetup...'))
 setup = a11y.window(app, 'Page Setup')
 a11y.find(setup, None, 'Left')
 a11y.shot(os.path.join(shots, 'quillane_print_3_page_setup.png'))
 a11y.press_named(setup, 'push button', 'Cancel')
+
+# File > Document Properties: a title typed in its Summary page, then OK.
+a11y.menu(main, 'File')
+a11y.click(file_item('Document Properties...'))
+props = a11y.window(app, 'Document Properties')
+a11y.set_text(a11y.find(props, 'text', 'Title'), 'Summer by the sea')
+a11y.shot(os.path.join(shots, 'quillane_print_4_properties.png'))
+a11y.press_named(props, 'push button', 'OK')
+a11y.no_window(app, 'Document Properties')
+
+# File > Print Setup: the printer and its paper, then Cancel.
+a11y.menu(main, 'File')
+a11y.click(file_item('Print Setup'))
+printer = a11y.window(app, 'Print Setup')
+a11y.shot(os.path.join(shots, 'quillane_print_5_print_setup.png'))
+a11y.press_named(printer, 'push button', 'Cancel')
+a11y.no_window(app, 'Print Setup')
 
 
 def exited():
@@ -73,9 +94,11 @@ def exited():
         return True
 
 
-a11y.menu(main, 'File', 'Exit')
+# The title typed makes the layout ask whether to save it (a modal question): Exit is clicked as a hand does.
+a11y.menu(main, 'File')
+a11y.click(file_item('Exit'))
 time.sleep(1.0)
-# Printing changed nothing that needs saving; should the layout ask, its answer is No.
+# The answer is No.
 for w in a11y.windows(app):
     if ' - Quillane' not in (w.name or ''):
         names = [b.name for b in a11y.find_all(w, 'push button')]

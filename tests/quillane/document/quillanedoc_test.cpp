@@ -1,5 +1,7 @@
 #include "quillane/document/quillanedoc.h"
+#include "quillane/document/commandids.h"
 #include "quillane/document/datetimefields.h"
+#include "quillane/document/docpropertiesdialog.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/pagelayout.h"
@@ -7,6 +9,7 @@
 #include "quillane/document/undomanager.h"
 #include "tests/support/fakedocumentview.h"
 
+#include "platform/fileio/userattributes.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
@@ -576,3 +579,150 @@ TEST_F(DocTest, PageCommandsReachTheView) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- summary
+
+namespace {
+
+// Stand-in for the Document Properties sheet: remembers what it showed and,
+// on OK, gives back the texts set here.
+class CFakeDocPropertiesDialog : public IDocPropertiesDialog {
+public:
+    bool Run(CDocPropertiesExchange& values) override {
+        ++m_nRuns;
+        m_shown = values;
+        if (m_bAnswer) values.texts = m_result;
+        return m_bAnswer;
+    }
+    bool m_bAnswer = false;
+    CSummaryTexts m_result;
+    CDocPropertiesExchange m_shown;
+    int m_nRuns = 0;
+};
+
+CSummaryTexts SampleTexts() {
+    CSummaryTexts t;
+    t.title = QStringLiteral("Summer 2026");
+    t.subject = QStringLiteral("Holiday");
+    t.author = QStringLiteral("Ada Lin");
+    t.keywords = QStringLiteral("sea, \u6d77");
+    t.comments = QStringLiteral("Two lines\nof comments");
+    t.templ = QStringLiteral("Album");
+    return t;
+}
+
+// Whether files in `folder` keep extended attributes (not every filesystem does).
+bool KeepsAttributes(const QString& folder) {
+    const QString probe = folder + QStringLiteral("/probe");
+    return WriteAll(probe, "x") && fileattr::SetUserAttribute(probe, "user.quillane.probe", "1");
+}
+
+}  // namespace
+
+TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_nPageCount = 3;
+    // A text box's words count, spaces not among the characters.
+    auto box = std::make_unique<CDrawRect>(CRect(0, 0, 10, 10));
+    box->m_strRtf = QStringLiteral("{\\rtf1\\ansi Hello big\\par  world}");
+    doc.AddObject(std::move(box));
+    doc.SetModifiedFlag(false);
+    CFakeDocPropertiesDialog sheet;
+    ScopedInstall<IDocPropertiesDialog> install(InstallDocPropertiesDialog, &sheet);
+
+    // Cancel: what a new document shows, and nothing changes.
+    EXPECT_TRUE(doc.OnCmdMsg(cmd::kDocumentProperties));
+    ASSERT_EQ(sheet.m_nRuns, 1);
+    const CDocPropertiesExchange& shown = sheet.m_shown;
+    EXPECT_EQ(shown.texts, CSummaryTexts());
+    EXPECT_EQ(shown.appName, QStringLiteral("Quillane"));
+    EXPECT_EQ(shown.revision, QStringLiteral("0"));
+    EXPECT_EQ(shown.editTime, QStringLiteral("0 min"));
+    EXPECT_EQ(shown.pages, QStringLiteral("3"));
+    EXPECT_EQ(shown.words, QStringLiteral("3"));
+    EXPECT_EQ(shown.chars, QStringLiteral("13"));
+    EXPECT_FALSE(shown.created.isEmpty());
+    EXPECT_TRUE(shown.lastPrinted.isEmpty());
+    EXPECT_TRUE(shown.lastSaved.isEmpty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+
+    // OK with new texts: kept, modified, and Undo/Redo trade them.
+    sheet.m_bAnswer = true;
+    sheet.m_result = SampleTexts();
+    doc.OnCmdMsg(cmd::kDocumentProperties);
+    EXPECT_EQ(doc.m_pSummInfo->Texts(), SampleTexts());
+    EXPECT_TRUE(doc.IsModified());
+    Undo(doc);
+    EXPECT_EQ(doc.m_pSummInfo->Texts(), CSummaryTexts());
+    EXPECT_FALSE(doc.IsModified());
+    Redo(doc);
+    EXPECT_EQ(doc.m_pSummInfo->Texts(), SampleTexts());
+    EXPECT_TRUE(doc.IsModified());
+
+    // OK without a change records nothing.
+    ASSERT_TRUE(doc.DoSave(Path("props.qlx")));
+    doc.OnCmdMsg(cmd::kDocumentProperties);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// The layout file has no room for the summary: it goes to the saved file's
+// extended attributes and comes back on open; the layout bytes stay as
+// they were, and a file without attributes opens with a fresh summary.
+TEST_F(DocTest, SummarySurvivesSaveAndOpenBesideAnUnchangedLayoutFile) {
+    if (!KeepsAttributes(m_dir.path())) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    const QString path = Path("summary.qlx");
+    QDateTime created;
+    {
+        CQuillaneDoc writer;
+        ASSERT_TRUE(writer.OnNewDocument());
+        ASSERT_TRUE(writer.DoSave(Path("before.qlx")));
+        writer.m_pSummInfo->SetTexts(SampleTexts());
+        ASSERT_TRUE(writer.DoSave(path));
+        created = writer.m_pSummInfo->GetCreated();
+        EXPECT_EQ(ReadAll(path), ReadAll(Path("before.qlx")));
+    }
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const CDocSummaryInfo& info = *doc.m_pSummInfo;
+    EXPECT_EQ(info.Texts(), SampleTexts());
+    EXPECT_EQ(info.GetRevNum(), QStringLiteral("2"));  // the writer saved twice
+    EXPECT_EQ(info.GetLastAuthor(), CDocSummaryInfo::CurrentUser());
+    EXPECT_EQ(info.GetAppName(), QStringLiteral("Quillane"));
+    EXPECT_EQ(info.GetCreated(), created);
+    EXPECT_TRUE(info.GetLastSaved().isValid());
+    EXPECT_FALSE(info.GetLastPrinted().isValid());
+    EXPECT_FALSE(doc.IsModified());
+    // Every save counts a revision.
+    ASSERT_TRUE(doc.DoSave(path));
+    CQuillaneDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("3"));
+    EXPECT_EQ(again.m_pSummInfo->Texts(), SampleTexts());
+
+    // The same layout written where no attributes came with it.
+    const QString plain = Path("plain.qlx");
+    ASSERT_TRUE(WriteAll(plain, ReadAll(path)));
+    m_boxes.Clear();
+    ASSERT_TRUE(again.OnOpenDocument(plain));
+    EXPECT_EQ(again.m_pSummInfo->Texts(), CSummaryTexts());
+    EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("0"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(DocTest, PageBackgroundColourIsOneUndoableChange) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.PageColor(), RGB(255, 255, 255));
+    doc.SetBackgroundColor(RGB(10, 20, 30));
+    EXPECT_EQ(doc.m_crBackground, RGB(10, 20, 30));
+    EXPECT_EQ(doc.PageColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(doc.IsModified());
+    Undo(doc);
+    EXPECT_EQ(doc.m_crBackground, RGB(255, 255, 255));
+    EXPECT_FALSE(doc.IsModified());
+    // A layout that names no colour has white pages.
+    doc.m_crBackground = CLR_NONE_COLOR;
+    EXPECT_EQ(doc.PageColor(), RGB(255, 255, 255));
+}

@@ -195,6 +195,20 @@ TEST_F(PrintTest, AlphaModePrintsEachPageAsOnePictureAndOptimizeWidensBorders) {
     EXPECT_GE(optimize, 3);
 }
 
+// The pages' colour is the paper's in print too, drawn directly or as one
+// picture a page.
+TEST_F(PrintTest, PageColourFillsThePrintedPages) {
+    m_doc.m_crBackground = RGB(255, 240, 200);
+    for (const int mode : {0, 2}) {
+        const QImage sheet = RenderPage(Print(mode), 1, 50);
+        ASSERT_FALSE(sheet.isNull()) << mode;
+        const QColor c = sheet.pixelColor(int(40 * 0.5), int(300 * 0.5));
+        EXPECT_NEAR(c.red(), 255, 3) << mode;
+        EXPECT_NEAR(c.green(), 240, 3) << mode;
+        EXPECT_NEAR(c.blue(), 200, 3) << mode;
+    }
+}
+
 TEST_F(PrintTest, RangeAndCopiesChooseThePagesSent) {
     const QString pdf = Print(0, [](CPrintSetupDlg& dlg) {
         dlg.findChild<QSpinBox*>(QStringLiteral("Copies"))->setValue(2);

@@ -18,6 +18,7 @@
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
@@ -235,3 +236,50 @@ TEST_F(PageSettingsTest, HeaderFooterSheetIsOneUndoStepAndWarnsOfTheBorder) {
 }
 
 }  // namespace
+
+// Print Setup chooses the printer's paper in the Page Setup dialog under its
+// own title, so the page follows the paper, as one undoable change.
+TEST_F(PageSettingsTest, PrintSetupTakesThePaperAndThePageFollowsIt) {
+    const QStringList before = State();
+    CWhenModal<CPageOptionsDlg> user([](CPageOptionsDlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Print Setup"));
+        dlg.findChild<QComboBox*>(QStringLiteral("PaperSize"))->setCurrentText(QStringLiteral("A5"));
+        dlg.accept();
+    });
+    ASSERT_TRUE(Run(cmd::kPrintSetup));
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_A5);
+    EXPECT_NEAR(m_doc.m_fPageWidth, 148 * kK, 0.01);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 210 * kK, 0.01);
+    EXPECT_EQ(m_doc.m_nPaperWidth, int(m_doc.m_fPageWidth));
+    EXPECT_EQ(m_doc.m_nPaperHeight, int(m_doc.m_fPageHeight));
+    EXPECT_TRUE(m_doc.IsModified());
+    Undo();
+    EXPECT_EQ(State(), before);
+}
+
+// The page colour: a colour dialog that starts on black; the chosen colour
+// fills the pages on screen, and Undo gives the white back.
+TEST_F(PageSettingsTest, PageBackgroundColourIsChosenDrawnAndUndone) {
+    const CRect page = Wnd().GetPageRect(1);
+    // In the left margin, inside what the printer prints, where nothing lies.
+    const double z = Wnd().EffectiveZoom();
+    const QPoint spot(page.left + int(z * 7 * kK), page.top + int(z * 60 * kK));
+    auto colourAt = [&] { return Wnd().grab().toImage().pixelColor(spot); };
+    EXPECT_EQ(colourAt(), QColor(Qt::white));
+    const QStringList before = State();
+    CWhenModal<QColorDialog> user([](QColorDialog& dlg) {
+        EXPECT_EQ(dlg.currentColor(), QColor(Qt::black));
+        dlg.setCurrentColor(QColor(200, 230, 255));
+        dlg.accept();
+    });
+    ASSERT_TRUE(Run(cmd::kPageBackground));
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(m_doc.m_crBackground, RGB(200, 230, 255));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(colourAt(), QColor(200, 230, 255));
+    Undo();
+    EXPECT_EQ(m_doc.m_crBackground, RGB(255, 255, 255));
+    EXPECT_EQ(colourAt(), QColor(Qt::white));
+    EXPECT_EQ(State(), before);
+}

@@ -2,6 +2,7 @@
 // with its real page view, its menus, buttons and shortcuts, and what the
 // document holds afterwards.
 
+#include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
@@ -548,6 +549,36 @@ TEST_F(CommandsTest, CtrlPPrintsTheLayoutAndThePaperItemsSetThePage) {
     Action(cmd::kUndo)->trigger();
     EXPECT_TRUE(Checked(cmd::kPortrait));
     EXPECT_LT(Doc().m_fPageWidth, Doc().m_fPageHeight);
+}
+
+// File > Document Properties: the sheet's title reaches the document as one
+// undoable change; Print Setup sits in the File menu, the page colour in
+// the Page menu.
+TEST_F(CommandsTest, DocumentPropertiesFromTheFileMenuKeepTheTitleAndUndo) {
+    QMenu* file = Menu("&File");
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    EXPECT_TRUE(file->actions().contains(Action(cmd::kDocumentProperties)));
+    EXPECT_TRUE(file->actions().contains(Action(cmd::kPrintSetup)));
+    EXPECT_TRUE(Enabled(cmd::kDocumentProperties));
+    EXPECT_TRUE(Enabled(cmd::kPrintSetup));
+    EXPECT_TRUE(Menu("&Page")->actions().contains(Action(cmd::kPageBackground)));
+    EXPECT_TRUE(Enabled(cmd::kPageBackground));
+    QString title;
+    WhenDialogOpens([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->accessibleName() == QStringLiteral("Title")) QTest::keyClicks(edit, QStringLiteral("Summer"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Action(cmd::kDocumentProperties)->trigger();
+    EXPECT_EQ(title, QStringLiteral("Document Properties"));
+    EXPECT_EQ(Doc().m_pSummInfo->Texts().title, QStringLiteral("Summer"));
+    EXPECT_TRUE(Doc().IsModified());
+    ASSERT_TRUE(Enabled(cmd::kUndo));
+    Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(Doc().m_pSummInfo->Texts().title.isEmpty());
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 }  // namespace

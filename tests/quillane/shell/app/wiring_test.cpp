@@ -32,6 +32,7 @@
 #include "platform/ui/widgets/qtmessagebox.h"
 #include "quillane/document/imagepropertiesdialog.h"
 #include "quillane/editor/qtimageeditorservices.h"
+#include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(editor->GetMainThumbList(), nullptr);
     EXPECT_NE(dynamic_cast<CQtImagePropertiesDialog*>(Installed(&InstallImagePropertiesDialog)), nullptr);
+    EXPECT_NE(dynamic_cast<CQtDocPropertiesDialog*>(Installed(&InstallDocPropertiesDialog)), nullptr);
     for (const QString& m : answers.seen) {
         EXPECT_TRUE(m.endsWith("|over the window")) << m.toStdString();
     }
@@ -132,6 +134,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     EXPECT_EQ(Installed(&InstallSourceChooser), nullptr);
     EXPECT_EQ(Installed(&InstallImageEditorServices), nullptr);
     EXPECT_EQ(Installed(&InstallImagePropertiesDialog), nullptr);
+    EXPECT_EQ(Installed(&InstallDocPropertiesDialog), nullptr);
 }
 
 // A new layout starts with the wizard, as a first-time user meets it: the

@@ -1,0 +1,128 @@
+#include "quillane/document/docsummaryinfo.h"
+
+#include "platform/fileio/userattributes.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace quillane {
+
+namespace {
+
+// The attributes that carry the texts, in the order they are written.
+struct TextAttribute {
+    const char* name;
+    QString CSummaryTexts::*text;
+};
+const TextAttribute kTextAttributes[] = {
+    {"user.quillane.title", &CSummaryTexts::title},    {"user.quillane.subject", &CSummaryTexts::subject},
+    {"user.quillane.author", &CSummaryTexts::author},  {"user.quillane.keywords", &CSummaryTexts::keywords},
+    {"user.quillane.template", &CSummaryTexts::templ}, {"user.quillane.comments", &CSummaryTexts::comments},
+};
+constexpr const char kLastAuthor[] = "user.quillane.lastauthor";
+constexpr const char kRevision[] = "user.quillane.revision";
+constexpr const char kAppName[] = "user.quillane.appname";
+constexpr const char kEditSeconds[] = "user.quillane.edittime";
+constexpr const char kCreated[] = "user.quillane.created";
+constexpr const char kLastSaved[] = "user.quillane.lastsaved";
+constexpr const char kLastPrinted[] = "user.quillane.lastprinted";
+
+// Texts of the record longer than this are cut when read back: attributes
+// are small, and a damaged or foreign value must not fill the dialog.
+constexpr qsizetype kMaxText = 4096;
+
+QByteArray DateValue(const QDateTime& when) {
+    return when.isValid() ? when.toUTC().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+}
+
+}  // namespace
+
+qint64 CDocSummaryInfo::EditSeconds() const {
+    const qint64 session = m_editStart.isValid() ? m_editStart.secsTo(QDateTime::currentDateTimeUtc()) : 0;
+    return m_nEditSeconds + std::max<qint64>(session, 0);
+}
+
+QString CDocSummaryInfo::GetEditTime() const { return QStringLiteral("%1 min").arg(EditSeconds() / 60); }
+
+QString CDocSummaryInfo::FormatDate(const QDateTime& when) {
+    if (!when.isValid()) return QString();
+    return QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);
+}
+
+void CDocSummaryInfo::CountText(const QString& text) {
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (!space) ++m_nCharCount;
+        if (!space && !inWord) ++m_nWordCount;
+        inWord = !space;
+    }
+}
+
+QString CDocSummaryInfo::CurrentUser() {
+    for (const char* name : {"USER", "LOGNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) return user;
+    }
+    return QDir::home().dirName();
+}
+
+void CDocSummaryInfo::RecordSave(const QString& user) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_nEditSeconds = EditSeconds();
+    m_editStart = now;
+    m_lastSaved = now;
+    m_strRevNum = QString::number(std::max(m_strRevNum.toLongLong(), 0LL) + 1);
+    m_strLastAuthor = user;
+}
+
+bool CDocSummaryInfo::WriteToFile(const QString& path) const {
+    using fileattr::SetUserAttribute;
+    // The fields a reader needs most go first: should the filesystem run out
+    // of room for attributes, only the long comments are lost.
+    bool ok = SetUserAttribute(path, kRevision, m_strRevNum.toUtf8());
+    if (!ok) return false;
+    ok = SetUserAttribute(path, kLastAuthor, m_strLastAuthor.toUtf8()) && ok;
+    ok = SetUserAttribute(path, kAppName, m_strAppName.toUtf8()) && ok;
+    ok = SetUserAttribute(path, kEditSeconds, QByteArray::number(m_nEditSeconds)) && ok;
+    ok = SetUserAttribute(path, kCreated, DateValue(m_created)) && ok;
+    ok = SetUserAttribute(path, kLastSaved, DateValue(m_lastSaved)) && ok;
+    ok = SetUserAttribute(path, kLastPrinted, DateValue(m_lastPrinted)) && ok;
+    for (const TextAttribute& a : kTextAttributes)
+        ok = SetUserAttribute(path, a.name, (m_texts.*a.text).toUtf8()) && ok;
+    return ok;
+}
+
+bool CDocSummaryInfo::ReadFromFile(const QString& path) {
+    using fileattr::UserAttribute;
+    const std::optional<QByteArray> revision = UserAttribute(path, kRevision);
+    if (!revision) return false;
+    auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).left(kMaxText); };
+    auto readText = [&](const char* name, QString& into) {
+        if (const std::optional<QByteArray> v = UserAttribute(path, name)) into = text(*v);
+    };
+    auto readDate = [&](const char* name, QDateTime& into) {
+        if (const std::optional<QByteArray> v = UserAttribute(path, name)) {
+            const QDateTime when = QDateTime::fromString(QString::fromLatin1(*v), Qt::ISODateWithMs);
+            if (when.isValid()) into = when.toUTC();
+        }
+    };
+    bool number = false;
+    const qlonglong rev = revision->trimmed().toLongLong(&number);
+    if (number && rev >= 0) m_strRevNum = QString::number(rev);
+    readText(kLastAuthor, m_strLastAuthor);
+    readText(kAppName, m_strAppName);
+    if (const std::optional<QByteArray> v = UserAttribute(path, kEditSeconds)) {
+        const qlonglong seconds = v->trimmed().toLongLong(&number);
+        if (number && seconds >= 0) m_nEditSeconds = seconds;
+    }
+    readDate(kCreated, m_created);
+    readDate(kLastSaved, m_lastSaved);
+    readDate(kLastPrinted, m_lastPrinted);
+    for (const TextAttribute& a : kTextAttributes) readText(a.name, m_texts.*a.text);
+    return true;
+}
+
+}  // namespace quillane
