@@ -8,28 +8,14 @@ import tempfile
 import time
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
 
 
-def answer_messages(rounds=3):
-    """Start-up may say something first (a printer the layout names is not here): answer it."""
-    for n in range(rounds):
-        time.sleep(1.0)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = [b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)]
-            names = [b.name for b in buttons]
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in names:
-                    a11y.press(buttons[names.index(wanted)])
-                    break
-
-
 a11y.window(app, ' - Quillane', timeout=30)
-answer_messages()
+quillane_startup.answer_messages(app)
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 
 # Ctrl+P: the Print dialog, its title naming the paper.
@@ -49,28 +35,14 @@ a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
 
 # File > Page Setup: the paper and margins, then Cancel. The item opens a modal dialog, so it is clicked as a
 # hand clicks it (an accessibility action would wait for the dialog to close).
-a11y.menu(main, 'File')
-
-
-def file_item(text):
-    """The File menu's item of this text, once the menu shows it."""
-    def shown():
-        for c, _ in a11y.walk(a11y.find(main, 'menu bar'), maxdepth=4):
-            if (c.name or '').replace('&', '').split('\t')[0].strip() == text and a11y.showing(c):
-                return c
-        return None
-    return a11y._poll(shown, f'File > {text} to show')
-
-
-a11y.click(file_item('PageSetup...'))
+a11y.menu(main, 'File', 'PageSetup...', mouse=True)
 setup = a11y.window(app, 'Page Setup')
 a11y.find(setup, None, 'Left')
 a11y.shot(os.path.join(shots, 'quillane_print_3_page_setup.png'))
 a11y.press_named(setup, 'push button', 'Cancel')
 
 # File > Document Properties: a title typed in its Summary page, then OK.
-a11y.menu(main, 'File')
-a11y.click(file_item('Document Properties...'))
+a11y.menu(main, 'File', 'Document Properties...', mouse=True)
 props = a11y.window(app, 'Document Properties')
 a11y.set_text(a11y.find(props, 'text', 'Title'), 'Summer by the sea')
 a11y.shot(os.path.join(shots, 'quillane_print_4_properties.png'))
@@ -78,25 +50,14 @@ a11y.press_named(props, 'push button', 'OK')
 a11y.no_window(app, 'Document Properties')
 
 # File > Print Setup: the printer and its paper, then Cancel.
-a11y.menu(main, 'File')
-a11y.click(file_item('Print Setup'))
+a11y.menu(main, 'File', 'Print Setup', mouse=True)
 printer = a11y.window(app, 'Print Setup')
 a11y.shot(os.path.join(shots, 'quillane_print_5_print_setup.png'))
 a11y.press_named(printer, 'push button', 'Cancel')
 a11y.no_window(app, 'Print Setup')
 
-
-def exited():
-    try:
-        with open(f"/proc/{os.environ['A11Y_PROGRAM_PID']}/stat") as f:
-            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
-    except OSError:
-        return True
-
-
 # The title typed makes the layout ask whether to save it (a modal question): Exit is clicked as a hand does.
-a11y.menu(main, 'File')
-a11y.click(file_item('Exit'))
+a11y.menu(main, 'File', 'Exit', mouse=True)
 time.sleep(1.0)
 # The answer is No.
 for w in a11y.windows(app):
@@ -104,5 +65,5 @@ for w in a11y.windows(app):
         names = [b.name for b in a11y.find_all(w, 'push button')]
         if 'No' in names:
             a11y.press_named(w, 'push button', 'No')
-a11y._poll(exited, 'the program to quit')
+a11y._poll(a11y.exited, 'the program to quit')
 print('ok')
