@@ -38,12 +38,13 @@ set(QL_TEST_SHUFFLE_SEED 1729 CACHE STRING "Random seed of the shuffled GoogleTe
 # headers need.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-# Test and fuzz programs are checks, not hot loops: -Og keeps them fully
-# debuggable and takes about a third off their compile time, which is most
-# of the build. The code under test keeps the flags of the build type.
+# Test and fuzz programs are checks, not hot loops: -O0 keeps them fully
+# debuggable and compiles them in a third less time than -Og, and they are
+# a large part of both builds (the sanitizer build's too). The code under
+# test keeps the flags of its build.
 set(QL_TEST_COMPILE_OPTIONS "")
-if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
-  set(QL_TEST_COMPILE_OPTIONS -Og)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR QL_SANITIZE OR QL_FUZZ)
+  set(QL_TEST_COMPILE_OPTIONS -O0)
 endif()
 
 function(ql_library target)
@@ -337,14 +338,6 @@ function(_ql_use_pch role)
       _ql_pch_headers(${role} ${kind} headers)
       target_precompile_headers(${target} PRIVATE ${headers})
     endif()
-    # The file AUTOMOC makes is empty in most targets; loading a
-    # precompiled header would be most of its cost.
-    get_target_property(automoc ${target} AUTOMOC)
-    if(automoc)
-      get_target_property(bin ${target} BINARY_DIR)
-      set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
-          TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
   endforeach()
   foreach(kind core gui widgets)
     if(files_${kind} GREATER_EQUAL min_files)
@@ -352,6 +345,114 @@ function(_ql_use_pch role)
       foreach(target IN LISTS shared_${kind})
         target_precompile_headers(${target} REUSE_FROM ${host})
       endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# --- moc ----------------------------------------------------------------------
+#
+# AUTOMOC runs moc on every header that declares a meta-object, and moc reads
+# every header it can find through the include path: with the standard
+# library's folders on it that is most of a second per header, several
+# CPU-minutes for the tree, to produce the same output. Our targets run moc
+# through a wrapper that leaves the compiler's own include folders off its
+# command line (the project's and Qt's stay, so every Qt macro is known).
+# Targets none of whose files declare a meta-object or include moc output
+# do without AUTOMOC, which saves its scan and an empty file to compile;
+# where it stays, the file that gathers the moc output takes the target's
+# precompiled header like the others (it includes the target's headers).
+
+function(_ql_moc_wrapper out)
+  set(wrapper ${CMAKE_BINARY_DIR}/ql_pch/ql-moc)
+  get_target_property(moc Qt6::moc LOCATION)
+  set(cases "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(APPEND cases "    -I${dir}) ;;\n")
+  endforeach()
+  file(WRITE ${wrapper}.in
+       "#!/bin/sh\n"
+       "# moc without the compiler's include folders (cmake/Quillane.cmake).\n"
+       "for arg in \"$@\"; do\n"
+       "  shift\n"
+       "  case $arg in\n"
+       "${cases}"
+       "    *) set -- \"$@\" \"$arg\" ;;\n"
+       "  esac\n"
+       "done\n"
+       "exec '${moc}' \"$@\"\n")
+  file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} ${wrapper} PARENT_SCOPE)
+endfunction()
+
+# Every target defined in `dir` and the folders below it.
+function(_ql_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _ql_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# True when moc has work in `target`: one of its files, or a header in the
+# folder of one of them (AUTOMOC looks at headers beside the sources),
+# declares a meta-object or includes moc output. A source that does not
+# exist yet (generated) counts as work.
+function(_ql_needs_moc target out)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(src_dir ${target} SOURCE_DIR)
+  set(files "")
+  set(dirs "")
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx|c|h|hpp|hxx)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${src_dir} OUTPUT_VARIABLE src)
+    if(NOT EXISTS ${src})
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND files ${src})
+    cmake_path(GET src PARENT_PATH dir)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB headers ${dir}/*.h ${dir}/*.hpp ${dir}/*.hxx)
+    list(APPEND files ${headers})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} hit LIMIT_COUNT 1
+         REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#[ \t]*include[ \t]*[\"<](.*/)?(moc_[^/]*|[^/]*\\.moc)[\">]")
+    if(hit)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(_ql_setup_moc)
+  _ql_moc_wrapper(wrapper)
+  _ql_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    _ql_needs_moc(${target} needed)
+    if(needed)
+      set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${wrapper})
+    else()
+      set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
     endif()
   endforeach()
 endfunction()
@@ -370,6 +471,8 @@ function(ql_finalize)
       set_property(TARGET ${t} PROPERTY UNITY_BUILD OFF)
     endif()
   endforeach()
+
+  _ql_setup_moc()
 
   if(QL_PCH)
     # Harnesses are object libraries: position-independent like the
