@@ -386,12 +386,23 @@ function(_ql_moc_wrapper out)
   set(${out} ${wrapper} PARENT_SCOPE)
 endfunction()
 
-# Every target defined in `dir` and the folders below it.
-function(_ql_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+# `dir` and every folder added below it.
+function(_ql_dirs_below dir out)
+  set(dirs ${dir})
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
-    _ql_targets_below(${sub} more)
+    _ql_dirs_below(${sub} more)
+    list(APPEND dirs ${more})
+  endforeach()
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# Every target defined in `dir` and the folders below it.
+function(_ql_targets_below dir out)
+  _ql_dirs_below(${dir} dirs)
+  set(targets "")
+  foreach(d IN LISTS dirs)
+    get_property(more DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND targets ${more})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
@@ -471,6 +482,13 @@ function(ql_finalize)
       set_property(TARGET ${t} PROPERTY UNITY_BUILD OFF)
     endif()
   endforeach()
+  if(QL_NO_UNITY_FILES)
+    # Source properties belong to a folder: set it in every one, as the
+    # target that compiles a file may be defined elsewhere.
+    _ql_dirs_below(${CMAKE_SOURCE_DIR} dirs)
+    list(TRANSFORM QL_NO_UNITY_FILES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    set_property(SOURCE ${files} DIRECTORY ${dirs} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 
   _ql_setup_moc()
 
