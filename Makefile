@@ -6,11 +6,18 @@
 # make install      build, then install Quillane under PREFIX (default /usr/local):
 #                   the program, its tips file, its desktop entry and icons
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
+# make test-asan    build the core libraries, their tests and the fuzz targets with
+#                   ASan + UBSan (build-san) and run those tests
 # make check-format / make format     check / apply .clang-format on the tracked sources
 # make translations refresh the Chinese catalogs (*.ts) from the sources (lupdate);
 #                   the build only compiles them (lrelease)
-# make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds
+# make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds, each target
+#                   for that long (what they find is kept in build-san/fuzz-corpus/)
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
+#
+# Both builds compile in unity batches with precompiled headers, which keeps a
+# fresh `make test` near a quarter of an hour of CPU time; see CMakeLists.txt
+# for the files that compile on their own.
 
 BUILD       ?= build
 # One clang build serves the sanitizer tests and the fuzz targets: the core

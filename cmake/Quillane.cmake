@@ -361,6 +361,9 @@ endfunction()
 # do without AUTOMOC, which saves its scan and an empty file to compile;
 # where it stays, the file that gathers the moc output takes the target's
 # precompiled header like the others (it includes the target's headers).
+# That choice is made when cmake runs: the first Q_OBJECT of such a target,
+# added to a file that already exists, needs a new cmake run (an undefined
+# vtable or staticMetaObject when linking says so); a new file brings one.
 
 function(_ql_moc_wrapper out)
   set(wrapper ${CMAKE_BINARY_DIR}/ql_pch/ql-moc)
