@@ -29,8 +29,6 @@ namespace quillane {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("CPageLayoutWnd", text); }
-
 float MmToUnits(float mm) { return float(double(mm) * kPageUnitsPerMm); }
 float UnitsToMm(float units) { return float(double(units) * 0.01 * 25.4); }
 
@@ -165,7 +163,8 @@ void CPageOperations::AddOrInsertPage(bool insert) {
     CQuillaneDoc& doc = Doc();
     CLayoutDlg dlg(&m_wnd);
     PrepareDialog(dlg);
-    dlg.m_strTitle = insert ? Tr("Arrange(Insert Page)") : Tr("Arrange(Add Page)");
+    dlg.m_strTitle = insert ? QCoreApplication::translate("CPageLayoutWnd", "Arrange(Insert Page)")
+                            : QCoreApplication::translate("CPageLayoutWnd", "Arrange(Add Page)");
     if (const CPageLayout* current = doc.FindPageLayout(doc.m_nCurrentPage)) {
         dlg.m_nRows = current->m_nRows;
         dlg.m_nCols = current->m_nCols;
@@ -198,7 +197,9 @@ void CPageOperations::InsertPage() { AddOrInsertPage(true); }
 
 void CPageOperations::DeletePage() {
     CQuillaneDoc& doc = Doc();
-    if (AfxMessageBox(Tr("Are you sure to delete current page?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(QCoreApplication::translate("CPageLayoutWnd", "Are you sure to delete current page?"),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     const int page = doc.m_nCurrentPage;
     // The current page's own record: falling back on another page's record
     // would delete that page instead.
@@ -356,11 +357,14 @@ void CPageOperations::ApplyPreset(int id) {
     if (p->mode == ARRANGE_BY_SIZE &&
         (doc.m_fPageWidth - doc.m_margins.left - doc.m_margins.right < MmToUnits(p->cellWidthMm) - 0.01f ||
          doc.m_fPageHeight - doc.m_margins.top - doc.m_margins.bottom < MmToUnits(p->cellHeightMm) - 0.01f)) {
-        AfxMessageBox(Tr("Some of the print sizes exceeded the paper dimensions.This size is invalid."),
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QCoreApplication::translate("CPageLayoutWnd",
+                                        "Some of the print sizes exceeded the paper dimensions.This size is invalid."),
+            MB_ICONEXCLAMATION);
         return;
     }
-    const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const bool all = AfxMessageBox(QCoreApplication::translate("CPageLayoutWnd", "Do changes apply for all pages?"),
+                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
     const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
     ApplyLayout(first, last, p->rows, p->cols, -1, -1, p->cellWidthMm, p->cellHeightMm, p->mode);
     m_wnd.update();
