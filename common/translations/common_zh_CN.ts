@@ -423,6 +423,10 @@ The scanned picture is saved in [%2].</source>
         <source>Loading [%1/%2] Images...</source>
         <translation>正在加载 [%1/%2] 张图片...</translation>
     </message>
+    <message>
+        <source>Total:[%1] Selected:[%2]</source>
+        <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
 </context>
 <context>
     <name>CTwainAcquirer</name>

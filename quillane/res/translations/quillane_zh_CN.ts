@@ -1190,7 +1190,7 @@ To add images to preview pane,you should click Add images to page button in exte
     </message>
     <message>
         <source>&amp;Horiz. Center</source>
-        <translation>水平居中(&amp;H)</translation>
+        <translation>在页面上水平居中(&amp;H)</translation>
     </message>
     <message>
         <source>Centre each object across its page</source>
@@ -1198,7 +1198,7 @@ To add images to preview pane,you should click Add images to page button in exte
     </message>
     <message>
         <source>&amp;Vert. Center</source>
-        <translation>垂直居中(&amp;V)</translation>
+        <translation>在页面上垂直居中(&amp;V)</translation>
     </message>
     <message>
         <source>Centre each object down its page</source>
@@ -1808,6 +1808,46 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>&amp;Options...</source>
         <translation>选项(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>BMP files</source>
+        <translation>BMP 文件</translation>
+    </message>
+    <message>
+        <source>GIF files</source>
+        <translation>GIF 文件</translation>
+    </message>
+    <message>
+        <source>JPG files</source>
+        <translation>JPG 文件</translation>
+    </message>
+    <message>
+        <source>PNG files</source>
+        <translation>PNG 文件</translation>
+    </message>
+    <message>
+        <source>ICO files</source>
+        <translation>ICO 文件</translation>
+    </message>
+    <message>
+        <source>TIF files</source>
+        <translation>TIF 文件</translation>
+    </message>
+    <message>
+        <source>TGA files</source>
+        <translation>TGA 文件</translation>
+    </message>
+    <message>
+        <source>PCX files</source>
+        <translation>PCX 文件</translation>
+    </message>
+    <message>
+        <source>WBMP files</source>
+        <translation>WBMP 文件</translation>
+    </message>
+    <message>
+        <source>WMF EMF files</source>
+        <translation>WMF/EMF 文件</translation>
     </message>
 </context>
 <context>
