@@ -2512,7 +2512,7 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     </message>
     <message>
         <source>Saving Mode</source>
-        <translation>节省模式</translation>
+        <translation>省纸模式</translation>
     </message>
     <message>
         <source>No Space</source>
