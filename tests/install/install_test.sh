@@ -21,7 +21,7 @@ for file in \
     share/quillane/Tips.tip share/quillane/Tips_zh_CN.tip share/quillane/help/index.html \
     share/quillane/frame/gold.png \
     share/ombrevane/example.png share/ombrevane/help/help.htm \
-    share/applications/quillane.desktop share/applications/ombrevane.desktop \
+    share/applications/quillane.desktop share/applications/ombrevane.desktop share/mime/packages/quillane.xml \
     share/icons/hicolor/48x48/apps/quillane.png share/icons/hicolor/256x256/apps/quillane.png \
     share/icons/hicolor/48x48/apps/ombrevane.png share/icons/hicolor/256x256/apps/ombrevane.png; do
     [ -s "$prefix/$file" ] || fail "missing $file"
