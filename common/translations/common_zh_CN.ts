@@ -580,7 +580,7 @@ The pages scanned before are kept.</source>
     </message>
     <message>
         <source>Select folder for images.</source>
-        <translation>选择图片文件夹。</translation>
+        <translation>选择图片文件夹</translation>
     </message>
     <message>
         <source>Drive not ready!</source>

@@ -2774,7 +2774,7 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     </message>
     <message>
         <source>Select folder for images.</source>
-        <translation>选择图片文件夹。</translation>
+        <translation>选择图片文件夹</translation>
     </message>
     <message>
         <source>The help pages cannot be opened [%1].</source>
