@@ -81,7 +81,9 @@ void CPictureDialogs::EditText() {
     const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
     if (sel.size() != 1) {
         AfxMessageBox(
-            doc->GetObjects().empty() ? Tr(kAddFirst) : Tr("Please select one image or text to edit in preview pane!"),
+            doc->GetObjects().empty()
+                ? Tr(kAddFirst)
+                : QCoreApplication::translate("CMainFrame", "Please select one image or text to edit in preview pane!"),
             MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -137,10 +139,12 @@ void CPictureDialogs::AddFrameToSelection() {
     if (!doc) return;
     const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
     if (sel.empty()) {
-        AfxMessageBox(doc->GetObjects().empty()
-                          ? Tr(kAddFirst)
-                          : Tr("Please select at least one image to add frame to image in preview pane!"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            doc->GetObjects().empty()
+                ? Tr(kAddFirst)
+                : QCoreApplication::translate(
+                      "CMainFrame", "Please select at least one image to add frame to image in preview pane!"),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     auto* first = dynamic_cast<CDrawImage*>(sel.front());
