@@ -72,7 +72,9 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
 CThumbList* CFocusPictureCommands::ListWithSelection(const char* noSelection) const {
     CThumbList* list = m_frame.GetListContainer() ? m_frame.GetListContainer()->m_pThumbList : nullptr;
     if (!list || list->Core().GetItemCount() == 0) {
-        AfxMessageBox(QCoreApplication::translate("CMainFrame", "Please add images to image list by browse image folder!"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QCoreApplication::translate("CMainFrame", "Please add images to image list by browse image folder!"),
+            MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     if (list->GetSelectedRows().isEmpty()) {
@@ -101,8 +103,10 @@ void CFocusPictureCommands::OnReplaceImages() {
     if (!wnd) return;
     if (wnd->GetSelection().empty()) {
         AfxMessageBox(m_frame.GetDocument().GetObjects().empty()
-                          ? QCoreApplication::translate("CMainFrame", "Please add one or more images to preview pane from image list at first!")
-                          : QCoreApplication::translate("CMainFrame", "Please select at least one image to replace in preview pane!"),
+                          ? QCoreApplication::translate(
+                                "CMainFrame", "Please add one or more images to preview pane from image list at first!")
+                          : QCoreApplication::translate("CMainFrame",
+                                                        "Please select at least one image to replace in preview pane!"),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -1310,6 +1310,86 @@ To add images to preview,you should click Add images to page button in extend to
         <source>Please only select one image to scroll image!</source>
         <translation>滚动图片时请只选择一张图片！</translation>
     </message>
+    <message>
+        <source>Document Propert&amp;ies...</source>
+        <translation>文档属性(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Show the layout&apos;s title, author and statistics</source>
+        <translation>显示版面的标题、作者和统计信息</translation>
+    </message>
+    <message>
+        <source>Choose the printer and its paper</source>
+        <translation>选择打印机及其纸张</translation>
+    </message>
+    <message>
+        <source>Page &amp;Background Color...</source>
+        <translation>页面背景色(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Choose the colour of the pages</source>
+        <translation>选择页面的颜色</translation>
+    </message>
+    <message>
+        <source>Arrange the pictures of the page without gaps</source>
+        <translation>无间距排列页面上的图片</translation>
+    </message>
+    <message>
+        <source>Put the pictures selected in the browser on the current page</source>
+        <translation>将浏览器中选定的图片放到当前页面上</translation>
+    </message>
+    <message>
+        <source>Put the pictures selected in the browser into the selected pictures of the page</source>
+        <translation>用浏览器中选定的图片替换页面上选定的图片</translation>
+    </message>
+    <message>
+        <source>&amp;Rotate </source>
+        <translation>旋转(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Turn the selected pictures by any angle</source>
+        <translation>将选定的图片旋转任意角度</translation>
+    </message>
+    <message>
+        <source>&amp;Flip</source>
+        <translation>翻转(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Flip or mirror the selected pictures</source>
+        <translation>上下翻转或左右镜像选定的图片</translation>
+    </message>
+    <message>
+        <source>&amp;Rotate...</source>
+        <translation>旋转(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Turn the selected thumbnails by any angle</source>
+        <translation>将选定的缩略图旋转任意角度</translation>
+    </message>
+    <message>
+        <source>&amp;Flip...</source>
+        <translation>翻转(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Flip or mirror the selected thumbnails</source>
+        <translation>上下翻转或左右镜像选定的缩略图</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to add images from image list to preview pane!</source>
+        <translation>请在图片列表中至少选择一张图片，以添加到预览窗格！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to replace in image list!</source>
+        <translation>请在图片列表中至少选择一张用于替换的图片！</translation>
+    </message>
+    <message>
+        <source>Please add one or more images to preview pane from image list at first!</source>
+        <translation>请先从图片列表向预览窗格添加一张或多张图片！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to replace in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张要替换的图片！</translation>
+    </message>
 </context>
 <context>
     <name>CPageLayoutWnd</name>
@@ -1582,6 +1662,21 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>quillane::CDocPropertiesSheet</name>
+    <message>
+        <source>Document Properties</source>
+        <translation>文档属性</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计信息</translation>
+    </message>
+</context>
+<context>
     <name>quillane::CEditTextDlg</name>
     <message>
         <source>Edit Text</source>
@@ -1666,50 +1761,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Outline</source>
         <translation>边框</translation>
-    </message>
-    <message>
-        <source>No line</source>
-        <translation>无线条</translation>
-    </message>
-    <message>
-        <source>Solid line</source>
-        <translation>实线</translation>
-    </message>
-    <message>
-        <source>Dash line</source>
-        <translation>虚线</translation>
-    </message>
-    <message>
-        <source>Dot line</source>
-        <translation>点线</translation>
-    </message>
-    <message>
-        <source>DashDot line</source>
-        <translation>点划线</translation>
-    </message>
-    <message>
-        <source>DashDotDot line</source>
-        <translation>双点划线</translation>
-    </message>
-    <message>
-        <source>Left line</source>
-        <translation>左边线</translation>
-    </message>
-    <message>
-        <source>Top line</source>
-        <translation>上边线</translation>
-    </message>
-    <message>
-        <source>Right line</source>
-        <translation>右边线</translation>
-    </message>
-    <message>
-        <source>Bottom line</source>
-        <translation>下边线</translation>
-    </message>
-    <message>
-        <source>All line</source>
-        <translation>四边线</translation>
     </message>
     <message>
         <source>Width</source>
@@ -2336,30 +2387,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>边框</translation>
     </message>
     <message>
-        <source>No line</source>
-        <translation>无线条</translation>
-    </message>
-    <message>
-        <source>Solid line</source>
-        <translation>实线</translation>
-    </message>
-    <message>
-        <source>Dash line</source>
-        <translation>虚线</translation>
-    </message>
-    <message>
-        <source>Dot line</source>
-        <translation>点线</translation>
-    </message>
-    <message>
-        <source>DashDot line</source>
-        <translation>点划线</translation>
-    </message>
-    <message>
-        <source>DashDotDot line</source>
-        <translation>双点划线</translation>
-    </message>
-    <message>
         <source>Weight:</source>
         <translation>粗细:</translation>
     </message>
@@ -2418,26 +2445,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Preview</source>
         <translation>预览</translation>
-    </message>
-    <message>
-        <source>Left line</source>
-        <translation>左边线</translation>
-    </message>
-    <message>
-        <source>Top line</source>
-        <translation>上边线</translation>
-    </message>
-    <message>
-        <source>Right line</source>
-        <translation>右边线</translation>
-    </message>
-    <message>
-        <source>Bottom line</source>
-        <translation>下边线</translation>
-    </message>
-    <message>
-        <source>All line</source>
-        <translation>四边线</translation>
     </message>
     <message>
         <source>Horizontal crop offset</source>
@@ -2831,6 +2838,53 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
 </context>
 <context>
+    <name>quillane::COutlineButtons</name>
+    <message>
+        <source>All line</source>
+        <translation>四边线</translation>
+    </message>
+    <message>
+        <source>No line</source>
+        <translation>无线条</translation>
+    </message>
+    <message>
+        <source>Solid line</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>Dash line</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>Dot line</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>DashDot line</source>
+        <translation>点划线</translation>
+    </message>
+    <message>
+        <source>DashDotDot line</source>
+        <translation>双点划线</translation>
+    </message>
+    <message>
+        <source>Left line</source>
+        <translation>左边线</translation>
+    </message>
+    <message>
+        <source>Top line</source>
+        <translation>上边线</translation>
+    </message>
+    <message>
+        <source>Right line</source>
+        <translation>右边线</translation>
+    </message>
+    <message>
+        <source>Bottom line</source>
+        <translation>下边线</translation>
+    </message>
+</context>
+<context>
     <name>quillane::CPageLayoutWnd</name>
     <message>
         <source>Total:[%1] Selected:[%2]</source>
@@ -2910,6 +2964,14 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>User defined %1 x %2 mm</source>
         <translation>自定义 %1 x %2 毫米</translation>
+    </message>
+    <message>
+        <source>Print Setup</source>
+        <translation>打印设置</translation>
+    </message>
+    <message>
+        <source>Page Background Color</source>
+        <translation>页面背景色</translation>
     </message>
 </context>
 <context>
@@ -3331,6 +3393,108 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source> mm</source>
         <translation> 毫米</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CStatPage</name>
+    <message>
+        <source>Last Saved By:</source>
+        <translation>上次保存者:</translation>
+    </message>
+    <message>
+        <source>Revision number:</source>
+        <translation>修订号:</translation>
+    </message>
+    <message>
+        <source>Total Editing Time:</source>
+        <translation>总编辑时间:</translation>
+    </message>
+    <message>
+        <source>Last Printed:</source>
+        <translation>上次打印时间:</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>创建时间:</translation>
+    </message>
+    <message>
+        <source>Last Saved:</source>
+        <translation>上次保存时间:</translation>
+    </message>
+    <message>
+        <source># Pages:</source>
+        <translation>页数:</translation>
+    </message>
+    <message>
+        <source># words:</source>
+        <translation>字数:</translation>
+    </message>
+    <message>
+        <source># chars:</source>
+        <translation>字符数:</translation>
+    </message>
+    <message>
+        <source>Security Level:</source>
+        <translation>安全级别:</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CSummPage</name>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>标题(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>&amp;Subject:</source>
+        <translation>主题(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>作者(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords:</source>
+        <translation>关键词(&amp;K):</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>&amp;Comments:</source>
+        <translation>备注(&amp;C):</translation>
+    </message>
+    <message>
+        <source>T&amp;emplate:</source>
+        <translation>模板(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>应用程序</translation>
+    </message>
+    <message>
+        <source>Application:</source>
+        <translation>应用程序:</translation>
     </message>
 </context>
 <context>
