@@ -39,6 +39,7 @@ std::optional<bool> CPictureDialogs::IsEnabled(const CPageLayoutWnd* wnd, int id
     // These say in words why they cannot run.
     case cmd::kEditText:
     case cmd::kAddFrame: return doc != nullptr;
+    case cmd::kEditCaptionText: return doc && !wnd->GetSelection().empty();
     default: return std::nullopt;
     }
 }
@@ -48,6 +49,7 @@ bool CPictureDialogs::OnCmdMsg(int id) {
     switch (id) {
     case cmd::kProperties: EditProperties(); return true;
     case cmd::kEditText: EditText(); return true;
+    case cmd::kEditCaptionText: EditCaption(); return true;
     case cmd::kAddFrame: AddFrameToSelection(); return true;
     default: return false;
     }
@@ -87,7 +89,13 @@ void CPictureDialogs::EditText() {
             MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    auto* first = dynamic_cast<CDrawRect*>(sel.front());
+    EditCaption();
+}
+
+void CPictureDialogs::EditCaption() {
+    CQuillaneDoc* doc = m_wnd.GetLayoutDoc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    auto* first = doc && !sel.empty() ? dynamic_cast<CDrawRect*>(sel.front()) : nullptr;
     if (!first) return;
     CEditTextValues values;
     values.font = first->m_font;

@@ -723,11 +723,13 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
         if (!ctrl) wnd->DeleteSelection();
         break;
     case Qt::Key_L:
-        if (ctrl) wnd->RequestCommand(cmd::kViewRotateLeft);
+        if (ctrl) wnd->RequestCommand(cmd::kPageRotateLeft);
         break;
     case Qt::Key_R:
-        if (ctrl) wnd->RequestCommand(cmd::kViewRotateRight);
+        if (ctrl) wnd->RequestCommand(cmd::kPageRotateRight);
         break;
+    case Qt::Key_F5: wnd->RequestCommand(cmd::kPageRotateDialog); break;
+    case Qt::Key_F6: wnd->RequestCommand(cmd::kPageFlipDialog); break;
     default: break;
     }
     // A modifier held down before its arrow leaves the arrow its own undo
