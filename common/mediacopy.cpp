@@ -14,14 +14,12 @@ namespace {
 // Folders on a card go this deep at most (a loop of links ends here too).
 constexpr int kMaxDepth = 32;
 
-QString Tr(const char* text) { return QCoreApplication::translate("CMediaCopy", text); }
-
 }  // namespace
 
 void CMediaCopy::Run(const QString& cardRoot, const QString& target) {
     m_strTarget = target;
     IProgressWindow& progress = ProgressWindow();
-    progress.GoModal(Tr("Copying Progress"));
+    progress.GoModal(QCoreApplication::translate("CMediaCopy", "Copying Progress"));
     progress.SetPos(0);
     m_bCopyCancelled = false;
     const int count = CountImageFiles(cardRoot);
@@ -32,7 +30,8 @@ void CMediaCopy::Run(const QString& cardRoot, const QString& target) {
     m_bCopyCancelled = false;
     CopyImageFiles(cardRoot);
     progress.EndTask();
-    AfxMessageBox(Tr("%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTarget), MB_OK);
+    AfxMessageBox(
+        QCoreApplication::translate("CMediaCopy", "%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTarget), MB_OK);
 }
 
 int CMediaCopy::CountImageFiles(const QString& folder) {
@@ -45,7 +44,8 @@ int CMediaCopy::CountImageFiles(const QString& folder) {
             m_bCopyCancelled = true;
             return false;
         }
-        progress.SetText(Tr("Searching image file:\r\n[%1]").arg(entry.filePath()));
+        progress.SetText(
+            QCoreApplication::translate("CMediaCopy", "Searching image file:\r\n[%1]").arg(entry.filePath()));
         ++m_nFileCount;
         return true;
     });
@@ -78,7 +78,7 @@ bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool 
     if (!in.open(QIODevice::ReadOnly)) {
         error = in.errorString();
     } else if (!overwrite && QFileInfo::exists(target)) {
-        error = Tr("The file exists.");
+        error = QCoreApplication::translate("CMediaCopy", "The file exists.");
     } else if (!out.Open()) {
         error = out.ErrorText();
     } else {
@@ -94,7 +94,8 @@ bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool 
     if (error.isEmpty()) return true;
     ++m_nFailures;
     if (m_bGoOnAfterFailure)
-        AfxMessageBox(Tr("Could not copy [%1]:\r\n%2").arg(source, error), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QCoreApplication::translate("CMediaCopy", "Could not copy [%1]:\r\n%2").arg(source, error),
+                      MB_OK | MB_ICONEXCLAMATION);
     else
         AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
     return false;
@@ -112,12 +113,15 @@ bool CMediaCopy::CopyImageFiles(const QString& folder) {
         const QString target = QDir(m_strTarget).filePath(entry.fileName());
         bool copied = false;
         if (QFileInfo::exists(target)) {
-            const int answer = AfxMessageBox(Tr("File already exists,overwrite?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+            const int answer = AfxMessageBox(
+                QCoreApplication::translate("CMediaCopy", "File already exists,overwrite?"),
+                MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDNO) return true;
             if (answer == IDCANCEL) {
                 m_bCopyCancelled = true;
                 progress.StepIt();
-                progress.SetText(Tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
+                progress.SetText(
+                    QCoreApplication::translate("CMediaCopy", "Copying image file:\r\n[%1]").arg(entry.filePath()));
                 return true;
             }
             copied = CopyOneFile(entry.filePath(), target, true);
@@ -127,7 +131,8 @@ bool CMediaCopy::CopyImageFiles(const QString& folder) {
         if (!copied && !m_bGoOnAfterFailure) return false;
         if (copied) ++m_nFileCount;
         progress.StepIt();
-        progress.SetText(Tr("Copying image file:\r\n[%1]").arg(entry.filePath()));
+        progress.SetText(
+            QCoreApplication::translate("CMediaCopy", "Copying image file:\r\n[%1]").arg(entry.filePath()));
         return true;
     });
 }

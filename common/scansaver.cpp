@@ -16,8 +16,6 @@ namespace {
 const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
 const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
 
-QString Tr(const char* text) { return QCoreApplication::translate("CScanSaver", text); }
-
 int FormatIndex(int format) { return format >= 0 && format < int(std::size(kScanFormats)) ? format : 0; }
 
 }  // namespace
@@ -63,18 +61,22 @@ bool CScanSaver::SaveOne(const CxImage& image) {
             }
         }
         if (!listed) {
-            AfxMessageBox(Tr("The folder [%1] can't be read or created.\r\nThe scanned picture is kept and saved with "
-                             "the next one.")
+            AfxMessageBox(QCoreApplication::translate(
+                              "CScanSaver",
+                              "The folder [%1] can't be read or created.\r\nThe scanned picture is kept and saved with "
+                              "the next one.")
                               .arg(folder));
             return false;
         }
-        AfxMessageBox(Tr("The folder [%1] can't be read or created.\r\nThe scanned picture is saved in [%2].")
-                          .arg(folder, fallback),
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(
+            QCoreApplication::translate(
+                "CScanSaver", "The folder [%1] can't be read or created.\r\nThe scanned picture is saved in [%2].")
+                .arg(folder, fallback),
+            MB_OK | MB_ICONINFORMATION);
         folder = fallback;
     }
     if (name.isEmpty()) {
-        AfxMessageBox(Tr("Could't save image file!"), MB_OK);
+        AfxMessageBox(QCoreApplication::translate("CScanSaver", "Could't save image file!"), MB_OK);
         return true;  // nothing can be done for it
     }
     const QString path = QDir(folder).filePath(name);
@@ -82,9 +84,11 @@ bool CScanSaver::SaveOne(const CxImage& image) {
     if (!copy.SaveFormat(path, kScanFormats[format])) {
         // A full disk: the scan is kept for the next try, and the user is
         // told why.
-        AfxMessageBox(Tr("Could't save image file!") + QStringLiteral("\r\n") + copy.GetLastError() +
-                          QStringLiteral("\r\n") + Tr("The scanned picture is kept and saved with the next one."),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QCoreApplication::translate("CScanSaver", "Could't save image file!") + QStringLiteral("\r\n") +
+                copy.GetLastError() + QStringLiteral("\r\n") +
+                QCoreApplication::translate("CScanSaver", "The scanned picture is kept and saved with the next one."),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_saved << path;

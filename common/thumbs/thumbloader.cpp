@@ -175,8 +175,9 @@ void CThumbListCore::ShowStatus() {
                                   .arg(m_nLoadedCount)
                                   .arg(GetItemCount()));
     else
-        m_host->SetStatusText(
-            QStringLiteral("Total:[%1] Selected:[%2]").arg(GetItemCount()).arg(m_host->SelectedCount()));
+        m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Total:[%1] Selected:[%2]")
+                                  .arg(GetItemCount())
+                                  .arg(m_host->SelectedCount()));
 }
 
 int CThumbListCore::FindItem(int hint, const QString& path) const {

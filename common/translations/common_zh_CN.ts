@@ -240,6 +240,43 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CMediaCopy</name>
+    <message>
+        <source>Copying Progress</source>
+        <translation>复制进度</translation>
+    </message>
+    <message>
+        <source>%1 files saved to [%2]!</source>
+        <translation>已将 %1 个文件保存到 [%2]！</translation>
+    </message>
+    <message>
+        <source>Searching image file:<byte value="xd"/>
+[%1]</source>
+        <translation>正在搜索图片文件:<byte value="xd"/>
+[%1]</translation>
+    </message>
+    <message>
+        <source>The file exists.</source>
+        <translation>文件已存在。</translation>
+    </message>
+    <message>
+        <source>Could not copy [%1]:<byte value="xd"/>
+%2</source>
+        <translation>无法复制 [%1]:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>File already exists,overwrite?</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Copying image file:<byte value="xd"/>
+[%1]</source>
+        <translation>正在复制图片文件:<byte value="xd"/>
+[%1]</translation>
+    </message>
+</context>
+<context>
     <name>CProgressPopup</name>
     <message>
         <source>Cancel</source>
@@ -279,6 +316,29 @@ with the given filename extension.</source>
     <message>
         <source>Y Resolution:</source>
         <translation>Y 分辨率:</translation>
+    </message>
+</context>
+<context>
+    <name>CScanSaver</name>
+    <message>
+        <source>The folder [%1] can&apos;t be read or created.<byte value="xd"/>
+The scanned picture is kept and saved with the next one.</source>
+        <translation>无法读取或创建文件夹 [%1]。<byte value="xd"/>
+扫描的图片已保留，将与下一张一起保存。</translation>
+    </message>
+    <message>
+        <source>The folder [%1] can&apos;t be read or created.<byte value="xd"/>
+The scanned picture is saved in [%2].</source>
+        <translation>无法读取或创建文件夹 [%1]。<byte value="xd"/>
+扫描的图片已保存在 [%2] 中。</translation>
+    </message>
+    <message>
+        <source>Could&apos;t save image file!</source>
+        <translation>无法保存图片文件！</translation>
+    </message>
+    <message>
+        <source>The scanned picture is kept and saved with the next one.</source>
+        <translation>扫描的图片已保留，将与下一张一起保存。</translation>
     </message>
 </context>
 <context>
@@ -362,6 +422,10 @@ with the given filename extension.</source>
     <message>
         <source>Loading [%1/%2] Images...</source>
         <translation>正在加载 [%1/%2] 张图片...</translation>
+    </message>
+    <message>
+        <source>Total:[%1] Selected:[%2]</source>
+        <translation>总数:[%1] 已选:[%2]</translation>
     </message>
 </context>
 <context>
@@ -516,7 +580,7 @@ The pages scanned before are kept.</source>
     </message>
     <message>
         <source>Select folder for images.</source>
-        <translation>选择图片文件夹。</translation>
+        <translation>选择图片文件夹</translation>
     </message>
     <message>
         <source>Drive not ready!</source>

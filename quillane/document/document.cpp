@@ -3,6 +3,7 @@
 #include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,13 +11,13 @@ namespace quillane {
 
 const CRuntimeClass CDocument::classCDocument = {"CDocument", 0xFFFF, nullptr, &CObject::classCObject};
 
-CDocument::CDocument() : m_strTitle(QStringLiteral("Untitled")) {}
+CDocument::CDocument() : m_strTitle(QCoreApplication::translate("CDocument", "Untitled")) {}
 
 CDocument::~CDocument() = default;
 
 void CDocument::SetPathName(const QString& path) {
     m_strPathName = path;
-    m_strTitle = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+    m_strTitle = path.isEmpty() ? QCoreApplication::translate("CDocument", "Untitled") : QFileInfo(path).fileName();
 }
 
 int CDocument::ReportMessage(const QString& text, unsigned type) { return AfxMessageBox(text, type); }
@@ -24,7 +25,7 @@ int CDocument::ReportMessage(const QString& text, unsigned type) { return AfxMes
 bool CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
-    m_strTitle = QStringLiteral("Untitled");
+    m_strTitle = QCoreApplication::translate("CDocument", "Untitled");
     SetModifiedFlag(false);
     return true;
 }
@@ -32,19 +33,22 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": %2").arg(path, file.errorString()),
-                      MB_ICONEXCLAMATION);
+        ReportMessage(
+            QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": %2").arg(path, file.errorString()),
+            MB_ICONEXCLAMATION);
         return false;
     }
     if (file.size() > kMaxFileSize) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": the file is too large.").arg(path),
-                      MB_ICONEXCLAMATION);
+        ReportMessage(
+            QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": the file is too large.").arg(path),
+            MB_ICONEXCLAMATION);
         return false;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReportMessage(QStringLiteral("Cannot read the file \"%1\": %2").arg(path, file.errorString()),
-                      MB_ICONEXCLAMATION);
+        ReportMessage(
+            QCoreApplication::translate("CDocument", "Cannot read the file \"%1\": %2").arg(path, file.errorString()),
+            MB_ICONEXCLAMATION);
         return false;
     }
     file.close();
@@ -55,10 +59,13 @@ bool CDocument::OnOpenDocument(const QString& path) {
     } catch (const CUserException&) {
         return false;
     } catch (const CArchiveException& e) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": %2").arg(path, e.ErrorText()), MB_ICONEXCLAMATION);
+        ReportMessage(
+            QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": %2").arg(path, e.ErrorText()),
+            MB_ICONEXCLAMATION);
         return false;
     } catch (const std::exception& e) {
-        ReportMessage(QStringLiteral("Cannot open the file \"%1\": %2").arg(path, QString::fromUtf8(e.what())),
+        ReportMessage(QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": %2")
+                          .arg(path, QString::fromUtf8(e.what())),
                       MB_ICONEXCLAMATION);
         return false;
     }
@@ -72,8 +79,9 @@ bool CDocument::OnSaveDocument(const QString& path) {
     // only when every byte of the new one is on the disk.
     CSafeFile file(path);
     if (!file.Open()) {
-        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, file.ErrorText()),
-                      MB_ICONEXCLAMATION);
+        ReportMessage(
+            QCoreApplication::translate("CDocument", "Cannot save the file \"%1\": %2").arg(path, file.ErrorText()),
+            MB_ICONEXCLAMATION);
         return false;
     }
     QString error;
@@ -93,7 +101,8 @@ bool CDocument::OnSaveDocument(const QString& path) {
     if (error.isEmpty() && !file.Commit()) error = file.ErrorText();
     if (!error.isEmpty()) {
         file.Cancel();
-        ReportMessage(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, error), MB_ICONEXCLAMATION);
+        ReportMessage(QCoreApplication::translate("CDocument", "Cannot save the file \"%1\": %2").arg(path, error),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);

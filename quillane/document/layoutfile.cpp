@@ -19,6 +19,7 @@
 #include "platform/print/printerservice.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -169,7 +170,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         magic.clear();  // too short to hold the magic: not a layout file either
     }
     if (magic != QLatin1String(kLayoutFileMagic)) {
-        ReportMessage(QStringLiteral("Invalid file format."), MB_ICONEXCLAMATION);
+        ReportMessage(QCoreApplication::translate("CQuillaneDoc", "Invalid file format."), MB_ICONEXCLAMATION);
         ClearContents();
         SetDefaults();
         CreateDefaultLayouts();
@@ -242,11 +243,13 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
                 m_devMode = *block;
             } else {
                 ReportMessage(
-                    QStringLiteral("Open document failure ,due to unable to find printer of document[%1],would "
-                                   "apply current printer.")
+                    QCoreApplication::translate(
+                        "CQuillaneDoc", "Open document failure ,due to unable to find printer of document[%1],would "
+                                        "apply current printer.")
                             .arg(printerName) +
-                        QStringLiteral("\r\rTo add a printer,please open the printer settings of your desktop "
-                                       "and add a printer there."),
+                        QCoreApplication::translate(
+                            "CQuillaneDoc", "\r\rTo add a printer,please open the printer settings of your desktop "
+                                            "and add a printer there."),
                     MB_ICONEXCLAMATION);
                 const bool applied = LoadDefaultPrinter() != 0;
                 if (!applied) {

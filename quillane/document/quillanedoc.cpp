@@ -17,6 +17,7 @@
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/undomanager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
@@ -273,7 +274,8 @@ bool CQuillaneDoc::HeaderFooterExceedsPrintable() const {
 }
 
 QString CQuillaneDoc::HeaderFooterMarginWarning() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CQuillaneDoc",
         "Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must adjust \"From the "
         "border\".");
 }
@@ -343,7 +345,7 @@ bool CQuillaneDoc::OnNewDocument() {
             NewSummary(true);
         } catch (const std::exception&) {
         }
-        ReportMessage(QStringLiteral("Fail to create new document!"), MB_ICONINFORMATION);
+        ReportMessage(QCoreApplication::translate("CQuillaneDoc", "Fail to create new document!"), MB_ICONINFORMATION);
     }
     m_bNewLayout = 1;
     SetModifiedFlag(false);
@@ -369,7 +371,9 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
         SetDefaults();
         CreateDefaultLayouts();
         if (!ResetUndo(true)) {
-            ReportMessage(QStringLiteral("Cannot open the file \"%1\": the undo history cannot be set up.").arg(path),
+            ReportMessage(QCoreApplication::translate("CQuillaneDoc",
+                                                      "Cannot open the file \"%1\": the undo history cannot be set up.")
+                              .arg(path),
                           MB_ICONEXCLAMATION);
         } else {
             NewSummary(false);
@@ -396,15 +400,18 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
 
 QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
     if (paths.size() == 1)
-        return QStringLiteral("Couldn't find image file [%1]; the picture stored in the layout is shown instead.")
+        return QCoreApplication::translate(
+                   "CQuillaneDoc", "Couldn't find image file [%1]; the picture stored in the layout is shown instead.")
             .arg(paths.front());
-    QString text = QStringLiteral(
+    QString text = QCoreApplication::translate(
+                       "CQuillaneDoc",
                        "Couldn't find %1 image files; the pictures stored in the layout are shown instead.\r")
                        .arg(paths.size());
     for (qsizetype i = 0; i < paths.size() && i < kMissingPicturesListed; ++i)
         text += QStringLiteral("\r[%1]").arg(paths[i]);
     if (paths.size() > kMissingPicturesListed)
-        text += QStringLiteral("\r...and %1 more.").arg(paths.size() - kMissingPicturesListed);
+        text +=
+            QCoreApplication::translate("CQuillaneDoc", "\r...and %1 more.").arg(paths.size() - kMissingPicturesListed);
     return text;
 }
 
@@ -427,7 +434,7 @@ QString CQuillaneDoc::ProposedSaveName() const {
         name = GetTitle();
         static const QString kBad = QStringLiteral("#%;/\\");
         if (std::any_of(name.begin(), name.end(), [](QChar c) { return kBad.contains(c); }))
-            name = QStringLiteral("Untitled");
+            name = QCoreApplication::translate("CDocument", "Untitled");
         name += QStringLiteral(".qlx");
     }
     return name;
@@ -572,7 +579,8 @@ int CQuillaneDoc::LoadDefaultPrinter() {
 }
 
 QString CQuillaneDoc::NoPrinterMessage() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CQuillaneDoc",
         "Unable to find a installed printer.\r\rTo add a printer,please open the printer settings of your desktop "
         "and add a printer there.");
 }

@@ -430,12 +430,12 @@ QString CImageEditorDlg::StatusText(int pane) const {
 }
 
 void CImageEditorDlg::ShowSelectionPosition(const QRectF& r, int ratioW, int ratioH) {
-    QString text = QStringLiteral("Position: [(%1,%2) (%3,%4)] ")
+    QString text = tr("Position: [(%1,%2) (%3,%4)] ")
                        .arg(r.left(), 0, 'f', 0)
                        .arg(r.top(), 0, 'f', 0)
                        .arg(r.width(), 0, 'f', 0)
                        .arg(r.height(), 0, 'f', 0);
-    if (ratioW > 0) text += QStringLiteral("Ratio:[%1:%2]").arg(ratioW).arg(ratioH);
+    if (ratioW > 0) text += tr("Ratio:[%1:%2]").arg(ratioW).arg(ratioH);
     m_panes[3]->setText(text);
 }
 

@@ -1,5 +1,6 @@
 #include "quillane/editor/imagefiletypes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <iterator>
@@ -9,16 +10,16 @@ namespace quillane {
 namespace {
 
 const ImageFileType kTypes[] = {
-    {0, true, true, "BMP files", "*.bmp"},
-    {1, true, true, "GIF files", "*.gif"},
-    {2, true, true, "JPG files", "*.jpg;*.jpeg;*.jpe"},
-    {3, true, true, "PNG files", "*.png"},
-    {4, true, true, "ICO files", "*.ico"},
-    {5, true, true, "TIF files", "*.tif;*.tiff"},
-    {6, true, true, "TGA files", "*.tga"},
-    {7, true, true, "PCX files", "*.pcx"},
-    {8, true, true, "WBMP files", "*.wbmp"},
-    {9, true, false, "WMF EMF files", "*.wmf;*.emf"},
+    {0, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "BMP files"), "*.bmp"},
+    {1, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "GIF files"), "*.gif"},
+    {2, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "JPG files"), "*.jpg;*.jpeg;*.jpe"},
+    {3, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PNG files"), "*.png"},
+    {4, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "ICO files"), "*.ico"},
+    {5, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TIF files"), "*.tif;*.tiff"},
+    {6, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TGA files"), "*.tga"},
+    {7, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PCX files"), "*.pcx"},
+    {8, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WBMP files"), "*.wbmp"},
+    {9, true, false, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WMF EMF files"), "*.wmf;*.emf"},
 };
 
 bool Usable(const ImageFileType& t, bool forSave) { return forSave ? t.save : t.open; }
@@ -63,7 +64,7 @@ QStringList BuildImageFileFilter(bool forSave) {
     QStringList filters;
     for (const ImageFileType& t : kTypes) {
         if (!Usable(t, forSave)) continue;
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(t.description),
+        filters << QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("quillane::CFileSaveDlg", t.description),
                                                  QString::fromLatin1(t.patterns).replace(u';', u' '));
     }
     return filters;

@@ -11,6 +11,7 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/printsetupdlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -104,7 +105,7 @@ void CDocPrinter::Run() {
 
     CQtPrintJob job(caps->name, devMode, dlg.m_strOutputFile);
     if (!job.Begin(m_doc.GetTitle())) {
-        QString text = QStringLiteral("Couldn't properly start the print job.");
+        QString text = QCoreApplication::translate("CDocPrinter", "Couldn't properly start the print job.");
         if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
         CDocument::ReportMessage(text, MB_OK);
         return;
@@ -129,7 +130,7 @@ void CDocPrinter::Run() {
     m_doc.m_pPrintProgress = nullptr;
     if (done) {
         if (!job.End()) {
-            QString text = QStringLiteral("The print job couldn't be finished.");
+            QString text = QCoreApplication::translate("CDocPrinter", "The print job couldn't be finished.");
             if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
             CDocument::ReportMessage(text, MB_ICONEXCLAMATION);
         }
@@ -150,7 +151,7 @@ bool CDocPrinter::PrintPages(CQtPrintJob& job, const std::vector<int>& order, in
     for (int page : order)
         steps += int(std::count_if(m_doc.GetObjects().begin(), m_doc.GetObjects().end(),
                                    [page](const auto& o) { return o->m_nPage == page; }));
-    progress.GoModal(QStringLiteral("Print Progress"), false);
+    progress.GoModal(QCoreApplication::translate("CDocPrinter", "Print Progress"), false);
     progress.SetRange(0, steps, 1);
     progress.SetPos(0);
     for (size_t i = 0; i < order.size(); ++i) {
@@ -232,10 +233,13 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
         if (progress.IsCancelled()) return false;
         CDrawObj* obj = objects[i];
         if (auto* picture = dynamic_cast<CDrawImage*>(obj)) {
-            progress.SetText(QString::asprintf("Printing Page No. %d of %d total pages...\r\nPrinting Page No. %d of "
-                                               "%d selected pages... \t\t\t\t\t\r\nPrinting FileName:[",
-                                               page, m_doc.m_nPageCount, page - first + 1, last - first + 1) +
-                             picture->m_strName + QLatin1Char(']'));
+            progress.SetText(
+                QString::asprintf(
+                    qPrintable(QCoreApplication::translate(
+                        "CDocPrinter", "Printing Page No. %d of %d total pages...\r\nPrinting Page No. %d of "
+                                       "%d selected pages... \t\t\t\t\t\r\nPrinting FileName:[")),
+                    page, m_doc.m_nPageCount, page - first + 1, last - first + 1) +
+                picture->m_strName + QLatin1Char(']'));
             launch(i + workers);
             CDrawImage::Rendering rendering = renderings[i].get();
             picture->DrawPrinted(&dc, m_pWnd, pageRect, rendering);

@@ -36,29 +36,33 @@ const char* const CHeaderFooterPage::kFieldCodes[10] = {"#fn", "#ft", "#fs", "#i
 namespace {
 
 const char* const kFieldNames[10] = {
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "File Name(#fn)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "File Time(#ft)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "File Size(#fs)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Image Width(#iw)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Image Height(#ih)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Image Colors(#ic)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Date...(#dt)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Time...(#tm)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Page Number(#pn)"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Total Pages(#tp)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "File Name(#fn)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "File Time(#ft)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "File Size(#fs)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Image Width(#iw)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Image Height(#ih)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Image Colors(#ic)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Date...(#dt)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Time...(#tm)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Page Number(#pn)"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Total Pages(#tp)"),
 };
 
 // Frame styles by number (0 solid .. 4 dash-dot-dot, 5 none).
 const char* const kStyleNames[6] = {
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Solid line"),      QT_TRANSLATE_NOOP("CHeaderFooterPage", "Dash line"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Dot line"),        QT_TRANSLATE_NOOP("CHeaderFooterPage", "DashDot line"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "DashDotDot line"), QT_TRANSLATE_NOOP("CHeaderFooterPage", "No line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Solid line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Dash line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Dot line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "DashDot line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "DashDotDot line"),
+    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "No line"),
 };
 constexpr Qt::PenStyle kPenStyles[6] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                         Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
-const char* const kSideNames[4] = {
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Left line"), QT_TRANSLATE_NOOP("CHeaderFooterPage", "Top line"),
-    QT_TRANSLATE_NOOP("CHeaderFooterPage", "Right line"), QT_TRANSLATE_NOOP("CHeaderFooterPage", "Bottom line")};
+const char* const kSideNames[4] = {QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Left line"),
+                                   QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Top line"),
+                                   QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Right line"),
+                                   QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Bottom line")};
 constexpr int kSideBits[4] = {FRAME_SIDE_LEFT, FRAME_SIDE_TOP, FRAME_SIDE_RIGHT, FRAME_SIDE_BOTTOM};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr double kMaxBoxMm = 55.8;

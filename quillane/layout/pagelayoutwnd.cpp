@@ -622,8 +622,7 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
             }
         }
     } else {
-        s.position =
-            QStringLiteral("Total:[%1] Selected:[%2]").arg(m_pDoc->GetObjects().size()).arg(m_selection.size());
+        s.position = tr("Total:[%1] Selected:[%2]").arg(m_pDoc->GetObjects().size()).arg(m_selection.size());
         s.size = m_pDoc->m_strPaperName;
     }
     return s;

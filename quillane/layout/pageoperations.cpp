@@ -24,12 +24,19 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quillane {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("CPageLayoutWnd", text); }
+// The pages a change of the Layout menu applies to, as the user answers:
+// every page, or the current one.
+std::pair<int, int> PagesToChange(const CQuillaneDoc& doc) {
+    const bool all = AfxMessageBox(QCoreApplication::translate("CPageLayoutWnd", "Do changes apply for all pages?"),
+                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return all ? std::pair{1, doc.m_nPageCount} : std::pair{doc.m_nCurrentPage, doc.m_nCurrentPage};
+}
 
 float MmToUnits(float mm) { return float(double(mm) * kPageUnitsPerMm); }
 float UnitsToMm(float units) { return float(double(units) * 0.01 * 25.4); }
@@ -167,7 +174,8 @@ void CPageOperations::AddOrInsertPage(bool insert) {
     CQuillaneDoc& doc = Doc();
     CLayoutDlg dlg(&m_wnd);
     PrepareDialog(dlg);
-    dlg.m_strTitle = insert ? Tr("Arrange(Insert Page)") : Tr("Arrange(Add Page)");
+    dlg.m_strTitle = insert ? QCoreApplication::translate("CPageLayoutWnd", "Arrange(Insert Page)")
+                            : QCoreApplication::translate("CPageLayoutWnd", "Arrange(Add Page)");
     if (const CPageLayout* current = doc.FindPageLayout(doc.m_nCurrentPage)) {
         dlg.m_nRows = current->m_nRows;
         dlg.m_nCols = current->m_nCols;
@@ -200,7 +208,9 @@ void CPageOperations::InsertPage() { AddOrInsertPage(true); }
 
 void CPageOperations::DeletePage() {
     CQuillaneDoc& doc = Doc();
-    if (AfxMessageBox(Tr("Are you sure to delete current page?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(QCoreApplication::translate("CPageLayoutWnd", "Are you sure to delete current page?"),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     const int page = doc.m_nCurrentPage;
     // The current page's own record: falling back on another page's record
     // would delete that page instead.
@@ -359,12 +369,13 @@ void CPageOperations::ApplyPreset(int id) {
     if (p->mode == ARRANGE_BY_SIZE &&
         (doc.m_fPageWidth - doc.m_margins.left - doc.m_margins.right < MmToUnits(p->cellWidthMm) - 0.01f ||
          doc.m_fPageHeight - doc.m_margins.top - doc.m_margins.bottom < MmToUnits(p->cellHeightMm) - 0.01f)) {
-        AfxMessageBox(Tr("Some of the print sizes exceeded the paper dimensions.This size is invalid."),
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QCoreApplication::translate("CPageLayoutWnd",
+                                        "Some of the print sizes exceeded the paper dimensions.This size is invalid."),
+            MB_ICONEXCLAMATION);
         return;
     }
-    const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-    const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
+    const auto [first, last] = PagesToChange(doc);
     ApplyLayout(first, last, p->rows, p->cols, -1, -1, p->cellWidthMm, p->cellHeightMm, p->mode);
     m_wnd.update();
 }
@@ -376,8 +387,7 @@ void CPageOperations::NoSpace() {
     const int mode = rec->m_nArrangeMode;
     const int rows = rec->m_nRows, cols = rec->m_nCols;
     const float cellWidth = rec->m_fCellWidth, cellHeight = rec->m_fCellHeight;
-    const bool all = AfxMessageBox(Tr("Do changes apply for all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-    const int first = all ? 1 : doc.m_nCurrentPage, last = all ? doc.m_nPageCount : doc.m_nCurrentPage;
+    const auto [first, last] = PagesToChange(doc);
     // Every By-Size page of the range loses its gaps, not only the current
     // one, and Undo gives them back with the rest of the change.
     if (mode == ARRANGE_CONTACT_SHEET)

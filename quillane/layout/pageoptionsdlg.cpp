@@ -6,6 +6,7 @@
 #include "quillane/document/quillanedoc.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -277,10 +278,14 @@ void CPageOptionsDlg::accept() {
     const int below = FirstMarginBelowMinimum(m_margins, m_minMargins);
     if (below >= 0) {
         static const char* kMessages[] = {
-            "Left margin can't be less than %.1f mm!", "Top margin can't be less than %.1f mm!",
-            "Right margin can't be less than %.1f mm!", "Bottom margin can't be less than %.1f mm!"};
+            QT_TRANSLATE_NOOP("CPageOptionsDlg", "Left margin can't be less than %.1f mm!"),
+            QT_TRANSLATE_NOOP("CPageOptionsDlg", "Top margin can't be less than %.1f mm!"),
+            QT_TRANSLATE_NOOP("CPageOptionsDlg", "Right margin can't be less than %.1f mm!"),
+            QT_TRANSLATE_NOOP("CPageOptionsDlg", "Bottom margin can't be less than %.1f mm!")};
         const float minimum = Side(m_minMargins, below);
-        AfxMessageBox(QString::asprintf(kMessages[below], double(minimum)), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QString::asprintf(qPrintable(QCoreApplication::translate("CPageOptionsDlg", kMessages[below])),
+                                        double(minimum)),
+                      MB_OK | MB_ICONEXCLAMATION);
         Side(m_margins, below) = minimum;
         ShowValues();
         return;

@@ -12,6 +12,7 @@
 #include "quillane/layout/setupmarginsdlg.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,8 @@ CPageSettings::CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* pa
     : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
 
 QString CPageSettings::NoFitMessage() {
-    return QStringLiteral("Page size can't fit to object dimension!Please try to use other options.");
+    return QCoreApplication::translate("CPageSettings",
+                                       "Page size can't fit to object dimension!Please try to use other options.");
 }
 
 const CPageSettings::PaperCommand* CPageSettings::FindPaperCommand(int id) {
@@ -210,7 +212,9 @@ void CPageSettings::CustomizeMargins() {
     const CMarginsF& want = dlg.m_margins;
     const CMarginsF& min = m_doc.m_printableMargins;
     if (min.left > want.left || min.top > want.top || min.right > want.right || min.bottom > want.bottom) {
-        CDocument::ReportMessage(QStringLiteral("Requested range in size have been less than printable area!"), MB_OK);
+        CDocument::ReportMessage(
+            QCoreApplication::translate("CPageSettings", "Requested range in size have been less than printable area!"),
+            MB_OK);
         return;
     }
     SetMargins(want);

@@ -39,6 +39,7 @@ std::optional<bool> CPictureDialogs::IsEnabled(const CPageLayoutWnd* wnd, int id
     // These say in words why they cannot run.
     case cmd::kEditText:
     case cmd::kAddFrame: return doc != nullptr;
+    case cmd::kEditCaptionText: return doc && !wnd->GetSelection().empty();
     default: return std::nullopt;
     }
 }
@@ -48,6 +49,7 @@ bool CPictureDialogs::OnCmdMsg(int id) {
     switch (id) {
     case cmd::kProperties: EditProperties(); return true;
     case cmd::kEditText: EditText(); return true;
+    case cmd::kEditCaptionText: EditCaption(); return true;
     case cmd::kAddFrame: AddFrameToSelection(); return true;
     default: return false;
     }
@@ -81,11 +83,19 @@ void CPictureDialogs::EditText() {
     const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
     if (sel.size() != 1) {
         AfxMessageBox(
-            doc->GetObjects().empty() ? Tr(kAddFirst) : Tr("Please select one image or text to edit in preview pane!"),
+            doc->GetObjects().empty()
+                ? Tr(kAddFirst)
+                : QCoreApplication::translate("CMainFrame", "Please select one image or text to edit in preview pane!"),
             MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    auto* first = dynamic_cast<CDrawRect*>(sel.front());
+    EditCaption();
+}
+
+void CPictureDialogs::EditCaption() {
+    CQuillaneDoc* doc = m_wnd.GetLayoutDoc();
+    const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
+    auto* first = doc && !sel.empty() ? dynamic_cast<CDrawRect*>(sel.front()) : nullptr;
     if (!first) return;
     CEditTextValues values;
     values.font = first->m_font;
@@ -137,10 +147,12 @@ void CPictureDialogs::AddFrameToSelection() {
     if (!doc) return;
     const std::vector<CDrawObj*> sel = m_wnd.GetSelection();
     if (sel.empty()) {
-        AfxMessageBox(doc->GetObjects().empty()
-                          ? Tr(kAddFirst)
-                          : Tr("Please select at least one image to add frame to image in preview pane!"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            doc->GetObjects().empty()
+                ? Tr(kAddFirst)
+                : QCoreApplication::translate(
+                      "CMainFrame", "Please select at least one image to add frame to image in preview pane!"),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     auto* first = dynamic_cast<CDrawImage*>(sel.front());

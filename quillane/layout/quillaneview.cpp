@@ -237,8 +237,8 @@ QString CQuillaneView::PositionText(const CPoint& pt) const {
     const int page = m_pLayoutWnd->FindPageForRect(&probe);
     if (!page) return QString();
     const QPointF doc = m_pLayoutWnd->ClientToDoc(QPointF(pt.x - probe.left, pt.y - probe.top));
-    return QString::asprintf("(%.1f,%.1f) mm (%d/%d) page", doc.x() * kMmPerPageUnit, doc.y() * kMmPerPageUnit, page,
-                             m_doc.m_nPageCount);
+    return QString::asprintf(qPrintable(tr("(%.1f,%.1f) mm (%d/%d) page")), doc.x() * kMmPerPageUnit,
+                             doc.y() * kMmPerPageUnit, page, m_doc.m_nPageCount);
 }
 
 void CQuillaneView::paintEvent(QPaintEvent*) {

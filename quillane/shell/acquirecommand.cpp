@@ -21,8 +21,6 @@ namespace {
 const char* const kImagePatterns[] = {"*.bmp", "*.gif", "*.jpg;*.jpeg;*.jpe", "*.png", "*.ico", "*.tif;*.tiff", "*.tga",
                                       "*.pcx", "*.wbmp"};
 
-QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", text); }
-
 }  // namespace
 
 CAcquireCommand::CAcquireCommand(CMainFrame& frame)
@@ -61,13 +59,15 @@ void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
     const QString imageFolder = m_frame.m_strImageFolder;
     m_strAcquireFolder = choice.folder.isEmpty() ? imageFolder : choice.folder;
     if (m_strAcquireFolder.isEmpty() || !QFileInfo(m_strAcquireFolder).isDir()) {
-        if (AfxMessageBox(Tr("Folder not exists,create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (AfxMessageBox(QCoreApplication::translate("CMainFrame", "Folder not exists,create or not?"),
+                          MB_YESNO | MB_ICONQUESTION) != IDYES) {
             m_strAcquireFolder = imageFolder;
-            AfxMessageBox(Tr("Failure to acquire image file!"));
+            AfxMessageBox(QCoreApplication::translate("CMainFrame", "Failure to acquire image file!"));
             return;
         }
         if (m_strAcquireFolder.isEmpty() || !QDir().mkpath(m_strAcquireFolder)) {
-            AfxMessageBox(Tr("The folder [%1] could not be created.").arg(m_strAcquireFolder),
+            AfxMessageBox(QCoreApplication::translate("CMainFrame", "The folder [%1] could not be created.")
+                              .arg(m_strAcquireFolder),
                           MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -81,14 +81,17 @@ void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
         return;
     }
     if (imageFolder.isEmpty()) {
-        AfxMessageBox(Tr("To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(
+            QCoreApplication::translate(
+                "CMainFrame", "To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
+            MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The scanner library is started when it is first needed.
     if (!IsValid()) InitTwain();
     if (!IsValid()) {
-        AfxMessageBox(Tr("Error loading TWAIN manager."), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QCoreApplication::translate("CMainFrame", "Error loading TWAIN manager."),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_strAcquirePrefix = choice.prefix;

@@ -107,7 +107,7 @@ const CommandInfo kCommands[] = {
     {cmd::kListMoveToTrash, QT_TRANSLATE_NOOP("CMainFrame", "Move to &Trash\tShift+Del"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
     {cmd::kListEmail, QT_TRANSLATE_NOOP("CMainFrame", "Email to ..."), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
     {cmd::kEditSelected, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image"), "", 55, CmdGroup::kPageContext, kNoBar, 0, true},
-    {cmd::kEditCaptionText, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), "", 56, CmdGroup::kPageContext, kNoBar, 0, false},
+    {cmd::kEditCaptionText, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), "", 56, CmdGroup::kPageContext, kNoBar, 0, true},
     {cmd::kCropToFit, QT_TRANSLATE_NOOP("CMainFrame", "Crop to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 13, true},
     {cmd::kShrinkToFit, QT_TRANSLATE_NOOP("CMainFrame", "Shrink to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 14, true},
     {cmd::kScrollImage, QT_TRANSLATE_NOOP("CMainFrame", "Scroll Image"), "", -1, CmdGroup::kImageFit, kExtendBar, 15, true},

@@ -18,8 +18,6 @@ namespace quillane {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", text); }
-
 int PageCommandOf(int value) {
     switch (value) {
     case ImageEditOp::kTurnLeft: return cmd::kPageRotateLeft;
@@ -39,7 +37,8 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
     if (list && list->hasFocus()) {
         const auto selected = list->GetSelectedRows().size();
         if (edit ? selected != 1 : selected == 0) {
-            AfxMessageBox(Tr("Please select one image to edit in image list or preview pane!"),
+            AfxMessageBox(QCoreApplication::translate("CMainFrame",
+                                                      "Please select one image to edit in image list or preview pane!"),
                           MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -56,11 +55,14 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
     const bool fits = edit ? selection.size() == 1 : !selection.empty();
     if (!fits || !dynamic_cast<CDrawImage*>(selection.front())) {
         if (!m_frame.GetDocument().GetObjects().empty())
-            AfxMessageBox(Tr("Please select one image to edit in preview pane!"), MB_OK | MB_ICONEXCLAMATION);
-        else
-            AfxMessageBox(Tr("Please add one or more images to preview pane from image list at first!\r\nTo add "
-                             "images to preview,you should click Add images to page button in extend toolbar."),
+            AfxMessageBox(QCoreApplication::translate("CMainFrame", "Please select one image to edit in preview pane!"),
                           MB_OK | MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(
+                QCoreApplication::translate(
+                    "CMainFrame", "Please add one or more images to preview pane from image list at first!\r\nTo add "
+                                  "images to preview,you should click Add images to page button in extend toolbar."),
+                MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The page's own picture commands turn or edit its selection.
@@ -70,11 +72,13 @@ void CFocusPictureCommands::FollowFocus(bool edit, int value, int pageCommand) {
 CThumbList* CFocusPictureCommands::ListWithSelection(const char* noSelection) const {
     CThumbList* list = m_frame.GetListContainer() ? m_frame.GetListContainer()->m_pThumbList : nullptr;
     if (!list || list->Core().GetItemCount() == 0) {
-        AfxMessageBox(Tr("Please add images to image list by browse image folder!"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QCoreApplication::translate("CMainFrame", "Please add images to image list by browse image folder!"),
+            MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     if (list->GetSelectedRows().isEmpty()) {
-        AfxMessageBox(Tr(noSelection), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QCoreApplication::translate("CMainFrame", noSelection), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     return list;
@@ -99,8 +103,10 @@ void CFocusPictureCommands::OnReplaceImages() {
     if (!wnd) return;
     if (wnd->GetSelection().empty()) {
         AfxMessageBox(m_frame.GetDocument().GetObjects().empty()
-                          ? Tr("Please add one or more images to preview pane from image list at first!")
-                          : Tr("Please select at least one image to replace in preview pane!"),
+                          ? QCoreApplication::translate(
+                                "CMainFrame", "Please add one or more images to preview pane from image list at first!")
+                          : QCoreApplication::translate("CMainFrame",
+                                                        "Please select at least one image to replace in preview pane!"),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

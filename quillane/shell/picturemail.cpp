@@ -2,12 +2,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("CThumbList", text); }
-
-}  // namespace
-
 QString CPictureMail::GroupDigits(int64_t value) {
     QString digits = QString::number(value < 0 ? -value : value);
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
@@ -16,10 +10,14 @@ QString CPictureMail::GroupDigits(int64_t value) {
 
 QString CPictureMail::TransferTime(int64_t bytes) {
     const int64_t seconds = 8 * ((bytes / 56) / 1024);
-    if (seconds <= 60) return Tr("%1 seconds").arg(seconds);
+    if (seconds <= 60) return QCoreApplication::translate("CThumbList", "%1 seconds").arg(seconds);
     const int64_t minutes = seconds / 60;
-    if (minutes <= 60) return Tr("%1 minutes %2 seconds").arg(minutes).arg(seconds % 60);
-    return Tr("%1 hours %2 minutes %3 seconds").arg(minutes / 60).arg(minutes % 60).arg(seconds % 60);
+    if (minutes <= 60)
+        return QCoreApplication::translate("CThumbList", "%1 minutes %2 seconds").arg(minutes).arg(seconds % 60);
+    return QCoreApplication::translate("CThumbList", "%1 hours %2 minutes %3 seconds")
+        .arg(minutes / 60)
+        .arg(minutes % 60)
+        .arg(seconds % 60);
 }
 
 MailMessage CPictureMail::Compose(const std::vector<Picture>& pictures, QStringList* skipped) {
@@ -37,11 +35,17 @@ MailMessage CPictureMail::Compose(const std::vector<Picture>& pictures, QStringL
     }
     // The count is of what the reader receives.
     const auto count = message.attachments.size();
-    message.subject = Tr(" %1 pictures for you").arg(count);
-    message.body = Tr("You have received %1 pictures.\r\n\r\n").arg(count) + names +
-                   Tr("\r\nTotal is %1 bytes(%2 at 56k)\r\n").arg(GroupDigits(total), TransferTime(total)) +
-                   Tr("These pictures were sent via Quillane - The best software to help you share and print your "
-                      "digital pictures.\r\n") +
-                   Tr("Get Quillane for your own pictures at https://www.brenmoor.example/quillane/\r\n");
+    message.subject = QCoreApplication::translate("CThumbList", " %1 pictures for you").arg(count);
+    message.body = QCoreApplication::translate("CThumbList", "You have received %1 pictures.\r\n\r\n").arg(count) +
+                   names +
+                   QCoreApplication::translate("CThumbList", "\r\nTotal is %1 bytes(%2 at 56k)\r\n")
+                       .arg(GroupDigits(total), TransferTime(total)) +
+                   QCoreApplication::translate(
+                       "CThumbList",
+                       "These pictures were sent via Quillane - The best software to help you share and print your "
+                       "digital pictures.\r\n") +
+                   QCoreApplication::translate(
+                       "CThumbList",
+                       "Get Quillane for your own pictures at https://www.brenmoor.example/quillane/\r\n");
     return message;
 }

@@ -169,7 +169,7 @@ void CThumbList::DeleteSelected() {
     setUpdatesEnabled(false);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_core.DeleteItem(*it);
     setUpdatesEnabled(true);
-    SetStatusText(QStringLiteral("Total %1 Images").arg(m_core.GetItemCount()));
+    SetStatusText(tr("Total %1 Images").arg(m_core.GetItemCount()));
     viewport()->update();
 }
 
@@ -414,7 +414,7 @@ void CThumbList::OnSelectionChanged() {
     // The count in the status pane follows the selection once loading is
     // over.
     if (m_core.GetLoadedCount() == 0 && m_core.GetScanComplete())
-        SetStatusText(QStringLiteral("Total:[%1] Selected:[%2]").arg(m_core.GetItemCount()).arg(SelectedCount()));
+        SetStatusText(tr("Total:[%1] Selected:[%2]").arg(m_core.GetItemCount()).arg(SelectedCount()));
 }
 
 // ---------------------------------------------------------------- input

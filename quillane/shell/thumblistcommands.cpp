@@ -9,6 +9,7 @@
 #include "quillane/shell/picturemail.h"
 #include "quillane/shell/thumblist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,7 +198,8 @@ void CThumbListCommands::MoveSelectedToTrash() {
         else
             failed.prepend(path);
     }
-    m_list.SetStatusText(QStringLiteral("Total %1 Images").arg(m_list.Core().GetItemCount()));
+    m_list.SetStatusText(
+        QCoreApplication::translate("quillane::CThumbList", "Total %1 Images").arg(m_list.Core().GetItemCount()));
     m_list.viewport()->update();
     if (!failed.isEmpty())
         AfxMessageBox(tr("Could not move these pictures to the trash:\r\n%1").arg(failed.join(QStringLiteral("\r\n"))),

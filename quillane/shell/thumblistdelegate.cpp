@@ -74,7 +74,7 @@ QString CThumbListDelegate::ComposeTip(CThumbListItem& item, QString* sizeText, 
     const int dpi = obj->m_nResolution <= 1 ? 72 : obj->m_nResolution;
     const float mmWidth = float(width) / float(dpi) * 25.4f;
     const float mmHeight = float(height) / float(dpi) * 25.4f;
-    const QString resolution = QStringLiteral("Resolution:%1 DPI\r\n%2x%3 mm\r\n%4")
+    const QString resolution = tr("Resolution:%1 DPI\r\n%2x%3 mm\r\n%4")
                                    .arg(dpi)
                                    .arg(double(mmWidth), 0, 'f', 2)
                                    .arg(double(mmHeight), 0, 'f', 2)
@@ -82,7 +82,7 @@ QString CThumbListDelegate::ComposeTip(CThumbListItem& item, QString* sizeText, 
     const QString time = item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (sizeText) *sizeText = size;
     if (dimText) *dimText = dims;
-    return QStringLiteral("%1\r\n%2 bytes\r\n%3\r\n%4\r\n%5").arg(item.GetFullPath(), size, dims, resolution, time);
+    return tr("%1\r\n%2 bytes\r\n%3\r\n%4\r\n%5").arg(item.GetFullPath(), size, dims, resolution, time);
 }
 
 void CThumbListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -18,13 +18,13 @@ const struct {
     unsigned option;
     bool enabled;
 } kOptions[] = {
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "Default - TIF : auto, GIF : RLE"), 0, true},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "none"), 1, true},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "TIF : RLE, GIF : LZW"), 2, false},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "TIF : Fax4"), 4, true},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "TIF : Packbits"), 32773, true},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "TIF : Jpeg"), 7, true},
-    {QT_TRANSLATE_NOOP("CTifGifOptionsDlg", "TIF : LZW"), 5, false},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "Default - TIF : auto, GIF : RLE"), 0, true},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "none"), 1, true},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "TIF : RLE, GIF : LZW"), 2, false},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "TIF : Fax4"), 4, true},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "TIF : Packbits"), 32773, true},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "TIF : Jpeg"), 7, true},
+    {QT_TRANSLATE_NOOP("quillane::CTifGifOptionsDlg", "TIF : LZW"), 5, false},
 };
 }  // namespace
 

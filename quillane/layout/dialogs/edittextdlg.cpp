@@ -79,16 +79,16 @@ struct Field {
     bool captionOnly;
 };
 constexpr Field kFields[] = {
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "File Name(#fn)"), "#fn", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "File Time(#ft)"), "#ft", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "File Size(#fs)"), "#fs", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Image Width(#iw)"), "#iw", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Image Height(#ih)"), "#ih", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Image Colors(#ic)"), "#ic", true},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Date...(#dt)"), "#dt", false},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Time...(#tm)"), "#tm", false},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Page Number(#pn)"), "#pn", false},
-    {QT_TRANSLATE_NOOP("CEditTextDlg", "Total Pages(#tp)"), "#tp", false},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "File Name(#fn)"), "#fn", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "File Time(#ft)"), "#ft", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "File Size(#fs)"), "#fs", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Image Width(#iw)"), "#iw", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Image Height(#ih)"), "#ih", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Image Colors(#ic)"), "#ic", true},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Date...(#dt)"), "#dt", false},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Time...(#tm)"), "#tm", false},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Page Number(#pn)"), "#pn", false},
+    {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Total Pages(#tp)"), "#tp", false},
 };
 
 constexpr const char* kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",

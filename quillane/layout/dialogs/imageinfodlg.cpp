@@ -53,7 +53,7 @@ CImageInfoDlg::~CImageInfoDlg() = default;
 QString CImageInfoDlg::FileSizeText(uint64_t size) {
     QString digits = QString::number(size);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
-    return digits + QStringLiteral(" bytes");
+    return tr("%1 bytes").arg(digits);
 }
 
 QString CImageInfoDlg::ColorsText(unsigned bitCount) {
@@ -89,8 +89,8 @@ void CImageInfoDlg::OnInitDialog() {
     if (ext.isEmpty() || (CQuillaneDoc::GetImageType(m_strPath) == 0 && ext != QLatin1String("bmp"))) return;
     auto picture = std::make_unique<CxImage>();
     if (!picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath))) || !picture->IsValid()) return;
-    m_strWidth = QStringLiteral("%1 Pixel").arg(picture->GetWidth());
-    m_strHeight = QStringLiteral("%1 Pixel").arg(picture->GetHeight());
+    m_strWidth = tr("%1 Pixel").arg(picture->GetWidth());
+    m_strHeight = tr("%1 Pixel").arg(picture->GetHeight());
     const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());
     m_strColors = ColorsText(bpp);
     const long dpi = picture->GetXDPI();

@@ -39,16 +39,16 @@ struct Preset {
     int rows, cols;
 };
 constexpr Preset kPresets[] = {
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "Default Layout"), 4, 3},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "Full Page"), 1, 1},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "1 Row  ,2 Cols"), 1, 2},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "2 Rows, 1 Col"), 2, 1},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "2 Rows ,2 Cols"), 2, 2},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "3 Rows ,2 Cols"), 3, 2},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "2 Rows ,3 Cols"), 2, 3},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "3 Rows ,3 Cols"), 3, 3},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "3 Rows ,4 Cols"), 3, 4},
-    {QT_TRANSLATE_NOOP("CLayoutPanelDlg", "4 Rows ,4 Cols"), 4, 4},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "Default Layout"), 4, 3},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "Full Page"), 1, 1},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "1 Row  ,2 Cols"), 1, 2},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "2 Rows, 1 Col"), 2, 1},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "2 Rows ,2 Cols"), 2, 2},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "3 Rows ,2 Cols"), 3, 2},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "2 Rows ,3 Cols"), 2, 3},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "3 Rows ,3 Cols"), 3, 3},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "3 Rows ,4 Cols"), 3, 4},
+    {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "4 Rows ,4 Cols"), 4, 4},
 };
 
 }  // namespace

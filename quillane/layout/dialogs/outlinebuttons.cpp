@@ -16,22 +16,23 @@ struct StyleButton {
     int style;
     const char* tip;
 };
-constexpr StyleButton kStyles[] = {{5, QT_TRANSLATE_NOOP("COutlineButtons", "No line")},
-                                   {0, QT_TRANSLATE_NOOP("COutlineButtons", "Solid line")},
-                                   {1, QT_TRANSLATE_NOOP("COutlineButtons", "Dash line")},
-                                   {2, QT_TRANSLATE_NOOP("COutlineButtons", "Dot line")},
-                                   {3, QT_TRANSLATE_NOOP("COutlineButtons", "DashDot line")},
-                                   {4, QT_TRANSLATE_NOOP("COutlineButtons", "DashDotDot line")}};
+constexpr StyleButton kStyles[] = {{5, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "No line")},
+                                   {0, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Solid line")},
+                                   {1, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Dash line")},
+                                   {2, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Dot line")},
+                                   {3, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "DashDot line")},
+                                   {4, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "DashDotDot line")}};
 
 struct SideButton {
     SampleShape shape;
     int bit;
     const char* tip;
 };
-constexpr SideButton kSides[] = {{SampleShape::kLeft, 1, QT_TRANSLATE_NOOP("COutlineButtons", "Left line")},
-                                 {SampleShape::kTop, 2, QT_TRANSLATE_NOOP("COutlineButtons", "Top line")},
-                                 {SampleShape::kRight, 4, QT_TRANSLATE_NOOP("COutlineButtons", "Right line")},
-                                 {SampleShape::kBottom, 8, QT_TRANSLATE_NOOP("COutlineButtons", "Bottom line")}};
+constexpr SideButton kSides[] = {
+    {SampleShape::kLeft, 1, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Left line")},
+    {SampleShape::kTop, 2, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Top line")},
+    {SampleShape::kRight, 4, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Right line")},
+    {SampleShape::kBottom, 8, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Bottom line")}};
 
 }  // namespace
 

@@ -123,8 +123,6 @@ void MoveAfterPage(CQuillaneDoc& doc, const std::vector<CDrawObj*>& objects, int
     }
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CPageSelectTool", text); }
-
 }  // namespace
 
 CPageSelectTool::CPageSelectTool() : CPageTool(kShapeSelect) {}
@@ -153,8 +151,11 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
         if (s_dragHandle) {
             if (IsArranged(doc->FindPageLayout(obj->m_nPage))) {
                 s_dragHandle = 0;
-                if (AfxMessageBox(Tr("Must use Manual Mode to free to adjust image size!\r\nDo switch to Manual Mode?"),
-                                  MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                if (AfxMessageBox(
+                        QCoreApplication::translate(
+                            "CPageSelectTool",
+                            "Must use Manual Mode to free to adjust image size!\r\nDo switch to Manual Mode?"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
                     wnd->RequestCommand(cmd::kManualMode);
                     wnd->update();
                 }
@@ -173,8 +174,10 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
         const bool scrollImage = wnd->GetScrollImageMode() != 0;
         if (!(shift && ctrl) && !scrollImage) wnd->SelectAndInvalidate(nullptr, false);
         if (scrollImage) {
-            if (AfxMessageBox(Tr("Unselect image will cancel Scroll Image action!\r\nDo you continue?"),
-                              MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            if (AfxMessageBox(
+                    QCoreApplication::translate("CPageSelectTool",
+                                                "Unselect image will cancel Scroll Image action!\r\nDo you continue?"),
+                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
                 wnd->SetScrollImageMode(0);
                 wnd->SelectAndInvalidate(nullptr, false);
             }
@@ -720,11 +723,13 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
         if (!ctrl) wnd->DeleteSelection();
         break;
     case Qt::Key_L:
-        if (ctrl) wnd->RequestCommand(cmd::kViewRotateLeft);
+        if (ctrl) wnd->RequestCommand(cmd::kPageRotateLeft);
         break;
     case Qt::Key_R:
-        if (ctrl) wnd->RequestCommand(cmd::kViewRotateRight);
+        if (ctrl) wnd->RequestCommand(cmd::kPageRotateRight);
         break;
+    case Qt::Key_F5: wnd->RequestCommand(cmd::kPageRotateDialog); break;
+    case Qt::Key_F6: wnd->RequestCommand(cmd::kPageFlipDialog); break;
     default: break;
     }
     // A modifier held down before its arrow leaves the arrow its own undo

@@ -2,129 +2,495 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CEditTextDlg</name>
+    <name>CDocPrinter</name>
     <message>
-        <source>File Name(#fn)</source>
-        <translation type="unfinished"></translation>
+        <source>Couldn&apos;t properly start the print job.</source>
+        <translation>无法正常开始打印作业。</translation>
     </message>
     <message>
-        <source>File Time(#ft)</source>
-        <translation type="unfinished"></translation>
+        <source>The print job couldn&apos;t be finished.</source>
+        <translation>无法完成打印作业。</translation>
     </message>
     <message>
-        <source>File Size(#fs)</source>
-        <translation type="unfinished"></translation>
+        <source>Print Progress</source>
+        <translation>打印进度</translation>
     </message>
     <message>
-        <source>Image Width(#iw)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Image Height(#ih)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Image Colors(#ic)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date...(#dt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time...(#tm)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page Number(#pn)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Total Pages(#tp)</source>
-        <translation type="unfinished"></translation>
+        <source>Printing Page No. %d of %d total pages...<byte value="xd"/>
+Printing Page No. %d of %d selected pages... 					<byte value="xd"/>
+Printing FileName:[</source>
+        <translation>正在打印第 %d 页，共 %d 页...<byte value="xd"/>
+正在打印所选页面中的第 %d 页，共 %d 页... 					<byte value="xd"/>
+正在打印文件:[</translation>
     </message>
 </context>
 <context>
-    <name>CHeaderFooterPage</name>
+    <name>CDocument</name>
     <message>
-        <source>File Name(#fn)</source>
-        <translation type="unfinished"></translation>
+        <source>Untitled</source>
+        <translation>未命名</translation>
     </message>
     <message>
-        <source>File Time(#ft)</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot open the file &quot;%1&quot;: %2</source>
+        <translation>无法打开文件“%1”：%2</translation>
     </message>
     <message>
-        <source>File Size(#fs)</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot open the file &quot;%1&quot;: the file is too large.</source>
+        <translation>无法打开文件“%1”：文件太大。</translation>
     </message>
     <message>
-        <source>Image Width(#iw)</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot read the file &quot;%1&quot;: %2</source>
+        <translation>无法读取文件“%1”：%2</translation>
     </message>
     <message>
-        <source>Image Height(#ih)</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot save the file &quot;%1&quot;: %2</source>
+        <translation>无法保存文件“%1”：%2</translation>
+    </message>
+</context>
+<context>
+    <name>CEffectDlg</name>
+    <message>
+        <source>Colorize</source>
+        <translation>着色</translation>
     </message>
     <message>
-        <source>Image Colors(#ic)</source>
-        <translation type="unfinished"></translation>
+        <source>Hue/Saturation</source>
+        <translation>色相/饱和度</translation>
     </message>
     <message>
-        <source>Date...(#dt)</source>
-        <translation type="unfinished"></translation>
+        <source>Hue</source>
+        <translation>色相</translation>
     </message>
     <message>
-        <source>Time...(#tm)</source>
-        <translation type="unfinished"></translation>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
     </message>
     <message>
-        <source>Page Number(#pn)</source>
-        <translation type="unfinished"></translation>
+        <source>Color Levels</source>
+        <translation>色阶</translation>
     </message>
     <message>
-        <source>Total Pages(#tp)</source>
-        <translation type="unfinished"></translation>
+        <source>Brightness/Contrast/Gamma</source>
+        <translation>亮度/对比度/伽马</translation>
     </message>
     <message>
-        <source>Solid line</source>
-        <translation type="unfinished"></translation>
+        <source>Brightness</source>
+        <translation>亮度</translation>
     </message>
     <message>
-        <source>Dash line</source>
-        <translation type="unfinished"></translation>
+        <source>Contrast</source>
+        <translation>对比度</translation>
     </message>
     <message>
-        <source>Dot line</source>
-        <translation type="unfinished"></translation>
+        <source>Gamma</source>
+        <translation>伽马</translation>
     </message>
     <message>
-        <source>DashDot line</source>
-        <translation type="unfinished"></translation>
+        <source>Color Balance</source>
+        <translation>色彩平衡</translation>
     </message>
     <message>
-        <source>DashDotDot line</source>
-        <translation type="unfinished"></translation>
+        <source>Red/Green/Blue</source>
+        <translation>红/绿/蓝</translation>
     </message>
     <message>
-        <source>No line</source>
-        <translation type="unfinished"></translation>
+        <source>Red</source>
+        <translation>红</translation>
     </message>
     <message>
-        <source>Left line</source>
-        <translation type="unfinished"></translation>
+        <source>Green</source>
+        <translation>绿</translation>
     </message>
     <message>
-        <source>Top line</source>
-        <translation type="unfinished"></translation>
+        <source>Blue</source>
+        <translation>蓝</translation>
     </message>
     <message>
-        <source>Right line</source>
-        <translation type="unfinished"></translation>
+        <source>Add Noise</source>
+        <translation>添加杂色</translation>
     </message>
     <message>
-        <source>Bottom line</source>
-        <translation type="unfinished"></translation>
+        <source>Noise</source>
+        <translation>杂色</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>中间值</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Soften</source>
+        <translation>柔化</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>锐化</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边缘</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>浮雕</translation>
+    </message>
+</context>
+<context>
+    <name>CImageEditorDlg</name>
+    <message>
+        <source>&amp;Export</source>
+        <translation>导出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Export the edited image</source>
+        <translation>导出编辑后的图片</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>应用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Aplly Image Change</source>
+        <translation>应用图片更改</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel</source>
+        <translation>取消(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>撤销 (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Redo (Ctrl+Y)</source>
+        <translation>重做 (Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>S&amp;croll</source>
+        <translation>滚动(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>滚动</translation>
+    </message>
+    <message>
+        <source>&amp;Scroll</source>
+        <translation>滚动(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Crop...</source>
+        <translation>裁剪(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Crop Image</source>
+        <translation>裁剪图片</translation>
+    </message>
+    <message>
+        <source>&amp;Crop</source>
+        <translation>裁剪(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Fix Red Eye</source>
+        <translation>消除红眼</translation>
+    </message>
+    <message>
+        <source>&amp;Red eye</source>
+        <translation>红眼(&amp;R)</translation>
+    </message>
+    <message>
+        <source>R&amp;otate</source>
+        <translation>旋转(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>&amp;Flip</source>
+        <translation>翻转(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>翻转</translation>
+    </message>
+    <message>
+        <source>&amp;Set Transparency</source>
+        <translation>设置透明色(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Pick the transparent colour</source>
+        <translation>选取透明色</translation>
+    </message>
+    <message>
+        <source>Re&amp;move Transparency</source>
+        <translation>移除透明色(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Remove the transparent colour</source>
+        <translation>移除透明色</translation>
+    </message>
+    <message>
+        <source>Opacity...</source>
+        <translation>不透明度...</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove the alpha channel</source>
+        <translation>移除 Alpha 通道</translation>
+    </message>
+    <message>
+        <source>Strip</source>
+        <translation>拼合</translation>
+    </message>
+    <message>
+        <source>Blend the alpha channel into the picture</source>
+        <translation>将 Alpha 通道混合到图片中</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <source>Invert the alpha channel</source>
+        <translation>反转 Alpha 通道</translation>
+    </message>
+    <message>
+        <source>Create from lightness</source>
+        <translation>从亮度创建</translation>
+    </message>
+    <message>
+        <source>Alpha channel from the lightness</source>
+        <translation>根据亮度生成 Alpha 通道</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>放大(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom In (+)</source>
+        <translation>放大 (+)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>缩小(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Zoom Out (-)</source>
+        <translation>缩小 (-)</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Window</source>
+        <translation>适合窗口(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Fit Window</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>实际大小(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际大小</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Blue background</source>
+        <translation>蓝色背景</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>网格</translation>
+    </message>
+    <message>
+        <source>Grid background</source>
+        <translation>网格背景</translation>
+    </message>
+    <message>
+        <source>&amp;Colorize</source>
+        <translation>着色(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>着色</translation>
+    </message>
+    <message>
+        <source>Colo&amp;rize</source>
+        <translation>着色(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Levels</source>
+        <translation>色阶(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Color Levels</source>
+        <translation>色阶</translation>
+    </message>
+    <message>
+        <source>Color &amp;Balance</source>
+        <translation>色彩平衡(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>色彩平衡</translation>
+    </message>
+    <message>
+        <source>&amp;Balance</source>
+        <translation>平衡(&amp;B)</translation>
+    </message>
+    <message>
+        <source>256 &amp;Grays</source>
+        <translation>256 级灰度(&amp;G)</translation>
+    </message>
+    <message>
+        <source>256 Grays</source>
+        <translation>256 级灰度</translation>
+    </message>
+    <message>
+        <source>2 Colors</source>
+        <translation>2 色</translation>
+    </message>
+    <message>
+        <source>16 Colors</source>
+        <translation>16 色</translation>
+    </message>
+    <message>
+        <source>256 Colors</source>
+        <translation>256 色</translation>
+    </message>
+    <message>
+        <source>24 Bits True Color</source>
+        <translation>24 位真彩色</translation>
+    </message>
+    <message>
+        <source>&amp;Noise</source>
+        <translation>杂色(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Add Noise</source>
+        <translation>添加杂色</translation>
+    </message>
+    <message>
+        <source>&amp;Median</source>
+        <translation>中间值(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>中间值</translation>
+    </message>
+    <message>
+        <source>&amp;Erode</source>
+        <translation>腐蚀(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Erode</source>
+        <translation>腐蚀</translation>
+    </message>
+    <message>
+        <source>&amp;Dilate</source>
+        <translation>膨胀(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Dilate</source>
+        <translation>膨胀</translation>
+    </message>
+    <message>
+        <source>&amp;Blur...</source>
+        <translation>模糊(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>&amp;Soften</source>
+        <translation>柔化(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Soften</source>
+        <translation>柔化</translation>
+    </message>
+    <message>
+        <source>&amp;Sharpen</source>
+        <translation>锐化(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>锐化</translation>
+    </message>
+    <message>
+        <source>&amp;Edge...</source>
+        <translation>边缘(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边缘</translation>
+    </message>
+    <message>
+        <source>&amp;Emboss</source>
+        <translation>浮雕(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Help Content</source>
+        <translation>帮助内容</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Hriz. Center</source>
+        <translation>水平居中</translation>
+    </message>
+    <message>
+        <source>Vert. Center</source>
+        <translation>垂直居中</translation>
+    </message>
+    <message>
+        <source>Both Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>A fixed crop size or ratio</source>
+        <translation>固定的裁剪尺寸或比例</translation>
     </message>
 </context>
 <context>
@@ -132,49 +498,6 @@
     <message>
         <source>None</source>
         <translation>无</translation>
-    </message>
-</context>
-<context>
-    <name>CLayoutPanelDlg</name>
-    <message>
-        <source>Default Layout</source>
-        <translation type="unfinished">默认布局</translation>
-    </message>
-    <message>
-        <source>Full Page</source>
-        <translation type="unfinished">整页</translation>
-    </message>
-    <message>
-        <source>1 Row  ,2 Cols</source>
-        <translation type="unfinished">1 行, 2 列</translation>
-    </message>
-    <message>
-        <source>2 Rows, 1 Col</source>
-        <translation type="unfinished">2 行, 1 列</translation>
-    </message>
-    <message>
-        <source>2 Rows ,2 Cols</source>
-        <translation type="unfinished">2 行, 2 列</translation>
-    </message>
-    <message>
-        <source>3 Rows ,2 Cols</source>
-        <translation type="unfinished">3 行, 2 列</translation>
-    </message>
-    <message>
-        <source>2 Rows ,3 Cols</source>
-        <translation type="unfinished">2 行, 3 列</translation>
-    </message>
-    <message>
-        <source>3 Rows ,3 Cols</source>
-        <translation type="unfinished">3 行, 3 列</translation>
-    </message>
-    <message>
-        <source>3 Rows ,4 Cols</source>
-        <translation type="unfinished">3 行, 4 列</translation>
-    </message>
-    <message>
-        <source>4 Rows ,4 Cols</source>
-        <translation type="unfinished">4 行, 4 列</translation>
     </message>
 </context>
 <context>
@@ -778,147 +1101,362 @@
     <message>
         <source>Please add one or more images to preview pane from image list at first!<byte value="xd"/>
 To add images to preview pane,you should click Add images to page button in extend toolbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>请先从图片列表中将一张或多张图片添加到预览窗格！<byte value="xd"/>
+要将图片添加到预览窗格，请单击扩展工具栏中的“将图片添加到页面”按钮。</translation>
     </message>
     <message>
         <source>Acquire pictures from a camera, a memory card or a scanner</source>
-        <translation type="unfinished"></translation>
+        <translation>从相机、存储卡或扫描仪获取图片</translation>
     </message>
     <message>
         <source>P&amp;ageSetup...</source>
-        <translation type="unfinished"></translation>
+        <translation>页面设置(&amp;A)...</translation>
     </message>
     <message>
         <source>Changes the page options</source>
-        <translation type="unfinished"></translation>
+        <translation>更改页面选项</translation>
     </message>
     <message>
         <source>Header/Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>页眉/页脚</translation>
     </message>
     <message>
         <source>Edit the header and footer of every page</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑每一页的页眉和页脚</translation>
     </message>
     <message>
         <source>Print layout</source>
-        <translation type="unfinished"></translation>
+        <translation>打印布局</translation>
     </message>
     <message>
         <source>Insert a text box on the current page</source>
-        <translation type="unfinished"></translation>
+        <translation>在当前页面上插入文本框</translation>
     </message>
     <message>
         <source>&amp;Go to Page 	Ctrl+G</source>
-        <translation type="unfinished"></translation>
+        <translation>转到页(&amp;G) 	Ctrl+G</translation>
     </message>
     <message>
         <source>Scroll to a page</source>
-        <translation type="unfinished"></translation>
+        <translation>滚动到某一页</translation>
     </message>
     <message>
         <source>Re&amp;arrange All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部重新排列(&amp;A)</translation>
     </message>
     <message>
         <source>Arrange every object again in the cells of its page</source>
-        <translation type="unfinished"></translation>
+        <translation>将每个对象重新排列到所在页面的单元格中</translation>
     </message>
     <message>
         <source>Send the selected pictures by e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>通过电子邮件发送选中的图片</translation>
     </message>
     <message>
         <source>Browse Images	F10</source>
-        <translation type="unfinished"></translation>
+        <translation>浏览图片	F10</translation>
     </message>
     <message>
         <source>Sort By File&amp;name</source>
-        <translation type="unfinished"></translation>
+        <translation>按文件名排序(&amp;N)</translation>
     </message>
     <message>
         <source>Sort By &amp;Type</source>
-        <translation type="unfinished"></translation>
+        <translation>按类型排序(&amp;T)</translation>
     </message>
     <message>
         <source>Sort By File&amp;size</source>
-        <translation type="unfinished"></translation>
+        <translation>按文件大小排序(&amp;S)</translation>
     </message>
     <message>
         <source>Sort By Filet&amp;ime</source>
-        <translation type="unfinished"></translation>
+        <translation>按文件时间排序(&amp;I)</translation>
     </message>
     <message>
         <source>Select &amp;All 	Ctrl+A</source>
-        <translation type="unfinished"></translation>
+        <translation>全选(&amp;A) 	Ctrl+A</translation>
     </message>
     <message>
         <source>Re&amp;name... 	F2</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名(&amp;N)... 	F2</translation>
     </message>
     <message>
         <source>Move to &amp;Trash	Shift+Del</source>
-        <translation type="unfinished"></translation>
+        <translation>移到回收站(&amp;T)	Shift+Del</translation>
     </message>
     <message>
         <source>Email to ...</source>
-        <translation type="unfinished"></translation>
+        <translation>通过电子邮件发送...</translation>
     </message>
     <message>
         <source>&amp;Horiz. Center</source>
-        <translation type="unfinished"></translation>
+        <translation>在页面上水平居中(&amp;H)</translation>
     </message>
     <message>
         <source>Centre each object across its page</source>
-        <translation type="unfinished"></translation>
+        <translation>将每个对象在所在页面上水平居中</translation>
     </message>
     <message>
         <source>&amp;Vert. Center</source>
-        <translation type="unfinished"></translation>
+        <translation>在页面上垂直居中(&amp;V)</translation>
     </message>
     <message>
         <source>Centre each object down its page</source>
-        <translation type="unfinished"></translation>
+        <translation>将每个对象在所在页面上垂直居中</translation>
     </message>
     <message>
         <source>Select Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>选择工具</translation>
     </message>
     <message>
         <source>Select, move and size objects on the pages</source>
-        <translation type="unfinished"></translation>
+        <translation>选择、移动页面上的对象并调整其大小</translation>
     </message>
     <message>
         <source>Insert text box to page</source>
-        <translation type="unfinished"></translation>
+        <translation>在页面中插入文本框</translation>
     </message>
     <message>
         <source>Draw a text box on a Manual page</source>
-        <translation type="unfinished"></translation>
+        <translation>在手动模式的页面上绘制文本框</translation>
     </message>
     <message>
         <source>Select &amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>全选(&amp;A)</translation>
     </message>
     <message>
         <source>Select every object of the layout</source>
-        <translation type="unfinished"></translation>
+        <translation>选择布局中的所有对象</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除(&amp;D)</translation>
     </message>
     <message>
         <source>Delete the selected objects</source>
-        <translation type="unfinished"></translation>
+        <translation>删除选中的对象</translation>
     </message>
     <message>
         <source>Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>网格</translation>
     </message>
     <message>
         <source>Show or hide the grid</source>
-        <translation type="unfinished"></translation>
+        <translation>显示或隐藏网格</translation>
+    </message>
+    <message>
+        <source>Please select one image or text to edit in preview pane!</source>
+        <translation>请在预览窗格中选择一张要编辑的图片或一段文字！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to add frame to image in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张要添加相框的图片！</translation>
+    </message>
+    <message>
+        <source>Folder not exists,create or not?</source>
+        <translation>文件夹不存在，是否创建？</translation>
+    </message>
+    <message>
+        <source>Failure to acquire image file!</source>
+        <translation>获取图片文件失败！</translation>
+    </message>
+    <message>
+        <source>The folder [%1] could not be created.</source>
+        <translation>无法创建文件夹 [%1]。</translation>
+    </message>
+    <message>
+        <source>To acquire image,please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
+        <translation>要获取图片，请单击工具栏中的“浏览图片”按钮并选择一个文件夹。</translation>
+    </message>
+    <message>
+        <source>Error loading TWAIN manager.</source>
+        <translation>加载扫描仪管理器时出错。</translation>
+    </message>
+    <message>
+        <source>Please select one image to edit in image list or preview pane!</source>
+        <translation>请在图片列表或预览窗格中选择一张要编辑的图片！</translation>
+    </message>
+    <message>
+        <source>Please select one image to edit in preview pane!</source>
+        <translation>请在预览窗格中选择一张要编辑的图片！</translation>
+    </message>
+    <message>
+        <source>Please add one or more images to preview pane from image list at first!<byte value="xd"/>
+To add images to preview,you should click Add images to page button in extend toolbar.</source>
+        <translation>请先从图片列表中将一张或多张图片添加到预览窗格！<byte value="xd"/>
+要将图片添加到预览窗格，请单击扩展工具栏中的“将图片添加到页面”按钮。</translation>
+    </message>
+    <message>
+        <source>Please add images to image list by browse image folder!</source>
+        <translation>请先浏览图片文件夹，将图片添加到图片列表中！</translation>
+    </message>
+    <message>
+        <source>Please select at least one email images to the others!</source>
+        <translation>请至少选择一张要通过电子邮件发送的图片！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to crop to fit image in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张要裁剪以适合的图片！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to shink to fit image in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张要缩小以适合的图片！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张图片！</translation>
+    </message>
+    <message>
+        <source>Please only select one image to scroll image!</source>
+        <translation>滚动图片时请只选择一张图片！</translation>
+    </message>
+    <message>
+        <source>Document Propert&amp;ies...</source>
+        <translation>文档属性(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Show the layout&apos;s title, author and statistics</source>
+        <translation>显示版面的标题、作者和统计信息</translation>
+    </message>
+    <message>
+        <source>Choose the printer and its paper</source>
+        <translation>选择打印机及其纸张</translation>
+    </message>
+    <message>
+        <source>Page &amp;Background Color...</source>
+        <translation>页面背景色(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Choose the colour of the pages</source>
+        <translation>选择页面的颜色</translation>
+    </message>
+    <message>
+        <source>Arrange the pictures of the page without gaps</source>
+        <translation>无间距排列页面上的图片</translation>
+    </message>
+    <message>
+        <source>Put the pictures selected in the browser on the current page</source>
+        <translation>将浏览器中选定的图片放到当前页面上</translation>
+    </message>
+    <message>
+        <source>Put the pictures selected in the browser into the selected pictures of the page</source>
+        <translation>用浏览器中选定的图片替换页面上选定的图片</translation>
+    </message>
+    <message>
+        <source>&amp;Rotate </source>
+        <translation>旋转(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Turn the selected pictures by any angle</source>
+        <translation>将选定的图片旋转任意角度</translation>
+    </message>
+    <message>
+        <source>&amp;Flip</source>
+        <translation>翻转(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Flip or mirror the selected pictures</source>
+        <translation>上下翻转或左右镜像选定的图片</translation>
+    </message>
+    <message>
+        <source>&amp;Rotate...</source>
+        <translation>旋转(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Turn the selected thumbnails by any angle</source>
+        <translation>将选定的缩略图旋转任意角度</translation>
+    </message>
+    <message>
+        <source>&amp;Flip...</source>
+        <translation>翻转(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Flip or mirror the selected thumbnails</source>
+        <translation>上下翻转或左右镜像选定的缩略图</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to add images from image list to preview pane!</source>
+        <translation>请在图片列表中至少选择一张图片，以添加到预览窗格！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to replace in image list!</source>
+        <translation>请在图片列表中至少选择一张用于替换的图片！</translation>
+    </message>
+    <message>
+        <source>Please add one or more images to preview pane from image list at first!</source>
+        <translation>请先从图片列表向预览窗格添加一张或多张图片！</translation>
+    </message>
+    <message>
+        <source>Please select at least one image to replace in preview pane!</source>
+        <translation>请在预览窗格中至少选择一张要替换的图片！</translation>
+    </message>
+</context>
+<context>
+    <name>CPageLayoutWnd</name>
+    <message>
+        <source>Arrange(Insert Page)</source>
+        <translation>排列(插入页)</translation>
+    </message>
+    <message>
+        <source>Arrange(Add Page)</source>
+        <translation>排列(添加页)</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete current page?</source>
+        <translation>确定要删除当前页吗？</translation>
+    </message>
+    <message>
+        <source>Some of the print sizes exceeded the paper dimensions.This size is invalid.</source>
+        <translation>某些打印尺寸超出了纸张大小。此尺寸无效。</translation>
+    </message>
+    <message>
+        <source>Do changes apply for all pages?</source>
+        <translation>是否将更改应用于所有页面？</translation>
+    </message>
+</context>
+<context>
+    <name>CPageOptionsDlg</name>
+    <message>
+        <source>Left margin can&apos;t be less than %.1f mm!</source>
+        <translation>左边距不能小于 %.1f 毫米！</translation>
+    </message>
+    <message>
+        <source>Top margin can&apos;t be less than %.1f mm!</source>
+        <translation>上边距不能小于 %.1f 毫米！</translation>
+    </message>
+    <message>
+        <source>Right margin can&apos;t be less than %.1f mm!</source>
+        <translation>右边距不能小于 %.1f 毫米！</translation>
+    </message>
+    <message>
+        <source>Bottom margin can&apos;t be less than %.1f mm!</source>
+        <translation>下边距不能小于 %.1f 毫米！</translation>
+    </message>
+</context>
+<context>
+    <name>CPageSelectTool</name>
+    <message>
+        <source>Must use Manual Mode to free to adjust image size!<byte value="xd"/>
+Do switch to Manual Mode?</source>
+        <translation>必须使用手动模式才能自由调整图片大小！<byte value="xd"/>
+是否切换到手动模式？</translation>
+    </message>
+    <message>
+        <source>Unselect image will cancel Scroll Image action!<byte value="xd"/>
+Do you continue?</source>
+        <translation>取消选择图片将取消滚动图片操作！<byte value="xd"/>
+是否继续？</translation>
+    </message>
+</context>
+<context>
+    <name>CPageSettings</name>
+    <message>
+        <source>Page size can&apos;t fit to object dimension!Please try to use other options.</source>
+        <translation>页面大小无法容纳对象的尺寸！请尝试使用其他选项。</translation>
+    </message>
+    <message>
+        <source>Requested range in size have been less than printable area!</source>
+        <translation>请求的范围小于可打印区域！</translation>
     </message>
 </context>
 <context>
@@ -926,30 +1464,31 @@ To add images to preview pane,you should click Add images to page button in exte
     <message>
         <source>The picture &quot;%1&quot; is still loading.
 Nothing more was placed; try again once its thumbnail shows.</source>
-        <translation type="unfinished"></translation>
+        <translation>图片“%1”仍在加载。
+未再放置任何图片；请在其缩略图显示后重试。</translation>
     </message>
 </context>
 <context>
     <name>CPrintSizeCombo</name>
     <message>
         <source>Free</source>
-        <translation type="unfinished"></translation>
+        <translation>自由</translation>
     </message>
     <message>
         <source>Mini ID</source>
-        <translation type="unfinished"></translation>
+        <translation>迷你证件照</translation>
     </message>
     <message>
         <source>Passport</source>
-        <translation type="unfinished"></translation>
+        <translation>护照</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包照</translation>
     </message>
     <message>
         <source>CD Label</source>
-        <translation type="unfinished"></translation>
+        <translation>CD 标签</translation>
     </message>
 </context>
 <context>
@@ -958,55 +1497,113 @@ Nothing more was placed; try again once its thumbnail shows.</source>
         <source>Page size can&apos;t fit to object dimension!Please try to use other options.</source>
         <translation>页面大小无法容纳对象的尺寸！请尝试使用其他选项。</translation>
     </message>
+    <message>
+        <source>Invalid file format.</source>
+        <translation>文件格式无效。</translation>
+    </message>
+    <message>
+        <source>Open document failure ,due to unable to find printer of document[%1],would apply current printer.</source>
+        <translation>找不到文档的打印机[%1]，将使用当前打印机。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>To add a printer,please open the printer settings of your desktop and add a printer there.</source>
+        <translation><byte value="xd"/><byte value="xd"/>要添加打印机，请打开桌面的打印机设置并在其中添加打印机。</translation>
+    </message>
+    <message>
+        <source>Header/Footer margin exceed printable area.<byte value="xd"/>
+To print full Header/Footer,you must adjust &quot;From the border&quot;.</source>
+        <translation>页眉/页脚边距超出了可打印区域。<byte value="xd"/>
+要完整打印页眉/页脚，必须调整“距边界”。</translation>
+    </message>
+    <message>
+        <source>Fail to create new document!</source>
+        <translation>创建新文档失败！</translation>
+    </message>
+    <message>
+        <source>Cannot open the file &quot;%1&quot;: the undo history cannot be set up.</source>
+        <translation>无法打开文件“%1”：无法建立撤销历史记录。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find image file [%1]; the picture stored in the layout is shown instead.</source>
+        <translation>找不到图片文件 [%1]；改为显示布局中保存的图片。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find %1 image files; the pictures stored in the layout are shown instead.<byte value="xd"/></source>
+        <translation>找不到 %1 个图片文件；改为显示布局中保存的图片。<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>...and %1 more.</source>
+        <translation><byte value="xd"/>...另有 %1 个。</translation>
+    </message>
+    <message>
+        <source>Unable to find a installed printer.<byte value="xd"/><byte value="xd"/>To add a printer,please open the printer settings of your desktop and add a printer there.</source>
+        <translation>找不到已安装的打印机。<byte value="xd"/><byte value="xd"/>要添加打印机，请打开桌面的打印机设置并在其中添加打印机。</translation>
+    </message>
 </context>
 <context>
-    <name>CTifGifOptionsDlg</name>
+    <name>CThumbList</name>
     <message>
-        <source>Default - TIF : auto, GIF : RLE</source>
-        <translation type="unfinished"></translation>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
     </message>
     <message>
-        <source>none</source>
-        <translation type="unfinished"></translation>
+        <source>%1 minutes %2 seconds</source>
+        <translation>%1 分 %2 秒</translation>
     </message>
     <message>
-        <source>TIF : RLE, GIF : LZW</source>
-        <translation type="unfinished"></translation>
+        <source>%1 hours %2 minutes %3 seconds</source>
+        <translation>%1 小时 %2 分 %3 秒</translation>
     </message>
     <message>
-        <source>TIF : Fax4</source>
-        <translation type="unfinished"></translation>
+        <source> %1 pictures for you</source>
+        <translation> 给您的 %1 张图片</translation>
     </message>
     <message>
-        <source>TIF : Packbits</source>
-        <translation type="unfinished"></translation>
+        <source>You have received %1 pictures.<byte value="xd"/>
+<byte value="xd"/>
+</source>
+        <translation>您收到了 %1 张图片。<byte value="xd"/>
+<byte value="xd"/>
+</translation>
     </message>
     <message>
-        <source>TIF : Jpeg</source>
-        <translation type="unfinished"></translation>
+        <source><byte value="xd"/>
+Total is %1 bytes(%2 at 56k)<byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+共 %1 字节(以 56k 速率需 %2)<byte value="xd"/>
+</translation>
     </message>
     <message>
-        <source>TIF : LZW</source>
-        <translation type="unfinished"></translation>
+        <source>These pictures were sent via Quillane - The best software to help you share and print your digital pictures.<byte value="xd"/>
+</source>
+        <translation>这些图片通过 Quillane 发送 —— 帮助您分享和打印数码照片的最佳软件。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Get Quillane for your own pictures at https://www.brenmoor.example/quillane/<byte value="xd"/>
+</source>
+        <translation>在 https://www.brenmoor.example/quillane/ 获取 Quillane，处理您自己的照片<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
     <name>quillane::CAddImagesDlg</name>
     <message>
         <source>Add Images</source>
-        <translation type="unfinished"></translation>
+        <translation>添加图片</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>文件夹</translation>
     </message>
     <message>
         <source>All images</source>
-        <translation type="unfinished"></translation>
+        <translation>全部图片</translation>
     </message>
     <message>
         <source>Chosen images</source>
-        <translation type="unfinished"></translation>
+        <translation>已选图片</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1014,11 +1611,11 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>全选</translation>
     </message>
     <message>
         <source>Select All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>选择全部图片</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1026,11 +1623,11 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Select All Chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>选择全部已选图片</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1041,7 +1638,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     <name>quillane::CCropModeDlg</name>
     <message>
         <source>Customize Crop Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义裁剪模式</translation>
     </message>
     <message>
         <source>Size</source>
@@ -1049,7 +1646,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Width:</source>
@@ -1065,14 +1662,29 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
 </context>
 <context>
+    <name>quillane::CDocPropertiesSheet</name>
+    <message>
+        <source>Document Properties</source>
+        <translation>文档属性</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计信息</translation>
+    </message>
+</context>
+<context>
     <name>quillane::CEditTextDlg</name>
     <message>
         <source>Edit Text</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑文字</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1084,15 +1696,15 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Align Left</source>
-        <translation type="unfinished">左对齐</translation>
+        <translation>左对齐</translation>
     </message>
     <message>
         <source>Align Center</source>
-        <translation type="unfinished"></translation>
+        <translation>居中对齐</translation>
     </message>
     <message>
         <source>Align Right</source>
-        <translation type="unfinished">右对齐</translation>
+        <translation>右对齐</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -1104,7 +1716,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>下划线</translation>
     </message>
     <message>
         <source>None</source>
@@ -1112,15 +1724,15 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Text Color</source>
-        <translation type="unfinished"></translation>
+        <translation>文字颜色</translation>
     </message>
     <message>
         <source>Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转</translation>
     </message>
     <message>
         <source>Rotate %1 degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转 %1 度</translation>
     </message>
     <message>
         <source>Option</source>
@@ -1128,11 +1740,11 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>顶端</translation>
     </message>
     <message>
         <source>Middle</source>
@@ -1140,63 +1752,19 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>底端</translation>
     </message>
     <message>
         <source>BackColor</source>
-        <translation type="unfinished"></translation>
+        <translation>背景色</translation>
     </message>
     <message>
         <source>Outline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Solid line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dash line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dot line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DashDot line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DashDotDot line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Top line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Right line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bottom line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All line</source>
-        <translation type="unfinished"></translation>
+        <translation>边框</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Color</source>
@@ -1204,122 +1772,202 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Line color</source>
-        <translation type="unfinished"></translation>
+        <translation>线条颜色</translation>
     </message>
     <message>
         <source>Insert...</source>
-        <translation type="unfinished"></translation>
+        <translation>插入...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>File Name(#fn)</source>
+        <translation>文件名(#fn)</translation>
+    </message>
+    <message>
+        <source>File Time(#ft)</source>
+        <translation>文件时间(#ft)</translation>
+    </message>
+    <message>
+        <source>File Size(#fs)</source>
+        <translation>文件大小(#fs)</translation>
+    </message>
+    <message>
+        <source>Image Width(#iw)</source>
+        <translation>图片宽度(#iw)</translation>
+    </message>
+    <message>
+        <source>Image Height(#ih)</source>
+        <translation>图片高度(#ih)</translation>
+    </message>
+    <message>
+        <source>Image Colors(#ic)</source>
+        <translation>图片颜色数(#ic)</translation>
+    </message>
+    <message>
+        <source>Date...(#dt)</source>
+        <translation>日期...(#dt)</translation>
+    </message>
+    <message>
+        <source>Time...(#tm)</source>
+        <translation>时间...(#tm)</translation>
+    </message>
+    <message>
+        <source>Page Number(#pn)</source>
+        <translation>页码(#pn)</translation>
+    </message>
+    <message>
+        <source>Total Pages(#tp)</source>
+        <translation>总页数(#tp)</translation>
     </message>
 </context>
 <context>
     <name>quillane::CEffectDlg</name>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Before</source>
-        <translation type="unfinished"></translation>
+        <translation>处理前</translation>
     </message>
     <message>
         <source>After</source>
-        <translation type="unfinished"></translation>
+        <translation>处理后</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消(&amp;C)</translation>
     </message>
 </context>
 <context>
     <name>quillane::CFileSaveDlg</name>
     <message>
         <source>Save as image file</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为图片文件</translation>
     </message>
     <message>
         <source>&amp;Options...</source>
-        <translation type="unfinished"></translation>
+        <translation>选项(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>BMP files</source>
+        <translation>BMP 文件</translation>
+    </message>
+    <message>
+        <source>GIF files</source>
+        <translation>GIF 文件</translation>
+    </message>
+    <message>
+        <source>JPG files</source>
+        <translation>JPG 文件</translation>
+    </message>
+    <message>
+        <source>PNG files</source>
+        <translation>PNG 文件</translation>
+    </message>
+    <message>
+        <source>ICO files</source>
+        <translation>ICO 文件</translation>
+    </message>
+    <message>
+        <source>TIF files</source>
+        <translation>TIF 文件</translation>
+    </message>
+    <message>
+        <source>TGA files</source>
+        <translation>TGA 文件</translation>
+    </message>
+    <message>
+        <source>PCX files</source>
+        <translation>PCX 文件</translation>
+    </message>
+    <message>
+        <source>WBMP files</source>
+        <translation>WBMP 文件</translation>
+    </message>
+    <message>
+        <source>WMF EMF files</source>
+        <translation>WMF/EMF 文件</translation>
     </message>
 </context>
 <context>
     <name>quillane::CFindPageDlg</name>
     <message>
         <source>Find page</source>
-        <translation type="unfinished"></translation>
+        <translation>查找页</translation>
     </message>
     <message>
         <source>Enter page number</source>
-        <translation type="unfinished"></translation>
+        <translation>输入页码</translation>
     </message>
     <message>
         <source>Page number</source>
-        <translation type="unfinished"></translation>
+        <translation>页码</translation>
     </message>
     <message>
         <source>Please enter an unsigned integer.</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入一个正整数。</translation>
     </message>
     <message>
         <source>Page Number must be between %1 and %2!</source>
-        <translation type="unfinished"></translation>
+        <translation>页码必须介于 %1 和 %2 之间！</translation>
     </message>
 </context>
 <context>
     <name>quillane::CFlipDlg</name>
     <message>
         <source>Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>翻转</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Flip/Mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>翻转/镜像</translation>
     </message>
     <message>
         <source>Mirror</source>
-        <translation type="unfinished"></translation>
+        <translation>镜像</translation>
     </message>
 </context>
 <context>
     <name>quillane::CFrameDlg</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>相框</translation>
     </message>
     <message>
         <source>Select Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>选择相框</translation>
     </message>
     <message>
         <source>Frames</source>
-        <translation type="unfinished"></translation>
+        <translation>相框</translation>
     </message>
     <message>
         <source>Download More Frame...</source>
-        <translation type="unfinished"></translation>
+        <translation>下载更多相框...</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1327,14 +1975,14 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Could not find frame folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到相框文件夹。</translation>
     </message>
 </context>
 <context>
     <name>quillane::CFrameListDelegate</name>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在加载...</translation>
     </message>
 </context>
 <context>
@@ -1349,23 +1997,23 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Font name</source>
-        <translation type="unfinished"></translation>
+        <translation>字体名称</translation>
     </message>
     <message>
         <source>Font size</source>
-        <translation type="unfinished"></translation>
+        <translation>字号</translation>
     </message>
     <message>
         <source>Align Left</source>
-        <translation type="unfinished">左对齐</translation>
+        <translation>左对齐</translation>
     </message>
     <message>
         <source>Align Center</source>
-        <translation type="unfinished"></translation>
+        <translation>居中对齐</translation>
     </message>
     <message>
         <source>Align Right</source>
-        <translation type="unfinished">右对齐</translation>
+        <translation>右对齐</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -1377,31 +2025,31 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>下划线</translation>
     </message>
     <message>
         <source>Text Color</source>
-        <translation type="unfinished"></translation>
+        <translation>文字颜色</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
     <message>
         <source>&amp;Font</source>
-        <translation type="unfinished"></translation>
+        <translation>字体(&amp;F)</translation>
     </message>
     <message>
         <source>Insert...</source>
-        <translation type="unfinished"></translation>
+        <translation>插入...</translation>
     </message>
     <message>
         <source>Quillane %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillane %1</translation>
     </message>
     <message>
         <source>Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>布局</translation>
     </message>
     <message>
         <source>Left</source>
@@ -1409,7 +2057,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>居中</translation>
     </message>
     <message>
         <source>Right</source>
@@ -1417,7 +2065,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>顶端</translation>
     </message>
     <message>
         <source>Middle</source>
@@ -1425,27 +2073,27 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>底端</translation>
     </message>
     <message>
         <source>Horizontal alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>水平对齐</translation>
     </message>
     <message>
         <source>Vertical alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直对齐</translation>
     </message>
     <message>
         <source>Horizontal:</source>
-        <translation type="unfinished"></translation>
+        <translation>水平:</translation>
     </message>
     <message>
         <source>Vertical:</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直:</translation>
     </message>
     <message>
         <source>Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转</translation>
     </message>
     <message>
         <source>Angle</source>
@@ -1453,43 +2101,43 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Rotation:</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转:</translation>
     </message>
     <message>
         <source>Auto Breakline</source>
-        <translation type="unfinished"></translation>
+        <translation>自动换行</translation>
     </message>
     <message>
         <source>Background</source>
-        <translation type="unfinished"></translation>
+        <translation>背景</translation>
     </message>
     <message>
         <source>Background:</source>
-        <translation type="unfinished"></translation>
+        <translation>背景:</translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>边框</translation>
     </message>
     <message>
         <source>Frame Color</source>
-        <translation type="unfinished"></translation>
+        <translation>边框颜色</translation>
     </message>
     <message>
         <source>Frame width</source>
-        <translation type="unfinished"></translation>
+        <translation>边框宽度</translation>
     </message>
     <message>
         <source>All line</source>
-        <translation type="unfinished"></translation>
+        <translation>四边线</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>From the border</source>
-        <translation type="unfinished"></translation>
+        <translation>距边界</translation>
     </message>
     <message>
         <source>Height:</source>
@@ -1497,111 +2145,199 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>From the border:</source>
-        <translation type="unfinished"></translation>
+        <translation>距边界:</translation>
+    </message>
+    <message>
+        <source>File Name(#fn)</source>
+        <translation>文件名(#fn)</translation>
+    </message>
+    <message>
+        <source>File Time(#ft)</source>
+        <translation>文件时间(#ft)</translation>
+    </message>
+    <message>
+        <source>File Size(#fs)</source>
+        <translation>文件大小(#fs)</translation>
+    </message>
+    <message>
+        <source>Image Width(#iw)</source>
+        <translation>图片宽度(#iw)</translation>
+    </message>
+    <message>
+        <source>Image Height(#ih)</source>
+        <translation>图片高度(#ih)</translation>
+    </message>
+    <message>
+        <source>Image Colors(#ic)</source>
+        <translation>图片颜色数(#ic)</translation>
+    </message>
+    <message>
+        <source>Date...(#dt)</source>
+        <translation>日期...(#dt)</translation>
+    </message>
+    <message>
+        <source>Time...(#tm)</source>
+        <translation>时间...(#tm)</translation>
+    </message>
+    <message>
+        <source>Page Number(#pn)</source>
+        <translation>页码(#pn)</translation>
+    </message>
+    <message>
+        <source>Total Pages(#tp)</source>
+        <translation>总页数(#tp)</translation>
+    </message>
+    <message>
+        <source>Solid line</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>Dash line</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>Dot line</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>DashDot line</source>
+        <translation>点划线</translation>
+    </message>
+    <message>
+        <source>DashDotDot line</source>
+        <translation>双点划线</translation>
+    </message>
+    <message>
+        <source>No line</source>
+        <translation>无线条</translation>
+    </message>
+    <message>
+        <source>Left line</source>
+        <translation>左边线</translation>
+    </message>
+    <message>
+        <source>Top line</source>
+        <translation>上边线</translation>
+    </message>
+    <message>
+        <source>Right line</source>
+        <translation>右边线</translation>
+    </message>
+    <message>
+        <source>Bottom line</source>
+        <translation>下边线</translation>
     </message>
 </context>
 <context>
     <name>quillane::CHeaderFooterSheet</name>
     <message>
         <source>Header/Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>页眉/页脚</translation>
     </message>
     <message>
         <source>Header</source>
-        <translation type="unfinished"></translation>
+        <translation>页眉</translation>
     </message>
     <message>
         <source>Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>页脚</translation>
     </message>
     <message>
         <source>The help pages cannot be opened [%1].</source>
-        <translation type="unfinished">无法打开帮助页面 [%1]。</translation>
+        <translation>无法打开帮助页面 [%1]。</translation>
     </message>
 </context>
 <context>
     <name>quillane::CImageEditWnd</name>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>图片</translation>
     </message>
 </context>
 <context>
     <name>quillane::CImageEditorDlg</name>
     <message>
         <source>Image Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>图片编辑器</translation>
     </message>
     <message>
         <source>The picture cannot be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取图片：%1</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished">文件(&amp;F)</translation>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished">编辑(&amp;E)</translation>
+        <translation>编辑(&amp;E)</translation>
     </message>
     <message>
         <source>Alpha Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha 通道</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished">视图(&amp;V)</translation>
+        <translation>视图(&amp;V)</translation>
     </message>
     <message>
         <source>Background &amp;Type</source>
-        <translation type="unfinished"></translation>
+        <translation>背景类型(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Adjust</source>
-        <translation type="unfinished"></translation>
+        <translation>调整(&amp;A)</translation>
     </message>
     <message>
         <source>F&amp;ilter</source>
-        <translation type="unfinished"></translation>
+        <translation>滤镜(&amp;I)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished">帮助(&amp;H)</translation>
+        <translation>帮助(&amp;H)</translation>
     </message>
     <message>
         <source> bytes</source>
-        <translation type="unfinished"></translation>
+        <translation> 字节</translation>
     </message>
     <message>
         <source>The help pages cannot be opened [%1].</source>
-        <translation type="unfinished">无法打开帮助页面 [%1]。</translation>
+        <translation>无法打开帮助页面 [%1]。</translation>
     </message>
     <message>
         <source>Cannot save &quot;%1&quot;: the name must end in one of the picture extensions bmp, gif, jpg, png, ico, tif, tga, pcx or wbmp.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存“%1”：文件名必须以下列图片扩展名之一结尾：bmp、gif、jpg、png、ico、tif、tga、pcx 或 wbmp。</translation>
     </message>
     <message>
         <source>Cannot save &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Position: [(%1,%2) (%3,%4)] </source>
+        <translation>位置: [(%1,%2) (%3,%4)] </translation>
+    </message>
+    <message>
+        <source>Ratio:[%1:%2]</source>
+        <translation>比例:[%1:%2]</translation>
     </message>
 </context>
 <context>
     <name>quillane::CImageInfoDlg</name>
     <message>
         <source>Image Info</source>
-        <translation type="unfinished">图片信息</translation>
+        <translation>图片信息</translation>
     </message>
     <message>
         <source>Image Information</source>
-        <translation type="unfinished"></translation>
+        <translation>图片信息</translation>
     </message>
     <message>
         <source>Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>路径:</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>格式:</translation>
     </message>
     <message>
         <source>Width:</source>
@@ -1613,23 +2349,31 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Colors:</source>
-        <translation type="unfinished"></translation>
+        <translation>颜色数:</translation>
     </message>
     <message>
         <source>Resulotion:</source>
-        <translation type="unfinished"></translation>
+        <translation>分辨率:</translation>
     </message>
     <message>
         <source>File Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件大小:</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>日期:</translation>
     </message>
     <message>
         <source>Path</source>
         <translation>路径</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 Pixel</source>
+        <translation>%1 像素</translation>
     </message>
 </context>
 <context>
@@ -1640,39 +2384,15 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Outline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Solid line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dash line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dot line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DashDot line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DashDotDot line</source>
-        <translation type="unfinished"></translation>
+        <translation>边框</translation>
     </message>
     <message>
         <source>Weight:</source>
-        <translation type="unfinished"></translation>
+        <translation>粗细:</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>颜色:</translation>
     </message>
     <message>
         <source>None</source>
@@ -1680,27 +2400,27 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Outline color</source>
-        <translation type="unfinished"></translation>
+        <translation>边框颜色</translation>
     </message>
     <message>
         <source>Background/Text</source>
-        <translation type="unfinished"></translation>
+        <translation>背景/文字</translation>
     </message>
     <message>
         <source>BackColor:</source>
-        <translation type="unfinished"></translation>
+        <translation>背景色:</translation>
     </message>
     <message>
         <source>Transparent/Alpha</source>
-        <translation type="unfinished"></translation>
+        <translation>透明/Alpha</translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>相框</translation>
     </message>
     <message>
         <source>Set Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>设置相框</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1708,7 +2428,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Has Caption</source>
-        <translation type="unfinished"></translation>
+        <translation>显示标题</translation>
     </message>
     <message>
         <source>Height:</source>
@@ -1716,71 +2436,51 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Caption height</source>
-        <translation type="unfinished"></translation>
+        <translation>标题高度</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>毫米</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Top line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Right line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bottom line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All line</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Horizontal crop offset</source>
-        <translation type="unfinished"></translation>
+        <translation>水平裁剪偏移</translation>
     </message>
     <message>
         <source>Vertical crop offset</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直裁剪偏移</translation>
     </message>
     <message>
         <source>Image Fit Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>图片适应方式</translation>
     </message>
     <message>
         <source>Crop to fit</source>
-        <translation type="unfinished">裁剪以适合</translation>
+        <translation>裁剪以适合</translation>
     </message>
     <message>
         <source>Shrink to fit</source>
-        <translation type="unfinished">缩小以适合</translation>
+        <translation>缩小以适合</translation>
     </message>
     <message>
         <source>Actual size</source>
-        <translation type="unfinished"></translation>
+        <translation>实际大小</translation>
     </message>
     <message>
         <source>Fit to Image</source>
-        <translation type="unfinished"></translation>
+        <translation>适合图片</translation>
     </message>
     <message>
         <source>Stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>拉伸</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1791,51 +2491,51 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     <name>quillane::CLayoutDlg</name>
     <message>
         <source>Arrange</source>
-        <translation type="unfinished"></translation>
+        <translation>排列</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished">手动</translation>
+        <translation>手动</translation>
     </message>
     <message>
         <source>Contact Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>索引页</translation>
     </message>
     <message>
         <source>By Size(Auto)</source>
-        <translation type="unfinished"></translation>
+        <translation>按尺寸(自动)</translation>
     </message>
     <message>
         <source>Arrange Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>排列方式</translation>
     </message>
     <message>
         <source>All pages</source>
-        <translation type="unfinished"></translation>
+        <translation>所有页面</translation>
     </message>
     <message>
         <source>Current page</source>
-        <translation type="unfinished"></translation>
+        <translation>当前页</translation>
     </message>
     <message>
         <source>Saving Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>省纸模式</translation>
     </message>
     <message>
         <source>No Space</source>
-        <translation type="unfinished">无间距</translation>
+        <translation>无间距</translation>
     </message>
     <message>
         <source>Inches</source>
-        <translation type="unfinished"></translation>
+        <translation>英寸</translation>
     </message>
     <message>
         <source>Millimeters</source>
-        <translation type="unfinished"></translation>
+        <translation>毫米</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>From</source>
@@ -1847,23 +2547,23 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>Horiz. Space</source>
-        <translation type="unfinished"></translation>
+        <translation>水平间距</translation>
     </message>
     <message>
         <source>Vert. Space</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直间距</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>单位</translation>
     </message>
     <message>
         <source>Size</source>
@@ -1879,27 +2579,27 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Horiz. Space:</source>
-        <translation type="unfinished"></translation>
+        <translation>水平间距:</translation>
     </message>
     <message>
         <source>Vert. Space:</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直间距:</translation>
     </message>
     <message>
         <source>Pages</source>
-        <translation type="unfinished">页面</translation>
+        <translation>页面</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>从:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>到:</translation>
     </message>
     <message>
         <source>Don&apos;t display the window when startup</source>
-        <translation type="unfinished"></translation>
+        <translation>启动时不显示此窗口</translation>
     </message>
     <message>
         <source>Help</source>
@@ -1907,7 +2607,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1915,18 +2615,18 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>The help pages cannot be opened [%1].</source>
-        <translation type="unfinished">无法打开帮助页面 [%1]。</translation>
+        <translation>无法打开帮助页面 [%1]。</translation>
     </message>
 </context>
 <context>
     <name>quillane::CLayoutPanelDlg</name>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
     <message>
         <source>Image caption</source>
-        <translation type="unfinished">图片标题</translation>
+        <translation>图片标题</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1934,39 +2634,39 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>All pages</source>
-        <translation type="unfinished"></translation>
+        <translation>所有页面</translation>
     </message>
     <message>
         <source>Current page</source>
-        <translation type="unfinished"></translation>
+        <translation>当前页</translation>
     </message>
     <message>
         <source>No Space</source>
-        <translation type="unfinished">无间距</translation>
+        <translation>无间距</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <source>Cells</source>
-        <translation type="unfinished"></translation>
+        <translation>单元格</translation>
     </message>
     <message>
         <source>Rows</source>
-        <translation type="unfinished"></translation>
+        <translation>行数</translation>
     </message>
     <message>
         <source>Cols</source>
-        <translation type="unfinished"></translation>
+        <translation>列数</translation>
     </message>
     <message>
         <source>Vertical space</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直间距</translation>
     </message>
     <message>
         <source>Horizontal space</source>
-        <translation type="unfinished"></translation>
+        <translation>水平间距</translation>
     </message>
     <message>
         <source>From</source>
@@ -1978,51 +2678,91 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Inches</source>
-        <translation type="unfinished"></translation>
+        <translation>英寸</translation>
     </message>
     <message>
         <source>Millimeters</source>
-        <translation type="unfinished"></translation>
+        <translation>毫米</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>单位</translation>
     </message>
     <message>
         <source>Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>布局</translation>
     </message>
     <message>
         <source>Arrange</source>
-        <translation type="unfinished"></translation>
+        <translation>排列</translation>
     </message>
     <message>
         <source>Rows:</source>
-        <translation type="unfinished"></translation>
+        <translation>行数:</translation>
     </message>
     <message>
         <source>Cols:</source>
-        <translation type="unfinished"></translation>
+        <translation>列数:</translation>
     </message>
     <message>
         <source>Space:</source>
-        <translation type="unfinished"></translation>
+        <translation>间距:</translation>
     </message>
     <message>
         <source>Pages</source>
-        <translation type="unfinished">页面</translation>
+        <translation>页面</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>从:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>到:</translation>
     </message>
     <message>
         <source>Caption</source>
-        <translation type="unfinished"></translation>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Default Layout</source>
+        <translation>默认布局</translation>
+    </message>
+    <message>
+        <source>Full Page</source>
+        <translation>整页</translation>
+    </message>
+    <message>
+        <source>1 Row  ,2 Cols</source>
+        <translation>1 行, 2 列</translation>
+    </message>
+    <message>
+        <source>2 Rows, 1 Col</source>
+        <translation>2 行, 1 列</translation>
+    </message>
+    <message>
+        <source>2 Rows ,2 Cols</source>
+        <translation>2 行, 2 列</translation>
+    </message>
+    <message>
+        <source>3 Rows ,2 Cols</source>
+        <translation>3 行, 2 列</translation>
+    </message>
+    <message>
+        <source>2 Rows ,3 Cols</source>
+        <translation>2 行, 3 列</translation>
+    </message>
+    <message>
+        <source>3 Rows ,3 Cols</source>
+        <translation>3 行, 3 列</translation>
+    </message>
+    <message>
+        <source>3 Rows ,4 Cols</source>
+        <translation>3 行, 4 列</translation>
+    </message>
+    <message>
+        <source>4 Rows ,4 Cols</source>
+        <translation>4 行, 4 列</translation>
     </message>
 </context>
 <context>
@@ -2041,7 +2781,7 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     </message>
     <message>
         <source>Select folder for images.</source>
-        <translation>选择图片文件夹。</translation>
+        <translation>选择图片文件夹</translation>
     </message>
     <message>
         <source>The help pages cannot be opened [%1].</source>
@@ -2070,26 +2810,27 @@ Nothing more was placed; try again once its thumbnail shows.</source>
     <message>
         <source>To insert text,you must switch Manual layout mode!
 To switch Manual layout mode,click Manual Mode button in standard toolbar!</source>
-        <translation type="unfinished"></translation>
+        <translation>要插入文字，必须切换到手动布局模式！
+要切换到手动布局模式，请单击标准工具栏中的“手动模式”按钮！</translation>
     </message>
 </context>
 <context>
     <name>quillane::COpacityDlg</name>
     <message>
         <source>Opacity</source>
-        <translation type="unfinished"></translation>
+        <translation>不透明度</translation>
     </message>
     <message>
         <source>Level</source>
-        <translation type="unfinished"></translation>
+        <translation>级别</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2097,70 +2838,124 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
 </context>
 <context>
+    <name>quillane::COutlineButtons</name>
+    <message>
+        <source>All line</source>
+        <translation>四边线</translation>
+    </message>
+    <message>
+        <source>No line</source>
+        <translation>无线条</translation>
+    </message>
+    <message>
+        <source>Solid line</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>Dash line</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>Dot line</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>DashDot line</source>
+        <translation>点划线</translation>
+    </message>
+    <message>
+        <source>DashDotDot line</source>
+        <translation>双点划线</translation>
+    </message>
+    <message>
+        <source>Left line</source>
+        <translation>左边线</translation>
+    </message>
+    <message>
+        <source>Top line</source>
+        <translation>上边线</translation>
+    </message>
+    <message>
+        <source>Right line</source>
+        <translation>右边线</translation>
+    </message>
+    <message>
+        <source>Bottom line</source>
+        <translation>下边线</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CPageLayoutWnd</name>
+    <message>
+        <source>Total:[%1] Selected:[%2]</source>
+        <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
+</context>
+<context>
     <name>quillane::CPageOptionsDlg</name>
     <message>
         <source>Page Setup</source>
-        <translation type="unfinished">页面设置</translation>
+        <translation>页面设置</translation>
     </message>
     <message>
         <source>Paper</source>
-        <translation type="unfinished"></translation>
+        <translation>纸张</translation>
     </message>
     <message>
         <source>&amp;Printer:</source>
-        <translation type="unfinished"></translation>
+        <translation>打印机(&amp;P):</translation>
     </message>
     <message>
         <source>Si&amp;ze:</source>
-        <translation type="unfinished"></translation>
+        <translation>大小(&amp;Z):</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>方向</translation>
     </message>
     <message>
         <source>P&amp;ortrait</source>
-        <translation type="unfinished"></translation>
+        <translation>纵向(&amp;O)</translation>
     </message>
     <message>
         <source>L&amp;andscape</source>
-        <translation type="unfinished"></translation>
+        <translation>横向(&amp;A)</translation>
     </message>
     <message>
         <source>Page Margins</source>
-        <translation type="unfinished"></translation>
+        <translation>页边距</translation>
     </message>
     <message>
         <source>&amp;Left:</source>
-        <translation type="unfinished"></translation>
+        <translation>左(&amp;L):</translation>
     </message>
     <message>
         <source>&amp;Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>上(&amp;T):</translation>
     </message>
     <message>
         <source>&amp;Right:</source>
-        <translation type="unfinished"></translation>
+        <translation>右(&amp;R):</translation>
     </message>
     <message>
         <source>&amp;Bottom:</source>
-        <translation type="unfinished"></translation>
+        <translation>下(&amp;B):</translation>
     </message>
     <message>
         <source>Header</source>
-        <translation type="unfinished"></translation>
+        <translation>页眉</translation>
     </message>
     <message>
         <source>Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>页脚</translation>
     </message>
     <message>
         <source>&amp;Header:</source>
-        <translation type="unfinished"></translation>
+        <translation>页眉(&amp;H):</translation>
     </message>
     <message>
         <source>&amp;Footer:</source>
-        <translation type="unfinished"></translation>
+        <translation>页脚(&amp;F):</translation>
     </message>
     <message>
         <source>Sample</source>
@@ -2168,7 +2963,15 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>User defined %1 x %2 mm</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义 %1 x %2 毫米</translation>
+    </message>
+    <message>
+        <source>Print Setup</source>
+        <translation>打印设置</translation>
+    </message>
+    <message>
+        <source>Page Background Color</source>
+        <translation>页面背景色</translation>
     </message>
 </context>
 <context>
@@ -2198,7 +3001,7 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <name>quillane::CPicturePreview</name>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
 </context>
 <context>
@@ -2216,107 +3019,107 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <name>quillane::CPrintSetupDlg</name>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>就绪</translation>
     </message>
     <message>
         <source>Printer</source>
-        <translation type="unfinished"></translation>
+        <translation>打印机</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>名称:</translation>
     </message>
     <message>
         <source>Status:</source>
-        <translation type="unfinished"></translation>
+        <translation>状态:</translation>
     </message>
     <message>
         <source>File:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件:</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>浏览...</translation>
     </message>
     <message>
         <source>Print to File</source>
-        <translation type="unfinished"></translation>
+        <translation>打印到文件</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 文件 (*.pdf)</translation>
     </message>
     <message>
         <source>Print range</source>
-        <translation type="unfinished"></translation>
+        <translation>打印范围</translation>
     </message>
     <message>
         <source>&amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Current Page</source>
-        <translation type="unfinished"></translation>
+        <translation>当前页(&amp;C)</translation>
     </message>
     <message>
         <source>Pa&amp;ges</source>
-        <translation type="unfinished"></translation>
+        <translation>页(&amp;G)</translation>
     </message>
     <message>
         <source>from</source>
-        <translation type="unfinished"></translation>
+        <translation>从</translation>
     </message>
     <message>
         <source>to</source>
-        <translation type="unfinished"></translation>
+        <translation>到</translation>
     </message>
     <message>
         <source>&amp;from:</source>
-        <translation type="unfinished"></translation>
+        <translation>从(&amp;F):</translation>
     </message>
     <message>
         <source>&amp;to:</source>
-        <translation type="unfinished"></translation>
+        <translation>到(&amp;T):</translation>
     </message>
     <message>
         <source>Copies</source>
-        <translation type="unfinished"></translation>
+        <translation>份数</translation>
     </message>
     <message>
         <source>Number of &amp;copies:</source>
-        <translation type="unfinished"></translation>
+        <translation>份数(&amp;C):</translation>
     </message>
     <message>
         <source>C&amp;ollate</source>
-        <translation type="unfinished"></translation>
+        <translation>逐份打印(&amp;O)</translation>
     </message>
     <message>
         <source>Print effect</source>
-        <translation type="unfinished"></translation>
+        <translation>打印效果</translation>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>普通</translation>
     </message>
     <message>
         <source>Optimize</source>
-        <translation type="unfinished"></translation>
+        <translation>优化</translation>
     </message>
     <message>
         <source>Alpha</source>
-        <translation type="unfinished"></translation>
+        <translation>Alpha</translation>
     </message>
     <message>
         <source>Print [Paper:%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>打印 [纸张:%1]</translation>
     </message>
     <message>
         <source>Please name the file to print to.</source>
-        <translation type="unfinished"></translation>
+        <translation>请为要打印到的文件命名。</translation>
     </message>
 </context>
 <context>
@@ -2359,7 +3162,7 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>The layout [%1] cannot be found. It is taken off the recent files.</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到布局 [%1]。已将其从最近使用的文件中移除。</translation>
     </message>
 </context>
 <context>
@@ -2388,23 +3191,27 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
         <source>Quillane Layout (*.qlx)</source>
         <translation>Quillane 布局 (*.qlx)</translation>
     </message>
+    <message>
+        <source>(%.1f,%.1f) mm (%d/%d) page</source>
+        <translation>(%.1f,%.1f) 毫米 (第 %d/%d 页)</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CRichTextCtrl</name>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
 </context>
 <context>
     <name>quillane::CRotateDlg</name>
     <message>
         <source>Rotate</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转</translation>
     </message>
     <message>
         <source>Angle:</source>
-        <translation type="unfinished"></translation>
+        <translation>角度:</translation>
     </message>
     <message>
         <source>Angle</source>
@@ -2412,27 +3219,27 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>Turn Left</source>
-        <translation type="unfinished"></translation>
+        <translation>向左转</translation>
     </message>
     <message>
         <source>Turn Down</source>
-        <translation type="unfinished"></translation>
+        <translation>转 180°</translation>
     </message>
     <message>
         <source>Turn Right</source>
-        <translation type="unfinished"></translation>
+        <translation>向右转</translation>
     </message>
     <message>
         <source>Backcolor:</source>
-        <translation type="unfinished"></translation>
+        <translation>背景色:</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2443,15 +3250,15 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <name>quillane::CSelectionPanelDlg</name>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>Left:</source>
-        <translation type="unfinished"></translation>
+        <translation>左:</translation>
     </message>
     <message>
         <source>Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>上:</translation>
     </message>
     <message>
         <source>Width:</source>
@@ -2463,27 +3270,27 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Free</source>
-        <translation type="unfinished"></translation>
+        <translation>自由</translation>
     </message>
     <message>
         <source>Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>比例:</translation>
     </message>
     <message>
         <source>Portrait</source>
-        <translation type="unfinished">纵向</translation>
+        <translation>纵向</translation>
     </message>
     <message>
         <source>Landscape</source>
-        <translation type="unfinished">横向</translation>
+        <translation>横向</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2498,23 +3305,23 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <name>quillane::CSetDimensionsDlg</name>
     <message>
         <source>Set Dimensions</source>
-        <translation type="unfinished">设置尺寸</translation>
+        <translation>设置尺寸</translation>
     </message>
     <message>
         <source>Inches</source>
-        <translation type="unfinished"></translation>
+        <translation>英寸</translation>
     </message>
     <message>
         <source>Millimeters</source>
-        <translation type="unfinished"></translation>
+        <translation>毫米</translation>
     </message>
     <message>
         <source>Left:</source>
-        <translation type="unfinished"></translation>
+        <translation>左:</translation>
     </message>
     <message>
         <source>Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>上:</translation>
     </message>
     <message>
         <source>Width:</source>
@@ -2530,11 +3337,11 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>单位</translation>
     </message>
     <message>
         <source>Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>大小:</translation>
     </message>
     <message>
         <source>Unit:</source>
@@ -2545,43 +3352,43 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <name>quillane::CSetupMarginsDlg</name>
     <message>
         <source>Setup Margins</source>
-        <translation type="unfinished"></translation>
+        <translation>设置边距</translation>
     </message>
     <message>
         <source>Left:</source>
-        <translation type="unfinished"></translation>
+        <translation>左:</translation>
     </message>
     <message>
         <source>Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>上:</translation>
     </message>
     <message>
         <source>Right:</source>
-        <translation type="unfinished"></translation>
+        <translation>右:</translation>
     </message>
     <message>
         <source>Bottom:</source>
-        <translation type="unfinished"></translation>
+        <translation>下:</translation>
     </message>
     <message>
         <source>Units</source>
-        <translation type="unfinished"></translation>
+        <translation>单位</translation>
     </message>
     <message>
         <source>Inches</source>
-        <translation type="unfinished"></translation>
+        <translation>英寸</translation>
     </message>
     <message>
         <source>Millimeters</source>
-        <translation type="unfinished"></translation>
+        <translation>毫米</translation>
     </message>
     <message>
         <source>Units:</source>
-        <translation type="unfinished"></translation>
+        <translation>单位:</translation>
     </message>
     <message>
         <source> in</source>
-        <translation type="unfinished"></translation>
+        <translation> 英寸</translation>
     </message>
     <message>
         <source> mm</source>
@@ -2589,10 +3396,112 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
 </context>
 <context>
+    <name>quillane::CStatPage</name>
+    <message>
+        <source>Last Saved By:</source>
+        <translation>上次保存者:</translation>
+    </message>
+    <message>
+        <source>Revision number:</source>
+        <translation>修订号:</translation>
+    </message>
+    <message>
+        <source>Total Editing Time:</source>
+        <translation>总编辑时间:</translation>
+    </message>
+    <message>
+        <source>Last Printed:</source>
+        <translation>上次打印时间:</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>创建时间:</translation>
+    </message>
+    <message>
+        <source>Last Saved:</source>
+        <translation>上次保存时间:</translation>
+    </message>
+    <message>
+        <source># Pages:</source>
+        <translation>页数:</translation>
+    </message>
+    <message>
+        <source># words:</source>
+        <translation>字数:</translation>
+    </message>
+    <message>
+        <source># chars:</source>
+        <translation>字符数:</translation>
+    </message>
+    <message>
+        <source>Security Level:</source>
+        <translation>安全级别:</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CSummPage</name>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>标题(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>&amp;Subject:</source>
+        <translation>主题(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>作者(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords:</source>
+        <translation>关键词(&amp;K):</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>&amp;Comments:</source>
+        <translation>备注(&amp;C):</translation>
+    </message>
+    <message>
+        <source>T&amp;emplate:</source>
+        <translation>模板(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>应用程序</translation>
+    </message>
+    <message>
+        <source>Application:</source>
+        <translation>应用程序:</translation>
+    </message>
+</context>
+<context>
     <name>quillane::CTextBoxPreview</name>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
 </context>
 <context>
@@ -2601,42 +3510,76 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
         <source>Could not rename &apos;%1&apos;.</source>
         <translation>无法重命名“%1”。</translation>
     </message>
+    <message>
+        <source>Total %1 Images</source>
+        <translation>共 %1 张图片</translation>
+    </message>
+    <message>
+        <source>Total:[%1] Selected:[%2]</source>
+        <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CThumbListCommands</name>
     <message>
         <source>Quillane</source>
-        <translation type="unfinished">Quillane</translation>
+        <translation>Quillane</translation>
     </message>
     <message>
         <source>Could not move these pictures to the trash:<byte value="xd"/>
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将这些图片移到回收站:<byte value="xd"/>
+%1</translation>
     </message>
     <message>
         <source>None of the selected pictures can be sent: their thumbnails are still loading, or they carry edits that the picture files do not have.<byte value="xd"/>
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>选中的图片都无法发送：它们的缩略图仍在加载，或者它们带有图片文件中没有的编辑。<byte value="xd"/>
+%1</translation>
     </message>
     <message>
         <source>%1 of the selected pictures are not attached: their thumbnails are still loading, or they carry edits that the picture files do not have.<byte value="xd"/>
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>选中的图片中有 %1 张未附加：它们的缩略图仍在加载，或者它们带有图片文件中没有的编辑。<byte value="xd"/>
+%2</translation>
     </message>
     <message>
         <source>Unable to load mail system support.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法加载邮件系统支持。</translation>
     </message>
     <message>
         <source>Send Mail failed to send message.</source>
-        <translation type="unfinished"></translation>
+        <translation>发送邮件失败。</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CThumbListDelegate</name>
+    <message>
+        <source>Resolution:%1 DPI<byte value="xd"/>
+%2x%3 mm<byte value="xd"/>
+%4</source>
+        <translation>分辨率:%1 DPI<byte value="xd"/>
+%2x%3 毫米<byte value="xd"/>
+%4</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+%2 bytes<byte value="xd"/>
+%3<byte value="xd"/>
+%4<byte value="xd"/>
+%5</source>
+        <translation>%1<byte value="xd"/>
+%2 字节<byte value="xd"/>
+%3<byte value="xd"/>
+%4<byte value="xd"/>
+%5</translation>
     </message>
 </context>
 <context>
     <name>quillane::CTifGifOptionsDlg</name>
     <message>
         <source>Tif/Gif encode options</source>
-        <translation type="unfinished"></translation>
+        <translation>TIF/GIF 编码选项</translation>
     </message>
     <message>
         <source>Option</source>
@@ -2644,11 +3587,39 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Default - TIF : auto, GIF : RLE</source>
+        <translation>默认 - TIF : 自动, GIF : RLE</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>TIF : RLE, GIF : LZW</source>
+        <translation>TIF : RLE, GIF : LZW</translation>
+    </message>
+    <message>
+        <source>TIF : Fax4</source>
+        <translation>TIF : Fax4</translation>
+    </message>
+    <message>
+        <source>TIF : Packbits</source>
+        <translation>TIF : Packbits</translation>
+    </message>
+    <message>
+        <source>TIF : Jpeg</source>
+        <translation>TIF : Jpeg</translation>
+    </message>
+    <message>
+        <source>TIF : LZW</source>
+        <translation>TIF : LZW</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,9 @@
 
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawimage.h"
+#include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/edittextdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
@@ -21,6 +23,7 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/whenmodal.h"
 
 #include "common/widgets/browselink.h"
 #include "platform/profile/profile.h"
@@ -486,6 +489,40 @@ TEST_F(CommandsTest, RotateAndFlipDialogsTurnTheSelectedPictures) {
     Action(cmd::kUndo)->trigger();
     Action(cmd::kUndo)->trigger();
     EXPECT_TRUE(b->m_editOps.empty());
+
+    // The page's keys: F5 and F6 open the dialogs, Ctrl+R and Ctrl+L turn.
+    wnd->setFocus();
+    QTest::keyClick(wnd, Qt::Key_F5);
+    EXPECT_EQ(dialogs.m_rotateSources.size(), 3u);
+    QTest::keyClick(wnd, Qt::Key_F6);
+    EXPECT_EQ(dialogs.m_flipSources.size(), 2u);
+    a->m_editOps.clear();
+    QTest::keyClick(wnd, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_FALSE(a->m_editOps.empty());
+    EXPECT_EQ(a->m_editOps.back()->p1, ImageEditOp::kTurnRight);
+}
+
+// The page's Edit image caption/text box (its context menu, and a
+// double-click on a text box) edits every selected box from the first one's
+// settings, as one undoable change.
+TEST_F(CommandsTest, EditCaptionGivesTheFirstBoxSettingsToEverySelectedBox) {
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    auto* a = static_cast<CDrawText*>(Doc().AddObject(std::make_unique<CDrawText>(CRect(0, 0, 50, 20))));
+    auto* b = static_cast<CDrawText*>(Doc().AddObject(std::make_unique<CDrawText>(CRect(0, 0, 50, 20))));
+    a->m_nFrameStyle = 2;
+    b->m_nFrameStyle = 0;
+    EXPECT_FALSE(Enabled(cmd::kEditCaptionText));
+    wnd->SetSelection({a, b});
+    ASSERT_TRUE(Enabled(cmd::kEditCaptionText));
+    {
+        CWhenModal<CEditTextDlg> user([](CEditTextDlg& dlg) { dlg.accept(); });
+        Action(cmd::kEditCaptionText)->trigger();
+        EXPECT_TRUE(user.Seen());
+    }
+    EXPECT_EQ(b->m_nFrameStyle, 2);
+    Action(cmd::kUndo)->trigger();
+    EXPECT_EQ(b->m_nFrameStyle, 0);
 }
 
 // The extend bar's picture commands ask for a selection, change the

@@ -8,12 +8,15 @@
 #include "quillane/document/undomanager.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/translationcatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 using namespace quillane;
 
@@ -45,6 +48,21 @@ TEST(QuillaneLanguage, MenusReadInChineseUnderASimplifiedChineseLocale) {
         undo.Unregister(&doc);
     }
     g_pUndoManager = nullptr;
+}
+
+TEST(QuillaneLanguage, EveryTextOfTheProgramHasAChineseTranslationWithItsPlaceholders) {
+    const QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
+    QDir().mkpath(root);
+    QTemporaryDir scratch(root + QStringLiteral("/catalogXXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    const TranslationCatalog catalog = RefreshedTranslationCatalog(
+        QStringLiteral("quillane_zh_CN"),
+        QStringLiteral(QL_TEST_DATA_DIR "/../../quillane/res/translations/quillane_zh_CN.ts"), scratch.path());
+    ASSERT_TRUE(catalog.error.isEmpty()) << catalog.error.toStdString();
+    EXPECT_GT(catalog.messages, 500);
+    EXPECT_TRUE(catalog.unfinished.isEmpty()) << "run `make translations` and translate:\n"
+                                              << catalog.unfinished.join(u'\n').toStdString();
+    EXPECT_TRUE(catalog.placeholderMismatch.isEmpty()) << catalog.placeholderMismatch.join(u'\n').toStdString();
 }
 
 }  // namespace
