@@ -268,14 +268,19 @@ function(_ql_pch_kind target out)
 endfunction()
 
 # The host target of a kind of precompiled header: `role` is lib (static
-# libraries) or test (test and fuzz programs, which are position-independent
-# executables and include GoogleTest).
+# libraries), test (test and fuzz programs, which are position-independent
+# executables and include GoogleTest) or prog (the other programs: both
+# applications, the tools, the benchmarks).
 function(_ql_pch_host role kind out)
   set(host ql_pch_${role}_${kind})
   if(NOT TARGET ${host})
     set(stub ${CMAKE_BINARY_DIR}/ql_pch/${host}.cpp)
     if(NOT EXISTS ${stub})
-      file(WRITE ${stub} "// Compiles the shared precompiled header.\n")
+      set(text "// Compiles the shared precompiled header.\n")
+      if(role STREQUAL "prog")
+        string(APPEND text "int main() { return 0; }\n")
+      endif()
+      file(WRITE ${stub} "${text}")
     endif()
     if(kind STREQUAL "core")
       set(qtlib Qt6::Core)
@@ -286,6 +291,9 @@ function(_ql_pch_host role kind out)
     endif()
     if(role STREQUAL "lib")
       add_library(${host} STATIC ${stub})
+      target_link_libraries(${host} PRIVATE ${qtlib})
+    elseif(role STREQUAL "prog")
+      add_executable(${host} ${stub})
       target_link_libraries(${host} PRIVATE ${qtlib})
     else()
       add_executable(${host} ${stub})
@@ -500,6 +508,16 @@ function(ql_finalize)
     # libraries, so they take the library kind.
     _ql_use_pch(lib ${libs} ${harnesses})
     _ql_use_pch(test ${tests} ${fuzzers})
+    _ql_targets_below(${CMAKE_SOURCE_DIR} targets)
+    set(programs "")
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "^ql_pch_"
+         AND NOT target IN_LIST tests AND NOT target IN_LIST fuzzers)
+        list(APPEND programs ${target})
+      endif()
+    endforeach()
+    _ql_use_pch(prog ${programs})
   endif()
 
   # The layering test reads what every core library links.
