@@ -15,9 +15,9 @@
 #                   for that long (what they find is kept in build-san/fuzz-corpus/)
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
 #
-# Both builds compile in unity batches with precompiled headers, which keeps a
-# fresh `make test` near a quarter of an hour of CPU time; see CMakeLists.txt
-# for the files that compile on their own.
+# Both builds compile in unity batches with precompiled headers and the test
+# programs at -O0, which about halves the CPU time of a fresh `make test`;
+# CMakeLists.txt lists the files that compile on their own.
 
 BUILD       ?= build
 # One clang build serves the sanitizer tests and the fuzz targets: the core
