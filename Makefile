@@ -2,7 +2,9 @@
 # make test         install packages, then every check: the format check, the
 #                   normal build with its tests (each test program twice in a
 #                   shuffled order), the clang ASan+UBSan build of the core with
-#                   its tests, and a fixed-seed run of every fuzz target
+#                   its tests (once each: the repeat that catches state left
+#                   behind runs in the normal build), and a fixed-seed run of
+#                   every fuzz target
 # make install      build, then install Quillane under PREFIX (default /usr/local):
 #                   the program, its tips file, its desktop entry and icons
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
@@ -33,9 +35,9 @@ QL_CXX      ?= clang++
 JOBS        ?= $(shell nproc)
 PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
-# `make test` runs every test program twice in one process, which catches a
-# test that passes only the first time (state left in a static, a cache, an
-# application object).
+# `make test` runs every normal test program twice in one process, which
+# catches a test that passes only the first time (state left in a static, a
+# cache, an application object).
 TEST_REPEAT ?= 2
 
 .PHONY: all deps configure build run install test check check-format format san-build test-asan \
@@ -79,7 +81,7 @@ format:
 test: deps
 	$(MAKE) check-format
 	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) check
-	GTEST_REPEAT=$(TEST_REPEAT) $(MAKE) test-asan
+	$(MAKE) test-asan
 	$(MAKE) test-fuzz-fixed
 
 $(SAN_BUILD)/build.ninja:
