@@ -6,6 +6,7 @@
 
 #include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/acquirecommand.h"
@@ -349,6 +350,15 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to add images from image list to preview pane!");
     replace->trigger();
     EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to replace in image list!");
+    // A page whose layout is not chosen yet asks for one first; cancelled,
+    // nothing is placed.
+    Select({0});
+    {
+        CWhenModal<CLayoutDlg> user([](CLayoutDlg& dlg) { dlg.reject(); });
+        add->trigger();
+        EXPECT_TRUE(user.Seen());
+    }
+    EXPECT_TRUE(doc.GetObjects().empty());
     // A chosen layout, so that the drop does not ask for one.
     m_boxes.Answer(IDYES);
     m_frame->Action(cmd::kLayout2x2)->trigger();
