@@ -35,15 +35,7 @@ COpacityDlg::COpacityDlg(CxImage* source, QWidget* parent) : QDialog(parent) {
     m_pPreview->setAccessibleName(tr("Preview"));
     (new QVBoxLayout(preview))->addWidget(m_pPreview);
 
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &COpacityDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* top = new QHBoxLayout;
     top->addWidget(level);
     top->addWidget(preview);

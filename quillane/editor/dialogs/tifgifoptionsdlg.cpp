@@ -39,15 +39,7 @@ CTifGifOptionsDlg::CTifGifOptionsDlg(QWidget* parent) : QDialog(parent) {
         m_pGroup->addButton(radio, i);
         gl->addWidget(radio);
     }
-    auto* ok = new CXPButton(tr("OK"), this);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CTifGifOptionsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     auto* main = new QVBoxLayout(this);
     main->addWidget(group);
     main->addLayout(buttons);

@@ -202,16 +202,8 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
         connect(action, &QAction::triggered, this, [this, action] { InsertToken(action->data().toString()); });
     }
     insert->setMenu(m_insertMenu);
-    auto* ok = new CXPButton(tr("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(insert);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
+    buttons->insertWidget(0, insert);
 
     auto* lower = new QHBoxLayout;
     auto* leftColumn = new QVBoxLayout;

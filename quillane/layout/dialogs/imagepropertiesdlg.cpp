@@ -144,15 +144,7 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     m_fitModes->button(3)->setEnabled(m_values.allowFitToImage != 0);
     connect(m_fitModes, &QButtonGroup::idClicked, this, &CImagePropertiesDlg::OnFitMode);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new CXPButton(tr("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new CXPButton(tr("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(previewBox);

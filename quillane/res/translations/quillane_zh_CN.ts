@@ -1779,14 +1779,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>插入...</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>File Name(#fn)</source>
         <translation>文件名(#fn)</translation>
     </message>
@@ -2478,14 +2470,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <source>Stretch</source>
         <translation>拉伸</translation>
     </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
 </context>
 <context>
     <name>quillane::CLayoutDlg</name>
@@ -2827,14 +2811,6 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>Preview</source>
         <translation>预览</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -3584,14 +3560,6 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>Option</source>
         <translation>选项</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
     <message>
         <source>Default - TIF : auto, GIF : RLE</source>
