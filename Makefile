@@ -7,6 +7,8 @@
 #                   every fuzz target
 # make install      build, then install Quillane under PREFIX (default /usr/local):
 #                   the program, its tips file, its desktop entry and icons
+# make bench        build the benchmark programs (not part of the normal build) and
+#                   install the peer tools their scripts time them beside
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
 # make test-asan    build the core libraries, their tests and the fuzz targets with
 #                   ASan + UBSan (build-san) and run those tests
@@ -105,6 +107,7 @@ fuzz-merge: san-build
 	./scripts/run-fuzzers.sh merge $(SAN_BUILD)
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benches
 	./scripts/install-bench-deps.sh
 
 clean:
