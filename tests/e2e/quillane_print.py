@@ -33,6 +33,26 @@ if 'Pages:' not in info:
     a11y.fail('the printed file is no PDF')
 a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
 
+# Printing again over that file asks first (OK is clicked as a hand does: the question is modal); No keeps the
+# file and the Print dialog, which is then cancelled.
+with open(out, 'rb') as f:
+    printed = f.read()
+a11y.key('ctrl+p')
+dlg = a11y.window(app, 'Print [Paper:')
+a11y.set_text(a11y.find(dlg, 'text', 'File'), out)
+a11y.click(a11y.find(dlg, 'push button', 'OK', exact=True))
+question = a11y._poll(lambda: next((w for w in a11y.windows(app)
+                                    if any(b.name == 'No' for b in a11y.find_all(w, 'push button'))), None),
+                      'the question whether to replace the file', timeout=20)
+a11y.shot(os.path.join(shots, 'quillane_print_2b_replace.png'))
+a11y.press_named(question, 'push button', 'No')
+dlg = a11y.window(app, 'Print [Paper:')
+a11y.press_named(dlg, 'push button', 'Cancel')
+a11y.no_window(app, 'Print [Paper:')
+with open(out, 'rb') as f:
+    if f.read() != printed:
+        a11y.fail('answering No replaced the printed file')
+
 # File > Page Setup: the paper and margins, then Cancel. The item opens a modal dialog, so it is clicked as a
 # hand clicks it (an accessibility action would wait for the dialog to close).
 a11y.menu(main, 'File', 'PageSetup...', mouse=True)

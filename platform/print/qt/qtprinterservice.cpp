@@ -2,6 +2,7 @@
 
 #include "platform/print/devmode.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -59,10 +60,16 @@ std::optional<PrinterCaps> PdfPrinter() {
     caps.resolutions = {150, 300, 600};
     caps.defaultResolution = 300;
     caps.color = true;
+    caps.customSizes = true;
     return caps;
 }
 
 }  // namespace
+
+QString CQtPrinterService::DisplayName(const QString& printerName) {
+    if (printerName != kPdfPrinterName) return printerName;
+    return QCoreApplication::translate("CQtPrinterService", "Print to File (PDF)");
+}
 
 QString CQtPrinterService::DefaultPrinterName() const {
     const QString name = QPrinterInfo::defaultPrinterName();
@@ -91,5 +98,6 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
         if (dpi > 0) caps.resolutions.push_back(dpi);
     caps.defaultResolution = printer.resolution();
     caps.color = info.defaultColorMode() != QPrinter::GrayScale;
+    caps.customSizes = info.supportsCustomPageSizes();
     return caps;
 }
