@@ -17,8 +17,8 @@ constexpr int kMaxPaperNameLength = 64;
 
 // The papers a PDF file is offered on: the common office and photo sizes.
 const QPageSize::PageSizeId kPdfPapers[] = {
-    QPageSize::A3,     QPageSize::A4,    QPageSize::A5,      QPageSize::A6,        QPageSize::B5,
-    QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
+    QPageSize::A3,    QPageSize::A4,     QPageSize::A5,    QPageSize::A6,      QPageSize::B5,
+    QPageSize::JisB5, QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
 };
 
 // Papers with the printer's minimum margins for each (in the printer's

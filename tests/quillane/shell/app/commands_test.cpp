@@ -192,7 +192,8 @@ TEST_F(CommandsTest, PaperDropDownChecksThePaperInUse) {
     emit menu->aboutToShow();
     EXPECT_TRUE(Checked(inUse));
     EXPECT_FALSE(Checked(other));
-    for (int id : {inUse, other, cmd::kPaperA3, cmd::kPaperHagaki, cmd::kPaper4x6})
+    for (int id : {inUse, other, cmd::kPaperA3, cmd::kPaperB5, cmd::kPaperA6, cmd::kPaperLegal, cmd::kPaperTabloid,
+                   cmd::kPaperHagaki, cmd::kPaper4x6})
         EXPECT_TRUE(Action(id)->isVisible()) << id;
     Action(other)->trigger();
     emit menu->aboutToShow();
