@@ -288,6 +288,13 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CQtPrinterService</name>
+    <message>
+        <source>Print to File (PDF)</source>
+        <translation>打印到文件 (PDF)</translation>
+    </message>
+</context>
+<context>
     <name>CQualityDlg</name>
     <message>
         <source>Quality</source>

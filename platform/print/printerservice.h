@@ -31,6 +31,7 @@ struct PrinterCaps {
     int defaultPaperId = 0;
     int defaultResolution = 0;  // dpi; 0 when unknown
     bool color = true;
+    bool customSizes = false;  // takes papers of any size (DMPAPER_USER)
 
     const PrinterPaper* FindPaper(int id) const;
     // The default paper, else the first one; null without papers.

@@ -421,6 +421,11 @@ int CQuillaneDoc::ObjectsFitPage(float pageWidth, float pageHeight, float left, 
     return 1;
 }
 
+bool CQuillaneDoc::MarginsLeavePage(float pageWidth, float pageHeight, const CMarginsF& m) {
+    return m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0 && m.left + m.right < pageWidth &&
+           m.top + m.bottom < pageHeight;
+}
+
 int CQuillaneDoc::GetFlowEndPage(int start) const {
     int result = start;
     const CPageLayout* prev = nullptr;

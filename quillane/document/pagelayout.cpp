@@ -2,6 +2,7 @@
 
 #include "platform/geometry/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quillane {
@@ -35,12 +36,14 @@ void CPageLayout::CopySettingsFrom(const CPageLayout& o, const CLayoutCell& fill
 
 float CPageLayout::GridCellWidth(float W, const CMarginsF& m) const {
     if (m_nCols < 1) return 0.0f;
-    return (W - (m.left + m.right) - float(m_nCols - 1) * m_fColSpacing) / float(m_nCols);
+    // Margins that meet across the page (a file may hold them) leave empty
+    // cells, never cells turned inside out.
+    return std::max(0.0f, (W - (m.left + m.right) - float(m_nCols - 1) * m_fColSpacing) / float(m_nCols));
 }
 
 float CPageLayout::GridCellHeight(float H, const CMarginsF& m) const {
     if (m_nRows < 1) return 0.0f;
-    return (H - (m.top + m.bottom) - float(m_nRows - 1) * m_fRowSpacing) / float(m_nRows);
+    return std::max(0.0f, (H - (m.top + m.bottom) - float(m_nRows - 1) * m_fRowSpacing) / float(m_nRows));
 }
 
 CFloatRect CPageLayout::GridCellRect(int i, float W, float H, const CMarginsF& m) const {

@@ -21,6 +21,7 @@ bool SizesMatch(int a, double b) { return std::abs(std::trunc(a - b)) <= 1.0; }
 void CQuillaneDoc::LoadPrinterPapers() {
     m_paperMap.clear();
     FreePrinterPapers();
+    m_bUserSize = 0;
     const QString name = m_deviceNames.device.isEmpty() ? m_strPrinterName : m_deviceNames.device;
     const std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : PrinterService().Printer(name);
     if (!caps) return;
@@ -29,6 +30,14 @@ void CQuillaneDoc::LoadPrinterPapers() {
         m_paperNames.push_back(p.name.left(64));
         m_paperSizes.push_back(CPoint(p.sizeTenthMm.width(), p.sizeTenthMm.height()));
         if (p.id == DMPAPER_USER) m_bUserSize = 1;
+    }
+    // A printer that takes any size offers the user-defined paper, as a
+    // printer listing it would.
+    if (caps->customSizes && !m_bUserSize) {
+        m_paperIds.push_back(uint16_t(DMPAPER_USER));
+        m_paperNames.push_back(QStringLiteral("User defined"));
+        m_paperSizes.push_back(CPoint(0, 0));
+        m_bUserSize = 1;
     }
     m_nPaperCount = int(m_paperIds.size());
 }

@@ -210,6 +210,10 @@ public:
     // 0 when an object of a By Size page is wider or taller than the area
     // inside the given margins of a page of the given size, else 1.
     int ObjectsFitPage(float pageWidth, float pageHeight, float left, float top, float right, float bottom) const;
+    // Whether margins (page units, none negative) leave some page between
+    // them on a page of the given size; margins that meet or cross would
+    // turn every cell, the header and the footer inside out.
+    static bool MarginsLeavePage(float pageWidth, float pageHeight, const CMarginsF& margins);
     // The last page of the run of pages from `start` on that share one layout
     // (objects deleted from a page flow up to it).
     int GetFlowEndPage(int start) const;

@@ -103,6 +103,19 @@ void CDocPrinter::Run() {
     if (m_pWnd) m_pWnd->InvalidateAll();
     m_doc.m_nPrintMode = dlg.m_nPrintMode >= 0 && dlg.m_nPrintMode <= 2 ? dlg.m_nPrintMode : 0;
 
+    const Range range = PageRange(dlg.m_nRange, dlg.m_nFromPage, dlg.m_nToPage, m_doc.m_nCurrentPage,
+                                  m_doc.m_nPageCount);
+    if (range.first > range.last) {
+        // A job without pages would still come out as one blank sheet.
+        CDocument::ReportMessage(
+            QCoreApplication::translate("CDocPrinter", "Nothing was printed: the range from page %1 to page %2 "
+                                                       "holds no page.")
+                .arg(dlg.m_nRange == CPrintSetupDlg::kPages ? dlg.m_nFromPage : range.first)
+                .arg(dlg.m_nRange == CPrintSetupDlg::kPages ? dlg.m_nToPage : range.last),
+            MB_ICONEXCLAMATION);
+        return;
+    }
+
     CQtPrintJob job(caps->name, devMode, dlg.m_strOutputFile);
     if (!job.Begin(m_doc.GetTitle())) {
         QString text = QCoreApplication::translate("CDocPrinter", "Couldn't properly start the print job.");
@@ -115,8 +128,6 @@ void CDocPrinter::Run() {
     m_nDpiX = metrics.logPixelsX;
     m_nDpiY = metrics.logPixelsY;
 
-    const Range range = PageRange(dlg.m_nRange, dlg.m_nFromPage, dlg.m_nToPage, m_doc.m_nCurrentPage,
-                                  m_doc.m_nPageCount);
     // The job has started: the document takes the printer and its settings.
     m_doc.SetDevMode(devMode);
     m_doc.m_strPrinterName = caps->name;
@@ -125,6 +136,7 @@ void CDocPrinter::Run() {
     const std::vector<int> order = PageOrder(range.first, range.last, dlg.m_nCopies, dlg.m_bCollate);
     IProgressWindow& progress = ProgressWindow();
     m_doc.m_pPrintProgress = &progress;
+    m_missingFiles.clear();
     const bool done = PrintPages(job, order, range.first, range.last);
     progress.EndTask();
     m_doc.m_pPrintProgress = nullptr;
@@ -133,6 +145,15 @@ void CDocPrinter::Run() {
             QString text = QCoreApplication::translate("CDocPrinter", "The print job couldn't be finished.");
             if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
             CDocument::ReportMessage(text, MB_ICONEXCLAMATION);
+        } else if (!m_missingFiles.isEmpty()) {
+            // Once a job: the paper shows a coarse picture, and the user
+            // should know why.
+            CDocument::ReportMessage(
+                QCoreApplication::translate("CDocPrinter",
+                                            "The files of these pictures could not be read, so they were printed "
+                                            "from the small copies kept in the layout:") +
+                    QStringLiteral("\r\n") + m_missingFiles.join(QStringLiteral("\r\n")),
+                MB_ICONEXCLAMATION);
         }
     } else {
         job.Abort();
@@ -242,6 +263,8 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
                 picture->m_strName + QLatin1Char(']'));
             launch(i + workers);
             CDrawImage::Rendering rendering = renderings[i].get();
+            const QString file = QDir::toNativeSeparators(picture->m_strPath);
+            if (!rendering.fromFile && !file.isEmpty() && !m_missingFiles.contains(file)) m_missingFiles << file;
             picture->DrawPrinted(&dc, m_pWnd, pageRect, rendering);
         } else {
             launch(i + workers);

@@ -14,6 +14,7 @@
 #include "platform/geometry/geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
     CPageLayoutWnd* m_pWnd;
     QWidget* m_pParent;
     int m_nDpiX = 0, m_nDpiY = 0;
+    QStringList m_missingFiles;  // pictures printed without their file, this job
 };
 
 }  // namespace quillane

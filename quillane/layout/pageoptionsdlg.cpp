@@ -2,8 +2,10 @@
 
 #include "common/fitimagerect.h"
 #include "platform/print/printerservice.h"
+#include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagesettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -133,7 +135,7 @@ CPageOptionsDlg::CPageOptionsDlg(QWidget* parent) : QDialog(parent) {
 
     connect(m_pPrinter, &QComboBox::currentIndexChanged, this, [this] {
         if (m_bFilling) return;
-        m_strPrinterName = m_pPrinter->currentText();
+        m_strPrinterName = m_pPrinter->currentData().toString();
         const std::optional<PrinterCaps> caps = PrinterService().Printer(m_strPrinterName);
         // The new printer starts from its own settings, in the orientation chosen.
         const int orientation = m_devMode.Orientation();
@@ -181,8 +183,9 @@ int CPageOptionsDlg::exec() {
 void CPageOptionsDlg::FillPrinters() {
     m_bFilling = true;
     m_pPrinter->clear();
-    m_pPrinter->addItems(PrinterService().PrinterNames());
-    m_pPrinter->setCurrentIndex(m_pPrinter->findText(m_strPrinterName));
+    for (const QString& name : PrinterService().PrinterNames())
+        m_pPrinter->addItem(CQtPrinterService::DisplayName(name), name);
+    m_pPrinter->setCurrentIndex(m_pPrinter->findData(m_strPrinterName));
     m_bFilling = false;
 }
 
@@ -288,6 +291,11 @@ void CPageOptionsDlg::accept() {
                       MB_OK | MB_ICONEXCLAMATION);
         Side(m_margins, below) = minimum;
         ShowValues();
+        return;
+    }
+    const QSizeF paper = PaperSizeMm();
+    if (!CQuillaneDoc::MarginsLeavePage(float(paper.width()), float(paper.height()), m_margins)) {
+        AfxMessageBox(CPageSettings::NoFitMessage(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     QDialog::accept();

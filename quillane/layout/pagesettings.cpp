@@ -73,6 +73,15 @@ const CPageSettings::PaperCommand* CPageSettings::FindPaperCommand(int id) {
     return it == std::end(kPapers) ? nullptr : &*it;
 }
 
+std::vector<int> CPageSettings::OfferedPapers(CQuillaneDoc& doc) {
+    std::vector<int> offered;
+    doc.LoadPrinterPapers();
+    for (const PaperCommand& p : kPapers)
+        if (doc.FindPrinterPaper(p.paperId, float(p.widthMm), float(p.heightMm))) offered.push_back(p.command);
+    doc.FreePrinterPapers();
+    return offered;
+}
+
 std::optional<bool> CPageSettings::IsChecked(const CQuillaneDoc& doc, int id) {
     if (const PaperCommand* p = FindPaperCommand(id)) {
         const int paperId = p->paperId == DMPAPER_USER ? DMPAPER_USER : doc.MapPaperId(p->paperId);
@@ -132,10 +141,7 @@ bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, i
         std::swap(W, H);
         margins = Turned(margins, orientation == DMORIENT_LANDSCAPE);
     }
-    if (!m_doc.ObjectsFitPage(W, H, margins.left, margins.top, margins.right, margins.bottom)) {
-        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
-        return false;
-    }
+    if (!PageFits(W, H, margins)) return false;
     if (paperChange) {
         devMode.SetPaperSize(paperId);
         if (paperId == DMPAPER_USER) {
@@ -187,12 +193,7 @@ bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, i
 bool CPageSettings::SetMargins(const CMarginsF& marginsMm) {
     if (!m_pWnd) return false;
     const CMarginsF m = Scaled(marginsMm, kPageUnitsPerMm);
-    const bool pageLeft = m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0 &&
-                          m.left + m.right < m_doc.m_fPageWidth && m.top + m.bottom < m_doc.m_fPageHeight;
-    if (!pageLeft || !m_doc.ObjectsFitPage(m_doc.m_fPageWidth, m_doc.m_fPageHeight, m.left, m.top, m.right, m.bottom)) {
-        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
-        return false;
-    }
+    if (!PageFits(m_doc.m_fPageWidth, m_doc.m_fPageHeight, m)) return false;
     m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
         m_doc.m_margins = m;
         m_doc.m_rulerMarkers = m;
@@ -220,6 +221,13 @@ void CPageSettings::CustomizeMargins() {
     SetMargins(want);
 }
 
+bool CPageSettings::PageFits(float W, float H, const CMarginsF& m) const {
+    if (CQuillaneDoc::MarginsLeavePage(W, H, m) && m_doc.ObjectsFitPage(W, H, m.left, m.top, m.right, m.bottom))
+        return true;
+    CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
+    return false;
+}
+
 bool CPageSettings::NoPrinter() const {
     if (!PrinterService().DefaultPrinterName().isEmpty()) return false;
     CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
@@ -244,10 +252,7 @@ void CPageSettings::ShowPageOptions(const QString& title) {
     const QSizeF paper = dlg.PaperSizeMm();  // as oriented
     const float W = float(paper.width() * kPageUnitsPerMm), H = float(paper.height() * kPageUnitsPerMm);
     const CMarginsF m = Scaled(dlg.m_margins, kPageUnitsPerMm);
-    if (!m_doc.ObjectsFitPage(W, H, m.left, m.top, m.right, m.bottom)) {
-        CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
-        return;
-    }
+    if (!PageFits(W, H, m)) return;
     const std::optional<PrinterCaps> caps = PrinterService().Printer(dlg.m_strPrinterName);
     m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
         m_doc.m_fPageWidth = W;

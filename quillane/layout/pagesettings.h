@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +38,9 @@ public:
         const char* name;
     };
     static const PaperCommand* FindPaperCommand(int id);
+    // The paper commands the document's printer offers; finding them maps each paper to the printer's own id, so the
+    // paper in use is checked from then on.
+    static std::vector<int> OfferedPapers(CQuillaneDoc& doc);
 
     // Paper change (orientation 0) or orientation change (1 portrait, 2
     // landscape). False, with the message, when objects would not fit.
@@ -57,6 +61,9 @@ public:
     static QString NoFitMessage();
 
 private:
+    // Whether margins (page units) leave a page of W x H and room for every
+    // By Size object; says why not when they do not.
+    bool PageFits(float W, float H, const CMarginsF& m) const;
     bool NoPrinter() const;
 
     CQuillaneDoc& m_doc;

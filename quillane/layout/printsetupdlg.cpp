@@ -1,12 +1,15 @@
 #include "quillane/layout/printsetupdlg.h"
 
+#include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,7 +49,10 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, tr("Print to File"), m_pFile->text(),
                                                           tr("PDF files (*.pdf)"));
-        if (!name.isEmpty()) m_pFile->setText(name);
+        if (name.isEmpty()) return;
+        // The file dialog has asked before choosing a file that is there.
+        m_strConfirmedFile = name;
+        m_pFile->setText(name);
     });
     top->addWidget(printerBox);
 
@@ -102,7 +108,6 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
         modes->addButton(m_pModes[i], i);
         effectRow->addWidget(m_pModes[i]);
     }
-    connect(modes, &QButtonGroup::idClicked, this, [this](int id) { m_nPrintMode = id; });
     top->addWidget(effectBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -113,7 +118,7 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
 
 int CPrintSetupDlg::exec() {
     setWindowTitle(tr("Print [Paper:%1]").arg(m_strPaperName));
-    m_pPrinter->setText(m_strPrinterName);
+    m_pPrinter->setText(CQtPrinterService::DisplayName(m_strPrinterName));
     m_pInfo->setText(m_strPrinterInfo);
     m_pFileLabel->setVisible(m_bToFile);
     m_pFile->setVisible(m_bToFile);
@@ -147,12 +152,26 @@ void CPrintSetupDlg::accept() {
         m_pFile->setFocus();
         return;
     }
+    const QString file = m_pFile->text().trimmed();
+    if (m_bToFile && file != m_strConfirmedFile && QFileInfo(file).exists()) {
+        // The name is proposed beside the layout: OK at once must not
+        // replace a file unasked.
+        if (AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            m_pFile->setFocus();
+            return;
+        }
+    }
+    // The checked radio says the mode, however it came to be checked (a
+    // click, the keyboard, an accessibility action).
+    for (int i = 0; i < 3; ++i)
+        if (m_pModes[i]->isChecked()) m_nPrintMode = i;
     m_nRange = m_pCurrent->isChecked() ? kCurrentPage : m_pPages->isChecked() ? kPages : kAll;
     m_nFromPage = m_pFrom->value();
     m_nToPage = m_pTo->value();
     m_nCopies = m_pCopies->value();
     m_bCollate = m_pCollate->isEnabled() && m_pCollate->isChecked();
-    m_strOutputFile = m_pFile->text().trimmed();
+    m_strOutputFile = file;
     QDialog::accept();
 }
 

@@ -59,6 +59,7 @@ private:
     QLabel* m_pFileLabel;
     QLineEdit* m_pFile;
     QWidget* m_pBrowse;
+    QString m_strConfirmedFile;  // chosen in the file dialog, which asked about replacing it
 };
 
 }  // namespace quillane

@@ -286,6 +286,9 @@ void CMainFrame::CreateDropDowns() {
         m_dropDowns.insert(d.id, menu);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
+        // The papers are those of the document's printer as it is when the
+        // menu opens; this runs before the checks are computed.
+        if (d.id == cmd::kPageSetup) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::ShowOfferedPapers);
         if (d.place) {
             FillMenu(menu, *d.place);
         } else if (d.id == cmd::kBrowseImages) {
@@ -294,6 +297,14 @@ void CMainFrame::CreateDropDowns() {
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); });
         }
     }
+}
+
+void CMainFrame::ShowOfferedPapers() {
+    const std::vector<int> offered = CPageSettings::OfferedPapers(m_doc);
+    for (const CommandInfo& c : Commands())
+        if (c.group == CmdGroup::kPaperSize)
+            if (QAction* a = Action(c.id))
+                a->setVisible(std::find(offered.begin(), offered.end(), c.id) != offered.end());
 }
 
 void CMainFrame::LoadMenuIcons() {

@@ -150,6 +150,8 @@ private:
     void ConnectPageView(CQuillaneView& view);
     void SetPane(int pane, const QString& text, int width);
     void FillFolderMenu(QMenu* menu);
+    // Shows the paper commands the document's printer offers, hides the rest.
+    void ShowOfferedPapers();
     void FillRecentMenu(QMenu* menu);
     QAction* MakeAction(int id);
     void FillMenu(QMenu* menu, MenuPlace place);

@@ -1,6 +1,7 @@
 """Printing as a new user meets it: a layout named on the command line opens, Ctrl+P brings up the Print
 dialog (this machine has no printer, so the layout goes to a PDF file named there), the file comes out with
-the layout's pages, File > Page Setup shows the paper and margins of the layout, File > Document Properties
+the layout's pages (with a note on its picture, whose file is missing), printing over that file again asks
+first and No keeps it, File > Page Setup shows the paper and margins of the layout, File > Document Properties
 takes a title, and File > Print Setup shows the printer's paper."""
 import os
 import subprocess
@@ -31,7 +32,34 @@ info = subprocess.run(['pdfinfo', out], capture_output=True, text=True).stdout
 print(info)
 if 'Pages:' not in info:
     a11y.fail('the printed file is no PDF')
+# The layout's picture file (photo.jpg) is not beside it: the printout used the copy kept in the layout, and
+# the program says so once the job is done.
+note = a11y._poll(lambda: next((w for w in a11y.windows(app)
+                                if ' - Quillane' not in (w.name or '')
+                                and any('photo.jpg' in (l.name or '') for l in a11y.find_all(w, 'label'))), None),
+                  'the note on the picture printed without its file', timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
+a11y.press_named(note, 'push button', 'OK')
+
+# Printing again over that file asks first (OK is clicked as a hand does: the question is modal); No keeps the
+# file and the Print dialog, which is then cancelled.
+with open(out, 'rb') as f:
+    printed = f.read()
+a11y.key('ctrl+p')
+dlg = a11y.window(app, 'Print [Paper:')
+a11y.set_text(a11y.find(dlg, 'text', 'File'), out)
+a11y.click(a11y.find(dlg, 'push button', 'OK', exact=True))
+question = a11y._poll(lambda: next((w for w in a11y.windows(app)
+                                    if any(b.name == 'No' for b in a11y.find_all(w, 'push button'))), None),
+                      'the question whether to replace the file', timeout=20)
+a11y.shot(os.path.join(shots, 'quillane_print_2b_replace.png'))
+a11y.press_named(question, 'push button', 'No')
+dlg = a11y.window(app, 'Print [Paper:')
+a11y.press_named(dlg, 'push button', 'Cancel')
+a11y.no_window(app, 'Print [Paper:')
+with open(out, 'rb') as f:
+    if f.read() != printed:
+        a11y.fail('answering No replaced the printed file')
 
 # File > Page Setup: the paper and margins, then Cancel. The item opens a modal dialog, so it is clicked as a
 # hand clicks it (an accessibility action would wait for the dialog to close).

@@ -2,6 +2,7 @@
 
 #include "platform/print/devmode.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,8 +17,8 @@ constexpr int kMaxPaperNameLength = 64;
 
 // The papers a PDF file is offered on: the common office and photo sizes.
 const QPageSize::PageSizeId kPdfPapers[] = {
-    QPageSize::A3,     QPageSize::A4,    QPageSize::A5,      QPageSize::A6,        QPageSize::B5,
-    QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
+    QPageSize::A3,    QPageSize::A4,     QPageSize::A5,    QPageSize::A6,      QPageSize::B5,
+    QPageSize::JisB5, QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
 };
 
 // Papers with the printer's minimum margins for each (in the printer's
@@ -59,10 +60,16 @@ std::optional<PrinterCaps> PdfPrinter() {
     caps.resolutions = {150, 300, 600};
     caps.defaultResolution = 300;
     caps.color = true;
+    caps.customSizes = true;
     return caps;
 }
 
 }  // namespace
+
+QString CQtPrinterService::DisplayName(const QString& printerName) {
+    if (printerName != kPdfPrinterName) return printerName;
+    return QCoreApplication::translate("CQtPrinterService", "Print to File (PDF)");
+}
 
 QString CQtPrinterService::DefaultPrinterName() const {
     const QString name = QPrinterInfo::defaultPrinterName();
@@ -91,5 +98,6 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
         if (dpi > 0) caps.resolutions.push_back(dpi);
     caps.defaultResolution = printer.resolution();
     caps.color = info.defaultColorMode() != QPrinter::GrayScale;
+    caps.customSizes = info.supportsCustomPageSizes();
     return caps;
 }

@@ -23,6 +23,14 @@ Printing FileName:[</source>
 正在打印所选页面中的第 %d 页，共 %d 页... 					<byte value="xd"/>
 正在打印文件:[</translation>
     </message>
+    <message>
+        <source>Nothing was printed: the range from page %1 to page %2 holds no page.</source>
+        <translation>未打印任何内容：从第 %1 页到第 %2 页的范围内没有页面。</translation>
+    </message>
+    <message>
+        <source>The files of these pictures could not be read, so they were printed from the small copies kept in the layout:</source>
+        <translation>无法读取以下图片的文件，已改用版面中保存的小副本打印：</translation>
+    </message>
 </context>
 <context>
     <name>CDocument</name>
@@ -3096,6 +3104,12 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>Please name the file to print to.</source>
         <translation>请为要打印到的文件命名。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+是否替换？</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,21 @@ TEST(PageLayout, DefaultGridOnA4) {
     EXPECT_NEAR(last.bottom, kA4H - 39.370079f, 2e-3);
 }
 
+// A file may hold margins wider than its paper (150 + 150 mm on A4): the
+// cells are empty there, never turned inside out.
+TEST(PageLayout, MarginsAcrossThePageGiveEmptyCells) {
+    const float m150 = 150 * 3.937007874015748f;
+    const CMarginsF wide{m150, m150, m150, m150};
+    CPageLayout rec;
+    EXPECT_EQ(rec.GridCellWidth(kA4W, wide), 0.0f);
+    EXPECT_EQ(rec.GridCellHeight(kA4H, wide), 0.0f);
+    for (int i = 0; i < 12; ++i) {
+        const CFloatRect r = rec.GridCellRect(i, kA4W, kA4H, wide);
+        EXPECT_GE(r.Width(), 0.0f) << i;
+        EXPECT_GE(r.Height(), 0.0f) << i;
+    }
+}
+
 TEST(PageLayout, RowMajorCellOrder) {
     CPageLayout oneByTwo;
     ASSERT_TRUE(oneByTwo.SetGrid(1, 2));

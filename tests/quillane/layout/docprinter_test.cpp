@@ -11,8 +11,10 @@
 #include "platform/print/qt/qtprinterservice.h"
 #include "quillane/layout/printsetupdlg.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -116,10 +118,113 @@ protected:
         return out;
     }
 
+    bool PdfWritten(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+    }
+
     CQtPrinterService m_printers;
     ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};
+    CScriptedMessageBoxes m_boxes;
     int m_nPrints = 0;
 };
+
+// The mode is the checked radio's, also when an accessibility action (which
+// toggles, never clicks) checked it.
+TEST_F(PrintTest, PrintModeIsTheCheckedRadioHoweverItWasChecked) {
+    m_doc.m_nPrintMode = 0;
+    Print(0, [](CPrintSetupDlg& dlg) {
+        for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("Alpha")) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r);
+                ASSERT_NE(a, nullptr);
+                ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                EXPECT_TRUE(r->isChecked());
+            }
+    });
+    EXPECT_EQ(m_doc.m_nPrintMode, 2);
+}
+
+// The proposed file name may be a PDF already there: printing over it asks
+// first. No keeps the file and the dialog; Yes replaces it.
+TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
+    MakeView(600, 500);
+    const QString out = m_dir.filePath(QStringLiteral("there.pdf"));
+    {
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_boxes.Answer(IDNO).Answer(IDYES);
+    bool stayedOpen = false;
+    CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(out);
+        dlg.accept();  // No
+        stayedOpen = dlg.isVisible();
+        dlg.accept();  // Yes
+    });
+    m_doc.OnPrintLayout();
+    ASSERT_TRUE(user.Seen());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(m_boxes.Count(), 2);
+    EXPECT_TRUE(m_boxes.Messages()[0].text.contains(QStringLiteral("there.pdf")));
+    EXPECT_EQ(m_boxes.Messages()[0].type & 0xF, MB_YESNO);
+    EXPECT_TRUE(PdfWritten(out));
+
+    // Cancel after No: the file stays as it was.
+    {
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_boxes.Answer(IDNO);
+    CWhenModal<CPrintSetupDlg> refuse([&](CPrintSetupDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(out);
+        dlg.accept();
+        dlg.reject();
+    });
+    m_doc.OnPrintLayout();
+    ASSERT_TRUE(refuse.Seen());
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+// A range that holds no page starts no job (which would come out as one
+// blank sheet) and says why.
+TEST_F(PrintTest, ReversedRangePrintsNothingAndSaysWhy) {
+    const QString pdf = Print(0, [](CPrintSetupDlg& dlg) {
+        for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("Pa&ges")) r->click();
+        dlg.findChild<QSpinBox*>(QStringLiteral("FromPage"))->setValue(2);
+        dlg.findChild<QSpinBox*>(QStringLiteral("ToPage"))->setValue(1);
+    });
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("from page 2 to page 1")))
+        << m_boxes.Last().text.toStdString();
+}
+
+// A picture whose file is gone prints from the copy kept in the layout, and
+// the user is told once a job, however often it prints.
+TEST_F(PrintTest, PictureWithoutItsFileIsNamedOnceAJob) {
+    MakeView(600, 500);
+    ASSERT_TRUE(RenderVisible());
+    // With every file there, nothing is said.
+    Print(0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    const QString gone = m_dir.filePath(QStringLiteral("p0.png"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString pdf = Print(
+        0, [](CPrintSetupDlg& dlg) { dlg.findChild<QSpinBox*>(QStringLiteral("Copies"))->setValue(2); });
+    EXPECT_TRUE(PdfWritten(pdf));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    const QString text = m_boxes.Last().text;
+    EXPECT_EQ(text.count(QStringLiteral("p0.png")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("p1.png")));
+}
 
 TEST_F(PrintTest, NormalModePrintsPagesTextAndPicturesAtPrinterResolution) {
     MakeView(600, 500);

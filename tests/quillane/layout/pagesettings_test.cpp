@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 using namespace layouttest;
 
 namespace {
@@ -103,6 +105,34 @@ TEST_F(PageSettingsTest, PaperAndOrientationChangeThePageAndUndo) {
     EXPECT_EQ(State(), before);
 }
 
+// The paper menu offers what the printer offers, and checks the paper in
+// use from the first time it opens, not only once chosen from it.
+TEST_F(PageSettingsTest, PaperMenuOffersThePrintersPapersAndChecksTheOneInUse) {
+    ASSERT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_A4);
+    std::vector<int> offered = CPageSettings::OfferedPapers(m_doc);
+    EXPECT_TRUE(Checked(cmd::kPaperA4));
+    EXPECT_FALSE(Checked(cmd::kPaperLetter));
+    auto has = [&](int id) { return std::find(offered.begin(), offered.end(), id) != offered.end(); };
+    // Letter, A4, A6, B5, and any size through its user-defined paper.
+    for (int id : {cmd::kPaperA4, cmd::kPaperLetter, cmd::kPaperA6, cmd::kPaperB5, cmd::kPaperHagaki, cmd::kPaper8x10})
+        EXPECT_TRUE(has(id)) << id;
+    for (int id : {cmd::kPaperA3, cmd::kPaperLegal, cmd::kPaperTabloid}) EXPECT_FALSE(has(id)) << id;
+
+    // A printer of fixed papers offers no made-up sizes.
+    PrinterCaps fixed = CFakePrinterService::SamplePrinter(QStringLiteral("Photo"));
+    fixed.papers.pop_back();  // its 4 x 6 in user paper
+    m_printers.AddPrinter(fixed);
+    offered = CPageSettings::OfferedPapers(m_doc);
+    EXPECT_TRUE(has(cmd::kPaperA4));
+    EXPECT_FALSE(has(cmd::kPaper4x6));
+    EXPECT_FALSE(has(cmd::kPaperHagaki));
+    fixed.customSizes = true;
+    m_printers.AddPrinter(fixed);
+    offered = CPageSettings::OfferedPapers(m_doc);
+    EXPECT_TRUE(has(cmd::kPaperHagaki));
+    EXPECT_TRUE(Checked(cmd::kPaperA4));
+}
+
 TEST_F(PageSettingsTest, MarginCommandsAndTheirChecks) {
     ASSERT_TRUE(Run(cmd::kUseDefaultMargins));
     EXPECT_TRUE(Checked(cmd::kUseDefaultMargins));
@@ -164,6 +194,14 @@ TEST_F(PageSettingsTest, MarginsAndPapersThatLeaveNoRoomAreRefused) {
     EXPECT_EQ(m_boxes.Last().text, CPageSettings::NoFitMessage());
     EXPECT_EQ(State(), before);
 
+    // Margins that fit A4 (60 + 60 of 210 mm) but not A6 (105 mm).
+    ASSERT_TRUE(settings.SetMargins(CMarginsF{60, 10, 60, 10}));
+    const QStringList wide = State();
+    Run(cmd::kPaperA6);
+    EXPECT_EQ(m_boxes.Last().text, CPageSettings::NoFitMessage());
+    EXPECT_EQ(State(), wide);
+    Undo();
+
     // A By Size page with a 150 mm wide picture.
     CPageLayout* rec = m_doc.FindPageLayout(1);
     rec->m_nArrangeMode = ARRANGE_BY_SIZE;
@@ -172,7 +210,7 @@ TEST_F(PageSettingsTest, MarginsAndPapersThatLeaveNoRoomAreRefused) {
     EXPECT_FALSE(settings.SetMargins(CMarginsF{40, 10, 40, 10}));
     Run(cmd::kPaperA6);  // 105 mm wide
     EXPECT_EQ(State(), bySize);
-    EXPECT_EQ(m_boxes.Count(), 3);
+    EXPECT_EQ(m_boxes.Count(), 4);
 }
 
 TEST_F(PageSettingsTest, PageSetupKeepsMarginsAbovePrinterMinimum) {
@@ -212,6 +250,32 @@ TEST_F(PageSettingsTest, PageSetupKeepsMarginsAbovePrinterMinimum) {
     EXPECT_EQ(m_doc.GetDevMode()->Orientation(), DMORIENT_LANDSCAPE);
     EXPECT_EQ(m_doc.m_strPaperName, QStringLiteral("A5"));
     EXPECT_TRUE(m_doc.IsModified());
+}
+
+// Page Setup and Print Setup refuse margins that meet across the paper (150
+// + 150 mm on A4) and stay open; nothing reaches the document.
+TEST_F(PageSettingsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
+    const QStringList before = State();
+    for (const int id : {cmd::kPageSetup, cmd::kPrintSetup}) {
+        int refused = 0;
+        CWhenModal<CPageOptionsDlg> user([&](CPageOptionsDlg& dlg) {
+            QList<QDoubleSpinBox*> spins = dlg.findChildren<QDoubleSpinBox*>();
+            spins[0]->setValue(150.0);  // left
+            spins[2]->setValue(150.0);  // right
+            dlg.accept();
+            if (dlg.isVisible() && m_boxes.Count() > 0 && m_boxes.Last().text == CPageSettings::NoFitMessage())
+                ++refused;
+            dlg.reject();
+        });
+        if (id == cmd::kPageSetup)
+            m_doc.ShowPageOptions();
+        else
+            Run(id);
+        ASSERT_TRUE(user.Seen());
+        EXPECT_EQ(refused, 1) << id;
+    }
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(PageSettingsTest, HeaderFooterSheetIsOneUndoStepAndWarnsOfTheBorder) {

@@ -26,6 +26,7 @@
 #include "tests/support/whenmodal.h"
 
 #include "common/widgets/browselink.h"
+#include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,28 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             if (!a->isSeparator()) {
                 EXPECT_FALSE(bar->widgetForAction(a)->accessibleName().isEmpty()) << a->data().toInt();
             }
+}
+
+// The Page Setup drop-down checks the paper in use the first time it opens
+// and offers what the printer offers (a PDF file takes any size).
+TEST_F(CommandsTest, PaperDropDownChecksThePaperInUse) {
+    QMenu* menu = m_frame->DropDownMenu(cmd::kPageSetup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(Doc().GetDevMode(), nullptr);
+    const int paper = Doc().GetDevMode()->PaperSize();
+    ASSERT_TRUE(paper == DMPAPER_A4 || paper == DMPAPER_LETTER) << paper;
+    const int inUse = paper == DMPAPER_A4 ? cmd::kPaperA4 : cmd::kPaperLetter;
+    const int other = paper == DMPAPER_A4 ? cmd::kPaperLetter : cmd::kPaperA4;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(Checked(inUse));
+    EXPECT_FALSE(Checked(other));
+    for (int id : {inUse, other, cmd::kPaperA3, cmd::kPaperB5, cmd::kPaperA6, cmd::kPaperLegal, cmd::kPaperTabloid,
+                   cmd::kPaperHagaki, cmd::kPaper4x6})
+        EXPECT_TRUE(Action(id)->isVisible()) << id;
+    Action(other)->trigger();
+    emit menu->aboutToShow();
+    EXPECT_TRUE(Checked(other));
+    EXPECT_FALSE(Checked(inUse));
 }
 
 TEST_F(CommandsTest, ViewModesFromTheMenuAndTheDropDownSetTheDocumentAndTheirChecks) {

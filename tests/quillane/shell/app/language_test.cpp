@@ -4,6 +4,7 @@
 #include "quillane/shell/mainframe.h"
 
 #include "common/widgets/uitranslations.h"
+#include "platform/print/qt/qtprinterservice.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -44,6 +45,10 @@ TEST(QuillaneLanguage, MenusReadInChineseUnderASimplifiedChineseLocale) {
             EXPECT_TRUE(newLayout->text().startsWith(QStringLiteral("新建(&N)")));
             // The window's own texts (messages, dialog titles) as well.
             EXPECT_EQ(CMainFrame::tr("Save changes to %1?"), QStringLiteral("是否保存对 %1 的更改？"));
+            // The PDF printer reads in Chinese; the name stored in layouts stays.
+            EXPECT_EQ(CQtPrinterService::DisplayName(CQtPrinterService::kPdfPrinterName),
+                      QStringLiteral("打印到文件 (PDF)"));
+            EXPECT_EQ(CQtPrinterService::kPdfPrinterName, QStringLiteral("Print to File (PDF)"));
         }
         undo.Unregister(&doc);
     }
