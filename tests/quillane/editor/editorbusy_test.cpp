@@ -90,7 +90,8 @@ TEST(EditorBusy, EscOrStopLeavesThePictureAsItWasAndTheEditorGoesOn) {
         const char* how;
         std::function<void(CImageEditorDlg&)> stop;
     } kWays[] = {
-        {"Esc", [](CImageEditorDlg& d) {
+        {"Esc",
+         [](CImageEditorDlg& d) {
              QWidget* focus = QApplication::focusWidget();
              QTest::keyClick(focus && focus->window() == &d ? focus : static_cast<QWidget*>(&d), Qt::Key_Escape);
          }},
