@@ -63,9 +63,8 @@ void BM_SixEditsUndoRedo(benchmark::State& state) {
         if (!state.range(1)) history.SetSnapshotBudget(size_t(-1));
         history.Open(Photo(int(state.range(0))), {});
         const ImageEditOp edits[] = {
-            {ImageEditOp::OpColorize, 12, 50}, {ImageEditOp::OpLevels, 20, 10, 110},
-            {ImageEditOp::OpFlip, 1, 0},       {ImageEditOp::OpColorBalance, 10, -5, 0},
-            {ImageEditOp::OpNoise, 20},        {ImageEditOp::OpSharpen, 1},
+            {ImageEditOp::OpColorize, 12, 50},        {ImageEditOp::OpLevels, 20, 10, 110}, {ImageEditOp::OpFlip, 1, 0},
+            {ImageEditOp::OpColorBalance, 10, -5, 0}, {ImageEditOp::OpNoise, 20},           {ImageEditOp::OpSharpen, 1},
         };
         auto t = Clock::now();
         for (const ImageEditOp& e : edits) history.Run(e);
@@ -92,11 +91,12 @@ BENCHMARK(BM_SixEditsUndoRedo)
 // progress bar.
 void BM_ReplayNineSavedEdits(benchmark::State& state) {
     ImageEditOpList saved{std::make_shared<ImageEditOp>()};
-    for (const ImageEditOp& e : {ImageEditOp(ImageEditOp::OpColorize, 12, 50),
-                                 ImageEditOp(ImageEditOp::OpLevels, 20, 10, 110), ImageEditOp(ImageEditOp::OpFlip, 1, 0),
-                                 ImageEditOp(ImageEditOp::OpColorBalance, 10, -5, 0), ImageEditOp(ImageEditOp::OpNoise, 20),
-                                 ImageEditOp(ImageEditOp::OpSharpen, 1), ImageEditOp(ImageEditOp::OpRotate, 9000),
-                                 ImageEditOp(ImageEditOp::OpCrop, 100, 100, 2900, 3900), ImageEditOp(ImageEditOp::OpBlur, 1)})
+    for (const ImageEditOp& e :
+         {ImageEditOp(ImageEditOp::OpColorize, 12, 50), ImageEditOp(ImageEditOp::OpLevels, 20, 10, 110),
+          ImageEditOp(ImageEditOp::OpFlip, 1, 0), ImageEditOp(ImageEditOp::OpColorBalance, 10, -5, 0),
+          ImageEditOp(ImageEditOp::OpNoise, 20), ImageEditOp(ImageEditOp::OpSharpen, 1),
+          ImageEditOp(ImageEditOp::OpRotate, 9000), ImageEditOp(ImageEditOp::OpCrop, 100, 100, 2900, 3900),
+          ImageEditOp(ImageEditOp::OpBlur, 1)})
         saved.push_back(std::make_shared<ImageEditOp>(e));
     const std::unique_ptr<CxImage> photo = Photo(int(state.range(0)));
     for (auto _ : state) {
