@@ -490,6 +490,9 @@ bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
         });
         poll.start(interval);
         loop.exec();
+        // An Esc already on its way when the operation ended still means
+        // stop, not leave the editor.
+        QCoreApplication::processEvents();
         SetBusy(nullptr);
     }
     task.get();
