@@ -1,18 +1,26 @@
 #pragma once
 // The image editor's edit history: the picture being edited, the records of
 // the operations that made it (shared with the page picture or thumbnail
-// they came from or go back to), and a whole-picture snapshot before every
-// operation for undo and redo.
+// they came from or go back to), and the earlier pictures for undo and redo.
 //
 // The position counts the records the picture shows. An operation drops the
-// records and snapshots past the position (the undone steps), keeps a copy
-// of the picture and appends its record; Apply hands the records up to the
-// position to the source and drops the rest with their snapshots. Records
-// are freed when neither the history nor a source holds them.
+// records past the position (the undone steps), keeps the picture it started
+// from and appends its record; Apply hands the records up to the position to
+// the source and drops the rest. Records are freed when neither the history
+// nor a source holds them.
+//
+// Every step's picture is the loaded picture with the records up to its
+// position replayed, so the history need not keep them all: it keeps the
+// oldest step's picture, the step next to the current one, and as many
+// others nearest the current step as fit the snapshot budget. Undo or redo
+// to a step it dropped replays the records from the nearest picture it kept
+// at or before that step, which gives the very pixels the step showed.
 
 #include "common/imageeditop.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,45 +49,69 @@ public:
     size_t Position() const { return m_nPosition; }
     size_t SourceEnd() const { return m_nSourceEnd; }
 
-    // Replays the inherited records on the loaded picture, each as an
-    // undoable step (op-0 records are skipped). `apply` runs one record on
-    // the picture (the editor runs it on a worker thread); by default the
-    // record's own replay.
-    using ApplyFn = ImageEditOp::Result (*)(CxImage& image, const ImageEditOp& record, void* context);
-    void ReplaySource(ApplyFn apply = nullptr, void* context = nullptr);
+    // Runs one record on a picture; returns false when the user stopped it
+    // (the picture is then thrown away). The editor runs records on a
+    // worker thread; by default the record's own replay runs here.
+    using Runner = std::function<bool(CxImage& image, const ImageEditOp& record)>;
+    void SetRunner(Runner runner) { m_runner = std::move(runner); }
 
-    // The two halves of one operation. Before: the undone records and
-    // snapshots are dropped and the picture is copied for undo (a picture
-    // without pixels keeps no copy). After: the record (when given) is
-    // appended and the position moves to it.
-    void BeginOperation();
-    void EndOperation(const ImageEditOp* record);
+    // Replays the inherited records on the loaded picture, each as an
+    // undoable step (op-0 records are skipped). Returns false when the
+    // runner was stopped; the picture then shows the records replayed so far.
+    bool ReplaySource();
+
+    // The two halves of one operation. Before: a copy of the picture for the
+    // operation to work on (null when the picture has no pixels); the
+    // history is unchanged until the operation ends, and a stopped operation
+    // just throws the copy away. After: the undone records are dropped, the
+    // edited copy becomes the picture (the one before is kept for undo), and
+    // the record (when given) is appended with the position moved to it.
+    std::unique_ptr<CxImage> BeginOperation() const;
+    void EndOperation(const ImageEditOp* record, std::unique_ptr<CxImage> edited = nullptr);
     // Both halves around the record's replay; returns what the replay did.
     ImageEditOp::Result Run(const ImageEditOp& record);
 
-    bool CanUndo() const { return !m_undo.empty(); }
-    bool CanRedo() const { return !m_redo.empty(); }
-    void Undo();
-    void Redo();
+    bool CanUndo() const { return m_nStep > 0; }
+    bool CanRedo() const { return m_nStep + 1 < m_steps.size(); }
+    // Return whether they moved: false, changing nothing, when there is no
+    // step to go to or when a dropped picture had to be replayed and the
+    // runner was stopped.
+    bool Undo();
+    bool Redo();
 
     // Apply: the records the picture shows, for the source to keep (the same
-    // objects). The undone records and their snapshots are dropped; the
+    // objects). The undone records and their pictures are dropped; the
     // history goes on from here.
     ImageEditOpList HandBack();
 
+    // Bytes the kept pictures of other steps may take (the oldest step's and
+    // the one next to the current step are kept whatever their size).
+    static constexpr size_t kDefaultSnapshotBudget = size_t(256) << 20;
+    void SetSnapshotBudget(size_t bytes);
+    size_t SnapshotBudget() const { return m_nBudget; }
+    // What the kept pictures of other steps take now, and how many there are.
+    size_t SnapshotBytes() const;
+    size_t SnapshotCount() const { return m_snapshots.size(); }
+
 private:
-    struct Snapshot {
-        std::unique_ptr<CxImage> image;
-        size_t position = 0;  // records the snapshot shows
-    };
     void DropUndone();
+    bool RunRecord(CxImage& image, const ImageEditOp& record) const;
+    bool MoveTo(size_t step);
+    void Advance(std::unique_ptr<CxImage> edited, size_t position);
+    void Trim();
 
     std::unique_ptr<CxImage> m_pImage;
     ImageEditOpList m_records;
     size_t m_nPosition = 0;
     size_t m_nSourceEnd = 0;
-    std::vector<Snapshot> m_undo;  // oldest first
-    std::vector<Snapshot> m_redo;  // the next redo last
+    // The records each undo step shows, oldest first; m_nStep is the
+    // picture's. Positions never decrease along the steps.
+    std::vector<size_t> m_steps{0};
+    size_t m_nStep = 0;
+    // Pictures of other steps, by the records they show.
+    std::map<size_t, std::unique_ptr<CxImage>> m_snapshots;
+    size_t m_nBudget = kDefaultSnapshotBudget;
+    Runner m_runner;
 };
 
 }  // namespace quillane

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,8 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -123,6 +126,14 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     m_pProgress->setMaximumWidth(200);
     m_pProgress->hide();
     m_pStatusBar->addPermanentWidget(m_pProgress);
+    m_pStop = new QPushButton(tr("Stop"), m_pStatusBar);
+    m_pStop->setObjectName(QStringLiteral("StopButton"));
+    m_pStop->setAutoDefault(false);
+    m_pStop->setToolTip(tr("Stop the operation and keep the picture as it was (Esc)"));
+    m_pStop->setAccessibleName(tr("Stop"));
+    m_pStop->hide();
+    connect(m_pStop, &QPushButton::clicked, this, &CImageEditorDlg::StopOperation);
+    m_pStatusBar->addPermanentWidget(m_pStop);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -136,8 +147,8 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     main->addLayout(middle, 1);
     main->addWidget(m_pStatusBar);
 
-    // The picture as its file holds it, then the source's records replayed
-    // on it, each an undoable step.
+    // The picture as its file holds it; the source's records are replayed
+    // on it once the window shows, each an undoable step.
     std::unique_ptr<CxImage> picture;
     if (m_pSource) {
         m_strPath = m_pSource->Path();
@@ -149,9 +160,9 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
         m_panes[0]->setPixmap(m_pSource->Icon().pixmap(16, 16));
     }
     m_pCanvas->History().Open(std::move(picture), m_pSource ? m_pSource->Records() : ImageEditOpList());
-    if (m_pCanvas->History().HasPicture()) {
-        m_pCanvas->History().ReplaySource(&CImageEditorDlg::ReplayOnWorker, this);
-    } else if (m_pSource) {
+    m_pCanvas->History().SetRunner(
+        [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
+    if (!m_pCanvas->History().HasPicture() && m_pSource) {
         m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_pCanvas->Image().GetLastError()));
     }
     UpdateStatus();
@@ -170,6 +181,7 @@ void CImageEditorDlg::showEvent(QShowEvent* event) {
     if (std::exchange(m_bFirstShow, false)) {
         m_pCanvas->FitAndCenter();
         m_pCanvas->setFocus();
+        QTimer::singleShot(0, this, &CImageEditorDlg::ReplaySource);
     }
 }
 
@@ -278,6 +290,12 @@ void CImageEditorDlg::BuildToolBar() {
 }
 
 void CImageEditorDlg::OnCommand(int id) {
+    if (m_bBusy) {
+        // Shortcuts still reach here while an operation runs.
+        if (id == kCancel) StopOperation();
+        return;
+    }
+    ReplaySource();
     CxImage& img = m_pCanvas->Image();
     EffectKind effect;
     if (EffectOf(id, &effect)) {
@@ -441,47 +459,94 @@ void CImageEditorDlg::ShowSelectionPosition(const QRectF& r, int ratioW, int rat
 
 // ---------------------------------------------------------------- operations
 
-ImageEditOp::Result CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
+bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
     using namespace std::chrono_literals;
     // Colorize and the alpha operations are quick: the bar is sampled more
     // often for them.
     const auto interval = record.op == ImageEditOp::OpColorize || record.op == ImageEditOp::OpAlpha ? 15ms : 50ms;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The canvas shows the step the record starts from (a replay commits
+    // one step after another).
+    m_pCanvas->LayoutScrollBars();
+    m_pCanvas->viewport()->update();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     image.SetProgress(0);
     image.SetEscape(0);
     m_pProgress->setValue(0);
     m_pProgress->show();
-    // The user-interface thread takes no input meanwhile; it only moves the
-    // progress bar.
-    std::future<ImageEditOp::Result> task = std::async(
-        std::launch::async, [&image, record] { return record.Replay(image, 1.0f, ImageEditOp::kRenderExact); });
-    while (task.wait_for(interval) != std::future_status::ready) {
-        m_pProgress->setValue(int(image.GetProgress()));
-        m_pProgress->repaint();
+    std::future<void> task = std::async(std::launch::async, [&image, record, hook = m_workerHook] {
+        if (hook) hook(image, record);
+        record.Replay(image, 1.0f, ImageEditOp::kRenderExact);
+    });
+    // Most operations end within the first interval. A longer one keeps the
+    // window painting and lets the user stop it; the worker has a picture of
+    // its own, so what the window shows stays whole meanwhile.
+    if (task.wait_for(interval) != std::future_status::ready) {
+        SetBusy(&image);
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            m_pProgress->setValue(int(image.GetProgress()));
+            if (task.wait_for(0ms) == std::future_status::ready) loop.quit();
+        });
+        poll.start(interval);
+        loop.exec();
+        // An Esc already on its way when the operation ended still means
+        // stop, not leave the editor.
+        QCoreApplication::processEvents();
+        SetBusy(nullptr);
     }
-    const ImageEditOp::Result result = task.get();
+    task.get();
+    const bool stopped = image.GetEscape() != 0;
     image.SetProgress(100);
     m_pProgress->setValue(100);
     m_pProgress->hide();
     QApplication::restoreOverrideCursor();
-    return result;
+    if (stopped) m_pStatusBar->showMessage(tr("Stopped: the picture is as it was."), 5000);
+    return !stopped;
 }
 
-ImageEditOp::Result CImageEditorDlg::ReplayOnWorker(CxImage& image, const ImageEditOp& record, void* self) {
-    return static_cast<CImageEditorDlg*>(self)->RunOnWorker(image, record);
+void CImageEditorDlg::SetBusy(CxImage* working) {
+    m_pWorking = working;
+    m_bBusy = working != nullptr;
+    for (QWidget* w : {static_cast<QWidget*>(m_pMenuBar), static_cast<QWidget*>(m_pToolBar),
+                       static_cast<QWidget*>(m_pCanvas), static_cast<QWidget*>(m_pPanel)})
+        w->setEnabled(!m_bBusy);
+    m_pStop->setVisible(m_bBusy);
+    if (m_bBusy)
+        m_pStop->setFocus();
+    else
+        m_pCanvas->setFocus();
+}
+
+void CImageEditorDlg::StopOperation() {
+    if (m_pWorking) m_pWorking->SetEscape(1);
+}
+
+void CImageEditorDlg::ReplaySource() {
+    if (std::exchange(m_bReplayed, true)) return;
+    CImageEditHistory& history = m_pCanvas->History();
+    const bool whole = history.ReplaySource();
+    m_pCanvas->LayoutScrollBars();
+    m_pCanvas->FitAndCenter();
+    UpdateStatus();
+    UpdateCommandStates();
+    if (!whole) m_pStatusBar->showMessage(tr("Stopped: Redo replays the remaining saved edits."), 8000);
 }
 
 void CImageEditorDlg::RunOperation(int op, int p1, int p2, int p3, int p4) {
     CImageEditHistory& history = m_pCanvas->History();
+    if (m_bBusy) return;
+    ReplaySource();
     if (!history.HasPicture()) return;
     const ImageEditOp record(op, p1, p2, p3, p4);
-    history.BeginOperation();
-    RunOnWorker(history.Image(), record);
-    // Crop and red-eye records come from the selection tools; an unknown
-    // alpha sub-operation changes nothing.
-    const bool recorded = op >= ImageEditOp::OpRotate && op <= ImageEditOp::OpAlpha &&
-                          !(op == ImageEditOp::OpAlpha && (p1 & 0xff) > 4);
-    history.EndOperation(recorded ? &record : nullptr);
+    std::unique_ptr<CxImage> work = history.BeginOperation();
+    if (RunOnWorker(*work, record)) {
+        // Crop and red-eye records come from the selection tools; an unknown
+        // alpha sub-operation changes nothing.
+        const bool recorded = op >= ImageEditOp::OpRotate && op <= ImageEditOp::OpAlpha &&
+                              !(op == ImageEditOp::OpAlpha && (p1 & 0xff) > 4);
+        history.EndOperation(recorded ? &record : nullptr, std::move(work));
+    }
     m_pCanvas->LayoutScrollBars();
     m_pCanvas->viewport()->update();
     UpdateStatus();
@@ -495,6 +560,8 @@ void CImageEditorDlg::SetTransparency(bool clear, int x, int y) {
 // ---------------------------------------------------------------- apply and cancel
 
 void CImageEditorDlg::ApplyToSource() {
+    if (m_bBusy) return;
+    ReplaySource();
     if (!m_pSource || !m_pCanvas->History().HasPicture()) return;
     m_pSource->Apply(m_pCanvas->Image(), m_pCanvas->History().HandBack());
     m_bApplied = true;
@@ -502,11 +569,17 @@ void CImageEditorDlg::ApplyToSource() {
 }
 
 void CImageEditorDlg::OnOK() {
+    if (m_bBusy) return;
     ApplyToSource();
     accept();
 }
 
 void CImageEditorDlg::reject() {
+    // While an operation runs, Escape and closing stop it.
+    if (m_bBusy) {
+        StopOperation();
+        return;
+    }
     // In full screen Escape only returns to the window.
     if (m_bFullScreen) {
         ToggleFullScreen();
@@ -516,6 +589,7 @@ void CImageEditorDlg::reject() {
 }
 
 void CImageEditorDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_bBusy && event->key() != Qt::Key_Escape) return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter applies and stays.
         ApplyToSource();

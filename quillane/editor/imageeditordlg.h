@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 class CxImage;
@@ -20,6 +21,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 
@@ -31,7 +33,8 @@ class CSelectionPanelDlg;
 class CImageEditorDlg : public QDialog {
     Q_OBJECT
 public:
-    // Loads the source's picture from its file and replays its records.
+    // Loads the source's picture from its file; its records are replayed
+    // once the window is up, with the progress bar.
     explicit CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* parent = nullptr);
     ~CImageEditorDlg() override;
 
@@ -49,6 +52,20 @@ public:
     // Runs one operation on the picture (worker thread, progress bar) and
     // appends its record.
     void RunOperation(int op, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+    // Whether a long operation, replay, undo or redo is under way: the
+    // window then takes no command but Stop (Esc, Cancel or the button
+    // beside the progress bar), which leaves the picture as it was.
+    bool IsBusy() const { return m_bBusy; }
+    void StopOperation();
+    QPushButton* StopButton() const { return m_pStop; }
+    QProgressBar* ProgressBar() const { return m_pProgress; }
+    // Whether the source's records have been replayed since the window
+    // came up (stopped or not).
+    bool HasReplayedSource() const { return m_bReplayed; }
+    // Called on the worker thread before each record runs, with the picture
+    // it runs on (tests make operations long with it).
+    using WorkerHook = std::function<void(CxImage& image, const ImageEditOp& record)>;
+    void SetWorkerHook(WorkerHook hook) { m_workerHook = std::move(hook); }
     // Op 21: the transparent colour from pixel (x, y), or none (clear).
     void SetTransparency(bool clear, int x, int y);
     // Runs a command as its menu item, toolbar button or key does.
@@ -85,10 +102,13 @@ private:
     void UpdateStatus();
     void ToggleFullScreen();
     void OpenHelp();
-    // Runs `record` on the picture on a worker thread while the progress
-    // bar follows it.
-    ImageEditOp::Result RunOnWorker(CxImage& image, const ImageEditOp& record);
-    static ImageEditOp::Result ReplayOnWorker(CxImage& image, const ImageEditOp& record, void* self);
+    // Runs `record` on `image` on a worker thread while the progress bar
+    // follows it; false when the user stopped it.
+    bool RunOnWorker(CxImage& image, const ImageEditOp& record);
+    void SetBusy(CxImage* working);
+    // Replays the source's records once: when the window first shows, or
+    // before anything else uses the history.
+    void ReplaySource();
     bool RunEffect(int id);
 
     std::unique_ptr<IEditSource> m_pSource;
@@ -99,12 +119,17 @@ private:
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_panes[4] = {};
     QProgressBar* m_pProgress = nullptr;
+    QPushButton* m_pStop = nullptr;
+    CxImage* m_pWorking = nullptr;  // the picture the worker runs on
+    WorkerHook m_workerHook;
     QHash<int, QAction*> m_actions;
     QString m_strPath, m_strFileName, m_strSize, m_strDims;
     bool m_bPanelShown = false;
     bool m_bFullScreen = false;
     bool m_bApplied = false;
     bool m_bFirstShow = true;
+    bool m_bBusy = false;
+    bool m_bReplayed = false;
 };
 
 }  // namespace quillane

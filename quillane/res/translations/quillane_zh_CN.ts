@@ -2320,6 +2320,22 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <source>Ratio:[%1:%2]</source>
         <translation>比例:[%1:%2]</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop the operation and keep the picture as it was (Esc)</source>
+        <translation>停止操作，保持图片原样 (Esc)</translation>
+    </message>
+    <message>
+        <source>Stopped: the picture is as it was.</source>
+        <translation>已停止：图片保持原样。</translation>
+    </message>
+    <message>
+        <source>Stopped: Redo replays the remaining saved edits.</source>
+        <translation>已停止：“重做”可重放其余已保存的编辑。</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CImageInfoDlg</name>

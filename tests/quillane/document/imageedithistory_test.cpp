@@ -155,4 +155,137 @@ TEST(HistoryRecords, HandedBackRecordsReplayToTheEditedPicture) {
     EXPECT_EQ(fresh.GetBpp(), 24u);
 }
 
+// ---------------------------------------------------------------- bounded memory
+
+// The picture a straight replay of the first `position` records gives.
+CxImage Straight(const ImageEditOpList& records, size_t position, uint32_t w, uint32_t h) {
+    CxImage fresh(Pattern(w, h, 24));
+    const ImageEditOpList first(records.begin(), records.begin() + std::ptrdiff_t(position));
+    ReplayImageEdits(fresh, first, 1.0f, ImageEditOp::kRenderExact);
+    return fresh;
+}
+
+struct BudgetCase {
+    const char* name;
+    size_t budget;   // bytes other steps' pictures may take
+    bool inherited;  // the source holds records
+};
+
+// 40 x 30 true colour: 3,600 bytes a picture, 3,680 turned.
+const BudgetCase kBudgets[] = {
+    {"unbounded keeps every step", size_t(-1), false},
+    {"no budget keeps the oldest and the nearest", 0, false},
+    {"two pictures' worth", 7200, true},
+    {"no budget with inherited records", 0, true},
+};
+
+class BoundedHistory : public ::testing::TestWithParam<BudgetCase> {};
+
+// Every step undo and redo reach shows what a straight replay of its records
+// gives, whatever the history dropped, and the kept pictures stay in budget.
+TEST_P(BoundedHistory, UndoAndRedoGiveTheStraightReplay) {
+    const BudgetCase& c = GetParam();
+    CImageEditHistory h;
+    h.SetSnapshotBudget(c.budget);
+    int replayed = 0;
+    h.SetRunner([&replayed](CxImage& image, const ImageEditOp& record) {
+        ++replayed;
+        record.Replay(image, 1.0f, ImageEditOp::kRenderExact);
+        return true;
+    });
+    const ImageEditOpList source = c.inherited ? ImageEditOpList{Rec(0), Rec(ImageEditOp::OpRotate, 27000),
+                                                                 Rec(ImageEditOp::OpNoise, 30)}
+                                               : ImageEditOpList{};
+    h.Open(Photo(40, 30), source);
+    ASSERT_TRUE(h.ReplaySource());
+    const ImageEditOp session[] = {
+        {ImageEditOp::OpColorize, 12, 50}, {ImageEditOp::OpCrop, 3, 4, 28, 25}, {ImageEditOp::OpSharpen, 2},
+        {ImageEditOp::OpNoise, 40},        {ImageEditOp::OpFlip, 1, 1},         {ImageEditOp::Op16Colors},
+        {ImageEditOp::OpMedian, 3},
+    };
+    for (const ImageEditOp& op : session) h.Run(op);
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(std::string(where) + " at position " + std::to_string(h.Position()));
+        EXPECT_TRUE(SamePixels(h.Image(), Straight(h.Records(), h.Position(), 40, 30)));
+        // Over the budget only by the oldest picture and the nearest one.
+        if (c.budget == 0) EXPECT_LE(h.SnapshotCount(), 2u);
+        if (c.budget != size_t(-1)) EXPECT_LE(h.SnapshotBytes(), c.budget + 2 * 3680);
+    };
+    check("after the session");
+    replayed = 0;
+    while (h.CanUndo()) {
+        ASSERT_TRUE(h.Undo());
+        check("undo");
+    }
+    EXPECT_EQ(h.Position(), 1u);
+    while (h.CanRedo()) {
+        ASSERT_TRUE(h.Redo());
+        check("redo");
+    }
+    EXPECT_EQ(h.Position(), h.Records().size());
+    // Dropped steps were replayed; with room for every step none was.
+    EXPECT_EQ(replayed > 0, c.budget != size_t(-1));
+    // Undo into the middle, a new step, and back again.
+    h.Undo();
+    h.Undo();
+    h.Undo();
+    check("undo into the middle");
+    h.Run(ImageEditOp(ImageEditOp::OpEmboss, 1));
+    check("a new step");
+    while (h.CanUndo()) h.Undo();
+    check("back to the start");
+    h.Redo();
+    h.Redo();
+    check("forward again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, BoundedHistory, ::testing::ValuesIn(kBudgets), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+// A replay the user stops changes nothing: undo stays where it was, and an
+// opening replay stopped halfway keeps the rest of the records as redo steps.
+TEST(BoundedHistory, AStoppedReplayChangesNothing) {
+    CImageEditHistory h;
+    h.SetSnapshotBudget(0);
+    h.Open(Photo(40, 30), {});
+    for (int level : {20, 30, 40, 50}) h.Run(ImageEditOp(ImageEditOp::OpNoise, level));
+    h.Undo();
+    h.Undo();  // the step three back was dropped: this one is replayed
+    const CxImage shown(h.Image());
+    const size_t position = h.Position();
+    h.SetRunner([](CxImage& image, const ImageEditOp&) {
+        image.Negative();  // half done
+        return false;
+    });
+    EXPECT_FALSE(h.Undo());
+    EXPECT_EQ(h.Position(), position);
+    EXPECT_TRUE(SamePixels(h.Image(), shown));
+    EXPECT_TRUE(h.CanUndo());
+
+    const ImageEditOpList source{Rec(0), Rec(ImageEditOp::OpFlip, 1), Rec(0), Rec(ImageEditOp::OpNoise, 30),
+                                 Rec(ImageEditOp::OpBlur, 1)};
+    int runs = 0;
+    h.SetRunner([&runs](CxImage& image, const ImageEditOp& record) {
+        if (++runs == 2) return false;  // stopped at the noise
+        record.Replay(image, 1.0f, ImageEditOp::kRenderExact);
+        return true;
+    });
+    h.Open(Photo(40, 30), source);
+    EXPECT_FALSE(h.ReplaySource());
+    EXPECT_EQ(h.Position(), 3u);
+    EXPECT_TRUE(SamePixels(h.Image(), Straight(source, 3, 40, 30)));
+    h.SetRunner({});
+    ASSERT_TRUE(h.CanRedo());
+    h.Redo();
+    h.Redo();
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_EQ(h.Position(), 5u);
+    EXPECT_TRUE(SamePixels(h.Image(), Straight(source, 5, 40, 30)));
+    EXPECT_EQ(h.HandBack(), source);
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ struct Editor {
         dlg.resize(800, 600);
         dlg.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dlg.HasReplayedSource(); }));
     }
     void Trigger(int id) {
         dlg.UpdateCommandStates();
