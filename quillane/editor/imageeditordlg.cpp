@@ -656,16 +656,20 @@ bool CImageEditorDlg::PrepareForType(CxImage& copy, int type) {
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+QString CImageEditorDlg::SourceRefusal(const QString& path) const {
+    return tr("\"%1\" is the picture being edited and cannot be replaced by the export: the pages and "
+              "thumbnails that show it apply their edits to it. Choose another name.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void CImageEditorDlg::RefuseSourceAsTarget(const QString& path) {
-    AfxMessageBox(tr("\"%1\" is the picture being edited and cannot be replaced by the export: the pages and "
-                     "thumbnails that show it apply their edits to it. Choose another name.")
-                      .arg(QDir::toNativeSeparators(path)),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(SourceRefusal(path), MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::optional<QString> CImageEditorDlg::PromptExportName(const QString& proposed) {
     const CxImage& img = m_pCanvas->Image();
     CFileSaveDlg dlg(proposed, CQuillaneDoc::GetImageType(proposed), this);
+    dlg.Protect(m_strSourcePath, SourceRefusal(m_strSourcePath));
     dlg.m_nQuality = img.GetJpegQuality();
     dlg.m_nXResolution = unsigned(img.GetXDPI());
     dlg.m_nYResolution = unsigned(img.GetYDPI());

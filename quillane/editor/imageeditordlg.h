@@ -89,6 +89,7 @@ private:
     void OpenHelp();
     // The export's save dialog over `proposed`; the chosen name, or none.
     std::optional<QString> PromptExportName(const QString& proposed);
+    QString SourceRefusal(const QString& path) const;
     void RefuseSourceAsTarget(const QString& path);
     // Makes the copy to be saved as `type` hold what the canvas shows (the
     // transparency in an alpha channel where the format has one) and asks

@@ -380,7 +380,13 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
             second = next.selectedFiles().value(0);
             static_cast<QDialog&>(next).done(QDialog::Accepted);
         });
+        // Save on the original's name: refused, the dialog stays open
+        // before any question of replacing it.
         dlg.selectFile(files.Picture());
+        dlg.accept();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(dlg.isVisible());
+        // A name that reaches the editor all the same is refused there.
         static_cast<QDialog&>(dlg).done(QDialog::Accepted);
     });
     QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
@@ -389,8 +395,8 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     const QString copy = files.File(QStringLiteral("photo-edited-2.png"));
     EXPECT_EQ(proposed, copy);
     EXPECT_EQ(second, copy);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("picture being edited")));
+    ASSERT_EQ(boxes.Count(), 2);
+    for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
     EXPECT_EQ(ReadAll(files.Picture()), original);
     CxImage saved;
     ASSERT_TRUE(saved.Load(copy, 3));
@@ -398,7 +404,7 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     // Saving straight to the original's path is refused as well.
     EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
     EXPECT_EQ(ReadAll(files.Picture()), original);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 3);
 }
 
 // The transparent colour and the opacity as the canvas shows them reach the
