@@ -116,6 +116,10 @@ struct ImageEditOp {
     Result Replay(CxImage& image, float scale, int renderMode, QString* message = nullptr) const;
     // Ops 1 and 2, the ones that change the picture's size.
     bool ChangesGeometry() const { return op == OpCrop || op == OpRotate; }
+    // The filters that look at a pixel's neighbours (and the noise and
+    // red-eye fix, whose look depends on the pixel size): replayed on a
+    // smaller copy they act at another scale than the editor showed.
+    bool DependsOnScale() const { return (op >= OpNoise && op <= OpEmboss) || op == OpRedEye; }
 };
 
 // Records are shared between an editor's history and the list of the page

@@ -72,6 +72,10 @@ bool HasGeometryEdits(const ImageEditOpList& ops) {
     return std::any_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return p && p->ChangesGeometry(); });
 }
 
+bool DependsOnScale(const ImageEditOpList& ops) {
+    return std::any_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return p && p->DependsOnScale(); });
+}
+
 // The size that covers a target of tw x th with a fw x fh frame picture
 // (aspect kept); (0, 0) without sizes.
 CSize FrameCoverSize(int64_t fw, int64_t fh, int64_t tw, int64_t th) {
@@ -338,6 +342,23 @@ CDrawImage::Areas CDrawImage::CalcAreas(const CRect& page, float zoom) const {
     return a;
 }
 
+CDrawImage::StandIn CDrawImage::GetStandIn() const { return {m_pStoredImage, m_nStoredEdits}; }
+
+void CDrawImage::SetStandIn(StandIn standIn) {
+    m_pStoredImage = std::move(standIn.picture);
+    m_nStoredEdits = standIn.edits;
+}
+
+void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records) {
+    m_editOps = records;
+    if (edited.IsValid()) {
+        // Kept only until a rendering from the file replaces it.
+        m_pStoredImage = RecordCopy(edited);
+        m_nStoredEdits = records.size();
+    }
+    m_bRendered = 0;
+}
+
 bool CDrawImage::IsShowingStoredPicture() const {
     CRenderLock lock(g_renderMutex);
     return m_bShowingStored;
@@ -501,7 +522,13 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         picture->SetDecodeMaxSize(uint32_t(T.Width()), uint32_t(T.Height()));
     out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
                    picture->IsValid();
-    if (out.fromFile) {
+    if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
+        // Filters act on the picture's own pixels, as the editor showed
+        // them; only the result is shrunk to the size it is drawn at, so
+        // screen and paper look alike and the held picture stays small.
+        ReplayImageEdits(*picture, in.ops, 1.0f, mode);
+        out.scale = PrepareExact(*picture, {}, T, in.fitMode);
+    } else if (out.fromFile) {
         if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
         ReplayImageEdits(*picture, in.ops, out.scale, mode);
         if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {

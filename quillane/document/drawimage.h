@@ -155,6 +155,21 @@ public:
     // picture file could not be loaded.
     bool IsShowingStoredPicture() const;
 
+    // The picture that stands in for the file while it cannot be loaded,
+    // and how many of the edit records it already shows. Edit commands keep
+    // and trade it with the records, so undo restores both together.
+    struct StandIn {
+        std::shared_ptr<const CxImage> picture;
+        size_t edits = 0;
+    };
+    StandIn GetStandIn() const;
+    void SetStandIn(StandIn standIn);
+    // The image editor's Apply: the records, and the edited picture as the
+    // stand-in (it shows every record), so that what the editor showed is
+    // what the page shows and saves even when the file cannot be read
+    // again. Call under the render lock; the picture then renders afresh.
+    void TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records);
+
     std::unique_ptr<CxImage> m_pImage;       // as last rendered; may be null
     std::unique_ptr<CxImage> m_pFrameImage;  // null without frame
     QString m_strPath;

@@ -13,12 +13,16 @@ CEditImageCommand::PictureState CEditImageCommand::PictureState::Of(const CDrawI
     PictureState s;
     s.ops = CopyEditOps(picture.m_editOps);
     s.image = PictureCopy(picture.m_pImage.get());
+    s.standIn = picture.GetStandIn();
     return s;
 }
 
 void CEditImageCommand::PictureState::Exchange(CDrawImage& picture) {
     std::swap(picture.m_editOps, ops);
     ExchangePictures(picture.m_pImage, image);
+    CDrawImage::StandIn kept = picture.GetStandIn();
+    picture.SetStandIn(std::move(standIn));
+    standIn = std::move(kept);
 }
 
 CEditImageCommand::CEditImageCommand(CQuillaneDoc* doc, IPageWindow* wnd, const std::vector<CDrawObj*>& selection,

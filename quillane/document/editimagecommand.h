@@ -3,11 +3,10 @@
 // constructor keeps each picture's edit records and a copy of its picture;
 // the creator then edits. Undo and redo trade records and picture contents.
 
+#include "quillane/document/drawimage.h"
 #include "quillane/document/layoutcommand.h"
 
 namespace quillane {
-
-class CDrawImage;
 
 class CEditImageCommand : public CLayoutCommand {
 public:
@@ -24,6 +23,7 @@ public:
     struct PictureState {
         std::unique_ptr<CxImage> image;
         ImageEditOpList ops;
+        CDrawImage::StandIn standIn;
 
         static PictureState Of(const CDrawImage& picture);
         void Exchange(CDrawImage& picture);

@@ -3,6 +3,7 @@
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
+#include "platform/ui/messagebox.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/editimagecommand.h"
 #include "quillane/document/imageeditorservices.h"
@@ -10,6 +11,8 @@
 #include "quillane/editor/imagefiletypes.h"
 #include "quillane/layout/pagelayoutwnd.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 
@@ -29,18 +32,25 @@ public:
     QString DimensionsText(const CxImage& loaded) const override {
         return QStringLiteral("%1x%2x%3M").arg(loaded.GetWidth()).arg(loaded.GetHeight()).arg(loaded.GetBpp());
     }
-    void Apply(const CxImage&, const ImageEditOpList& records) override {
+    void Apply(const CxImage& edited, const ImageEditOpList& records) override {
         // One undoable step; the page renders the picture afresh from its
-        // file and these records, at its own scale.
+        // file and these records, at its own scale, and shows the editor's
+        // result while the file cannot be read.
         CDrawImage* picture = m_pPicture;
         m_pWnd->RunCommand(std::make_unique<CEditImageCommand>(m_pWnd->GetLayoutDoc(), m_pWnd, m_pWnd->GetSelection()),
-                           [picture, &records] {
+                           [picture, &edited, &records] {
                                CRenderLock lock(g_renderMutex);
-                               picture->m_editOps = records;
-                               picture->m_bRendered = 0;
+                               picture->TakeEditedPicture(edited, records);
                            });
         m_pWnd->InvalidateObj(picture);
         m_pWnd->RequestNextRender();
+        if (!QFileInfo(Path()).isReadable())
+            AfxMessageBox(QCoreApplication::translate("CImageEditorDlg",
+                                                      "The picture file \"%1\" can no longer be read. The page "
+                                                      "keeps the picture as the editor showed it, and the layout "
+                                                      "saves it so.")
+                              .arg(QDir::toNativeSeparators(Path())),
+                          MB_OK | MB_ICONINFORMATION);
     }
 
 private:

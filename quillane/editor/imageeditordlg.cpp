@@ -12,12 +12,14 @@
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/editoricons.h"
+#include "quillane/editor/exporttransparency.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "quillane/editor/imagefiletypes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,6 +119,11 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     BuildToolBar();
 
     m_pStatusBar = new QStatusBar(this);
+    // The file's icon stands before its path (a thumbnail's picture file).
+    m_pFileIcon = new QLabel(m_pStatusBar);
+    m_pFileIcon->setObjectName(QStringLiteral("FileIcon"));
+    m_pFileIcon->hide();
+    m_pStatusBar->addWidget(m_pFileIcon);
     for (int i = 0; i < 4; ++i) {
         m_panes[i] = new QLabel(m_pStatusBar);
         m_pStatusBar->addWidget(m_panes[i], i == 3 ? 1 : 0);
@@ -151,13 +158,17 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     // on it once the window shows, each an undoable step.
     std::unique_ptr<CxImage> picture;
     if (m_pSource) {
-        m_strPath = m_pSource->Path();
+        m_strPath = m_strSourcePath = m_pSource->Path();
         m_strFileName = QFileInfo(m_strPath).fileName();
         picture = std::make_unique<CxImage>();
         picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath)));
         m_strSize = m_pSource->SizeText();
         m_strDims = m_pSource->DimensionsText(*picture);
-        m_panes[0]->setPixmap(m_pSource->Icon().pixmap(16, 16));
+        const QIcon icon = m_pSource->Icon();
+        if (!icon.isNull()) {
+            m_pFileIcon->setPixmap(icon.pixmap(16, 16));
+            m_pFileIcon->show();
+        }
     }
     m_pCanvas->History().Open(std::move(picture), m_pSource ? m_pSource->Records() : ImageEditOpList());
     m_pCanvas->History().SetRunner(
@@ -660,7 +671,79 @@ void CImageEditorDlg::FillSelectionMenu(QMenu* menu) {
 bool CImageEditorDlg::ExportImage() {
     CxImage& img = m_pCanvas->Image();
     if (!img.IsValid()) return false;
-    CFileSaveDlg dlg(m_strPath, CQuillaneDoc::GetImageType(m_strPath), this);
+    // The picture being edited is never the proposed target: the page and
+    // the browser replay their records on that file.
+    QString proposed = IsSameFile(m_strPath, m_strSourcePath) ? EditedCopyName(m_strSourcePath) : m_strPath;
+    for (;;) {
+        const std::optional<QString> chosen = PromptExportName(proposed);
+        if (!chosen) return false;
+        if (IsSameFile(*chosen, m_strSourcePath)) {
+            RefuseSourceAsTarget(*chosen);
+            proposed = EditedCopyName(m_strSourcePath);
+            continue;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool saved = SaveEditedImage(*chosen);
+        QApplication::restoreOverrideCursor();
+        return saved;
+    }
+}
+
+bool CImageEditorDlg::PrepareForType(CxImage& copy, int type) {
+    // What the format cannot hold is said before anything is written.
+    QStringList losses;
+    const uint32_t w = copy.GetWidth(), h = copy.GetHeight();
+    if (type == 4 && (w > 256 || h > 256))
+        losses << tr("An ICO file holds at most 256 x 256 pixels: the %1 x %2 picture is shrunk to fit.").arg(w).arg(h);
+    const uint32_t option = copy.GetEncodeOption();
+    if (type == 5 && (option == 2 || option == 3 || option == 4) && copy.GetBpp() != 1)
+        losses << tr("Fax compression holds only black-and-white pictures: this picture of %1 bits per pixel is "
+                     "compressed with LZW instead.")
+                      .arg(copy.GetBpp());
+    if (ShowsTransparency(copy)) {
+        switch (HolderOf(type)) {
+        case TransparencyHolder::Alpha:
+            if (!BakeShownTransparency(copy)) {
+                AfxMessageBox(tr("Not enough memory to export the picture."), MB_OK | MB_ICONSTOP);
+                return false;
+            }
+            break;
+        case TransparencyHolder::OneColour:
+            // A palette picture with a transparent entry is written as it is.
+            if (copy.IsIndexed() && !copy.AlphaIsValid() && copy.AlphaGetMax() == 255) break;
+            if (!BakeShownTransparency(copy)) {
+                AfxMessageBox(tr("Not enough memory to export the picture."), MB_OK | MB_ICONSTOP);
+                return false;
+            }
+            if (HasPartialAlpha(copy))
+                losses << tr("A GIF file holds only fully transparent pixels: partly transparent pixels become "
+                             "either transparent or opaque.");
+            break;
+        case TransparencyHolder::None:
+            if (HasSeeThroughPixel(copy))
+                losses << tr("This format cannot hold transparency: the saved picture is opaque.");
+            break;
+        }
+    }
+    if (losses.isEmpty()) return true;
+    return AfxMessageBox(losses.join(u'\n') + QStringLiteral("\n\n") + tr("Save the picture anyway?"),
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+QString CImageEditorDlg::SourceRefusal(const QString& path) const {
+    return tr("\"%1\" is the picture being edited and cannot be replaced by the export: the pages and "
+              "thumbnails that show it apply their edits to it. Choose another name.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void CImageEditorDlg::RefuseSourceAsTarget(const QString& path) {
+    AfxMessageBox(SourceRefusal(path), MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::optional<QString> CImageEditorDlg::PromptExportName(const QString& proposed) {
+    const CxImage& img = m_pCanvas->Image();
+    CFileSaveDlg dlg(proposed, CQuillaneDoc::GetImageType(proposed), this);
+    dlg.Protect(m_strSourcePath, SourceRefusal(m_strSourcePath));
     dlg.m_nQuality = img.GetJpegQuality();
     dlg.m_nXResolution = unsigned(img.GetXDPI());
     dlg.m_nYResolution = unsigned(img.GetYDPI());
@@ -670,11 +753,8 @@ bool CImageEditorDlg::ExportImage() {
     m_nExportXDPI = dlg.m_nXResolution;
     m_nExportYDPI = dlg.m_nYResolution;
     m_dwExportOption = dlg.m_dwEncodeOption;
-    if (!ok || dlg.selectedFiles().isEmpty()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = SaveEditedImage(dlg.selectedFiles().front());
-    QApplication::restoreOverrideCursor();
-    return saved;
+    if (!ok || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().front();
 }
 
 bool CImageEditorDlg::SaveEditedImage(const QString& path) {
@@ -686,11 +766,16 @@ bool CImageEditorDlg::SaveEditedImage(const QString& path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (IsSameFile(path, m_strSourcePath)) {
+        RefuseSourceAsTarget(path);
+        return false;
+    }
     CxImage copy(m_pCanvas->Image());
     if (m_nExportQuality != 255) copy.SetJpegQuality(uint8_t(m_nExportQuality & 0xff));
     if (m_nExportXDPI != 255) copy.SetXDPI(long(m_nExportXDPI));
     if (m_nExportYDPI != 255) copy.SetYDPI(long(m_nExportYDPI));
     copy.SetEncodeOption(m_dwExportOption);
+    if (!PrepareForType(copy, type)) return false;
     if (!copy.Save(path, uint32_t(type))) {
         AfxMessageBox(tr("Cannot save \"%1\": %2").arg(path, copy.GetLastError()), MB_OK | MB_ICONSTOP);
         return false;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CxImage;
 class QAction;
@@ -47,6 +48,7 @@ public:
     QAction* Action(int id) const { return m_actions.value(id); }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QString StatusText(int pane) const;
+    QLabel* FileIcon() const { return m_pFileIcon; }
 
     // --- operations ---------------------------------------------------------------
     // Runs one operation on the picture (worker thread, progress bar) and
@@ -102,6 +104,14 @@ private:
     void UpdateStatus();
     void ToggleFullScreen();
     void OpenHelp();
+    // The export's save dialog over `proposed`; the chosen name, or none.
+    std::optional<QString> PromptExportName(const QString& proposed);
+    QString SourceRefusal(const QString& path) const;
+    void RefuseSourceAsTarget(const QString& path);
+    // Makes the copy to be saved as `type` hold what the canvas shows (the
+    // transparency in an alpha channel where the format has one) and asks
+    // the user when the format loses part of it; false: do not save.
+    bool PrepareForType(CxImage& copy, int type);
     // Runs `record` on `image` on a worker thread while the progress bar
     // follows it; false when the user stopped it.
     bool RunOnWorker(CxImage& image, const ImageEditOp& record);
@@ -117,6 +127,7 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
     QStatusBar* m_pStatusBar = nullptr;
+    QLabel* m_pFileIcon = nullptr;
     QLabel* m_panes[4] = {};
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pStop = nullptr;
@@ -124,6 +135,7 @@ private:
     WorkerHook m_workerHook;
     QHash<int, QAction*> m_actions;
     QString m_strPath, m_strFileName, m_strSize, m_strDims;
+    QString m_strSourcePath;  // the picture being edited
     bool m_bPanelShown = false;
     bool m_bFullScreen = false;
     bool m_bApplied = false;

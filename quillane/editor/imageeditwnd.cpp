@@ -75,6 +75,7 @@ void CImageEditWnd::ActualSize() {
 }
 
 void CImageEditWnd::SetZoomKeepingCentre(float zoom) {
+    m_bFitFollowsSize = false;
     // The picture point under the centre of the canvas stays there.
     const QPoint centre = viewport()->rect().center();
     const QPointF at = ToPicture(centre);
@@ -87,6 +88,7 @@ void CImageEditWnd::SetZoomKeepingCentre(float zoom) {
 }
 
 void CImageEditWnd::FitToWindow() {
+    m_bFitFollowsSize = true;
     m_fZoom = FitZoom(int(Image().GetWidth()), int(Image().GetHeight()), viewport()->width(), viewport()->height());
     m_fZoomIndex = FitIndex(m_fZoom, m_fZoomIndex);
     LayoutScrollBars();
@@ -134,6 +136,14 @@ QRectF CImageEditWnd::ToPicture(const QRect& s) const {
 
 void CImageEditWnd::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // A fitted picture fits the canvas's final size: the window manager
+    // maximises the editor, and Full Screen changes it, after the first fit.
+    if (m_bFitFollowsSize && !m_bRefitting && m_drag == kNoDrag) {
+        m_bRefitting = true;
+        FitAndCenter();
+        m_bRefitting = false;
+        return;
+    }
     LayoutScrollBars();
 }
 
@@ -213,6 +223,16 @@ void CImageEditWnd::SetSelectionScreen(const QRect& screen) {
     const QRect clipped = screen.normalized().intersected(ImageRect());
     if (!m_selection) m_selection.emplace();
     m_selection->SetFloatRect(ToPicture(clipped));
+}
+
+void CImageEditWnd::MoveSelectionBy(const QPoint& screenStep) {
+    // A moved selection keeps its size in picture pixels; only its place
+    // follows the pointer, inside the picture.
+    QRectF f = m_selection->FloatRect();
+    const double W = Image().GetWidth(), H = Image().GetHeight();
+    f.moveLeft(std::clamp(f.left() + screenStep.x() / double(m_fZoom), 0.0, std::max(0.0, W - f.width())));
+    f.moveTop(std::clamp(f.top() + screenStep.y() / double(m_fZoom), 0.0, std::max(0.0, H - f.height())));
+    m_selection->SetFloatRect(f);
 }
 
 void CImageEditWnd::BeginCrop() {
@@ -352,9 +372,12 @@ void CImageEditWnd::ApplySelection() {
     const ImageEditOp record(m_nMode == kModeCrop ? ImageEditOp::OpCrop : ImageEditOp::OpRedEye, int32_t(r.left),
                              int32_t(r.top), int32_t(r.right), int32_t(r.bottom));
     m_history.Run(record);
-    EndSelectionMode();
+    // The view keeps its zoom and place. After a red-eye fix the mode and
+    // the selection stay, so the other eye is a drag and a double click away.
+    if (m_nMode == kModeCrop) EndSelectionMode();
     LayoutScrollBars();
-    FitToWindow();
+    viewport()->update();
+    emit Changed();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -380,6 +403,7 @@ void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
         break;
     default: {
         const QRect sel = SelectionScreenRect();
+        m_rcDown = sel;
         const int handle = m_selection ? CCropRect::HitHandle(sel, pt) : 0;
         m_bNewSelection = false;
         if (handle && m_nPreset != kFixedSize) {
@@ -473,6 +497,11 @@ void CImageEditWnd::mouseReleaseEvent(QMouseEvent* event) {
         if (m_bNewSelection && event->position().toPoint() == m_ptDown) {
             // A click without a drag leaves no selection.
             m_selection.reset();
+        } else if (!m_bNewSelection && m_rcTrack == m_rcDown) {
+            // Nothing moved: the selection keeps its exact rectangle (the
+            // screen rectangle is rounded at any zoom but 100 %).
+        } else if (drag == kMove && m_selection) {
+            MoveSelectionBy(m_rcTrack.topLeft() - m_rcDown.topLeft());
         } else {
             SetSelectionScreen(m_rcTrack);
             if (drag == kSize && m_nPreset == kRatio) ShrinkToRatio();

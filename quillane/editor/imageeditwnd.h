@@ -109,6 +109,7 @@ private:
     QPointF ToPicture(const QPoint& pt) const;
     QRectF ToPicture(const QRect& r) const;
     void SetSelectionScreen(const QRect& screen);
+    void MoveSelectionBy(const QPoint& screenStep);
     void ShrinkToRatio();
     void UpdatePanel();
 
@@ -116,6 +117,10 @@ private:
     CImageEditHistory m_history;
     float m_fZoom = 1.0f;
     float m_fZoomIndex = 19.0f;
+    // The last zoom was a fit: the picture is fitted again when the canvas
+    // changes size, until the user zooms.
+    bool m_bFitFollowsSize = false;
+    bool m_bRefitting = false;
     int m_nMode = kModeNone;
     int m_nBackground = kGrid;
     int m_nPreset = kFree;
@@ -129,6 +134,7 @@ private:
     bool m_bNewSelection = false;
     QPoint m_ptDown, m_ptLast;
     QRect m_rcTrack;
+    QRect m_rcDown;  // the selection on screen when the button went down
 };
 
 }  // namespace quillane

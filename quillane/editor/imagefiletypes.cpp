@@ -1,6 +1,7 @@
 #include "quillane/editor/imagefiletypes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <iterator>
@@ -94,6 +95,22 @@ QString FormatByteCount(qint64 bytes) {
     QString digits = QString::number(bytes < 0 ? -bytes : bytes);
     for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
     return bytes < 0 ? u'-' + digits : digits;
+}
+
+bool IsSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+QString EditedCopyName(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("-edited"));
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = stem + u'-' + QString::number(n) + suffix;
+    return name;
 }
 
 }  // namespace quillane

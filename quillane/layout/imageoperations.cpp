@@ -156,7 +156,7 @@ void CImageOperations::FlipSelection(bool upsideDown, bool mirror) {
         CRenderLock lock(g_renderMutex);
         for (CDrawObj* o : sel) {
             auto* picture = dynamic_cast<CDrawImage*>(o);
-            if (!picture || (upsideDown && mirror)) continue;
+            if (!picture) continue;
             ApplyEdit(*picture, ImageEditOp(ImageEditOp::OpFlip, upsideDown ? 1 : 0, mirror ? 1 : 0),
                       m_wnd.GetRenderMode());
         }

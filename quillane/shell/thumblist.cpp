@@ -221,7 +221,6 @@ void CThumbList::RotateSelected(int value, COLORREF background) {
 }
 
 void CThumbList::FlipSelected(bool flip, bool mirror) {
-    if (flip && mirror) return;
     const ImageEditOp record(ImageEditOp::OpFlip, flip ? 1 : 0, mirror ? 1 : 0);
     for (int row : GetSelectedRows()) {
         CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;

@@ -72,8 +72,8 @@ public:
     // recorded against the thumbnail, to be done again on the picture
     // that goes onto a page.
     void RotateSelected(int value, COLORREF background = RGB(255, 255, 255));
-    // Turns them upside down (flip) or mirrors them; both at once changes
-    // nothing.
+    // Turns them upside down (flip), mirrors them, or both (a half turn, as
+    // the Flip dialog previews it).
     void FlipSelected(bool flip, bool mirror);
     // Opens the first selected picture in the image editor once its
     // thumbnail is there.

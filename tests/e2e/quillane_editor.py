@@ -1,6 +1,7 @@
 """The image editor as a new user meets it: a photo appears in the browsed folder, is selected and opened
 with Edit > Edit Selected Image; in the editor it is turned to 256 greys from the Adjust menu, the change is
-undone and redone from the Edit menu, and File > Apply hands it back to the thumbnail; the program quits."""
+undone and redone from the Edit menu; Ctrl+S proposes a copy beside the photo, which is saved while the photo
+keeps its bytes; File > Apply hands the edit back to the thumbnail; the program quits."""
 import os
 import subprocess
 
@@ -34,9 +35,25 @@ a11y.menu(editor, 'Edit', 'Undo')
 redo = a11y.find(a11y.find(editor, 'menu bar'), None, 'Redo')
 a11y._poll(lambda: a11y.enabled(redo), 'Edit > Redo to be enabled after Undo')
 a11y.menu(editor, 'Edit', 'Redo')
+
+# Export: the proposed name is a copy beside the photo, never the photo itself.
+with open(photo, 'rb') as f:
+    original = f.read()
+a11y.key('ctrl+s')
+save = a11y.wait_window(app, 'Save as image file', timeout=20)
+name = a11y.find(save, 'text', index=0)
+a11y._poll(lambda: a11y.text_of(name).endswith('photo-edited.jpg'), 'the proposed name photo-edited.jpg')
+a11y.shot(os.path.join(shots, 'quillane_editor_4_export.png'))
+a11y.key('Return')
+copy = os.path.join(os.environ['HOME'], 'photo-edited.jpg')
+a11y._poll(lambda: os.path.exists(copy) and os.path.getsize(copy) > 0, 'the exported copy to be written')
+with open(photo, 'rb') as f:
+    if f.read() != original:
+        a11y.fail('the export changed the photo being edited')
+
 a11y.menu(editor, 'File', 'Apply')
 a11y.no_window(app, 'photo.jpg[', timeout=20)
-a11y.shot(os.path.join(shots, 'quillane_editor_4_applied.png'))
+a11y.shot(os.path.join(shots, 'quillane_editor_5_applied.png'))
 
 
 a11y.menu(main, 'File', 'Exit')

@@ -2,16 +2,24 @@
 
 #include "common/widgets/xpbutton.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace quillane {
+
+int CCropModeDlg::CaptionRoom(const QWidget* dlg) {
+    QFont font = dlg->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(dlg->windowTitle()) + 4 * QFontMetrics(font).height() + 40;
+}
 
 CCropModeDlg::CCropModeDlg(int mode, int width, int height, int ratioWidth, int ratioHeight, QWidget* parent)
     : QDialog(parent) {
@@ -50,6 +58,9 @@ CCropModeDlg::CCropModeDlg(int mode, int width, int height, int ratioWidth, int 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(buttons);
+    // The fields alone are narrower than the caption: keep room for it and
+    // the title bar's icon and buttons, so the window manager does not cut it.
+    main->addItem(new QSpacerItem(CaptionRoom(this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     main->setSizeConstraint(QLayout::SetFixedSize);
 }
 

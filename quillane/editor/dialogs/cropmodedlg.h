@@ -27,6 +27,9 @@ public:
     QRadioButton* SizeButton() const { return m_pSize; }
     QRadioButton* RatioButton() const { return m_pRatio; }
     QSpinBox* Field(int index) const { return m_fields[index]; }
+    // The width a window needs for its caption with the title bar's icon
+    // and buttons beside it.
+    static int CaptionRoom(const QWidget* dlg);
 
 private:
     void UpdateEnabled();

@@ -55,6 +55,10 @@ CEffectDlg::CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent)
                 Recompute();
             });
             connect(slider, &QSlider::valueChanged, edit, [edit](int pos) { edit->setValue(pos * kGammaStep); });
+            // A typed gamma is applied on the slider's step: the box then
+            // shows that value, not the one typed.
+            connect(edit, &QDoubleSpinBox::editingFinished, slider,
+                    [edit, slider] { edit->setValue(slider->value() * kGammaStep); });
             m_edits[i] = edit;
         } else {
             auto* edit = new QSpinBox(values);

@@ -1,6 +1,7 @@
 #include "quillane/editor/dialogs/filesavedlg.h"
 
 #include "common/widgets/qualitydlg.h"
+#include "platform/ui/messagebox.h"
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
 
@@ -60,6 +61,20 @@ void CFileSaveDlg::OnTypeChanged() {
     SetCurrentName(NameForType(CurrentName(), type));
     setDefaultSuffix(DefaultExtension(type));
     m_pOptions->setEnabled(HasOptions(type));
+}
+
+void CFileSaveDlg::Protect(const QString& path, const QString& message) {
+    m_strProtected = path;
+    m_strProtectedMessage = message;
+}
+
+void CFileSaveDlg::accept() {
+    const QStringList chosen = selectedFiles();
+    if (!m_strProtected.isEmpty() && !chosen.isEmpty() && IsSameFile(chosen.front(), m_strProtected)) {
+        AfxMessageBox(m_strProtectedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    QFileDialog::accept();
 }
 
 void CFileSaveDlg::OnOptions() {

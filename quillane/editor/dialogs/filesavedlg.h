@@ -29,12 +29,18 @@ public:
 
     void OnOptions();
 
+    // A file the dialog refuses to take (with `message` shown, the dialog
+    // staying open), before it asks whether to replace it.
+    void Protect(const QString& path, const QString& message);
+    void accept() override;
+
 private:
     void OnTypeChanged();
     QString CurrentName() const;
     void SetCurrentName(const QString& name);
 
     QPushButton* m_pOptions = nullptr;
+    QString m_strProtected, m_strProtectedMessage;
 };
 
 }  // namespace quillane

@@ -500,6 +500,10 @@ Printing FileName:[</source>
         <source>A fixed crop size or ratio</source>
         <translation>固定的裁剪尺寸或比例</translation>
     </message>
+    <message>
+        <source>The picture file &quot;%1&quot; can no longer be read. The page keeps the picture as the editor showed it, and the layout saves it so.</source>
+        <translation>图片文件“%1”已无法读取。页面保留编辑器中显示的图片，版面也按此保存。</translation>
+    </message>
 </context>
 <context>
     <name>CImagePropertiesDlg</name>
@@ -2335,6 +2339,34 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Stopped: Redo replays the remaining saved edits.</source>
         <translation>已停止：“重做”可重放其余已保存的编辑。</translation>
+    </message>
+    <message>
+        <source>An ICO file holds at most 256 x 256 pixels: the %1 x %2 picture is shrunk to fit.</source>
+        <translation>ICO 文件最多容纳 256 x 256 像素：这张 %1 x %2 的图片将被缩小。</translation>
+    </message>
+    <message>
+        <source>Fax compression holds only black-and-white pictures: this picture of %1 bits per pixel is compressed with LZW instead.</source>
+        <translation>传真压缩只适用于黑白图片：这张每像素 %1 位的图片将改用 LZW 压缩。</translation>
+    </message>
+    <message>
+        <source>Not enough memory to export the picture.</source>
+        <translation>内存不足，无法导出图片。</translation>
+    </message>
+    <message>
+        <source>A GIF file holds only fully transparent pixels: partly transparent pixels become either transparent or opaque.</source>
+        <translation>GIF 文件只能保存完全透明的像素：半透明的像素将变为透明或不透明。</translation>
+    </message>
+    <message>
+        <source>This format cannot hold transparency: the saved picture is opaque.</source>
+        <translation>此格式无法保存透明度：保存的图片将是不透明的。</translation>
+    </message>
+    <message>
+        <source>Save the picture anyway?</source>
+        <translation>仍要保存图片吗？</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the picture being edited and cannot be replaced by the export: the pages and thumbnails that show it apply their edits to it. Choose another name.</source>
+        <translation>“%1”是正在编辑的图片，导出不能覆盖它：显示它的页面和缩略图会在它上面应用各自的编辑。请另选一个名称。</translation>
     </message>
 </context>
 <context>

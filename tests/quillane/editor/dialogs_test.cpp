@@ -4,6 +4,7 @@
 // folder (QUILLANE_GRAB_DIR) for a look.
 
 #include "platform/widgets/colorbutton.h"
+#include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/flipdlg.h"
@@ -85,6 +86,12 @@ TEST(EffectDialogs, GammaStepsByTwoHundredthsAndNeverReachesZero) {
     dlg.Slider(2)->setValue(dlg.Slider(2)->minimum());
     EXPECT_EQ(gamma->text(), QStringLiteral("0.02"));
     EXPECT_EQ(dlg.Record().p3, 2);
+    // A typed value off the step shows the gamma that is applied.
+    gamma->selectAll();
+    QTest::keyClicks(gamma, QStringLiteral("1.23"));
+    QTest::keyClick(gamma, Qt::Key_Return);
+    EXPECT_EQ(dlg.Record().p3, 124);
+    EXPECT_EQ(gamma->text(), QStringLiteral("1.24"));
 }
 
 TEST(EffectDialogs, BlurPreviewRunsHalfThePassesItAsksFor) {
@@ -191,6 +198,16 @@ TEST(TifGifOptions, ChecksTheRadioOfTheOptionOrTheDefault) {
         dlg.exec();
         EXPECT_EQ(dlg.m_nOption, checked) << option;
     }
+}
+
+TEST(CropModeDialog, IsWideEnoughForItsCaptionAndTheTitleBarButtons) {
+    CCropModeDlg dlg(0, 100, 80, 1, 1);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QFont bold = dlg.font();
+    bold.setBold(true);
+    // The caption in a bold title font, an icon and three buttons beside it.
+    EXPECT_GE(dlg.width(), QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()) + 3 * 24);
 }
 
 TEST(ExportTypes, FiltersExtensionsAndSizes) {

@@ -2,13 +2,16 @@
 // records, undo and redo, Apply and Cancel, crop and red-eye selections,
 // zoom, a picture that cannot be read, and export.
 
+#include "quillane/document/quillanedoc.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
+#include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/files.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
@@ -17,10 +20,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+
+#include <optional>
 
 using namespace quillane;
 using namespace editortest;
@@ -210,8 +217,72 @@ TEST(ImageEditor, ASelectionDrawnWithTheMouseIsAppliedByADoubleClick) {
     EXPECT_EQ(e.dlg.Panel()->Field(2), 20);
     QTest::mouseDClick(vp, Qt::LeftButton, {}, img.topLeft() + QPoint(10, 10));
     EXPECT_EQ(*canvas->History().Records().back(), ImageEditOp(ImageEditOp::OpRedEye, 5, 5, 25, 20));
-    EXPECT_EQ(canvas->GetMode(), CImageEditWnd::kModeNone);
     EXPECT_FALSE(e.dlg.Applied());
+    // The view and the selection stay where they were for the other eye.
+    EXPECT_EQ(canvas->GetMode(), CImageEditWnd::kModeRedEye);
+    EXPECT_EQ(canvas->ImageRect(), img);
+    EXPECT_EQ(canvas->SelectionPixels(), CRect(5, 5, 25, 20));
+}
+
+TEST(ImageEditor, AFittedPictureFollowsTheWindowsFinalSizeUntilTheUserZooms) {
+    EditorFiles files(1200, 960);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CImageEditWnd* canvas = e.dlg.Canvas();
+    auto fitted = [canvas] {
+        return CImageEditWnd::FitZoom(1200, 960, canvas->viewport()->width(), canvas->viewport()->height());
+    };
+    EXPECT_FLOAT_EQ(canvas->Zoom(), fitted());
+    const float small = canvas->Zoom();
+    // The window manager maximises the editor after it is shown.
+    e.dlg.resize(1000, 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->Zoom() != small; }, 1000));
+    EXPECT_GT(canvas->Zoom(), small);
+    EXPECT_FLOAT_EQ(canvas->Zoom(), fitted());
+    // A zoom of the user's own stays as it is.
+    e.Trigger(ec::kZoomIn);
+    const float chosen = canvas->Zoom();
+    const int width = canvas->viewport()->width();
+    e.dlg.resize(800, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->viewport()->width() != width; }, 1000));
+    EXPECT_FLOAT_EQ(canvas->Zoom(), chosen);
+    // A crop keeps the zoom.
+    e.Trigger(ec::kCrop);
+    const float crop = canvas->Zoom();
+    canvas->SetSelectionRect(100, 100, 400, 300);
+    canvas->ApplySelection();
+    EXPECT_EQ(canvas->Image().GetWidth(), 400u);
+    EXPECT_FLOAT_EQ(canvas->Zoom(), crop);
+}
+
+TEST(ImageEditor, ASelectionKeepsItsExactSizeWhenClickedOrMovedAtAFitZoom) {
+    EditorFiles files(1200, 960);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CImageEditWnd* canvas = e.dlg.Canvas();
+    QWidget* vp = canvas->viewport();
+    e.Trigger(ec::kCrop);
+    ASSERT_LT(canvas->Zoom(), 1.0f);
+    canvas->SetSelectionRect(7, 5, 1000, 800);
+    // A click inside it, then a drag by a few screen pixels.
+    const QPoint mid = canvas->SelectionScreenRect().center();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, mid);
+    EXPECT_EQ(canvas->SelectionPixels(), CRect(7, 5, 1007, 805));
+    QTest::mousePress(vp, Qt::LeftButton, {}, mid);
+    QTest::mouseMove(vp, mid + QPoint(13, 9));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, mid + QPoint(13, 9));
+    const CRect moved = canvas->SelectionPixels();
+    EXPECT_GT(moved.left, 7);
+    EXPECT_EQ(moved.Width(), 1000);
+    EXPECT_EQ(moved.Height(), 800);
+    // A ratio selection applied by a double click keeps its ratio.
+    canvas->SetCropRatio(4, 6);
+    const CRect ratio = canvas->SelectionPixels();
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, canvas->SelectionScreenRect().center());
+    EXPECT_EQ(*canvas->History().Records().back(),
+              ImageEditOp(ImageEditOp::OpCrop, int32_t(ratio.left), int32_t(ratio.top), int32_t(ratio.right),
+                          int32_t(ratio.bottom)));
+    EXPECT_EQ(canvas->Image().GetWidth(), uint32_t(ratio.Width()));
 }
 
 TEST(ImageEditor, AClickWithoutADragLeavesNoSelection) {
@@ -290,6 +361,131 @@ TEST(ImageEditor, ExportSavesACopyAndARefusedNameSaysWhy) {
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("wbmp")));
     EXPECT_FALSE(QFileInfo::exists(files.File(QStringLiteral("out.xyz"))));
+}
+
+TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdited) {
+    EditorFiles files;
+    const QByteArray original = ReadAll(files.Picture());
+    // photo-edited.png exists already: the proposal takes the next number.
+    ASSERT_TRUE(QFile::copy(files.Picture(), files.File(QStringLiteral("photo-edited.png"))));
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CScriptedMessageBoxes boxes;
+    e.Trigger(ec::kGrays);
+    QString proposed, second;
+    std::optional<CWhenModal<CFileSaveDlg>> again;
+    CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
+        proposed = dlg.selectedFiles().value(0);
+        // The user types the original's name over the proposal.
+        again.emplace([&](CFileSaveDlg& next) {
+            second = next.selectedFiles().value(0);
+            static_cast<QDialog&>(next).done(QDialog::Accepted);
+        });
+        // Save on the original's name: refused, the dialog stays open
+        // before any question of replacing it.
+        dlg.selectFile(files.Picture());
+        dlg.accept();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(dlg.isVisible());
+        // A name that reaches the editor all the same is refused there.
+        static_cast<QDialog&>(dlg).done(QDialog::Accepted);
+    });
+    QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(user.Seen());
+    ASSERT_TRUE(again && again->Seen());
+    const QString copy = files.File(QStringLiteral("photo-edited-2.png"));
+    EXPECT_EQ(proposed, copy);
+    EXPECT_EQ(second, copy);
+    ASSERT_EQ(boxes.Count(), 2);
+    for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
+    EXPECT_EQ(ReadAll(files.Picture()), original);
+    CxImage saved;
+    ASSERT_TRUE(saved.Load(copy, 3));
+    EXPECT_TRUE(saved.IsGrayScale());
+    // Saving straight to the original's path is refused as well.
+    EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
+    EXPECT_EQ(ReadAll(files.Picture()), original);
+    EXPECT_EQ(boxes.Count(), 3);
+}
+
+// The transparent colour and the opacity as the canvas shows them reach the
+// file where the format can hold them; where it cannot, the user is asked
+// first.
+TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
+    EditorFiles files(64, 48);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    e.dlg.SetTransparency(false, 10, 5);
+    e.dlg.RunOperation(ImageEditOp::OpAlpha, 0, 128);
+    ASSERT_GE(e.dlg.Canvas()->Image().GetTransIndex(), 0);
+    const struct {
+        const char* name;
+        bool alphaKept;  // else only the keyed colour (GIF) or nothing
+        const char* asked;
+    } cases[] = {
+        {"out.png", true, nullptr}, {"out.tif", true, nullptr}, {"out.tga", true, nullptr},
+        {"out.bmp", true, nullptr}, {"out.gif", false, "GIF"},  {"out.jpg", false, "cannot hold transparency"},
+    };
+    for (const auto& c : cases) {
+        CScriptedMessageBoxes boxes;
+        const QString path = files.File(QLatin1String(c.name));
+        ASSERT_TRUE(e.dlg.SaveEditedImage(path)) << c.name;
+        ASSERT_EQ(boxes.Count(), c.asked ? 1 : 0) << c.name;
+        if (c.asked) EXPECT_TRUE(boxes.Texts().front().contains(QLatin1String(c.asked))) << c.name;
+        CxImage saved;
+        ASSERT_TRUE(saved.Load(path, uint32_t(CQuillaneDoc::GetImageType(path)))) << c.name;
+        if (c.alphaKept) {
+            ASSERT_TRUE(saved.AlphaIsValid()) << c.name;
+            EXPECT_EQ(AlphaAt(saved, 10, 5), 0) << c.name;
+            EXPECT_EQ(AlphaAt(saved, 30, 20), 128) << c.name;
+        } else if (std::string(c.name) == "out.gif") {
+            const bool keyed = saved.AlphaIsValid() ? AlphaAt(saved, 10, 5) == 0
+                                                    : saved.GetPixelIndex(10, 47 - 5) == saved.GetTransIndex();
+            EXPECT_TRUE(keyed);
+        }
+    }
+    // Saying No to a loss writes nothing.
+    CScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(e.dlg.SaveEditedImage(files.File(QStringLiteral("no.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(files.File(QStringLiteral("no.jpg"))));
+}
+
+TEST(ImageEditor, ExportSaysBeforeAnIconIsShrunkOrFaxBecomesLzw) {
+    EditorFiles files(300, 20);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    {
+        CScriptedMessageBoxes boxes;
+        ASSERT_TRUE(e.dlg.SaveEditedImage(files.File(QStringLiteral("big.ico"))));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("256 x 256")));
+    }
+    {
+        CScriptedMessageBoxes boxes;
+        e.dlg.m_dwExportOption = 4;  // TIF : Fax4
+        ASSERT_TRUE(e.dlg.SaveEditedImage(files.File(QStringLiteral("fax.tif"))));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("LZW")));
+        // A black-and-white picture takes Fax4 without a word.
+        e.dlg.RunOperation(ImageEditOp::OpBlackWhite);
+        boxes.Clear();
+        ASSERT_TRUE(e.dlg.SaveEditedImage(files.File(QStringLiteral("fax1.tif"))));
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+}
+
+TEST(ImageEditor, TheStatusBarShowsTheFilesIconBeforeItsPath) {
+    EditorFiles files;
+    ImageEditOpList records;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    CImageEditorDlg dlg(std::make_unique<CTestSource>(files.Picture(), &records, QIcon(red)));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(dlg.FileIcon()->isVisible());
+    EXPECT_EQ(dlg.FileIcon()->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(dlg.StatusText(0).startsWith(files.Picture()));
 }
 
 TEST(ImageEditor, EnterAppliesAndStaysOpen) {

@@ -27,8 +27,10 @@ inline void Grab(QWidget& w, const char* name) {
 // The source of an edit: a file and a record list; Apply keeps what it got.
 class CTestSource : public quillane::IEditSource {
 public:
-    CTestSource(QString path, ImageEditOpList* records) : m_path(std::move(path)), m_pRecords(records) {}
+    CTestSource(QString path, ImageEditOpList* records, QIcon icon = {})
+        : m_path(std::move(path)), m_pRecords(records), m_icon(std::move(icon)) {}
     QString Path() const override { return m_path; }
+    QIcon Icon() const override { return m_icon; }
     ImageEditOpList Records() const override { return *m_pRecords; }
     QString SizeText() const override { return QStringLiteral("1,234"); }
     QString DimensionsText(const CxImage&) const override { return QStringLiteral("dims"); }
@@ -41,6 +43,7 @@ public:
 private:
     QString m_path;
     ImageEditOpList* m_pRecords;
+    QIcon m_icon;
 };
 
 // A folder with a w x h true-colour PNG picture (and what else a test

@@ -13,8 +13,10 @@
 #include "quillane/layout/quillaneview.h"
 #include "tests/quillane/editor/editorfixture.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QApplication>
+#include <QFile>
 
 using namespace quillane;
 
@@ -54,6 +56,46 @@ TEST(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
         ASSERT_TRUE(doc.CanUndo());
         manager.Undo(&doc, 1);
         EXPECT_TRUE(picture->m_editOps.empty());
+    }
+    g_pUndoManager = nullptr;
+}
+
+// The file goes away while the editor is open: Apply still gives the page
+// what the editor showed, says so, and undo takes it back.
+TEST(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain) {
+    editortest::EditorFiles files(80, 60);
+    UndoManager manager;
+    g_pUndoManager = &manager;
+    {
+        CQuillaneDoc doc;
+        doc.CreateDefaultLayouts();
+        manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
+        CDrawImage* picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
+        CQuillaneView view(doc);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        CPageLayoutWnd& wnd = *view.GetLayoutWnd();
+        wnd.Select(picture, false);
+        CScriptedMessageBoxes boxes;
+        std::unique_ptr<CxImage> shown;
+        {
+            CImageEditorDlg dlg(MakePagePictureSource(&wnd));
+            dlg.RunOperation(ImageEditOp::OpFlip, 1, 1);
+            dlg.RunOperation(ImageEditOp::OpGrayScale);
+            shown = std::make_unique<CxImage>(dlg.Canvas()->Image());
+            ASSERT_TRUE(QFile::remove(files.Picture()));
+            dlg.ApplyToSource();
+        }
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("can no longer be read")));
+        EXPECT_FALSE(picture->ReloadImage(nullptr, CRect(0, 0, 80, 60), CQuillaneDoc::GetImageType(files.Picture())));
+        EXPECT_TRUE(picture->IsShowingStoredPicture());
+        ASSERT_TRUE(picture->m_pImage);
+        EXPECT_TRUE(SamePixels(*picture->m_pImage, *shown));
+        manager.Undo(&doc, 1);
+        EXPECT_TRUE(picture->m_editOps.empty());
+        EXPECT_EQ(picture->GetStandIn().picture, nullptr);
     }
     g_pUndoManager = nullptr;
 }

@@ -277,9 +277,13 @@ TEST_F(LayoutCommandsTest, TurnsAndFlipsAreRecordedAsPictureEdits) {
             EXPECT_EQ(Pic(o)->m_editOps[1]->p2, 0);
         }
     });
-    // Both flags at once change nothing.
+    // Both flags at once turn the picture half round, as the Flip dialog
+    // previews it.
+    const RGBQUAD corner = Pic(A)->m_pImage->GetPixelColor(3, 1);
     CImageOperations(Wnd()).FlipSelection(true, true);
-    EXPECT_TRUE(Pic(A)->m_editOps.empty());
+    ASSERT_EQ(Pic(A)->m_editOps.size(), 2u);
+    EXPECT_EQ(*Pic(A)->m_editOps[1], ImageEditOp(ImageEditOp::OpFlip, 1, 1));
+    EXPECT_EQ(Pic(A)->m_pImage->GetPixelColor(0, 0), corner);
 }
 
 TEST_F(LayoutCommandsTest, ATypedRotationOfNineDegreesIsNotAQuarterTurn) {

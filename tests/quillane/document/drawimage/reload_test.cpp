@@ -270,3 +270,61 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mean absolute difference of two same-sized pictures, over the colour
+// channels, in levels.
+double MeanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255.0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
+
+// The page shows each effect as the editor showed it: the editor's
+// full-size result brought to the page's size and the page's rendering
+// agree within a couple of levels.
+TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
+    // 240 x 160 in 12-pixel blocks of varied colour: detail a filter sees
+    // differently at a third of the size.
+    const QString blocks = dir.filePath(QStringLiteral("blocks.png"));
+    const CxImage source = Make24(240, 160, [](int x, int y) {
+        const int bx = x / 12, by = y / 12;
+        return RGB((bx * 53 + 20) % 256, (by * 97 + 40) % 256, ((bx + by) * 71) % 256);
+    });
+    ASSERT_TRUE(CxImage(source).Save(blocks, kPng));
+    obj.m_strPath = blocks;
+    const struct {
+        const char* name;
+        ImageEditOp op;
+    } effects[] = {
+        {"colorize", {ImageEditOp::OpColorize, 100, 150}},
+        {"levels", {ImageEditOp::OpLevels, 20, 10, 120}},
+        {"balance", {ImageEditOp::OpColorBalance, 20, -10, 5}},
+        {"noise", {ImageEditOp::OpNoise, 30}},
+        {"median", {ImageEditOp::OpMedian, 3}},
+        {"blur", {ImageEditOp::OpBlur, 2}},
+        {"soften", {ImageEditOp::OpSoften, 2}},
+        {"sharpen", {ImageEditOp::OpSharpen, 3}},
+        {"edge", {ImageEditOp::OpEdge, 1}},
+        {"emboss", {ImageEditOp::OpEmboss, 1}},
+    };
+    for (const auto& e : effects) {
+        obj.m_editOps = {std::make_shared<ImageEditOp>(), std::make_shared<ImageEditOp>(e.op)};
+        ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 80, 80), kPng)) << e.name;
+        const QImage page = obj.m_pImage->ToQImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(page.size(), QSize(80, 53)) << e.name;
+        CxImage edited(source);
+        e.op.Replay(edited, 1.0f, ImageEditOp::kRenderExact);
+        ASSERT_TRUE(edited.Resample(page.width(), page.height(), RS_NEAREST));
+        const QImage editor = edited.ToQImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_LE(MeanDifference(page, editor), 2.0) << e.name;
+    }
+}

@@ -267,9 +267,11 @@ TEST_F(ThumbListWidgetTest, TurnsFlipsAndEditsTheSelectedThumbnails) {
     Select({1});
     QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
     list.FlipSelected(false, true);
-    list.FlipSelected(true, true);  // both at once: nothing
-    EXPECT_EQ(ops(1),
-              (std::vector<ImageEditOp>{ImageEditOp(), ImageEditOp(2, 9000, 255, 255, 255), ImageEditOp(3, 0, 1)}));
+    const RGBQUAD corner = image(1)->GetPixelColor(19, 59);
+    list.FlipSelected(true, true);  // both at once: a half turn
+    EXPECT_EQ(image(1)->GetPixelColor(0, 0), corner);
+    EXPECT_EQ(ops(1), (std::vector<ImageEditOp>{ImageEditOp(), ImageEditOp(2, 9000, 255, 255, 255),
+                                                ImageEditOp(3, 0, 1), ImageEditOp(3, 1, 1)}));
     // Turned thumbnails stay out of the cache file.
     EXPECT_EQ(list.Core().CollectCacheObjects().size(), 0u);
 
