@@ -161,8 +161,8 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
 
     m_rotateBox = new QGroupBox(tr("Rotate image"), this);
     m_rotateBox->resize(kRotateBoxW, kRotateBoxH);
-    const QString captions[4] = {QStringLiteral("0\""), QStringLiteral("-90'"), QStringLiteral("90\""),
-                                 QStringLiteral("180'")};
+    const QString captions[4] = {QStringLiteral("0°"), QStringLiteral("-90°"), QStringLiteral("90°"),
+                                 QStringLiteral("180°")};
     for (int i = 0; i < 4; ++i) {
         m_rotate[i] = new QRadioButton(captions[i], m_rotateBox);
         m_rotate[i]->setObjectName(QStringLiteral("rotate%1").arg(i));

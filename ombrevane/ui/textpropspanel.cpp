@@ -288,8 +288,8 @@ void CTextPropsPanel::OnFont() {
 }
 
 void CTextPropsPanel::LayOut() {
-    // The text field keeps at least a line of its own.
-    constexpr int kMinTextHeight = 20;
+    // The text field keeps three lines of its own.
+    const int kMinTextHeight = 3 * m_text->fontMetrics().lineSpacing() + 2 * m_text->frameWidth() + 8;
     if (m_displayHeight < kPanelDisplayHeight) m_displayHeight = kPanelDisplayHeight;
     LayOutFrom(std::max(m_displayHeight, height()));
     // A taller font (Chinese) stacks the groups higher, over the text field:

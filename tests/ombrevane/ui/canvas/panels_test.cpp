@@ -310,7 +310,6 @@ TEST_F(ScrollerTest, PanelScrollsOverItsDisplayArea) {
     // field no room of its own.
     const int D = s.DisplayHeight();
     EXPECT_GE(D, 542);
-    EXPECT_LE(D, 542 + 20);
     EXPECT_EQ(s.RangeMax(), D - 1);
     EXPECT_EQ(s.Page(), 300);
 
@@ -482,7 +481,7 @@ TEST_F(PanelsTest, BrowseOpensAtTheLastLogoFolderWithEveryPictureType) {
 
 // With the interface's font or a taller one (Chinese lines are taller) the
 // Shadow check box stays clear of the shadow's top label and the Emboss
-// check box of the text field, which keeps a line of its own: the panel
+// check box of the text field, which keeps three lines of its own: the panel
 // scrolls instead.
 TEST_F(PanelsTest, TextPanelKeepsItsChecksClearWhateverTheFont) {
     const QFont base = QApplication::font();
@@ -502,7 +501,7 @@ TEST_F(PanelsTest, TextPanelKeepsItsChecksClearWhateverTheFont) {
         ASSERT_FALSE(topLabel.isNull());
         EXPECT_FALSE(tp.ShadowCheck()->geometry().intersects(topLabel));
         EXPECT_FALSE(tp.EmbossCheck()->geometry().intersects(tp.TextEdit()->geometry()));
-        EXPECT_GE(tp.TextEdit()->height(), 20);
+        EXPECT_GE(tp.TextEdit()->height(), 3 * tp.TextEdit()->fontMetrics().lineSpacing());
         EXPECT_TRUE(tp.ScrollBar()->isVisibleTo(&tp));
     }
     QApplication::setFont(base);
