@@ -185,8 +185,8 @@ bool SaveDesign(const std::vector<const CDrawObj*>& objects) {
 }
 
 std::optional<WatermarkDesign> LoadDesign() {
-    const std::optional<QByteArray> bytes =
-        CProfile::GetProfileBinary(QLatin1String(kDesignSection), QLatin1String(kDesignKey));
+    const std::optional<QByteArray> bytes = CProfile::GetProfileBinary(QLatin1String(kDesignSection),
+                                                                       QLatin1String(kDesignKey));
     if (!bytes) return std::nullopt;
     return DesignFromBytes(*bytes);
 }

@@ -122,7 +122,7 @@ TEST(WatermarkDesign, DamagedBytesBringNothingBack) {
     otherKind[12] = char(7);
     QByteArray huge = good;
     huge[8] = char(0xFF), huge[9] = char(0xFF);
-    const QByteArray cases[] = {QByteArray(), QByteArray("OWGD"), good.left(good.size() - 1), good + 'x',
-                                nan,          otherKind,          huge};
+    const QByteArray cases[] = {
+        QByteArray(), QByteArray("OWGD"), good.left(good.size() - 1), good + 'x', nan, otherKind, huge};
     for (const QByteArray& bytes : cases) EXPECT_FALSE(DesignFromBytes(bytes)) << bytes.toHex().toStdString();
 }

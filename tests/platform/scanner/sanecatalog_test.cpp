@@ -70,7 +70,8 @@ TEST(SaneCatalog, TranslatesTheDriversTextsAndSurvivesDamage) {
     countHuge[8] = char(0xFF), countHuge[9] = char(0xFF), countHuge[10] = char(0xFF);
     QByteArray notMo = good;
     notMo[0] = 'x';
-    for (const QByteArray& bad : {QByteArray(), good.left(20), good.left(good.size() - 12), offsetOut, countHuge, notMo}) {
+    for (const QByteArray& bad :
+         {QByteArray(), good.left(20), good.left(good.size() - 12), offsetOut, countHuge, notMo}) {
         CSaneCatalog d;
         EXPECT_FALSE(d.Load(Write(dir, "bad.mo", bad))) << bad.size();
         EXPECT_EQ(d.Translate("Scan mode"), "Scan mode");
