@@ -59,7 +59,8 @@ CImagePropsPanel::FileChooser CImagePropsPanel::InstallFileChooser(FileChooser c
 QString CImagePropsPanel::LogoFolder() {
     const QString kept = CProfile::GetProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey));
     if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : CPropsPanel(page, parent) {

@@ -33,7 +33,7 @@ public:
                                     const QString& selected);
     static FileChooser InstallFileChooser(FileChooser chooser);
     // Where Browse opens: the folder of the last picture chosen, else the
-    // user's Pictures folder.
+    // user's Pictures folder, else the home folder.
     static QString LogoFolder();
 
     // The picture's place in the preview frame: reduced to fit, never

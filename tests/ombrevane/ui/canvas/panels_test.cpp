@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -466,7 +468,8 @@ TEST_F(PanelsTest, BrowseOpensAtTheLastLogoFolderWithEveryPictureType) {
     ASSERT_TRUE(clear.save(s_answer, "PNG"));
 
     QTest::mouseClick(IP().BrowseButton(), Qt::LeftButton);
-    EXPECT_EQ(s_folder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(s_folder, QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
     EXPECT_EQ(s_selected, s_filters.value(0));
     EXPECT_TRUE(s_selected.contains(QStringLiteral("*.png")) && s_selected.contains(QStringLiteral("*.PNG")))
         << s_selected.toStdString();
