@@ -31,7 +31,10 @@ void CMediaCopy::Run(const QString& cardRoot, const QString& target) {
     CopyImageFiles(cardRoot);
     progress.EndTask();
     AfxMessageBox(
-        QCoreApplication::translate("CMediaCopy", "%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTarget), MB_OK);
+        m_nFileCount == 1
+            ? QCoreApplication::translate("CMediaCopy", "1 file saved to [%1]!").arg(m_strTarget)
+            : QCoreApplication::translate("CMediaCopy", "%1 files saved to [%2]!").arg(m_nFileCount).arg(m_strTarget),
+        MB_OK);
 }
 
 int CMediaCopy::CountImageFiles(const QString& folder) {

@@ -28,6 +28,9 @@ public:
     // Dispatches pending input; Escape cancels when asked.
     virtual void PeekAndPump(bool escapeCancels = true) = 0;
     virtual bool IsCancelled() const = 0;
+    // The range counts items (files, pictures): the window shows "N of M"
+    // beside the percentage until the next task starts.
+    virtual void ShowCounts(bool /*counts*/) {}
     // The task is over (finished, stopped or cancelled): the window goes and
     // gives the main window back before the task shows its closing message.
     virtual void EndTask() {}

@@ -195,8 +195,14 @@ bool CThumbObj::MakeThumbnail() {
             bool ok = true;
             if (fit.cx != int(image->GetWidth()) || fit.cy != int(image->GetHeight()))
                 ok = image->Resample(fit.cx, fit.cy, RS_BILINEAR);
-            // Transparent parts over black, as the record keeps no alpha.
-            if (ok && image->AlphaIsValid()) ok = image->AlphaStrip();
+            // The record keeps no alpha: transparent parts over white, the
+            // list's paper (a logo's clear background would else be black).
+            if (ok && image->AlphaIsValid()) {
+                const RGBQUAD key = image->GetTransColor();
+                image->SetTransColor(RGBQUAD{255, 255, 255, 0});
+                ok = image->AlphaStrip();
+                image->SetTransColor(key);
+            }
             if (ok) {
                 image->SetOrignWidth(uint32_t(w));
                 image->SetOrignHeight(uint32_t(h));

@@ -275,6 +275,10 @@ with the given filename extension.</source>
         <translation>正在复制图片文件:<byte value="xd"/>
 [%1]</translation>
     </message>
+    <message>
+        <source>1 file saved to [%1]!</source>
+        <translation>已保存 1 个文件到 [%1]！</translation>
+    </message>
 </context>
 <context>
     <name>CProgressPopup</name>
@@ -285,6 +289,21 @@ with the given filename extension.</source>
     <message>
         <source>Progress</source>
         <translation>进度</translation>
+    </message>
+    <message>
+        <source>%v of %m</source>
+        <translation>第 %v 个，共 %m 个</translation>
+    </message>
+</context>
+<context>
+    <name>CQtMessageBoxes</name>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>全部是(&amp;A)</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>全部否(&amp;O)</translation>
     </message>
 </context>
 <context>
@@ -309,7 +328,7 @@ with the given filename extension.</source>
         <translation>最佳</translation>
     </message>
     <message>
-        <source>Commpression</source>
+        <source>Compression</source>
         <translation>压缩</translation>
     </message>
     <message>
@@ -566,7 +585,7 @@ The pages scanned before are kept.</source>
         <translation>保存到文件夹:</translation>
     </message>
     <message>
-        <source>Saved File Prifix:</source>
+        <source>Saved File Prefix:</source>
         <translation>保存文件名前缀:</translation>
     </message>
     <message>
@@ -600,6 +619,10 @@ The pages scanned before are kept.</source>
     <message>
         <source>Saved path can not be empty!</source>
         <translation>保存路径不能为空!</translation>
+    </message>
+    <message>
+        <source>Example:</source>
+        <translation>示例:</translation>
     </message>
 </context>
 <context>

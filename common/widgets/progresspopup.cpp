@@ -128,6 +128,7 @@ bool CProgressPopup::GoModal(const QString& title, bool smooth) {
     m_nPos = m_nLower;
     m_nPercent = 0;
     m_strTitle = title;
+    if (m_wndProgress) ShowCounts(false);
     if (!m_bCreated) {
         if (!Create(m_owner, title, smooth)) return false;
     } else {
@@ -179,6 +180,12 @@ int CProgressPopup::SetPos(int position) {
     m_wndProgress->setValue(std::clamp(position, m_wndProgress->minimum(), m_wndProgress->maximum()));
     ArmTaskEndCheck();
     return previous;
+}
+
+void CProgressPopup::ShowCounts(bool counts) {
+    if (!m_bCreated) return;
+    m_wndProgress->setFormat(tr("%v of %m"));
+    m_wndProgress->setTextVisible(counts);
 }
 
 int CProgressPopup::StepIt() {

@@ -51,6 +51,7 @@ public:
     void SetText(const QString& text) override;
     void PeekAndPump(bool escapeCancels = true) override;
     bool IsCancelled() const override { return m_bCancelled; }
+    void ShowCounts(bool counts) override;
     void EndTask() override;
 
     void Show();

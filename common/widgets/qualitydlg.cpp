@@ -33,7 +33,7 @@ CQualityDlg::CQualityDlg(QWidget* parent) : QDialog(parent) {
     m_slider->setTickInterval(10);
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_slider->setMinimumWidth(180);
-    auto* left = new QLabel(tr("Best") + u'\n' + tr("Commpression"), quality);
+    auto* left = new QLabel(tr("Best") + u'\n' + tr("Compression"), quality);
     auto* right = new QLabel(tr("Best") + u'\n' + tr("Quality"), quality);
     right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* ql = new QGridLayout(quality);

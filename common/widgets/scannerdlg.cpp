@@ -1,6 +1,7 @@
 #include "common/widgets/scannerdlg.h"
 
 #include "platform/profile/profile.h"
+#include "platform/scanner/sanecatalog.h"
 #include "platform/scanner/scannerdevice.h"
 #include "platform/ui/messagebox.h"
 
@@ -169,7 +170,7 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
     QFormLayout* form = nullptr;
     for (const ScannerOption& o : options) {
         if (o.type == ScannerOption::Group || !group) {
-            group = new QGroupBox(o.type == ScannerOption::Group ? o.title : tr("Settings"), m_pPanel);
+            group = new QGroupBox(o.type == ScannerOption::Group ? SaneText(o.title) : tr("Settings"), m_pPanel);
             form = new QFormLayout(group);
             form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             m_pPanelLayout->addWidget(group);
@@ -182,17 +183,20 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
             row.field = MakeField(o);
             row.field->setParent(group);
             row.field->setObjectName(o.name);
-            row.field->setToolTip(o.description);
-            row.field->setAccessibleName(o.title);
-            row.field->setAccessibleDescription(o.description);
+            // The driver's texts in its own catalog's words.
+            const QString title = SaneText(o.title);
+            const QString description = SaneText(o.description);
+            row.field->setToolTip(description);
+            row.field->setAccessibleName(title);
+            row.field->setAccessibleDescription(description);
             row.field->setFocusPolicy(Qt::StrongFocus);
             row.field->installEventFilter(this);
             if (o.type == ScannerOption::Bool) {
                 form->addRow(row.field);
             } else {
-                row.label = new QLabel(o.title + QLatin1Char(':'), group);
+                row.label = new QLabel(title + QLatin1Char(':'), group);
                 row.label->setBuddy(row.field);
-                row.label->setToolTip(o.description);
+                row.label->setToolTip(description);
                 form->addRow(row.label, row.field);
             }
         }
@@ -214,7 +218,7 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
 QWidget* CScannerDlg::MakeField(const ScannerOption& o) {
     const QString name = o.name;
     if (o.type == ScannerOption::Bool) {
-        auto* box = new QCheckBox(o.title);
+        auto* box = new QCheckBox(SaneText(o.title));
         connect(box, &QCheckBox::toggled, this, [this, name](bool on) { SetNumber(name, on ? 1 : 0); });
         return box;
     }
@@ -270,8 +274,12 @@ void CScannerDlg::Show(Row& row) {
         QVariantList values;
         int current = -1;
         if (o.constraint == ScannerOption::StringList) {
-            texts = o.strings;
-            for (const QString& s : o.strings) values << s;
+            // The driver's words in its catalog's translation; the value
+            // set stays the driver's own.
+            for (const QString& s : o.strings) {
+                texts << SaneText(s);
+                values << s;
+            }
             current = o.hasValue ? int(o.strings.indexOf(o.text)) : -1;
         } else {
             for (double w : o.words) {
@@ -329,7 +337,7 @@ void CScannerDlg::AfterSet(bool ok, const QString& name) {
     if (!ok) {
         QString title = name;
         for (const Row& row : m_rows)
-            if (row.option.name == name) title = row.option.title;
+            if (row.option.name == name) title = SaneText(row.option.title);
         QString text = tr("The scanner did not take the setting [%1].").arg(title);
         if (!m_device.LastError().isEmpty()) text += QStringLiteral("\r\n") + m_device.LastError();
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

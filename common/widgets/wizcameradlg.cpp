@@ -58,7 +58,7 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     saveLayout->addWidget(new QLabel(tr("Save To Folder:"), save), 0, 0);
     saveLayout->addWidget(m_pFolder, 0, 1);
     saveLayout->addWidget(m_pSelectFolder, 0, 2);
-    saveLayout->addWidget(new QLabel(tr("Saved File Prifix:"), save), 1, 0);
+    saveLayout->addWidget(new QLabel(tr("Saved File Prefix:"), save), 1, 0);
     saveLayout->addWidget(m_pPrefix, 1, 1, 1, 2);
     saveLayout->addWidget(new QLabel(tr("Save Format:"), save), 2, 0);
     saveLayout->addWidget(m_pFormat, 2, 1, 1, 2);
@@ -92,8 +92,9 @@ QString CWizCameraDlg::ExampleText(int format, const QString& prefix) {
     static const char* const kExt[] = {"JPG", "BMP", "TIF", "PNG"};
     if (format < 0 || format > 3) return {};
     const QString ext = QLatin1String(kExt[format]);
-    return QStringLiteral("Example:") + prefix + QStringLiteral("0001.") + ext + QLatin1Char(',') + prefix +
-           QStringLiteral("0002.") + ext;
+    // The numbers a save gives first (it starts at 0000).
+    return tr("Example:") + prefix + QStringLiteral("0000.") + ext + QLatin1Char(',') + prefix +
+           QStringLiteral("0001.") + ext;
 }
 
 QString CWizCameraDlg::DriveRoot() const {

@@ -14,14 +14,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace ombrevane {
@@ -107,6 +112,62 @@ std::optional<QSet<QString>> ListFileNames(const QString& folder) {
 bool TargetExists(const QString& path) {
     const QFileInfo fi(path);
     return fi.exists() || fi.isSymLink();
+}
+
+// A file's identity on its volume: two paths that name one file (a link,
+// or a case variant on a case-blind volume) have the same one.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// Whether new files can be made in `folder` (a read-only volume counts as
+// not writable).
+bool CanWriteIn(const QString& folder) {
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// The output name of a picture that keeps its own name: its file name with
+// the new extension (the name shown when it goes to the output folder).
+QString OwnOutputName(const BatchRow& row, const OutputFormat& fmt, bool keepFolders) {
+    return WithoutExtension(keepFolders ? QFileInfo(row.path).fileName() : row.name) + fmt.extension;
+}
+
+// What is known of a row before any picture is worked.
+enum class RowCheck : char { Go, ReplacesOriginal, FolderUnwritable };
+
+// Refuses, before anything is read or written, the rows whose output would
+// replace one of the selected originals (itself or another), and those whose
+// own folder can't be written. Numbered names are always new files.
+std::vector<RowCheck> CheckRows(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats,
+                                bool keepFolders, bool prefixNames, const QString& outputFolder) {
+    std::vector<RowCheck> checks(rows.size(), RowCheck::Go);
+    if (!keepFolders && prefixNames) return checks;
+    std::set<FileId> originals;
+    for (const BatchRow& r : rows)
+        if (const auto id = IdOf(r.path)) originals.insert(*id);
+    std::map<QString, bool> writable;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString folder = keepFolders ? QFileInfo(rows[i].path).absolutePath() : outputFolder;
+        const auto id = IdOf(WithSlash(folder) + OwnOutputName(rows[i], formats[i], keepFolders));
+        if (id && originals.count(*id)) {
+            checks[i] = RowCheck::ReplacesOriginal;
+            continue;
+        }
+        if (keepFolders) {
+            auto it = writable.find(folder);
+            if (it == writable.end()) it = writable.emplace(folder, CanWriteIn(folder)).first;
+            if (!it->second) checks[i] = RowCheck::FolderUnwritable;
+        }
+    }
+    return checks;
 }
 
 QString ListForMessage(const QStringList& items) {
@@ -227,9 +288,15 @@ PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, con
 // Worker threads that prepare the rows ahead of the calling thread.
 class PreparePipeline {
 public:
-    PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats, const ExportPlan& plan,
-                    const CWatermarkStamp& stamp, int workers)
-        : m_rows(rows), m_formats(formats), m_plan(plan), m_stamp(stamp), m_window(size_t(2 * workers)) {
+    PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats,
+                    const std::vector<RowCheck>& checks, const ExportPlan& plan, const CWatermarkStamp& stamp,
+                    int workers)
+        : m_rows(rows),
+          m_formats(formats),
+          m_checks(checks),
+          m_plan(plan),
+          m_stamp(stamp),
+          m_window(size_t(2 * workers)) {
         for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(); });
     }
     ~PreparePipeline() { Stop(); }
@@ -268,7 +335,8 @@ private:
                 if (m_stop || m_next >= m_rows.size()) return;
                 i = m_next++;
             }
-            PreparedPicture p = SafePrepareRow(m_rows[i], m_formats[i], m_plan, m_stamp);
+            PreparedPicture p = m_checks[i] == RowCheck::Go ? SafePrepareRow(m_rows[i], m_formats[i], m_plan, m_stamp)
+                                                            : PreparedPicture{};
             {
                 std::lock_guard lock(m_mutex);
                 m_done[i] = std::move(p);
@@ -279,6 +347,7 @@ private:
 
     const std::vector<BatchRow>& m_rows;
     const std::vector<OutputFormat>& m_formats;
+    const std::vector<RowCheck>& m_checks;  // rows refused up front are not worked
     const ExportPlan& m_plan;
     const CWatermarkStamp& m_stamp;  // shared: its text layers serve every worker
     const size_t m_window;
@@ -503,10 +572,24 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     formats.reserve(rows.size());
     for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
 
+    const bool keepFolders = o.m_nFolderChoice == 0;
+    const bool prefixNames = o.m_nNameChoice == 1;
+    // A folder that takes no files is said before the first picture is worked.
+    if (!keepFolders && !CanWriteIn(o.m_strFolder)) {
+        res.stop = Stop::FolderUnwritable;
+        res.folder = o.m_strRememberedFolder;
+        res.message = QCoreApplication::translate("ombrevane::CBatchExporter", "Can't write to the output folder [%1]!")
+                          .arg(QDir::toNativeSeparators(o.m_strFolder));
+        AfxMessageBox(res.message, MB_OK | MB_ICONSTOP);
+        return res;
+    }
+    const std::vector<RowCheck> checks = CheckRows(rows, formats, keepFolders, prefixNames, o.m_strRememberedFolder);
+
     IProgressWindow& progress = ProgressWindow();
     progress.GoModal(QCoreApplication::translate("ombrevane::CBatchExporter", "Export Progress"), false);
     progress.SetPos(0);
     progress.SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
+    progress.ShowCounts(true);
     progress.SetPos(0);
     progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:"));
     progress.PeekAndPump(true);
@@ -514,11 +597,10 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
     const CWatermarkStamp stamp(m_objects);
     std::unique_ptr<PreparePipeline> pipeline;
-    if (workers > 1) pipeline = std::make_unique<PreparePipeline>(rows, formats, plan, stamp, workers);
+    if (workers > 1) pipeline = std::make_unique<PreparePipeline>(rows, formats, checks, plan, stamp, workers);
 
-    const bool keepFolders = o.m_nFolderChoice == 0;
-    const bool prefixNames = o.m_nNameChoice == 1;
-    QString stopText;  // a message that replaces the closing one
+    QString stopText;      // a message that replaces the closing one
+    int overwriteAll = 0;  // IDYES or IDNO once the question was answered for all
 
     res.stop = Stop::Finished;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -526,7 +608,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         progress.SetText(
             QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(row.name));
 
-        PreparedPicture prepared = pipeline ? pipeline->Take(i) : SafePrepareRow(row, formats[i], plan, stamp);
+        PreparedPicture prepared = pipeline                    ? pipeline->Take(i)
+                                   : checks[i] == RowCheck::Go ? SafePrepareRow(row, formats[i], plan, stamp)
+                                                               : PreparedPicture{};
         const OutputFormat& fmt = formats[i];
 
         const QFileInfo source(row.path);
@@ -561,24 +645,37 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                 stopText = QCoreApplication::translate("ombrevane::CBatchExporter", "Could't save image file!");
                 break;
             }
-        } else if (!keepFolders) {
-            name = WithoutExtension(row.name) + fmt.extension;
         } else {
-            name = WithoutExtension(source.fileName()) + fmt.extension;
+            name = OwnOutputName(row, fmt, keepFolders);
         }
         const QString outPath = WithSlash(folder) + name;
         progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1] as [%2]")
                              .arg(row.name, name));
 
+        // Each failure names the picture and the file it was to become.
+        const auto fail = [&](const QString& reason) {
+            res.failed << QStringLiteral("%1 -> %2: %3").arg(row.name, name, reason);
+        };
         bool stopRun = false;
-        if (!prepared.ok) {
-            res.failed << QStringLiteral("%1: %2").arg(row.name, ImageErrorForUser(prepared.error));
+        if (checks[i] == RowCheck::ReplacesOriginal) {
+            res.refused << QStringLiteral("%1 -> %2").arg(row.name, name);
+        } else if (checks[i] == RowCheck::FolderUnwritable) {
+            fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written"));
+        } else if (!prepared.ok) {
+            fail(ImageErrorForUser(prepared.error));
         } else {
             int answer = IDYES;
-            if (TargetExists(outPath))
-                answer = AfxMessageBox(
-                    QCoreApplication::translate("ombrevane::CBatchExporter", "File already exists,overwrite?"),
-                    MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (TargetExists(outPath)) {
+                answer = overwriteAll;
+                if (!answer) {
+                    answer = AfxMessageBox(QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                                       "File already exists,overwrite?\r\n[%1]")
+                                               .arg(QDir::toNativeSeparators(outPath)),
+                                           MB_YESNOALLCANCEL | MB_ICONQUESTION);
+                    if (answer == IDYESTOALL) overwriteAll = answer = IDYES;
+                    if (answer == IDNOTOALL) overwriteAll = answer = IDNO;
+                }
+            }
             if (answer == IDYES) {
                 QString error;
                 if (CSafeFile::WriteFile(outPath, prepared.bytes, &error)) {
@@ -586,7 +683,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                     res.writtenPaths << outPath;
                     if (fmt.jpegFallback) res.savedAsJpeg << row.name;
                 } else {
-                    res.failed << QStringLiteral("%1: %2").arg(name, error);
+                    fail(error);
                 }
             } else if (answer == IDCANCEL) {
                 res.stop = Stop::OverwriteCancel;
@@ -618,9 +715,17 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         AfxMessageBox(stopText, MB_OK);
         return res;
     }
-    QString text = QCoreApplication::translate("ombrevane::CBatchExporter", "%1 files saved to [%2]!")
-                       .arg(res.written)
-                       .arg(res.folder);
+    QString text =
+        res.written == 1
+            ? QCoreApplication::translate("ombrevane::CBatchExporter", "1 file saved to [%1]!").arg(res.folder)
+            : QCoreApplication::translate("ombrevane::CBatchExporter", "%1 files saved to [%2]!")
+                  .arg(res.written)
+                  .arg(res.folder);
+    if (!res.refused.isEmpty())
+        text += QCoreApplication::translate("ombrevane::CBatchExporter",
+                                            "\r\n\r\nNot written, the original photos are never replaced (%1):")
+                    .arg(res.refused.size()) +
+                ListForMessage(res.refused);
     if (!res.failed.isEmpty())
         text +=
             QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nNot saved (%1):").arg(res.failed.size()) +

@@ -54,6 +54,7 @@ public:
         Cancelled,         // the progress window was cancelled
         OverwriteCancel,   // Cancel at the overwrite question
         FolderUnreadable,  // the output folder could not be listed
+        FolderUnwritable,  // the output folder can't be written: nothing was worked
         NumbersExhausted,  // every prefix number was taken
     };
 
@@ -61,7 +62,8 @@ public:
         Stop stop = Stop::NotStarted;
         int written = 0;           // pictures really written
         QStringList writtenPaths;  // in order
-        QStringList failed;        // "name: reason" of pictures not written for an error
+        QStringList failed;        // "name -> target: reason" of pictures not written for an error
+        QStringList refused;       // "name -> target" of pictures whose output would replace an original
         QStringList savedAsJpeg;   // pictures whose own format can't be written
         QString folder;            // the output folder at the end
         QString message;           // the closing (or stopping) message shown

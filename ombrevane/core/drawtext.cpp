@@ -258,6 +258,42 @@ QString CDrawText::DefaultText() { return QStringLiteral("Ombrevane"); }
 
 QString CDrawText::DrawnText() const { return m_strText.left(kMaxWatermarkChars); }
 
+QSizeF CDrawText::TextExtent() const {
+    const QString text = DrawnText();
+    if (text.isEmpty()) return {};
+    constexpr double kUnbounded = 1e7;
+    const TextBlock block = LayOutText(text, CTextFont::MakeFont(m_font.GetLogFont()),
+                                       QRectF(0, 0, kUnbounded, kUnbounded), m_nAlign);
+    const double outline = m_bEmboss ? 2 * (EmbossWidth() + std::abs(EmbossOffset())) : 0.0;
+    return {block.width + outline, block.height + outline};
+}
+
+bool CDrawText::GrowToHoldText() {
+    const QSizeF need = TextExtent();
+    // A pixel to spare for antialiased edges.
+    const float w = float(std::ceil(need.width())) + 2.f;
+    const float h = float(std::ceil(need.height())) + 2.f;
+    AnchoredRect& r = m_rcAnchored;
+    bool grew = false;
+    // Right anchors measure from the right edge (left > right), bottom
+    // anchors from the bottom (top > bottom): the far edge moves.
+    if (std::abs(r.right - r.left) < w) {
+        if (IsRightAnchor())
+            r.left = r.right + w;
+        else
+            r.right = r.left + w;
+        grew = true;
+    }
+    if (std::abs(r.bottom - r.top) < h) {
+        if (IsBottomAnchor())
+            r.top = r.bottom + h;
+        else
+            r.bottom = r.top + h;
+        grew = true;
+    }
+    return grew;
+}
+
 const BlurKernel& CDrawText::EnsureBlurKernel() {
     const int r = std::clamp(m_nShadowRadius, 0, kMaxShadowRadius);
     if (!m_kernel.IsBuilt() || m_kernel.radius != r) m_kernel = BuildBlurKernel(r);

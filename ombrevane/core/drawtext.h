@@ -6,6 +6,7 @@
 #include "common/textfont.h"
 #include "ombrevane/core/drawrect.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -71,6 +72,13 @@ public:
 
     // The text as drawn (at most kMaxWatermarkChars characters).
     QString DrawnText() const;
+
+    // The size the text takes in picture pixels with no line wrapped but
+    // its own (the widest line by all lines), outline included.
+    QSizeF TextExtent() const;
+    // Grows the rectangle, never shrinks it, so that it holds the text
+    // unwrapped; the edges at the anchor corner stay. True when it grew.
+    bool GrowToHoldText();
 
     // Default text of a new text watermark.
     static QString DefaultText();

@@ -239,9 +239,10 @@ QString CExportOptions::ExampleText(int format, const QString& prefix) {
     static const char* kExt[kExportFormatCount] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
     if (format < 0 || format >= kExportFormatCount) return QString();
     const QString ext = QLatin1String(kExt[format]);
-    // Concatenated: a placeholder followed by digits would read as "%10".
-    return QCoreApplication::translate("ombrevane::CExportOptions", "Example:") + prefix + QLatin1String("0001.") +
-           ext + u',' + prefix + QLatin1String("0002.") + ext + u',' + prefix + QLatin1String("0003.") + ext +
+    // The numbers the export gives first (it starts at 0000). Concatenated:
+    // a placeholder followed by digits would read as "%10".
+    return QCoreApplication::translate("ombrevane::CExportOptions", "Example:") + prefix + QLatin1String("0000.") +
+           ext + u',' + prefix + QLatin1String("0001.") + ext + u',' + prefix + QLatin1String("0002.") + ext +
            QLatin1String(",...");
 }
 
@@ -263,8 +264,8 @@ QString CExportOptions::PrefixError(const QString& prefix) {
     constexpr int kMaxPrefixBytes = 255 - 4 - 5;
     if (prefix.toUtf8().size() > kMaxPrefixBytes)
         return QCoreApplication::translate("ombrevane::CExportOptions",
-                                           "The filename prefix is too long: a file name holds at most %1 characters "
-                                           "before the number and the extension.")
+                                           "The filename prefix is too long: a file name holds at most %1 bytes "
+                                           "before the number and the extension (a Chinese character takes 3).")
             .arg(kMaxPrefixBytes);
     return QString();
 }

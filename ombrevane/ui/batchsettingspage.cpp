@@ -138,7 +138,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_delete = button(tr("Delete"), "delete", &CBatchSettingsPage::OnDelete);
     m_zoomIn = button(tr("Zoom In"), "zoomIn", &CBatchSettingsPage::OnZoomIn);
     m_zoomOut = button(tr("Zoom Out"), "zoomOut", &CBatchSettingsPage::OnZoomOut);
-    m_fitWindow = button(tr("Fit WIndow"), "fitWindow", &CBatchSettingsPage::OnFitWindow);
+    m_fitWindow = button(tr("Fit Window"), "fitWindow", &CBatchSettingsPage::OnFitWindow);
     m_actualSize = button(tr("Actual Size"), "actualSize", &CBatchSettingsPage::OnActualSize);
 
     m_resolutionLabel = new QLabel(tr("Resolution:"), this);
@@ -161,8 +161,8 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
 
     m_rotateBox = new QGroupBox(tr("Rotate image"), this);
     m_rotateBox->resize(kRotateBoxW, kRotateBoxH);
-    const QString captions[4] = {QStringLiteral("0\""), QStringLiteral("-90'"), QStringLiteral("90\""),
-                                 QStringLiteral("180'")};
+    const QString captions[4] = {QStringLiteral("0°"), QStringLiteral("-90°"), QStringLiteral("90°"),
+                                 QStringLiteral("180°")};
     for (int i = 0; i < 4; ++i) {
         m_rotate[i] = new QRadioButton(captions[i], m_rotateBox);
         m_rotate[i]->setObjectName(QStringLiteral("rotate%1").arg(i));
@@ -297,6 +297,17 @@ std::unique_ptr<CDrawObj> CBatchSettingsPage::RemoveObject(CDrawObj* obj) {
         }
     }
     return nullptr;
+}
+
+void CBatchSettingsPage::ReplaceObjects(std::vector<std::unique_ptr<CDrawObj>> objects) {
+    if (objects.empty()) return;
+    if (CCanvasTool* select = CCanvasTool::FindTool(ToolSelect)) select->OnCancel();
+    m_selection.clear();
+    m_textLayers.clear();
+    m_hover = CRect();
+    m_objects = std::move(objects);
+    Select(m_objects.front().get(), false);
+    InvalidateCanvas();
 }
 
 CDrawObj* CBatchSettingsPage::ObjectAt(CPoint pt) const {

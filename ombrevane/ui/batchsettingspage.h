@@ -85,6 +85,9 @@ public:
 
     // Unlinks an object without destroying it.
     std::unique_ptr<CDrawObj> RemoveObject(CDrawObj* obj);
+    // Puts a design kept from an earlier run in place of the objects and
+    // selects its first object; an empty list changes nothing.
+    void ReplaceObjects(std::vector<std::unique_ptr<CDrawObj>> objects);
 
     // Repaints the canvas with every object placed anew.
     void InvalidateCanvas();

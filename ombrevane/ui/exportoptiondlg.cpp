@@ -89,11 +89,11 @@ void CExportOptionDlg::BuildControls() {
     fl->addWidget(m_selectFolder, 2, 1);
 
     // Saved File Prefix
-    auto* nameBox = new QGroupBox(tr("Saved File Prifix:"), this);
+    auto* nameBox = new QGroupBox(tr("Saved File Prefix:"), this);
     m_keepName = new QRadioButton(tr("Remain original filename"), nameBox);
     m_specifyName = new QRadioButton(tr("Specify filename"), nameBox);
     m_prefixEdit = new QLineEdit(nameBox);
-    m_example = new QLabel(tr("Example:Photo0001.JPG,Photo0002.JPG"), nameBox);
+    m_example = new QLabel(tr("Example:Photo0000.JPG,Photo0001.JPG"), nameBox);
     m_example->setTextFormat(Qt::PlainText);
     // The dialog keeps its size whatever the prefix: a long example is cut
     // at the group's edge and shown whole as the label's tooltip.

@@ -83,6 +83,24 @@ QRect CFullScreenViewDlg::PictureRect(const QSize& client) const {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+QRect CFullScreenViewDlg::HintRect(const QSize& client, const QSize& hint) const {
+    constexpr int kGap = 10;
+    const QRect pic = PictureRect(client);
+    QRect box(QPoint(0, 0), hint);
+    const int x = (client.width() - hint.width()) / 2;
+    const int above = pic.isEmpty() ? 0 : pic.top();
+    const int below = pic.isEmpty() ? 0 : client.height() - (pic.top() + pic.height());
+    if (pic.isEmpty())
+        box.moveCenter(QRect(QPoint(0, 0), client).center());
+    else if (above >= hint.height() + 2 * kGap)
+        box.moveTopLeft(QPoint(x, (above - hint.height()) / 2));
+    else if (below >= hint.height() + 2 * kGap)
+        box.moveTopLeft(QPoint(x, client.height() - below + (below - hint.height()) / 2));
+    else
+        box.moveTopLeft(QPoint(x, client.height() - hint.height() - kGap));
+    return box;
+}
+
 void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(192, 200, 192));
@@ -94,8 +112,7 @@ void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
     if (m_bHintShown) {
         const QString hint = tr(kHint);
         const QRect measured = p.fontMetrics().boundingRect(QRect(10, 10, 490, 190), Qt::AlignCenter, hint);
-        QRect box(QPoint(0, 0), measured.size());
-        box.moveCenter(rect().center());
+        const QRect box = HintRect(size(), measured.size());
         p.setPen(Qt::black);
         p.drawText(box.translated(1, 1), Qt::AlignCenter, hint);
         p.setPen(QColor(255, 0, 0));

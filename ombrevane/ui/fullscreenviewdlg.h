@@ -46,6 +46,10 @@ public:
     int TickCount() const { return m_nTickCount; }
     // Where the picture is drawn in a client area of that size.
     QRect PictureRect(const QSize& client) const;
+    // Where a hint of that size is drawn: in the margin above or below the
+    // picture when one holds it, else along the bottom edge, never over the
+    // middle of the picture where the watermark is looked at.
+    QRect HintRect(const QSize& client, const QSize& hint) const;
 
     // Handlers (public for tests).
     void OnTimer();

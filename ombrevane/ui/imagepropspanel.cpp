@@ -1,14 +1,17 @@
 #include "ombrevane/ui/imagepropspanel.h"
 
 #include "ombrevane/core/drawimage.h"
+#include "ombrevane/core/watermarkdesign.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "platform/image/ximage.h"
+#include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,49 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace ombrevane {
+
+namespace {
+
+CImagePropsPanel::FileChooser s_fileChooser = nullptr;
+
+const char* const kLogoFolderKey = "LogoFolder";
+
+QString ChooseWithFileDialog(QWidget* owner, const QString& folder, const QStringList& filters,
+                             const QString& selected) {
+    QString chosenFilter = selected;
+    return QFileDialog::getOpenFileName(owner, QString(), folder, filters.join(QStringLiteral(";;")), &chosenFilter);
+}
+
+// The patterns of a filter in both cases: names on this system are case
+// sensitive, and cameras write upper-case ones.
+QString Patterns(std::initializer_list<const char*> extensions) {
+    QStringList out;
+    for (const char* e : extensions) {
+        const QString ext = QString::fromLatin1(e);
+        out << QStringLiteral("*.") + ext << QStringLiteral("*.") + ext.toUpper();
+    }
+    return QStringLiteral(" (") + out.join(u' ') + u')';
+}
+
+}  // namespace
+
+CImagePropsPanel::FileChooser CImagePropsPanel::InstallFileChooser(FileChooser chooser) {
+    FileChooser previous = s_fileChooser;
+    s_fileChooser = chooser;
+    return previous;
+}
+
+QString CImagePropsPanel::LogoFolder() {
+    const QString kept = CProfile::GetProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey));
+    if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : CPropsPanel(page, parent) {
     QWidget* c = m_content;
@@ -93,16 +135,16 @@ void CImagePropsPanel::EnableControls(bool enable) {
 void CImagePropsPanel::OnBrowse() {
     const QStringList filters = {
         tr("All Format Files (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)") +
-            QStringLiteral(" (*.bmp *.gif *.jpg *.jpeg *.tif *.png)"),
-        tr("Bitmap Files (*.bmp)") + QStringLiteral(" (*.bmp)"),
-        tr("GIF Files (*.gif)") + QStringLiteral(" (*.gif)"),
-        tr("JPEG Files (*.jpg,*.jpeg)") + QStringLiteral(" (*.jpg *.jpeg)"),
-        tr("TIFF Files (*.tif)") + QStringLiteral(" (*.tif)"),
-        tr("PNG Files (*.png)") + QStringLiteral(" (*.png)"),
+            Patterns({"bmp", "gif", "jpg", "jpeg", "tif", "tiff", "png"}),
+        tr("Bitmap Files (*.bmp)") + Patterns({"bmp"}),
+        tr("GIF Files (*.gif)") + Patterns({"gif"}),
+        tr("JPEG Files (*.jpg,*.jpeg)") + Patterns({"jpg", "jpeg"}),
+        tr("TIFF Files (*.tif)") + Patterns({"tif", "tiff"}),
+        tr("PNG Files (*.png)") + Patterns({"png"}),
     };
-    QString selected = filters[3];
-    const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
-                                                      filters.join(QStringLiteral(";;")), &selected);
+    // Every picture type at first: logos are mostly PNG with transparency.
+    FileChooser choose = s_fileChooser ? s_fileChooser : &ChooseWithFileDialog;
+    const QString path = choose(window(), LogoFolder(), filters, filters[0]);
     if (path.isEmpty()) return;
     ChooseFile(path);
 }
@@ -118,6 +160,8 @@ void CImagePropsPanel::ChooseFile(const QString& path) {
         return;
     }
     m_path = path;
+    CProfile::WriteProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey),
+                                 QFileInfo(path).absolutePath());
     m_previewImage = chosen.GetImage();
     m_pathEdit->setText(path);
     if (auto* img = dynamic_cast<CDrawImage*>(FirstSelected())) {

@@ -26,6 +26,16 @@ public:
     // the first selected picture object take the file.
     void ChooseFile(const QString& path);
 
+    // The open-file dialog of the Browse button: the start folder, the
+    // filters and the one selected; answers the chosen path ("" when
+    // cancelled). Tests install their own; null puts the file dialog back.
+    using FileChooser = QString (*)(QWidget* owner, const QString& folder, const QStringList& filters,
+                                    const QString& selected);
+    static FileChooser InstallFileChooser(FileChooser chooser);
+    // Where Browse opens: the folder of the last picture chosen, else the
+    // user's Pictures folder, else the home folder.
+    static QString LogoFolder();
+
     // The picture's place in the preview frame: reduced to fit, never
     // enlarged, centred.
     static CRect CalcFitRect(int width, int height, const CRect& frame);

@@ -65,7 +65,8 @@ CPropsPanel::CPropsPanel(CBatchSettingsPage* page, QWidget* parent) : QWidget(pa
 
     m_baseGroup = new QGroupBox(tr("Base On Image:"), m_content);
     m_anchor = new QComboBox(m_content);
-    m_anchor->addItems({tr("Top left corner"), tr("Top right corner"), tr("Down left corner"), tr("Down right coner")});
+    m_anchor->addItems(
+        {tr("Top left corner"), tr("Top right corner"), tr("Down left corner"), tr("Down right corner")});
     m_hLabel = new QLabel(tr("Width:"), m_content);
     m_vLabel = new QLabel(tr("Height:"), m_content);
     m_hUnitLabel = new QLabel(tr("Unit:"), m_content);

@@ -106,7 +106,7 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     m_pReport = new QTreeWidget(lower);
     m_pReport->setColumnCount(ColumnCount);
     m_pReport->setHeaderLabels(
-        {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(\")")});
+        {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(°)")});
     // The widths the columns were laid out for, widened where this font
     // would cut a time or a picture size short.
     const QFontMetrics fm(m_pReport->font());
@@ -276,6 +276,7 @@ int CSelectImagesPage::TurnRadio(int turn) {
 }
 
 void CSelectImagesPage::OnSelItemChanged() {
+    UpdateRemoveButtons();
     const int row = CurrentRow();
     if (row < 0) return;
     const QString path = RowText(row, ColPath);
@@ -300,7 +301,16 @@ void CSelectImagesPage::OnRemoveAll() {
 
 QString CSelectImagesPage::SelectionText() const { return m_pSelection->text(); }
 
-void CSelectImagesPage::UpdateSelectionText() { m_pSelection->setText(tr("Selected:[%1] Images").arg(RowCount())); }
+void CSelectImagesPage::UpdateSelectionText() {
+    m_pSelection->setText(tr("Selected:[%1] Images").arg(RowCount()));
+    UpdateRemoveButtons();
+}
+
+// Remove needs a chosen row, Remove All any row.
+void CSelectImagesPage::UpdateRemoveButtons() {
+    m_pRemove->setEnabled(!m_pReport->selectedItems().isEmpty());
+    m_pRemoveAll->setEnabled(RowCount() > 0);
+}
 
 void CSelectImagesPage::OnView() {
     const std::vector<int> selected = m_pThumbList->GetSelectedItems();

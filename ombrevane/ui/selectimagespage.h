@@ -72,6 +72,7 @@ public:
     void SetRotated(int row, const QString& turn) override { SetRotation(row, turn); }
     void OnRemove();
     void OnRemoveAll();
+    void UpdateRemoveButtons();
     void OnView();
     QString SelectionText() const;
     QString StatusText() const;

@@ -1,5 +1,7 @@
 #include "ombrevane/ui/tessivardlg.h"
 
+#include "ombrevane/core/drawimage.h"
+#include "ombrevane/core/watermarkdesign.h"
 #include "ombrevane/ui/aboutboxdlg.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/exportoptiondlg.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,6 +158,7 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     m_pVolumes->Start();
 
     Layout();
+    RestoreDesign();
 
     // The first root (the home folder) is opened and selected.
     const QModelIndex first = m_pFolderModel->index(0, 0);
@@ -165,6 +169,55 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
 CTessivarDlg::~CTessivarDlg() {
     // Nothing may report to a dialog that is going.
     m_pVolumes->Stop();
+}
+
+void CTessivarDlg::RestoreDesign() {
+    std::optional<WatermarkDesign> design = LoadDesign();
+    if (!design || design->objects.empty()) return;
+    const QString example = CBatchSettingsPage::ExamplePicturePath();
+    for (const QString& path : design->missingPictures) {
+        if (path != example) m_missingPictures << path;
+    }
+    // The program's own example picture serves when its file is not beside
+    // the program, as it does for a new picture object.
+    for (auto& o : design->objects)
+        if (auto* picture = dynamic_cast<CDrawImage*>(o.get());
+            picture && !picture->HasImage() && picture->m_strPath == example)
+            picture->SetImage(CBatchSettingsPage::ExamplePicture());
+    m_pBatchSettingsPage->ReplaceObjects(std::move(design->objects));
+}
+
+void CTessivarDlg::ReportMissingPictures() {
+    if (m_missingPictures.isEmpty()) return;
+    QStringList shown;
+    for (const QString& p : m_missingPictures) shown << QDir::toNativeSeparators(p);
+    m_missingPictures.clear();
+    AfxMessageBox(tr("The watermark's picture file can't be read:\r\n%1\r\n\r\nIts object stays in the design "
+                     "without a picture; choose the picture again in its Image Properties.")
+                      .arg(shown.join(QStringLiteral("\r\n"))),
+                  MB_OK | MB_ICONWARNING);
+}
+
+void CTessivarDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    // Over the window, once it is up.
+    QTimer::singleShot(0, this, [this] { ReportMissingPictures(); });
+}
+
+void CTessivarDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (AfxMessageBox(tr("Quit Ombrevane?"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CTessivarDlg::done(int result) {
+    if (m_pBatchSettingsPage) SaveDesign(m_pBatchSettingsPage->Objects());
+    QDialog::done(result);
 }
 
 void CTessivarDlg::resizeEvent(QResizeEvent* event) {
@@ -332,6 +385,8 @@ void CTessivarDlg::OnExport() {
     CExportOptionDlg dlg(
         std::move(rows), [batch] { return batch->Objects(); }, this);
     emit ExportDialogOpened(&dlg);
+    // The design goes to the profile with the export options.
+    SaveDesign(batch->Objects());
     dlg.exec();
 }
 

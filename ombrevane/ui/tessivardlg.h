@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -101,8 +102,21 @@ public slots:
     // screen, paging through the rows.
     void OnViewSample();
 
+    // Closing keeps the watermark design for the next start.
+    void done(int result) override;
+    // The design kept by an earlier run replaces the page's objects; the
+    // picture files that are gone are listed for ReportMissingPictures.
+    void RestoreDesign();
+    // Says which picture files of the restored design could not be read
+    // (nothing when all were there); shown once the window is up.
+    void ReportMissingPictures();
+    QStringList MissingPictures() const { return m_missingPictures; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Esc asks before the program ends.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Layout();
@@ -126,6 +140,8 @@ private:
     QLabel* m_pFolderLabel = nullptr;
     CVolumeWatcher* m_pVolumes = nullptr;
     RowsSource m_exportRows;
+    QStringList m_missingPictures;
+    bool m_shownOnce = false;
 };
 
 }  // namespace ombrevane

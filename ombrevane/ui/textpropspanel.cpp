@@ -280,13 +280,29 @@ void CTextPropsPanel::OnFont() {
         if (font.ChooseFont(nullptr, nullptr, window())) {
             t->m_font.SetLogFont(font.GetLogFont());
             (t->m_bEmboss ? t->m_crEmbossLight : t->m_crText) = font.GetTextColor();
+            // A bigger font is not cut to the box it had.
+            t->GrowToHoldText();
         }
     }
     m_page->InvalidateCanvas();
 }
 
 void CTextPropsPanel::LayOut() {
-    const int B = std::max(kPanelDisplayHeight, height());
+    // The text field keeps three lines of its own.
+    const int kMinTextHeight = 3 * m_text->fontMetrics().lineSpacing() + 2 * m_text->frameWidth() + 8;
+    if (m_displayHeight < kPanelDisplayHeight) m_displayHeight = kPanelDisplayHeight;
+    LayOutFrom(std::max(m_displayHeight, height()));
+    // A taller font (Chinese) stacks the groups higher, over the text field:
+    // the display area grows instead, and the panel scrolls.
+    const int room = m_embossCheck->y() - 4 - m_text->y();
+    if (room < kMinTextHeight) {
+        m_displayHeight += kMinTextHeight - room;
+        Scroller().SetDisplaySize(kPanelDisplayWidth, m_displayHeight);
+        LayOutFrom(std::max(m_displayHeight, height()));
+    }
+}
+
+void CTextPropsPanel::LayOutFrom(int B) {
     auto at = [](QWidget* w, int x, int y) { w->move(x, y); };
     auto bottomAt = [](QWidget* w, int x, int bottom) { w->move(x, bottom - w->height()); };
 
@@ -332,6 +348,10 @@ void CTextPropsPanel::LayOut() {
         y = label->y() - 1;
     }
     auto edge = [](QCheckBox* check, QWidget* group) { check->move(15, group->y() - check->height() / 2); };
+    // The group's top edge, where its check box sits, stays above its top
+    // label, however tall the labels' font.
+    const int shadowTop = std::min(m_shadowGroup->y(), y - 1 - (m_shadowCheck->height() + 1) / 2);
+    m_shadowGroup->setGeometry(8, shadowTop, m_shadowGroup->width(), shadowBottom - shadowTop);
     edge(m_shadowCheck, m_shadowGroup);
 
     // Gradient group, 42 px above the shadow group.

@@ -54,6 +54,11 @@ protected:
     void LayOut() override;
 
 private:
+    // Places every control in a content area `bottom` pixels tall.
+    void LayOutFrom(int bottom);
+    // The display area's height: the panel's own, grown when a taller font
+    // leaves the text field no room.
+    int m_displayHeight = 0;
     std::vector<CDrawText*> SelectedTexts() const;
     CDrawText* FirstText() const;
     void OnFont();

@@ -42,6 +42,7 @@ std::vector<int> MessageBoxButtons(unsigned type) {
     case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
     case MB_YESNO: return {IDYES, IDNO};
     case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_YESNOALLCANCEL: return {IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL};
     default: return {IDOK};
     }
 }

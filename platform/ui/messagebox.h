@@ -18,6 +18,9 @@ constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
 constexpr unsigned MB_YESNOCANCEL = 0x3;
 constexpr unsigned MB_YESNO = 0x4;
 constexpr unsigned MB_RETRYCANCEL = 0x5;
+// Not a Windows type: Yes, Yes to All, No, No to All and Cancel, for a
+// question asked once per file of a batch.
+constexpr unsigned MB_YESNOALLCANCEL = 0x7;
 constexpr unsigned MB_TYPEMASK = 0xF;
 // Icons.
 constexpr unsigned MB_ICONHAND = 0x10;
@@ -43,6 +46,8 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int IDYESTOALL = 20;
+constexpr int IDNOTOALL = 21;
 
 // Shows `text`; returns the answer (IDOK, IDYES, ...). An empty caption
 // means the application's caption (SetMessageBoxCaption).

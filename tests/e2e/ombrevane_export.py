@@ -1,7 +1,8 @@
 """Ombrevane as a user exports a folder: pick the folder in the tree, Add All, design the text on Batch Settings
 with a font and colour chosen in the font dialog, Export to a chosen folder, Start, watch the progress window,
-Cancel after a few pictures, and read the closing message against the files written."""
-import os, re, shutil, subprocess, time
+Cancel after a few pictures, and read the closing message against the files written. Then export once more
+into the photos' own folder under their own names: no original may change."""
+import hashlib, os, re, shutil, subprocess, time
 import a11y
 
 COUNT = 200  # enough that the run is still going when Cancel comes
@@ -110,9 +111,9 @@ subprocess.run(['xdotool', 'mousemove', str(e.x + e.width // 2), str(e.y + e.hei
 
 step('cancel clicked')
 # The closing message counts the files written.
-label = quick(app, 'label', lambda text: ' files saved to [' in text, timeout=60)
+label = quick(app, 'label', lambda text: ' saved to [' in text, timeout=60)
 text = label.name
-m = re.match(r'(\d+) files saved to \[(.*)\]!', text)
+m = re.match(r'(\d+) files? saved to \[(.*)\]!', text)
 if not m:
     a11y.fail(f'closing message {text!r}')
 if any('Export Progress' in (w.name or '') for w in a11y.windows(app)):
@@ -141,6 +142,32 @@ if red < 500:
     a11y.fail(f'the exported picture shows no red text ({red} red pixels)')
 subprocess.run(['convert', sample, '-crop', '1000x400+0+0', os.path.join(shots, 'ombrevane_exported.png')], check=False)
 
+step('exported picture checked')
+# Once more into the photos' own folder under their own names and format: every output would be an
+# original, so each is refused before anything is written, without a question, and the message says so.
+def digests():
+    return {f: hashlib.sha256(open(os.path.join(photos, f), 'rb').read()).hexdigest() for f in os.listdir(photos)}
+
+
+before = digests()
+a11y.press_named(opts, 'radio button', 'Remain original folder(No recommendation)')
+a11y.press_named(opts, 'radio button', 'Remain original filename')
+a11y.press_named(opts, 'push button', 'Start')
+label = quick(app, 'label', lambda text: ' saved to [' in text, timeout=60)
+text = label.name
+print(f'message: {text[:160]!r}')
+if any('already exists' in (w.name or '') for w in a11y.windows(app)):
+    a11y.fail('asked to overwrite an original')
+if not text.startswith('0 files saved to [') or 'the original photos are never replaced' not in text:
+    a11y.fail(f'closing message {text!r}')
+a11y.shot(os.path.join(shots, 'ombrevane_export_originals.png'))
+a11y.press_named(app, 'push button', 'OK')
+after = digests()
+if after != before:
+    changed = sorted(f for f in set(before) | set(after) if before.get(f) != after.get(f))
+    a11y.fail(f'the originals changed: {changed[:5]}')
+
+step('originals unchanged')
 a11y.press_named(opts, 'push button', 'Cancel')
 a11y.no_window(app, 'Export option')
 press(main, 'push button', 'Quit')

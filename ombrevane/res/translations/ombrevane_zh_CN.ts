@@ -91,10 +91,6 @@
 [%1] 为 [%2]</translation>
     </message>
     <message>
-        <source>File already exists,overwrite?</source>
-        <translation>文件已存在，是否覆盖？</translation>
-    </message>
-    <message>
         <source>%1 files saved to [%2]!</source>
         <translation>已保存 %1 个文件到 [%2]！</translation>
     </message>
@@ -113,6 +109,32 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation><byte value="xd"/>
 <byte value="xd"/>
 原格式无法写入，已另存为 JPEG (%1)：</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write to the output folder [%1]!</source>
+        <translation>无法写入输出文件夹 [%1]！</translation>
+    </message>
+    <message>
+        <source>the folder can&apos;t be written</source>
+        <translation>文件夹无法写入</translation>
+    </message>
+    <message>
+        <source>File already exists,overwrite?<byte value="xd"/>
+[%1]</source>
+        <translation>文件已存在，是否覆盖？<byte value="xd"/>
+[%1]</translation>
+    </message>
+    <message>
+        <source>1 file saved to [%1]!</source>
+        <translation>已保存 1 个文件到 [%1]！</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Not written, the original photos are never replaced (%1):</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+未写入，原始照片从不被替换（%1）：</translation>
     </message>
 </context>
 <context>
@@ -150,7 +172,7 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation>缩小</translation>
     </message>
     <message>
-        <source>Fit WIndow</source>
+        <source>Fit Window</source>
         <translation>适合窗口</translation>
     </message>
     <message>
@@ -301,7 +323,7 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation>选择文件夹</translation>
     </message>
     <message>
-        <source>Saved File Prifix:</source>
+        <source>Saved File Prefix:</source>
         <translation>保存文件名前缀:</translation>
     </message>
     <message>
@@ -311,10 +333,6 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
     <message>
         <source>Specify filename</source>
         <translation>指定文件名</translation>
-    </message>
-    <message>
-        <source>Example:Photo0001.JPG,Photo0002.JPG</source>
-        <translation>示例:Photo0001.JPG,Photo0002.JPG</translation>
     </message>
     <message>
         <source>Save Format:</source>
@@ -392,6 +410,10 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <source>Select export folder for images.</source>
         <translation>选择图片的导出文件夹。</translation>
     </message>
+    <message>
+        <source>Example:Photo0000.JPG,Photo0001.JPG</source>
+        <translation>示例:Photo0000.JPG,Photo0001.JPG</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CExportOptions</name>
@@ -412,12 +434,12 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation>文件名前缀不能包含换行符或制表符等控制字符。</translation>
     </message>
     <message>
-        <source>The filename prefix is too long: a file name holds at most %1 characters before the number and the extension.</source>
-        <translation>文件名前缀太长：文件名在编号和扩展名之前最多只能有 %1 个字符。</translation>
-    </message>
-    <message>
         <source>You must specify output folder!</source>
         <translation>必须指定输出文件夹！</translation>
+    </message>
+    <message>
+        <source>The filename prefix is too long: a file name holds at most %1 bytes before the number and the extension (a Chinese character takes 3).</source>
+        <translation>文件名前缀太长：文件名在编号和扩展名之前最多只能有 %1 个字节（一个汉字占 3 个字节）。</translation>
     </message>
 </context>
 <context>
@@ -510,7 +532,7 @@ to view the previous or the next image.</source>
         <translation>左下角</translation>
     </message>
     <message>
-        <source>Down right coner</source>
+        <source>Down right corner</source>
         <translation>右下角</translation>
     </message>
     <message>
@@ -589,8 +611,8 @@ to view the previous or the next image.</source>
         <translation>路径</translation>
     </message>
     <message>
-        <source>Rotated(&quot;)</source>
-        <translation>旋转(&quot;)</translation>
+        <source>Rotated(°)</source>
+        <translation>旋转(°)</translation>
     </message>
     <message>
         <source>Retrieve photos from digital camera(TWAIN device compatible),&lt;br&gt; scanners or removable media for your Digital Camera.</source>
@@ -697,6 +719,20 @@ to view the previous or the next image.</source>
     <message>
         <source>The help page [%1] can&apos;t be shown: no web browser or program for HTML pages is set up on this desktop.</source>
         <translation>无法显示帮助页面 [%1]：此桌面上没有设置网页浏览器或打开 HTML 页面的程序。</translation>
+    </message>
+    <message>
+        <source>The watermark&apos;s picture file can&apos;t be read:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Its object stays in the design without a picture; choose the picture again in its Image Properties.</source>
+        <translation>无法读取水印的图片文件：<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+该对象仍留在设计中，但没有图片；请在它的图像属性中重新选择图片。</translation>
+    </message>
+    <message>
+        <source>Quit Ombrevane?</source>
+        <translation>退出 Ombrevane？</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,8 @@ QMessageBox::StandardButton ToStandardButton(int id) {
     case IDIGNORE: return QMessageBox::Ignore;
     case IDYES: return QMessageBox::Yes;
     case IDNO: return QMessageBox::No;
+    case IDYESTOALL: return QMessageBox::YesToAll;
+    case IDNOTOALL: return QMessageBox::NoToAll;
     default: return QMessageBox::NoButton;
     }
 }
@@ -46,6 +48,9 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
     QPushButton* escape = nullptr;
     for (int id : ids) {
         QPushButton* b = box.addButton(ToStandardButton(id));
+        // Qt's own catalog of these two is not installed everywhere.
+        if (id == IDYESTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "Yes to &All"));
+        if (id == IDNOTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "N&o to All"));
         b->setProperty("ql_answer", id);
         if (id == MessageBoxDefaultAnswer(type)) box.setDefaultButton(b);
         // Esc answers Cancel when there is one, and OK when it is the only button.

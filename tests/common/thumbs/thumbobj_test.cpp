@@ -65,6 +65,21 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
     EXPECT_EQ(jpg.m_nResolution, 72);
 }
 
+// A logo with a clear background shows on the list's white, not on black.
+TEST_F(ThumbObjTest, ClearPartsOfAPictureShowWhite) {
+    QImage logo(40, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) logo.setPixel(x, y, qRgba(200, 0, 0, 255));
+    ASSERT_TRUE(logo.save(Path("logo.png")));
+    CThumbObj obj(Path("logo.png"));
+    ASSERT_TRUE(obj.MakeThumbnail());
+    ASSERT_TRUE(obj.HasImage());
+    const QImage shown = obj.GetImage()->ToQImage();
+    EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(255, 255, 255));
+    EXPECT_EQ(QColor(shown.pixel(20, 20)), QColor(200, 0, 0));
+}
+
 TEST_F(ThumbObjTest, UnknownOrBrokenFilesMakeNoPicture) {
     ASSERT_TRUE(WriteAll(Path("x.psd"), "8BPS"));
     CThumbObj psd(Path("x.psd"));

@@ -139,10 +139,10 @@ TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0001.JPG"), QStringLiteral("photo0000.jpg")}));
     // The next pictures are named Photo0002.JPG, which a folder of that name
     // blocks: they are asked about and then cannot be written.
-    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?"));
+    EXPECT_TRUE(boxes.Texts().first().startsWith(QStringLiteral("File already exists,overwrite?")));
     EXPECT_EQ(res.failed.size(), 2);
     EXPECT_EQ(res.folder, out.path());
-    EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 files saved to [%1]!").arg(out.path())));
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 file saved to [%1]!").arg(out.path())));
     EXPECT_TRUE(res.message.contains(QStringLiteral("Photo0002.JPG")));
     // The settings were stored before the run.
     EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Export Option"), QStringLiteral("SaveFormat")),
@@ -159,6 +159,7 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
         QStringLiteral("modal Export Progress"),
         QStringLiteral("pos 0"),
         QStringLiteral("range 0 2 1"),
+        QStringLiteral("counts 1"),  // "N of M" beside the percentage
         QStringLiteral("pos 0"),
         QStringLiteral("text Export image file:"),
         QStringLiteral("pump"),
@@ -191,38 +192,65 @@ TEST_F(BatchTest, OwnNamesTakeTheNewExtensionAndOriginalFormatKeepsTheOwn) {
     EXPECT_EQ(back.GetFormat(), ImageFormat::Tif);
 }
 
-TEST_F(BatchTest, OwnFoldersAskAboutTheSourceItselfAndNoWritesNothing) {
-    options.OnKeepFolder();
-    options.m_nFormat = 0;
-    const BatchRow row = AddPicture("Scan.bmp");
-    QFile f(row.path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
-    boxes.Answer(IDNO);
-    const auto res = exporter.Run({row});
-    EXPECT_EQ(res.written, 0);
-    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?"));
-    EXPECT_EQ(boxes.Messages().front().type, MB_YESNOCANCEL | MB_ICONQUESTION);
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("0 files saved to [%1/]!").arg(src.path()));
-    EXPECT_EQ(options.m_strRememberedFolder, src.path() + u'/');
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+// An output that would be one of the selected originals is refused before
+// anything is written, whatever the folder, the name or a link makes it;
+// the other pictures go on and the closing message names the refused ones.
+TEST_F(BatchTest, AnOriginalIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        bool keepFolders;
+        int format;
+    };
+    const Case cases[] = {
+        {"own folder, own name, own format", true, 0},
+        {"the source folder chosen as output folder", false, 0},
+        {"another source's name after the new extension", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : QDir(src.path()).entryList(QDir::Files | QDir::System)) QFile::remove(Src(f));
+        boxes.Clear();
+        if (c.keepFolders)
+            options.OnKeepFolder();
+        else
+            options.OnSpecifyFolder();
+        options.m_strFolder = src.path();
+        options.m_nFormat = c.format;
+        // a.JPG and a.bmp are both selected: a.bmp as JPEG would be a.JPG.
+        std::vector<BatchRow> rows = {AddPicture("a.JPG", 16, 8, ImageFormat::Jpg), AddPicture("a.bmp"),
+                                      AddPicture("b.png", 16, 8, ImageFormat::Png)};
+        ASSERT_TRUE(QFile::link(Src("b.png"), Src("link.png")));
+        rows.push_back(BatchRow{"link.png", Src("link.png"), "0"});
+        std::vector<QByteArray> before;
+        for (const BatchRow& r : rows) before.push_back(ReadAll(r.path));
+
+        const auto res = exporter.Run(rows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(ReadAll(rows[i].path), before[i]) << rows[i].name.toStdString();
+        for (const auto& m : boxes.Messages()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("File already exists")));
+        EXPECT_TRUE(res.failed.isEmpty()) << res.failed.join(u'\n').toStdString();
+        // Only b.png and link.png as JPEG make new files.
+        const int fresh = c.format == 1 ? 2 : 0;
+        EXPECT_EQ(res.written, fresh);
+        EXPECT_EQ(res.refused.size(), qsizetype(rows.size()) - fresh);
+        EXPECT_TRUE(res.refused.contains(QStringLiteral("a.bmp -> a.%1").arg(c.format == 1 ? "JPG" : "bmp")));
+        EXPECT_TRUE(res.message.contains(QStringLiteral("the original photos are never replaced")));
+        EXPECT_TRUE(res.message.contains(QStringLiteral("a.bmp -> ")));
+    }
 }
 
-// Own folder, own name and own format replace the source pictures once the
-// overwrite question is answered Yes. A disk that fills up meanwhile costs
-// none of them: each failure is named with the system's reason, and with
-// room again the same run replaces them.
-TEST_F(BatchTest, AFullDiskKeepsTheSourcePictures) {
-    options.OnKeepFolder();
+// Earlier exports replaced with Yes: a disk that fills up meanwhile costs
+// none of them; each failure names the picture and its target with the
+// system's reason, and with room again the same run replaces them.
+TEST_F(BatchTest, AFullDiskKeepsThePreviousFilesAndNamesEachFailure) {
     options.m_nFormat = 0;
     std::vector<BatchRow> rows;
     std::vector<QByteArray> before;
     for (const char* name : {"a.bmp", "b.png", "c.jpg"}) {
         const QString n = QString::fromLatin1(name);
         rows.push_back(AddPicture(n, 400, 300, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
-        before.push_back(ReadAll(rows.back().path));
+        ASSERT_TRUE(WritePicture(Out(n), 2, 2, 0, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
+        before.push_back(ReadAll(Out(n)));
     }
     // Every overwrite question is answered with its first button, Yes.
     CBatchExporter::Result res;
@@ -234,11 +262,12 @@ TEST_F(BatchTest, AFullDiskKeepsTheSourcePictures) {
     EXPECT_EQ(res.written, 0);
     ASSERT_EQ(res.failed.size(), 3);
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(ReadAll(rows[i].path), before[i]) << rows[i].name.toStdString();
-        EXPECT_EQ(res.failed[qsizetype(i)], rows[i].name + QStringLiteral(": ") + FileTooLargeText());
+        EXPECT_EQ(ReadAll(Out(rows[i].name)), before[i]) << rows[i].name.toStdString();
+        EXPECT_EQ(res.failed[qsizetype(i)],
+                  rows[i].name + QStringLiteral(" -> ") + rows[i].name + QStringLiteral(": ") + FileTooLargeText());
     }
-    EXPECT_TRUE(boxes.Last().text.contains(rows[0].name + QStringLiteral(": ") + FileTooLargeText()));
-    EXPECT_EQ(QDir(src.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_TRUE(boxes.Last().text.contains(res.failed[0]));
+    EXPECT_EQ(OutFiles().size(), 3);
 
     res = exporter.Run(rows);
     EXPECT_EQ(res.written, 3);
@@ -269,7 +298,8 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
     boxes.Answer(IDNO);
     res = exporter.Run(rows);
     EXPECT_EQ(res.written, 0);
-    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?"));
+    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?\r\n[%1]").arg(Out("photo.JPG")));
+    EXPECT_EQ(boxes.Messages().front().type, MB_YESNOALLCANCEL | MB_ICONQUESTION);
 }
 
 TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
@@ -281,7 +311,9 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     auto res = exporter.Run(rows);
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("1 files saved to [%1]!").arg(out.path()));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("1 file saved to [%1]!").arg(out.path()));
+    // Each question names its file.
+    EXPECT_TRUE(boxes.Texts()[1].endsWith(QStringLiteral("[%1]").arg(Out("b.BMP"))));
 
     boxes.Clear();
     boxes.Answer(IDYES).Answer(IDCANCEL);
@@ -289,7 +321,17 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.stop, CBatchExporter::Stop::OverwriteCancel);
     EXPECT_EQ(boxes.Count(), 3);  // two questions and the closing message
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("1 files saved to [%1]!").arg(out.path()));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("1 file saved to [%1]!").arg(out.path()));
+
+    // One answer for all: asked once more, then the rest follow it.
+    for (const auto& [all, written] : {std::pair{IDYESTOALL, 3}, std::pair{IDNOTOALL, 1}}) {
+        boxes.Clear();
+        boxes.Answer(IDYES).Answer(all);
+        res = exporter.Run(rows);
+        EXPECT_EQ(res.written, written) << all;
+        EXPECT_EQ(boxes.Count(), 3) << all;
+        EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
+    }
 }
 
 TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
@@ -310,15 +352,26 @@ TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     }
 }
 
-TEST_F(BatchTest, UnreadableOutputFolderIsReportedAndStopsTheRun) {
-    options.OnSpecifyName();
-    options.m_strFolder = out.filePath(QStringLiteral("missing"));
-    const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
-    EXPECT_EQ(res.stop, CBatchExporter::Stop::FolderUnreadable);
-    EXPECT_EQ(res.written, 0);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("Can't read the output folder [%1]!").arg(options.m_strFolder));
-    EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONSTOP);
+// A folder that takes no files is reported before any picture is worked
+// (not after every picture was decoded, stamped and encoded).
+TEST_F(BatchTest, AnOutputFolderThatTakesNoFilesStopsTheRunBeforeItStarts) {
+    const QString file = Out("plain.txt");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    for (const QString& folder : {out.filePath(QStringLiteral("missing")), file}) {
+        for (bool prefix : {false, true}) {
+            boxes.Clear();
+            log.clear();
+            prefix ? options.OnSpecifyName() : options.OnKeepName();
+            options.m_strFolder = folder;
+            const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+            EXPECT_EQ(res.stop, CBatchExporter::Stop::FolderUnwritable);
+            EXPECT_EQ(res.written, 0);
+            EXPECT_TRUE(log.isEmpty());  // no progress: nothing was worked
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("Can't write to the output folder [%1]!").arg(folder));
+            EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONSTOP);
+        }
+    }
 }
 
 TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
@@ -331,17 +384,10 @@ TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
                                    BatchRow{"gone.png", Src("gone.png"), "0"}});
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.failed.size(), 2);
-    EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 files saved to [")));
-    EXPECT_TRUE(res.message.contains(QStringLiteral("broken.jpg")));
-    EXPECT_TRUE(res.message.contains(QStringLiteral("gone.png")));
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 file saved to [")));
+    EXPECT_TRUE(res.message.contains(QStringLiteral("broken.jpg -> broken.JPG: ")));
+    EXPECT_TRUE(res.message.contains(QStringLiteral("gone.png -> gone.JPG: ")));
     EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("good.JPG")});
-
-    // A folder that cannot be written: every save fails and is named.
-    options.m_strFolder = out.filePath(QStringLiteral("no/such/folder"));
-    const auto res2 = exporter.Run({AddPicture("good.bmp")});
-    EXPECT_EQ(res2.written, 0);
-    EXPECT_EQ(res2.failed.size(), 1);
-    EXPECT_TRUE(res2.message.contains(QStringLiteral("good.BMP")) || res2.message.contains(QStringLiteral("good.JPG")));
 }
 
 TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {

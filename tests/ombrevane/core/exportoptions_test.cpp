@@ -40,7 +40,7 @@ TEST(ExportOptions, FirstStartTakesTheDefaults) {
     EXPECT_FALSE(c.widthEdit || c.heightEdit || c.unitList || c.allowStretch || c.aspectRatio || c.restrictWidth ||
                  c.restrictHeight || c.qualityList);
     EXPECT_FALSE(c.optionButton);
-    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Photo0001.###,Photo0002.###,Photo0003.###,..."));
+    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Photo0000.###,Photo0001.###,Photo0002.###,..."));
 }
 
 TEST(ExportOptions, StoredValuesAndTheEnablingRules) {
@@ -70,7 +70,7 @@ TEST(ExportOptions, StoredValuesAndTheEnablingRules) {
     EXPECT_TRUE(c.heightEdit);
     EXPECT_TRUE(c.restrictWidth && c.restrictHeight && c.unitList && c.qualityList);
     EXPECT_TRUE(c.optionButton);
-    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Trip0001.JPG,Trip0002.JPG,Trip0003.JPG,..."));
+    EXPECT_EQ(o.UpdateExample(), QStringLiteral("Example:Trip0000.JPG,Trip0001.JPG,Trip0002.JPG,..."));
 
     // A typed width survives a click on "Restrict height".
     o.m_strWidth = QStringLiteral("1234");
@@ -94,7 +94,7 @@ TEST(ExportOptions, ExampleLabelPerFormat) {
     const char* expected[] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
     for (int f = 0; f < 8; ++f)
         EXPECT_EQ(CExportOptions::ExampleText(f, QStringLiteral("P")),
-                  QStringLiteral("Example:P0001.%1,P0002.%1,P0003.%1,...").arg(QLatin1String(expected[f])));
+                  QStringLiteral("Example:P0000.%1,P0001.%1,P0002.%1,...").arg(QLatin1String(expected[f])));
     EXPECT_EQ(CExportOptions::ExampleText(9, QStringLiteral("P")), QString());
     EXPECT_EQ(CExportOptions::ExampleText(-1, QStringLiteral("P")), QString());
 }
@@ -166,6 +166,8 @@ TEST(ExportOptions, OnlyAPlainPrefixCanRun) {
         {QStringLiteral("a\tb"), false},
         {QString(247, u'a'), false},
         {QString(124, QChar(0x7167)), false},  // 372 bytes of UTF-8
+        {QString(82, QChar(0x7167)), true},    // 246 bytes
+        {QString(83, QChar(0x7167)), false},   // 249 bytes
     };
     for (const auto& c : cases) {
         CExportOptions o;
@@ -183,4 +185,7 @@ TEST(ExportOptions, OnlyAPlainPrefixCanRun) {
     EXPECT_EQ(o.Validate(), QStringLiteral("You must specify output folder!"));
     o.m_strFolder = QStringLiteral("/out");
     EXPECT_TRUE(o.Validate().contains(QStringLiteral("can't contain \"/\"")));
+    // The limit counts bytes, and says so.
+    o.m_strPrefix = QString(83, QChar(0x7167));
+    EXPECT_TRUE(o.Validate().contains(QStringLiteral("at most 246 bytes"))) << o.Validate().toStdString();
 }

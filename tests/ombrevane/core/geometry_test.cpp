@@ -254,3 +254,32 @@ TEST(FitModes, FillModePanIsLimitedToTheOverflow) {
     EXPECT_EQ(img.m_fPanX, 0.f);
     EXPECT_EQ(img.m_fPanY, 0.f);
 }
+
+// A 400 pt font in a box made for 24 px: the box grows to hold the text,
+// from the edges away from its anchor corner, and a box big enough stays.
+TEST(TextBox, GrowsToHoldItsTextFromTheAnchorCorner) {
+    for (int32_t anchor : {AnchorTopLeft, AnchorTopRight, AnchorBottomLeft, AnchorBottomRight}) {
+        SCOPED_TRACE(anchor);
+        CDrawText t;
+        t.m_nAnchor = anchor;
+        t.m_strText = QStringLiteral("Watermark");
+        const bool right = t.IsRightAnchor(), bottom = t.IsBottomAnchor();
+        // Near edges 10 from the corner, 80 x 20 in size.
+        t.m_rcAnchored = {right ? 90.f : 10.f, bottom ? 30.f : 10.f, right ? 10.f : 90.f, bottom ? 10.f : 30.f};
+        LOGFONTA lf = t.m_font.GetLogFont();
+        lf.lfHeight = -533;
+        t.m_font.SetLogFont(lf);
+        const QSizeF need = t.TextExtent();
+        ASSERT_GT(need.width(), 80);
+        ASSERT_GT(need.height(), 20);
+        EXPECT_TRUE(t.GrowToHoldText());
+        const AnchoredRect& r = t.m_rcAnchored;
+        EXPECT_GE(std::abs(r.right - r.left), need.width());
+        EXPECT_GE(std::abs(r.bottom - r.top), need.height());
+        EXPECT_EQ(right ? r.right : r.left, 10.f);
+        EXPECT_EQ(bottom ? r.bottom : r.top, 10.f);
+        const AnchoredRect grown = r;
+        EXPECT_FALSE(t.GrowToHoldText());
+        EXPECT_EQ(t.m_rcAnchored, grown);
+    }
+}

@@ -71,6 +71,7 @@ struct FakeProgress : IProgressWindow {
     }
     void SetText(const QString& t) override { Log(QStringLiteral("text ") + t); }
     void EndTask() override { Log(QStringLiteral("end")); }
+    void ShowCounts(bool counts) override { Log(QStringLiteral("counts %1").arg(counts)); }
     void PeekAndPump(bool) override {
         ++pumps;
         Log(QStringLiteral("pump"));

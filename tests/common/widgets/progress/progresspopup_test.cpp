@@ -59,6 +59,24 @@ TEST_F(ProgressTest, TitleCarriesThePercentageAsTheTaskSteps) {
     EXPECT_EQ(empty.GetPercent(), 0);
 }
 
+// A task that counts items shows "N of M" on the bar; the next task starts
+// without it.
+TEST_F(ProgressTest, CountsShownWhenTheTaskCountsItems) {
+    CProgressPopup popup(nullptr, "Export Progress");
+    popup.GoModal("Export Progress");
+    popup.SetRange(0, 12, 1);
+    popup.ShowCounts(true);
+    popup.SetPos(0);
+    for (int i = 0; i < 5; ++i) popup.StepIt();
+    EXPECT_TRUE(popup.ProgressBar()->isTextVisible());
+    EXPECT_EQ(popup.ProgressBar()->text(), "5 of 12");
+    EXPECT_EQ(popup.windowTitle(), "Export Progress [41%]");
+    popup.EndTask();
+    popup.GoModal("Copying Progress");
+    EXPECT_FALSE(popup.ProgressBar()->isTextVisible());
+    popup.EndTask();
+}
+
 TEST_F(ProgressTest, TextLinesAndLongTexts) {
     CProgressPopup popup(nullptr, "Progress");
     popup.SetText("Copying image file:\r\n[/media/card/DCIM/100/IMG_0001.JPG]");

@@ -3,16 +3,23 @@
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -93,7 +100,7 @@ TEST_F(PanelsTest, ControlRangesAndInitialValues) {
     }
     EXPECT_EQ(fresh.AlignCombo()->currentText(), QStringLiteral("Middle"));
     EXPECT_EQ(fresh.AnchorCombo()->currentText(), QStringLiteral("Top left corner"));
-    EXPECT_EQ(fresh.AnchorCombo()->itemText(3), QStringLiteral("Down right coner"));
+    EXPECT_EQ(fresh.AnchorCombo()->itemText(3), QStringLiteral("Down right corner"));
     EXPECT_EQ(fresh.HUnitCombo()->currentText(), QStringLiteral("Percent"));
     EXPECT_FALSE(fresh.FontButton()->isEnabled());  // nothing selected yet
 
@@ -206,6 +213,18 @@ TEST_F(PanelsTest, FontDialogChangesFontOrNothingOnCancel) {
     EXPECT_EQ(chooser.m_requests.back().colour, COLORREF(0xFFFFFF));
     EXPECT_EQ(t->m_crEmbossLight, RGB(0, 255, 0));
     EXPECT_EQ(t->m_crText, RGB(0, 0, 255));
+
+    // 400 pt: the box grows to hold the text, on the canvas too.
+    t->m_bEmboss = 0;
+    const CRect small = t->m_position;
+    chosen.lfHeight = -533;
+    chooser.m_answer = CTextFont::Choice{chosen, RGB(0, 0, 255)};
+    QTest::mouseClick(TP().FontButton(), Qt::LeftButton);
+    const QSizeF need = t->TextExtent();
+    EXPECT_GE(std::abs(t->m_rcAnchored.right - t->m_rcAnchored.left), need.width());
+    EXPECT_GE(std::abs(t->m_rcAnchored.bottom - t->m_rcAnchored.top), need.height());
+    EXPECT_GT(t->m_position.Width(), small.Width());
+    EXPECT_GT(t->m_position.Height(), small.Height());
 }
 
 TEST_F(PanelsTest, OffsetsUnitsAndAnchorKeepTheObjectInPlace) {
@@ -289,7 +308,11 @@ TEST_F(ScrollerTest, PanelScrollsOverItsDisplayArea) {
 
     panel.resize(320, 300);
     EXPECT_TRUE(panel.ScrollBar()->isVisibleTo(&panel));
-    EXPECT_EQ(s.RangeMax(), 541);
+    // The display area: 542 pixels, more when the font leaves the text
+    // field no room of its own.
+    const int D = s.DisplayHeight();
+    EXPECT_GE(D, 542);
+    EXPECT_EQ(s.RangeMax(), D - 1);
     EXPECT_EQ(s.Page(), 300);
 
     panel.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -298,13 +321,13 @@ TEST_F(ScrollerTest, PanelScrollsOverItsDisplayArea) {
     panel.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);  // stops at 0
     EXPECT_EQ(s.Position(), 0);
     panel.ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(s.Position(), 242);
+    EXPECT_EQ(s.Position(), D - 300);
     panel.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // at the end
-    EXPECT_EQ(s.Position(), 242);
+    EXPECT_EQ(s.Position(), D - 300);
 
     // Enlarged at the bottom: rescaled by the pages, kept short of the end.
     panel.resize(320, 400);
-    EXPECT_EQ(s.Position(), 542 - 400 - 1);
+    EXPECT_EQ(s.Position(), D - 400 - 1);
     EXPECT_EQ(s.Page(), 400);
 
     // The wheel: lines x notches / 3 steps of 60 pixels.
@@ -419,4 +442,70 @@ TEST_F(PanelsTest, AChosenPictureIsCheckedBeforeTheObjectTakesIt) {
     EXPECT_EQ(logo->GetImage().size(), QSize(600, 600));
     EXPECT_EQ(logo->m_strPath, big);
     EXPECT_EQ(IP().PathEdit()->text(), big);
+}
+
+// Browse opens where the last logo came from (at first the Pictures folder)
+// and shows every picture type, PNG and upper-case names included.
+TEST_F(PanelsTest, BrowseOpensAtTheLastLogoFolderWithEveryPictureType) {
+    CTestProfile profile;
+    ShowSample(400, 300);
+    Click("addImage");
+    CDrawImage* logo = Image(1);
+    ASSERT_NE(logo, nullptr);
+    static QString s_folder, s_selected, s_answer;
+    static QStringList s_filters;
+    const auto fake = [](QWidget*, const QString& folder, const QStringList& filters, const QString& selected) {
+        s_folder = folder;
+        s_filters = filters;
+        s_selected = selected;
+        return s_answer;
+    };
+    const CImagePropsPanel::FileChooser previous = CImagePropsPanel::InstallFileChooser(fake);
+    QTemporaryDir dir;
+    s_answer = dir.filePath(QStringLiteral("Logo.PNG"));
+    QImage clear(4, 4, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(clear.save(s_answer, "PNG"));
+
+    QTest::mouseClick(IP().BrowseButton(), Qt::LeftButton);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(s_folder, QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+    EXPECT_EQ(s_selected, s_filters.value(0));
+    EXPECT_TRUE(s_selected.contains(QStringLiteral("*.png")) && s_selected.contains(QStringLiteral("*.PNG")))
+        << s_selected.toStdString();
+    EXPECT_EQ(logo->m_strPath, s_answer);
+
+    s_answer.clear();  // cancelled: the picture stays
+    QTest::mouseClick(IP().BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(s_folder, dir.path());
+    EXPECT_EQ(logo->m_strPath, dir.filePath(QStringLiteral("Logo.PNG")));
+    CImagePropsPanel::InstallFileChooser(previous);
+}
+
+// With the interface's font or a taller one (Chinese lines are taller) the
+// Shadow check box stays clear of the shadow's top label and the Emboss
+// check box of the text field, which keeps three lines of its own: the panel
+// scrolls instead.
+TEST_F(PanelsTest, TextPanelKeepsItsChecksClearWhateverTheFont) {
+    const QFont base = QApplication::font();
+    for (double scale : {1.0, 1.6}) {
+        SCOPED_TRACE(scale);
+        QFont f = base;
+        f.setPixelSize(int(QFontInfo(base).pixelSize() * scale));
+        QApplication::setFont(f);
+        CBatchSettingsPage page;
+        page.resize(1000, 700);
+        page.show();
+        CTextPropsPanel& tp = *page.TextPanel();
+        tp.resize(tp.width(), 400);
+        QRect topLabel;
+        for (QLabel* l : tp.Content()->findChildren<QLabel*>())
+            if (l->isVisibleTo(&tp) && l->geometry().bottom() + 1 == tp.ShadowAngle()->y()) topLabel = l->geometry();
+        ASSERT_FALSE(topLabel.isNull());
+        EXPECT_FALSE(tp.ShadowCheck()->geometry().intersects(topLabel));
+        EXPECT_FALSE(tp.EmbossCheck()->geometry().intersects(tp.TextEdit()->geometry()));
+        EXPECT_GE(tp.TextEdit()->height(), 3 * tp.TextEdit()->fontMetrics().lineSpacing());
+        EXPECT_TRUE(tp.ScrollBar()->isVisibleTo(&tp));
+    }
+    QApplication::setFont(base);
 }

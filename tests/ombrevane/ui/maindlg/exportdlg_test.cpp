@@ -84,7 +84,7 @@ TEST(ExportOptionDlg, FirstStartWithAnEmptyProfile) {
     EXPECT_EQ(d.FormatList()->currentIndex(), 0);
     EXPECT_EQ(d.FormatList()->count(), 8);
     EXPECT_EQ(d.FormatList()->itemText(4), QStringLiteral("TIFF(Tagged Image File Format)"));
-    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Photo0001.###,Photo0002.###,Photo0003.###,..."));
+    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Photo0000.###,Photo0001.###,Photo0002.###,..."));
     EXPECT_FALSE(d.OptionButton()->isEnabled());
     EXPECT_FALSE(d.ResizeCheck()->isChecked());
     EXPECT_EQ(d.WidthEdit()->text(), QStringLiteral("800"));
@@ -181,13 +181,13 @@ TEST(ExportOptionDlg, ExampleLabelFollowsFormatAndPrefix) {
     for (int i = 0; i < 8; ++i) {
         SelectFormat(d, i);
         EXPECT_EQ(d.ExampleLabel()->text(),
-                  QStringLiteral("Example:Photo0001.%1,Photo0002.%1,Photo0003.%1,...").arg(QLatin1String(ext[i])));
+                  QStringLiteral("Example:Photo0000.%1,Photo0001.%1,Photo0002.%1,...").arg(QLatin1String(ext[i])));
         EXPECT_EQ(d.OptionButton()->isEnabled(), i == 1) << i;
     }
     // Every change of the prefix text shows at once, kept names or not.
     Tick(d.SpecifyNameRadio());
     Retype(d.PrefixEdit(), QStringLiteral("Trip%1_"));
-    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Trip%1_0001.TGA,Trip%1_0002.TGA,Trip%1_0003.TGA,..."));
+    EXPECT_EQ(d.ExampleLabel()->text(), QStringLiteral("Example:Trip%1_0000.TGA,Trip%1_0001.TGA,Trip%1_0002.TGA,..."));
 }
 
 TEST(ExportOptionDlg, OptionRunsTheQualityDialogForJpeg) {

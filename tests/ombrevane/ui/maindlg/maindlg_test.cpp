@@ -1,4 +1,6 @@
 #include "common/widgets/hyperlinkstatic.h"
+#include "ombrevane/core/drawimage.h"
+#include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/aboutboxdlg.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/foldertreemodel.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -362,16 +365,82 @@ TEST(MainDialog, VolumeArrivalShowsSelectImages) {
     EXPECT_EQ(removed.count(), 1);
 }
 
-TEST(MainDialog, EscapeAndQuitEndTheDialog) {
-    for (bool escape : {true, false}) {
+// One Esc no longer ends the program without a word: it asks, and No keeps
+// the window. Quit ends it at once.
+TEST(MainDialog, EscapeAsksAndQuitEndsTheDialog) {
+    for (int answer : {IDNO, IDYES}) {
         ShownDialog s;
-        if (escape)
-            QTest::keyClick(&s.dlg, Qt::Key_Escape);
-        else
-            QTest::mouseClick(s.dlg.QuitButton(), Qt::LeftButton);
-        EXPECT_FALSE(s.dlg.isVisible()) << escape;
-        EXPECT_EQ(s.dlg.result(), QDialog::Rejected) << escape;
+        CScriptedMessageBoxes boxes;
+        boxes.Answer(answer);
+        QTest::keyClick(&s.dlg, Qt::Key_Escape);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, "Quit Ombrevane?");
+        EXPECT_EQ(boxes.Last().type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(s.dlg.isVisible(), answer == IDNO);
     }
+    ShownDialog s;
+    CScriptedMessageBoxes boxes;
+    QTest::mouseClick(s.dlg.QuitButton(), Qt::LeftButton);
+    EXPECT_FALSE(s.dlg.isVisible());
+    EXPECT_EQ(s.dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The watermark design outlives the program: closing keeps it, the next
+// start shows it again, and a logo file gone meanwhile is named once the
+// window is up.
+TEST(MainDialog, TheDesignIsKeptAcrossRestarts) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    QTemporaryDir dir;
+    const QString logo = dir.filePath("logo.png");
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo));
+    const auto texts = [](const CBatchSettingsPage& page) {
+        QStringList out;
+        for (const CDrawObj* o : page.Objects()) {
+            if (const auto* t = dynamic_cast<const CDrawText*>(o)) out << t->m_strText;
+            if (const auto* i = dynamic_cast<const CDrawImage*>(o))
+                out << QStringLiteral("%1 fit %2").arg(i->m_strPath).arg(i->m_nFitMode);
+        }
+        return out;
+    };
+    QStringList designed;
+    {
+        CTessivarDlg dlg;
+        CBatchSettingsPage* page = dlg.BatchSettingsPage();
+        auto* text = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(page->Objects().front()));
+        ASSERT_TRUE(text);
+        text->m_strText = "Ombre 2026";
+        text->m_crText = RGB(10, 200, 30);
+        page->OnAddImage();
+        auto* image = dynamic_cast<CDrawImage*>(const_cast<CDrawObj*>(page->Objects().back()));
+        ASSERT_TRUE(image && image->LoadImageFile(logo));
+        image->m_nFitMode = FitStretch;
+        designed = texts(*page);
+        dlg.show();
+        QTest::mouseClick(dlg.QuitButton(), Qt::LeftButton);
+    }
+    {
+        ShownDialog s;  // a fresh profile: the example design
+        EXPECT_NE(texts(*s.dlg.BatchSettingsPage()), designed);
+    }
+    {
+        CTessivarDlg dlg;
+        EXPECT_EQ(texts(*dlg.BatchSettingsPage()), designed);
+        const auto* text = dynamic_cast<const CDrawText*>(dlg.BatchSettingsPage()->Objects().front());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->m_crText, RGB(10, 200, 30));
+        EXPECT_TRUE(dlg.MissingPictures().isEmpty());
+    }
+    ASSERT_TRUE(QFile::remove(logo));
+    CTessivarDlg dlg;
+    EXPECT_EQ(texts(*dlg.BatchSettingsPage()), designed);  // the object stays, naming its file
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Count() > 0; }));
+    EXPECT_TRUE(boxes.Last().text.contains(logo));
+    EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONWARNING);
 }
 
 TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {

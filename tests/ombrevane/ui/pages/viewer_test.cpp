@@ -5,6 +5,7 @@
 
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/fullscreenviewdlg.h"
+#include "platform/image/ximage.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -99,4 +100,27 @@ TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
     // Drawing in the viewer leaves the object where the design put it.
     EXPECT_EQ(box->m_rcAnchored, anchored);
     EXPECT_EQ(box->m_position, position);
+}
+
+// The key hint keeps off the picture when a margin holds it, and off the
+// middle of it otherwise, where the watermark is looked at.
+TEST(ViewerHint, KeepsOffThePicture) {
+    const QSize screen(1600, 1000), hint(300, 60);
+    struct Case {
+        int w, h;
+        bool margin;
+    } cases[] = {{1600, 800, true}, {800, 1000, false}, {1600, 1000, false}, {1600, 960, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w * 10000 + c.h);
+        CFullScreenViewDlg viewer;
+        auto picture = std::make_unique<CxImage>();
+        ASSERT_NE(picture->Create(uint32_t(c.w), uint32_t(c.h), 24), nullptr);
+        viewer.SetPicture(std::move(picture));
+        const QRect pic = viewer.PictureRect(screen);
+        const QRect box = viewer.HintRect(screen, hint);
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(box));
+        EXPECT_EQ(box.size(), hint);
+        EXPECT_EQ(box.intersects(pic), !c.margin);
+        EXPECT_FALSE(box.contains(pic.center()));
+    }
 }

@@ -42,7 +42,10 @@ protected:
         return c;
     }
     QStringList TargetFiles() const { return QDir(m_target.path()).entryList(QDir::Files, QDir::Name); }
-    QString Saved(int n) const { return QStringLiteral("%1 files saved to [%2]!").arg(n).arg(m_target.path()); }
+    QString Saved(int n) const {
+        return n == 1 ? QStringLiteral("1 file saved to [%1]!").arg(m_target.path())
+                      : QStringLiteral("%1 files saved to [%2]!").arg(n).arg(m_target.path());
+    }
 
     QTemporaryDir m_card, m_target;
 };

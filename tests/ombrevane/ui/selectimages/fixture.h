@@ -109,6 +109,12 @@ protected:
             }
         FAIL() << "no button " << text.toStdString();
     }
+    bool ButtonEnabled(const QString& text) {
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->text() == text) return b->isEnabled();
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return false;
+    }
     void ClickRow(int row) {
         QTreeWidget* report = page->ReportList();
         const QRect r = report->visualItemRect(report->topLevelItem(row));

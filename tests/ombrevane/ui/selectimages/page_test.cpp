@@ -33,6 +33,9 @@ TEST_F(PageTest, ThumbnailsShowTheFolderAndItsStatus) {
 
 TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     ShowPhotos({"a.png", "b.png", "c.png"});
+    // Nothing to remove yet.
+    EXPECT_FALSE(ButtonEnabled("Remove"));
+    EXPECT_FALSE(ButtonEnabled("Remove All"));
     ClickThumb("a.png");
     ClickThumb("c.png", Qt::ControlModifier);
     ClickButton("Add");
@@ -48,7 +51,7 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColProperties), "40x20x16M");
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColPath), info.filePath());
     EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColRotated), "0");
-    EXPECT_EQ(page->ReportList()->headerItem()->text(CSelectImagesPage::ColRotated), "Rotated(\")");
+    EXPECT_EQ(page->ReportList()->headerItem()->text(CSelectImagesPage::ColRotated), "Rotated(°)");
 
     // The same picture again (double click): no second row, its row selected.
     auto* list = page->ThumbList();
@@ -68,12 +71,16 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     EXPECT_EQ(page->RowCount(), 2);
     EXPECT_EQ(page->CurrentRow(), -1);
     EXPECT_EQ(page->SelectionText(), "Selected:[2] Images");
+    EXPECT_FALSE(ButtonEnabled("Remove"));
+    EXPECT_TRUE(ButtonEnabled("Remove All"));
     ClickRow(0);
     QTest::keyClick(page->ReportList(), Qt::Key_Delete);
     EXPECT_EQ(page->RowCount(), 1);
     ClickButton("Remove All");
     EXPECT_EQ(page->RowCount(), 0);
     EXPECT_EQ(page->SelectionText(), "Selected:[0] Images");
+    EXPECT_FALSE(ButtonEnabled("Remove"));
+    EXPECT_FALSE(ButtonEnabled("Remove All"));
 }
 
 TEST_F(PageTest, AnotherPictureLeavingKeepsTheSelectionOnItsPicture) {

@@ -99,13 +99,13 @@ TEST_F(CameraPageTest, ArrivedCardIsPreselectedAndHandedOut) {
 
 TEST_F(CameraPageTest, ExampleFollowsPrefixAndFormat) {
     ToCameraPage(false);
-    EXPECT_EQ(camera->ExampleLabel()->text(), "Example:Photo0001.JPG,Photo0002.JPG");
+    EXPECT_EQ(camera->ExampleLabel()->text(), "Example:Photo0000.JPG,Photo0001.JPG");
     camera->PrefixEdit()->clear();
     QTest::keyClicks(camera->PrefixEdit(), "Scan");
     camera->FormatList()->setCurrentIndex(3);
     camera->OnFormatChanged();
-    EXPECT_EQ(camera->ExampleLabel()->text(), "Example:Scan0001.PNG,Scan0002.PNG");
-    EXPECT_EQ(OmbrevaneCameraDlg::ExampleText(1, "P"), "Example:P0001.BMP,P0002.BMP");
+    EXPECT_EQ(camera->ExampleLabel()->text(), "Example:Scan0000.PNG,Scan0001.PNG");
+    EXPECT_EQ(OmbrevaneCameraDlg::ExampleText(1, "P"), "Example:P0000.BMP,P0001.BMP");
     EXPECT_EQ(OmbrevaneCameraDlg::ExampleText(4, "P"), "");
 }
 
