@@ -15,13 +15,14 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
 class QSlider;
 class QSpinBox;
-class QTextEdit;
 class QToolButton;
 
 namespace quillane {
+
+class CRichTextCtrl;
+class CTextFormatBar;
 
 class CHeaderFooterPage : public QWidget {
     Q_OBJECT
@@ -52,13 +53,8 @@ private:
     void SetFrameStyle(int style);
     QToolButton* FlatButton(const QString& tip, const QIcon& icon);
 
-    QTextEdit* m_pEdit;
-    QFontComboBox* m_pFace;
-    QComboBox* m_pSize;
-    QToolButton* m_pAlign[3];
-    QToolButton* m_pBold;
-    QToolButton* m_pItalic;
-    QToolButton* m_pUnderline;
+    CRichTextCtrl* m_pEdit;
+    CTextFormatBar* m_pFormat;
     QComboBox* m_pHAlign;
     QComboBox* m_pVAlign;
     QSlider* m_pRotationSlider;
