@@ -149,7 +149,7 @@ a11y.shot(os.path.join(shots, 'quillane_drag_4_reordered.png'))
 
 # Saved under a new name.
 saved = os.path.join(tempfile.mkdtemp(), 'dragged.qlx')
-a11y.menu(main, 'File', 'Save As...')
+a11y.menu(main, 'File', 'Save As...', mouse=True)
 dlg = a11y.wait_window(app, 'Save')
 a11y.set_text(a11y.find(dlg, 'text', 'File name'), saved)
 a11y.key('Return')
@@ -178,6 +178,5 @@ if order != want:
     a11y.fail(f'the contact sheet holds {order}, not {want}')
 
 a11y.menu(main, 'File', 'Exit')
-dismiss_messages(5)
 a11y._poll(a11y.exited, 'the program to quit')
 print('ok')
