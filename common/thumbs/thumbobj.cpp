@@ -193,7 +193,6 @@ bool CThumbObj::MakeThumbnail() {
         image->SetDecodeMaxSize(uint32_t(mw), uint32_t(mh));
         image->SetDecodeEmbeddedThumbnail(true);
         if (image->LoadFormat(m_strPath, format)) {
-            m_nResolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
             const CSize fit = FitSize(w, h, mw, mh);
