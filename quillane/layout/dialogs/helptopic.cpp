@@ -10,8 +10,8 @@
 namespace quillane {
 
 QString CHelpTopic::Address(const QString& topic) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html")) +
-           QLatin1Char('#') + topic;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html")) + QLatin1Char('#') +
+           topic;
 }
 
 bool CHelpTopic::Show(const QString& topic) {
