@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,6 +113,9 @@ QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour
         changed();
     });
     button->setMenu(menu);
+    // The menu's arrow sits in the corner: room for it beside the text.
+    button->setMinimumWidth(button->sizeHint().width() +
+                            2 * button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button));
     return button;
 }
 
