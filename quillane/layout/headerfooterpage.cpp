@@ -1,6 +1,7 @@
 #include "quillane/layout/headerfooterpage.h"
 
 #include "quillane/document/drawrect.h"
+#include "quillane/layout/widgets/flatbutton.h"
 #include "quillane/layout/widgets/richtextctrl.h"
 #include "quillane/layout/widgets/textformatbar.h"
 
@@ -121,12 +122,12 @@ QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour
 
 }  // namespace
 
-QToolButton* CHeaderFooterPage::FlatButton(const QString& tip, const QIcon& icon) {
-    auto* b = new QToolButton(this);
-    b->setAutoRaise(true);
-    b->setCheckable(true);
-    b->setIcon(icon);
-    b->setToolTip(tip);
+CFlatButton* CHeaderFooterPage::FlatButton(const QString& tip, const QIcon& icon) {
+    auto* b = new CFlatButton(this);
+    b->SetLatching();
+    b->m_icon = icon;
+    b->setMinimumSize(icon.availableSizes().value(0) + QSize(8, 8));
+    b->SetTooltipText(&tip);
     b->setAccessibleName(tip);
     return b;
 }
@@ -236,7 +237,7 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
         const int style = styleOrder[i];
         m_pStyles[style] = FlatButton(tr(kStyleNames[style]), StyleIcon(style));
         frameGrid->addWidget(m_pStyles[style], i / 3, i % 3);
-        connect(m_pStyles[style], &QToolButton::clicked, this, [this, style] { SetFrameStyle(style); });
+        connect(m_pStyles[style], &QAbstractButton::clicked, this, [this, style] { SetFrameStyle(style); });
     }
     auto* frameColour = ColourButton(frameBox, tr("Frame Color"), &m_values.block.m_crFrame,
                                      [this] { m_pPreview->update(); });
@@ -252,11 +253,11 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
     });
     m_pAllSides = FlatButton(tr("All line"), SidesIcon(15));
     frameGrid->addWidget(m_pAllSides, 4, 0);
-    connect(m_pAllSides, &QToolButton::clicked, this, [this](bool on) { SetSides(on ? 15 : 0); });
+    connect(m_pAllSides, &QAbstractButton::clicked, this, [this](bool on) { SetSides(on ? 15 : 0); });
     for (int i = 0; i < 4; ++i) {
         m_pSides[i] = FlatButton(tr(kSideNames[i]), SidesIcon(kSideBits[i]));
         frameGrid->addWidget(m_pSides[i], 4 + (i + 1) / 3, (i + 1) % 3);
-        connect(m_pSides[i], &QToolButton::clicked, this,
+        connect(m_pSides[i], &QAbstractButton::clicked, this,
                 [this, i] { SetSides(m_values.block.m_nFrameSides ^ kSideBits[i]); });
     }
     middle->addWidget(frameBox);

@@ -17,10 +17,10 @@ class QComboBox;
 class QDoubleSpinBox;
 class QSlider;
 class QSpinBox;
-class QToolButton;
 
 namespace quillane {
 
+class CFlatButton;
 class CRichTextCtrl;
 class CTextFormatBar;
 
@@ -51,7 +51,8 @@ private:
     void ShowFormat();
     void SetSides(int sides);
     void SetFrameStyle(int style);
-    QToolButton* FlatButton(const QString& tip, const QIcon& icon);
+    // A latching flat button with an icon and a tip that is also its name.
+    CFlatButton* FlatButton(const QString& tip, const QIcon& icon);
 
     CRichTextCtrl* m_pEdit;
     CTextFormatBar* m_pFormat;
@@ -60,10 +61,10 @@ private:
     QSlider* m_pRotationSlider;
     QSpinBox* m_pRotation;
     QCheckBox* m_pBreakline;
-    QToolButton* m_pStyles[6];
+    CFlatButton* m_pStyles[6];
     QSpinBox* m_pFrameWidth;
-    QToolButton* m_pAllSides;
-    QToolButton* m_pSides[4];
+    CFlatButton* m_pAllSides;
+    CFlatButton* m_pSides[4];
     QDoubleSpinBox* m_pHeight;
     QDoubleSpinBox* m_pDistance;
     QWidget* m_pPreview;
