@@ -126,7 +126,7 @@ CFlatButton* CHeaderFooterPage::FlatButton(const QString& tip, const QIcon& icon
     auto* b = new CFlatButton(this);
     b->SetLatching();
     b->m_icon = icon;
-    b->setMinimumSize(icon.availableSizes().value(0) + QSize(8, 8));
+    b->setFixedSize(icon.availableSizes().value(0) + QSize(8, 8));
     b->SetTooltipText(&tip);
     b->setAccessibleName(tip);
     return b;

@@ -55,10 +55,10 @@ QAbstractButton* MakeSampleButton(SampleShape shape, int penStyle, const QString
     if (penStyle == 5 && shape == SampleShape::kHorizontal) {
         button->setText(QCoreApplication::translate("CImagePropertiesDlg", "None"));
         const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
-        button->setMinimumSize(text + QSize(12, 8));
+        button->setFixedSize(text + QSize(14, 10));
     } else {
         button->m_icon = LineSampleIcon(shape, penStyle);
-        button->setMinimumSize(button->m_icon.availableSizes().value(0) + QSize(8, 8));
+        button->setFixedSize(button->m_icon.availableSizes().value(0) + QSize(8, 8));
     }
     button->SetTooltipText(&tip);
     button->setAccessibleName(tip);
