@@ -154,8 +154,11 @@ TEST(SetDimensionsDlg, OpensOnTheMatchingPrintSizeAndHandsBackMillimetres) {
         int row = -1;
         CWhenModal<CSetDimensionsDlg> user([&](CSetDimensionsDlg& d) {
             row = d.SizeCombo()->currentIndex();
-            // Its title is not cut: the title bar also holds an icon and buttons.
-            EXPECT_GT(d.width(), d.fontMetrics().horizontalAdvance(d.windowTitle()) + 100);
+            // Its title is not cut: title bars mostly set it bold, beside an
+            // icon and three buttons.
+            QFont bold = d.font();
+            bold.setBold(true);
+            EXPECT_GE(d.width(), QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 120);
             d.reject();
         });
         dlg.exec();
