@@ -74,6 +74,10 @@ CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
 // Thumbnails are small; a stored side beyond this is no thumbnail.
 constexpr int64_t kMaxStoredSide = 4096;
 
+// The vertical resolution the file stores; 0 when it stores none (shown
+// as 72 DPI), not the image library's default.
+int StoredResolution(const CxImage& image) { return image.HasResolution() ? int(image.GetYDPI()) : 0; }
+
 }  // namespace
 
 CSize GetThumbnailSize() { return CSize(g_thumbWidth.load(), g_thumbHeight.load()); }
@@ -210,7 +214,7 @@ bool CThumbObj::MakeThumbnail() {
             }
         }
     } else if (image->LoadFormat(m_strPath, format)) {
-        m_nResolution = int(image->GetYDPI());
+        m_nResolution = StoredResolution(*image);
         m_pImage = std::move(image);
         FitThumbnail();
     }

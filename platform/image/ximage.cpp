@@ -359,6 +359,7 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_format = src.m_format;
     m_xdpi = src.m_xdpi;
     m_ydpi = src.m_ydpi;
+    m_hasResolution = src.m_hasResolution;
     m_transIndex = src.m_transIndex;
     m_transColor = src.m_transColor;
     m_alphaMax = src.m_alphaMax;
@@ -444,6 +445,7 @@ const uint8_t* CxImage::GetBits(uint32_t row) const { return const_cast<CxImage*
 uint32_t CxImage::GetType() const { return TypeFromFormat(m_format); }
 
 void CxImage::SetXDPI(long dpi) {
+    m_hasResolution = dpi > 0;
     if (dpi <= 0) dpi = 96;
     m_xdpi = dpi;
     m_head.biXPelsPerMeter = ximage::DpiToPpm(dpi);
@@ -451,6 +453,7 @@ void CxImage::SetXDPI(long dpi) {
 }
 
 void CxImage::SetYDPI(long dpi) {
+    m_hasResolution = dpi > 0;
     if (dpi <= 0) dpi = 96;
     m_ydpi = dpi;
     m_head.biYPelsPerMeter = ximage::DpiToPpm(dpi);

@@ -136,6 +136,9 @@ public:
     long GetYDPI() const { return m_ydpi; }
     void SetXDPI(long dpi);
     void SetYDPI(long dpi);
+    // Whether the resolution was given (read from the file or set); a file
+    // that stores none leaves the default of 96 and false here.
+    bool HasResolution() const { return m_hasResolution; }
 
     // ---------------------------------------------------------------- palette
     bool IsIndexed() const { return m_head.biClrUsed != 0; }
@@ -493,6 +496,7 @@ protected:
     ImageFormat m_format = ImageFormat::Unknown;
     long m_xdpi = 96;
     long m_ydpi = 96;
+    bool m_hasResolution = false;
     long m_transIndex = -1;
     RGBQUAD m_transColor{};
     uint8_t m_alphaMax = 255;

@@ -214,6 +214,7 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     std::memcpy(m_dib, &m_head, sizeof m_head);
     m_xdpi = ximage::PpmToDpi(h.biXPelsPerMeter);
     m_ydpi = ximage::PpmToDpi(h.biYPelsPerMeter);
+    m_hasResolution = m_xdpi > 0;
 
     // 6.
     if (GetEscape()) Fail("Cancelled");

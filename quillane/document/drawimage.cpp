@@ -359,6 +359,31 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
     m_bRendered = 0;
 }
 
+std::unique_ptr<CDrawObj> CDrawImage::Clone() {
+    auto clone = std::make_unique<CDrawImage>(m_rcWindow);
+    m_rcWindow = m_rcStart;
+    CopyRectTo(*clone);
+    clone->m_strPath = m_strPath;
+    clone->m_strName = m_strName;
+    clone->m_strFramePath = m_strFramePath;
+    clone->m_bRendered = m_bRendered;
+    clone->m_bUseAlpha = m_bUseAlpha;
+    clone->m_fCaptionHeight = m_fCaptionHeight;
+    clone->m_nBorderSides = m_nBorderSides;
+    clone->m_fReplayScale = m_fReplayScale;
+    clone->m_bHasCaption = m_bHasCaption;
+    // The copy's edits are its own: editing one picture leaves the other.
+    clone->m_editOps = DetachedEdits(m_editOps);
+    CRenderLock lock(g_renderMutex);
+    if (m_pImage) clone->m_pImage = std::make_unique<CxImage>(*m_pImage);
+    if (m_pFrameImage) clone->m_pFrameImage = std::make_unique<CxImage>(*m_pFrameImage);
+    // The stored picture never changes once read, so the two may share it.
+    clone->m_pStoredImage = m_pStoredImage;
+    clone->m_nStoredEdits = m_nStoredEdits;
+    clone->m_bShowingStored = m_bShowingStored;
+    return clone;
+}
+
 bool CDrawImage::IsShowingStoredPicture() const {
     CRenderLock lock(g_renderMutex);
     return m_bShowingStored;

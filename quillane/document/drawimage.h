@@ -59,6 +59,9 @@ public:
     // Fill, picture, frame picture, outline sides, caption and caption
     // frame. `page` is the page's rectangle in the painter.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
+    // A picture of the same file, edits, caption, frame and look, showing
+    // the same picture until it is next rendered.
+    std::unique_ptr<CDrawObj> Clone() override;
     // The installed Image Properties dialog over every property it shows;
     // nothing changes on Cancel.
     void OnEditProperties(IPageWindow* wnd) override;

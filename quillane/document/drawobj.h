@@ -60,10 +60,11 @@ public:
     virtual void OnOpen(IPageWindow* wnd);
     virtual void OnEditProperties(IPageWindow* wnd);
     virtual void SetPageFrom(const CDrawObj* other);
-    // A new object of the same base kind with this one's window rectangle,
-    // outline and fill (pictures and text boxes clone as plain rectangles);
-    // this object's window rectangle goes back to its drag-start rectangle.
-    // The caller adds the clone to a document when it wants one.
+    // A new object of the same class with this one's window rectangle and
+    // everything it shows (outline and fill; a picture its picture, caption,
+    // fields, edit records and frame; a text box its text and font); this
+    // object's window rectangle goes back to its drag-start rectangle. The
+    // caller places the clone and adds it to a document when it wants one.
     virtual std::unique_ptr<CDrawObj> Clone();
 
     // Moves one handle of the tracking rectangle (resizing feedback).

@@ -182,10 +182,21 @@ bool CDrawRect::Intersects(const CRect& rect, CRect page, IPageWindow* wnd) {
 std::unique_ptr<CDrawObj> CDrawRect::Clone() {
     auto clone = std::make_unique<CDrawRect>(m_rcWindow);
     m_rcWindow = m_rcStart;
-    CopyLookTo(*clone);
-    clone->m_nShape = m_nShape;
-    clone->m_ptRoundness = m_ptRoundness;
+    CopyRectTo(*clone);
     return clone;
+}
+
+void CDrawRect::CopyRectTo(CDrawRect& clone) const {
+    CopyLookTo(clone);
+    clone.m_nShape = m_nShape;
+    clone.m_ptRoundness = m_ptRoundness;
+    clone.m_nFitMode = m_nFitMode;
+    clone.m_nChosenFitMode = m_nChosenFitMode;
+    CHeaderFooterText block;
+    GetTextBlock(block);
+    clone.SetTextBlock(block);
+    clone.m_fPanX = m_fPanX;
+    clone.m_fPanY = m_fPanY;
 }
 
 void CDrawRect::GetTextBlock(CHeaderFooterText& b) const {

@@ -38,6 +38,7 @@ public:
     // brush that are wanted. Pictures and text boxes draw their own way.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
     void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) override;
+    // A rectangle of the same shape, look and text block.
     std::unique_ptr<CDrawObj> Clone() override;
 
     // The text block as a header/footer record (what text commands keep),
@@ -83,6 +84,10 @@ public:
     CPoint m_ptRoundness;
 
 protected:
+    // Copies outline, fill, shape, fit modes, text block and pan offsets
+    // into `clone` (what every clone of a rectangle-like object carries).
+    void CopyRectTo(CDrawRect& clone) const;
+
     // The text block of a new picture or text box: the look of a new header
     // or footer (no back colour, black, Arial, no frame lines) with `rtf` as
     // its text.

@@ -27,6 +27,13 @@ CDrawText::CDrawText(const CRect& rcWindow) : CDrawRect(rcWindow) {
 
 CDrawText::~CDrawText() = default;
 
+std::unique_ptr<CDrawObj> CDrawText::Clone() {
+    auto clone = std::make_unique<CDrawText>(m_rcWindow);
+    m_rcWindow = m_rcStart;
+    CopyRectTo(*clone);
+    return clone;
+}
+
 void CDrawText::Serialize(CArchive& ar) {
     CDrawRect::Serialize(ar);
     if (ar.IsLoading()) ClearRenderCache();

@@ -21,6 +21,8 @@ public:
     // Text over the object's rectangle (from its page-space rectangle at the
     // window's zoom), then the frame sides.
     void Draw(QPainter* dc, IPageWindow* wnd, CRect page) override;
+    // A text box with the same text, font and look.
+    std::unique_ptr<CDrawObj> Clone() override;
 };
 
 }  // namespace quillane

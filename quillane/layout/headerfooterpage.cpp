@@ -1,15 +1,15 @@
 #include "quillane/layout/headerfooterpage.h"
 
-#include "platform/richtext/rtfdocument.h"
-#include "platform/richtext/rtfwriter.h"
 #include "quillane/document/drawrect.h"
+#include "quillane/layout/widgets/flatbutton.h"
+#include "quillane/layout/widgets/richtextctrl.h"
+#include "quillane/layout/widgets/textformatbar.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,8 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTextCharFormat>
-#include <QTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,7 +63,6 @@ const char* const kSideNames[4] = {QT_TRANSLATE_NOOP("quillane::CHeaderFooterPag
                                    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Right line"),
                                    QT_TRANSLATE_NOOP("quillane::CHeaderFooterPage", "Bottom line")};
 constexpr int kSideBits[4] = {FRAME_SIDE_LEFT, FRAME_SIDE_TOP, FRAME_SIDE_RIGHT, FRAME_SIDE_BOTTOM};
-constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr double kMaxBoxMm = 55.8;
 
 QIcon StyleIcon(int style) {
@@ -96,20 +94,6 @@ QIcon SidesIcon(int sides) {
     return QIcon(pm);
 }
 
-QIcon AlignIcon(int align) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QPen(Qt::black, 1));
-    const int widths[] = {12, 8, 12, 6};
-    for (int i = 0; i < 4; ++i) {
-        const int w = widths[i];
-        const int x = align == 0 ? 2 : align == 1 ? 8 - w / 2 : 14 - w;
-        p.drawLine(x, 3 + i * 3, x + w, 3 + i * 3);
-    }
-    return QIcon(pm);
-}
-
 // A colour chooser with a "None" entry (no colour).
 QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour, std::function<void()> changed) {
     auto* button = new QToolButton(parent);
@@ -130,17 +114,20 @@ QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour
         changed();
     });
     button->setMenu(menu);
+    // The menu's arrow sits in the corner: room for it beside the text.
+    button->setMinimumWidth(button->sizeHint().width() +
+                            2 * button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button));
     return button;
 }
 
 }  // namespace
 
-QToolButton* CHeaderFooterPage::FlatButton(const QString& tip, const QIcon& icon) {
-    auto* b = new QToolButton(this);
-    b->setAutoRaise(true);
-    b->setCheckable(true);
-    b->setIcon(icon);
-    b->setToolTip(tip);
+CFlatButton* CHeaderFooterPage::FlatButton(const QString& tip, const QIcon& icon) {
+    auto* b = new CFlatButton(this);
+    b->SetLatching();
+    b->m_icon = icon;
+    b->setFixedSize(icon.availableSizes().value(0) + QSize(8, 8));
+    b->SetTooltipText(&tip);
     b->setAccessibleName(tip);
     return b;
 }
@@ -149,65 +136,20 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
     auto* top = new QVBoxLayout(this);
 
     // The text and the format of its selection.
-    auto* formatRow = new QHBoxLayout;
-    m_pFace = new QFontComboBox(this);
-    m_pFace->setAccessibleName(tr("Font name"));
-    m_pSize = new QComboBox(this);
-    m_pSize->setAccessibleName(tr("Font size"));
-    for (int size : kSizes) m_pSize->addItem(QString::number(size));
-    formatRow->addWidget(m_pFace, 1);
-    formatRow->addWidget(m_pSize);
-    const char* alignNames[] = {QT_TR_NOOP("Align Left"), QT_TR_NOOP("Align Center"), QT_TR_NOOP("Align Right")};
-    for (int i = 0; i < 3; ++i) {
-        m_pAlign[i] = FlatButton(tr(alignNames[i]), AlignIcon(i));
-        formatRow->addWidget(m_pAlign[i]);
-        connect(m_pAlign[i], &QToolButton::clicked, this, [this, i] {
-            static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-            m_pEdit->setAlignment(kAlign[i]);
-            ShowFormat();
-        });
-    }
-    m_pBold = FlatButton(tr("Bold"), QIcon());
-    m_pBold->setText(QStringLiteral("B"));
-    m_pItalic = FlatButton(tr("Italic"), QIcon());
-    m_pItalic->setText(QStringLiteral("I"));
-    m_pUnderline = FlatButton(tr("Underline"), QIcon());
-    m_pUnderline->setText(QStringLiteral("U"));
-    for (QToolButton* b : {m_pBold, m_pItalic, m_pUnderline}) {
-        formatRow->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, b](bool on) {
-            QTextCharFormat f;
-            if (b == m_pBold) f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-            if (b == m_pItalic) f.setFontItalic(on);
-            if (b == m_pUnderline) f.setFontUnderline(on);
-            m_pEdit->mergeCurrentCharFormat(f);
-        });
-    }
+    m_pEdit = new CRichTextCtrl(this);
+    m_pEdit->setAccessibleName(tr("Text"));
+    m_pEdit->setMinimumHeight(80);
+    m_pFormat = new CTextFormatBar(m_pEdit, tr("Font name"), tr("Font size"), this);
     auto* textColour = new QToolButton(this);
     textColour->setText(tr("Text Color"));
     textColour->setAccessibleName(tr("Text Color"));
     connect(textColour, &QToolButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(m_pEdit->textColor(), window(), tr("Text Color"));
-        if (c.isValid()) m_pEdit->setTextColor(c);
+        const QColor c = QColorDialog::getColor(ToQColor(m_pEdit->GetColor()), window(), tr("Text Color"));
+        if (c.isValid()) m_pEdit->SetColor(RGB(c.red(), c.green(), c.blue()));
     });
-    formatRow->addWidget(textColour);
-    top->addLayout(formatRow);
-
-    m_pEdit = new QTextEdit(this);
-    m_pEdit->setAccessibleName(tr("Text"));
-    m_pEdit->setMinimumHeight(80);
+    m_pFormat->AddWidget(textColour);
+    top->addWidget(m_pFormat);
     top->addWidget(m_pEdit);
-    connect(m_pEdit, &QTextEdit::cursorPositionChanged, this, &CHeaderFooterPage::ShowFormat);
-    connect(m_pFace, &QFontComboBox::textActivated, this, [this](const QString& face) {
-        QTextCharFormat f;
-        f.setFontFamilies({face});
-        m_pEdit->mergeCurrentCharFormat(f);
-    });
-    connect(m_pSize, &QComboBox::textActivated, this, [this](const QString& size) {
-        QTextCharFormat f;
-        f.setFontPointSize(size.toDouble());
-        m_pEdit->mergeCurrentCharFormat(f);
-    });
 
     auto* buttonsRow = new QHBoxLayout;
     auto* font = new QPushButton(tr("&Font"), this);
@@ -295,7 +237,7 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
         const int style = styleOrder[i];
         m_pStyles[style] = FlatButton(tr(kStyleNames[style]), StyleIcon(style));
         frameGrid->addWidget(m_pStyles[style], i / 3, i % 3);
-        connect(m_pStyles[style], &QToolButton::clicked, this, [this, style] { SetFrameStyle(style); });
+        connect(m_pStyles[style], &QAbstractButton::clicked, this, [this, style] { SetFrameStyle(style); });
     }
     auto* frameColour = ColourButton(frameBox, tr("Frame Color"), &m_values.block.m_crFrame,
                                      [this] { m_pPreview->update(); });
@@ -311,11 +253,11 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
     });
     m_pAllSides = FlatButton(tr("All line"), SidesIcon(15));
     frameGrid->addWidget(m_pAllSides, 4, 0);
-    connect(m_pAllSides, &QToolButton::clicked, this, [this](bool on) { SetSides(on ? 15 : 0); });
+    connect(m_pAllSides, &QAbstractButton::clicked, this, [this](bool on) { SetSides(on ? 15 : 0); });
     for (int i = 0; i < 4; ++i) {
         m_pSides[i] = FlatButton(tr(kSideNames[i]), SidesIcon(kSideBits[i]));
         frameGrid->addWidget(m_pSides[i], 4 + (i + 1) / 3, (i + 1) % 3);
-        connect(m_pSides[i], &QToolButton::clicked, this,
+        connect(m_pSides[i], &QAbstractButton::clicked, this,
                 [this, i] { SetSides(m_values.block.m_nFrameSides ^ kSideBits[i]); });
     }
     middle->addWidget(frameBox);
@@ -347,7 +289,8 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
 void CHeaderFooterPage::Load() {
     m_bLoading = true;
     CHeaderFooterText& b = m_values.block;
-    RtfToTextDocument(ReadRtf(QStringView(b.m_strRtf), b.TextDefaults(1.0f)), m_pEdit->document());
+    m_pFormat->FillFontList(b.m_font.GetFaceName());
+    m_pEdit->SetRtf(b.m_strRtf, b.TextDefaults(1.0f));
     m_pHAlign->setCurrentIndex(std::clamp(b.m_nAlign & 3, 0, 2));
     m_pVAlign->setCurrentIndex((b.m_nAlign & TEXT_ALIGN_BOTTOM) ? 2 : (b.m_nAlign & TEXT_ALIGN_VCENTER) ? 1 : 0);
     m_pRotation->setValue(int(std::clamp(b.m_fRotation, 0.0f, 360.0f)));
@@ -365,24 +308,12 @@ void CHeaderFooterPage::Store() {
     CHeaderFooterText& b = m_values.block;
     b.m_fRotation = float(m_pRotation->value());
     b.m_nFrameWidth = m_pFrameWidth->value();
-    b.m_strRtf = WriteRtf(m_pEdit->document());
+    b.m_strRtf = m_pEdit->GetRtf();
     m_values.heightMm = float(m_pHeight->value());
     m_values.distanceMm = float(m_pDistance->value());
 }
 
-void CHeaderFooterPage::ShowFormat() {
-    const QTextCharFormat f = m_pEdit->currentCharFormat();
-    const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty()) m_pFace->setCurrentFont(QFont(families.front()));
-    if (f.fontPointSize() > 0) m_pSize->setCurrentText(QString::number(int(f.fontPointSize())));
-    m_pBold->setChecked(f.fontWeight() >= QFont::Bold);
-    m_pItalic->setChecked(f.fontItalic());
-    m_pUnderline->setChecked(f.fontUnderline());
-    const Qt::Alignment a = m_pEdit->alignment();
-    m_pAlign[0]->setChecked(!a.testFlag(Qt::AlignHCenter) && !a.testFlag(Qt::AlignRight));
-    m_pAlign[1]->setChecked(a.testFlag(Qt::AlignHCenter));
-    m_pAlign[2]->setChecked(a.testFlag(Qt::AlignRight));
-}
+void CHeaderFooterPage::ShowFormat() { m_pFormat->Follow(); }
 
 void CHeaderFooterPage::SetSides(int sides) {
     m_values.block.m_nFrameSides = sides & 15;

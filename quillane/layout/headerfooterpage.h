@@ -15,13 +15,14 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
 class QSlider;
 class QSpinBox;
-class QTextEdit;
-class QToolButton;
 
 namespace quillane {
+
+class CFlatButton;
+class CRichTextCtrl;
+class CTextFormatBar;
 
 class CHeaderFooterPage : public QWidget {
     Q_OBJECT
@@ -50,24 +51,20 @@ private:
     void ShowFormat();
     void SetSides(int sides);
     void SetFrameStyle(int style);
-    QToolButton* FlatButton(const QString& tip, const QIcon& icon);
+    // A latching flat button with an icon and a tip that is also its name.
+    CFlatButton* FlatButton(const QString& tip, const QIcon& icon);
 
-    QTextEdit* m_pEdit;
-    QFontComboBox* m_pFace;
-    QComboBox* m_pSize;
-    QToolButton* m_pAlign[3];
-    QToolButton* m_pBold;
-    QToolButton* m_pItalic;
-    QToolButton* m_pUnderline;
+    CRichTextCtrl* m_pEdit;
+    CTextFormatBar* m_pFormat;
     QComboBox* m_pHAlign;
     QComboBox* m_pVAlign;
     QSlider* m_pRotationSlider;
     QSpinBox* m_pRotation;
     QCheckBox* m_pBreakline;
-    QToolButton* m_pStyles[6];
+    CFlatButton* m_pStyles[6];
     QSpinBox* m_pFrameWidth;
-    QToolButton* m_pAllSides;
-    QToolButton* m_pSides[4];
+    CFlatButton* m_pAllSides;
+    CFlatButton* m_pSides[4];
     QDoubleSpinBox* m_pHeight;
     QDoubleSpinBox* m_pDistance;
     QWidget* m_pPreview;

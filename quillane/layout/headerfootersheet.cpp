@@ -3,6 +3,7 @@
 #include "platform/ui/messagebox.h"
 #include "quillane/document/headerfootercommand.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/headerfooterpage.h"
 #include "quillane/layout/pagelayoutwnd.h"
 
@@ -58,13 +59,7 @@ void CHeaderFooterSheet::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CHeaderFooterSheet::ShowHelp() {
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
-    QUrl url = QUrl::fromLocalFile(page);
-    url.setFragment(QStringLiteral("headerfooter"));
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(url))
-        AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(page), MB_OK | MB_ICONEXCLAMATION);
-}
+void CHeaderFooterSheet::ShowHelp() { CHelpTopic::Show(QStringLiteral("headerfooter")); }
 
 void CHeaderFooterSheet::Edit(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent, bool header) {
     CHeaderFooterSheet sheet(parent);

@@ -616,9 +616,10 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
             // The picture's own size, not that of its rendering for the screen.
             if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid()) {
                 const bool full = img->GetOrignWidth() && img->GetOrignHeight();
-                s.size = ImageSizeText(
-                    full ? img->GetOrignWidth() : img->GetWidth(), full ? img->GetOrignHeight() : img->GetHeight(),
-                    int(full && img->GetOrignBpp() ? img->GetOrignBpp() : img->GetBpp()), img->GetXDPI());
+                s.size = ImageSizeText(full ? img->GetOrignWidth() : img->GetWidth(),
+                                       full ? img->GetOrignHeight() : img->GetHeight(),
+                                       int(full && img->GetOrignBpp() ? img->GetOrignBpp() : img->GetBpp()),
+                                       img->HasResolution() ? img->GetXDPI() : 0);
             }
         }
     } else {

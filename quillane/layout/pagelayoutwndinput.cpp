@@ -429,8 +429,9 @@ void CPageLayoutWnd::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnKeyDown(this, key, event->count(), 0);
+    // Enter edits the selected picture; Alt+Enter opens its properties.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selection.isEmpty())
-        RequestCommand(cmd::kEditSelectedImage);
+        RequestCommand(event->modifiers() & Qt::AltModifier ? cmd::kProperties : cmd::kEditSelectedImage);
     emit selectionChanged();
     event->accept();
 }

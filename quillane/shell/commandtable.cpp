@@ -30,7 +30,7 @@ const CommandInfo kCommands[] = {
     {cmd::kEditSelectedImage, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected &Image"), "", -1, CmdGroup::kEditText, kExtendBar, 5, true},
     {cmd::kEditText, QT_TRANSLATE_NOOP("CMainFrame", "Edit &Text"), "", -1, CmdGroup::kEditText, kExtendBar, 6, true},
     {cmd::kInsertText, QT_TRANSLATE_NOOP("CMainFrame", "&Insert Text"), QT_TRANSLATE_NOOP("CMainFrame", "Insert a text box on the current page"), -1, CmdGroup::kEditText, kExtendBar, 7, true},
-    {cmd::kProperties, QT_TRANSLATE_NOOP("CMainFrame", "Proper&ties..."), "", 49, CmdGroup::kEditObject, kNoBar, 0, true},
+    {cmd::kProperties, QT_TRANSLATE_NOOP("CMainFrame", "Proper&ties...\tAlt+Enter"), "", 49, CmdGroup::kEditObject, kNoBar, 0, true},
     {cmd::kClearAction, QT_TRANSLATE_NOOP("CMainFrame", "Clear &Action"), "", 45, CmdGroup::kEditObject, kNoBar, 0, true},
     {cmd::kFitWidth, QT_TRANSLATE_NOOP("CMainFrame", "Fit Width"), QT_TRANSLATE_NOOP("CMainFrame", "Show one page across the full width"), -1, CmdGroup::kViewOnePage, kNoBar, 0, true},
     {cmd::kFitPage, QT_TRANSLATE_NOOP("CMainFrame", "Fit Page"), QT_TRANSLATE_NOOP("CMainFrame", "Show one whole page"), -1, CmdGroup::kViewOnePage, kNoBar, 0, true},
@@ -106,7 +106,7 @@ const CommandInfo kCommands[] = {
     {cmd::kListRename, QT_TRANSLATE_NOOP("CMainFrame", "Re&name... \tF2"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
     {cmd::kListMoveToTrash, QT_TRANSLATE_NOOP("CMainFrame", "Move to &Trash\tShift+Del"), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
     {cmd::kListEmail, QT_TRANSLATE_NOOP("CMainFrame", "Email to ..."), "", -1, CmdGroup::kListContext, kNoBar, 0, true},
-    {cmd::kEditSelected, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image"), "", 55, CmdGroup::kPageContext, kNoBar, 0, true},
+    {cmd::kEditSelected, QT_TRANSLATE_NOOP("CMainFrame", "Edit Selected Image\tEnter"), "", 55, CmdGroup::kPageContext, kNoBar, 0, true},
     {cmd::kEditCaptionText, QT_TRANSLATE_NOOP("CMainFrame", "Edit image caption/text box"), "", 56, CmdGroup::kPageContext, kNoBar, 0, true},
     {cmd::kCropToFit, QT_TRANSLATE_NOOP("CMainFrame", "Crop to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 13, true},
     {cmd::kShrinkToFit, QT_TRANSLATE_NOOP("CMainFrame", "Shrink to fit"), "", -1, CmdGroup::kImageFit, kExtendBar, 14, true},
@@ -153,11 +153,12 @@ const CommandInfo kCommands[] = {
     {cmd::kPaper4x6, QT_TRANSLATE_NOOP("CMainFrame", "4 x 6 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, true},
     {cmd::kPaper5x7, QT_TRANSLATE_NOOP("CMainFrame", "5 x 7 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, true},
     {cmd::kPaper8x10, QT_TRANSLATE_NOOP("CMainFrame", "8 x 10 in"), "", -1, CmdGroup::kPaperSize, kNoBar, 0, true},
-    // The page layout window's tools and selection (its keys: Del, Ctrl+A, Esc).
+    // The page layout window's tools and selection (its keys: Del, Ctrl+A, Esc;
+    // the window handles them itself).
     {cmd::kSelectTool, QT_TRANSLATE_NOOP("CMainFrame", "Select Tool"), QT_TRANSLATE_NOOP("CMainFrame", "Select, move and size objects on the pages"), -1, CmdGroup::kEditText, kNoBar, 0, true},
     {cmd::kInsertTextBox, QT_TRANSLATE_NOOP("CMainFrame", "Insert text box to page"), QT_TRANSLATE_NOOP("CMainFrame", "Draw a text box on a Manual page"), 54, CmdGroup::kEditText, kNoBar, 0, true},
-    {cmd::kSelectAll, QT_TRANSLATE_NOOP("CMainFrame", "Select &All"), QT_TRANSLATE_NOOP("CMainFrame", "Select every object of the layout"), -1, CmdGroup::kEditObject, kNoBar, 0, true},
-    {cmd::kDelete, QT_TRANSLATE_NOOP("CMainFrame", "&Delete"), QT_TRANSLATE_NOOP("CMainFrame", "Delete the selected objects"), 20, CmdGroup::kEditObject, kNoBar, 0, true},
+    {cmd::kSelectAll, QT_TRANSLATE_NOOP("CMainFrame", "Select &All\tCtrl+A"), QT_TRANSLATE_NOOP("CMainFrame", "Select every object of the layout"), -1, CmdGroup::kEditObject, kNoBar, 0, true},
+    {cmd::kDelete, QT_TRANSLATE_NOOP("CMainFrame", "&Delete\tDel"), QT_TRANSLATE_NOOP("CMainFrame", "Delete the selected objects"), 20, CmdGroup::kEditObject, kNoBar, 0, true},
     {cmd::kGrid, QT_TRANSLATE_NOOP("CMainFrame", "Grid"), QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the grid"), -1, CmdGroup::kViewBars, kNoBar, 0, true},
 };
 

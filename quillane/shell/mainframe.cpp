@@ -47,6 +47,13 @@ namespace quillane {
 
 namespace {
 
+// The stacking keys act where the page layout window has the focus: the
+// browser's list keeps Home, End and its other keys for itself.
+constexpr int kPageWindowKeys[] = {cmd::kMoveBack, cmd::kMoveForward, cmd::kMoveToBack, cmd::kMoveToFront};
+// Keys the page layout window handles itself (Del, Ctrl+A, Alt+Enter,
+// Enter): their actions show them in the menus and never take them.
+constexpr int kPageWindowHints[] = {cmd::kDelete, cmd::kSelectAll, cmd::kProperties, cmd::kEditSelected};
+
 const QString kHistorySection = QStringLiteral("Example History Combos");
 const QString kHistoryKey = QStringLiteral("HistoryItem");
 const QString kDockSection = QStringLiteral("MyDockState");
@@ -139,6 +146,10 @@ QAction* CMainFrame::MakeAction(int id) {
     a->setStatusTip(CommandTip(id));
     const QString keys = CommandShortcut(id);
     if (!keys.isEmpty()) a->setShortcut(QKeySequence(keys));
+    if (std::find(std::begin(kPageWindowKeys), std::end(kPageWindowKeys), id) != std::end(kPageWindowKeys))
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    else if (std::find(std::begin(kPageWindowHints), std::end(kPageWindowHints), id) != std::end(kPageWindowHints))
+        a->setShortcutContext(Qt::WidgetShortcut);
     a->setEnabled(false);
     connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions.insert(id, a);
@@ -393,6 +404,8 @@ void CMainFrame::ConnectPageView(CQuillaneView& view) {
         connect(wnd, &CPageLayoutWnd::currentPageChanged, this, &CMainFrame::UpdateCommandUI);
         connect(wnd, &CPageLayoutWnd::commandRequested, this, &CMainFrame::OnCommand);
         connect(wnd, &CPageLayoutWnd::contextMenuRequested, this, &CMainFrame::ShowPageContextMenu);
+        for (int id : kPageWindowKeys)
+            if (QAction* a = Action(id)) wnd->addAction(a);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextFormat(Qt::PlainText);
@@ -10,14 +12,16 @@ CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
 }
 
 void CStatusPane::SetPaneWidth(int width) {
+    if (width > 0 && !text().isEmpty())
+        m_nTextWidth = std::max(m_nTextWidth, fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 6);
     m_nWidth = width;
-    setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
+    setMaximumWidth(width > 0 ? std::max(width, m_nTextWidth) : QWIDGETSIZE_MAX);
     updateGeometry();
 }
 
 QSize CStatusPane::sizeHint() const {
     const QSize hint = QLabel::sizeHint();
-    return m_nWidth > 0 ? QSize(m_nWidth, hint.height()) : hint;
+    return m_nWidth > 0 ? QSize(std::max(m_nWidth, m_nTextWidth), hint.height()) : hint;
 }
 
 QSize CStatusPane::minimumSizeHint() const {

@@ -11,7 +11,10 @@ class CStatusPane : public QLabel {
 public:
     explicit CStatusPane(QWidget* parent = nullptr);
 
-    // The width the pane takes when the bar has room for it.
+    // The width the pane takes when the bar has room for it: `width`, and
+    // wide enough for the texts it has shown (it grows with a
+    // longer text, as with a larger font or another language, and does not
+    // shrink back, so that its neighbours stay put while its text changes).
     void SetPaneWidth(int width);
     int PaneWidth() const { return m_nWidth; }
 
@@ -23,4 +26,5 @@ protected:
 
 private:
     int m_nWidth = 0;
+    int m_nTextWidth = 0;  // the widest text shown so far, with the frame
 };

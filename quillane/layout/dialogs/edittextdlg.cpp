@@ -1,26 +1,22 @@
 #include "quillane/layout/dialogs/edittextdlg.h"
 
 #include "common/widgets/xpbutton.h"
-#include "platform/richtext/rtfdocument.h"
-#include "platform/richtext/rtfreader.h"
-#include "platform/richtext/rtfwriter.h"
 #include "platform/widgets/colorbutton.h"
+#include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
+#include "quillane/layout/widgets/richtextctrl.h"
+#include "quillane/layout/widgets/textformatbar.h"
 
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,50 +24,6 @@
 namespace quillane {
 
 namespace {
-
-enum class Glyph { kBold, kItalic, kUnderline, kLeft, kCenter, kRight };
-
-// The formatting bar's faces, drawn for this program.
-QIcon GlyphIcon(Glyph glyph) {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 48, 64), 2));
-    QFont font(QStringLiteral("Sans"));
-    font.setPixelSize(15);
-    switch (glyph) {
-    case Glyph::kBold: font.setBold(true); break;
-    case Glyph::kItalic: font.setItalic(true); break;
-    case Glyph::kUnderline: font.setUnderline(true); break;
-    default: {
-        // Four lines of a paragraph, set as the alignment says.
-        static const int kLengths[] = {14, 9, 14, 7};
-        for (int i = 0; i < 4; ++i) {
-            const int len = kLengths[i];
-            int x = 3;
-            if (glyph == Glyph::kCenter) x = 3 + (14 - len) / 2;
-            if (glyph == Glyph::kRight) x = 17 - len;
-            p.drawLine(x, 4 + i * 4, x + len, 4 + i * 4);
-        }
-        return QIcon(pixmap);
-    }
-    }
-    p.setFont(font);
-    const char* letter = glyph == Glyph::kBold ? "B" : glyph == Glyph::kItalic ? "I" : "U";
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromLatin1(letter));
-    return QIcon(pixmap);
-}
-
-QToolButton* GlyphButton(Glyph glyph, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setIcon(GlyphIcon(glyph));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
 
 struct Field {
     const char* text;
@@ -91,9 +43,6 @@ constexpr Field kFields[] = {
     {QT_TRANSLATE_NOOP("quillane::CEditTextDlg", "Total Pages(#tp)"), "#tp", false},
 };
 
-constexpr const char* kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
-                                  "20", "22", "24", "26", "28", "36", "48", "72"};
-
 }  // namespace
 
 CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDialog(parent), m_values(values) {
@@ -103,39 +52,20 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
     // ------------------------------------------------------------ text
     auto* textBox = new QGroupBox(tr("Text"), this);
     auto* textLayout = new QVBoxLayout(textBox);
-    auto* bar = new QHBoxLayout;
-    m_face = new QFontComboBox(textBox);
-    m_face->setAccessibleName(tr("Font"));
-    m_size = new QComboBox(textBox);
-    m_size->setEditable(true);
-    m_size->setAccessibleName(tr("Size"));
-    for (const char* s : kSizes) m_size->addItem(QString::fromLatin1(s));
-    m_size->setValidator(nullptr);
-    bar->addWidget(m_face, 1);
-    bar->addWidget(m_size);
-    m_align[0] = GlyphButton(Glyph::kLeft, tr("Align Left"), textBox);
-    m_align[1] = GlyphButton(Glyph::kCenter, tr("Align Center"), textBox);
-    m_align[2] = GlyphButton(Glyph::kRight, tr("Align Right"), textBox);
-    m_bold = GlyphButton(Glyph::kBold, tr("Bold"), textBox);
-    m_italic = GlyphButton(Glyph::kItalic, tr("Italic"), textBox);
-    m_underline = GlyphButton(Glyph::kUnderline, tr("Underline"), textBox);
-    for (QAbstractButton* b : m_align) bar->addWidget(b);
-    bar->addWidget(m_bold);
-    bar->addWidget(m_italic);
-    bar->addWidget(m_underline);
+    m_edit = new CRichTextCtrl(textBox);
+    m_edit->setAccessibleName(tr("Text"));
+    m_bar = new CTextFormatBar(m_edit, tr("Font"), tr("Size"), textBox);
+    m_bar->FillFontList(m_values.font.GetFaceName());
     m_textColor = new CColorButton(QString(), textBox);
     m_textColor->SetDefaultText(tr("None"));
     m_textColor->setToolTip(tr("Text Color"));
     m_textColor->setAccessibleName(tr("Text Color"));
     m_textColor->SetColor(0);
-    bar->addWidget(m_textColor);
-    textLayout->addLayout(bar);
-    m_edit = new QTextEdit(textBox);
-    m_edit->setAccessibleName(tr("Text"));
-    m_edit->setAcceptRichText(false);
+    m_bar->AddWidget(m_textColor);
+    textLayout->addWidget(m_bar);
     RtfDefaults defaults;
     defaults.format.face = m_values.font.GetFaceName();
-    RtfToTextDocument(ReadRtf(QStringView(m_values.text), defaults), m_edit->document());
+    m_edit->SetRtf(m_values.text, defaults);
     textLayout->addWidget(m_edit, 1);
 
     // ------------------------------------------------------------ rotation and options
@@ -204,6 +134,12 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
     insert->setMenu(m_insertMenu);
     QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     buttons->insertWidget(0, insert);
+    // Help, from its button and from F1 anywhere in the dialog.
+    auto* help = new CXPButton(tr("Help"), this);
+    buttons->addWidget(help);
+    const auto showHelp = [] { CHelpTopic::Show(QStringLiteral("edittext")); };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 
     auto* lower = new QHBoxLayout;
     auto* leftColumn = new QVBoxLayout;
@@ -218,47 +154,9 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
     top->addLayout(buttons);
 
     // ------------------------------------------------------------ formatting commands
-    connect(m_face, &QFontComboBox::textActivated, this, [this](const QString& face) {
-        QTextCharFormat f;
-        f.setFontFamilies({face});
-        m_edit->mergeCurrentCharFormat(f);
-        m_edit->setFocus();
-    });
-    connect(m_size, &QComboBox::textActivated, this, [this](const QString& text) {
-        bool ok = false;
-        const double points = text.toDouble(&ok);
-        if (!ok || points <= 0 || points > 1638) return;
-        QTextCharFormat f;
-        f.setFontPointSize(points);
-        m_edit->mergeCurrentCharFormat(f);
-        m_edit->setFocus();
-    });
-    connect(m_bold, &QAbstractButton::clicked, this, [this](bool on) {
-        QTextCharFormat f;
-        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        m_edit->mergeCurrentCharFormat(f);
-    });
-    connect(m_italic, &QAbstractButton::clicked, this, [this](bool on) {
-        QTextCharFormat f;
-        f.setFontItalic(on);
-        m_edit->mergeCurrentCharFormat(f);
-    });
-    connect(m_underline, &QAbstractButton::clicked, this, [this](bool on) {
-        QTextCharFormat f;
-        f.setFontUnderline(on);
-        m_edit->mergeCurrentCharFormat(f);
-    });
-    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    for (size_t i = 0; i < 3; ++i) {
-        connect(m_align[i], &QAbstractButton::clicked, this, [this, i] {
-            m_edit->setAlignment(kAlign[i]);
-            FollowSelection();
-        });
-    }
     connect(m_textColor, &CColorButton::ColorChosen, this, [this](COLORREF c) {
-        QTextCharFormat f;
-        f.setForeground(IsNoColor(c) ? QColor(Qt::black) : ToQColor(c));
-        m_edit->mergeCurrentCharFormat(f);
+        m_edit->SetColor(IsNoColor(c) ? RGB(0, 0, 0) : c);
+        m_edit->setFocus();
     });
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &CEditTextDlg::FollowSelection);
     connect(m_edit, &QTextEdit::selectionChanged, this, &CEditTextDlg::FollowSelection);
@@ -303,30 +201,8 @@ void CEditTextDlg::UpdatePreview() {
 }
 
 void CEditTextDlg::FollowSelection() {
-    const QTextCharFormat f = m_edit->currentCharFormat();
-    const QStringList families = f.fontFamilies().toStringList();
-    const QString face = families.isEmpty() ? m_edit->font().family() : families.front();
-    const QSignalBlocker faceBlock(m_face), sizeBlock(m_size);
-    for (int i = 0; i < m_face->count(); ++i) {
-        if (m_face->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
-            m_face->setCurrentIndex(i);
-            break;
-        }
-    }
-    const double points = f.fontPointSize() > 0 ? f.fontPointSize() : m_edit->font().pointSizeF();
-    const int found = m_size->findText(QString::number(int(points)), Qt::MatchStartsWith);
-    if (found >= 0)
-        m_size->setCurrentIndex(found);
-    else
-        m_size->setEditText(QString::number(int(points)));
-    m_bold->setChecked(f.fontWeight() >= QFont::Bold);
-    m_italic->setChecked(f.fontItalic());
-    m_underline->setChecked(f.fontUnderline());
-    const Qt::Alignment a = m_edit->alignment();
-    m_align[0]->setChecked(!(a & (Qt::AlignHCenter | Qt::AlignRight)));
-    m_align[1]->setChecked(a & Qt::AlignHCenter);
-    m_align[2]->setChecked(a & Qt::AlignRight);
-    if (f.foreground().style() != Qt::NoBrush) m_textColor->SetColor(FromQColor(f.foreground().color()));
+    m_bar->Follow();
+    m_textColor->SetColor(m_edit->GetColor());
 }
 
 void CEditTextDlg::InsertToken(const QString& token) {
@@ -341,7 +217,7 @@ void CEditTextDlg::OnRotation(int degrees) {
 
 void CEditTextDlg::accept() {
     m_values.lineWidth = m_width->value();
-    m_values.text = WriteRtf(m_edit->document());
+    m_values.text = m_edit->GetRtf();
     QDialog::accept();
 }
 

@@ -11,20 +11,17 @@
 
 #include <QDialog>
 
-#include <array>
-
 class CColorButton;
-class QAbstractButton;
 class QComboBox;
-class QFontComboBox;
 class QMenu;
 class QSpinBox;
-class QTextEdit;
 
 namespace quillane {
 
 class COutlineButtons;
+class CRichTextCtrl;
 class CTextBoxPreview;
+class CTextFormatBar;
 
 struct CEditTextValues {
     CTextFont font;                        // the box font and text colour
@@ -49,7 +46,8 @@ public:
     // After OK, what the user chose.
     const CEditTextValues& Values() const { return m_values; }
 
-    QTextEdit* Editor() const { return m_edit; }
+    CRichTextCtrl* Editor() const { return m_edit; }
+    CTextFormatBar* FormatBar() const { return m_bar; }
     CTextBoxPreview* Preview() const { return m_preview; }
     // The Insert menu (its items carry their tokens as data).
     QMenu* InsertMenu() const { return m_insertMenu; }
@@ -64,14 +62,9 @@ private:
     void UpdatePreview();
 
     CEditTextValues m_values;
-    QTextEdit* m_edit = nullptr;
+    CRichTextCtrl* m_edit = nullptr;
+    CTextFormatBar* m_bar = nullptr;
     CTextBoxPreview* m_preview = nullptr;
-    QFontComboBox* m_face = nullptr;
-    QComboBox* m_size = nullptr;
-    QAbstractButton* m_bold = nullptr;
-    QAbstractButton* m_italic = nullptr;
-    QAbstractButton* m_underline = nullptr;
-    std::array<QAbstractButton*, 3> m_align{};  // left, centre, right
     CColorButton* m_textColor = nullptr;
     QComboBox* m_vertical = nullptr;
     CColorButton* m_background = nullptr;

@@ -93,7 +93,9 @@ void CImageInfoDlg::OnInitDialog() {
     m_strHeight = tr("%1 Pixel").arg(picture->GetHeight());
     const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());
     m_strColors = ColorsText(bpp);
-    const long dpi = picture->GetXDPI();
+    // A file that stores no resolution (a GIF; a JPEG without density
+    // units) counts as 72 DPI, not the library's default.
+    const long dpi = picture->HasResolution() ? picture->GetXDPI() : 0;
     m_strResolution = QStringLiteral("%1 DPI").arg(dpi <= 1 ? 72 : dpi);
     CPathItem item(m_strPath);
     // The whole size: files of 4 GB and more are told as they are.

@@ -4,6 +4,7 @@
 #include "platform/image/ximage.h"
 #include "platform/widgets/colorbutton.h"
 #include "quillane/layout/dialogs/framedlg.h"
+#include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/linesample.h"
 #include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/picturepreview.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -145,6 +147,12 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     connect(m_fitModes, &QButtonGroup::idClicked, this, &CImagePropertiesDlg::OnFitMode);
 
     QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
+    // Help, from its button and from F1 anywhere in the dialog.
+    auto* help = new CXPButton(tr("Help"), this);
+    buttons->addWidget(help);
+    const auto showHelp = [] { CHelpTopic::Show(QStringLiteral("imageproperties")); };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 
     auto* right = new QVBoxLayout;
     right->addWidget(previewBox);

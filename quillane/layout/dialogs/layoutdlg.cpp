@@ -1,6 +1,7 @@
 #include "quillane/layout/dialogs/layoutdlg.h"
 
 #include "quillane/document/bysizepacking.h"
+#include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/layoutpaneldlg.h"
 #include "quillane/layout/dialogs/lengthspin.h"
 #include "quillane/layout/dialogs/printsizecombo.h"
@@ -346,12 +347,7 @@ void CLayoutDlg::paintEvent(QPaintEvent* event) {
 
 void CLayoutDlg::UpdateOkButton() { m_pOk->setEnabled(m_nArrangeMode != ARRANGE_BY_SIZE || !PreviewCells().empty()); }
 
-void CLayoutDlg::ShowHelp() {
-    const QString index = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(index) ||
-        CHyperlinkStatic::OpenAddress(index + QStringLiteral("#arrangemode")) != CHyperlinkStatic::kOpened)
-        AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
-}
+void CLayoutDlg::ShowHelp() { CHelpTopic::Show(QStringLiteral("arrangemode")); }
 
 void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

@@ -1,9 +1,10 @@
 #include "quillane/layout/dialogs/linesample.h"
 
+#include "quillane/layout/widgets/flatbutton.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolButton>
 
 namespace quillane {
 
@@ -49,17 +50,17 @@ QIcon LineSampleIcon(SampleShape shape, int penStyle) {
 }
 
 QAbstractButton* MakeSampleButton(SampleShape shape, int penStyle, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
+    auto* button = new CFlatButton(parent);
+    button->SetLatching();
     if (penStyle == 5 && shape == SampleShape::kHorizontal) {
         button->setText(QCoreApplication::translate("CImagePropertiesDlg", "None"));
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        button->setFixedSize(text + QSize(14, 10));
     } else {
-        const QIcon icon = LineSampleIcon(shape, penStyle);
-        button->setIcon(icon);
-        button->setIconSize(icon.availableSizes().value(0));
+        button->m_icon = LineSampleIcon(shape, penStyle);
+        button->setFixedSize(button->m_icon.availableSizes().value(0) + QSize(8, 8));
     }
-    button->setToolTip(tip);
+    button->SetTooltipText(&tip);
     button->setAccessibleName(tip);
     return button;
 }

@@ -15,8 +15,8 @@ enum class SampleShape { kHorizontal, kVertical, kLeft, kTop, kRight, kBottom, k
 // pen style (0 solid .. 4 dash-dot-dot; 5 draws nothing).
 QIcon LineSampleIcon(SampleShape shape, int penStyle = 0);
 
-// A flat checkable tool button with that face and a tooltip that is also
-// its accessible name.
+// A latching flat button with that face and a tooltip that is also its
+// accessible name.
 QAbstractButton* MakeSampleButton(SampleShape shape, int penStyle, const QString& tip, QWidget* parent);
 
 }  // namespace quillane

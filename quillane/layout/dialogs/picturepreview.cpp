@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillane {
@@ -101,7 +102,9 @@ void CPicturePreview::paintEvent(QPaintEvent*) {
         const QRect strip(inner.left + 1, area.bottom, inner.Width() - 2, inner.bottom - area.bottom);
         p.fillRect(strip, Qt::white);
         QFont font = this->font();
-        font.setPixelSize(std::max(1, int(std::lround(Scale() * 40))));
+        // The caption's sample as large as at print size, but never taller
+        // than its band.
+        font.setPixelSize(std::clamp(int(std::lround(Scale() * 40)), 1, std::max(1, strip.height() - 2)));
         p.setFont(font);
         p.setPen(Qt::black);
         p.drawText(strip, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("text"));

@@ -6,6 +6,7 @@
 #include "common/widgets/xpbutton.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -47,6 +48,11 @@ CSetDimensionsDlg::CSetDimensionsDlg(QWidget* parent)
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addLayout(buttons);
+    // Wide enough for its title beside the title bar's icon and buttons
+    // (measured bold, as title bars mostly set it).
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 140);
 
     connect(m_pSize, &QComboBox::currentIndexChanged, this, &CSetDimensionsDlg::OnSizeChanged);
     connect(m_pUnit, &QComboBox::currentIndexChanged, this, &CSetDimensionsDlg::OnUnitChanged);

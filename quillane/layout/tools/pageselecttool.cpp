@@ -9,6 +9,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/resizeobjectcommand.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pageoperations.h"
 #include "quillane/layout/quillaneview.h"
 
 #include "platform/image/ximage.h"
@@ -102,6 +103,19 @@ void MoveInList(CQuillaneDoc& doc, CDrawObj* obj, int index) {
     list.insert(list.begin() + index, std::move(held));
 }
 
+// Moves obj in the document's list to just before `target`. The target's
+// place is found once obj has left the list: taken before, it lies one
+// further on for an object that stood in front of it.
+void MoveBefore(CQuillaneDoc& doc, CDrawObj* obj, const CDrawObj* target) {
+    auto& list = doc.Objects();
+    const int from = IndexOf(doc, obj);
+    if (from < 0 || obj == target) return;
+    std::unique_ptr<CDrawObj> held = std::move(list[size_t(from)]);
+    list.erase(list.begin() + from);
+    const int at = IndexOf(doc, target);
+    list.insert(at < 0 ? list.end() : list.begin() + at, std::move(held));
+}
+
 // The objects, in order, go after the last other object of `page`, each
 // after the one before it. A page without objects: `emptyAt` says where the
 // first goes (an index of the list without the objects).
@@ -156,7 +170,10 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
                             "CPageSelectTool",
                             "Must use Manual Mode to free to adjust image size!\r\nDo switch to Manual Mode?"),
                         MB_YESNO | MB_ICONQUESTION) == IDYES) {
-                    wnd->RequestCommand(cmd::kManualMode);
+                    // Only the page of the picture being resized turns
+                    // Manual: the others keep their arrangement.
+                    CPageOperations(*wnd).ApplyLayout(obj->m_nPage, obj->m_nPage, -1, -1, -1.0f, -1.0f, 0.0f, 0.0f,
+                                                      ARRANGE_MANUAL);
                     wnd->update();
                 }
                 return;
@@ -546,7 +563,7 @@ void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
     const int c = wnd->PageFromPoint(pt.x, pt.y);
     const int w = moved.front()->m_nPage;
     if (target) {
-        for (CDrawObj* obj : moved) MoveInList(doc, obj, IndexOf(doc, target));
+        for (CDrawObj* obj : moved) MoveBefore(doc, obj, target);
     } else if (c != m_nDownPage) {
         int emptyAt = 0;
         if (c != 1) {

@@ -47,6 +47,16 @@ void CFlatButton::SetTooltipText(const QString* text, bool activate) {
     setToolTip(activate ? m_strTip : QString());
 }
 
+void CFlatButton::SetLatching() {
+    m_bCheckable = true;
+    setCheckable(true);
+    m_bChecked = isChecked();
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        m_bChecked = on;
+        update();
+    });
+}
+
 CFlatButton::Look CFlatButton::CurrentLook() const {
     if (isDown()) return Look::Sunken;
     if (m_bCheckable && m_bChecked) return m_bHover ? Look::Raised : Look::Latched;

@@ -23,6 +23,9 @@ public:
     QIcon m_icon;
 
     bool IsHover() const { return m_bHover; }
+    // A latching button: checkable in Qt's sense as well (a click toggles
+    // it, setChecked sets it), its latched look following that state.
+    void SetLatching();
     // The tooltip: set (or replaced) and switched on or off; a null text
     // changes nothing.
     void SetTooltipText(const QString* text, bool activate = true);

@@ -147,6 +147,13 @@ Printing FileName:[</source>
     </message>
 </context>
 <context>
+    <name>CHelpTopic</name>
+    <message>
+        <source>The help pages cannot be opened [%1].</source>
+        <translation>无法打开帮助页面 [%1]。</translation>
+    </message>
+</context>
+<context>
     <name>CImageEditorDlg</name>
     <message>
         <source>&amp;Export</source>
@@ -607,10 +614,6 @@ Printing FileName:[</source>
         <translation>插入文字(&amp;I)</translation>
     </message>
     <message>
-        <source>Proper&amp;ties...</source>
-        <translation>属性(&amp;T)...</translation>
-    </message>
-    <message>
         <source>Clear &amp;Action</source>
         <translation>清除操作(&amp;A)</translation>
     </message>
@@ -881,10 +884,6 @@ Printing FileName:[</source>
     <message>
         <source>&amp;Edit Image 	Enter</source>
         <translation>编辑图片(&amp;E) 	Enter</translation>
-    </message>
-    <message>
-        <source>Edit Selected Image</source>
-        <translation>编辑选中的图片</translation>
     </message>
     <message>
         <source>Edit image caption/text box</source>
@@ -1233,16 +1232,8 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>在手动模式的页面上绘制文本框</translation>
     </message>
     <message>
-        <source>Select &amp;All</source>
-        <translation>全选(&amp;A)</translation>
-    </message>
-    <message>
         <source>Select every object of the layout</source>
         <translation>选择布局中的所有对象</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>删除(&amp;D)</translation>
     </message>
     <message>
         <source>Delete the selected objects</source>
@@ -1401,6 +1392,22 @@ To add images to preview,you should click Add images to page button in extend to
     <message>
         <source>Please select at least one image to replace in preview pane!</source>
         <translation>请在预览窗格中至少选择一张要替换的图片！</translation>
+    </message>
+    <message>
+        <source>Proper&amp;ties...	Alt+Enter</source>
+        <translation>属性(&amp;T)...	Alt+Enter</translation>
+    </message>
+    <message>
+        <source>Edit Selected Image	Enter</source>
+        <translation>编辑选中的图片	Enter</translation>
+    </message>
+    <message>
+        <source>Select &amp;All	Ctrl+A</source>
+        <translation>全选(&amp;A)	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>&amp;Delete	Del</source>
+        <translation>删除(&amp;D)	Del</translation>
     </message>
 </context>
 <context>
@@ -1707,30 +1714,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>大小</translation>
     </message>
     <message>
-        <source>Align Left</source>
-        <translation>左对齐</translation>
-    </message>
-    <message>
-        <source>Align Center</source>
-        <translation>居中对齐</translation>
-    </message>
-    <message>
-        <source>Align Right</source>
-        <translation>右对齐</translation>
-    </message>
-    <message>
-        <source>Bold</source>
-        <translation>粗体</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>倾斜</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>下划线</translation>
-    </message>
-    <message>
         <source>None</source>
         <translation>无</translation>
     </message>
@@ -1829,6 +1812,10 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Total Pages(#tp)</source>
         <translation>总页数(#tp)</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
     </message>
 </context>
 <context>
@@ -2006,30 +1993,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Font size</source>
         <translation>字号</translation>
-    </message>
-    <message>
-        <source>Align Left</source>
-        <translation>左对齐</translation>
-    </message>
-    <message>
-        <source>Align Center</source>
-        <translation>居中对齐</translation>
-    </message>
-    <message>
-        <source>Align Right</source>
-        <translation>右对齐</translation>
-    </message>
-    <message>
-        <source>Bold</source>
-        <translation>粗体</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>倾斜</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>下划线</translation>
     </message>
     <message>
         <source>Text Color</source>
@@ -2245,10 +2208,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Footer</source>
         <translation>页脚</translation>
-    </message>
-    <message>
-        <source>The help pages cannot be opened [%1].</source>
-        <translation>无法打开帮助页面 [%1]。</translation>
     </message>
 </context>
 <context>
@@ -2526,6 +2485,10 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <source>Stretch</source>
         <translation>拉伸</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CLayoutDlg</name>
@@ -2652,10 +2615,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-    <message>
-        <source>The help pages cannot be opened [%1].</source>
-        <translation>无法打开帮助页面 [%1]。</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3499,33 @@ Do you want to replace it?</source>
     <message>
         <source>Preview</source>
         <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>quillane::CTextFormatBar</name>
+    <message>
+        <source>Align Left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <translation>居中对齐</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,12 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
     jpg.MakeThumbnail();
     EXPECT_EQ(tif.m_nResolution, 300);
     EXPECT_EQ(jpg.m_nResolution, 72);
+    // A file that stores no resolution (a TGA has no field for it) gives 0,
+    // which the list shows as 72 DPI, not the image library's default.
+    ASSERT_TRUE(WritePicture(Path("plain.tga"), 20, 10, ImageFormat::Tga, 300));
+    CThumbObj tga(Path("plain.tga"));
+    ASSERT_TRUE(tga.MakeThumbnail());
+    EXPECT_EQ(tga.m_nResolution, 0);
 }
 
 // A logo with a clear background shows on the list's white, not on black.

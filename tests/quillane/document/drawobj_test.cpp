@@ -4,6 +4,7 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
+#include "tests/support/layoutdocstate.h"
 
 #include <QImage>
 #include <QPainter>
@@ -231,32 +232,69 @@ TEST_F(DrawObjTest, TrackerIsRedOnlyOnArrangedPagesInAFocusedWindow) {
     EXPECT_EQ(img.pixelColor(inside), QColor(Qt::white));
 }
 
-TEST_F(DrawObjTest, CloneCopiesGeometryAndLookOnly) {
-    CDrawRect src(CRect(10, 20, 30, 40));
-    src.m_rcStart = CRect(1, 2, 3, 4);
-    src.m_bOutline = 1;
-    src.m_outlinePen = LOGPEN{PS_DASH, CPoint(3, 3), 0x123456};
-    src.m_bFill = 1;
-    src.m_fillBrush = LOGBRUSH{BS_NULL, 0xff000000, 1};
-    src.m_nShape = SHAPE_ELLIPSE;
-    src.m_ptRoundness = CPoint(7, 9);
-    src.m_strRtf = "text";
-    src.m_nPage = 4;
-    const auto clone = src.Clone();
-    auto* c = dynamic_cast<CDrawRect*>(clone.get());
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->GetRuntimeClass(), RUNTIME_CLASS(CDrawRect));
-    EXPECT_EQ(c->m_rcWindow, CRect(10, 20, 30, 40));
-    EXPECT_EQ(src.m_rcWindow, CRect(1, 2, 3, 4));
-    EXPECT_EQ(c->m_outlinePen, src.m_outlinePen);
-    EXPECT_EQ(c->m_fillBrush, src.m_fillBrush);
-    EXPECT_EQ(c->m_bOutline, 1);
-    EXPECT_EQ(c->m_bFill, 1);
-    EXPECT_EQ(c->m_nShape, SHAPE_ELLIPSE);
-    EXPECT_EQ(c->m_ptRoundness, CPoint(7, 9));
-    EXPECT_TRUE(c->m_strRtf.isEmpty());
-    EXPECT_EQ(c->m_nPage, 0);
-    EXPECT_EQ(c->m_pDocument, nullptr);
+// What a clone must show as its source does: the dump of the object
+// without its address and place.
+QString CloneLook(const CQuillaneDoc& doc) {
+    const QStringList lines = DumpDocument(doc, nullptr).filter(QStringLiteral("obj "));
+    const QString line = lines.value(0);
+    EXPECT_EQ(lines.size(), 1);
+    return line.mid(line.indexOf(QStringLiteral(" C")));
+}
+
+TEST_F(DrawObjTest, CloneCarriesEverythingItsSourceShows) {
+    auto picture = MakeTestPicture(1, 4, 3, 2);
+    picture->m_strRtf = QStringLiteral("{\\rtf1 #fn caption}");
+    picture->m_fieldTokens[0] = {QStringLiteral("#fn"), QStringLiteral("p2.jpg")};
+    picture->m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpFlip, 1, 0)};
+    picture->m_strFramePath = QStringLiteral("/frames/oak.png");
+    picture->m_pFrameImage = std::make_unique<CxImage>(*picture->m_pImage);
+    picture->m_nBorderSides = 5;
+    picture->m_fCaptionHeight = 7.5f;
+    picture->m_nFitMode = picture->m_nChosenFitMode = FIT_SHRINK;
+    picture->m_bOutline = 1;
+    picture->m_outlinePen = LOGPEN{PS_DASH, CPoint(3, 3), 0x123456};
+    auto text = std::make_unique<CDrawText>(CRect(0, 0, 10, 10));
+    text->m_strRtf = QStringLiteral("{\\rtf1 hello}");
+    text->m_font.SetHeight(-30);
+    text->m_nFrameSides = 15;
+    text->m_fRotation = 90.0f;
+    auto ellipse = std::make_unique<CDrawRect>(CRect(0, 0, 10, 10));
+    ellipse->m_nShape = SHAPE_ELLIPSE;
+    ellipse->m_ptRoundness = CPoint(7, 9);
+    ellipse->m_bFill = 1;
+    ellipse->m_fillBrush = LOGBRUSH{BS_NULL, 0xff000000, 1};
+    ellipse->m_strRtf = QStringLiteral("text");
+    std::vector<std::unique_ptr<CDrawObj>> sources;
+    sources.push_back(std::move(picture));
+    sources.push_back(std::move(text));
+    sources.push_back(std::move(ellipse));
+
+    for (auto& source : sources) {
+        CDrawObj* src = source.get();
+        SCOPED_TRACE(src->GetRuntimeClass()->m_lpszClassName);
+        src->m_rcWindow = CRect(10, 20, 30, 40);
+        src->m_rcStart = CRect(1, 2, 3, 4);
+        src->m_nPage = 4;
+        CQuillaneDoc srcDoc, cloneDoc;
+        srcDoc.AddObject(std::move(source));
+        const QString look = CloneLook(srcDoc);
+
+        std::unique_ptr<CDrawObj> clone = src->Clone();
+        EXPECT_EQ(clone->GetRuntimeClass(), src->GetRuntimeClass());
+        EXPECT_EQ(clone->m_rcWindow, CRect(10, 20, 30, 40));
+        EXPECT_EQ(src->m_rcWindow, CRect(1, 2, 3, 4)) << "the source goes back to where the drag started";
+        EXPECT_EQ(clone->m_nPage, 0) << "the caller places the clone";
+        EXPECT_EQ(clone->m_pDocument, nullptr);
+        clone->m_nPage = src->m_nPage;
+        CDrawObj* c = cloneDoc.AddObject(std::move(clone));
+        EXPECT_EQ(CloneLook(cloneDoc), look);
+        if (auto* p = dynamic_cast<CDrawImage*>(src)) {
+            // Copies, not shared: editing the copy leaves the source.
+            auto* cp = static_cast<CDrawImage*>(c);
+            EXPECT_NE(cp->m_pImage.get(), p->m_pImage.get());
+            EXPECT_NE(cp->m_editOps[0].get(), p->m_editOps[0].get());
+        }
+    }
 
     CDrawObj base(CRect(1, 1, 2, 2));
     EXPECT_EQ(base.Clone()->GetRuntimeClass(), RUNTIME_CLASS(CDrawObj));

@@ -87,6 +87,17 @@ protected:
         }
         QTest::mouseRelease(&Wnd(), Qt::LeftButton, mods, to);
     }
+    // Page 1 (and the default layout) as a 2 x 2 Contact Sheet, arranged.
+    void ArrangePage1As2x2() {
+        for (CPageLayout* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1)}) {
+            rec->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+            rec->m_cells.clear();
+            rec->SetGrid(2, 2, CLayoutCell{0, 0, 0});
+        }
+        m_doc.m_nArrangeFirstPage = m_doc.m_nArrangeLastPage = 1;
+        m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
+        Wnd().repaint();
+    }
     std::vector<CDrawObj*> Selection() { return Wnd().GetSelection(); }
     // Where every object lies, in list order.
     QStringList Places() {
@@ -181,25 +192,63 @@ TEST_F(PageToolsTest, HandlesResizeAndUndoGivesTheSizeBack) {
     EXPECT_EQ(Places(), before);
 }
 
-TEST_F(PageToolsTest, OnAnArrangedPageADragReordersTheCells) {
-    for (CPageLayout* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1)}) {
-        rec->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
-        rec->m_cells.clear();
-        rec->SetGrid(2, 2, CLayoutCell{0, 0, 0});
-    }
-    m_doc.m_nArrangeFirstPage = m_doc.m_nArrangeLastPage = 1;
-    m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
-    Wnd().repaint();
+TEST_F(PageToolsTest, OnAnArrangedPageADragPutsThePictureJustBeforeTheTarget) {
+    m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(MakeTestPicture(1, 8, 3, 4))));
+    ArrangePage1As2x2();
     const QStringList before = Places();
-    const CFloatRect firstCell = m_pics[0]->m_rcfPage;
-    Drag(Centre(m_pics[2]), Centre(m_pics[0]));
-    ASSERT_EQ(m_doc.GetObjects().size(), 3u);
-    EXPECT_EQ(m_doc.GetObjects()[0].get(), m_pics[2]);
-    EXPECT_EQ(m_pics[2]->m_rcfPage, firstCell);
-    EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[2]});
+    std::vector<CFloatRect> cells;
+    for (const CDrawImage* p : m_pics) cells.push_back(p->m_rcfPage);
+    // The pictures' order after dragging one onto another (0-based), both ways.
+    const struct {
+        int from, onto;
+        std::vector<int> order;
+    } cases[] = {
+        {0, 3, {1, 2, 0, 3}}, {1, 3, {0, 2, 1, 3}}, {0, 1, {0, 1, 2, 3}},
+        {3, 0, {3, 0, 1, 2}}, {2, 1, {0, 2, 1, 3}}, {3, 1, {0, 3, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 onto %2").arg(c.from).arg(c.onto).toStdString());
+        Drag(Centre(m_pics[size_t(c.from)]), Centre(m_pics[size_t(c.onto)]));
+        std::vector<int> order;
+        for (const auto& o : m_doc.GetObjects())
+            order.push_back(int(std::find(m_pics.begin(), m_pics.end(), o.get()) - m_pics.begin()));
+        EXPECT_EQ(order, c.order);
+        for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(m_pics[size_t(order[i])]->m_rcfPage, cells[i]);
+        EXPECT_EQ(Selection(), std::vector<CDrawObj*>{m_pics[size_t(c.from)]});
+        while (Stack().GetUndoCount()) Undo();
+        EXPECT_EQ(Places(), before);
+        Wnd().repaint();
+    }
+}
+
+TEST_F(PageToolsTest, AHandleOnAnArrangedPageOffersManualForThatPageOnly) {
+    auto second = std::make_unique<CPageLayout>(*m_doc.FindPageLayout(1));
+    second->m_nPage = 2;
+    second->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+    second->SetGrid(3, 3, CLayoutCell{0, 1, 0});
+    m_doc.PageLayouts().push_back(std::move(second));
+    m_doc.m_nPageCount = 2;
+    m_view->RecalcPageLayout(true);
+    ArrangePage1As2x2();
+    const QString page2 = DumpLayout(*m_doc.FindPageLayout(2));
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(m_pics[0]));
+    Wnd().repaint();
+    const CPoint corner = m_pics[0]->GetHandle(5);
+    const QStringList before = Places();
+
+    CScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO).Answer(IDYES);
+    Drag(QPoint(corner.x, corner.y), QPoint(corner.x + 30, corner.y + 30));
+    EXPECT_EQ(Places(), before) << "No keeps the grid and the picture";
+    EXPECT_EQ(m_doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_CONTACT_SHEET);
+    Drag(QPoint(corner.x, corner.y), QPoint(corner.x + 30, corner.y + 30));
+    ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Must use Manual Mode")));
+    EXPECT_EQ(m_doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
+    EXPECT_EQ(DumpLayout(*m_doc.FindPageLayout(2)), page2) << "the other pages keep their arrangement";
     EXPECT_EQ(Stack().GetUndoCount(), 1);
     Undo();
-    EXPECT_EQ(Places(), before);
+    EXPECT_EQ(m_doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_CONTACT_SHEET);
 }
 
 TEST_F(PageToolsTest, CtrlDragCopiesAndCtrlDragOfOnePicturePansIt) {
@@ -213,6 +262,13 @@ TEST_F(PageToolsTest, CtrlDragCopiesAndCtrlDragOfOnePicturePansIt) {
     EXPECT_EQ(Places().mid(0, 3), before);
     const CDrawObj* copy = m_doc.GetObjects()[3].get();
     EXPECT_NEAR(copy->m_rcfPage.top, 150.0f + 120.0f / Zoom(), 2.0f / Zoom() + 0.01f);
+    // The copies are the pictures, not empty boxes in their place.
+    for (int i = 0; i < 2; ++i) {
+        const auto* pic = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[size_t(3 + i)].get());
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->m_strPath, m_pics[size_t(i)]->m_strPath);
+        EXPECT_EQ(DumpImage(pic->m_pImage.get()), DumpImage(m_pics[size_t(i)]->m_pImage.get()));
+    }
     EXPECT_EQ(Selection().size(), 2u);
     while (Stack().GetUndoCount()) Undo();
     EXPECT_EQ(Places(), before);

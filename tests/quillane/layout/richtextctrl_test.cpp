@@ -2,7 +2,7 @@
 // formatting operations on a selection.
 #include "layoutfixture.h"
 
-#include "quillane/layout/richtextctrl.h"
+#include "quillane/layout/widgets/richtextctrl.h"
 
 #include <QTextCursor>
 

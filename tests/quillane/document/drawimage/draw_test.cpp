@@ -266,9 +266,9 @@ TEST(DrawImage, ConstructorValues) {
     EXPECT_EQ(obj.m_font.GetFaceName(), QStringLiteral("Arial"));
     EXPECT_TRUE(obj.m_strRtf.endsWith(QStringLiteral("\\fs18 Text\\par }")));
     EXPECT_FALSE(obj.m_pImage);
-    // A clone is a plain rectangle.
+    // A clone is a picture too.
     auto clone = obj.Clone();
-    EXPECT_EQ(clone->GetRuntimeClass(), RUNTIME_CLASS(CDrawRect));
+    EXPECT_EQ(clone->GetRuntimeClass(), RUNTIME_CLASS(CDrawImage));
 }
 
 // ------------------------------------------------------------------ properties

@@ -3,10 +3,15 @@
 // edited and handed back.
 
 #include "quillane/layout/dialogs/edittextdlg.h"
+#include "quillane/layout/dialogs/imagepropertiesdlg.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
+#include "quillane/layout/widgets/flatbutton.h"
+#include "quillane/layout/widgets/richtextctrl.h"
+#include "quillane/layout/widgets/textformatbar.h"
 #include "tests/quillane/layout/dialogs/dialogstest.h"
 
 #include "platform/widgets/colorbutton.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace quillane;
@@ -74,6 +80,67 @@ TEST(EditTextDlg, BoxOptionsGoInAndComeBack) {
     EXPECT_TRUE(out.text.startsWith("{\\rtf1")) << out.text.toStdString();
     EXPECT_TRUE(out.text.contains("Bonjour")) << out.text.toStdString();
     EXPECT_EQ(out.font.GetHeight(), TextBox().font.GetHeight());
+}
+
+// Whether every character of the editor's text is bold.
+std::vector<bool> BoldPerCharacter(CRichTextCtrl& edit) {
+    std::vector<bool> bold;
+    const int n = int(edit.toPlainText().size());
+    for (int i = 0; i < n; ++i) {
+        QTextCursor c(edit.document());
+        c.setPosition(i + 1);
+        bold.push_back(c.charFormat().fontWeight() >= QFont::Bold);
+    }
+    return bold;
+}
+
+TEST(EditTextDlg, FormatButtonsActOnTheSelection) {
+    CEditTextValues v = TextBox();
+    v.text = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\b He\\b0 llo\\par}");
+    CEditTextDlg dlg(v);
+    dlg.show();
+    CTextFormatBar& bar = *dlg.FormatBar();
+    CRichTextCtrl& edit = *dlg.Editor();
+    ASSERT_EQ(BoldPerCharacter(edit), (std::vector<bool>{true, true, false, false, false}));
+    // Bold over a partly bold selection makes it all bold, then all plain.
+    edit.selectAll();
+    QTest::mouseClick(bar.Bold(), Qt::LeftButton);
+    EXPECT_EQ(BoldPerCharacter(edit), std::vector<bool>(5, true));
+    EXPECT_TRUE(bar.Bold()->m_bChecked);
+    QTest::mouseClick(bar.Bold(), Qt::LeftButton);
+    EXPECT_EQ(BoldPerCharacter(edit), std::vector<bool>(5, false));
+    EXPECT_FALSE(bar.Bold()->m_bChecked);
+    // Alignment latches the button that shows it; a size goes to the selection.
+    QTest::mouseClick(bar.Align(2), Qt::LeftButton);
+    EXPECT_TRUE(edit.IsRight());
+    EXPECT_TRUE(bar.Align(2)->m_bChecked);
+    EXPECT_FALSE(bar.Align(0)->m_bChecked);
+    edit.selectAll();
+    bar.Size()->setCurrentText(QStringLiteral("18"));
+    emit bar.Size()->textActivated(QStringLiteral("18"));
+    EXPECT_EQ(edit.GetFontSize(), 18);
+    dlg.accept();
+    EXPECT_TRUE(dlg.Values().text.contains(QStringLiteral("\\fs36"))) << dlg.Values().text.toStdString();
+    EXPECT_TRUE(dlg.Values().text.contains(QStringLiteral("\\qr"))) << dlg.Values().text.toStdString();
+}
+
+TEST(TextAndPictureDialogs, HelpButtonAndF1OpenTheirHelpTopic) {
+    CScriptedMessageBoxes boxes;  // the test program has no help pages beside it: the message says so
+    CEditTextDlg text(TextBox());
+    CImagePropertiesDlg picture(CImagePropertiesExchange{});
+    for (QDialog* dlg : std::initializer_list<QDialog*>{&text, &picture}) {
+        SCOPED_TRACE(dlg->metaObject()->className());
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        boxes.Clear();
+        QTest::mouseClick(Button(*dlg, "Help"), Qt::LeftButton);
+        QTest::keyClick(dlg->focusWidget() ? dlg->focusWidget() : dlg, Qt::Key_F1);
+        ASSERT_EQ(boxes.Count(), 2);
+        for (const QString& t : boxes.Texts())
+            EXPECT_TRUE(t.contains(QStringLiteral("help/index.html"))) << t.toStdString();
+        dlg->hide();
+    }
 }
 
 TEST(EditTextDlg, InsertMenuOffersPictureFieldsForCaptionsOnly) {

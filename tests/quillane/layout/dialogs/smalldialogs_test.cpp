@@ -98,6 +98,48 @@ TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
     EXPECT_EQ(CImageInfoDlg::FitRect(QRect(0, 0, 180, 180), 20, 40), QRect(45, 0, 90, 180));
 }
 
+TEST(ImageInfoDlg, AFileWithoutAStoredResolutionShows72Dpi) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        ImageFormat format;
+        long dpi;  // 0: none set
+        bool dropDensityUnits;
+        const char* shown;
+    } cases[] = {
+        {"plain.gif", ImageFormat::Gif, 0, false, "72 DPI"},
+        {"nodensity.jpg", ImageFormat::Jpg, 300, true, "72 DPI"},
+        {"scan.jpg", ImageFormat::Jpg, 300, false, "300 DPI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        CxImage img;
+        ASSERT_TRUE(img.Create(16, 8, 8));
+        if (c.dpi) {
+            img.SetXDPI(c.dpi);
+            img.SetYDPI(c.dpi);
+        }
+        ASSERT_TRUE(img.SaveFormat(path, c.format));
+        if (c.dropDensityUnits) {
+            // The JFIF header's density units (byte 13) set to 0: no resolution.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            ASSERT_EQ(bytes.mid(6, 4), QByteArray("JFIF"));
+            bytes[13] = 0;
+            file.seek(0);
+            file.write(bytes);
+        }
+        CImageInfoDlg dlg;
+        dlg.m_strPath = path;
+        CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });
+        dlg.exec();
+        EXPECT_EQ(dlg.m_strResolution, QString::fromLatin1(c.shown));
+    }
+}
+
 TEST(SetDimensionsDlg, OpensOnTheMatchingPrintSizeAndHandsBackMillimetres) {
     struct Case {
         float width, height;
@@ -112,6 +154,11 @@ TEST(SetDimensionsDlg, OpensOnTheMatchingPrintSizeAndHandsBackMillimetres) {
         int row = -1;
         CWhenModal<CSetDimensionsDlg> user([&](CSetDimensionsDlg& d) {
             row = d.SizeCombo()->currentIndex();
+            // Its title is not cut: title bars mostly set it bold, beside an
+            // icon and three buttons.
+            QFont bold = d.font();
+            bold.setBold(true);
+            EXPECT_GE(d.width(), QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 120);
             d.reject();
         });
         dlg.exec();

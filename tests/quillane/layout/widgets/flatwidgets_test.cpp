@@ -47,6 +47,17 @@ TEST(FlatButton, LooksFlatRaisedSunkenOrLatched) {
     }
 }
 
+TEST(FlatButton, ALatchingButtonShowsItsCheckedState) {
+    CFlatButton b;
+    b.resize(24, 24);
+    b.SetLatching();
+    b.setChecked(true);
+    EXPECT_EQ(b.CurrentLook(), CFlatButton::Look::Latched);
+    QTest::mouseClick(&b, Qt::LeftButton);  // a click releases it
+    EXPECT_FALSE(b.isChecked());
+    EXPECT_EQ(b.CurrentLook(), CFlatButton::Look::Flat);
+}
+
 TEST(FlatButton, DrawsItsLineSampleAndKeepsOneTooltip) {
     CFlatButton b;
     b.resize(40, 20);

@@ -19,6 +19,7 @@
 #include "quillane/shell/thumblist.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/fakeimageeditorservices.h"
+#include "tests/support/fakeimagepropertiesdialog.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -317,6 +318,54 @@ TEST_F(CommandsTest, WithASelectionBuiltCommandsStayEnabledAndAlignmentWaitsForA
     Doc().PageLayouts() = std::move(layouts);
     wnd->Select(picture, false);
     EXPECT_TRUE(Enabled(cmd::kSave));
+}
+
+TEST_F(CommandsTest, StackingKeysActOnlyInThePageWindowAndAltEnterOpensProperties) {
+    CFakeImageEditorServices editor;
+    ScopedInstall<IImageEditorServices> installEditor(&InstallImageEditorServices, &editor);
+    CFakeImagePropertiesDialog properties;
+    ScopedInstall<IImagePropertiesDialog> installProperties(&InstallImagePropertiesDialog, &properties);
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    CDrawObj* a = Doc().AddObject(MakeTestPicture(1));
+    CDrawObj* b = Doc().AddObject(MakeTestPicture(1, 3, 2, 2));
+    a->m_rcfPage = CFloatRect{100, 100, 200, 200};
+    b->m_rcfPage = CFloatRect{150, 150, 250, 250};
+    wnd->SetSelection({b});
+    const auto order = [&] { return DumpDocument(Doc(), wnd).filter(QStringLiteral("obj ")).join('\n').toStdString(); };
+    const std::string before = order();
+    ASSERT_TRUE(Enabled(cmd::kMoveToBack));
+
+    // In the browser's list they are the list's own keys.
+    CThumbList* list = m_frame->GetListContainer()->m_pThumbList;
+    list->setFocus();
+    for (const auto& [key, mods] : {std::pair{Qt::Key_End, Qt::NoModifier},
+                                    {Qt::Key_Home, Qt::NoModifier},
+                                    {Qt::Key_B, Qt::ControlModifier},
+                                    {Qt::Key_F, Qt::ControlModifier}}) {
+        QTest::keyClick(list, key, mods);
+        EXPECT_EQ(order(), before) << QKeySequence(key | mods).toString().toStdString();
+    }
+    // In the page window End sends the picture to the back, Home to the front.
+    wnd->setFocus();
+    QTest::keyClick(wnd, Qt::Key_End);
+    EXPECT_EQ(Doc().GetObjects().front().get(), b);
+    QTest::keyClick(wnd, Qt::Key_Home);
+    EXPECT_EQ(Doc().GetObjects().back().get(), b);
+
+    // Alt+Enter: Properties, not the image editor; Enter: the editor.
+    QTest::keyClick(wnd, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(properties.m_nRuns, 1);
+    EXPECT_TRUE(editor.m_editorSources.empty());
+    QTest::keyClick(wnd, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.m_editorSources.size() == 1u; }, 2000));
+    EXPECT_EQ(properties.m_nRuns, 1);
+
+    // The object menu shows the keys.
+    EXPECT_EQ(Action(cmd::kDelete)->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(Action(cmd::kSelectAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(Action(cmd::kProperties)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Enter));
+    EXPECT_EQ(Action(cmd::kEditSelected)->shortcut(), QKeySequence(Qt::Key_Enter));
 }
 
 TEST_F(CommandsTest, ClickingAPageMakesItTheCurrentPage) {

@@ -78,6 +78,12 @@ TEST_F(FrameTest, StatusSettersSetTextThenWidth) {
         EXPECT_EQ(m_frame->GetPaneText(r.pane), r.text);
         EXPECT_EQ(m_frame->GetPaneWidth(r.pane), r.width) << r.text;
     }
+    // A text longer than the pane's width widens it instead of being cut.
+    const QString longText = QStringLiteral("(1234.5,2345.6) mm (123/456) page");
+    m_frame->SetPositionText(longText);
+    const QLabel* position = m_frame->GetPane(CMainFrame::kPanePosition);
+    EXPECT_GT(position->sizeHint().width(), position->fontMetrics().horizontalAdvance(longText));
+    EXPECT_GE(position->maximumWidth(), position->sizeHint().width());
     // The thumbnail list's status text reaches its pane.
     emit m_frame->GetListContainer()->m_pThumbList->statusTextChanged("3 images");
     EXPECT_EQ(m_frame->GetPaneText(CMainFrame::kPaneThumbInfo), "3 images");

@@ -1,4 +1,4 @@
-#include "quillane/layout/richtextctrl.h"
+#include "quillane/layout/widgets/richtextctrl.h"
 
 #include "platform/richtext/rtfdocument.h"
 #include "platform/richtext/rtfreader.h"
@@ -32,8 +32,8 @@ CRichTextCtrl::~CRichTextCtrl() = default;
 
 QString CRichTextCtrl::GetRtf() const { return WriteRtf(document()); }
 
-void CRichTextCtrl::SetRtf(const QString& rtf) {
-    RtfToTextDocument(ReadRtf(QStringView(rtf)), document());
+void CRichTextCtrl::SetRtf(const QString& rtf, const RtfDefaults& defaults) {
+    RtfToTextDocument(ReadRtf(QStringView(rtf), defaults), document());
     moveCursor(QTextCursor::Start);
 }
 

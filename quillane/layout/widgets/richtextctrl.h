@@ -6,6 +6,7 @@
 // typing format where nothing is selected.
 
 #include "platform/geometry/geometry.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QTextEdit>
 
@@ -17,9 +18,10 @@ public:
     explicit CRichTextCtrl(QWidget* parent = nullptr);
     ~CRichTextCtrl() override;
 
-    // The whole content as RTF, and replacing it by RTF.
+    // The whole content as RTF, and replacing it by RTF (what the text
+    // leaves unsaid taken from `defaults`).
     QString GetRtf() const;
-    void SetRtf(const QString& rtf);
+    void SetRtf(const QString& rtf, const RtfDefaults& defaults = {});
 
     bool IsBold() const;
     bool IsItalic() const;
