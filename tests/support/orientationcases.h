@@ -21,8 +21,7 @@
 
 namespace orientation {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                   kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
 
 struct Case {
     int orientation;
@@ -71,8 +70,7 @@ inline COLORREF Nearest(COLORREF c) {
     int bestDistance = 1 << 30;
     for (COLORREF k : {kRed, kGreen, kBlue, kWhite}) {
         const int d = std::abs(int(GetRValue(c)) - int(GetRValue(k))) +
-                      std::abs(int(GetGValue(c)) - int(GetGValue(k))) +
-                      std::abs(int(GetBValue(c)) - int(GetBValue(k)));
+                      std::abs(int(GetGValue(c)) - int(GetGValue(k))) + std::abs(int(GetBValue(c)) - int(GetBValue(k)));
         if (d < bestDistance) bestDistance = d, best = k;
     }
     return best;

@@ -392,6 +392,10 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <source>Select export folder for images.</source>
         <translation>选择图片的导出文件夹。</translation>
     </message>
+    <message>
+        <source>Turn camera photos upright (EXIF orientation)</source>
+        <translation>按 EXIF 方向将相机照片转正</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CExportOptions</name>

@@ -37,7 +37,7 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
 // Offsets into the block: the Exif block starts after SOI (2), the
 // segment's marker and length (4) and "Exif\0\0" (6).
 constexpr int kTiff = 12;
-constexpr int kEntries = kTiff + 8;           // the first directory's count
+constexpr int kEntries = kTiff + 8;          // the first directory's count
 constexpr int kOrientEntry = kEntries + 14;  // the second entry
 
 TEST(ExifOrientation, DamagedOrUnusualBlocksReadAsUpright) {
