@@ -22,12 +22,15 @@ bool IsJpegHeader(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF &&
 
 // Bytes read from the head of a file: the Exif block follows the start of
 // the stream, at most behind a JFIF segment (each segment holds at most
-// 64 KiB).
-constexpr qint64 kHeadBytes = 128 * 1024;
+// 64 KiB). Most blocks end within the first few KiB; a longer one (with a
+// large thumbnail) is read on.
+constexpr qint64 kFirstHeadBytes = 16 * 1024;
+constexpr qint64 kHeadBytes = 160 * 1024;
 
 }  // namespace
 
-std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* d, size_t n) {
+std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* d, size_t n, bool* cut) {
+    if (cut) *cut = false;
     if (!IsJpegHeader(d, n)) return {};
     size_t p = 2;  // past the start-of-image marker
     while (p + 4 <= n && d[p] == 0xFF) {
@@ -38,7 +41,11 @@ std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* d, size_t n) {
             continue;
         }
         const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
-        if (length < 2 || length > n - p - 2) break;
+        if (length < 2) break;
+        if (length > n - p - 2) {
+            if (cut) *cut = true;
+            break;
+        }
         static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
         if (marker == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(d + p + 4, kExif, sizeof kExif) == 0)
             return {d + p + 4 + sizeof kExif, length - 2 - sizeof kExif};
@@ -75,7 +82,10 @@ int ReadOrientation(const uint8_t* data, size_t size) {
 int ReadFileOrientation(const QString& path) {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return kOrientationUpright;
-    const QByteArray head = f.read(kHeadBytes);
+    QByteArray head = f.read(kFirstHeadBytes);
+    bool cut = false;
+    JpegExifBlock(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), &cut);
+    if (cut && head.size() == kFirstHeadBytes) head += f.read(kHeadBytes - kFirstHeadBytes);
     return ReadOrientation(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
 }
 

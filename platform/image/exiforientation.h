@@ -26,7 +26,9 @@ constexpr int kOrientationUpright = 1;
 
 // The Exif block of a JPEG stream (its TIFF structure, past "Exif\0\0"),
 // from the header segments before the picture data; {nullptr, 0} without.
-std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* data, size_t size);
+// cut (when given): whether a segment before the block, or the block
+// itself, runs past the bytes, so that more of the file may hold it.
+std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* data, size_t size, bool* cut = nullptr);
 
 // The Orientation tag of a TIFF structure's first directory (1..8, else 1).
 int TiffOrientation(const uint8_t* tiff, size_t size);

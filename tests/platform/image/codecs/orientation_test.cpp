@@ -31,6 +31,14 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
         EXPECT_EQ(ximage::OrientationSwapsSides(c.orientation), c.swapsSides);
     }
     EXPECT_EQ(ximage::ReadFileOrientation(dir.filePath(QStringLiteral("missing.jpg"))), 1);
+    // Behind a large segment (a colour profile), the file is read on.
+    const QByteArray photo = orientation::PhotoBytes(6);
+    Bytes profile;
+    profile.u8s({0xFF, 0xE2}).be16(60000);
+    profile.b.append(QByteArray(60000 - 2, 'p'));
+    const QString far = dir.filePath(QStringLiteral("far.jpg"));
+    ASSERT_TRUE(WriteAll(far, photo.left(2) + profile.b + photo.mid(2)));
+    EXPECT_EQ(ximage::ReadFileOrientation(far), 6);
 }
 
 // The orientation block of a big-endian photo, to damage field by field.
