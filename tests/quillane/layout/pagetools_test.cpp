@@ -458,6 +458,18 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
         }
     }
     EXPECT_EQ(Stack().GetUndoCount(), 1);
+    // The saved layout says what was done: reopened, each picture has them.
+    const QString qlx = dir.filePath(QStringLiteral("album.qlx"));
+    ASSERT_TRUE(m_doc.OnSaveDocument(qlx));
+    CQuillaneDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(qlx));
+    ASSERT_EQ(reopened.GetObjects().size(), m_doc.GetObjects().size());
+    for (size_t i = count; i < count + 8; ++i) {
+        const auto* saved = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[i].get());
+        const auto* read = dynamic_cast<const CDrawImage*>(reopened.GetObjects()[i].get());
+        ASSERT_TRUE(saved && read);
+        EXPECT_EQ(recordsOf(*read), recordsOf(*saved)) << i;
+    }
 
     // Dropped onto a picture, photo 8 replaces it upright; Undo gives the
     // old records back.
