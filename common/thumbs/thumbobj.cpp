@@ -238,6 +238,16 @@ bool CThumbObj::MakeThumbnail() {
     return true;
 }
 
+bool CThumbObj::LiesOnItsSide() const {
+    if (!HasImage()) return false;
+    const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
+    int kind = -1;
+    if (FormatOfExtension(ext, &kind) != ImageFormat::Jpg) return false;
+    const ximage::JpegHead head = ximage::ReadFileJpegHead(m_strPath);
+    if (!ximage::OrientationSwapsSides(head.orientation) || head.width == head.height) return false;
+    return m_pImage->GetOrignWidth() == head.width && m_pImage->GetOrignHeight() == head.height;
+}
+
 ImageEditOpList CThumbObj::EditRecordsToExtend() const {
     if (!m_editOps.empty()) return m_editOps;
     ImageEditOpList records = OrientationEditList(m_strPath);

@@ -83,6 +83,12 @@ public:
     // its time differs, or (when known) its size or sub-second time does.
     bool IsStaleFor(const FileStamp& now) const;
 
+    // Whether this thumbnail (read from a folder's cache file) was made by a
+    // program that does not turn camera photos: the JPEG file records a
+    // quarter turn, yet the thumbnail has the file's stored proportions.
+    // Reads the file's head; false for other files.
+    bool LiesOnItsSide() const;
+
     // The records a first edit of this thumbnail starts from: its edits
     // when it has any, else the op-0 marker and the turns that stand the
     // file upright (the thumbnail shows it so; every record after them is

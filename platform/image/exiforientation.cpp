@@ -79,6 +79,50 @@ int ReadOrientation(const uint8_t* data, size_t size) {
     return block ? TiffOrientation(block, blockSize) : kOrientationUpright;
 }
 
+bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height) {
+    if (!IsJpegHeader(d, n)) return false;
+    size_t p = 2;
+    while (p + 4 <= n && d[p] == 0xFF) {
+        const uint8_t marker = d[p + 1];
+        if (marker == 0xFF) {
+            ++p;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;
+        const size_t length = Be16(d + p + 2);
+        if (length < 2 || length > n - p - 2) return false;
+        // Start of frame: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7) return false;
+            height = Be16(d + p + 5);
+            width = Be16(d + p + 7);
+            return width > 0 && height > 0;
+        }
+        p += 2 + length;
+    }
+    return false;
+}
+
+JpegHead ReadFileJpegHead(const QString& path) {
+    JpegHead head;
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return head;
+    QByteArray bytes = f.read(kFirstHeadBytes);
+    bool cut = false;
+    JpegExifBlock(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &cut);
+    uint32_t w = 0, h = 0;
+    const bool sized = JpegFrameSize(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), w, h);
+    if ((cut || !sized) && bytes.size() == kFirstHeadBytes) bytes += f.read(kHeadBytes - kFirstHeadBytes);
+    const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const size_t n = size_t(bytes.size());
+    head.orientation = ReadOrientation(d, n);
+    if (JpegFrameSize(d, n, w, h)) {
+        head.width = w;
+        head.height = h;
+    }
+    return head;
+}
+
 int ReadFileOrientation(const QString& path) {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return kOrientationUpright;

@@ -36,9 +36,20 @@ int TiffOrientation(const uint8_t* tiff, size_t size);
 // The orientation of a JPEG stream (1 for any other bytes).
 int ReadOrientation(const uint8_t* data, size_t size);
 
+// The size in a JPEG stream's frame header (the stored size, before any
+// turn); false when the header segments end, or run past the bytes, first.
+bool JpegFrameSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
+
 // The orientation of a picture file (1 when it cannot be read, is no JPEG
 // or carries none). Reads the file's head only.
 int ReadFileOrientation(const QString& path);
+// The orientation and stored size of a JPEG file from its head (size 0 x 0
+// when the frame header lies beyond it or the file is no JPEG).
+struct JpegHead {
+    int orientation = kOrientationUpright;
+    uint32_t width = 0, height = 0;
+};
+JpegHead ReadFileJpegHead(const QString& path);
 
 // Whether the orientation swaps width and height (5 to 8).
 inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -39,6 +39,11 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
     const QString far = dir.filePath(QStringLiteral("far.jpg"));
     ASSERT_TRUE(WriteAll(far, photo.left(2) + profile.b + photo.mid(2)));
     EXPECT_EQ(ximage::ReadFileOrientation(far), 6);
+    const ximage::JpegHead head = ximage::ReadFileJpegHead(far);
+    EXPECT_EQ(head.orientation, 6);
+    EXPECT_EQ(head.width, 64u);
+    EXPECT_EQ(head.height, 32u);
+    EXPECT_EQ(ximage::ReadFileJpegHead(dir.filePath(QStringLiteral("missing.jpg"))).width, 0u);
 }
 
 // The orientation block of a big-endian photo, to damage field by field.
