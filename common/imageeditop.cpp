@@ -2,6 +2,7 @@
 
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
+#include "platform/image/exiforientation.h"
 #include "platform/image/ximage.h"
 
 #include <QStringList>
@@ -386,4 +387,33 @@ bool ReplayImageEdits(CxImage& image, const std::vector<ImageEditOp>& ops, float
                       bool geometryOnly, QString* error, QStringList* notes) {
     return ReplayList(image, ops, scale, renderMode, geometryOnly, error, notes,
                       [](const ImageEditOp& r) { return &r; });
+}
+
+std::vector<ImageEditOp> OrientationEdits(int orientation) {
+    using Op = ImageEditOp;
+    const Op mirror(Op::OpFlip, 0, 1);
+    switch (orientation) {
+    case 2: return {mirror};
+    case 3: return {Op(Op::OpRotate, Op::kTurnHalf)};
+    case 4: return {Op(Op::OpFlip, 1, 0)};
+    case 5: return {Op(Op::OpRotate, Op::kTurnRight), mirror};
+    case 6: return {Op(Op::OpRotate, Op::kTurnRight)};
+    case 7: return {Op(Op::OpRotate, Op::kTurnLeft), mirror};
+    case 8: return {Op(Op::OpRotate, Op::kTurnLeft)};
+    default: return {};
+    }
+}
+
+ImageEditOpList OrientationEditList(const QString& path) {
+    const std::vector<ImageEditOp> turns = OrientationEdits(ximage::ReadFileOrientation(path));
+    ImageEditOpList list;
+    if (turns.empty()) return list;
+    list.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpNone));
+    for (const ImageEditOp& op : turns) list.push_back(std::make_shared<ImageEditOp>(op));
+    return list;
+}
+
+bool TurnUprightAsRecorded(CxImage& image, const QString& path) {
+    const std::vector<ImageEditOp> turns = OrientationEdits(ximage::ReadFileOrientation(path));
+    return turns.empty() || !image.IsValid() || ReplayImageEdits(image, turns, 1.0f, ImageEditOp::kRenderExact);
 }

@@ -147,3 +147,19 @@ void SerializeImageEdits(CArchive& ar, ImageEditOpList& ops, double fileVersion)
 
 // Whether every record fits the 16-bit form of files before 2.11.
 bool ImageEditsFitNarrowForm(const ImageEditOpList& ops);
+
+// ---------------------------------------------------------------- camera orientation
+// The records that stand a picture upright whose file records Exif
+// orientation `orientation` (1..8, see platform/image/exiforientation.h): a
+// quarter or half turn first, then a mirror or flip. None for 1 and for
+// values outside 1..8.
+std::vector<ImageEditOp> OrientationEdits(int orientation);
+// The list a picture file's records start with when it is first edited or
+// placed: the op-0 marker, then the records of the file's orientation.
+// Empty for a file that is stored upright (or cannot be read), so that such
+// a picture stays unedited.
+ImageEditOpList OrientationEditList(const QString& path);
+// Turns a picture just loaded from `path` as the file's orientation asks
+// (for views of the file itself, which keep no records). False when a turn
+// failed.
+bool TurnUprightAsRecorded(CxImage& image, const QString& path);

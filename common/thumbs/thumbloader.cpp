@@ -301,6 +301,9 @@ void CThumbListCore::WorkerProc() {
         lock.lock();
         std::unique_ptr<CThumbObj> result = TakeCached(path, stamp, fresh);
         lock.unlock();
+        // A cache file written by a program that left camera photos on
+        // their side: made anew, upright.
+        if (result && result->LiesOnItsSide()) result.reset();
         const bool made = !result;
         if (result) {
             ++m_nFromCache;

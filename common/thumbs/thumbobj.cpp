@@ -3,6 +3,7 @@
 #include "common/thumbs/pathitem.h"
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/exiforientation.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 IMPLEMENT_SERIAL(CThumbObj, CObject, 0)
 
@@ -69,6 +71,19 @@ CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
         nw = w * nh / h;
     }
     return CSize(int(std::max<int64_t>(1, nw)), int(std::max<int64_t>(1, nh)));
+}
+
+// Turns a thumbnail made of a file that a camera stored on its side
+// upright, as the file's orientation asks; its recorded full size turns
+// with it (the tooltip shows the picture as it is seen).
+void StandUpright(CxImage& image, int orientation) {
+    const std::vector<ImageEditOp> turns = OrientationEdits(orientation);
+    if (turns.empty() || !image.IsValid()) return;
+    const unsigned long w = image.GetOrignWidth(), h = image.GetOrignHeight();
+    if (!ReplayImageEdits(image, turns, 1.0f, ImageEditOp::kRenderExact)) return;
+    const bool swap = ximage::OrientationSwapsSides(orientation);
+    image.SetOrignWidth(swap ? h : w);
+    image.SetOrignHeight(swap ? w : h);
 }
 
 // Thumbnails are small; a stored side beyond this is no thumbnail.
@@ -185,17 +200,20 @@ bool CThumbObj::MakeThumbnail() {
     const int mw = m_nThumbWidth + kThumbnailMargin;
     const int mh = m_nThumbHeight + kThumbnailMargin;
     const ImageFormat format = FormatOfFile(m_strPath, byExtension);
+    const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(m_strPath) : 1;
+    const bool swap = ximage::OrientationSwapsSides(orientation);
     if (kind <= 3 || kind == 9) {
         // Decoded at the smallest reduction that still covers the box (JPEG
         // scales while decoding, or gives the thumbnail a camera stored in
-        // it), then brought to the size the full picture fits the box at;
-        // the picture keeps its full size in its header.
-        image->SetDecodeMaxSize(uint32_t(mw), uint32_t(mh));
+        // it), then brought to the size the full picture fits the box at
+        // once upright; the picture keeps its full size in its header.
+        image->SetDecodeMaxSize(uint32_t(swap ? mh : mw), uint32_t(swap ? mw : mh));
         image->SetDecodeEmbeddedThumbnail(true);
         if (image->LoadFormat(m_strPath, format)) {
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
-            const CSize fit = FitSize(w, h, mw, mh);
+            CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);
+            if (swap) std::swap(fit.cx, fit.cy);
             bool ok = true;
             if (fit.cx != int(image->GetWidth()) || fit.cy != int(image->GetHeight()))
                 ok = image->Resample(fit.cx, fit.cy, RS_BILINEAR);
@@ -210,6 +228,7 @@ bool CThumbObj::MakeThumbnail() {
             if (ok) {
                 image->SetOrignWidth(uint32_t(w));
                 image->SetOrignHeight(uint32_t(h));
+                StandUpright(*image, orientation);
                 m_pImage = std::move(image);
             }
         }
@@ -217,12 +236,33 @@ bool CThumbObj::MakeThumbnail() {
         m_nResolution = StoredResolution(*image);
         m_pImage = std::move(image);
         FitThumbnail();
+        if (m_pImage && orientation != 1) {
+            StandUpright(*m_pImage, orientation);
+            FitThumbnail();
+        }
     }
     // A picture that could not be made leaves no image: the list drops the
     // file instead of showing an empty cell.
     if (m_pImage && !m_pImage->IsValid()) m_pImage.reset();
     m_bHasThumbnail = true;
     return true;
+}
+
+bool CThumbObj::LiesOnItsSide() const {
+    if (!HasImage()) return false;
+    const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
+    int kind = -1;
+    if (FormatOfExtension(ext, &kind) != ImageFormat::Jpg) return false;
+    const ximage::JpegHead head = ximage::ReadFileJpegHead(m_strPath);
+    if (!ximage::OrientationSwapsSides(head.orientation) || head.width == head.height) return false;
+    return m_pImage->GetOrignWidth() == head.width && m_pImage->GetOrignHeight() == head.height;
+}
+
+ImageEditOpList CThumbObj::EditRecordsToExtend() const {
+    if (!m_editOps.empty()) return m_editOps;
+    ImageEditOpList records = OrientationEditList(m_strPath);
+    if (records.empty()) records.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpNone));
+    return records;
 }
 
 void CThumbObj::FitThumbnail() {

@@ -83,8 +83,23 @@ public:
     // its time differs, or (when known) its size or sub-second time does.
     bool IsStaleFor(const FileStamp& now) const;
 
+    // Whether this thumbnail (read from a folder's cache file) was made by a
+    // program that does not turn camera photos: the JPEG file records a
+    // quarter turn, yet the thumbnail has the file's stored proportions.
+    // Reads the file's head; false for other files.
+    bool LiesOnItsSide() const;
+
+    // The records a first edit of this thumbnail starts from: its edits
+    // when it has any, else the op-0 marker and the turns that stand the
+    // file upright (the thumbnail shows it so; every record after them is
+    // made against the upright picture).
+    ImageEditOpList EditRecordsToExtend() const;
+
     CRect m_rcDraw;
-    ImageEditOpList m_editOps;  // the image editor's edits, handed on to the page pictures
+    // The image editor's and the list's edits, handed on to the page
+    // pictures; replayed onto the file as it is stored, so a list that is
+    // not empty starts with the turns of the file's orientation.
+    ImageEditOpList m_editOps;
     bool m_bLoaded = false;
     // Seconds since 1970; stored as 32 bits.
     int64_t m_mtime = 0;

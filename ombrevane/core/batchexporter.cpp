@@ -1,5 +1,6 @@
 #include "ombrevane/core/batchexporter.h"
 
+#include "common/imageeditop.h"
 #include "common/octreequantizer.h"
 #include "common/progresssink.h"
 #include "ombrevane/core/exportoptions.h"
@@ -7,6 +8,7 @@
 #include "platform/fileio/safefile.h"
 #include "platform/image/bandresampler.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -258,6 +260,7 @@ struct ExportPlan {
     bool resize = false;
     ResizeRule rule;
     int resampleMode = RS_BILINEAR;
+    bool upright = true;  // turn camera photos as their orientation says
 };
 
 // A picture made ready to write.
@@ -452,8 +455,12 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
     const int turn = AtoI(row.rotation);
+    // A photo a camera stored on its side is stood upright first; the
+    // user's turn is one of the picture as the list shows it, upright.
+    const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
+                                                          : std::vector<ImageEditOp>();
     BandedStampAndResize banded(stamp, plan);
-    if (turn == 0) image.SetDecodeRowSink(&banded);
+    if (turn == 0 && upright.empty()) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
@@ -471,7 +478,13 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         return result;
     case BandedStampAndResize::Outcome::Whole: break;
     }
-    bool turned = true;
+    QString turnError;
+    bool turned = upright.empty() ||
+                  ReplayImageEdits(image, upright, 1.0f, ImageEditOp::kRenderExact, false, &turnError);
+    if (!turned) {
+        result.error = turnError.isEmpty() ? image.GetLastError() : turnError;
+        return result;
+    }
     switch (turn) {
     case -90: turned = image.RotateLeft(); break;
     case 90: turned = image.RotateRight(); break;
@@ -567,6 +580,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit,          o.m_bAllowStretch,
                            o.m_bAspectRatio,   o.m_bRestrictWidth,  o.m_bRestrictHeight};
     plan.resampleMode = ResampleModeForQuality(o.m_nQuality);
+    plan.upright = o.m_bUpright;
 
     std::vector<OutputFormat> formats;
     formats.reserve(rows.size());

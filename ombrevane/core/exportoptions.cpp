@@ -133,6 +133,7 @@ void CExportOptions::Load() {
     ApplyAspectRule();
     ApplyResizeRule();
     m_nQuality = ReadInt("Quality", 1);
+    m_bUpright = ReadInt("Upright", 1) != 0;
     UpdateExample();
 }
 
@@ -153,6 +154,7 @@ bool CExportOptions::Save() const {
     ok &= Write("RestrictWidth", Flag(m_bRestrictWidth));
     ok &= Write("RestrictHeight", Flag(m_bRestrictHeight));
     ok &= Write("Quality", QString::number(m_nQuality));
+    ok &= Write("Upright", Flag(m_bUpright));
     return ok;
 }
 

@@ -57,10 +57,10 @@ public:
 
     CExportOptions() = default;
 
-    // Reads the fifteen values (an empty or missing value takes its default)
+    // Reads the sixteen values (an empty or missing value takes its default)
     // and applies the enabling rules as the dialog does when it opens.
     void Load();
-    // Writes the fifteen values in their order.
+    // Writes the sixteen values in their order.
     bool Save() const;
 
     // ---- the enabling rules (handlers of the dialog's check boxes and radios)
@@ -110,6 +110,9 @@ public:
     bool m_bRestrictWidth = true;
     bool m_bRestrictHeight = false;
     int m_nQuality = 1;  // resample quality list
+    // Photos a camera stored on its side are turned as their Exif
+    // orientation says before they are stamped ("Upright").
+    bool m_bUpright = true;
 
 private:
     ExportControlStates m_controls;

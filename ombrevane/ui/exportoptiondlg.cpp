@@ -113,9 +113,12 @@ void CExportOptionDlg::BuildControls() {
     for (const char* text : kFormatTexts) m_format->addItem(tr(text));
     m_option = new QPushButton(tr("Option"), formatBox);
     m_option->setAutoDefault(false);
-    auto* ml = new QHBoxLayout(formatBox);
-    ml->addWidget(m_format, 1);
-    ml->addWidget(m_option);
+    m_upright = new QCheckBox(tr("Turn camera photos upright (EXIF orientation)"), formatBox);
+    auto* ml = new QGridLayout(formatBox);
+    ml->addWidget(m_format, 0, 0);
+    ml->addWidget(m_option, 0, 1);
+    ml->addWidget(m_upright, 1, 0, 1, 2);
+    ml->setColumnStretch(0, 1);
 
     // Resize
     auto* resizeBox = new QGroupBox(this);
@@ -207,6 +210,7 @@ void CExportOptionDlg::ReadControls() {
     o.m_strHeight = m_height->text();
     o.m_nUnit = m_unit->currentIndex();
     o.m_nQuality = m_quality->currentIndex();
+    o.m_bUpright = m_upright->isChecked();
 }
 
 void CExportOptionDlg::WriteControls() {
@@ -230,6 +234,7 @@ void CExportOptionDlg::WriteControls() {
         m_aspect->setChecked(o.m_bAspectRatio);
         m_restrictWidth->setChecked(o.m_bRestrictWidth);
         m_restrictHeight->setChecked(o.m_bRestrictHeight);
+        m_upright->setChecked(o.m_bUpright);
         SetTextIfChanged(m_width, o.m_strWidth);
         SetTextIfChanged(m_height, o.m_strHeight);
     }

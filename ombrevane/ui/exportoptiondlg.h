@@ -59,6 +59,7 @@ public:
     QComboBox* FormatList() const { return m_format; }
     QPushButton* OptionButton() const { return m_option; }
     QCheckBox* ResizeCheck() const { return m_resize; }
+    QCheckBox* UprightCheck() const { return m_upright; }
     QCheckBox* AllowStretchCheck() const { return m_allowStretch; }
     QLineEdit* WidthEdit() const { return m_width; }
     QLineEdit* HeightEdit() const { return m_height; }
@@ -110,6 +111,7 @@ private:
     QLabel* m_example = nullptr;
     QComboBox* m_format = nullptr;
     QPushButton* m_option = nullptr;
+    QCheckBox* m_upright = nullptr;
     QCheckBox* m_resize = nullptr;
     QCheckBox* m_allowStretch = nullptr;
     QLineEdit* m_width = nullptr;

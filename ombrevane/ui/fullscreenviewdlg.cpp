@@ -4,6 +4,7 @@
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/fitimagerect.h"
+#include "common/imageeditop.h"
 
 #include "platform/image/ximage.h"
 
@@ -34,6 +35,8 @@ void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture) {
 std::unique_ptr<CxImage> CFullScreenViewDlg::LoadPicture(const QString& path) {
     auto picture = std::make_unique<CxImage>();
     if (!picture->LoadFormat(path, ImageFormat(int(GetImageTypeFromExt(path))))) picture->Destroy();
+    // Shown as the list shows it: upright.
+    TurnUprightAsRecorded(*picture, path);
     return picture;
 }
 

@@ -634,6 +634,8 @@ CImagePropertiesExchange CDrawImage::GetPropertiesExchange() const {
     v.panY = m_fPanY;
     v.framePath = m_strFramePath;
     v.imagePath = m_strPath;
+    for (const ImageEditOpPtr& op : m_editOps)
+        if (op) v.imageEdits.push_back(*op);
     return v;
 }
 

@@ -4,11 +4,13 @@
 // Cancel. The widget layer installs the real dialog at start-up; until then
 // (headless tools, tests that install nothing) every request is cancelled.
 
+#include "common/imageeditop.h"
 #include "platform/geometry/geometry.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CxImage;
 
@@ -36,6 +38,9 @@ struct CImagePropertiesExchange {
     float panX = 0, panY = 0;
     QString framePath;  // empty: no frame
     QString imagePath;
+    // The picture's edit records: the preview turns, flips and crops the
+    // file as they say (a camera photo stands upright as on the page).
+    std::vector<ImageEditOp> imageEdits;
     // Out: the frame picture chosen in the dialog (null: none chosen, or the
     // frame was removed; framePath says which).
     std::shared_ptr<const CxImage> frameImage;

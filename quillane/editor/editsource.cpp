@@ -63,7 +63,10 @@ public:
     explicit CThumbnailSource(CThumbObj* obj) : m_pObj(obj) {}
 
     QString Path() const override { return m_pObj->GetPath(); }
-    ImageEditOpList Records() const override { return m_pObj->m_editOps; }
+    // The editor opens the file as stored and replays these: a file a
+    // camera stored on its side is turned upright first, as its thumbnail
+    // shows it.
+    ImageEditOpList Records() const override { return m_pObj->EditRecordsToExtend(); }
     QString SizeText() const override { return FileSizeText(Path()); }
     QString DimensionsText(const CxImage& loaded) const override {
         return QStringLiteral("%1x%2").arg(loaded.GetWidth()).arg(loaded.GetHeight());

@@ -214,7 +214,7 @@ void CThumbList::RotateSelected(int value, COLORREF background) {
         if (!obj || !obj->HasImage()) continue;
         turn.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
         obj->FitThumbnail();
-        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps = obj->EditRecordsToExtend();
         obj->m_editOps.push_back(std::make_shared<ImageEditOp>(turn));
     }
     viewport()->update();
@@ -227,7 +227,7 @@ void CThumbList::FlipSelected(bool flip, bool mirror) {
         if (!obj || !obj->HasImage()) continue;
         record.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
         obj->FitThumbnail();
-        if (obj->m_editOps.empty()) obj->m_editOps.push_back(std::make_shared<ImageEditOp>());
+        obj->m_editOps = obj->EditRecordsToExtend();
         obj->m_editOps.push_back(std::make_shared<ImageEditOp>(record));
     }
     viewport()->update();

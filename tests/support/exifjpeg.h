@@ -40,3 +40,32 @@ inline QByteArray WithExifThumbnail(const QByteArray& photo, const QByteArray& t
     app1.b.append(tiff.b);
     return photo.left(2) + app1.b + photo.mid(2);
 }
+
+// `photo` with an Exif block whose first directory records `orientation`
+// (tag 0x0112, one SHORT) after an unrelated entry, in byte order "II" or
+// "MM".
+inline QByteArray WithExifOrientation(const QByteArray& photo, int orientation, const char* order = "MM") {
+    const bool le = order[0] == 'I';
+    Bytes tiff;
+    auto w16 = [&](uint32_t v) { le ? tiff.le16(v) : tiff.be16(v); };
+    auto w32 = [&](uint32_t v) { le ? tiff.le32(v) : tiff.be32(v); };
+    tiff.b.append(order, 2);
+    w16(42);
+    w32(8);
+    w16(2);
+    w16(0x010F);  // the maker, four characters held in the entry
+    w16(2);
+    w32(4);
+    tiff.b.append("Cam\0", 4);
+    w16(0x0112);
+    w16(3);
+    w32(1);
+    w16(uint32_t(orientation));
+    w16(0);
+    w32(0);  // no second directory
+    Bytes app1;
+    app1.u8s({0xFF, 0xE1}).be16(uint32_t(2 + 6 + tiff.b.size()));
+    app1.b.append("Exif\0\0", 6);
+    app1.b.append(tiff.b);
+    return photo.left(2) + app1.b + photo.mid(2);
+}

@@ -414,6 +414,10 @@ Not written, the original photos are never replaced (%1):</source>
         <source>Example:Photo0000.JPG,Photo0001.JPG</source>
         <translation>示例:Photo0000.JPG,Photo0001.JPG</translation>
     </message>
+    <message>
+        <source>Turn camera photos upright (EXIF orientation)</source>
+        <translation>按 EXIF 方向将相机照片转正</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CExportOptions</name>

@@ -1,6 +1,7 @@
 #include "platform/image/codecs/jpeg.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/exiforientation.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -479,22 +480,8 @@ std::pair<const uint8_t*, size_t> ThumbnailOfExif(const uint8_t* t, size_t n) {
 
 // The Exif thumbnail of a JPEG file, from its header segments.
 std::pair<const uint8_t*, size_t> ExifThumbnail(const uint8_t* d, size_t n) {
-    size_t p = 2;  // past the start-of-image marker
-    while (p + 4 <= n && d[p] == 0xFF) {
-        const uint8_t marker = d[p + 1];
-        if (marker == 0xDA || marker == 0xD9) break;  // the picture data begins: no more header
-        if (marker == 0xFF) {                         // fill byte
-            ++p;
-            continue;
-        }
-        const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
-        if (length < 2 || length > n - p - 2) break;
-        static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
-        if (marker == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(d + p + 4, kExif, sizeof kExif) == 0)
-            return ThumbnailOfExif(d + p + 4 + sizeof kExif, length - 2 - sizeof kExif);
-        p += 2 + length;
-    }
-    return {};
+    const auto [block, size] = ximage::JpegExifBlock(d, n);
+    return block ? ThumbnailOfExif(block, size) : std::pair<const uint8_t*, size_t>{};
 }
 
 // With the reduced-size decode and embedded thumbnails allowed: decodes the

@@ -43,7 +43,7 @@ CFrameDlg::CFrameDlg(const CImagePropertiesExchange& values, QWidget* parent, co
     previewLayout->addStretch(1);
 
     CPicturePreview::Look& look = m_preview->GetLook();
-    look.image = LoadPreviewPicture(values.imagePath);
+    look.image = LoadPreviewPicture(values.imagePath, values.imageEdits);
     look.backColor = values.backColor;
     look.lineColor = values.lineColor;
     look.lineStyle = values.lineStyle;

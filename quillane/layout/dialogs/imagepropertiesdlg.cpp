@@ -114,7 +114,7 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     m_preview->setFixedSize(230, 230);
     m_preview->SetObject(m_values.object);
     CPicturePreview::Look& look = m_preview->GetLook();
-    look.image = LoadPreviewPicture(m_values.imagePath);
+    look.image = LoadPreviewPicture(m_values.imagePath, m_values.imageEdits);
     look.frame = LoadPreviewPicture(m_values.framePath);
     // The side buttons sit around the preview, each by its side (the grid
     // takes them over from the outline box).

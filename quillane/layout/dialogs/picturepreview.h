@@ -5,19 +5,23 @@
 // mode and pan, the frame picture stretched over the picture area, the
 // outline sides and a white caption strip reading "text".
 
+#include "common/imageeditop.h"
 #include "platform/geometry/geometry.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CxImage;
 
 namespace quillane {
 
-// The picture of `path` as the document loads it; null when the path is
-// empty or the file yields no picture.
-std::shared_ptr<CxImage> LoadPreviewPicture(const QString& path);
+// The picture of `path` as the document loads it, turned, flipped and
+// cropped as `edits` say (their other records, colour and filters, are left
+// out of the preview); null when the path is empty or the file yields no
+// picture.
+std::shared_ptr<CxImage> LoadPreviewPicture(const QString& path, const std::vector<ImageEditOp>& edits = {});
 
 class CPicturePreview : public QWidget {
     Q_OBJECT

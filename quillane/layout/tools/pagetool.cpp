@@ -78,6 +78,11 @@ void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& t
     SetFileNameCaption(picture);
 
     std::unique_ptr<CxImage> copy = CLayoutCommand::PictureCopy(image);
+    // A photo a camera stored on its side is placed upright by records of
+    // its own, so the saved layout says what was done and layouts placed
+    // before keep their look. A thumbnail's edits already start with them.
+    ImageEditOpList ops = thumb.m_editOps.empty() ? OrientationEditList(thumb.GetPath())
+                                                  : CLayoutCommand::CopyEditOps(thumb.m_editOps);
     CRenderLock lock(g_renderMutex);
     picture.m_strPath = thumb.GetPath();
     picture.m_strName = name;
@@ -89,7 +94,7 @@ void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& t
         picture.ClearRenderCache();
         picture.m_editOps.clear();
     }
-    for (auto& op : CLayoutCommand::CopyEditOps(thumb.m_editOps)) picture.m_editOps.push_back(std::move(op));
+    for (auto& op : ops) picture.m_editOps.push_back(std::move(op));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
 #include "tests/support/archivebytes.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/pictures.h"
 
 #include <QRegion>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -726,6 +728,39 @@ TEST(RedEye, RegionFixFadesFromTheCentre) {
     CxImage edge = Make24(5, 5, red);
     edge.RedEyesFix(QRegion(-100, -100, 300, 300), -2147483647 - 1, 2147483647, -2147483647 - 1);
     EXPECT_TRUE(edge.IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// The records of each orientation stand the stored picture upright; a file
+// gets them behind the op-0 marker, an upright or unreadable one none.
+TEST(OrientationEdits, EachOrientationStandsThePictureUpright) {
+    QTemporaryDir dir;
+    for (const orientation::Case& c : orientation::Cases()) {
+        CxImage img = orientation::StoredPicture();
+        const std::vector<ImageEditOp> turns = OrientationEdits(c.orientation);
+        EXPECT_EQ(turns.empty(), c.orientation == 1);
+        ASSERT_TRUE(ReplayImageEdits(img, turns, 1.0f, ImageEditOp::kRenderExact));
+        orientation::ExpectUpright(img, c);
+
+        const QString path = dir.filePath(QStringLiteral("%1.jpg").arg(c.orientation));
+        ASSERT_TRUE(orientation::WritePhoto(path, c.orientation));
+        const ImageEditOpList list = OrientationEditList(path);
+        std::vector<ImageEditOp> expected;
+        if (!turns.empty()) expected.push_back(ImageEditOp(ImageEditOp::OpNone));
+        expected.insert(expected.end(), turns.begin(), turns.end());
+        ASSERT_EQ(list.size(), expected.size());
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(*list[i], expected[i]);
+
+        CxImage loaded;
+        ASSERT_TRUE(loaded.LoadFormat(path, ImageFormat::Jpg)) << loaded.GetLastError().toStdString();
+        ASSERT_TRUE(TurnUprightAsRecorded(loaded, path));
+        orientation::ExpectUpright(loaded, c);
+    }
+    for (int odd : {0, 9, -1, 65535}) EXPECT_TRUE(OrientationEdits(odd).empty()) << odd;
+    EXPECT_TRUE(OrientationEditList(dir.filePath(QStringLiteral("missing.jpg"))).empty());
 }
 
 }  // namespace

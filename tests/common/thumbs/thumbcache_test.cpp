@@ -19,21 +19,21 @@
 namespace {
 
 // Little-endian bytes, written out field by field.
-class Bytes {
+class CacheBytes {
 public:
-    Bytes& u8(uint8_t v) {
+    CacheBytes& u8(uint8_t v) {
         m_b.append(char(v));
         return *this;
     }
-    Bytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
-    Bytes& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
-    Bytes& raw(const char* s) {
+    CacheBytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
+    CacheBytes& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
+    CacheBytes& raw(const char* s) {
         m_b.append(s);
         return *this;
     }
-    Bytes& str(const char* s) { return u8(uint8_t(strlen(s))).raw(s); }  // short 8-bit archive string
-    Bytes& info(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, uint32_t sizeImage, int32_t ppm,
-                uint32_t clrUsed = 0) {
+    CacheBytes& str(const char* s) { return u8(uint8_t(strlen(s))).raw(s); }  // short 8-bit archive string
+    CacheBytes& info(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, uint32_t sizeImage, int32_t ppm,
+                     uint32_t clrUsed = 0) {
         return u32(40)
             .u32(uint32_t(w))
             .u32(uint32_t(h))
@@ -88,7 +88,7 @@ std::unique_ptr<CThumbObj> Thumb(const char* name, int resolution, uint32_t time
 
 // The file of the two thumbnails above, laid out by hand.
 QByteArray GoldenFile() {
-    Bytes b;
+    CacheBytes b;
     b.str("Image Thumbnail File").str("/p/").u16(2);
     // First object: new-class tag, schema 0, the class name.
     b.u16(0xFFFF).u16(0).u16(9).raw("CThumbObj");
@@ -190,8 +190,8 @@ TEST(ThumbCacheFile, FilesThatAreNoCacheOfThisFolder) {
 }
 
 // A file of one object with that name, path and picture record.
-QByteArray OneObject(const char* name, const char* path, const std::function<void(Bytes&)>& record) {
-    Bytes b;
+QByteArray OneObject(const char* name, const char* path, const std::function<void(CacheBytes&)>& record) {
+    CacheBytes b;
     b.str("Image Thumbnail File").str("/p/").u16(1);
     b.u16(0xFFFF).u16(0).u16(9).raw("CThumbObj").str(name).str(path).u32(72).u32(1);
     record(b);
@@ -201,14 +201,14 @@ QByteArray OneObject(const char* name, const char* path, const std::function<voi
 
 // A file whose one object is of the named class.
 QByteArray WithClass(const char* cls, uint16_t schema) {
-    Bytes b;
+    CacheBytes b;
     b.str("Image Thumbnail File").str("/p/").u16(1);
     b.u16(0xFFFF).u16(schema).u16(uint16_t(strlen(cls))).raw(cls);
     for (int i = 0; i < 40; ++i) b.u32(0);
     return b.get();
 }
 
-void GoodRecord(Bytes& b) {
+void GoodRecord(CacheBytes& b) {
     b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 24, 0, 4, 2835).u32(0x00030201).info(1, 1, 24, 0, 0, 0);
 }
 
@@ -243,17 +243,17 @@ TEST(ThumbCacheFile, RefusesDamagedAndHostileFiles) {
         {"name climbing out", OneObject("../a.bmp", "/p/../a.bmp", GoodRecord)},
         {"name with a folder", OneObject("x/a.bmp", "/p/x/a.bmp", GoodRecord)},
         {"header size 41", OneObject("a.bmp", "/p/a.bmp",
-                                     [](Bytes& b) {
+                                     [](CacheBytes& b) {
                                          b.raw("BM").u32(58).u16(0).u16(0).u32(54).u32(41).raw(
                                              "0123456789012345678901234567890123456789");
                                      })},
         {"no pixels",
          OneObject("a.bmp", "/p/a.bmp",
-                   [](Bytes& b) {
+                   [](CacheBytes& b) {
                        b.raw("BM").u32(54).u16(0).u16(0).u32(54).info(0, 0, 24, 0, 0, 0).info(1, 1, 24, 0, 0, 0);
                    })},
         {"huge picture", OneObject("a.bmp", "/p/a.bmp",
-                                   [](Bytes& b) {
+                                   [](CacheBytes& b) {
                                        b.raw("BM")
                                            .u32(58)
                                            .u16(0)
@@ -266,11 +266,11 @@ TEST(ThumbCacheFile, RefusesDamagedAndHostileFiles) {
         {"rows beyond the bytes",
          OneObject(
              "a.bmp", "/p/a.bmp",
-             [](Bytes& b) {
+             [](CacheBytes& b) {
                  b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(64, 64, 24, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
              })},
         {"stated size beyond the bytes", OneObject("a.bmp", "/p/a.bmp",
-                                                   [](Bytes& b) {
+                                                   [](CacheBytes& b) {
                                                        b.raw("BM")
                                                            .u32(58)
                                                            .u16(0)
@@ -281,18 +281,18 @@ TEST(ThumbCacheFile, RefusesDamagedAndHostileFiles) {
                                                            .info(1, 1, 24, 0, 0, 0);
                                                    })},
         {"colour table too long", OneObject("a.bmp", "/p/a.bmp",
-                                            [](Bytes& b) {
+                                            [](CacheBytes& b) {
                                                 b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 8, 0, 0, 0, 300);
                                                 for (int i = 0; i < 300; ++i) b.u32(0);
                                                 b.u32(0).info(1, 1, 8, 0, 0, 0);
                                             })},
         {"bit count 7",
          OneObject("a.bmp", "/p/a.bmp",
-                   [](Bytes& b) {
+                   [](CacheBytes& b) {
                        b.raw("BM").u32(58).u16(0).u16(0).u32(54).info(1, 1, 7, 0, 0, 0).u32(0).info(1, 1, 24, 0, 0, 0);
                    })},
         {"run-length rows", OneObject("a.bmp", "/p/a.bmp",
-                                      [](Bytes& b) {
+                                      [](CacheBytes& b) {
                                           b.raw("BM")
                                               .u32(58)
                                               .u16(0)

@@ -4,9 +4,11 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumbcache.h"
+#include "platform/image/ximagebmp.h"
 
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QFileInfo>
@@ -145,6 +147,35 @@ TEST_F(ThumbListCoreTest, SecondVisitTakesTheCacheAndLeavesItAlone) {
     }
     EXPECT_EQ(QFileInfo(CachePath()).lastModified(), written);
     EXPECT_EQ(ReadAll(CachePath()), bytes);
+}
+
+// A cache file from a program that left camera photos on their side: those
+// thumbnails are made anew, upright, and the rewritten cache serves after.
+TEST_F(ThumbListCoreTest, SidewaysCameraPhotosOfAnOlderCacheAreMadeAgain) {
+    ASSERT_TRUE(orientation::WritePhoto(Path("cam.jpg"), 6));
+    ASSERT_TRUE(orientation::WritePhoto(Path("flat.jpg"), 1));
+    {
+        CThumbObj cam(Path("cam.jpg")), flat(Path("flat.jpg"));
+        for (CThumbObj* obj : {&cam, &flat}) {
+            auto image = std::make_unique<CxImageBMP>();
+            image->Copy(orientation::StoredPicture());  // as stored: 64 x 32
+            obj->SetImage(std::move(image));
+        }
+        ASSERT_EQ(WriteThumbCache(m_folder, {&cam, &flat}), ThumbCacheWrite::Written);
+    }
+    CThumbListCore core(&m_host);
+    Visit(core);
+    EXPECT_EQ(core.GetDecodedCount(), 1);
+    EXPECT_EQ(core.GetCachedCount(), 1);
+    for (int i = 0; i < core.GetItemCount(); ++i) {
+        const CThumbObj* obj = core.GetItem(i)->GetThumbObj();
+        if (obj->GetFileName() == QLatin1String("cam.jpg"))
+            orientation::ExpectUpright(*obj->GetImage(), orientation::Cases()[5]);
+    }
+    CRecordingHost host;
+    CThumbListCore again(&host);
+    Visit(again);
+    EXPECT_EQ(again.GetDecodedCount(), 0);
 }
 
 TEST_F(ThumbListCoreTest, ReplacedPictureIsMadeAgainAndTheCacheRewritten) {

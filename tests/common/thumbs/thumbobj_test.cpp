@@ -8,6 +8,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/files.h"
+#include "tests/support/orientationcases.h"
 
 #include <QImage>
 #include <QPainter>
@@ -200,6 +201,36 @@ TEST(ExtensionColors, BadgeByExtension) {
     EXPECT_EQ(LookupExtensionColor(QStringLiteral(".Tiff")), RGB(189, 203, 231));
     EXPECT_EQ(LookupExtensionColor(QStringLiteral(".xyz")), RGB(255, 255, 255));
     EXPECT_EQ(LookupExtensionColor(QStringLiteral("png")), RGB(255, 255, 255));  // the dot belongs to it
+}
+
+}  // namespace
+
+namespace {
+
+// Photos a camera stored on their side: the thumbnail stands upright and
+// fits the box upright, its recorded size is the upright one, and a first
+// edit starts from the turns that stand the file upright.
+TEST_F(ThumbObjTest, CameraPhotosStandUpright) {
+    for (const orientation::Case& c : orientation::Cases()) {
+        SCOPED_TRACE(c.orientation);
+        const QString path = Path("photo.jpg");
+        ASSERT_TRUE(orientation::WritePhoto(path, c.orientation, 400, 200));
+        CThumbObj obj(path);
+        ASSERT_TRUE(obj.MakeThumbnail());
+        ASSERT_TRUE(obj.HasImage());
+        orientation::ExpectUpright(*obj.GetImage(), c);
+        EXPECT_EQ(obj.GetImage()->GetWidth(), c.swapsSides ? 40u : 85u);
+        EXPECT_EQ(obj.GetImage()->GetHeight(), c.swapsSides ? 80u : 42u);
+        EXPECT_EQ(obj.GetImage()->GetOrignWidth(), c.swapsSides ? 200u : 400u);
+        EXPECT_EQ(obj.GetImage()->GetOrignHeight(), c.swapsSides ? 400u : 200u);
+
+        const ImageEditOpList first = obj.EditRecordsToExtend();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.front()->op, ImageEditOp::OpNone);
+        EXPECT_EQ(first.size(), 1 + OrientationEdits(c.orientation).size());
+        obj.m_editOps = first;
+        EXPECT_EQ(obj.EditRecordsToExtend(), first);  // edits made since are kept as they are
+    }
 }
 
 }  // namespace

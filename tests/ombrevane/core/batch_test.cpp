@@ -7,6 +7,7 @@
 #include "platform/image/ximage.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
@@ -613,4 +614,35 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         EXPECT_TRUE(mem.Bytes() == banded);
     }
     EXPECT_GE(stamp.TextLayerCount(), 2u);
+}
+
+// Camera photos come out upright, turned before the user's own turn and
+// the stamp; with the option off they keep the pixels as stored.
+TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
+    options.m_nFormat = 3;  // BMP: the pixels compare exactly
+    std::vector<BatchRow> rows;
+    for (const orientation::Case& c : orientation::Cases()) {
+        const QString name = QStringLiteral("o%1.jpg").arg(c.orientation);
+        ASSERT_TRUE(orientation::WritePhoto(Src(name), c.orientation));
+        rows.push_back(BatchRow{name, Src(name), QStringLiteral("0")});
+    }
+    // Photo 6 turned back left by the user: it lies as stored.
+    rows[5].rotation = QStringLiteral("-90");
+    ASSERT_EQ(exporter.Run(rows).written, 8);
+    for (const orientation::Case& c : orientation::Cases()) {
+        CxImage back;
+        ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
+        orientation::ExpectUpright(back, c.orientation == 6 ? orientation::Cases()[0] : c);
+    }
+
+    QDir(out.path()).removeRecursively();
+    QDir().mkpath(out.path());
+    options.m_bUpright = false;
+    rows[5].rotation = QStringLiteral("0");
+    ASSERT_EQ(exporter.Run(rows).written, 8);
+    for (const orientation::Case& c : orientation::Cases()) {
+        CxImage back;
+        ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
+        orientation::ExpectUpright(back, orientation::Cases()[0]);
+    }
 }

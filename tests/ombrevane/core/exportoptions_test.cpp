@@ -33,6 +33,7 @@ TEST(ExportOptions, FirstStartTakesTheDefaults) {
     EXPECT_TRUE(o.m_bRestrictWidth);
     EXPECT_FALSE(o.m_bRestrictHeight);
     EXPECT_EQ(o.m_nQuality, 1);
+    EXPECT_TRUE(o.m_bUpright);
     const ExportControlStates& c = o.Controls();
     EXPECT_FALSE(c.prefixEdit);
     EXPECT_TRUE(c.folderEdit);
@@ -54,8 +55,10 @@ TEST(ExportOptions, StoredValuesAndTheEnablingRules) {
     Store("AspectRatio", QStringLiteral("1"));
     Store("RestrictWidth", QStringLiteral("1"));
     Store("AllowStretch", QStringLiteral("0"));
+    Store("Upright", QStringLiteral("0"));
     CExportOptions o;
     o.Load();
+    EXPECT_FALSE(o.m_bUpright);
     EXPECT_EQ(o.m_nFolderChoice, 0);
     EXPECT_EQ(o.m_nNameChoice, 1);
     EXPECT_EQ(o.m_strPrefix, QStringLiteral("Trip"));
@@ -99,7 +102,7 @@ TEST(ExportOptions, ExampleLabelPerFormat) {
     EXPECT_EQ(CExportOptions::ExampleText(-1, QStringLiteral("P")), QString());
 }
 
-TEST(ExportOptions, SaveWritesTheFifteenValuesUnderTheirNames) {
+TEST(ExportOptions, SaveWritesTheSixteenValuesUnderTheirNames) {
     CTestProfile profile;
     CExportOptions o;
     o.Load();
@@ -112,12 +115,12 @@ TEST(ExportOptions, SaveWritesTheFifteenValuesUnderTheirNames) {
     QSettings ini(profile.FilePath(), QSettings::IniFormat);
     ini.beginGroup(kSection);
     const QStringList keys = ini.childKeys();
-    EXPECT_EQ(keys.size(), 15);
+    EXPECT_EQ(keys.size(), 16);
     const std::pair<const char*, const char*> values[] = {
         {"SaveFolder", "/tmp/out"}, {"SavePrifix", "-1"},    {"SaveFormat", "5"},   {"JpegQuality", "90"},
         {"XResolution", "72"},      {"YResolution", "72"},   {"ResizeImage", "1"},  {"ResizeWidth", "800"},
         {"ResizeHeight", "600"},    {"Unit", "0"},           {"AllowStretch", "1"}, {"AspectRatio", "0"},
-        {"RestrictWidth", "1"},     {"RestrictHeight", "1"}, {"Quality", "1"},
+        {"RestrictWidth", "1"},     {"RestrictHeight", "1"}, {"Quality", "1"},      {"Upright", "1"},
     };
     for (const auto& [key, value] : values)
         EXPECT_EQ(CProfile::GetProfileString(kSection, QLatin1String(key)), QLatin1String(value)) << key;

@@ -14,10 +14,12 @@
 #include "quillane/layout/tools/pagetool.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakethumblist.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace layouttest;
@@ -453,6 +455,93 @@ TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingAddsNothingAndSaysWhic
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
     EXPECT_FALSE(list.m_bPending);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera photo is placed upright by records of its own ahead of the
+// edits made to its thumbnail, so the page, print and the editor (which
+// replay the records) all show it upright; dropped onto a picture it
+// replaces, the same, as one undoable step.
+TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
+    QTemporaryDir dir;
+    CFakeThumbList list;
+    CFakeImageEditorServices services;
+    services.m_pThumbList = &list;
+    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    for (const orientation::Case& c : orientation::Cases()) {
+        const QString path = dir.filePath(QStringLiteral("%1.jpg").arg(c.orientation));
+        ASSERT_TRUE(orientation::WritePhoto(path, c.orientation));
+        list.AddLoaded(path);
+    }
+    // Photo 6 was turned half in the browser: its records already start
+    // with the file's own turn.
+    CThumbObj* turned = list.m_items[5]->GetThumbObj();
+    turned->m_editOps = turned->EditRecordsToExtend();
+    turned->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnHalf));
+
+    const size_t count = m_doc.GetObjects().size();
+    const QPoint at = OnPage(300, 600);
+    list.m_bPending = true;
+    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    ASSERT_EQ(m_doc.GetObjects().size(), count + 8);
+    auto recordsOf = [](const CDrawImage& p) {
+        std::vector<ImageEditOp> out;
+        for (const auto& r : p.m_editOps) out.push_back(*r);
+        return out;
+    };
+    for (const orientation::Case& c : orientation::Cases()) {
+        auto* p = dynamic_cast<CDrawImage*>(m_doc.GetObjects()[count + size_t(c.orientation - 1)].get());
+        ASSERT_TRUE(p);
+        std::vector<ImageEditOp> expected;
+        const std::vector<ImageEditOp> turns = OrientationEdits(c.orientation);
+        if (!turns.empty()) expected.push_back(ImageEditOp(ImageEditOp::OpNone));
+        expected.insert(expected.end(), turns.begin(), turns.end());
+        if (c.orientation == 6) expected.push_back(ImageEditOp(ImageEditOp::OpRotate, ImageEditOp::kTurnHalf));
+        EXPECT_EQ(recordsOf(*p), expected) << c.orientation;
+        p->m_nFitMode = FIT_SHRINK;
+        CDrawImage::Rendering r = CDrawImage::Render(
+            p->TakeRenderInputs(nullptr, CRect(0, 0, 200, 200), CQuillaneDoc::GetImageType(p->m_strPath)));
+        ASSERT_TRUE(r.picture);
+        if (c.orientation == 6) {
+            const orientation::Case& c6 = c;
+            const orientation::Case halfTurned{6, true, c6.bottomRight, c6.bottomLeft, c6.topRight, c6.topLeft};
+            orientation::ExpectUpright(*r.picture, halfTurned);
+        } else {
+            orientation::ExpectUpright(*r.picture, c);
+        }
+    }
+    EXPECT_EQ(Stack().GetUndoCount(), 1);
+    // The saved layout says what was done: reopened, each picture has them.
+    const QString qlx = dir.filePath(QStringLiteral("album.qlx"));
+    ASSERT_TRUE(m_doc.OnSaveDocument(qlx));
+    CQuillaneDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(qlx));
+    ASSERT_EQ(reopened.GetObjects().size(), m_doc.GetObjects().size());
+    for (size_t i = count; i < count + 8; ++i) {
+        const auto* saved = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[i].get());
+        const auto* read = dynamic_cast<const CDrawImage*>(reopened.GetObjects()[i].get());
+        ASSERT_TRUE(saved && read);
+        EXPECT_EQ(recordsOf(*read), recordsOf(*saved)) << i;
+    }
+
+    // Dropped onto a picture, photo 8 replaces it upright; Undo gives the
+    // old records back.
+    Undo();
+    CFakeThumbList one;
+    services.m_pThumbList = &one;
+    one.AddLoaded(dir.filePath(QStringLiteral("8.jpg")));
+    const std::vector<ImageEditOp> before = recordsOf(*m_pics[1]);
+    const QPoint centre = Centre(m_pics[1]);
+    one.m_bPending = true;
+    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(centre.x(), centre.y()));
+    std::vector<ImageEditOp> expected{ImageEditOp(ImageEditOp::OpNone)};
+    for (const ImageEditOp& op : OrientationEdits(8)) expected.push_back(op);
+    EXPECT_EQ(recordsOf(*m_pics[1]), expected);
+    Undo();
+    EXPECT_EQ(recordsOf(*m_pics[1]), before);
 }
 
 }  // namespace

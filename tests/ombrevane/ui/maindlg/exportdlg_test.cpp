@@ -96,6 +96,8 @@ TEST(ExportOptionDlg, FirstStartWithAnEmptyProfile) {
     EXPECT_FALSE(d.RestrictHeightCheck()->isChecked());
     EXPECT_EQ(d.QualityList()->currentIndex(), 1);
     EXPECT_EQ(d.QualityList()->currentText(), QStringLiteral("Middle(Normal)"));
+    EXPECT_TRUE(d.UprightCheck()->isChecked());
+    EXPECT_TRUE(d.UprightCheck()->isEnabled());
     // Resize off: everything that depends on it is greyed.
     for (QWidget* w : std::initializer_list<QWidget*>{
              d.WidthEdit(), d.HeightEdit(), d.UnitList(), d.AllowStretchCheck(), d.AspectRatioCheck(),
@@ -362,6 +364,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     Tick(d.ResizeCheck());
     Retype(d.WidthEdit(), QStringLiteral("100"));
     Retype(d.HeightEdit(), QStringLiteral("50"));
+    Tick(d.UprightCheck());
     QTest::mouseClick(d.StartButton(), Qt::LeftButton);
 
     ASSERT_TRUE(d.LastResult().has_value());
@@ -390,6 +393,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     EXPECT_EQ(Stored("SavePrifix"), QStringLiteral("Photo"));
     EXPECT_EQ(Stored("ResizeImage"), QStringLiteral("1"));
     EXPECT_EQ(Stored("ResizeWidth"), QStringLiteral("100"));
+    EXPECT_EQ(Stored("Upright"), QStringLiteral("0"));
 
     // A second Start numbers on.
     QTest::mouseClick(d.StartButton(), Qt::LeftButton);

@@ -4,7 +4,9 @@
 #include "fixture.h"
 
 #include "ombrevane/ui/fullscreenviewdlg.h"
+#include "tests/support/orientationcases.h"
 
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 using ombrevane::CFullScreenViewDlg;
@@ -59,4 +61,13 @@ TEST(ViewerFit, SmallPicturesKeepTheirSizeLargeOnesShrink) {
     viewer.SetPicture(std::make_unique<CxImage>(Make24(100, 50, [](int, int) { return RGB(1, 2, 3); })));
     EXPECT_EQ(viewer.PictureRect(QSize(800, 600)), QRect(350, 275, 100, 50));
     EXPECT_EQ(viewer.PictureRect(QSize(50, 600)), QRect(0, 287, 50, 25));
+}
+
+TEST(ViewerFit, CameraPhotosAreShownUpright) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("portrait.jpg"));
+    ASSERT_TRUE(orientation::WritePhoto(path, 8));
+    const std::unique_ptr<CxImage> picture = CFullScreenViewDlg::LoadPicture(path);
+    ASSERT_TRUE(picture);
+    orientation::ExpectUpright(*picture, orientation::Cases()[7]);
 }

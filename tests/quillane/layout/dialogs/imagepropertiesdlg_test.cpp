@@ -9,6 +9,7 @@
 
 #include "platform/image/ximage.h"
 #include "platform/widgets/colorbutton.h"
+#include "tests/support/orientationcases.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,26 @@ TEST(ImagePropertiesDlg, AFrameHasItsPathOrIsNone) {
     dlg.accept();
     EXPECT_TRUE(dlg.Values().framePath.isEmpty());
     EXPECT_EQ(dlg.Values().frameImage, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview shows the picture as the page does: a camera photo placed
+// with its orientation records stands upright there too.
+TEST(ImagePropertiesDlg, PreviewTurnsThePictureAsItsRecordsSay) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    ASSERT_TRUE(orientation::WritePhoto(path, 6));
+    CImagePropertiesExchange v;
+    v.object = CRect(0, 0, 100, 100);
+    v.imagePath = path;
+    v.imageEdits.push_back(ImageEditOp(ImageEditOp::OpNone));
+    for (const ImageEditOp& op : OrientationEdits(6)) v.imageEdits.push_back(op);
+    CImagePropertiesDlg dlg(v);
+    ASSERT_TRUE(dlg.Preview()->GetLook().image);
+    orientation::ExpectUpright(*dlg.Preview()->GetLook().image, orientation::Cases()[5]);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/files.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -282,6 +283,28 @@ TEST_F(ThumbListWidgetTest, TurnsFlipsAndEditsTheSelectedThumbnails) {
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(editor.m_editorSources, std::vector<int>{EDITOR_SOURCE_THUMBNAIL});
     EXPECT_EQ(editor.GetMainThumbList()->FirstSelectedPath(), Path("p01.png"));
+}
+
+// A photo a camera stored on its side shows upright with its upright size
+// in the tooltip; a turn in the list comes after the turn of the file.
+TEST_F(ThumbListWidgetTest, CameraPhotosShowUprightAndTurnFromThere) {
+    ASSERT_TRUE(orientation::WritePhoto(Path("portrait.jpg"), 6));
+    CThumbList& list = Open();
+    WaitLoaded();
+    CThumbListItem* item = list.Model()->ItemAt(0);
+    ASSERT_TRUE(item && item->GetThumbObj()->HasImage());
+    orientation::ExpectUpright(*item->GetThumbObj()->GetImage(), orientation::Cases()[5]);
+    QString size, dims;
+    CThumbListDelegate::ComposeTip(*item, &size, &dims);
+    EXPECT_TRUE(dims.startsWith(QStringLiteral("32x64x"))) << dims.toStdString();
+
+    Select({0});
+    QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+    std::vector<ImageEditOp> ops;
+    for (const auto& op : item->GetThumbObj()->m_editOps) ops.push_back(*op);
+    EXPECT_EQ(ops,
+              (std::vector<ImageEditOp>{ImageEditOp(), ImageEditOp(2, 9000), ImageEditOp(2, 9000, 255, 255, 255)}));
+    EXPECT_EQ(item->GetThumbObj()->GetImage()->GetWidth(), 64u);
 }
 
 TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {

@@ -1,0 +1,136 @@
+#include "platform/image/exiforientation.h"
+
+#include "platform/image/bytes.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace ximage {
+
+namespace {
+
+constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint16_t kTypeShort = 3;
+
+bool IsTiffHeader(const uint8_t* d, size_t n) {
+    return n >= 4 && ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0) ||
+                      (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42));
+}
+
+bool IsJpegHeader(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+// Bytes read from the head of a file: the Exif block follows the start of
+// the stream, at most behind a JFIF segment (each segment holds at most
+// 64 KiB). Most blocks end within the first few KiB; a longer one (with a
+// large thumbnail) is read on.
+constexpr qint64 kFirstHeadBytes = 16 * 1024;
+constexpr qint64 kHeadBytes = 160 * 1024;
+
+}  // namespace
+
+std::pair<const uint8_t*, size_t> JpegExifBlock(const uint8_t* d, size_t n, bool* cut) {
+    if (cut) *cut = false;
+    if (!IsJpegHeader(d, n)) return {};
+    size_t p = 2;  // past the start-of-image marker
+    while (p + 4 <= n && d[p] == 0xFF) {
+        const uint8_t marker = d[p + 1];
+        if (marker == 0xDA || marker == 0xD9) break;  // the picture data begins: no more header
+        if (marker == 0xFF) {                         // fill byte
+            ++p;
+            continue;
+        }
+        const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
+        if (length < 2) break;
+        if (length > n - p - 2) {
+            if (cut) *cut = true;
+            break;
+        }
+        static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+        if (marker == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(d + p + 4, kExif, sizeof kExif) == 0)
+            return {d + p + 4 + sizeof kExif, length - 2 - sizeof kExif};
+        p += 2 + length;
+    }
+    return {};
+}
+
+int TiffOrientation(const uint8_t* t, size_t n) {
+    if (!IsTiffHeader(t, n) || n < 8) return kOrientationUpright;
+    const bool le = t[0] == 'I';
+    auto u16 = [&](size_t at) { return le ? Le16(t + at) : Be16(t + at); };
+    auto u32 = [&](size_t at) { return le ? Le32(t + at) : Be32(t + at); };
+    const size_t ifd0 = u32(4);
+    if (ifd0 < 8 || ifd0 > n - 2) return kOrientationUpright;
+    const size_t count = u16(ifd0);
+    if (count > (n - ifd0 - 2) / 12) return kOrientationUpright;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t e = ifd0 + 2 + 12 * i;
+        if (u16(e) != kOrientationTag) continue;
+        // One SHORT, held in the entry's value field.
+        if (u16(e + 2) != kTypeShort || u32(e + 4) != 1) return kOrientationUpright;
+        const int value = u16(e + 8);
+        return value >= 1 && value <= 8 ? value : kOrientationUpright;
+    }
+    return kOrientationUpright;
+}
+
+int ReadOrientation(const uint8_t* data, size_t size) {
+    const auto [block, blockSize] = JpegExifBlock(data, size);
+    return block ? TiffOrientation(block, blockSize) : kOrientationUpright;
+}
+
+bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height) {
+    if (!IsJpegHeader(d, n)) return false;
+    size_t p = 2;
+    while (p + 4 <= n && d[p] == 0xFF) {
+        const uint8_t marker = d[p + 1];
+        if (marker == 0xFF) {
+            ++p;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;
+        const size_t length = Be16(d + p + 2);
+        if (length < 2 || length > n - p - 2) return false;
+        // Start of frame: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7) return false;
+            height = Be16(d + p + 5);
+            width = Be16(d + p + 7);
+            return width > 0 && height > 0;
+        }
+        p += 2 + length;
+    }
+    return false;
+}
+
+JpegHead ReadFileJpegHead(const QString& path) {
+    JpegHead head;
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return head;
+    QByteArray bytes = f.read(kFirstHeadBytes);
+    bool cut = false;
+    JpegExifBlock(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &cut);
+    uint32_t w = 0, h = 0;
+    const bool sized = JpegFrameSize(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), w, h);
+    if ((cut || !sized) && bytes.size() == kFirstHeadBytes) bytes += f.read(kHeadBytes - kFirstHeadBytes);
+    const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const size_t n = size_t(bytes.size());
+    head.orientation = ReadOrientation(d, n);
+    if (JpegFrameSize(d, n, w, h)) {
+        head.width = w;
+        head.height = h;
+    }
+    return head;
+}
+
+int ReadFileOrientation(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return kOrientationUpright;
+    QByteArray head = f.read(kFirstHeadBytes);
+    bool cut = false;
+    JpegExifBlock(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), &cut);
+    if (cut && head.size() == kFirstHeadBytes) head += f.read(kHeadBytes - kFirstHeadBytes);
+    return ReadOrientation(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+}
+
+}  // namespace ximage
