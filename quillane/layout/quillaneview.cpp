@@ -149,8 +149,15 @@ void CQuillaneView::UpdateRulers() {
     const float z = m_pLayoutWnd->EffectiveZoom();
     m_pHorzRuler->m_fZoom = z;
     m_pVertRuler->m_fZoom = z;
-    const CRect page = m_pLayoutWnd->GetPageRect(m_doc.m_nCurrentPage);
-    if (m_doc.m_nCurrentPage != 0) {
+    // The rulers measure the current page while it shows, else the first
+    // page in view (a layout just opened, a page scrolled to).
+    int shown = m_doc.m_nCurrentPage;
+    if (shown == 0 || !m_pLayoutWnd->IsPageVisible(shown)) {
+        CRect first;
+        if (const int visible = m_pLayoutWnd->NextVisiblePageRect(&first, 0)) shown = visible;
+    }
+    const CRect page = m_pLayoutWnd->GetPageRect(shown);
+    if (shown != 0) {
         m_pHorzRuler->m_nPageStart = page.left;
         m_pHorzRuler->m_nPageEnd = page.right;
         m_pVertRuler->m_nPageStart = page.top;
