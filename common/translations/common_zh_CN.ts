@@ -559,7 +559,7 @@ The pages scanned before are kept.</source>
         <translation>保存到文件夹:</translation>
     </message>
     <message>
-        <source>Saved File Prifix:</source>
+        <source>Saved File Prefix:</source>
         <translation>保存文件名前缀:</translation>
     </message>
     <message>

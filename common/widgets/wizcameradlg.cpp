@@ -58,7 +58,7 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     saveLayout->addWidget(new QLabel(tr("Save To Folder:"), save), 0, 0);
     saveLayout->addWidget(m_pFolder, 0, 1);
     saveLayout->addWidget(m_pSelectFolder, 0, 2);
-    saveLayout->addWidget(new QLabel(tr("Saved File Prifix:"), save), 1, 0);
+    saveLayout->addWidget(new QLabel(tr("Saved File Prefix:"), save), 1, 0);
     saveLayout->addWidget(m_pPrefix, 1, 1, 1, 2);
     saveLayout->addWidget(new QLabel(tr("Save Format:"), save), 2, 0);
     saveLayout->addWidget(m_pFormat, 2, 1, 1, 2);

@@ -98,6 +98,7 @@ private:
     QMenuBar* m_pMenuBar = nullptr;
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_panes[4] = {};
+    bool m_bSelectionShown = false;  // the last pane shows a selection
     QProgressBar* m_pProgress = nullptr;
     QHash<int, QAction*> m_actions;
     QString m_strPath, m_strFileName, m_strSize, m_strDims;
