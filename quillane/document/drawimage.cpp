@@ -471,6 +471,14 @@ uint64_t CDrawImage::RenderRevision() const {
     return m_nRenderRevision;
 }
 
+CRect CDrawImage::RenderTargetAt(float zoom) const {
+    CRect area = m_rcPage;
+    if (m_bHasCaption) area.bottom = ClampToInt(double(area.bottom) - double(m_fCaptionHeight) * kPageUnitsPerMm);
+    const double z = zoom;
+    return CRect(ClampToInt(z * area.left), ClampToInt(z * area.top), ClampToInt(z * area.right),
+                 ClampToInt(z * area.bottom));
+}
+
 CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const {
     RenderInputs in;
     CRenderLock lock(g_renderMutex);
@@ -631,12 +639,25 @@ std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
     return pic;
 }
 
+std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
+    if (m_bShowingStored || m_strPath.isEmpty() || !m_pImage || !m_pImage->IsValid()) return nullptr;
+    const CRect target = RenderTargetAt(1.0f).Normalized();
+    if (target.IsRectEmpty() || (int64_t(m_pImage->GetWidth()) >= target.Width() &&
+                                 int64_t(m_pImage->GetHeight()) >= target.Height()))
+        return nullptr;
+    Rendering r = Render(TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(m_strPath)));
+    if (!r.fromFile || !r.picture || !r.picture->IsValid() || r.picture->GetWidth() <= m_pImage->GetWidth())
+        return nullptr;
+    return std::move(r.picture);
+}
+
 void CDrawImage::Serialize(CArchive& ar) {
     CDrawRect::Serialize(ar);
     if (ar.IsStoring()) {
         {
             CRenderLock lock(g_renderMutex);
             std::unique_ptr<CxImage> own = PictureToStore();
+            if (!own) own = LargerPictureToStore();
             CxImage* pic = own ? own.get() : m_pImage.get();
             if (auto* bmp = dynamic_cast<CxImageBMP*>(pic))
                 bmp->EncodeArchive(ar);

@@ -117,6 +117,9 @@ public:
         uint64_t revision = 0;
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    // The picture area (the object less its caption band) in pixels at
+    // `zoom`, as pictures are rendered for it.
+    CRect RenderTargetAt(float zoom) const;
     // Paper: the picture area a print rendering is made for on a painter
     // marked as printing, and the object drawn there with that rendering
     // (the object's own pictures, those of the screen, stay as they are).
@@ -176,6 +179,12 @@ private:
     // made since loading) while it stands in for a missing file, else the
     // held picture.
     std::unique_ptr<CxImage> PictureToStore() const;
+    // A picture rendered from the file for the picture area at one pixel a
+    // page unit (the page at its actual width), when the held picture is
+    // smaller: what a layout stores does not depend on the zoom it was
+    // saved at. Null when the held picture is large enough or the file
+    // does not serve.
+    std::unique_ptr<CxImage> LargerPictureToStore() const;
 
     // The picture as read from the layout file, kept as the source when the
     // picture file cannot be loaded, and how many of the edit records it

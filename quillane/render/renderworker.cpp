@@ -29,13 +29,7 @@ CRect WindowRectOnPage(const CDrawObj& obj, const CRect& page, float z) {
 
 }  // namespace
 
-CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) {
-    CRect area = picture.m_rcPage;
-    if (picture.m_bHasCaption)
-        area.bottom = Trunc(double(area.bottom) - double(picture.m_fCaptionHeight) * kPageUnitsPerMm);
-    const double z = zoom;
-    return CRect(Trunc(z * area.left), Trunc(z * area.top), Trunc(z * area.right), Trunc(z * area.bottom));
-}
+CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) { return picture.RenderTargetAt(zoom); }
 
 CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render)
     : m_notify(std::move(notify)), m_render(std::move(render)) {
