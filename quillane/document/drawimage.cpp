@@ -642,8 +642,8 @@ std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
 std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
     if (m_bShowingStored || m_strPath.isEmpty() || !m_pImage || !m_pImage->IsValid()) return nullptr;
     const CRect target = RenderTargetAt(1.0f).Normalized();
-    if (target.IsRectEmpty() || (int64_t(m_pImage->GetWidth()) >= target.Width() &&
-                                 int64_t(m_pImage->GetHeight()) >= target.Height()))
+    if (target.IsRectEmpty() ||
+        (int64_t(m_pImage->GetWidth()) >= target.Width() && int64_t(m_pImage->GetHeight()) >= target.Height()))
         return nullptr;
     Rendering r = Render(TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(m_strPath)));
     if (!r.fromFile || !r.picture || !r.picture->IsValid() || r.picture->GetWidth() <= m_pImage->GetWidth())
