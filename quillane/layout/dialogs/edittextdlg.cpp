@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -223,6 +224,7 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
         f.setFontFamilies({face});
         m_edit->mergeCurrentCharFormat(f);
         m_edit->setFocus();
+        UpdatePreview();
     });
     connect(m_size, &QComboBox::textActivated, this, [this](const QString& text) {
         bool ok = false;
@@ -284,14 +286,31 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
 
     UpdatePreview();
     FollowSelection();
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (box->isEditable()) box->installEventFilter(this);
     m_edit->setFocus();
 }
 
 CEditTextDlg::~CEditTextDlg() = default;
 
+bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The box's own edit has taken the key (its entry is applied) before it
+    // comes up here; it goes no further, to the OK button.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CEditTextDlg::UpdatePreview() {
     CTextBoxPreview::Look& look = m_preview->GetLook();
     look.font = m_values.font;
+    // The sample shows the face the font box shows, as the text gets it.
+    if (const QString face = m_face->currentFont().family(); !face.isEmpty()) look.font.SetFaceName(face);
     look.alignment = m_values.alignment;
     look.background = m_values.background;
     look.lineStyle = m_values.lineStyle;
@@ -327,6 +346,7 @@ void CEditTextDlg::FollowSelection() {
     m_align[1]->setChecked(a & Qt::AlignHCenter);
     m_align[2]->setChecked(a & Qt::AlignRight);
     if (f.foreground().style() != Qt::NoBrush) m_textColor->SetColor(FromQColor(f.foreground().color()));
+    UpdatePreview();
 }
 
 void CEditTextDlg::InsertToken(const QString& token) {

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTextEdit>
@@ -99,6 +101,41 @@ TEST(EditTextDlg, SampleFollowsTheFontsCharacterSet) {
     v.font.SetLogFont(lf);
     CEditTextDlg chinese(v);
     EXPECT_EQ(chinese.Preview()->SampleText(), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93"));
+}
+
+// Return in the font or size box applies what was typed there and leaves
+// the dialog open; the sample shows the face picked in the font box.
+TEST(EditTextDlg, FontBoxesTakeReturnAndTheSampleFollowsTheFace) {
+    CEditTextDlg dlg(TextBox());
+    dlg.show();
+    auto* face = dlg.findChild<QFontComboBox*>();
+    ASSERT_NE(face, nullptr);
+    QComboBox* size = nullptr;
+    for (auto* box : dlg.findChildren<QComboBox*>())
+        if (box->accessibleName() == "Size") size = box;
+    ASSERT_NE(size, nullptr);
+    dlg.Editor()->selectAll();
+
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "20");
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    dlg.Editor()->selectAll();
+    EXPECT_EQ(dlg.Editor()->currentCharFormat().fontPointSize(), 20.0);
+
+    face->setFocus();
+    QTest::keyClick(face->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Another face from the box: the sample is drawn in it.
+    const int other = face->currentIndex() == 0 ? 1 : 0;
+    ASSERT_GT(face->count(), 1);
+    dlg.Editor()->selectAll();
+    face->setCurrentIndex(other);
+    emit face->textActivated(face->itemText(other));
+    EXPECT_EQ(dlg.Preview()->GetLook().font.GetFaceName(), face->currentFont().family().left(LF_FACESIZE - 1));
 }
 
 }  // namespace
