@@ -453,8 +453,8 @@ TEST_F(LayoutCommandsTest, GoToPageScrollsToThePageAndMakesItCurrent) {
 }
 
 // A layout just opened has no current page yet; a current page scrolled out
-// of view is not what the rulers measure either: both measure the first page
-// in view rather than staying empty.
+// of view, or showing only its edge, is not what the rulers measure either:
+// they measure the page that shows most rather than staying empty.
 TEST_F(LayoutCommandsTest, RulersMeasureThePageInViewWhenTheCurrentOneIsNot) {
     m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
     m_view->RecalcPageLayout(true);
@@ -469,6 +469,15 @@ TEST_F(LayoutCommandsTest, RulersMeasureThePageInViewWhenTheCurrentOneIsNot) {
         EXPECT_EQ(m_view->GetHorzRuler()->m_nPageStart, page.left);
         Wnd().ScrollToPage(1);
     }
+    // Fit Page with page 2 current but only its edge showing below page 1.
+    m_view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
+    m_view->RecalcPageLayout(true);
+    m_doc.m_nCurrentPage = 2;
+    Wnd().ScrollToPage(1);
+    const CRect first = Wnd().GetPageRect(1);
+    ASSERT_TRUE(Wnd().IsPageVisible(2));
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageStart, first.top);
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageEnd, first.bottom);
 }
 
 }  // namespace
