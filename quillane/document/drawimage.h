@@ -103,6 +103,9 @@ public:
         // stretched may be decoded at a reduced size that still covers the
         // target (its pixel count alone matters there).
         bool reducedDecode = false;
+        // Screen pixels per window pixel (a scaled desktop): the target is
+        // given in screen pixels, so that the picture shows sharp there.
+        float pixelRatio = 1.0f;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.
@@ -115,6 +118,7 @@ public:
         float scale = 1.0f;
         bool fromFile = false;
         uint64_t revision = 0;
+        float pixelRatio = 1.0f;  // of the picture, when made for a scaled screen
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
     // The picture area (the object less its caption band) in pixels at
@@ -192,6 +196,12 @@ private:
     std::shared_ptr<const CxImage> m_pStoredImage;
     size_t m_nStoredEdits = 0;
     bool m_bShowingStored = false;
+    // The held picture as last installed from a rendering for a scaled
+    // screen, and its screen pixels per window pixel: it is drawn at the
+    // window size it was made for. Any other picture put in its place
+    // (a copy, an undone one) is drawn by its own size.
+    const CxImage* m_pScaledImage = nullptr;
+    float m_fPixelRatio = 1.0f;
 
     // The render revision and the inputs it was last compared with.
     struct RenderKey {

@@ -304,11 +304,14 @@ void CPageLayoutWnd::PauseRender() { m_pRenderer->Pause(); }
 
 void CPageLayoutWnd::ResumeRender() { m_pRenderer->Resume(); }
 
-void CPageLayoutWnd::RequestNextRender() { m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect()}); }
+void CPageLayoutWnd::RequestNextRender() {
+    m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect(), float(devicePixelRatioF())});
+}
 
 void CPageLayoutWnd::OnRenderDone() {
     bool resized = m_bResized != 0;
-    const std::optional<CRect> repaint = m_pRenderer->OnRenderDone(m_pDoc, {Geometry(), ClientRect()}, &resized);
+    const std::optional<CRect> repaint = m_pRenderer->OnRenderDone(
+        m_pDoc, {Geometry(), ClientRect(), float(devicePixelRatioF())}, &resized);
     m_bResized = resized ? 1 : 0;
     if (repaint) {
         CRect r = *repaint;
