@@ -30,6 +30,9 @@ PACKAGES=(
   # screenshots
   xvfb openbox xdotool imagemagick x11-utils dbus at-spi2-core
   python3-pyatspi gir1.2-atspi-2.0
+  # the install test: the MIME database that `make install` updates, and gio
+  # to ask it a layout file's type
+  shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -188,8 +188,9 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
         return;
     }
 
-    // 5. Create: the limits are checked before anything is allocated.
-    if (width < 0 || !CheckDimensions(uint64_t(width), uint64_t(height), bpp, false)) Fail("Can't allocate memory");
+    // 5. A negative width, or more pixel bytes stated than the record holds,
+    // is a damaged record, not a picture too large for memory.
+    if (width < 0) throw CArchiveException(CArchiveException::badIndex, QStringLiteral("picture record"));
     // The bytes the record states it holds must be there before the picture
     // is allocated: a short record would fail while reading them anyway.
     uint64_t stated = 40;  // the full-size header
@@ -207,6 +208,8 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     }
     if (stated > ar.BytesLeft())
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("picture record"));
+    // Create: the limits are checked before anything is allocated.
+    if (!CheckDimensions(uint64_t(width), uint64_t(height), bpp, false)) Fail("Can't allocate memory");
 
     if (!Create(uint32_t(width), uint32_t(height), bpp, 0)) Fail("Can't allocate memory");
     m_head.biXPelsPerMeter = h.biXPelsPerMeter;

@@ -101,6 +101,16 @@ bool ResampleTo(CxImage& img, int64_t w, int64_t h, int mode) {
 // replayed on a full copy), records it as the picture's full size, and
 // resamples the unedited picture so that the edits replayed at the returned
 // scale give the target size.
+// The scale PrepareExact gives a picture of full size (ow, oh) for a target
+// of (tw, th): crop to fit covers the target, the other modes fit inside it
+// and never enlarge a picture smaller than it both ways.
+float ExactScale(int64_t ow, int64_t oh, int64_t tw, int64_t th, int fitMode) {
+    if (ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return 1.0f;
+    const bool byWidth = (th * ow >= oh * tw) != (fitMode == FIT_CROP);
+    if (fitMode != FIT_CROP && oh < th && ow < tw) return 1.0f;
+    return byWidth ? float(tw) / float(ow) : float(th) / float(oh);
+}
+
 float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target, int fitMode) {
     const int64_t pw = pic.GetWidth(), ph = pic.GetHeight();
     int64_t ow = pw, oh = ph;
@@ -429,6 +439,11 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
             return;
         }
         int w = int(img->GetWidth()), h = int(img->GetHeight());
+        if (!printed && img == m_pScaledImage && m_fPixelRatio > 1.0f) {
+            // Made for a scaled screen: as large in the window as at 1:1.
+            w = std::max(1, ClampToInt(double(w) / m_fPixelRatio + 0.5));
+            h = std::max(1, ClampToInt(double(h) / m_fPixelRatio + 0.5));
+        }
         if (printing) {
             // Page units from the picture's own resolution.
             const double xres = img->GetXDPI() <= 1 ? 72.0 : double(img->GetXDPI());
@@ -517,6 +532,14 @@ uint64_t CDrawImage::RenderRevision() const {
     return m_nRenderRevision;
 }
 
+CRect CDrawImage::RenderTargetAt(float zoom) const {
+    CRect area = m_rcPage;
+    if (m_bHasCaption) area.bottom = ClampToInt(double(area.bottom) - double(m_fCaptionHeight) * kPageUnitsPerMm);
+    const double z = zoom;
+    return CRect(ClampToInt(z * area.left), ClampToInt(z * area.top), ClampToInt(z * area.right),
+                 ClampToInt(z * area.bottom));
+}
+
 CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const {
     RenderInputs in;
     CRenderLock lock(g_renderMutex);
@@ -571,6 +594,15 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         return out;
     }
     out.picture = std::move(picture);
+    if (out.fromFile && mode == ImageEditOp::kRenderExact && in.pixelRatio > 1.0f) {
+        // How much larger the picture came out than for the window's own
+        // pixels: a picture smaller than its place is not enlarged for the
+        // screen either.
+        const int64_t ow = out.picture->GetOrignWidth(), oh = out.picture->GetOrignHeight();
+        const float plain = ExactScale(ow, oh, int64_t(T.Width() / in.pixelRatio), int64_t(T.Height() / in.pixelRatio),
+                                       in.fitMode);
+        if (plain > 0.0f && out.scale > plain) out.pixelRatio = out.scale / plain;
+    }
 
     if (!in.framePath.isEmpty()) {
         // A missing or unreadable frame file leaves an empty frame, which
@@ -593,6 +625,8 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
     if (!rendering.picture || rendering.revision != RenderRevision()) return false;
     m_pImage = std::move(rendering.picture);
     m_pFrameImage = std::move(rendering.frame);
+    m_pScaledImage = rendering.pixelRatio > 1.0f ? m_pImage.get() : nullptr;
+    m_fPixelRatio = rendering.pixelRatio;
     m_fReplayScale = rendering.scale;
     m_bShowingStored = !rendering.fromFile;
     // Once the file serves again the stored copy is no longer needed; what
@@ -685,12 +719,25 @@ std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
     return pic;
 }
 
+std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
+    if (m_bShowingStored || m_strPath.isEmpty() || !m_pImage || !m_pImage->IsValid()) return nullptr;
+    const CRect target = RenderTargetAt(1.0f).Normalized();
+    if (target.IsRectEmpty() ||
+        (int64_t(m_pImage->GetWidth()) >= target.Width() && int64_t(m_pImage->GetHeight()) >= target.Height()))
+        return nullptr;
+    Rendering r = Render(TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(m_strPath)));
+    if (!r.fromFile || !r.picture || !r.picture->IsValid() || r.picture->GetWidth() <= m_pImage->GetWidth())
+        return nullptr;
+    return std::move(r.picture);
+}
+
 void CDrawImage::Serialize(CArchive& ar) {
     CDrawRect::Serialize(ar);
     if (ar.IsStoring()) {
         {
             CRenderLock lock(g_renderMutex);
             std::unique_ptr<CxImage> own = PictureToStore();
+            if (!own) own = LargerPictureToStore();
             CxImage* pic = own ? own.get() : m_pImage.get();
             if (auto* bmp = dynamic_cast<CxImageBMP*>(pic))
                 bmp->EncodeArchive(ar);

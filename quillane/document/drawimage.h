@@ -106,6 +106,9 @@ public:
         // stretched may be decoded at a reduced size that still covers the
         // target (its pixel count alone matters there).
         bool reducedDecode = false;
+        // Screen pixels per window pixel (a scaled desktop): the target is
+        // given in screen pixels, so that the picture shows sharp there.
+        float pixelRatio = 1.0f;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.
@@ -118,8 +121,12 @@ public:
         float scale = 1.0f;
         bool fromFile = false;
         uint64_t revision = 0;
+        float pixelRatio = 1.0f;  // of the picture, when made for a scaled screen
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    // The picture area (the object less its caption band) in pixels at
+    // `zoom`, as pictures are rendered for it.
+    CRect RenderTargetAt(float zoom) const;
     // Paper: the picture area a print rendering is made for on a painter
     // marked as printing, and the object drawn there with that rendering
     // (the object's own pictures, those of the screen, stay as they are).
@@ -194,6 +201,12 @@ private:
     // made since loading) while it stands in for a missing file, else the
     // held picture.
     std::unique_ptr<CxImage> PictureToStore() const;
+    // A picture rendered from the file for the picture area at one pixel a
+    // page unit (the page at its actual width), when the held picture is
+    // smaller: what a layout stores does not depend on the zoom it was
+    // saved at. Null when the held picture is large enough or the file
+    // does not serve.
+    std::unique_ptr<CxImage> LargerPictureToStore() const;
 
     // The picture as read from the layout file, kept as the source when the
     // picture file cannot be loaded, and how many of the edit records it
@@ -201,6 +214,12 @@ private:
     std::shared_ptr<const CxImage> m_pStoredImage;
     size_t m_nStoredEdits = 0;
     bool m_bShowingStored = false;
+    // The held picture as last installed from a rendering for a scaled
+    // screen, and its screen pixels per window pixel: it is drawn at the
+    // window size it was made for. Any other picture put in its place
+    // (a copy, an undone one) is drawn by its own size.
+    const CxImage* m_pScaledImage = nullptr;
+    float m_fPixelRatio = 1.0f;
 
     // The render revision and the inputs it was last compared with.
     struct RenderKey {

@@ -37,6 +37,7 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
 
 namespace quillane {
 
@@ -451,6 +452,10 @@ void CImageEditorDlg::UpdateStatus() {
                                   m_pCanvas->RatioHeight());
         else
             m_panes[3]->clear();
+        m_bSelectionShown = true;
+    } else if (std::exchange(m_bSelectionShown, false)) {
+        // The selection is gone with its crop: so are its position and ratio.
+        m_panes[3]->clear();
     }
 }
 

@@ -129,6 +129,7 @@ private:
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pFileIcon = nullptr;
     QLabel* m_panes[4] = {};
+    bool m_bSelectionShown = false;  // the last pane shows a selection
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pStop = nullptr;
     CxImage* m_pWorking = nullptr;  // the picture the worker runs on

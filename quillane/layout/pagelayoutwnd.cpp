@@ -275,7 +275,7 @@ void CPageLayoutWnd::StartStartupWizard() {
         if (QApplication::activeModalWidget()) return StartStartupWizard();
         if (CLayoutDlg::StoredNoWizard() != 0 || !m_pDoc) return;
         CPageOperations(*this).ChangePageLayout(0);
-        CAddImagesDlg dlg(this);
+        CAddImagesDlg dlg(this, m_browserFolder ? m_browserFolder() : QString());
         if (dlg.exec() != QDialog::Accepted || dlg.Folder().isEmpty() || !m_addImagesToBrowser) return;
         // The pictures go onto the page only once its layout is chosen.
         const CPageLayout* def = m_pDoc->GetDefaultLayout();
@@ -304,11 +304,14 @@ void CPageLayoutWnd::PauseRender() { m_pRenderer->Pause(); }
 
 void CPageLayoutWnd::ResumeRender() { m_pRenderer->Resume(); }
 
-void CPageLayoutWnd::RequestNextRender() { m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect()}); }
+void CPageLayoutWnd::RequestNextRender() {
+    m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect(), float(devicePixelRatioF())});
+}
 
 void CPageLayoutWnd::OnRenderDone() {
     bool resized = m_bResized != 0;
-    const std::optional<CRect> repaint = m_pRenderer->OnRenderDone(m_pDoc, {Geometry(), ClientRect()}, &resized);
+    const std::optional<CRect> repaint = m_pRenderer->OnRenderDone(
+        m_pDoc, {Geometry(), ClientRect(), float(devicePixelRatioF())}, &resized);
     m_bResized = resized ? 1 : 0;
     if (repaint) {
         CRect r = *repaint;
@@ -326,16 +329,34 @@ void CPageLayoutWnd::InvalidateRenderCache(CQuillaneDoc* doc, bool drop) {
 // ----------------------------------------------------------------- painting
 
 void CPageLayoutWnd::paintEvent(QPaintEvent* event) {
-    // Each frame is composed off screen and copied in one go.
-    QImage frame(size(), QImage::Format_RGB32);
+    // Each frame is composed off screen, in the screen's own pixels so that
+    // a scaled desktop gets sharp lines and text, and copied in one go.
+    const qreal ratio = devicePixelRatioF();
+    QImage frame((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
     if (frame.isNull()) return;
+    frame.setDevicePixelRatio(ratio);
     {
         QPainter p(&frame);
         p.setClipRect(event->rect());
         OnDraw(&p);
     }
     QPainter out(this);
-    out.drawImage(event->rect(), frame, event->rect());
+    const QRect r = event->rect();
+    out.drawImage(QRectF(r), frame, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    out.end();
+    // The status panes learn what the frame shows once the paint is over:
+    // a status pane repainted from inside this paint takes the window's
+    // backing store from under it on a scaled screen.
+    if (!m_bStatusQueued) {
+        m_bStatusQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bStatusQueued = false;
+                if (m_pDoc) PublishStatusTexts();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CPageLayoutWnd::focusInEvent(QFocusEvent* event) {
@@ -374,7 +395,6 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
     }
     DrawToolFeedback(dc);
     DrawDragFeedback(dc);
-    PublishStatusTexts();
 }
 
 CRect CPageLayoutWnd::MarginRect(const CRect& r) const {

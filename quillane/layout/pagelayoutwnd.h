@@ -26,6 +26,8 @@
 class QCursor;
 class QTimer;
 
+class QMimeData;
+
 namespace quillane {
 
 class CDrawObj;
@@ -112,6 +114,14 @@ public:
     CRect ClientRect() const { return CRect(0, 0, width(), height()); }
     int GetPageTop(int page) const;
     CRect GetPageRect(int page) const;
+    // Makes `page` the current page: the rulers follow it and the frame is
+    // told when it changed.
+    void MakePageCurrent(int page);
+    // The picture files (readable ones, by their extension) among the local
+    // files a drop from another program carries.
+    static QStringList DroppedPictureFiles(const QMimeData* data);
+    // The part of the window page rectangle `r` inside the page margins.
+    CRect MarginRect(const CRect& r) const;
     int NextVisiblePageRect(CRect* out, int previous) const;
     bool IsPageVisible(int page) const;
     bool GetVisiblePageRect(CRect* out, int* page) const {
@@ -253,6 +263,8 @@ public:
     // opens the folder and selects the files; with `addToPage` it puts them
     // on the page once they are loaded.
     std::function<void(const QString& folder, const QStringList& files, bool addToPage)> m_addImagesToBrowser;
+    // The folder the browser shows, where the Add Images dialog starts.
+    std::function<QString()> m_browserFolder;
 
     // The mouse belongs to the window from a tool's press to its release.
     void SetCapture() { m_bCapture = true; }
@@ -308,16 +320,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // Thumbnails dragged from the browser.
+    // Thumbnails dragged from the browser, and picture files dragged from
+    // another program (a file manager, a viewer).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void DrawPageSheet(QPainter* dc, const CRect& r, int page) const;
     void DrawMarginMarks(QPainter* dc, const CRect& r, int page) const;
     void DrawRulerLines(QPainter* dc, const CRect& r, int page) const;
-    CRect MarginRect(const CRect& r) const;
     const CPageRuler* Ruler(bool horizontal) const;
     void PublishStatusTexts();
     // Input to the current tool (pagelayoutwndinput.cpp).
@@ -340,6 +353,9 @@ private:
     QTimer* m_pRenderTimer;
     StatusTexts m_lastStatus;
     bool m_bStatusPublished = false;
+    bool m_bStatusQueued = false;
+    bool m_bFileDrag =
+        false;  // the drag over the window carries picture files  // a publication after the last paint is on its way
     CLayoutCommand* m_pPendingCommand = nullptr;
     // The pending command until its Do hands it over (and for good when no
     // undo history takes it).

@@ -15,17 +15,24 @@
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 
+#include "common/thumbs/pathitem.h"
+#include "common/thumbs/thumblistcore.h"
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillane {
 
@@ -468,25 +475,78 @@ bool CPageLayoutWnd::CanDropAt(const CPoint& pt) const {
     return !obj || IsCtrlHeld() || dynamic_cast<CDrawImage*>(obj);
 }
 
+QStringList CPageLayoutWnd::DroppedPictureFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isFile() && info.isReadable() && MatchExtension(info.fileName(), CThumbListCore::kDefaultFilter))
+            files << info.absoluteFilePath();
+    }
+    return files;
+}
+
+void CPageLayoutWnd::MakePageCurrent(int page) {
+    if (!m_pDoc || page <= 0) return;
+    const bool changed = page != m_pDoc->m_nCurrentPage;
+    m_pDoc->m_nCurrentPage = page;
+    if (m_pView) m_pView->UpdateRulers();
+    update();
+    if (changed) emit currentPageChanged(page);
+}
+
 void CPageLayoutWnd::dragEnterEvent(QDragEnterEvent* event) {
     m_modifiers = event->modifiers();
-    if (m_bEditing && IsDropPending())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_bFileDrag = false;
+    if (m_bEditing && IsDropPending()) return event->acceptProposedAction();
+    // Files from elsewhere go through the browser, which must be there.
+    m_bFileDrag = m_bEditing && m_pDoc && m_addImagesToBrowser && !DroppedPictureFiles(event->mimeData()).isEmpty();
+    if (!m_bFileDrag) return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void CPageLayoutWnd::dragMoveEvent(QDragMoveEvent* event) {
     m_modifiers = event->modifiers();
     const QPoint at = event->position().toPoint();
+    if (m_bFileDrag) {
+        // Added wherever a page is; they never replace a picture.
+        if (!PageFromPoint(at.x(), at.y())) return event->ignore();
+        event->setDropAction(Qt::CopyAction);
+        return event->accept();
+    }
     if (IsDropPending() && CanDropAt(CPoint(at.x(), at.y())))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
+void CPageLayoutWnd::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_bFileDrag = false;
+    QWidget::dragLeaveEvent(event);
+}
+
 void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     m_modifiers = event->modifiers();
+    if (std::exchange(m_bFileDrag, false)) {
+        const QPoint at = event->position().toPoint();
+        const int page = PageFromPoint(at.x(), at.y());
+        const QStringList files = DroppedPictureFiles(event->mimeData());
+        if (!m_bEditing || !page || files.isEmpty() || !m_addImagesToBrowser) return event->ignore();
+        // As pictures chosen in Add Images: the browser shows their folder
+        // (that of the first; files of other folders stay behind), selects
+        // them and, once loaded, they go onto the page they were let go on,
+        // placed as its arrangement places them, in one undoable step.
+        const QString folder = QFileInfo(files.front()).absolutePath();
+        QStringList here;
+        for (const QString& file : files)
+            if (QFileInfo(file).absolutePath() == folder) here << file;
+        MakePageCurrent(page);
+        m_addImagesToBrowser(folder, here, true);
+        event->setDropAction(Qt::CopyAction);
+        return event->accept();
+    }
     if (!m_bEditing || !IsDropPending()) return event->ignore();
     const QPoint at = event->position().toPoint();
     const CPoint pt(at.x(), at.y());

@@ -415,6 +415,8 @@ void CPageOperations::OnGoToPage() {
     if (dlg.exec() != QDialog::Accepted) return;
     unsigned target = std::min(dlg.m_nPageNumber, dlg.m_nPageCount);
     if (target == 0) target = 1;
+    // The page gone to is the one the page commands (the layout presets) act on.
+    m_wnd.MakePageCurrent(int(target));
     m_wnd.ScrollToPage(int(target));
 }
 

@@ -284,8 +284,8 @@ void CPageSettings::ShowPageOptions(const QString& title) {
 void CPageSettings::PrintSetup() { ShowPageOptions(CPageOptionsDlg::tr("Print Setup")); }
 
 void CPageSettings::ChooseBackgroundColor() {
-    // The dialog starts on black, whatever the pages' colour is now.
-    QColorDialog dlg(QColor(Qt::black), m_pParent);
+    // The dialog starts on the pages' colour (white when they have none).
+    QColorDialog dlg(ToQColor(m_doc.PageColor()), m_pParent);
     dlg.setObjectName(QStringLiteral("PageBackgroundDlg"));
     dlg.setWindowTitle(CPageOptionsDlg::tr("Page Background Color"));
     if (dlg.exec() != QDialog::Accepted) return;

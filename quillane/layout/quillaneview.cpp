@@ -149,8 +149,27 @@ void CQuillaneView::UpdateRulers() {
     const float z = m_pLayoutWnd->EffectiveZoom();
     m_pHorzRuler->m_fZoom = z;
     m_pVertRuler->m_fZoom = z;
-    const CRect page = m_pLayoutWnd->GetPageRect(m_doc.m_nCurrentPage);
-    if (m_doc.m_nCurrentPage != 0) {
+    // The rulers measure the current page while a good part of it shows,
+    // else the page that shows most (a layout just opened with another page
+    // current, a page scrolled to).
+    const CRect client = m_pLayoutWnd->ClientRect();
+    auto shownArea = [&client](const CRect& r) {
+        CRect overlap;
+        return overlap.IntersectRect(r.Normalized(), client) ? int64_t(overlap.Width()) * overlap.Height() : 0;
+    };
+    int most = 0;
+    int64_t mostArea = 0;
+    CRect r;
+    for (int p = m_pLayoutWnd->NextVisiblePageRect(&r, 0); p; p = m_pLayoutWnd->NextVisiblePageRect(&r, p)) {
+        if (const int64_t area = shownArea(r); area > mostArea) {
+            most = p;
+            mostArea = area;
+        }
+    }
+    int shown = m_doc.m_nCurrentPage;
+    if (most && (shown == 0 || 2 * shownArea(m_pLayoutWnd->GetPageRect(shown)) < mostArea)) shown = most;
+    const CRect page = m_pLayoutWnd->GetPageRect(shown);
+    if (shown != 0) {
         m_pHorzRuler->m_nPageStart = page.left;
         m_pHorzRuler->m_nPageEnd = page.right;
         m_pVertRuler->m_nPageStart = page.top;

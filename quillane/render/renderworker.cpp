@@ -29,13 +29,7 @@ CRect WindowRectOnPage(const CDrawObj& obj, const CRect& page, float z) {
 
 }  // namespace
 
-CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) {
-    CRect area = picture.m_rcPage;
-    if (picture.m_bHasCaption)
-        area.bottom = Trunc(double(area.bottom) - double(picture.m_fCaptionHeight) * kPageUnitsPerMm);
-    const double z = zoom;
-    return CRect(Trunc(z * area.left), Trunc(z * area.top), Trunc(z * area.right), Trunc(z * area.bottom));
-}
+CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) { return picture.RenderTargetAt(zoom); }
 
 CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render)
     : m_notify(std::move(notify)), m_render(std::move(render)) {
@@ -156,9 +150,12 @@ bool CRenderWorker::GetNextRenderJob(const CQuillaneDoc* doc, const CRenderView&
     if (!picture || picture->m_bRendered) return false;
     job->picture = picture;
     job->imageType = CQuillaneDoc::GetImageType(picture->m_strPath);
-    job->target = RenderTarget(*picture, view.geometry.EffectiveZoom());
+    // In screen pixels on a scaled desktop, so that the picture shows sharp.
+    const float ratio = std::max(view.pixelRatio, 1.0f);
+    job->target = RenderTarget(*picture, view.geometry.EffectiveZoom() * ratio);
     // No window: the exact preparation for the target size.
     job->inputs = picture->TakeRenderInputs(nullptr, job->target, job->imageType);
+    job->inputs.pixelRatio = ratio;
     return true;
 }
 
@@ -206,7 +203,7 @@ std::optional<CRect> CRenderWorker::OnRenderDone(CQuillaneDoc* doc, const CRende
                 }
             if (resized && *resized)
                 *resized = false;
-            else if (RenderTarget(*r, z).Size() == done.target.Size())
+            else if (RenderTarget(*r, z * std::max(view.pixelRatio, 1.0f)).Size() == done.target.Size())
                 r->m_bRendered = 1;
             r->m_nFitMode = r->m_nChosenFitMode;
             r->ClearRenderCache();

@@ -32,7 +32,8 @@ class CQuillaneDoc;
 // What the scheduler needs of the window at the moment it runs.
 struct CRenderView {
     CPageGeometry geometry;
-    CRect client;  // the window's client rectangle
+    CRect client;             // the window's client rectangle
+    float pixelRatio = 1.0f;  // screen pixels per window pixel
 };
 
 // One render job: the picture, its file type, the picture area in zoomed

@@ -1,7 +1,7 @@
 #pragma once
-// A command's own Alt shortcut (Alt+A for Acquire) comes before the menu
-// bar's mnemonic of the same letter ("&Arrange"): both at once would be an
-// ambiguous shortcut that does nothing. While the main window is active, the
+// A command's own Alt shortcut (Alt+A for Acquire) comes before a menu bar
+// mnemonic of the same letter (the Arrange menu keeps Alt+N for itself): both
+// at once would be an ambiguous shortcut that does nothing. While the main window is active, the
 // key is taken before the shortcut map sees it and runs the command; the
 // menu stays reachable from the keyboard through F10 or Alt alone.
 

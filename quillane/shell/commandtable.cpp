@@ -180,7 +180,7 @@ const MenuPlan kMenuPlans[] = {
     {MenuPlace::kView, QT_TRANSLATE_NOOP("CMainFrame", "&View"), kViewGroups},
     {MenuPlace::kPage, QT_TRANSLATE_NOOP("CMainFrame", "&Page"), kPageGroups},
     {MenuPlace::kImage, QT_TRANSLATE_NOOP("CMainFrame", "&Image"), kImageGroups},
-    {MenuPlace::kArrange, QT_TRANSLATE_NOOP("CMainFrame", "&Arrange"), kArrangeGroups},
+    {MenuPlace::kArrange, QT_TRANSLATE_NOOP("CMainFrame", "Arra&nge"), kArrangeGroups},
     {MenuPlace::kHelp, QT_TRANSLATE_NOOP("CMainFrame", "&Help"), kHelpGroups},
     {MenuPlace::kLayout, QT_TRANSLATE_NOOP("CMainFrame", "&Layout"), kLayoutGroups},
     {MenuPlace::kPageViewsDrop, "", kPageViewsGroups},

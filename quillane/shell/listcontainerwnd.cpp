@@ -3,6 +3,10 @@
 #include "quillane/shell/thumblist.h"
 
 #include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quillane {
@@ -19,6 +23,39 @@ CListContainerWnd::CListContainerWnd(QWidget* parent) : QWidget(parent) {
     // once.
     setFocusProxy(m_pThumbList);
     connect(m_pThumbList, &CThumbList::statusTextChanged, this, &CListContainerWnd::statusTextChanged);
+    // The list drags its thumbnails out and takes folders in; anything else
+    // dropped on it is refused.
+    m_pThumbList->viewport()->setAcceptDrops(true);
+    m_pThumbList->viewport()->installEventFilter(this);
+}
+
+namespace {
+
+// The first local folder a drag carries; empty when none.
+QString DraggedFolder(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()) return QDir::cleanPath(url.toLocalFile());
+    return QString();
+}
+
+}  // namespace
+
+bool CListContainerWnd::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != m_pThumbList->viewport() ||
+        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QWidget::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString folder = drop->source() ? QString() : DraggedFolder(drop->mimeData());
+    if (folder.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) emit folderDropped(folder);
+    return true;
 }
 
 CListContainerWnd::~CListContainerWnd() = default;

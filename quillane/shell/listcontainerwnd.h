@@ -1,6 +1,7 @@
 #pragma once
 // The browser pane: hosts the thumbnail list over its whole area and gives
-// it the folder to show.
+// it the folder to show. A folder dragged onto it from another program (a
+// file manager) asks for that folder to be shown.
 
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,11 @@ public:
 signals:
     // The list's status text.
     void statusTextChanged(const QString& text);
+    // A folder was dropped on the list.
+    void folderDropped(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString m_strFolder;

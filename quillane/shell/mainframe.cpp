@@ -358,6 +358,7 @@ bool CMainFrame::CreateClient() {
     if (m_pView) m_doc.SetView(m_pView);
     if (auto* view = qobject_cast<CQuillaneView*>(m_pViewWidget)) ConnectPageView(*view);
     connect(m_pListContainer, &CListContainerWnd::statusTextChanged, this, &CMainFrame::SetThumbListInfoText);
+    connect(m_pListContainer, &CListContainerWnd::folderDropped, this, &CMainFrame::OpenImageFolder);
     // The empty list's link and a double-click on the empty list browse, as
     // the toolbar's Browse does.
     if (CThumbList* list = m_pListContainer->m_pThumbList) {
@@ -373,6 +374,7 @@ bool CMainFrame::CreateClient() {
                 OpenImageFolder(folder);
                 if (list->SelectFiles(files) > 0 && add) list->AddSelectionWhenLoaded();
             };
+            wnd->m_browserFolder = [this] { return m_pListContainer ? m_pListContainer->GetFolder() : QString(); };
         }
         // The list's context menu hands Add, Replace and Browse to the frame.
         // Replace also needs a picture among the page's selected objects.

@@ -301,10 +301,10 @@ void CQuillaneApp::OnTipOfTheDay() {
 }
 
 void CQuillaneApp::OnAppAbout() {
-    // The About box is the splash picture, up until a click or a key.
+    // The About box is the splash picture, up until a click, a key or Esc.
     if (CSplashWnd::Instance()) return;
     CSplashWnd::Enable(true);
-    CSplashWnd::Show(0, kSplashPicture);
+    CSplashWnd::ShowAbout(kSplashPicture);
 }
 
 bool CQuillaneApp::SaveModified() {

@@ -1,5 +1,6 @@
 #include "quillane/shell/splashwnd.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -24,7 +25,15 @@ bool CSplashWnd::Show(int countdown, const QString& picture, QWidget* owner) {
     if (!s_enabled || s_instance) return false;
     const QPixmap bitmap(picture);
     if (bitmap.isNull()) return false;
-    s_instance = new CSplashWnd(bitmap, countdown, owner);
+    s_instance = new CSplashWnd(bitmap, countdown, owner, false);
+    return true;
+}
+
+bool CSplashWnd::ShowAbout(const QString& picture, QWidget* owner) {
+    if (!s_enabled || s_instance) return false;
+    const QPixmap bitmap(picture);
+    if (bitmap.isNull()) return false;
+    s_instance = new CSplashWnd(bitmap, 0, owner, true);
     return true;
 }
 
@@ -36,8 +45,9 @@ void CSplashWnd::Hide() {
     w->deleteLater();
 }
 
-CSplashWnd::CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+CSplashWnd::CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner, bool about)
+    : QWidget(owner, about ? Qt::SplashScreen | Qt::FramelessWindowHint
+                           : Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_bitmap(picture),
       m_nCountdown(countdown) {
     setObjectName(QStringLiteral("Splash"));
@@ -49,6 +59,7 @@ CSplashWnd::CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner)
     show();
     repaint();
     m_timer = startTimer(kTickMs);
+    if (about) qApp->installEventFilter(this);
 }
 
 CSplashWnd::~CSplashWnd() {
@@ -65,6 +76,20 @@ void CSplashWnd::OnTimer() {
 
 void CSplashWnd::timerEvent(QTimerEvent* e) {
     if (e->timerId() == m_timer) OnTimer();
+}
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (s_instance != this) return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Hide();
+        return true;
+    }
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip) Hide();
+    }
+    return false;
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*) { QPainter(this).drawPixmap(0, 0, m_bitmap); }

@@ -23,6 +23,11 @@ public:
     // when disabled, when a splash is already up or when the picture cannot
     // be loaded.
     static bool Show(int countdown, const QString& picture, QWidget* owner = nullptr);
+    // The picture as the About box: as Show with no countdown, but not kept
+    // above other windows; Esc in any window of the program closes it, and
+    // so does another window of the program coming up (it would be hidden
+    // behind the picture otherwise).
+    static bool ShowAbout(const QString& picture, QWidget* owner = nullptr);
     static void Hide();
     // The window that is up, or null.
     static CSplashWnd* Instance();
@@ -36,9 +41,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner);
+    CSplashWnd(const QPixmap& picture, int countdown, QWidget* owner, bool about);
     ~CSplashWnd() override;
 
     QPixmap m_bitmap;

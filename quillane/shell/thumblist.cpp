@@ -193,6 +193,13 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
     const bool validName = !newName.trimmed().isEmpty() && newName != QLatin1String(".") &&
                            newName != QLatin1String("..") && !newName.contains(QLatin1Char('/')) &&
                            !newName.contains(QChar(0));
+    if (validName && QFileInfo::exists(newPath)) {
+        // The name is taken: say so, as the plain refusal would not.
+        AfxMessageBox(
+            tr("Could not rename '%1'.\nA file named '%2' already exists in its folder.").arg(oldPath, newName),
+            MB_OK | MB_ICONSTOP);
+        return false;
+    }
     if (!validName || !RenameWithoutReplacing(oldPath, newPath)) {
         AfxMessageBox(tr("Could not rename '%1'.").arg(oldPath), MB_OK | MB_ICONSTOP);
         return false;

@@ -57,10 +57,13 @@ a11y._poll(lambda: a11y.showing(ruler), 'the ruler to show again')
 
 # Drag the left margin marker of the ruler 40 pixels to the right: in Fit Width the page starts 20 page
 # units in and its left margin lies 10 mm (39.37 units) further, at the ruler's zoom.
+# On a scaled desktop the accessibility bus speaks in the program's own (unscaled) pixels, the mouse in the
+# screen's.
+scale = float(os.environ.get('QT_SCALE_FACTOR') or 1)
 e = ruler.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 zoom = e.width / (826.77 + 40.0)
-x = e.x + int(20 * zoom) + int(39.37 * zoom + 0.5)
-y = e.y + e.height // 2
+x = int((e.x + int(20 * zoom) + int(39.37 * zoom + 0.5)) * scale)
+y = int((e.y + e.height // 2) * scale)
 subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'mousedown', '1'], check=False)
 time.sleep(0.3)
 for step in range(1, 5):

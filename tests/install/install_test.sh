@@ -38,6 +38,16 @@ if command -v desktop-file-validate >/dev/null; then
         fail "desktop entries do not validate"
 fi
 
+# The install made the layout type known under the prefix: a desktop that
+# looks there names a .qlx file's type.
+[ -s "$prefix/share/mime/mime.cache" ] || fail "the MIME database under the prefix was not updated"
+if command -v gio >/dev/null; then
+    printf '\001\000\000\000layout' >"$root/Album.qlx"
+    type=$(XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$root/nodata" gio info -a standard::content-type "$root/Album.qlx" |
+        sed -n 's/^ *standard::content-type: //p')
+    [ "$type" = application/x-quillane-layout ] || fail "gio names a .qlx file's type \"$type\""
+fi
+
 # The programs run from the prefix, with a home of their own.
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share"
 mkdir -p "$HOME"

@@ -34,10 +34,25 @@ QMessageBox::Icon ToIcon(unsigned type) {
     }
 }
 
+// The window a message without an owner of its own shows over: the active
+// one, else the modal dialog up, else the program's visible main window. A
+// message with no owner at all sits at the screen's corner, away from what
+// it speaks about (while the program is not the active one, say).
+QWidget* OwnerWindow() {
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible() && w->windowType() == Qt::Window) return w;
+    for (QWidget* w : windows)
+        if (w->isVisible() && w->windowType() == Qt::Dialog) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent) {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    QMessageBox box(parent ? parent : OwnerWindow());
     box.setWindowTitle(caption);
     // Texts carry file names; never let a '<' in one turn them into markup.
     box.setTextFormat(Qt::PlainText);

@@ -24,7 +24,8 @@ const QString kTreeSection = QStringLiteral("TreeFolder");
 const QString kFolderKey = QStringLiteral("Folder");
 }  // namespace
 
-CAddImagesDlg::CAddImagesDlg(QWidget* parent) : QDialog(parent) {
+CAddImagesDlg::CAddImagesDlg(QWidget* parent, const QString& browserFolder)
+    : QDialog(parent), m_browserFolder(browserFolder) {
     setObjectName(QStringLiteral("AddImagesDlg"));
     setWindowTitle(tr("Add Images"));
     resize(900, 640);
@@ -114,10 +115,11 @@ CAddImagesDlg::~CAddImagesDlg() {
 }
 
 void CAddImagesDlg::OpenRemembered() {
-    QString folder = CProfile::GetProfileString(kTreeSection, kFolderKey, QString());
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    // A remembered folder that is gone leaves the lists empty.
-    SelectFolder(folder);
+    // The first of these that is there; the tree never opens on "/" alone.
+    const QString candidates[] = {CProfile::GetProfileString(kTreeSection, kFolderKey, QString()), m_browserFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()};
+    for (const QString& folder : candidates)
+        if (SelectFolder(folder)) return;
 }
 
 bool CAddImagesDlg::SelectFolder(const QString& folder) {

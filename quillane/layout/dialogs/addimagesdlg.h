@@ -2,7 +2,8 @@
 // The "Add Images" dialog: a folder tree on the left, the pictures of the
 // selected folder in "All images" and the pictures picked from it in
 // "Chosen images". The folder last selected is remembered ("TreeFolder" /
-// "Folder"; the user's Pictures folder at first). On OK the caller takes
+// "Folder"); until one is, or when it is gone, the tree starts at the
+// browser's folder, else the user's Pictures folder, else home. On OK the caller takes
 // the folder and the chosen files (full paths, in the chosen list's order)
 // to the browser.
 
@@ -19,7 +20,8 @@ class CFrameList;
 class CAddImagesDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAddImagesDlg(QWidget* parent = nullptr);
+    // `browserFolder`: the folder the browser shows (may be empty).
+    explicit CAddImagesDlg(QWidget* parent = nullptr, const QString& browserFolder = QString());
     ~CAddImagesDlg() override;
 
     // The folder selected in the tree (with a trailing separator; empty
@@ -48,6 +50,7 @@ private:
     CFrameList* m_all = nullptr;
     CFrameList* m_chosen = nullptr;
     QString m_folder;
+    QString m_browserFolder;
     QStringList m_chosenFiles;
 };
 

@@ -5,6 +5,7 @@
 #include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
+#include "quillane/layout/widgets/flatfontcombo.h"
 #include "quillane/layout/widgets/richtextctrl.h"
 #include "quillane/layout/widgets/textformatbar.h"
 
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -158,6 +160,8 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
         m_edit->SetColor(IsNoColor(c) ? RGB(0, 0, 0) : c);
         m_edit->setFocus();
     });
+    // The sample is drawn in the face the font box shows.
+    connect(m_bar->Face(), &QComboBox::textActivated, this, &CEditTextDlg::UpdatePreview);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &CEditTextDlg::FollowSelection);
     connect(m_edit, &QTextEdit::selectionChanged, this, &CEditTextDlg::FollowSelection);
 
@@ -182,14 +186,31 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
 
     UpdatePreview();
     FollowSelection();
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (box->isEditable()) box->installEventFilter(this);
     m_edit->setFocus();
 }
 
 CEditTextDlg::~CEditTextDlg() = default;
 
+bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The box's own edit has taken the key (its entry is applied) before it
+    // comes up here; it goes no further, to the OK button.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CEditTextDlg::UpdatePreview() {
     CTextBoxPreview::Look& look = m_preview->GetLook();
     look.font = m_values.font;
+    // The sample shows the face the font box shows, as the text gets it.
+    if (const QString face = m_bar->Face()->currentText(); !face.isEmpty()) look.font.SetFaceName(face);
     look.alignment = m_values.alignment;
     look.background = m_values.background;
     look.lineStyle = m_values.lineStyle;
@@ -203,6 +224,7 @@ void CEditTextDlg::UpdatePreview() {
 void CEditTextDlg::FollowSelection() {
     m_bar->Follow();
     m_textColor->SetColor(m_edit->GetColor());
+    UpdatePreview();
 }
 
 void CEditTextDlg::InsertToken(const QString& token) {

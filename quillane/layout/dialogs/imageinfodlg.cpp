@@ -24,7 +24,7 @@ CImageInfoDlg::CImageInfoDlg(QWidget* parent) : QDialog(parent) {
     m_pPathEdit = new QLineEdit(group);
     form->addRow(tr("Path:"), m_pPathEdit);
     const char* labels[7] = {QT_TR_NOOP("Format:"), QT_TR_NOOP("Width:"),      QT_TR_NOOP("Height:"),
-                             QT_TR_NOOP("Colors:"), QT_TR_NOOP("Resulotion:"), QT_TR_NOOP("File Size:"),
+                             QT_TR_NOOP("Colors:"), QT_TR_NOOP("Resolution:"), QT_TR_NOOP("File Size:"),
                              QT_TR_NOOP("Date:")};
     for (int i = 0; i < 7; ++i) {
         m_pEdits[i] = new QLineEdit(group);

@@ -11,12 +11,13 @@ namespace quillane {
 namespace {
 
 constexpr int kAllSides = 15;
+constexpr int kNoLine = 5;
 
 struct StyleButton {
     int style;
     const char* tip;
 };
-constexpr StyleButton kStyles[] = {{5, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "No line")},
+constexpr StyleButton kStyles[] = {{kNoLine, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "No line")},
                                    {0, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Solid line")},
                                    {1, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Dash line")},
                                    {2, QT_TRANSLATE_NOOP("quillane::COutlineButtons", "Dot line")},
@@ -41,7 +42,11 @@ COutlineButtons::COutlineButtons(int* style, int* sides, QWidget* parent)
     for (size_t i = 0; i < m_styles.size(); ++i) {
         const StyleButton& b = kStyles[i];
         m_styles[i] = MakeSampleButton(SampleShape::kHorizontal, b.style, tr(b.tip), parent);
-        connect(m_styles[i], &QAbstractButton::clicked, this, [this, s = b.style] { SetStyle(s); });
+        connect(m_styles[i], &QAbstractButton::clicked, this, [this, s = b.style] {
+            SetStyle(s);
+            // A line on no side would draw nothing: it goes all round.
+            if (s != kNoLine && *m_pSides == 0) SetSides(kAllSides);
+        });
     }
     for (size_t i = 0; i < m_sides.size(); ++i) {
         const SideButton& b = kSides[i];

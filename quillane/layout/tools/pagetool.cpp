@@ -23,6 +23,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillane {
 
@@ -61,6 +62,31 @@ void SetFileNameCaption(CDrawImage& picture) {
 // The picture takes the thumbnail's file, fields, picture and recorded
 // edits (the picture of a placed object under the render lock: the worker
 // may be reading the object).
+// Pictures added to a page the user arranges by hand go side by side in a
+// grid over its area inside the margins, each shrunk to its cell when it is
+// larger, so that every one shows (they would otherwise lie on one spot).
+void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, const CRect& page) {
+    const CRect area = wnd->MarginRect(page).Normalized();
+    const int n = int(pictures.size());
+    const int cols = int(std::ceil(std::sqrt(double(n))));
+    const int rows = (n + cols - 1) / cols;
+    const int cw = area.Width() / cols, ch = area.Height() / rows;
+    const int gap = std::max(1, std::min(cw, ch) / 20);
+    if (cw <= 2 * gap + 2 || ch <= 2 * gap + 2) return;
+    for (int i = 0; i < n; ++i) {
+        CDrawObj* obj = pictures[size_t(i)].get();
+        const CRect was = obj->m_rcWindow.Normalized();
+        if (was.IsRectEmpty()) continue;
+        const double fit = std::min({1.0, double(cw - 2 * gap) / was.Width(), double(ch - 2 * gap) / was.Height()});
+        const int w = std::max(1, Trunc(was.Width() * fit)), h = std::max(1, Trunc(was.Height() * fit));
+        const int left = area.left + (i % cols) * cw + (cw - w) / 2;
+        const int top = area.top + (i / cols) * ch + (ch - h) / 2;
+        const CRect r(left, top, left + w, top + h);
+        obj->MoveTo(r, wnd);
+        obj->m_rcTrack = r;
+    }
+}
+
 void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& thumb, CQuillaneDoc& doc,
                    bool replacing) {
     const QString name = thumb.GetFileName();
@@ -313,6 +339,9 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
         return;
     }
     if (added.empty()) return;
+    if (const CPageLayout* record = doc.FindPageLayout(page);
+        m_bAddOnly && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
+        SpreadOverPage(wnd, added, pageRect);
     std::vector<CDrawObj*> made;
     for (const auto& obj : added) made.push_back(obj.get());
     wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));

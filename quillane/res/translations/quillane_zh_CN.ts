@@ -1098,8 +1098,8 @@ Printing FileName:[</source>
         <translation>图片(&amp;I)</translation>
     </message>
     <message>
-        <source>&amp;Arrange</source>
-        <translation>排列(&amp;A)</translation>
+        <source>Arra&amp;nge</source>
+        <translation>排列(&amp;N)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -2359,7 +2359,7 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>颜色数:</translation>
     </message>
     <message>
-        <source>Resulotion:</source>
+        <source>Resolution:</source>
         <translation>分辨率:</translation>
     </message>
     <message>
@@ -3541,6 +3541,12 @@ Do you want to replace it?</source>
     <message>
         <source>Total:[%1] Selected:[%2]</source>
         <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
+    <message>
+        <source>Could not rename &apos;%1&apos;.
+A file named &apos;%2&apos; already exists in its folder.</source>
+        <translation>无法重命名“%1”。
+该文件夹中已有名为“%2”的文件。</translation>
     </message>
 </context>
 <context>

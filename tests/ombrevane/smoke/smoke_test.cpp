@@ -36,6 +36,27 @@ TEST(OmbrevaneSmoke, StartsPaintsAndQuitsCleanly) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
+    // Scaled desktops, whole and fractional: the dialog paints at a device
+    // pixel ratio other than 1.
+    for (const char* factor : {"2", "1.25"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(program, {QStringLiteral("--quit-after-paint")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const bool finished = p.waitForFinished(60000);
+        if (!finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        ASSERT_TRUE(finished) << "the program did not quit at a scale of " << factor;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << factor << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << factor;
+    }
     // The help page lies beside the program.
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QL_BINARY_DIR "/ombrevane/help/help.htm")));
     // So does the sample picture of the Batch Settings page.

@@ -158,6 +158,7 @@ TEST(ImageEditor, CropSelectionFromThePanelCropsAndUndoRestores) {
     EXPECT_EQ(canvas->Image().GetHeight(), 26u);
     EXPECT_EQ(canvas->GetMode(), CImageEditWnd::kModeNone);
     EXPECT_FALSE(e.dlg.IsPanelShown());
+    EXPECT_EQ(e.dlg.StatusText(3), QString());  // the crop's position and ratio went with it
     EXPECT_EQ(*canvas->History().Records().back(), ImageEditOp(ImageEditOp::OpCrop, 4, 6, 44, 32));
     e.Trigger(ec::kUndo);
     EXPECT_EQ(canvas->Image().GetWidth(), 64u);

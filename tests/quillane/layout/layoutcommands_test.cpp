@@ -15,6 +15,7 @@
 #include "quillane/layout/dialogs/lengthspin.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 #include "quillane/layout/imageoperations.h"
+#include "quillane/layout/pageruler.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
@@ -436,7 +437,9 @@ TEST_F(LayoutCommandsTest, SetDimensionsEndsTheObjectAtThePageEdge) {
     });
 }
 
-TEST_F(LayoutCommandsTest, GoToPageScrollsWithoutChangingTheCurrentPage) {
+// Go to Page scrolls to the page and makes it the current page, so that the
+// page commands act on the page the user sees; the rulers measure it.
+TEST_F(LayoutCommandsTest, GoToPageScrollsToThePageAndMakesItCurrent) {
     m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
     m_view->RecalcPageLayout(true);
     CWhenModal<CFindPageDlg> user([](CFindPageDlg& d) {
@@ -447,7 +450,38 @@ TEST_F(LayoutCommandsTest, GoToPageScrollsWithoutChangingTheCurrentPage) {
     ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kGoToPage));
     EXPECT_TRUE(user.Seen());
     EXPECT_GT(m_doc.m_nVScroll, 0);
-    EXPECT_EQ(m_doc.m_nCurrentPage, 1);
+    EXPECT_EQ(m_doc.m_nCurrentPage, 2);
+    const CRect page = Wnd().GetPageRect(2);
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageStart, page.top);
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageEnd, page.bottom);
+}
+
+// A layout just opened has no current page yet; a current page scrolled out
+// of view, or showing only its edge, is not what the rulers measure either:
+// they measure the page that shows most rather than staying empty.
+TEST_F(LayoutCommandsTest, RulersMeasureThePageInViewWhenTheCurrentOneIsNot) {
+    m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
+    m_view->RecalcPageLayout(true);
+    for (int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        m_doc.m_nCurrentPage = current;
+        Wnd().ScrollToPage(2);
+        ASSERT_FALSE(Wnd().IsPageVisible(1));
+        const CRect page = Wnd().GetPageRect(2);
+        EXPECT_EQ(m_view->GetVertRuler()->m_nPageStart, page.top);
+        EXPECT_EQ(m_view->GetVertRuler()->m_nPageEnd, page.bottom);
+        EXPECT_EQ(m_view->GetHorzRuler()->m_nPageStart, page.left);
+        Wnd().ScrollToPage(1);
+    }
+    // Fit Page with page 2 current but only its edge showing below page 1.
+    m_view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
+    m_view->RecalcPageLayout(true);
+    m_doc.m_nCurrentPage = 2;
+    Wnd().ScrollToPage(1);
+    const CRect first = Wnd().GetPageRect(1);
+    ASSERT_TRUE(Wnd().IsPageVisible(2));
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageStart, first.top);
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageEnd, first.bottom);
 }
 
 }  // namespace

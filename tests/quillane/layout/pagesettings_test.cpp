@@ -322,8 +322,9 @@ TEST_F(PageSettingsTest, PrintSetupTakesThePaperAndThePageFollowsIt) {
     EXPECT_EQ(State(), before);
 }
 
-// The page colour: a colour dialog that starts on black; the chosen colour
-// fills the pages on screen, and Undo gives the white back.
+// The page colour: a colour dialog that starts on the pages' colour (OK
+// alone changes nothing); the chosen colour fills the pages on screen, the
+// dialog then opens on it, and Undo gives the white back.
 TEST_F(PageSettingsTest, PageBackgroundColourIsChosenDrawnAndUndone) {
     const CRect page = Wnd().GetPageRect(1);
     // In the left margin, inside what the printer prints, where nothing lies.
@@ -333,13 +334,21 @@ TEST_F(PageSettingsTest, PageBackgroundColourIsChosenDrawnAndUndone) {
     EXPECT_EQ(colourAt(), QColor(Qt::white));
     const QStringList before = State();
     CWhenModal<QColorDialog> user([](QColorDialog& dlg) {
-        EXPECT_EQ(dlg.currentColor(), QColor(Qt::black));
+        EXPECT_EQ(dlg.currentColor(), QColor(Qt::white));
         dlg.setCurrentColor(QColor(200, 230, 255));
         dlg.accept();
     });
     ASSERT_TRUE(Run(cmd::kPageBackground));
     ASSERT_TRUE(user.Seen());
     EXPECT_EQ(m_doc.m_crBackground, RGB(200, 230, 255));
+    {
+        CWhenModal<QColorDialog> again([](QColorDialog& dlg) {
+            EXPECT_EQ(dlg.currentColor(), QColor(200, 230, 255));
+            dlg.reject();
+        });
+        ASSERT_TRUE(Run(cmd::kPageBackground));
+        ASSERT_TRUE(again.Seen());
+    }
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(colourAt(), QColor(200, 230, 255));
     Undo();

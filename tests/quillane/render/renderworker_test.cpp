@@ -15,6 +15,8 @@
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/pictures.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,56 @@ TEST_F(RenderTest, JobTargetLeavesOutTheCaptionAndScales) {
     p->m_bRendered = 1;
     EXPECT_FALSE(worker.GetNextRenderJob(&m_doc, View(), &job));
     EXPECT_FALSE(worker.GetNextRenderJob(nullptr, View(), &job));
+}
+
+// On a scaled screen a picture is rendered in the screen's pixels, so that
+// it shows sharp, and drawn over the same area as at 1:1; a picture smaller
+// than its place is not enlarged for the screen either.
+TEST_F(RenderTest, ScaledScreensGetPicturesInTheirOwnPixels) {
+    auto drawnArea = [](CDrawImage& p) {
+        QImage canvas(1000, 1000, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            p.Draw(&painter, nullptr, CRect(0, 0, 800, 1000));
+        }
+        QRect box;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const struct {
+        int w, h, fit;
+        unsigned at1, at2;  // rendered widths for the window's pixels and for a screen of ratio 2
+    } cases[] = {{800, 600, FIT_CROP, 200, 400}, {800, 600, FIT_SHRINK, 200, 400}, {64, 48, FIT_SHRINK, 64, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w * 10 + c.fit);
+        const QString path = m_dir.filePath(QStringLiteral("p%1-%2.png").arg(c.w).arg(c.fit));
+        CxImageBMP img;
+        ASSERT_TRUE(Fill24(img, c.w, c.h, [](int, int) { return RGB(200, 30, 30); }));
+        ASSERT_TRUE(img.Save(path, 3 /* png */));
+        m_doc.DeleteContents();
+        CDrawImage* p = AddPicture(1, CRect(100, 100, 500, 400), path);
+        p->m_nFitMode = p->m_nChosenFitMode = c.fit;
+        QRect area[2];
+        for (int i = 0; i < 2; ++i) {
+            Harness h;
+            h.worker.Start();
+            CRenderView view = View();
+            view.pixelRatio = i == 0 ? 1.0f : 2.0f;
+            p->m_bRendered = 0;
+            h.worker.RequestNextRender(&m_doc, view);
+            h.Drain(m_doc, view);
+            h.worker.Stop();
+            EXPECT_TRUE(p->m_bRendered);
+            ASSERT_TRUE(p->m_pImage);
+            EXPECT_EQ(p->m_pImage->GetWidth(), i == 0 ? c.at1 : c.at2);
+            area[i] = drawnArea(*p);
+        }
+        EXPECT_FALSE(area[0].isEmpty());
+        EXPECT_EQ(area[1], area[0]);
+    }
 }
 
 TEST_F(RenderTest, ResizeDuringARenderMakesItCountAsStale) {

@@ -10,9 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -23,9 +26,10 @@ struct ProgramRun {
 
 class SmokeTest : public testing::Test {
 protected:
-    ProgramRun Start(const QStringList& args) {
+    ProgramRun Start(const QStringList& args, const QList<std::pair<QString, QString>>& extraEnv = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extraEnv) env.insert(name, value);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
@@ -42,6 +46,19 @@ protected:
         r.err = p.readAllStandardError();
         return r;
     }
+    static bool WriteEmptyLayout(const QString& path) {
+        quillane::UndoManager undo;
+        quillane::g_pUndoManager = &undo;
+        bool ok = false;
+        {
+            quillane::CQuillaneDoc doc;
+            doc.OnNewDocument();
+            ok = doc.OnSaveDocument(path);
+            undo.Unregister(&doc);
+        }
+        quillane::g_pUndoManager = nullptr;
+        return ok;
+    }
     QString Setting(const QString& key) {
         QSettings s(m_home.filePath("config/Brenmoor/Quillane.conf"), QSettings::IniFormat);
         return s.value(key).toString();
@@ -52,15 +69,7 @@ protected:
 
 TEST_F(SmokeTest, OpensTheLayoutOnItsCommandLineAndQuitsCleanly) {
     const QString layout = m_home.filePath("Album.qlx");
-    {
-        quillane::UndoManager undo;
-        quillane::g_pUndoManager = &undo;
-        quillane::CQuillaneDoc doc;
-        doc.OnNewDocument();
-        ASSERT_TRUE(doc.OnSaveDocument(layout));
-        undo.Unregister(&doc);
-        quillane::g_pUndoManager = nullptr;
-    }
+    ASSERT_TRUE(WriteEmptyLayout(layout));
     const ProgramRun r = Start({layout});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("Invalid file format.")) << r.err.toStdString();
@@ -78,6 +87,18 @@ TEST_F(SmokeTest, UnreadableLayoutIsReportedAndTheProgramStillRuns) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Invalid file format.")) << r.err.toStdString();
     EXPECT_TRUE(Setting("Recent File List/File1").isEmpty());
+}
+
+// A scaled desktop: the window and its page are painted at a device pixel
+// ratio other than 1, whole and fractional.
+TEST_F(SmokeTest, StartsPaintsAndQuitsOnScaledDesktops) {
+    const QString layout = m_home.filePath("Album.qlx");
+    ASSERT_TRUE(WriteEmptyLayout(layout));
+    for (const char* factor : {"2", "1.25"}) {
+        SCOPED_TRACE(factor);
+        const ProgramRun r = Start({layout}, {{"QT_SCALE_FACTOR", factor}});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
 }
 
 TEST_F(SmokeTest, UnknownOptionIsReportedAndTheProgramStillRuns) {

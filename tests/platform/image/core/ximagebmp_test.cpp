@@ -147,9 +147,12 @@ TEST(PictureRecord, HostileRecordsFailWithTheirTexts) {
         {"header size 64", badSize, QStringLiteral("Error reading BMP info")},
         {"header cut", QByteArray("BM", 2) + QByteArray(12, '\0') + QByteArray("\x28\0\0\0\x05", 5),
          QStringLiteral("Error reading BMP info")},
+        // Damaged records say so: a huge picture without its bytes, a
+        // negative width.
         {"huge picture", Record(40, 200000, 200000, 24, 0, 0, 0, QByteArray(8, 0)),
-         QStringLiteral("Can't allocate memory")},
-        {"negative width", Record(40, -5, 2, 24, 0, 0, 0, QByteArray(8, 0)), QStringLiteral("Can't allocate memory")},
+         QStringLiteral("An unexpected end of file was encountered.")},
+        {"negative width", Record(40, -5, 2, 24, 0, 0, 0, QByteArray(8, 0)),
+         QStringLiteral("The file has an incorrect format.")},
         {"jpeg in 8 bits", Record(40, 2, 2, 8, 4, 8, 1, QByteArray(12, 0)),
          QStringLiteral("compression type not supported")},
         {"rle in 24 bits", Record(40, 2, 2, 24, 1, 16, 0, QByteArray(16, 0)), QStringLiteral("unknown compression")},

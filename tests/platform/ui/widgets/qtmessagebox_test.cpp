@@ -54,6 +54,23 @@ TEST_F(QtMessageBoxTest, ShowsTextButtonsAndIcon) {
               IDCANCEL);
 }
 
+// With no window active (the program in the background), a message still
+// belongs to the program's window and shows over it, not at the corner.
+TEST_F(QtMessageBoxTest, AMessageWithoutActiveWindowShowsOverTheProgramsWindow) {
+    QWidget window;
+    window.setGeometry(300, 200, 400, 300);
+    window.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* owner = nullptr;
+    WhenBoxShows([&owner](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(AfxMessageBox("Saved.", MB_OK), IDOK);
+    EXPECT_EQ(owner, &window);
+}
+
 TEST_F(QtMessageBoxTest, WorkerThreadMessagesShowOnTheGuiThread) {
     WhenBoxShows([](QMessageBox* box) {
         EXPECT_EQ(box->windowTitle(), "Other");

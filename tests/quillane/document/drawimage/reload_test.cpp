@@ -173,6 +173,33 @@ TEST_F(ReloadTest, UnreadableFileWithoutStoredPictureKeepsWhatIsShown) {
     EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), -1));
 }
 
+// What a layout stores of a picture, its only copy once the file moves, is
+// at least the picture area at one pixel a page unit, whatever the zoom it
+// was shown at when saved; a larger rendering is kept as it is.
+TEST_F(ReloadTest, StoredPictureDoesNotDependOnTheZoomAtSaving) {
+    obj.m_rcPage = CRect(0, 0, 160, 80);
+    obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpNone)};
+    const struct {
+        float zoom;
+        unsigned storedWidth;
+    } cases[] = {{0.25f, 160u}, {0.5f, 160u}, {1.0f, 160u}, {2.0f, 200u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(c.zoom), kPng));
+        const unsigned shown = obj.m_pImage->GetWidth();
+        CDrawImage opened;
+        {
+            CArchive in(Store(obj));
+            opened.Serialize(in);
+        }
+        ASSERT_TRUE(opened.m_pImage && opened.m_pImage->IsValid());
+        EXPECT_EQ(opened.m_pImage->GetWidth(), c.storedWidth);
+        EXPECT_EQ(opened.m_pImage->GetHeight(), c.storedWidth / 2);
+        EXPECT_EQ(At(*opened.m_pImage, 5, 5), kRed);
+        EXPECT_EQ(obj.m_pImage->GetWidth(), shown);  // what the window shows is left alone
+    }
+}
+
 // A picture saved in a layout and opened where its file is missing.
 TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpNone)};

@@ -698,6 +698,9 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
         ASSERT_GE(m_boxes.Count(), 1);
         EXPECT_TRUE(m_boxes.Texts()[0].startsWith(QStringLiteral("Cannot open the file")))
             << m_boxes.Texts()[0].toStdString();
+        // A damaged file is told as such, never as a want of memory.
+        EXPECT_FALSE(m_boxes.Texts()[0].contains(QStringLiteral("allocate memory"), Qt::CaseInsensitive))
+            << m_boxes.Texts()[0].toStdString();
         EXPECT_TRUE(doc->GetPathName().isEmpty());
         ExpectEmptyDefault(*doc);
     }

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTreeView>
 
 using namespace quillane;
 
@@ -60,6 +64,31 @@ TEST(AddImagesDlg, SelectingAFolderRemembersIt) {
     EXPECT_EQ(CProfile::GetProfileString("TreeFolder", "Folder", QString()), b.path() + "/");
     // A folder that is gone selects nothing.
     EXPECT_FALSE(dlg.SelectFolder(b.path() + "/gone"));
+}
+
+// Where the tree starts: the remembered folder while it is there, else the
+// browser's folder, else Pictures, else home; never the bare root.
+TEST(AddImagesDlg, TreeStartsAtTheFirstFolderThatIsThere) {
+    QTemporaryDir remembered, browser;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString fallback = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    struct Case {
+        QString remembered, browser, expected;
+    };
+    const Case cases[] = {{remembered.path(), browser.path(), remembered.path()},
+                          {QString(), browser.path(), browser.path()},
+                          {remembered.path() + "/gone", browser.path(), browser.path()},
+                          {QString(), QString(), fallback},
+                          {remembered.path() + "/gone", browser.path() + "/gone", fallback}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.remembered + " | " + c.browser).toStdString());
+        CTestProfile profile;
+        CProfile::WriteProfileString("TreeFolder", "Folder", c.remembered);
+        CAddImagesDlg dlg(nullptr, c.browser);
+        dlg.show();
+        QTRY_VERIFY(dlg.FolderTree()->currentIndex().isValid());
+        EXPECT_EQ(QDir::cleanPath(dlg.Folder()), QDir::cleanPath(c.expected));
+    }
 }
 
 }  // namespace

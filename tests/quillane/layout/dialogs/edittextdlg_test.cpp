@@ -6,6 +6,7 @@
 #include "quillane/layout/dialogs/imagepropertiesdlg.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
 #include "quillane/layout/widgets/flatbutton.h"
+#include "quillane/layout/widgets/flatfontcombo.h"
 #include "quillane/layout/widgets/richtextctrl.h"
 #include "quillane/layout/widgets/textformatbar.h"
 #include "tests/quillane/layout/dialogs/dialogstest.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
@@ -166,6 +168,33 @@ TEST(EditTextDlg, SampleFollowsTheFontsCharacterSet) {
     v.font.SetLogFont(lf);
     CEditTextDlg chinese(v);
     EXPECT_EQ(chinese.Preview()->SampleText(), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93"));
+}
+
+// Return in the font or size box applies what was typed there and leaves
+// the dialog open; the sample shows the face picked in the font box.
+TEST(EditTextDlg, FontBoxesTakeReturnAndTheSampleFollowsTheFace) {
+    CEditTextDlg dlg(TextBox());
+    dlg.show();
+    QComboBox* face = dlg.FormatBar()->Face();
+    QComboBox* size = dlg.FormatBar()->Size();
+    dlg.Editor()->selectAll();
+
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "20");
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    dlg.Editor()->selectAll();
+    EXPECT_EQ(dlg.Editor()->currentCharFormat().fontPointSize(), 20.0);
+
+    // Another face from the box: the sample is drawn in it.
+    ASSERT_GT(face->count(), 1);
+    const int other = face->currentIndex() == 0 ? 1 : 0;
+    dlg.Editor()->selectAll();
+    face->setCurrentIndex(other);
+    emit face->textActivated(face->itemText(other));
+    EXPECT_EQ(dlg.Preview()->GetLook().font.GetFaceName(), face->itemText(other).left(LF_FACESIZE - 1));
 }
 
 }  // namespace

@@ -137,6 +137,31 @@ TEST(ImagePropertiesDlg, ControlsChangeTheirFields) {
     EXPECT_EQ(dlg.Values().fitMode, 4);
 }
 
+// A line style picked while no side is chosen would draw nothing: it goes
+// all round. Sides already chosen stay as they are, and "No line" adds none.
+TEST(ImagePropertiesDlg, PickingALineStyleWithNoSideChosenTakesAllFour) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath("p.png");
+    ASSERT_TRUE(dialogstest::WritePicture(image, 100, 100, Qt::red));
+    struct Case {
+        int sidesBefore;
+        const char* style;
+        int styleAfter, sidesAfter;
+    };
+    for (const Case& c : {Case{0, "Solid line", 0, 15}, Case{0, "No line", 5, 0}, Case{5, "Dot line", 2, 5}}) {
+        SCOPED_TRACE(c.style);
+        CImagePropertiesExchange v = SampleValues(image);
+        v.lineSides = c.sidesBefore;
+        v.lineStyle = c.style == std::string("No line") ? 0 : 5;
+        CImagePropertiesDlg dlg(v);
+        dlg.show();
+        QTest::mouseClick(Button(dlg, c.style), Qt::LeftButton);
+        EXPECT_EQ(dlg.Values().lineStyle, c.styleAfter);
+        EXPECT_EQ(dlg.Values().lineSides, c.sidesAfter);
+        EXPECT_EQ(Button(dlg, "All line")->isChecked(), c.sidesAfter == 15);
+    }
+}
+
 TEST(ImagePropertiesDlg, CropSliderShowsWhereTheCoveringPictureOverflows) {
     QTemporaryDir dir;
     const QString wide = dir.filePath("wide.png");

@@ -15,6 +15,7 @@
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/whenmodal.h"
 
 #include "common/progresssink.h"
 #include "common/widgets/progresspopup.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace quillane;
@@ -224,7 +226,20 @@ TEST_F(AppStartTest, AboutShowsTheSplashUntilAKey) {
     EXPECT_EQ(about->Countdown(), 0);
     for (int i = 0; i < 5; ++i) about->OnTimer();
     EXPECT_EQ(CSplashWnd::Instance(), about);
-    CSplashWnd::Hide();
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Esc closes it wherever the keyboard is.
+    QTest::keyClick(app.MainFrame(), Qt::Key_Escape);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+    // So does a window coming up, which it would hide: the tip of the day.
+    app.OnAppAbout();
+    ASSERT_NE(CSplashWnd::Instance(), nullptr);
+    app.SetTipsPath(TipsFile(true));
+    CWhenModal<CTipOfDayDlg> tip([](CTipOfDayDlg& dlg) {
+        EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+        dlg.reject();
+    });
+    app.OnTipOfTheDay();
+    EXPECT_TRUE(tip.Seen());
     app.ExitInstance();
 }
 

@@ -5,6 +5,7 @@
 // from the scanner library's virtual test scanner.
 
 #include "quillane/document/drawimage.h"
+#include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
@@ -41,13 +42,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using namespace quillane;
 
@@ -396,6 +400,119 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     EXPECT_EQ(path(0), Pic("p1.png"));
 }
 
+// Pictures added to a Manual page each show whole, side by side inside the
+// margins (none on top of another), and are the selection; one Undo takes
+// them all away.
+TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
+    CQuillaneDoc& doc = *m_app.Document();
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    ShowPictures(5);
+    m_boxes.Answer(IDYES);
+    m_frame->Action(cmd::kManual)->trigger();
+    ASSERT_EQ(doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
+    Select({0, 1, 2, 3, 4});
+    m_frame->Action(cmd::kAddToPage)->trigger();
+    ASSERT_EQ(doc.GetObjects().size(), 5u);
+    const CRect area = wnd->MarginRect(wnd->GetPageRect(1)).Normalized();
+    std::vector<CRect> rects;
+    for (const auto& obj : doc.GetObjects()) {
+        const CRect r = obj->m_rcWindow.Normalized();
+        EXPECT_EQ(obj->m_nPage, 1);
+        EXPECT_GE(r.Width(), 4);
+        EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom)
+            << r.left << "," << r.top << " in " << area.left << "," << area.top;
+        for (const CRect& other : rects) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(r, other)) << "two pictures overlap";
+        }
+        rects.push_back(r);
+    }
+    EXPECT_EQ(wnd->GetSelection().size(), 5u);
+    m_frame->Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(doc.GetObjects().empty());
+}
+
+// Files dragged in from another program: pictures let go on a page land on
+// that page, placed by its layout, as one undoable step; a folder let go on
+// the browser opens there; anything else is refused where it is offered.
+TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOntoTheBrowser) {
+    CQuillaneDoc& doc = *m_app.Document();
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    m_boxes.Answer(IDYES);
+    m_frame->Action(cmd::kLayout2x2)->trigger();
+    QTemporaryDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    const QString a = elsewhere.filePath("a.png"), b = elsewhere.filePath("b.png"), note = elsewhere.filePath("n.txt");
+    ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
+    ASSERT_TRUE(WritePicture(b, 30, 40, ImageFormat::Png));
+    ASSERT_TRUE(shelltest::WriteText(note, "not a picture"));
+    auto urls = [](const QStringList& paths) {
+        auto* data = new QMimeData;
+        QList<QUrl> list;
+        for (const QString& path : paths) list << QUrl::fromLocalFile(path);
+        data->setUrls(list);
+        return std::unique_ptr<QMimeData>(data);
+    };
+    // What each target makes of a drag entering it and moving over it.
+    auto offered = [](QWidget* target, const QMimeData* data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        return move.isAccepted() && move.dropAction() == Qt::CopyAction;
+    };
+    const QPoint onPage = wnd->GetPageRect(1).ToQRect().center();
+    QWidget* browser = List().viewport();
+    auto text = std::make_unique<QMimeData>();
+    text->setText(a);
+    const std::unique_ptr<QMimeData> pictures = urls({a, note, b}), noPictures = urls({note}),
+                                     folder = urls({elsewhere.path()});
+    struct Case {
+        const char* what;
+        QWidget* target;
+        const QMimeData* data;
+        QPoint at;
+        bool accepted;
+    } cases[] = {
+        {"pictures on a page", wnd, pictures.get(), onPage, true},
+        {"pictures beside the pages", wnd, pictures.get(), QPoint(1, 1), false},
+        {"no picture on a page", wnd, noPictures.get(), onPage, false},
+        {"plain text on a page", wnd, text.get(), onPage, false},
+        {"a folder on a page", wnd, folder.get(), onPage, false},
+        {"a folder on the browser", browser, folder.get(), QPoint(5, 5), true},
+        {"pictures on the browser", browser, pictures.get(), QPoint(5, 5), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(offered(c.target, c.data, c.at), c.accepted) << c.what;
+
+    ASSERT_TRUE(offered(wnd, pictures.get(), onPage));
+    QDropEvent drop(onPage, Qt::CopyAction | Qt::MoveAction, pictures.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(wnd, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(WaitUntil([&] { return doc.GetObjects().size() == 2u; }));
+    QStringList placed;
+    for (const auto& obj : doc.GetObjects()) {
+        placed << static_cast<CDrawImage*>(obj.get())->m_strPath;
+        EXPECT_EQ(obj->m_nPage, 1);
+    }
+    placed.sort();
+    EXPECT_EQ(placed, (QStringList{a, b}));
+    EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
+    m_frame->Action(cmd::kUndo)->trigger();
+    EXPECT_TRUE(doc.GetObjects().empty());
+
+    // A folder let go on the browser is the folder it shows.
+    ShowPictures(1);
+    ASSERT_TRUE(offered(browser, folder.get(), QPoint(5, 5)));
+    QDropEvent folderDrop(QPoint(5, 5), Qt::CopyAction, folder.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(browser, &folderDrop);
+    EXPECT_TRUE(folderDrop.isAccepted());
+    EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
+}
+
 // The list's Rotate... and Flip... open their dialogs on the first selected
 // thumbnail and turn or flip every selected one.
 TEST_F(BrowserCommandsTest, RotateAndFlipDialogsOfTheListTurnTheSelectedThumbnails) {
@@ -515,13 +632,23 @@ TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrow
     EXPECT_EQ(m_frame->m_strImageFolder, m_pics);
 }
 
-TEST_F(AcquireCommandTest, AltAOpensTheWizardThoughTheArrangeMenuHasTheSameMnemonic) {
+TEST_F(AcquireCommandTest, AltAOpensTheWizardAndAltNOpensTheArrangeMenu) {
     QApplication::setActiveWindow(m_frame);
     List().setFocus();
     CWhenModal<CWizPropertySheet> user([](CWizPropertySheet& sheet) { sheet.reject(); });
     QTest::keyClick(&List(), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(user.Seen());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // the Arrange menu stays shut
+    // The menu has a key of its own, which no command and no key of the
+    // list (Alt+R renames) takes.
+    QApplication::setActiveWindow(m_frame);
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("Arra&nge"));
+    menu->close();
 }
 
 TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {

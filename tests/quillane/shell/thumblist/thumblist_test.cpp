@@ -343,7 +343,9 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     // Over an existing file: refused, both files as they were.
     ASSERT_TRUE(editTo("a.png", "b.png"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("Could not rename '%1'.").arg(Path("a.png")));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("Could not rename '%1'.\nA file named 'b.png' already exists in its folder.")
+                  .arg(Path("a.png")));
     EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_TRUE(QFileInfo::exists(Path("a.png")));
     EXPECT_EQ(ReadAll(Path("b.png")), bBytes);
