@@ -1,5 +1,6 @@
 """A new layout as a first-time user meets it: the start-up wizard asks for the page layout (a 2 x 2 contact sheet is
-chosen), then Add Images opens on the Pictures folder, where every picture is chosen; they land on the page and the
+chosen), then Add Images opens on the browser's folder (home, in a fresh profile), the user opens Pictures below it
+and chooses every picture; they land on the page and the
 browser shows them selected. Image > Add Image(s) to Page adds them once more, Page > No Space takes the gaps out of
 the grid, and the program quits without saving."""
 import os
@@ -42,6 +43,7 @@ a11y.press_named(layout, 'push button', 'OK')
 
 # Step two: the pictures, all of them.
 add = a11y.window(app, 'Add Images', timeout=15)
+a11y.click(a11y.find(add, None, 'Pictures', exact=True, timeout=15))
 a11y.find(add, 'list item', 'Photo0002', timeout=20)
 a11y.press_named(add, 'push button', 'Select All Images')
 a11y.press_named(add, 'push button', 'Add')

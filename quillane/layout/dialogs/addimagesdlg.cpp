@@ -40,9 +40,6 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent, const QString& browserFolder)
     m_tree->header()->hide();
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &CAddImagesDlg::OnFolderChanged);
-    // Folders load in the background: the selected one stays in view as they come.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this,
-            [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 
     auto makeList = [this](const QString& title, CFrameList*& list) {
         auto* box = new QGroupBox(title, this);
@@ -103,7 +100,17 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent, const QString& browserFolder)
     auto* top = new QVBoxLayout(this);
     top->addWidget(splitter);
 
-    // The remembered folder once the dialog is up.
+    // The remembered folder once the dialog is up. The model reads and sorts
+    // folders in the background, which moves rows under the view: the tree
+    // follows the start folder into view while that settles (a couple of
+    // seconds at most), then leaves the scrolling to the user.
+    const auto reveal = [this] {
+        if (m_bRevealStart && m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, reveal);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, reveal, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, reveal, Qt::QueuedConnection);
     QTimer::singleShot(0, this, &CAddImagesDlg::OpenRemembered);
 }
 
@@ -118,8 +125,15 @@ void CAddImagesDlg::OpenRemembered() {
     // The first of these that is there; the tree never opens on "/" alone.
     const QString candidates[] = {CProfile::GetProfileString(kTreeSection, kFolderKey, QString()), m_browserFolder,
                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()};
-    for (const QString& folder : candidates)
-        if (SelectFolder(folder)) return;
+    for (const QString& folder : candidates) {
+        if (SelectFolder(folder)) {
+            // Opened, so that the folders below it show.
+            m_bRevealStart = true;
+            m_tree->expand(m_tree->currentIndex());
+            QTimer::singleShot(2000, this, [this] { m_bRevealStart = false; });
+            return;
+        }
+    }
 }
 
 bool CAddImagesDlg::SelectFolder(const QString& folder) {

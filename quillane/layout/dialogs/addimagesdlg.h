@@ -51,6 +51,7 @@ private:
     CFrameList* m_chosen = nullptr;
     QString m_folder;
     QString m_browserFolder;
+    bool m_bRevealStart = false;  // the tree follows the start folder into view
     QStringList m_chosenFiles;
 };
 
