@@ -1,5 +1,7 @@
 #include "common/thumbs/pathitem.h"
 
+#include "platform/fileio/readfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -199,10 +201,11 @@ bool CPathItem::RefreshFileInfo() {
     m_info = FileInfo{};
     // Opened for reading as the size and times are only meaningful for a
     // file this program can read.
-    QFile file(GetPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QFileInfo info(file);
-    if (!info.isFile()) return false;
+    // Only regular files count: opening a FIFO to look at it would wait
+    // for a writer.
+    fileio::CReadFile file;
+    if (!file.Open(GetPath())) return false;
+    const QFileInfo info(GetPath());
     m_info.size = uint64_t(info.size());
     m_info.created = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
     m_info.written = info.lastModified();

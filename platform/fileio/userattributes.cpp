@@ -16,9 +16,11 @@ constexpr ssize_t kMaxValue = 64 * 1024;
 
 }  // namespace
 
-bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value) {
+bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value, QString* error) {
     const QByteArray native = QFile::encodeName(path);
-    return ::setxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+    if (::setxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) == 0) return true;
+    if (error) *error = qt_error_string(errno);
+    return false;
 }
 
 std::optional<QByteArray> UserAttribute(const QString& path, const char* name) {
