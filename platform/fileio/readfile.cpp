@@ -31,7 +31,9 @@ bool CReadFile::Open(const QString& path) {
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        return Fail(e == ENOENT ? ReadStatus::NotFound : e == ENXIO ? ReadStatus::NotRegular : ReadStatus::CannotOpen,
+        return Fail(e == ENOENT  ? ReadStatus::NotFound
+                    : e == ENXIO ? ReadStatus::NotRegular
+                                 : ReadStatus::CannotOpen,
                     e);
     }
     struct stat st {};
