@@ -399,7 +399,12 @@ bool CThumbListCore::WriteCache() {
             SetModified(false);
             break;
         case ThumbCacheWrite::CannotCreate: break;  // read-only media: the flag stays for a later pass
-        case ThumbCacheWrite::Failed: AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION); break;
+        case ThumbCacheWrite::Failed:
+            AfxMessageBox(
+                QCoreApplication::translate("CThumbLoader", "The thumbnail cache \"%1\" cannot be written: %2")
+                    .arg(path, error),
+                MB_OK | MB_ICONEXCLAMATION);
+            break;
         }
     }
     // Nothing worth keeping: no cache file at all (only a file this small
