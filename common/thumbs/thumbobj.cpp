@@ -2,6 +2,7 @@
 
 #include "common/thumbs/pathitem.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/ximage.h"
@@ -108,7 +109,7 @@ float FitRectCentered(const CRect& target, const CRect& source, CRect& out) {
 
 FileStamp ReadFileStamp(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return FileStamp{};
+    if (path.isEmpty() || ::stat(fileio::EncodeName(path).constData(), &st) != 0) return FileStamp{};
     return FileStamp{int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
 }
 

@@ -1,4 +1,5 @@
 #include "platform/fileio/readfile.h"
+#include "platform/fileio/filenames.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ bool CReadFile::Open(const QString& path) {
     m_status = ReadStatus::Ok;
     m_error.clear();
     if (path.isEmpty()) return Fail(ReadStatus::NotFound, ENOENT);
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = fileio::EncodeName(path);
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no
     // effect on reading a regular file, the only kind read.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

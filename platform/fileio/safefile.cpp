@@ -1,4 +1,5 @@
 #include "platform/fileio/safefile.h"
+#include "platform/fileio/filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ bool CSafeFile::Open() {
         target = info.canonicalFilePath();
         if (target.isEmpty()) target = info.symLinkTarget();
     }
-    m_target = QFile::encodeName(target);
+    m_target = fileio::EncodeName(target);
 
     struct stat st {};
     m_replaces = ::stat(m_target.constData(), &st) == 0;
