@@ -8,6 +8,7 @@
 
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QFileInfo>
@@ -335,6 +336,24 @@ TEST_F(ThumbListCoreTest, GoingAwayWhileDecodingOrWithAResultUnclaimed) {
         PumpFor(50);
     }
     QFile::remove(CachePath());
+}
+
+// A cache that cannot be written for lack of room names its file and the
+// reason; the thumbnails are there all the same.
+TEST_F(ThumbListCoreTest, ACacheThatCannotBeWrittenIsNamedWithTheReason) {
+    MakePictures(3);
+    CScriptedMessageBoxes boxes;
+    {
+        ScopedFileSizeLimit limit(64);  // the pictures are there already
+        ASSERT_TRUE(limit.Active());
+        CThumbListCore core(&m_host);
+        Visit(core);
+        EXPECT_EQ(core.GetDecodedCount(), 3);
+        ASSERT_TRUE(WaitUntil([&] { return boxes.Count() > 0; }));
+    }
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("The thumbnail cache \"%1\" cannot be written: %2").arg(CachePath(), FileTooLargeText()));
+    EXPECT_FALSE(QFileInfo::exists(CachePath()));
 }
 
 TEST_F(ThumbListCoreTest, DamagedCacheIsReportedOnceAndReplaced) {
