@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +40,25 @@ void BM_JpegDecodeFull(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
+
+// The same picture loaded from a file (in the page cache): beside the one
+// above, what reading the file costs.
+void BM_JpegLoadFromFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(PhotoJpeg()) != PhotoJpeg().size()) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
+    out.close();
+    for (auto _ : state) {
+        CxImage img;
+        if (!img.LoadFormat(path, ImageFormat::Jpg)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(img.GetBits());
+    }
+}
+BENCHMARK(BM_JpegLoadFromFile)->Unit(benchmark::kMillisecond);
 
 void BM_JpegEncodeQ90(benchmark::State& state) {
     CxImage img(Photo());

@@ -96,11 +96,10 @@ bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool 
     }
     if (error.isEmpty()) return true;
     ++m_nFailures;
-    if (m_bGoOnAfterFailure)
-        AfxMessageBox(QCoreApplication::translate("CMediaCopy", "Could not copy [%1]:\r\n%2").arg(source, error),
-                      MB_OK | MB_ICONEXCLAMATION);
-    else
-        AfxMessageBox(error, MB_OK | MB_ICONINFORMATION);
+    // Both say which file and why: the reason alone ("No space left on
+    // device") leaves the user guessing which picture is missing.
+    const QString text = QCoreApplication::translate("CMediaCopy", "Could not copy [%1]:\r\n%2").arg(source, error);
+    AfxMessageBox(text, m_bGoOnAfterFailure ? MB_OK | MB_ICONEXCLAMATION : MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -86,7 +86,8 @@ bool CScanSaver::SaveOne(const CxImage& image) {
         // told why.
         AfxMessageBox(
             QCoreApplication::translate("CScanSaver", "Could't save image file!") + QStringLiteral("\r\n") +
-                copy.GetLastError() + QStringLiteral("\r\n") +
+                QCoreApplication::translate("CScanSaver", "[%1]: %2").arg(path, copy.GetLastError()) +
+                QStringLiteral("\r\n") +
                 QCoreApplication::translate("CScanSaver", "The scanned picture is kept and saved with the next one."),
             MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -1,5 +1,8 @@
 #include "common/thumbs/pathitem.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -140,7 +143,7 @@ bool CPathItem::IsAbsolute() const {
     return !m_drive.isEmpty() || (!m_windowsStyle && m_dir.startsWith(QLatin1Char('/')));
 }
 
-bool CPathItem::Exists() const { return HasFileTitle() && QFileInfo::exists(GetPath()); }
+bool CPathItem::Exists() const { return HasFileTitle() && fileio::Exists(GetPath()); }
 
 void CPathItem::SplitDir() const {
     if (m_dirSplit || m_dir.isEmpty()) return;
@@ -198,12 +201,14 @@ QString CPathItem::GetFileTypeName() const { return QMimeDatabase().mimeTypeForF
 bool CPathItem::RefreshFileInfo() {
     m_info = FileInfo{};
     // Opened for reading as the size and times are only meaningful for a
-    // file this program can read.
-    QFile file(GetPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QFileInfo info(file);
-    if (!info.isFile()) return false;
-    m_info.size = uint64_t(info.size());
+    // file this program can read. Only regular files count: opening a FIFO
+    // to look at it would wait for a writer.
+    fileio::CReadFile file;
+    if (!file.Open(GetPath())) return false;
+    const QFileInfo info(GetPath());
+    // (A name that is not valid UTF-8 is opened above but is none to
+    // QFileInfo: its size is the open file's.)
+    m_info.size = uint64_t(info.exists() ? info.size() : file.Size());
     m_info.created = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
     m_info.written = info.lastModified();
     m_info.accessed = info.lastRead();

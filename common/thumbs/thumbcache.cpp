@@ -1,5 +1,6 @@
 #include "common/thumbs/thumbcache.h"
 
+#include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
 
 #include <QFile>
@@ -55,28 +56,26 @@ ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedF
 }
 
 ThumbCacheRead ReadThumbCache(const QString& folder) {
-    QFile file(folder + kThumbCacheFileName);
-    if (!file.exists()) return ThumbCacheRead{};
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A file that is there but cannot be read is not a damaged cache:
-        // another user's folder, a card reader hiccup. Browsing goes on.
+    const QString path = folder + kThumbCacheFileName;
+    fileio::CReadFile file;
+    if (!file.Open(path)) {
+        // No cache, or one that cannot be read is not a damaged cache:
+        // another user's folder, a card reader hiccup, a FIFO or device
+        // under the cache's name (never waited on, never read). Browsing
+        // goes on.
         return ThumbCacheRead{};
     }
-    if (file.size() > kMaxThumbCacheBytes) {
+    QByteArray bytes;
+    if (!file.ReadAll(kMaxThumbCacheBytes, &bytes)) {
         ThumbCacheRead r;
         r.status = ThumbCacheRead::Error;
-        r.error = QStringLiteral("The thumbnail cache file %1 is too large.").arg(file.fileName());
-        return r;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ThumbCacheRead r;
-        r.status = ThumbCacheRead::Error;
-        r.error = file.errorString();
+        r.error = file.Status() == fileio::ReadStatus::TooLarge
+                      ? QStringLiteral("The thumbnail cache file %1 is too large.").arg(path)
+                      : QStringLiteral("The thumbnail cache file %1 cannot be read: %2").arg(path, file.ErrorText());
         return r;
     }
     ThumbCacheRead r = ParseThumbCache(bytes, &folder);
-    r.stamp = ReadFileStamp(file.fileName());
+    r.stamp = ReadFileStamp(path);
     return r;
 }
 

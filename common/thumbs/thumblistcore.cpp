@@ -5,6 +5,8 @@
 
 #include "common/thumbs/thumblisthost.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -128,8 +130,9 @@ void CThumbListCore::ScanFolder() {
 
     // New files go first, in the order the folder lists them.
     std::vector<std::unique_ptr<CThumbListItem>> added;
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                       QDir::Unsorted);
+    // Listed by the folder itself: names that are not valid UTF-8 are
+    // pictures too, and open by the name listed here.
+    const QStringList names = fileio::ListFiles(m_folder);
     for (const QString& name : names) {
         const QString path = m_folder + name;
         if (!MatchExtension(path, m_strFilter)) continue;

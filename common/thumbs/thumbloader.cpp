@@ -5,6 +5,7 @@
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumblisthost.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ void CThumbListCore::WithdrawWaitingJobs() {
 bool CThumbListCore::IsItemGone(CThumbListItem& item) {
     // Each pass looks at a file once; later changes come with the next scan.
     if (item.m_nCheckedPass == m_nPass) return false;
-    if (!QFileInfo::exists(item.GetFullPath())) return true;
+    if (!fileio::Exists(item.GetFullPath())) return true;
     item.m_nCheckedPass = m_nPass;
     return false;
 }
@@ -217,7 +218,7 @@ void CThumbListCore::HandOver(const QString& path, int hint, std::unique_ptr<CTh
         if (i >= 0) {
             CThumbListItem* item = GetItem(i);
             CThumbObj* shown = item->GetThumbObj();
-            if (shown && shown->HasImage() && QFileInfo::exists(path)) {
+            if (shown && shown->HasImage() && fileio::Exists(path)) {
                 // The file still exists but no longer decodes: the item keeps
                 // the thumbnail it shows, and counts as done so the pass does
                 // not ask for this file again and again.
@@ -402,7 +403,12 @@ bool CThumbListCore::WriteCache() {
             SetModified(false);
             break;
         case ThumbCacheWrite::CannotCreate: break;  // read-only media: the flag stays for a later pass
-        case ThumbCacheWrite::Failed: AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION); break;
+        case ThumbCacheWrite::Failed:
+            AfxMessageBox(
+                QCoreApplication::translate("CThumbLoader", "The thumbnail cache \"%1\" cannot be written: %2")
+                    .arg(path, error),
+                MB_OK | MB_ICONEXCLAMATION);
+            break;
         }
     }
     // Nothing worth keeping: no cache file at all (only a file this small

@@ -2,6 +2,8 @@
 
 #include "common/thumbs/pathitem.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/ximage.h"
@@ -50,10 +52,10 @@ ImageFormat FormatOfExtension(const QString& ext, int* kind) {
 // The format the file's first bytes name, else the one of its extension:
 // a picture saved under the wrong extension still decodes.
 ImageFormat FormatOfFile(const QString& path, ImageFormat byExtension) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return byExtension;
+    fileio::CReadFile f;
+    if (!f.Open(path)) return byExtension;
     uint8_t head[kCxSniffBytes] = {};
-    const qint64 n = f.read(reinterpret_cast<char*>(head), sizeof head);
+    const int64_t n = f.ReadAt(head, sizeof head, 0);
     const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n)) : ImageFormat::Unknown;
     return sniffed != ImageFormat::Unknown ? sniffed : byExtension;
 }
@@ -126,7 +128,7 @@ float FitRectCentered(const CRect& target, const CRect& source, CRect& out) {
 
 FileStamp ReadFileStamp(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return FileStamp{};
+    if (path.isEmpty() || ::stat(fileio::EncodeName(path).constData(), &st) != 0) return FileStamp{};
     return FileStamp{int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
 }
 

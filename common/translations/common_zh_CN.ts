@@ -281,6 +281,13 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CProfile</name>
+    <message>
+        <source>The settings cannot be saved to &quot;%1&quot;: the file or its folder cannot be written. Changed settings apply until the program is closed.</source>
+        <translation>无法将设置保存到“%1”：该文件或其所在文件夹无法写入。更改的设置在程序关闭之前有效。</translation>
+    </message>
+</context>
+<context>
     <name>CProgressPopup</name>
     <message>
         <source>Cancel</source>
@@ -365,6 +372,10 @@ The scanned picture is saved in [%2].</source>
     <message>
         <source>The scanned picture is kept and saved with the next one.</source>
         <translation>扫描的图片已保留，将与下一张一起保存。</translation>
+    </message>
+    <message>
+        <source>[%1]: %2</source>
+        <translation>[%1]：%2</translation>
     </message>
 </context>
 <context>
@@ -452,6 +463,13 @@ The scanned picture is saved in [%2].</source>
     <message>
         <source>Total:[%1] Selected:[%2]</source>
         <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
+</context>
+<context>
+    <name>CThumbLoader</name>
+    <message>
+        <source>The thumbnail cache &quot;%1&quot; cannot be written: %2</source>
+        <translation>无法写入缩略图缓存“%1”：%2</translation>
     </message>
 </context>
 <context>

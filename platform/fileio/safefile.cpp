@@ -1,15 +1,21 @@
 #include "platform/fileio/safefile.h"
+#include "platform/fileio/filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -19,6 +25,74 @@ constexpr int kMaxTemporaryTries = 100;
 constexpr qsizetype kMaxNameBytes = 200;
 // One write(2) call hands over at most this much.
 constexpr qint64 kMaxChunk = qint64(1) << 30;
+
+// The temporary's name: ".<target's name>.tmp-" and six random characters.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr int kRandomChars = 6;
+constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// A temporary nobody holds and nobody wrote to for this long is left over
+// from a save that was killed.
+constexpr time_t kStaleSeconds = 60;
+
+QByteArray TemporaryStem(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return '.' + target.mid(slash + 1).left(kMaxNameBytes) + kTemporaryMark;
+}
+
+QByteArray FolderOf(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+}
+
+bool IsTemporaryName(const char* name, const QByteArray& stem) {
+    const size_t len = std::strlen(name);
+    if (len != size_t(stem.size()) + kRandomChars || std::strncmp(name, stem.constData(), size_t(stem.size())) != 0)
+        return false;
+    for (size_t i = size_t(stem.size()); i < len; ++i)
+        if (!std::strchr(kChars, name[i])) return false;
+    return true;
+}
+
+// Removes the temporaries that saves of `target` left behind when they were
+// killed: only names of our own pattern, only regular files of this user,
+// only ones that no running save holds (each save keeps its temporary
+// locked) and that did not change for a while.
+void RemoveStaleTemporaries(const QByteArray& target) {
+    const QByteArray stem = TemporaryStem(target);
+    const int dirfd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return;
+    DIR* dir = ::fdopendir(dirfd);
+    if (!dir) {
+        ::close(dirfd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTemporaryName(e->d_name, stem)) continue;
+        const int fd = ::openat(dirfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends
+// the process and leaves the temporary behind. Ignored, the write fails
+// with EFBIG instead, which is reported as the error it is. A handler the
+// program installed itself is left alone.
+void IgnoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+}
 
 // Errors of fsync that only say the file system has nothing to sync.
 bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == ENOSYS; }
@@ -62,7 +136,7 @@ bool CSafeFile::Open() {
         target = info.canonicalFilePath();
         if (target.isEmpty()) target = info.symLinkTarget();
     }
-    m_target = QFile::encodeName(target);
+    m_target = fileio::EncodeName(target);
 
     struct stat st {};
     m_replaces = ::stat(m_target.constData(), &st) == 0;
@@ -77,25 +151,28 @@ bool CSafeFile::Open() {
     } else if (errno != ENOENT) {
         return Fail(errno);
     }
+    IgnoreFileSizeSignal();
+    RemoveStaleTemporaries(m_target);
     if (!CreateTemporary()) return false;
     if (m_replaces) TakeOverPermissions();
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool CSafeFile::CreateTemporary() {
-    // ".<name>.<6 random characters>" beside the target: hidden, on the
-    // same file system (a rename cannot cross one), and never taken over
-    // from someone else (O_EXCL).
-    const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray stem = m_target.left(slash + 1) + '.' + m_target.mid(slash + 1).left(kMaxNameBytes) + '.';
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // ".<name>.tmp-<6 random characters>" beside the target: hidden, on
+    // the same file system (a rename cannot cross one), and never taken
+    // over from someone else (O_EXCL). It stays locked while it is written,
+    // so that a later save knows it is not left over.
+    const QByteArray stem = FolderOf(m_target) + '/' + TemporaryStem(m_target);
     for (int i = 0; i < kMaxTemporaryTries; ++i) {
         QByteArray temp = stem;
-        for (int k = 0; k < 6; ++k) temp += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+        for (int k = 0; k < kRandomChars; ++k)
+            temp += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
         // Created as any new file is (0666 less the umask); a replaced
         // file's permissions are taken over afterwards.
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_temp = temp;
             return true;
@@ -156,8 +233,7 @@ bool CSafeFile::Commit() {
     if (::close(fd) != 0 && ok && errno != EINTR) ok = Fail(errno);
     if (ok && ::rename(m_temp.constData(), m_target.constData()) != 0) ok = Fail(errno);
     if (ok) {
-        const qsizetype slash = m_target.lastIndexOf('/');
-        SyncFolder(slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : m_target.left(slash));
+        SyncFolder(FolderOf(m_target));
         m_temp.clear();
     }
     Discard();

@@ -8,7 +8,9 @@
 // allowed, the owner) of the file it replaces, and only then renames it
 // over the target, so the name always holds either the old file whole or
 // the new one whole. A file that is not committed, or whose commit fails,
-// is removed again.
+// is removed again; one that a killed save left behind is removed by the
+// next save of the same file. A write past the file-size limit is an error
+// (EFBIG), not the end of the process.
 //
 // It is a QIODevice, so streams (the archive writer) write through it;
 // WriteFile() writes a whole buffer in one call. One object is used by one

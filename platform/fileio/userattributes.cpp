@@ -1,4 +1,5 @@
 #include "platform/fileio/userattributes.h"
+#include "platform/fileio/filenames.h"
 
 #include <QFile>
 
@@ -16,13 +17,15 @@ constexpr ssize_t kMaxValue = 64 * 1024;
 
 }  // namespace
 
-bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value) {
-    const QByteArray native = QFile::encodeName(path);
-    return ::setxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value, QString* error) {
+    const QByteArray native = fileio::EncodeName(path);
+    if (::setxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) == 0) return true;
+    if (error) *error = qt_error_string(errno);
+    return false;
 }
 
 std::optional<QByteArray> UserAttribute(const QString& path, const char* name) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = fileio::EncodeName(path);
     // The size may change between the two calls (another writer): try again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ssize_t size = ::getxattr(native.constData(), name, nullptr, 0);

@@ -13,8 +13,9 @@
 namespace fileattr {
 
 // Sets the attribute `name` (a full name such as "user.app.key") of the file
-// at `path`. False when the filesystem or the file refuses it.
-bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value);
+// at `path`. False when the filesystem or the file refuses it, with the
+// system's reason in *error when given.
+bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value, QString* error = nullptr);
 // The attribute's value; nothing when the file has no such attribute or
 // attributes cannot be read there.
 std::optional<QByteArray> UserAttribute(const QString& path, const char* name);

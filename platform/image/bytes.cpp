@@ -7,12 +7,6 @@
 
 namespace ximage {
 
-namespace {
-// Files that are not in memory are read whole; beyond this they are refused
-// (no picture within the pixel limits needs a bigger file).
-constexpr int64_t kMaxReadBytes = int64_t(1) << 30;
-}  // namespace
-
 bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error) {
     if ((y & 63) != 0) return true;
     if (out.Cancelled()) {

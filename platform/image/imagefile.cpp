@@ -2,10 +2,7 @@
 
 #include "platform/image/bytes.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/mman.h>
+#include "platform/fileio/readfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,61 +100,75 @@ CxIOFile::CxIOFile() = default;
 CxIOFile::~CxIOFile() { Close(); }
 
 bool CxIOFile::Open(const QString& path, const char* mode) {
-    Close();
     if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) {
+        Close();
         m_error = QStringLiteral("Can't open file for writing: %1").arg(path);
         return false;
     }
-    QFileInfo fi(path);
-    if (!fi.exists()) {
-        m_error = QStringLiteral("File not found: %1").arg(path);
+    return OpenUnread(path) && Load();
+}
+
+bool CxIOFile::OpenUnread(const QString& path) {
+    Close();
+    m_error.clear();
+    m_path = path;
+    auto file = std::make_unique<fileio::CReadFile>();
+    if (!file->Open(path)) {
+        switch (file->Status()) {
+        case fileio::ReadStatus::NotFound: m_error = QStringLiteral("File not found: %1").arg(path); break;
+        case fileio::ReadStatus::NotRegular: m_error = QStringLiteral("Not a file: %1").arg(path); break;
+        default: m_error = QStringLiteral("Can't open file: %1 (%2)").arg(path, file->ErrorText()); break;
+        }
         return false;
     }
-    if (!fi.isFile()) {
-        m_error = QStringLiteral("Not a file: %1").arg(path);
+    m_file = std::move(file);
+    return true;
+}
+
+size_t CxIOFile::Head(uint8_t* buf, size_t n) {
+    if (!m_file) return 0;
+    const int64_t got = m_file->ReadAt(buf, n, 0);
+    return got > 0 ? size_t(got) : 0;
+}
+
+int64_t CxIOFile::FileSize() const { return m_file ? m_file->Size() : 0; }
+
+bool CxIOFile::Load() {
+    if (!m_file) {
+        if (m_error.isEmpty()) m_error = QStringLiteral("Can't open file: %1").arg(m_path);
         return false;
     }
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("Can't open file: %1 (%2)").arg(path, m_file->errorString());
+    if (m_loaded) return true;
+    if (!m_file->ReadAll(ximage::kMaxReadBytes, &m_bytes)) {
+        m_error = m_file->Status() == fileio::ReadStatus::TooLarge
+                      ? QStringLiteral("The file is too large: %1").arg(m_path)
+                      : QStringLiteral("Can't read file: %1 (%2)").arg(m_path, m_file->ErrorText());
         m_file.reset();
         return false;
     }
-    m_mapSize = m_file->size();
-    if (m_mapSize > 0) {
-        // Mapped with its pages populated in one go: decoders read the whole
-        // file, and one fault per page costs more than the bulk setup.
-        void* p = mmap(nullptr, size_t(m_mapSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_file->handle(), 0);
-        m_map = p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
-        if (!m_map) {
-            // Regular files map; anything else is refused with a clear text.
-            m_error = QStringLiteral("Can't map file: %1").arg(path);
-            m_file.reset();
-            m_mapSize = 0;
-            return false;
-        }
-    }
+    m_loaded = true;
     m_pos = 0;
     return true;
 }
 
 void CxIOFile::Close() {
-    if (m_file) {
-        if (m_map) munmap(const_cast<uint8_t*>(m_map), size_t(m_mapSize));
-        m_file->close();
-        m_file.reset();
-    }
-    m_map = nullptr;
-    m_mapSize = 0;
+    m_file.reset();
+    m_bytes.clear();
+    m_loaded = false;
     m_pos = 0;
 }
 
 bool CxIOFile::IsOpen() const { return m_file != nullptr; }
 
+const uint8_t* CxIOFile::MemoryView() const {
+    return m_loaded ? reinterpret_cast<const uint8_t*>(m_bytes.constData()) : nullptr;
+}
+
 size_t CxIOFile::Read(void* buf, size_t n) {
-    if (!m_file || m_pos >= m_mapSize || n == 0) return 0;
-    const size_t k = size_t(std::min<int64_t>(int64_t(n), m_mapSize - m_pos));
-    std::memcpy(buf, m_map + m_pos, k);
+    const int64_t size = Size();
+    if (!m_loaded || m_pos >= size || n == 0) return 0;
+    const size_t k = size_t(std::min<int64_t>(int64_t(n), size - m_pos));
+    std::memcpy(buf, m_bytes.constData() + m_pos, k);
     m_pos += int64_t(k);
     return k;
 }
@@ -167,7 +178,7 @@ bool CxIOFile::Seek(int64_t offset, int origin) {
     if (origin == SEEK_CUR)
         base = m_pos;
     else if (origin == SEEK_END)
-        base = m_mapSize;
+        base = Size();
     const int64_t p = base + offset;
     if (p < 0) return false;
     m_pos = p;

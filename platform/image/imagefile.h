@@ -1,7 +1,7 @@
 #pragma once
 // Byte sources and sinks for the codecs. Codecs see a CxFile; reading
-// through MemoryView() is the fast path (files are mapped, memory buffers are
-// used in place), Read/Seek work for every kind.
+// through MemoryView() is the fast path (files are read whole, memory
+// buffers are used in place), Read/Seek work for every kind.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <memory>
 
-class QFile;
+namespace fileio {
+class CReadFile;
+}
 
 class CxFile {
 public:
@@ -75,9 +77,12 @@ private:
     bool m_writable = false;
 };
 
-// A file on disk, read through a memory map (MemoryView() non-null). Files
-// are written whole through CSafeFile (platform/fileio), which never leaves
-// a half-written file under the target's name.
+// A file on disk, read into memory (MemoryView() non-null once loaded). The
+// bytes are a copy: a file rewritten in place while a decoder reads it
+// gives that decoder's error, never a fault on a page that is gone. Only
+// regular files are opened (never a FIFO or device). Files are written
+// whole through CSafeFile (platform/fileio), which never leaves a
+// half-written file under the target's name.
 class CxIOFile : public CxFile {
 public:
     CxIOFile();
@@ -85,8 +90,16 @@ public:
     CxIOFile(const CxIOFile&) = delete;
     CxIOFile& operator=(const CxIOFile&) = delete;
 
-    // mode "rb" (reading is all it does). On failure ErrorText() says why.
+    // mode "rb" (reading is all it does): opens and loads the whole file.
+    // On failure ErrorText() says why.
     bool Open(const QString& path, const char* mode);
+    // The two steps of Open, for callers that look at the first bytes
+    // before they read the rest: OpenUnread, Head, then Load. Until Load
+    // the file reads as empty.
+    bool OpenUnread(const QString& path);
+    size_t Head(uint8_t* buf, size_t n);
+    int64_t FileSize() const;
+    bool Load();
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }
@@ -95,13 +108,14 @@ public:
     size_t Write(const void*, size_t) override { return 0; }
     bool Seek(int64_t offset, int origin) override;
     int64_t Tell() const override { return m_pos; }
-    int64_t Size() const override { return m_mapSize; }
-    const uint8_t* MemoryView() const override { return m_map; }
+    int64_t Size() const override { return int64_t(m_bytes.size()); }
+    const uint8_t* MemoryView() const override;
 
 private:
-    std::unique_ptr<QFile> m_file;
-    const uint8_t* m_map = nullptr;
-    int64_t m_mapSize = 0;
+    std::unique_ptr<fileio::CReadFile> m_file;
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_loaded = false;
     int64_t m_pos = 0;
     QString m_error;
 };

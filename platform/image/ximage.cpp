@@ -836,7 +836,20 @@ bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
 
 bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig) {
     CxIOFile f;
-    if (!f.Open(path, "rb")) {
+    if (!f.OpenUnread(path)) {
+        m_lastError = f.ErrorText();
+        return false;
+    }
+    // The header decides before the rest is read: a huge file that only
+    // carries a picture's extension costs one small read, not its size.
+    uint8_t head[kCxSniffBytes];
+    const size_t n = f.Head(head, sizeof head);
+    if (!CxHeadMayDecode(format, head, n, f.FileSize())) {
+        m_lastError = format == ImageFormat::Unknown ? kUnknownFormat
+                                                     : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
+        return false;
+    }
+    if (!f.Load()) {
         m_lastError = f.ErrorText();
         return false;
     }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <algorithm>
+
 QString CMailSender::Program() { return QStringLiteral("xdg-email"); }
 
 QStringList CMailSender::Arguments(const MailMessage& message) {
@@ -14,9 +16,32 @@ QStringList CMailSender::Arguments(const MailMessage& message) {
     return args;
 }
 
+QStringList CMailSender::UnsafeAttachments(const MailMessage& message) {
+    QStringList unsafe;
+    for (const QString& file : message.attachments) {
+        const bool bad = std::any_of(file.begin(), file.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == u',' || c == u'\'' || c == u'"' || c == u'\\' ||
+                   c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        });
+        if (bad) unsafe << file;
+    }
+    return unsafe;
+}
+
 void CMailSender::Send(const MailMessage& message, QObject* context, std::function<void(Result)> done) {
     // The process outlives the command that started it: xdg-email may wait
     // until the mail program has taken the message.
+    if (!UnsafeAttachments(message).isEmpty()) {
+        // Never reaches the mail program: the caller says which files.
+        QPointer<QObject> guard(context);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done = std::move(done)] {
+                if (guard && done) done(kFailed);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(Program());
     process->setArguments(Arguments(message));

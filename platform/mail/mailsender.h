@@ -28,6 +28,12 @@ public:
     static QString Program();
     // The arguments xdg-email is given for `message`.
     static QStringList Arguments(const MailMessage& message);
+    // The attachments whose full path the desktop's mail programs would
+    // misread: xdg-email hands some of them a compose string in which a
+    // comma, a quote, a backslash or a line break in a path ends the field
+    // and could add another attachment or field. Such a message is not
+    // sent (Send reports kFailed); callers name these files to the user.
+    static QStringList UnsafeAttachments(const MailMessage& message);
     // Starts the mail program and returns at once; `done` runs on the
     // calling thread once xdg-email has ended, while `context` lives.
     static void Send(const MailMessage& message, QObject* context, std::function<void(Result)> done);

@@ -1,5 +1,8 @@
 #include "platform/profile/profile.h"
 
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <memory>
@@ -10,8 +13,9 @@ namespace {
 struct ProfileState {
     std::mutex mutex;
     std::unique_ptr<QSettings> settings;
-    QString profileName;  // set by Init
-    QString iniFile;      // set by InitWithFile
+    QString profileName;       // set by Init
+    QString iniFile;           // set by InitWithFile
+    bool failureTold = false;  // the user knows settings are not kept
 };
 
 ProfileState& State() {
@@ -22,14 +26,37 @@ ProfileState& State() {
 QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 // Runs `fn` on the settings under the lock; false when there are none.
+// The first failed write says so: settings that cannot be kept (a
+// read-only home, a full disk) still apply until the program ends, but
+// the user should not expect them next time. Once per process.
+void TellSettingsNotKept(const QString& location) {
+    AfxMessageBox(QCoreApplication::translate("CProfile",
+                                              "The settings cannot be saved to \"%1\": the file or its folder "
+                                              "cannot be written. Changed settings apply until the program is closed.")
+                      .arg(location),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
 template <class Fn>
 bool WithSettings(Fn&& fn) {
     ProfileState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (!s.settings) return false;
-    fn(*s.settings);
-    s.settings->sync();
-    return s.settings->status() == QSettings::NoError;
+    QString tell;
+    bool ok = false;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.settings) return false;
+        fn(*s.settings);
+        s.settings->sync();
+        ok = s.settings->status() == QSettings::NoError;
+        if (!ok && !s.failureTold) {
+            s.failureTold = true;
+            tell = s.settings->fileName();
+        }
+    }
+    // Outside the lock: a message box runs an event loop, which may read
+    // or write settings.
+    if (!tell.isEmpty()) TellSettingsNotKept(tell);
+    return ok;
 }
 
 template <class Fn>
@@ -45,6 +72,7 @@ void Reset(ProfileState& s) {
     s.settings.reset();
     s.profileName.clear();
     s.iniFile.clear();
+    s.failureTold = false;
 }
 
 }  // namespace

@@ -78,20 +78,25 @@ void CDocSummaryInfo::RecordSave(const QString& user) {
     m_strLastAuthor = user;
 }
 
-bool CDocSummaryInfo::WriteToFile(const QString& path) const {
-    using fileattr::SetUserAttribute;
+bool CDocSummaryInfo::WriteToFile(const QString& path, QString* error) const {
     // The fields a reader needs most go first: should the filesystem run out
-    // of room for attributes, only the long comments are lost.
-    bool ok = SetUserAttribute(path, kRevision, m_strRevNum.toUtf8());
-    if (!ok) return false;
-    ok = SetUserAttribute(path, kLastAuthor, m_strLastAuthor.toUtf8()) && ok;
-    ok = SetUserAttribute(path, kAppName, m_strAppName.toUtf8()) && ok;
-    ok = SetUserAttribute(path, kEditSeconds, QByteArray::number(m_nEditSeconds)) && ok;
-    ok = SetUserAttribute(path, kCreated, DateValue(m_created)) && ok;
-    ok = SetUserAttribute(path, kLastSaved, DateValue(m_lastSaved)) && ok;
-    ok = SetUserAttribute(path, kLastPrinted, DateValue(m_lastPrinted)) && ok;
-    for (const TextAttribute& a : kTextAttributes)
-        ok = SetUserAttribute(path, a.name, (m_texts.*a.text).toUtf8()) && ok;
+    // of room for attributes, only the long comments are lost. The first
+    // refusal's reason is the one given.
+    QString reason;
+    auto set = [&](const char* name, const QByteArray& value) {
+        return fileattr::SetUserAttribute(path, name, value, reason.isEmpty() ? &reason : nullptr);
+    };
+    bool ok = set(kRevision, m_strRevNum.toUtf8());
+    if (ok) {
+        ok = set(kLastAuthor, m_strLastAuthor.toUtf8()) && ok;
+        ok = set(kAppName, m_strAppName.toUtf8()) && ok;
+        ok = set(kEditSeconds, QByteArray::number(m_nEditSeconds)) && ok;
+        ok = set(kCreated, DateValue(m_created)) && ok;
+        ok = set(kLastSaved, DateValue(m_lastSaved)) && ok;
+        ok = set(kLastPrinted, DateValue(m_lastPrinted)) && ok;
+        for (const TextAttribute& a : kTextAttributes) ok = set(a.name, (m_texts.*a.text).toUtf8()) && ok;
+    }
+    if (!ok && error) *error = reason;
     return ok;
 }
 

@@ -67,9 +67,9 @@ public:
 
     // Writes the record to the extended attributes of the file at `path`
     // (the texts, who saved it, revision, editing time and dates). False when
-    // the filesystem keeps none; a partly written record is read back as far
-    // as it got.
-    bool WriteToFile(const QString& path) const;
+    // the filesystem keeps none or has no room, with the system's reason in
+    // *error; a partly written record is read back as far as it got.
+    bool WriteToFile(const QString& path, QString* error = nullptr) const;
     // Takes what the file's attributes hold; fields it has none of keep
     // their values. False when the file carries no record.
     bool ReadFromFile(const QString& path);

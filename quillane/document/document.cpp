@@ -1,5 +1,6 @@
 #include "quillane/document/document.h"
 
+#include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
 
@@ -31,27 +32,26 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportMessage(
-            QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": %2").arg(path, file.errorString()),
-            MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (file.size() > kMaxFileSize) {
+    // Only a regular file is read, never more than a layout can be: a FIFO
+    // or a device under a layout's name must not hang or fill the memory.
+    QByteArray data;
+    QString reason;
+    switch (fileio::ReadWholeFile(path, kMaxFileSize, &data, &reason)) {
+    case fileio::ReadStatus::Ok: break;
+    case fileio::ReadStatus::TooLarge:
         ReportMessage(
             QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": the file is too large.").arg(path),
             MB_ICONEXCLAMATION);
         return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportMessage(
-            QCoreApplication::translate("CDocument", "Cannot read the file \"%1\": %2").arg(path, file.errorString()),
-            MB_ICONEXCLAMATION);
+    case fileio::ReadStatus::ReadError:
+        ReportMessage(QCoreApplication::translate("CDocument", "Cannot read the file \"%1\": %2").arg(path, reason),
+                      MB_ICONEXCLAMATION);
+        return false;
+    default:
+        ReportMessage(QCoreApplication::translate("CDocument", "Cannot open the file \"%1\": %2").arg(path, reason),
+                      MB_ICONEXCLAMATION);
         return false;
     }
-    file.close();
     DeleteContents();
     try {
         CArchive ar(data);

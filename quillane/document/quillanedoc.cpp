@@ -23,6 +23,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace quillane {
@@ -35,6 +36,14 @@ CObject* CQuillaneDoc::CreateObject() { return new CQuillaneDoc; }
 bool CQuillaneDoc::s_bFirstInit = false;
 
 namespace {
+
+// Document properties that a save could not put in the file's attributes,
+// by the file's absolute path: they come back when the file is opened again
+// in this session.
+std::map<QString, CDocSummaryInfo>& KeptSummaries() {
+    static std::map<QString, CDocSummaryInfo> kept;
+    return kept;
+}
 
 // Pauses the page window's background rendering for the lifetime of the
 // guard (also when an exception leaves the scope).
@@ -380,7 +389,15 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
             ok = CDocument::OnOpenDocument(path);
             // What the file's attributes keep of the summary (none on a
             // filesystem without them, or a file saved elsewhere).
-            if (ok) m_pSummInfo->ReadFromFile(path);
+            // Properties its filesystem refused (in part) when it was saved in
+            // this session come from what was kept of them.
+            const auto kept = KeptSummaries().find(QFileInfo(path).absoluteFilePath());
+            if (ok && kept != KeptSummaries().end()) {
+                *m_pSummInfo = kept->second;
+                m_pSummInfo->StartEditTime();
+            } else if (ok) {
+                m_pSummInfo->ReadFromFile(path);
+            }
         }
     }
     const QStringList missing = std::exchange(m_missingPictures, QStringList());
@@ -421,7 +438,20 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
     // keeps none costs the summary, never the save.
     if (m_pSummInfo) {
         m_pSummInfo->RecordSave(CDocSummaryInfo::CurrentUser());
-        m_pSummInfo->WriteToFile(path);
+        const QString key = QFileInfo(path).absoluteFilePath();
+        QString reason;
+        if (m_pSummInfo->WriteToFile(path, &reason)) {
+            KeptSummaries().erase(key);
+        } else {
+            KeptSummaries().insert_or_assign(key, *m_pSummInfo);
+            if (!std::exchange(m_bSummaryRefusalTold, true))
+                ReportMessage(QCoreApplication::translate(
+                                  "CQuillaneDoc",
+                                  "The layout was saved, but the document properties cannot be stored with \"%1\": "
+                                  "%2\rThey are kept until Quillane is closed.")
+                                  .arg(path, reason),
+                              MB_ICONINFORMATION);
+        }
     }
     // The saved state is the one that counts as unmodified from now on.
     if (g_pUndoManager) g_pUndoManager->MarkClean(this);

@@ -292,6 +292,9 @@ private:
     // Picture files the layout being opened refers to but that are not
     // there, each once, in object order; reported after the open.
     QStringList m_missingPictures;
+    // The user was told that a save's filesystem refused the document
+    // properties (told once, not on every save).
+    bool m_bSummaryRefusalTold = false;
     std::vector<std::unique_ptr<CPageLayout>> m_pageLayouts;
     std::unique_ptr<CPageLayout> m_pDefaultLayout;
     std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known

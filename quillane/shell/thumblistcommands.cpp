@@ -238,6 +238,16 @@ void CThumbListCommands::SendByMail() {
                           .arg(names),
                       MB_OK | MB_ICONINFORMATION);
     }
+    const QStringList unsafe = CMailSender::UnsafeAttachments(message);
+    if (!unsafe.isEmpty()) {
+        AfxMessageBox(tr("These pictures cannot be handed to the mail program: their names or folders contain a "
+                         "comma, a quote, a backslash or a line break, which it would misread. Rename them and try "
+                         "again.\r\n%1")
+                          .arg(unsafe.join(QStringLiteral("\r\n"))),
+                      MB_OK | MB_ICONEXCLAMATION);
+        emit mailDone(false);
+        return;
+    }
     CMailSender::Send(message, this, [this](CMailSender::Result result) {
         if (result == CMailSender::kNoMailer)
             AfxMessageBox(tr("Unable to load mail system support."), MB_OK | MB_ICONEXCLAMATION);

@@ -4,7 +4,7 @@
 // large"), as a disk that fills up does. SIGXFSZ, which would end the
 // process, is ignored meanwhile. ScopedFileSizeLimit holds the limit for
 // this process while it lives; LimitChildFileSize sets it in a tool run as
-// a child process only.
+// a child process only, leaving SIGXFSZ to the tool.
 
 #include <QByteArray>
 #include <QProcess>
@@ -40,11 +40,12 @@ private:
     bool m_ok = false;
 };
 
-// Gives a process started afterwards the limit (and the ignored SIGXFSZ),
-// in the child alone.
+// Gives a process started afterwards the limit, in the child alone, as
+// `ulimit -f` in a shell does: SIGXFSZ at its default, which ends a program
+// that does not deal with it.
 inline void LimitChildFileSize(QProcess& process, rlim_t bytes) {
     process.setChildProcessModifier([bytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytes;

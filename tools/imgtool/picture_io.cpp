@@ -12,19 +12,28 @@ namespace imgtool {
 
 bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, int hintH) {
     CxIOFile file;
-    if (!file.Open(path, "rb")) {
+    if (!file.OpenUnread(path)) {
         *error = file.ErrorText();
         return false;
     }
     uint8_t head[kCxSniffBytes] = {};
-    const size_t n = file.Read(head, sizeof head);
-    file.Seek(0, SEEK_SET);
+    const size_t n = file.Head(head, sizeof head);
     ImageFormat format = CxSniffFormat(head, n);
     if (format == ImageFormat::Unknown) {
         // No known signature: the extension's codec, if it has one.
         const ImageFormat byExt = CxImage::FormatFromExtension(QFileInfo(path).suffix());
         const CxCodec* codec = CxFindCodec(byExt);
         if (codec && codec->decode) format = byExt;
+        // Refused on its first bytes when it is large: the rest is not read.
+        if (!CxHeadMayDecode(format, head, n, file.FileSize())) {
+            *error = format == ImageFormat::Unknown ? QStringLiteral("Decode: Unknown or wrong format")
+                                                    : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
+            return false;
+        }
+    }
+    if (!file.Load()) {
+        *error = file.ErrorText();
+        return false;
     }
     if (hintW > 0 && hintH > 0) img.SetDecodeMaxSize(uint32_t(hintW), uint32_t(hintH));
     if (!img.DecodeFormat(&file, format)) {

@@ -12,6 +12,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
 
+#include "platform/fileio/readfile.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFile>
@@ -72,16 +73,19 @@ bool WriteOut(const QByteArray& bytes) {
 // A cache file is read whatever folder it names (the reader of the programs
 // also wants it to name the browsed folder, which a file on its own has not).
 int DumpThumbCache(const QString& path, const char* shownPath) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, file.errorString().toLocal8Bit().constData());
-        return 1;
-    }
-    if (file.size() > kMaxThumbCacheBytes) {
+    // A FIFO or device is refused, not waited on or read without end.
+    QByteArray bytes;
+    QString reason;
+    const fileio::ReadStatus read = fileio::ReadWholeFile(path, kMaxThumbCacheBytes, &bytes, &reason);
+    if (read == fileio::ReadStatus::TooLarge) {
         std::fprintf(stderr, "qlxdump: %s: too large for a thumbnail cache file\n", shownPath);
         return 1;
     }
-    const ThumbCacheRead cache = ParseThumbCache(file.readAll(), nullptr);
+    if (read != fileio::ReadStatus::Ok) {
+        std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, reason.toLocal8Bit().constData());
+        return 1;
+    }
+    const ThumbCacheRead cache = ParseThumbCache(bytes, nullptr);
     switch (cache.status) {
     case ThumbCacheRead::NoCache:
         std::fprintf(stderr, "qlxdump: %s: not a thumbnail cache file\n", shownPath);

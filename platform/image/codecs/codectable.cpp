@@ -87,6 +87,20 @@ ImageFormat CxSniffFormat(const uint8_t* head, size_t len) {
     return ImageFormat::Unknown;
 }
 
+bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize) {
+    if (format == ImageFormat::Unknown) {
+        // As the content detection decides: a sniffer that matches, or a
+        // codec that has none and is tried on anything.
+        if (CxSniffFormat(head, len) != ImageFormat::Unknown) return true;
+        for (const CxCodec& c : kCodecs)
+            if (!c.sniff && c.decode) return true;
+        return false;
+    }
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->sniff || fileSize <= kCxHeadCheckFrom) return true;
+    return codec->sniff(head, len);
+}
+
 QString CxFormatName(ImageFormat format) {
     const auto i = size_t(format);
     return QString::fromLatin1(i < kFormatNames.size() ? kFormatNames[i] : "unknown");

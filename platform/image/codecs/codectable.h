@@ -55,5 +55,13 @@ const CxCodec* CxFindCodec(ImageFormat format);
 const CxCodec* CxFindCodecByExtension(const QString& ext);
 // Format recognised from the first bytes, Unknown when no sniffer matches.
 ImageFormat CxSniffFormat(const uint8_t* head, size_t len);
+// Whether a file that starts with `head` (its first kCxSniffBytes or fewer)
+// and has `fileSize` bytes may hold a picture of `format` (Unknown: of any
+// format that is detected from content), decided before the whole file is
+// read. Large files must pass the format's sniffer; small ones are left to
+// the decoder, whose own checks and messages stand.
+bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize);
+// Files up to this size are always handed to the decoder.
+constexpr int64_t kCxHeadCheckFrom = int64_t(16) << 20;
 // Display name of a format ("JPEG"), also for formats without codec.
 QString CxFormatName(ImageFormat format);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -52,35 +53,47 @@ QWidget* OwnerWindow() {
 }  // namespace
 
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent) {
-    QMessageBox box(parent ? parent : OwnerWindow());
-    box.setWindowTitle(caption);
+    // On the heap and watched: the parent may be closed and deleted while
+    // the box is up (a window closed through its accessibility actions, a
+    // program quitting), and it takes its children with it. A box on the
+    // stack would then be destroyed twice.
+    QPointer<QMessageBox> box = new QMessageBox(parent ? parent : OwnerWindow());
+    box->setWindowTitle(caption);
     // Texts carry file names; never let a '<' in one turn them into markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(MessageBoxDisplayText(text));
-    box.setIcon(ToIcon(type));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(MessageBoxDisplayText(text));
+    box->setIcon(ToIcon(type));
 
     const std::vector<int> ids = MessageBoxButtons(type);
+    int escapeAnswer = 0;
     QPushButton* escape = nullptr;
     for (int id : ids) {
-        QPushButton* b = box.addButton(ToStandardButton(id));
+        QPushButton* b = box->addButton(ToStandardButton(id));
         // Qt's own catalog of these two is not installed everywhere.
         if (id == IDYESTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "Yes to &All"));
         if (id == IDNOTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "N&o to All"));
         b->setProperty("ql_answer", id);
-        if (id == MessageBoxDefaultAnswer(type)) box.setDefaultButton(b);
+        if (id == MessageBoxDefaultAnswer(type)) box->setDefaultButton(b);
         // Esc answers Cancel when there is one, and OK when it is the only button.
-        if (id == IDCANCEL || (ids.size() == 1 && id == IDOK)) escape = b;
+        if (id == IDCANCEL || (ids.size() == 1 && id == IDOK)) {
+            escape = b;
+            escapeAnswer = id;
+        }
     }
-    if (escape) box.setEscapeButton(escape);
-    box.exec();
+    if (escape) box->setEscapeButton(escape);
+    // Closed without a button, or gone with its parent: the answer of the
+    // escape button, else the default one.
+    int answer = escape ? escapeAnswer : MessageBoxDefaultAnswer(type);
+    box->exec();
+    if (!box) return answer;
 
-    if (QAbstractButton* clicked = box.clickedButton()) {
+    if (QAbstractButton* clicked = box->clickedButton()) {
         bool ok = false;
         const int id = clicked->property("ql_answer").toInt(&ok);
-        if (ok) return id;
+        if (ok) answer = id;
     }
-    // Closed without a button: the answer of the escape button, else the default one.
-    return escape ? escape->property("ql_answer").toInt() : MessageBoxDefaultAnswer(type);
+    delete box.data();
+    return answer;
 }
 
 int CQtMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {

@@ -1558,6 +1558,10 @@ To print full Header/Footer,you must adjust &quot;From the border&quot;.</source
         <source>Unable to find a installed printer.<byte value="xd"/><byte value="xd"/>To add a printer,please open the printer settings of your desktop and add a printer there.</source>
         <translation>找不到已安装的打印机。<byte value="xd"/><byte value="xd"/>要添加打印机，请打开桌面的打印机设置并在其中添加打印机。</translation>
     </message>
+    <message>
+        <source>The layout was saved, but the document properties cannot be stored with &quot;%1&quot;: %2<byte value="xd"/>They are kept until Quillane is closed.</source>
+        <translation>布局已保存，但文档属性无法随“%1”一起保存：%2<byte value="xd"/>在关闭 Quillane 之前会一直保留这些属性。</translation>
+    </message>
 </context>
 <context>
     <name>CThumbList</name>
@@ -3580,6 +3584,12 @@ A file named &apos;%2&apos; already exists in its folder.</source>
     <message>
         <source>Send Mail failed to send message.</source>
         <translation>发送邮件失败。</translation>
+    </message>
+    <message>
+        <source>These pictures cannot be handed to the mail program: their names or folders contain a comma, a quote, a backslash or a line break, which it would misread. Rename them and try again.<byte value="xd"/>
+%1</source>
+        <translation>无法将这些图片交给邮件程序：其文件名或所在文件夹中含有逗号、引号、反斜杠或换行符，邮件程序会误读。请重命名后再试。<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>

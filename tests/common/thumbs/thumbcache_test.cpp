@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <random>
 
 namespace {
@@ -351,6 +354,24 @@ TEST(ThumbCacheFile, AFullDiskKeepsTheEarlierCache) {
     EXPECT_EQ(error, FileTooLargeText());
     EXPECT_EQ(ReadAll(folder + kThumbCacheFileName), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kThumbCacheFileName});
+}
+
+// A FIFO or a device under the cache's name is neither waited on nor read
+// without end: the folder is browsed as one without a cache.
+TEST(ThumbCacheFile, SpecialFilesUnderItsNameAreNoCache) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString path = folder + kThumbCacheFileName;
+    const auto makeFifo = [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto linkZero = [&] { return QFile::link(QStringLiteral("/dev/zero"), path); };
+    for (const auto& make : {std::function<bool()>(makeFifo), std::function<bool()>(linkZero)}) {
+        ASSERT_TRUE(make());
+        const ThumbCacheRead r = ReadThumbCache(folder);
+        EXPECT_EQ(r.status, ThumbCacheRead::NoCache);
+        EXPECT_TRUE(r.objects.empty());
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST(ThumbCacheFile, WritesThroughATemporaryFile) {

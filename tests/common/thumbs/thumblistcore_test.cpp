@@ -4,10 +4,12 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumbcache.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximagebmp.h"
 
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -18,6 +20,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +113,36 @@ TEST_F(ThumbListCoreTest, LoadsFromTheFirstVisibleItemForwardThenBackward) {
     const ThumbCacheRead cache = ReadThumbCache(m_folder);
     ASSERT_EQ(cache.status, ThumbCacheRead::Read);
     EXPECT_EQ(cache.objects.size(), 30u);
+}
+
+// Names that are not valid UTF-8 (a card written elsewhere): listed, made
+// from the file they name, kept in the cache and found again by it.
+TEST_F(ThumbListCoreTest, NamesThatAreNotValidUtf8AreListedAndMade) {
+    const QByteArray raw[] = {QByteArray("caf\xe9.png"), QByteArray("\xff\xfe\xc3(.png")};
+    for (const QByteArray& name : raw) {
+        ASSERT_TRUE(WritePicture(Path("tmp.png"), 16, 12, ImageFormat::Png));
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(Path("tmp.png")).constData(), (QFile::encodeName(m_folder) + name).constData()),
+            0);
+    }
+    for (int visit = 0; visit < 2; ++visit) {  // made, then from the cache
+        SCOPED_TRACE(visit);
+        m_host = CRecordingHost();
+        CThumbListCore core(&m_host);
+        Visit(core);
+        ASSERT_EQ(core.GetItemCount(), 2);
+        QList<QByteArray> seen;
+        for (int i = 0; i < 2; ++i) {
+            const CThumbListItem* item = core.GetItem(i);
+            EXPECT_TRUE(item->GetThumbObj()->HasImage());
+            seen << fileio::EncodeName(item->GetFullPath());
+        }
+        std::sort(seen.begin(), seen.end());
+        QList<QByteArray> want = {QFile::encodeName(m_folder) + raw[0], QFile::encodeName(m_folder) + raw[1]};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(seen, want);
+        if (visit == 1) EXPECT_EQ(core.GetCachedCount(), 2);  // found again by the cache
+    }
 }
 
 TEST_F(ThumbListCoreTest, NothingIsMadeBeforeThumbnailsAreShown) {
@@ -333,6 +367,24 @@ TEST_F(ThumbListCoreTest, GoingAwayWhileDecodingOrWithAResultUnclaimed) {
         PumpFor(50);
     }
     QFile::remove(CachePath());
+}
+
+// A cache that cannot be written for lack of room names its file and the
+// reason; the thumbnails are there all the same.
+TEST_F(ThumbListCoreTest, ACacheThatCannotBeWrittenIsNamedWithTheReason) {
+    MakePictures(3);
+    CScriptedMessageBoxes boxes;
+    {
+        ScopedFileSizeLimit limit(64);  // the pictures are there already
+        ASSERT_TRUE(limit.Active());
+        CThumbListCore core(&m_host);
+        Visit(core);
+        EXPECT_EQ(core.GetDecodedCount(), 3);
+        ASSERT_TRUE(WaitUntil([&] { return boxes.Count() > 0; }));
+    }
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("The thumbnail cache \"%1\" cannot be written: %2").arg(CachePath(), FileTooLargeText()));
+    EXPECT_FALSE(QFileInfo::exists(CachePath()));
 }
 
 TEST_F(ThumbListCoreTest, DamagedCacheIsReportedOnceAndReplaced) {

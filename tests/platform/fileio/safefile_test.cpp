@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -184,6 +188,69 @@ TEST_F(SafeFileTest, WhatCannotBeWrittenSaysWhy) {
     EXPECT_FALSE(CSafeFile::WriteFile(Path("folder/new.jpg"), "new", &error));
     EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EACCES)));
     ::chmod(QFile::encodeName(Path("folder")).constData(), 0755);
+}
+
+// A file-size limit (ulimit -f) makes the kernel send SIGXFSZ, which ends a
+// process that left it as it was: the save fails with its reason instead,
+// and leaves nothing behind.
+TEST_F(SafeFileTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+    const QString path = Path("photo.jpg");
+    ASSERT_TRUE(WriteAll(path, "old"));
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString error;
+    const bool ok = CSafeFile::WriteFile(path, Pattern(100000), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, FileTooLargeText());
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("photo.jpg")});
+}
+
+// Temporaries that killed saves left beside a file go at its next save;
+// a save still running, fresh files and names that are not ours stay.
+TEST_F(SafeFileTest, TheNextSaveRemovesOnlyStaleTemporariesOfItsOwnFile) {
+    const QString path = Path("layout.qlx");
+    ASSERT_TRUE(WriteAll(path, "old"));
+    auto age = [&](const QString& name) {
+        const struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        return ::utimes(QFile::encodeName(dir.filePath(name)).constData(), hourAgo) == 0;
+    };
+    const QStringList stale = {QStringLiteral(".layout.qlx.tmp-a1B2c3"), QStringLiteral(".layout.qlx.tmp-zzzzzz")};
+    const QStringList kept = {
+        QStringLiteral(".layout.qlx.tmp-fresh1"),  // written a moment ago
+        QStringLiteral(".layout.qlx.backup"),      // the user's own
+        QStringLiteral(".layout.qlx.tmp-abc12"),   // not our pattern
+        QStringLiteral(".layout.qlx.tmp-abc1234"),
+        QStringLiteral(".other.qlx.tmp-a1B2c3"),  // another file's
+    };
+    for (const QString& name : stale + kept) ASSERT_TRUE(WriteAll(dir.filePath(name), "left over"));
+    for (const QString& name : stale + kept.mid(1)) ASSERT_TRUE(age(name));
+
+    // A save of the same file that is still being written, idle for long.
+    CSafeFile running(path);
+    ASSERT_TRUE(running.Open());
+    QString runningTemp;
+    for (const QString& name : Names(dir.path()))
+        if (name.startsWith(QLatin1String(".layout.qlx.tmp-")) && !stale.contains(name) && !kept.contains(name))
+            runningTemp = name;
+    ASSERT_FALSE(runningTemp.isEmpty());
+    ASSERT_TRUE(age(runningTemp));
+
+    ASSERT_TRUE(CSafeFile::WriteFile(path, "new"));
+    QStringList expected = kept + QStringList{QStringLiteral("layout.qlx"), runningTemp};
+    expected.sort();
+    QStringList after = Names(dir.path());
+    after.sort();
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(running.write("newer"), 5);
+    ASSERT_TRUE(running.Commit()) << running.ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(path), "newer");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/testprofile.h"
 
+#include "tests/support/scriptedmessageboxes.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -73,10 +75,17 @@ TEST(Profile, WithoutSetupReadsDefaultsAndGuardsRestore) {
     EXPECT_FALSE(CProfile::IsInitialized());
 }
 
-TEST(Profile, UnwritableFileReportsFailure) {
+// Settings that cannot be kept (a read-only home): every write says so to
+// its caller, the user is told once, with where they should have gone.
+TEST(Profile, UnwritableFileReportsFailureAndTellsTheUserOnce) {
     CTestProfile guard;
+    CScriptedMessageBoxes boxes;
     CProfile::InitWithFile("/proc/no-such-dir/profile.ini");
     EXPECT_FALSE(CProfile::WriteProfileInt("Tip", "StartUp", 0));
+    EXPECT_FALSE(CProfile::WriteProfileString("Tip", "File", "tips.txt"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains("/proc/no-such-dir/profile.ini"));
+    EXPECT_EQ(CProfile::GetProfileInt("Tip", "StartUp", 1), 0);  // kept for the session
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <vector>
 
@@ -479,14 +481,19 @@ TEST_F(DocTest, OpenReadsFileAndFailedOpenLeavesAnUntitledNewDocument) {
 
     const QString junk = Path("junk.qlx");
     ASSERT_TRUE(WriteAll(junk, "JUNKJUNKJUNK"));
-    for (const QString& bad : {junk, Path("missing.qlx"), Path("short.qlx")}) {
+    // A FIFO would block the open and a device never ends: both are refused.
+    const QString fifo = Path("pipe.qlx"), device = Path("zero.qlx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& bad : {junk, Path("missing.qlx"), Path("short.qlx"), fifo, device}) {
         if (bad.endsWith(QStringLiteral("short.qlx"))) {
             ASSERT_TRUE(WriteAll(bad, "LLUQ"));
         }
         m_boxes.Clear();
         doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 1, 1)));
         EXPECT_FALSE(doc.OnOpenDocument(bad)) << bad.toStdString();
-        EXPECT_EQ(m_boxes.Count(), 1) << bad.toStdString();
+        ASSERT_EQ(m_boxes.Count(), 1) << bad.toStdString();
+        EXPECT_TRUE(m_boxes.Last().text.contains(bad)) << m_boxes.Last().text.toStdString();
         EXPECT_TRUE(doc.GetPathName().isEmpty());
         EXPECT_EQ(doc.GetTitle(), QStringLiteral("Untitled"));
         EXPECT_EQ(doc.m_nPageCount, 1);
@@ -725,4 +732,37 @@ TEST_F(DocTest, PageBackgroundColourIsOneUndoableChange) {
     // A layout that names no colour has white pages.
     doc.m_crBackground = CLR_NONE_COLOR;
     EXPECT_EQ(doc.PageColor(), RGB(255, 255, 255));
+}
+
+// Document properties the filesystem refuses (here a comment beyond what
+// any filesystem keeps in an attribute): the save succeeds, the user is
+// told once, and the properties stay with the layout for the session, also
+// when it is opened again.
+TEST_F(DocTest, RefusedPropertiesAreToldOnceAndKeptForTheSession) {
+    const QString path = Path("refused.qlx");
+    CSummaryTexts texts = SampleTexts();
+    texts.comments = QString(70000, QLatin1Char('c'));
+    {
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.m_pSummInfo->SetTexts(texts);
+        ASSERT_TRUE(doc.DoSave(path));
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().text.contains(path));
+        EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("kept until Quillane is closed")));
+        ASSERT_TRUE(doc.DoSave(path));
+        EXPECT_EQ(m_boxes.Count(), 1);  // once
+        EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);
+    }
+    CQuillaneDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.m_pSummInfo->Texts(), texts);
+    EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("2"));
+    // Once the filesystem takes them, the file's own attributes count again.
+    if (!KeepsAttributes(m_dir.path())) return;
+    again.m_pSummInfo->SetTexts(SampleTexts());
+    ASSERT_TRUE(again.DoSave(path));
+    CQuillaneDoc third;
+    ASSERT_TRUE(third.OnOpenDocument(path));
+    EXPECT_EQ(third.m_pSummInfo->Texts(), SampleTexts());
 }

@@ -117,10 +117,15 @@ TEST_F(AcquireTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy) {
     }
     const auto messages = m_boxes.Messages();
     ASSERT_GE(messages.size(), 3u);
-    EXPECT_EQ(messages[1].text, FileTooLargeText());
+    // Which file could not be copied, and why.
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Could not copy [%1/DCIM/").arg(m_card.path())))
+        << messages[1].text.toStdString();
+    EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("]:\r\n") + FileTooLargeText()))
+        << messages[1].text.toStdString();
     EXPECT_EQ(messages[1].type, unsigned(MB_OK | MB_ICONINFORMATION));
     EXPECT_TRUE(messages.back().text.startsWith("Could't save image file!\r\n")) << messages.back().text.toStdString();
     EXPECT_TRUE(messages.back().text.contains(FileTooLargeText()));
+    EXPECT_TRUE(messages.back().text.contains(m_target.path())) << messages.back().text.toStdString();
     for (const QString& name : names) EXPECT_EQ(ReadAll(m_target.filePath(name)), "old") << name.toStdString();
     EXPECT_EQ(QDir(m_target.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});  // no temporary
     EXPECT_TRUE(page->SavedScans().isEmpty());

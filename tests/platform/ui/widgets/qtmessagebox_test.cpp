@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -82,6 +83,31 @@ TEST_F(QtMessageBoxTest, WorkerThreadMessagesShowOnTheGuiThread) {
     while (answer == 0) QApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(answer, IDRETRY);
+}
+
+// The window under the box is closed and deleted while the box is up (as
+// an accessibility action or a quitting program does): the box goes with
+// it, once, and the caller gets the escape answer.
+TEST_F(QtMessageBoxTest, ParentDeletedWhileTheBoxIsUpEndsItWithTheEscapeAnswer) {
+    struct Case {
+        unsigned type;
+        int answer;
+    };
+    for (const Case c : {Case{MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL}, Case{MB_YESNO | MB_DEFBUTTON2, IDNO}}) {
+        auto* parent = new QWidget;
+        parent->setAttribute(Qt::WA_DeleteOnClose);
+        parent->show();
+        QPointer<QWidget> watch = parent;
+        bool seen = false;
+        WhenBoxShows([&](QMessageBox*) {
+            seen = true;
+            parent->close();
+        });
+        EXPECT_EQ(ShowQtMessageBox("Save changes?", c.type, "Quillane", parent), c.answer);
+        EXPECT_TRUE(seen);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watch.isNull());
+    }
 }
 
 }  // namespace

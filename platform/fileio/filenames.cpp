@@ -1,0 +1,112 @@
+#include "platform/fileio/filenames.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileio {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;  // byte b (0x80..0xFF) -> U+DC00 + b
+
+bool Continuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 sequence at p (n bytes left), 0 when the
+// byte there starts none (stray continuation, overlong form, surrogate,
+// beyond U+10FFFF, cut short).
+qsizetype SequenceLength(const uint8_t* p, qsizetype n) {
+    const uint8_t c = p[0];
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return n >= 2 && Continuation(p[1]) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (n < 3 || !Continuation(p[1]) || !Continuation(p[2])) return 0;
+        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+        if (c == 0xED && p[1] > 0x9F) return 0;  // a surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (n < 4 || !Continuation(p[1]) || !Continuation(p[2]) || !Continuation(p[3])) return 0;
+        if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
+        if (c == 0xF4 && p[1] > 0x8F) return 0;  // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+bool IsEscape(const QString& s, qsizetype i) {
+    const char16_t u = s[i].unicode();
+    if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF) return false;
+    // The low half of a valid surrogate pair is a character, not a byte.
+    return i == 0 || !s[i - 1].isHighSurrogate();
+}
+
+}  // namespace
+
+QString DecodeName(const QByteArray& native) {
+    const QString plain = QFile::decodeName(native);
+    if (QFile::encodeName(plain) == native) return plain;
+    const auto* p = reinterpret_cast<const uint8_t*>(native.constData());
+    const qsizetype n = native.size();
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype run = i;
+        while (run < n) {
+            const qsizetype len = SequenceLength(p + run, n - run);
+            if (len == 0) break;
+            run += len;
+        }
+        if (run > i) out += QString::fromUtf8(native.constData() + i, run - i);
+        if (run < n) out += QChar(char16_t(kEscapeBase + p[run]));
+        i = run + 1;
+    }
+    return out;
+}
+
+QByteArray EncodeName(const QString& name) {
+    bool escaped = false;
+    for (qsizetype i = 0; i < name.size() && !escaped; ++i) escaped = IsEscape(name, i);
+    if (!escaped) return QFile::encodeName(name);
+    QByteArray out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!IsEscape(name, i)) continue;
+        out += name.mid(start, i - start).toUtf8();
+        out += char(name[i].unicode() - kEscapeBase);
+        start = i + 1;
+    }
+    out += name.mid(start).toUtf8();
+    return out;
+}
+
+bool Exists(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0;
+}
+
+QStringList ListFiles(const QString& folder) {
+    QStringList names;
+    const int dirfd = ::open(EncodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return names;
+    DIR* dir = ::fdopendir(dirfd);
+    if (!dir) {
+        ::close(dirfd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+        if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+        struct stat st {};
+        if (::fstatat(dirfd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        names << DecodeName(QByteArray(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace fileio

@@ -1,0 +1,103 @@
+#include "platform/fileio/readfile.h"
+#include "platform/fileio/filenames.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fileio {
+
+CReadFile::~CReadFile() { Close(); }
+
+bool CReadFile::Fail(ReadStatus status, int error) {
+    m_status = status;
+    m_error = error ? qt_error_string(error) : QString();
+    if (status == ReadStatus::NotRegular) m_error = QStringLiteral("Not a regular file");
+    if (status == ReadStatus::TooLarge) m_error = QStringLiteral("The file is too large");
+    return false;
+}
+
+bool CReadFile::Open(const QString& path) {
+    Close();
+    m_status = ReadStatus::Ok;
+    m_error.clear();
+    if (path.isEmpty()) return Fail(ReadStatus::NotFound, ENOENT);
+    const QByteArray native = fileio::EncodeName(path);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no
+    // effect on reading a regular file, the only kind read.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        return Fail(e == ENOENT  ? ReadStatus::NotFound
+                    : e == ENXIO ? ReadStatus::NotRegular
+                                 : ReadStatus::CannotOpen,
+                    e);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return Fail(ReadStatus::CannotOpen, e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(ReadStatus::NotRegular, 0);
+    }
+    m_fd = fd;
+    m_size = int64_t(st.st_size);
+    return true;
+}
+
+void CReadFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
+int64_t CReadFile::ReadAt(void* buf, size_t n, int64_t offset) {
+    if (m_fd < 0 || offset < 0) return -1;
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t k = ::pread(m_fd, static_cast<char*>(buf) + done, n - done, off_t(offset + int64_t(done)));
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            Fail(ReadStatus::ReadError, errno);
+            return -1;
+        }
+        if (k == 0) break;
+        done += size_t(k);
+    }
+    return int64_t(done);
+}
+
+bool CReadFile::ReadAll(int64_t maxBytes, QByteArray* out) {
+    out->clear();
+    if (m_fd < 0) return Fail(ReadStatus::CannotOpen, EBADF);
+    if (m_size > maxBytes) return Fail(ReadStatus::TooLarge, 0);
+    // One read of the size the file had when it was opened: the common
+    // case is one system call and no copy beyond the kernel's.
+    QByteArray bytes(qsizetype(m_size), Qt::Uninitialized);
+    const int64_t got = ReadAt(bytes.data(), size_t(bytes.size()), 0);
+    if (got < 0) return false;
+    // Shorter when it shrank meanwhile; what grew past the old end is not
+    // taken. Either way the format's reader judges the bytes.
+    bytes.truncate(qsizetype(got));
+    *out = std::move(bytes);
+    return true;
+}
+
+ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error) {
+    CReadFile file;
+    if (!file.Open(path) || !file.ReadAll(maxBytes, out)) {
+        if (error) *error = file.ErrorText();
+        out->clear();
+        return file.Status();
+    }
+    return ReadStatus::Ok;
+}
+
+}  // namespace fileio

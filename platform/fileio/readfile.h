@@ -1,0 +1,67 @@
+#pragma once
+// Reading files that came from outside without trusting what they are.
+//
+// Only regular files are read: a FIFO would block the reader forever and a
+// device (a link to /dev/zero named like a cache file) never ends. The file
+// is opened without blocking, checked on the open descriptor (so a name
+// swapped after a check cannot slip something else in), and read into
+// memory with a bound the caller gives from its format's own limits. What
+// is read is a copy: a file rewritten while it is read gives short or mixed
+// bytes that the format's reader refuses with its message, never a fault.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fileio {
+
+enum class ReadStatus {
+    Ok,
+    NotFound,    // no such file
+    CannotOpen,  // permissions, a folder on the way that is none, ...
+    NotRegular,  // a folder, FIFO, socket or device
+    TooLarge,    // larger than the caller's bound
+    ReadError,   // the read itself failed (I/O error)
+};
+
+// An open regular file for reading. Closed when destroyed.
+class CReadFile {
+public:
+    CReadFile() = default;
+    ~CReadFile();
+    CReadFile(const CReadFile&) = delete;
+    CReadFile& operator=(const CReadFile&) = delete;
+
+    // Opens `path` if it is a regular file. On failure Status() and
+    // ErrorText() (the system's reason) say why.
+    bool Open(const QString& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // The size when it was opened.
+    int64_t Size() const { return m_size; }
+    // Reads up to n bytes at `offset`; fewer at the end of the file (it may
+    // have shrunk since). -1 on a read error.
+    int64_t ReadAt(void* buf, size_t n, int64_t offset);
+    // The whole file, at most `maxBytes`: TooLarge past that. A file that
+    // shrank while it was read gives what was there.
+    bool ReadAll(int64_t maxBytes, QByteArray* out);
+
+    ReadStatus Status() const { return m_status; }
+    QString ErrorText() const { return m_error; }
+
+private:
+    bool Fail(ReadStatus status, int error);
+
+    int m_fd = -1;
+    int64_t m_size = 0;
+    ReadStatus m_status = ReadStatus::Ok;
+    QString m_error;
+};
+
+// Opens and reads `path` whole in one go (see CReadFile::ReadAll).
+ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error = nullptr);
+
+}  // namespace fileio

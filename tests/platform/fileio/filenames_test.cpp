@@ -1,0 +1,61 @@
+#include "platform/fileio/filenames.h"
+
+#include "platform/fileio/safefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every byte string comes back as itself; valid UTF-8 decodes as Qt does.
+TEST(FileNames, AnyBytesRoundTripAndValidNamesDecodeAsQtDoes) {
+    const QByteArray names[] = {
+        "photo.jpg",
+        "\xe5\x85\x89\xe6\x99\xaf.jpg",  // valid UTF-8
+        "\xf0\x9f\x93\xb7 camera.png",   // a character beyond the BMP
+        "caf\xe9.jpg",                   // Latin-1
+        "\xff\xfe\x80.png",              // no UTF-8 at all
+        "\xc0\xaf.jpg",                  // overlong '/'
+        "\xed\xb2\x80.jpg",              // an encoded surrogate
+        "cut\xe5\x85",                   // a sequence cut short at the end
+        "\xf4\x90\x80\x80.jpg",          // beyond U+10FFFF
+    };
+    for (const QByteArray& raw : names) {
+        SCOPED_TRACE(raw.toHex().toStdString());
+        const QString decoded = fileio::DecodeName(raw);
+        EXPECT_EQ(fileio::EncodeName(decoded), raw);
+        if (QString::fromUtf8(raw).toUtf8() == raw) EXPECT_EQ(decoded, QFile::decodeName(raw));
+    }
+    // A real character whose low surrogate lies in the escape range stays
+    // that character.
+    const QString pair = QString::fromUtf8("\xf0\x90\x8e\x80");  // U+10380
+    EXPECT_EQ(fileio::EncodeName(pair), QByteArray("\xf0\x90\x8e\x80"));
+}
+
+// The folder's regular files (links to them too), hidden ones included,
+// whatever their names.
+TEST(FileNames, ListsTheRegularFilesWhateverTheirNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    for (const char* name : {"a.jpg", ".hidden.png", "caf\xe9.jpg"})
+        ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(folder + name), "x"));  // by the decoded name
+    ASSERT_EQ(::symlink("a.jpg", (folder + "link.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("missing.jpg", (folder + "broken.jpg").constData()), 0);
+    ASSERT_EQ(::mkfifo((folder + "pipe.jpg").constData(), 0600), 0);
+    ASSERT_EQ(::mkdir((folder + "sub.jpg").constData(), 0700), 0);
+    QStringList names = fileio::ListFiles(dir.path());
+    names.sort();
+    QStringList want = {QStringLiteral(".hidden.png"), QStringLiteral("a.jpg"), fileio::DecodeName("caf\xe9.jpg"),
+                        QStringLiteral("link.jpg")};
+    want.sort();
+    EXPECT_EQ(names, want);
+}
+
+}  // namespace

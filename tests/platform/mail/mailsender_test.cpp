@@ -1,0 +1,114 @@
+#include "platform/mail/mailsender.h"
+
+#include "tests/support/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_platform_mail";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return app ? *app : *QCoreApplication::instance();
+}
+
+// Picture names a folder may hold: every one is attached as itself and adds
+// no field to the message.
+TEST(MailSender, NamesWithUrlCharactersAddNoFieldThroughXdgEmail) {
+    App();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) GTEST_SKIP() << "no xdg-email";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // xdg-email hands the finished mailto URL to a hook when there is one.
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString hook = bin + QStringLiteral("/xdg-email-hook.sh");
+    const QString seen = dir.filePath(QStringLiteral("mailto.txt"));
+    ASSERT_TRUE(WriteAll(hook, "#!/bin/sh\nprintf '%s' \"$1\" > \"$MAILTO_OUT\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QStringList names = {
+        QStringLiteral("Tom & Jerry.jpg"),
+        QStringLiteral("why?attach=x.jpg"),
+        QStringLiteral("a&to=b@example.com&cc=c.jpg"),
+        QStringLiteral("50% #1 = best.jpg"),
+        QStringLiteral("\u5149\u666f.jpg"),
+    };
+    MailMessage message;
+    message.subject = QStringLiteral("Photos & more?");
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(WriteAll(path, "jpeg"));
+        message.attachments << path;
+    }
+    EXPECT_TRUE(CMailSender::UnsafeAttachments(message).isEmpty());
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("MAILTO_OUT"), seen);
+    process.setProcessEnvironment(env);
+    process.start(CMailSender::Program(), CMailSender::Arguments(message));
+    ASSERT_TRUE(process.waitForFinished(20000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    const QUrl url(QString::fromUtf8(ReadAll(seen)));
+    ASSERT_EQ(url.scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(url.path().isEmpty());  // no recipient
+    const QUrlQuery query(url);
+    QStringList keys;
+    for (const auto& item : query.queryItems()) keys << item.first;
+    keys.removeDuplicates();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("attach"), QStringLiteral("subject")}));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), message.subject);
+    QStringList attached = query.allQueryItemValues(QStringLiteral("attach"), QUrl::FullyDecoded);
+    QStringList expected;
+    for (const QString& path : message.attachments) expected << QFileInfo(path).canonicalFilePath();
+    EXPECT_EQ(attached, expected);
+}
+
+// Paths that a compose string would split or end: refused before anything
+// is started, the caller told which.
+TEST(MailSender, PathsAMailProgramWouldMisreadAreRefused) {
+    App();
+    const QStringList unsafe = {
+        QStringLiteral("/p/a,/home/u/.ssh/id_rsa,/b.jpg"),
+        QStringLiteral("/p/it's.jpg"),
+        QStringLiteral("/p/\"q\".jpg"),
+        QStringLiteral("/p/line\nbreak.jpg"),
+        QStringLiteral("/p/cr\r.jpg"),
+        QStringLiteral("/p/back\\x41.jpg"),
+        QStringLiteral("/p/tab\t.jpg"),
+    };
+    MailMessage message;
+    message.attachments = unsafe;
+    message.attachments << QStringLiteral("/p/fine & well?.jpg");
+    EXPECT_EQ(CMailSender::UnsafeAttachments(message), unsafe);
+
+    bool called = false;
+    CMailSender::Result result = CMailSender::kHandedOver;
+    QObject context;
+    CMailSender::Send(message, &context, [&](CMailSender::Result r) {
+        called = true;
+        result = r;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(result, CMailSender::kFailed);
+}
+
+}  // namespace
