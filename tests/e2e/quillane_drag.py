@@ -13,6 +13,7 @@ import time
 import pyatspi
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 qlxdump = os.path.join(os.environ.get('QL_BUILD_DIR', 'build'), 'tools', 'qlxdump')
@@ -24,24 +25,6 @@ app = a11y.app('quillane')
 def dump(path):
     out = subprocess.run([qlxdump, path], capture_output=True, text=True, check=True).stdout
     return json.loads(out)
-
-
-def dismiss_messages(seconds, quiet=1.5):
-    """Opening says what this machine lacks (the layout's printer, the picture files): each message is
-    answered with OK/Close/No until no other window has come for `quiet` seconds."""
-    end = time.time() + seconds
-    last = time.time()
-    while time.time() < end and time.time() - last < quiet:
-        time.sleep(0.3)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = {b.name: b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)}
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in buttons:
-                    a11y.press(buttons[wanted])
-                    last = time.time()
-                    break
 
 
 def label(main, pattern):
@@ -87,7 +70,7 @@ def counts():
 
 
 a11y.window(app, ' - Quillane', timeout=30)
-dismiss_messages(20)
+quillane_startup.answer_messages_until_quiet(app, 20)
 main = a11y.window(app, 'drag-pages.qlx - Quillane')
 a11y.menu(main, 'View', 'Two Pages')
 time.sleep(1)

@@ -9,27 +9,10 @@ import time
 import pyatspi
 
 import a11y
+import quillane_startup
 
 shots = os.environ.get('A11Y_SHOTS', '/tmp')
 app = a11y.app('quillane')
-
-
-def dismiss_messages(seconds, quiet=1.5):
-    """Start-up says things first (a printer it cannot find here, a missing picture, the tip of the day):
-    each is answered with OK/Close/No until no other window has come for `quiet` seconds."""
-    end = time.time() + seconds
-    last = time.time()
-    while time.time() < end and time.time() - last < quiet:
-        time.sleep(0.3)
-        for w in a11y.windows(app):
-            if ' - Quillane' in (w.name or ''):
-                continue
-            buttons = {b.name: b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)}
-            for wanted in ('OK', 'Close', 'No'):
-                if wanted in buttons:
-                    a11y.press(buttons[wanted])
-                    last = time.time()
-                    break
 
 
 def counts(main):
@@ -42,7 +25,7 @@ def counts(main):
 
 
 a11y.window(app, ' - Quillane', timeout=30)
-dismiss_messages(20)
+quillane_startup.answer_messages_until_quiet(app, 20)
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 pages = a11y.find(main, None, 'Pages', exact=True)
 

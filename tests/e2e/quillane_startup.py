@@ -22,6 +22,24 @@ def answer_messages(app, rounds=3):
                     break
 
 
+def answer_messages_until_quiet(app, seconds, quiet=1.5):
+    """Opening a layout says what this machine lacks (its printer, its picture files) and start-up shows a tip:
+    each message is answered with OK, Close or No until no other window has come for `quiet` seconds."""
+    end = time.time() + seconds
+    last = time.time()
+    while time.time() < end and time.time() - last < quiet:
+        time.sleep(0.3)
+        for w in a11y.windows(app):
+            if ' - Quillane' in (w.name or ''):
+                continue
+            buttons = {b.name: b for b in a11y.find_all(w, 'push button') if a11y.enabled(b)}
+            for wanted in ('OK', 'Close', 'No'):
+                if wanted in buttons:
+                    a11y.press(buttons[wanted])
+                    last = time.time()
+                    break
+
+
 def skip_wizard(app):
     """As a user who does not want it: "Don't display the window when startup", then Cancel on both steps."""
     layout = a11y.window(app, 'Arrange', timeout=30)
