@@ -34,7 +34,10 @@ FUZZ_SECONDS ?= 60
 # keeps `make test` within its budget. QL_CC=gcc QL_CXX=g++ for GCC.
 QL_CC       ?= clang
 QL_CXX      ?= clang++
-JOBS        ?= $(shell nproc)
+# Half the processors: on the virtual machines this runs on, compiling on
+# every processor at once costs a fifth more CPU time for a fifth less wall
+# time, and CPU time is what `make test` is held to.
+JOBS        ?= $(shell n=$$(nproc); echo $$(( n > 1 ? n / 2 : 1 )))
 PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
 # `make test` runs every normal test program twice in one process, which
