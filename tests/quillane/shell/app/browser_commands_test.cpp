@@ -674,7 +674,7 @@ TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     Acquire().RunAcquire(c);
     EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?",
                                             QStringLiteral("The folder [%1] could not be created.").arg(c.folder)}));
-    // No: the run ends with the Part's message.
+    // No: the run ends, saying that nothing was acquired.
     m_boxes.Clear();
     m_boxes.Answer(IDNO);
     c.folder = m_dir.filePath(QStringLiteral("new"));

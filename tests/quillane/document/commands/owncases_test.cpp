@@ -23,7 +23,7 @@ using namespace quillane;
 
 namespace {
 
-class PartsTest : public CommandsFixture {
+class CommandOwnCases : public CommandsFixture {
 protected:
     int PositionOf(const CDrawObj* o) const { return FindListIndex(m_doc.GetObjects(), o); }
     bool HasRecord(const CPageLayout* r) const {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(PartsTest, AddOntoOverflowingSheetAddsPagesThatUndoTakesAwayAndRedoBringsBack) {
+TEST_F(CommandOwnCases, AddOntoOverflowingSheetAddsPagesThatUndoTakesAwayAndRedoBringsBack) {
     m_doc.m_nArrangeFirstPage = 1;
     m_doc.m_nArrangeLastPage = 2;
     Wnd()->SetSelection({m_pics[0]});
@@ -68,7 +68,7 @@ TEST_F(PartsTest, AddOntoOverflowingSheetAddsPagesThatUndoTakesAwayAndRedoBrings
     for (CDrawObj* o : added) EXPECT_GT(PositionOf(o), 0);
 }
 
-TEST_F(PartsTest, ResizeTradesPictureInstancesWithoutCopying) {
+TEST_F(CommandOwnCases, ResizeTradesPictureInstancesWithoutCopying) {
     const QString original = DumpImage(m_pics[0]->m_pImage.get());
     Run(std::make_unique<CResizeObjectCommand>(&m_doc, Wnd(), m_pics[0]));
     m_pics[0]->m_pImage = std::move(MakeTestPicture(1, 6, 4)->m_pImage);  // the resized picture
@@ -83,7 +83,7 @@ TEST_F(PartsTest, ResizeTradesPictureInstancesWithoutCopying) {
     EXPECT_EQ(Wnd()->GetSelection(), std::vector<CDrawObj*>{m_pics[0]});
 }
 
-TEST_F(PartsTest, ChangeLayoutHoldsTheAddedRecordsWhileUndone) {
+TEST_F(CommandOwnCases, ChangeLayoutHoldsTheAddedRecordsWhileUndone) {
     auto* cmd = Run([&] {
         auto c = std::make_unique<CChangeLayoutCommand>(&m_doc, Wnd(), CLayoutCommand::ObjectOrder(m_doc));
         for (auto* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1), m_doc.FindPageLayout(2)})
@@ -105,7 +105,7 @@ TEST_F(PartsTest, ChangeLayoutHoldsTheAddedRecordsWhileUndone) {
     EXPECT_EQ(m_doc.m_nPageCount, 8);
 }
 
-TEST_F(PartsTest, DeleteNonAdjacentObjectsPutsEachBackAtItsPlaceSelected) {
+TEST_F(CommandOwnCases, DeleteNonAdjacentObjectsPutsEachBackAtItsPlaceSelected) {
     const std::vector<CDrawObj*> doomed{m_pics[4], m_pics[0], m_rect};
     std::vector<int> positions;
     for (CDrawObj* o : doomed) positions.push_back(PositionOf(o));
@@ -127,7 +127,7 @@ TEST_F(PartsTest, DeleteNonAdjacentObjectsPutsEachBackAtItsPlaceSelected) {
     for (CDrawObj* o : doomed) EXPECT_EQ(PositionOf(o), 0);
 }
 
-TEST_F(PartsTest, InsertPageOnPageTwoOfFourRenumbersAndUndoRenumbersBack) {
+TEST_F(CommandOwnCases, InsertPageOnPageTwoOfFourRenumbersAndUndoRenumbersBack) {
     auto manual2 = std::make_unique<CPageLayout>(*m_doc.FindPageLayout(3));
     manual2->m_nPage = 4;
     m_doc.PageLayouts().push_back(std::move(manual2));
@@ -155,7 +155,7 @@ TEST_F(PartsTest, InsertPageOnPageTwoOfFourRenumbersAndUndoRenumbersBack) {
     EXPECT_EQ(m_rect->m_nPage, 5);
 }
 
-TEST_F(PartsTest, DeleteLastPageMovesCurrentPageAndTakesItsDefaultLayout) {
+TEST_F(CommandOwnCases, DeleteLastPageMovesCurrentPageAndTakesItsDefaultLayout) {
     m_doc.m_nCurrentPage = 3;
     CPageLayout* last = m_doc.FindPageLayout(3);
     const CPageLayout defaultBefore = *m_doc.GetDefaultLayout();
@@ -173,7 +173,7 @@ TEST_F(PartsTest, DeleteLastPageMovesCurrentPageAndTakesItsDefaultLayout) {
     EXPECT_EQ(Wnd()->m_scrolledPages.back(), 3);
 }
 
-TEST_F(PartsTest, DeletePageKeepsTheLastPage) {
+TEST_F(CommandOwnCases, DeletePageKeepsTheLastPage) {
     m_doc.PageLayouts().resize(1);
     m_doc.m_nPageCount = 1;
     Run(std::make_unique<CDeletePageCommand>(&m_doc, Wnd(), m_doc.FindPageLayout(1)));
@@ -183,14 +183,14 @@ TEST_F(PartsTest, DeletePageKeepsTheLastPage) {
     EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
 }
 
-TEST_F(PartsTest, MoveToBackThenUndoReturnsBeforeItsSuccessor) {
+TEST_F(CommandOwnCases, MoveToBackThenUndoReturnsBeforeItsSuccessor) {
     Run(std::make_unique<CMoveToEndCommand>(&m_doc, Wnd(), false, m_pics[3], m_pics[2]));
     EXPECT_EQ(PositionOf(m_pics[2]), 1);
     Undo();
     EXPECT_EQ(PositionOf(m_pics[2]) + 1, PositionOf(m_pics[3]));
 }
 
-TEST_F(PartsTest, StepAtTheEndOfTheListMovesNothingAndUndoNeither) {
+TEST_F(CommandOwnCases, StepAtTheEndOfTheListMovesNothingAndUndoNeither) {
     CDrawObj* first = m_doc.GetObjects().front().get();
     CDrawObj* second = m_doc.GetObjects()[1].get();
     Run(std::make_unique<CMoveStepCommand>(&m_doc, Wnd(), false, first));
@@ -200,7 +200,7 @@ TEST_F(PartsTest, StepAtTheEndOfTheListMovesNothingAndUndoNeither) {
     EXPECT_EQ(PositionOf(second), 2);
 }
 
-TEST_F(PartsTest, PanDragUndoGoesBackToTheOffsetsFromBeforeTheDrag) {
+TEST_F(CommandOwnCases, PanDragUndoGoesBackToTheOffsetsFromBeforeTheDrag) {
     m_pics[0]->m_fPanX = 1;
     m_pics[0]->m_fPanY = 2;
     // The select tool pans first and makes the command when the drag ends.
@@ -216,7 +216,7 @@ TEST_F(PartsTest, PanDragUndoGoesBackToTheOffsetsFromBeforeTheDrag) {
     EXPECT_EQ(m_pics[0]->m_fPanX, 15);
 }
 
-TEST_F(PartsTest, ClearActionUndoGivesBackEditsAndPictureAndRedoRendersAgain) {
+TEST_F(CommandOwnCases, ClearActionUndoGivesBackEditsAndPictureAndRedoRendersAgain) {
     m_pics[0]->m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpGrayScale));
     const QString picture = DumpImage(m_pics[0]->m_pImage.get());
     Run(std::make_unique<CClearActionCommand>(&m_doc, Wnd(), std::vector<CDrawObj*>{m_pics[0]}));
@@ -233,7 +233,7 @@ TEST_F(PartsTest, ClearActionUndoGivesBackEditsAndPictureAndRedoRendersAgain) {
     EXPECT_EQ(m_pics[0]->m_bRendered, 0);
 }
 
-TEST_F(PartsTest, PageSetupPausesRenderingAndRulerMarkersFollowTheMargins) {
+TEST_F(CommandOwnCases, PageSetupPausesRenderingAndRulerMarkersFollowTheMargins) {
     auto cmd = std::make_unique<CPageSetupCommand>(&m_doc, Wnd(), CLayoutCommand::ObjectOrder(m_doc));
     EXPECT_GT(Wnd()->m_nPauses, 0);
     EXPECT_EQ(Wnd()->m_nPauseDepth, 0);
@@ -253,7 +253,7 @@ TEST_F(PartsTest, PageSetupPausesRenderingAndRulerMarkersFollowTheMargins) {
 // Ownership: every state of every command can end (history cleared,
 // redo side discarded, document gone first) without a leak or a second
 // free; the sanitizer build checks it.
-TEST_F(PartsTest, CommandsFreeOnlyWhatTheyHold) {
+TEST_F(CommandOwnCases, CommandsFreeOnlyWhatTheyHold) {
     std::vector<std::unique_ptr<CDrawObj>> objs;
     objs.push_back(MakeTestPicture(3));
     Run(std::make_unique<CAddObjectsCommand>(&m_doc, Wnd(), std::move(objs)));
@@ -276,7 +276,7 @@ TEST_F(PartsTest, CommandsFreeOnlyWhatTheyHold) {
     CAddPageCommand neverPage(&m_doc, Wnd(), NewPageRecord(9));
 }
 
-TEST_F(PartsTest, CommandsRunWithoutAWindow) {
+TEST_F(CommandOwnCases, CommandsRunWithoutAWindow) {
     m_doc.SetView(nullptr);
     std::vector<std::unique_ptr<CDrawObj>> objs;
     objs.push_back(MakeTestPicture(1));
