@@ -215,5 +215,4 @@ inline int RoundHalfUp(double v) { return int(v + 0.5); }
 // Page units (1/100 inch) and millimetres.
 constexpr double kMmPerPageUnit = 0.254;
 constexpr double kPageUnitsPerMm = 3.937007874015748;
-inline double PageUnitsToMm(double units) { return units * kMmPerPageUnit; }
 inline double MmToPageUnits(double mm) { return mm * kPageUnitsPerMm; }

@@ -51,9 +51,8 @@ public:
     int GetUndoCount() const { return int(m_undo.size()); }
     int GetRedoCount() const { return int(m_redo.size()); }
     bool IsModified() const { return m_nCleanPos != int32_t(m_undo.size()); }
-    // The command that the next Undo / Redo would take (null when none).
+    // The command that the next Undo would take (null when none).
     CUndoCommand* PeekUndo() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
-    CUndoCommand* PeekRedo() const { return m_redo.empty() ? nullptr : m_redo.back().get(); }
 
 private:
     void DropOldest(size_t n);

@@ -119,7 +119,6 @@ private:
     // Replays the source's records once: when the window first shows, or
     // before anything else uses the history.
     void ReplaySource();
-    bool RunEffect(int id);
 
     std::unique_ptr<IEditSource> m_pSource;
     CImageEditWnd* m_pCanvas = nullptr;

@@ -69,12 +69,15 @@ public:
         return repainted;
     }
 
-    CRenderWorker worker;
-
 private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     int m_pending = 0;
+
+public:
+    // After what it notifies: members go in reverse order, so the worker
+    // is stopped and joined while the mutex and the condition still exist.
+    CRenderWorker worker;
 };
 
 // A render function whose first render blocks until the test opens its
