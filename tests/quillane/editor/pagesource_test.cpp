@@ -18,86 +18,88 @@
 #include <QApplication>
 #include <QFile>
 
+#include <memory>
+
 using namespace quillane;
 
 namespace {
 
-TEST(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
-    editortest::EditorFiles files(80, 60);
-    UndoManager manager;
-    g_pUndoManager = &manager;
-    {
-        CQuillaneDoc doc;
+// A page with one picture from a file, shown in a view, with the document
+// registered for undo. Members go in reverse order: the view and the
+// document before the undo manager is unset and destroyed.
+class PagePictureSource : public ::testing::Test {
+protected:
+    struct CurrentUndoManager {
+        explicit CurrentUndoManager(UndoManager* m) { g_pUndoManager = m; }
+        ~CurrentUndoManager() { g_pUndoManager = nullptr; }
+    };
+    PagePictureSource() {
         doc.CreateDefaultLayouts();
         manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
-        CDrawImage* picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
-        CQuillaneView view(doc);
-        view.resize(800, 600);
-        view.show();
+        picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
+        view = std::make_unique<CQuillaneView>(doc);
+        view->resize(800, 600);
+        view->show();
         QApplication::processEvents();
-        view.RecalcPageLayout(true);
-        CPageLayoutWnd& wnd = *view.GetLayoutWnd();
-
-        // No picture selected: nothing to edit.
-        EXPECT_EQ(MakePagePictureSource(&wnd), nullptr);
-        wnd.Select(picture, false);
-        auto source = MakePagePictureSource(&wnd);
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->DimensionsText(CxImage(Pattern(80, 60, 24))), QStringLiteral("80x60x24M"));
-        {
-            CImageEditorDlg dlg(std::move(source));
-            dlg.RunOperation(ImageEditOp::OpFlip, 0, 1);
-            dlg.ApplyToSource();
-            EXPECT_TRUE(dlg.Applied());
-        }
-        ASSERT_EQ(picture->m_editOps.size(), 2u);
-        EXPECT_EQ(*picture->m_editOps[1], ImageEditOp(ImageEditOp::OpFlip, 0, 1));
-        EXPECT_EQ(picture->m_bRendered, 0);
-        ASSERT_TRUE(doc.CanUndo());
-        manager.Undo(&doc, 1);
-        EXPECT_TRUE(picture->m_editOps.empty());
     }
-    g_pUndoManager = nullptr;
+    CPageLayoutWnd& Wnd() { return *view->GetLayoutWnd(); }
+
+    editortest::EditorFiles files{80, 60};
+    UndoManager manager;
+    CurrentUndoManager current{&manager};
+    CQuillaneDoc doc;
+    CDrawImage* picture = nullptr;
+    std::unique_ptr<CQuillaneView> view;
+};
+
+TEST_F(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
+    view->RecalcPageLayout(true);
+    CPageLayoutWnd& wnd = Wnd();
+
+    // No picture selected: nothing to edit.
+    EXPECT_EQ(MakePagePictureSource(&wnd), nullptr);
+    wnd.Select(picture, false);
+    auto source = MakePagePictureSource(&wnd);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->DimensionsText(CxImage(Pattern(80, 60, 24))), QStringLiteral("80x60x24M"));
+    {
+        CImageEditorDlg dlg(std::move(source));
+        dlg.RunOperation(ImageEditOp::OpFlip, 0, 1);
+        dlg.ApplyToSource();
+        EXPECT_TRUE(dlg.Applied());
+    }
+    ASSERT_EQ(picture->m_editOps.size(), 2u);
+    EXPECT_EQ(*picture->m_editOps[1], ImageEditOp(ImageEditOp::OpFlip, 0, 1));
+    EXPECT_EQ(picture->m_bRendered, 0);
+    ASSERT_TRUE(doc.CanUndo());
+    manager.Undo(&doc, 1);
+    EXPECT_TRUE(picture->m_editOps.empty());
 }
 
 // The file goes away while the editor is open: Apply still gives the page
 // what the editor showed, says so, and undo takes it back.
-TEST(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain) {
-    editortest::EditorFiles files(80, 60);
-    UndoManager manager;
-    g_pUndoManager = &manager;
+TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain) {
+    CPageLayoutWnd& wnd = Wnd();
+    wnd.Select(picture, false);
+    CScriptedMessageBoxes boxes;
+    std::unique_ptr<CxImage> shown;
     {
-        CQuillaneDoc doc;
-        doc.CreateDefaultLayouts();
-        manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
-        CDrawImage* picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
-        CQuillaneView view(doc);
-        view.resize(800, 600);
-        view.show();
-        QApplication::processEvents();
-        CPageLayoutWnd& wnd = *view.GetLayoutWnd();
-        wnd.Select(picture, false);
-        CScriptedMessageBoxes boxes;
-        std::unique_ptr<CxImage> shown;
-        {
-            CImageEditorDlg dlg(MakePagePictureSource(&wnd));
-            dlg.RunOperation(ImageEditOp::OpFlip, 1, 1);
-            dlg.RunOperation(ImageEditOp::OpGrayScale);
-            shown = std::make_unique<CxImage>(dlg.Canvas()->Image());
-            ASSERT_TRUE(QFile::remove(files.Picture()));
-            dlg.ApplyToSource();
-        }
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("can no longer be read")));
-        EXPECT_FALSE(picture->ReloadImage(nullptr, CRect(0, 0, 80, 60), CQuillaneDoc::GetImageType(files.Picture())));
-        EXPECT_TRUE(picture->IsShowingStoredPicture());
-        ASSERT_TRUE(picture->m_pImage);
-        EXPECT_TRUE(SamePixels(*picture->m_pImage, *shown));
-        manager.Undo(&doc, 1);
-        EXPECT_TRUE(picture->m_editOps.empty());
-        EXPECT_EQ(picture->GetStandIn().picture, nullptr);
+        CImageEditorDlg dlg(MakePagePictureSource(&wnd));
+        dlg.RunOperation(ImageEditOp::OpFlip, 1, 1);
+        dlg.RunOperation(ImageEditOp::OpGrayScale);
+        shown = std::make_unique<CxImage>(dlg.Canvas()->Image());
+        ASSERT_TRUE(QFile::remove(files.Picture()));
+        dlg.ApplyToSource();
     }
-    g_pUndoManager = nullptr;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("can no longer be read")));
+    EXPECT_FALSE(picture->ReloadImage(nullptr, CRect(0, 0, 80, 60), CQuillaneDoc::GetImageType(files.Picture())));
+    EXPECT_TRUE(picture->IsShowingStoredPicture());
+    ASSERT_TRUE(picture->m_pImage);
+    EXPECT_TRUE(SamePixels(*picture->m_pImage, *shown));
+    manager.Undo(&doc, 1);
+    EXPECT_TRUE(picture->m_editOps.empty());
+    EXPECT_EQ(picture->GetStandIn().picture, nullptr);
 }
 
 }  // namespace
