@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSlider>
@@ -383,8 +384,12 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
             static_cast<QDialog&>(next).done(QDialog::Accepted);
         });
         // Save on the original's name: refused, the dialog stays open
-        // before any question of replacing it.
-        dlg.selectFile(files.Picture());
+        // before any question of replacing it. Typed into the name box as
+        // a user does (selectFile leaves the box alone while it has the
+        // focus, which depends on when the window became active).
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(files.Picture());
         dlg.accept();
         EXPECT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(dlg.isVisible());
