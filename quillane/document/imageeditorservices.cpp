@@ -12,7 +12,6 @@ public:
     bool RunImageEditor(int) override { return false; }
     std::optional<CRotateChoice> RunRotateDialog(int) override { return std::nullopt; }
     std::optional<CFlipChoice> RunFlipDialog(int) override { return std::nullopt; }
-    IThumbList* GetMainThumbList() override { return nullptr; }
 };
 
 CInstallSlot<IImageEditorServices, CNoImageEditor> s_services;

@@ -11,43 +11,9 @@
 
 #include "platform/geometry/geometry.h"
 
-#include <QString>
-
 #include <optional>
-#include <vector>
-
-class CThumbListItem;
-
-class CThumbObj;
 
 namespace quillane {
-
-// One selected thumbnail of the browser, as the page tools take it: the
-// list's item (owned by the list; valid until the list changes) and the
-// size of its cell in the list.
-struct CSelectedThumb {
-    CThumbListItem* item = nullptr;
-    CSize cell;
-};
-
-// What the layout side needs of the main window's thumbnail list (the list
-// itself lives in the widget layer).
-class IThumbList {
-public:
-    virtual ~IThumbList() = default;
-    // The picture file of the first selected item; empty when none is
-    // selected.
-    virtual QString FirstSelectedPath() const = 0;
-    // The thumbnail of the first selected item (the image editor edits it);
-    // null when none is selected or it has none yet.
-    virtual CThumbObj* FirstSelectedThumbObj() const { return nullptr; }
-    // A thumbnail drag, or an add or replace command, is on its way to the
-    // page: set by the list, read and cleared by the page tools.
-    virtual bool IsDropPending() const = 0;
-    virtual void SetDropPending(bool pending) = 0;
-    // The selected thumbnails in list order.
-    virtual std::vector<CSelectedThumb> GetSelectedThumbs() const { return {}; }
-};
 
 // Where the image editor takes its picture from.
 enum ImageEditorSource {
@@ -90,12 +56,9 @@ public:
     // The modal Flip dialog on `source` (ImageDialogSource); nothing when
     // cancelled.
     virtual std::optional<CFlipChoice> RunFlipDialog(int source) = 0;
-    // The thumbnail list of the main window, null while there is none.
-    virtual IThumbList* GetMainThumbList() = 0;
 };
 
-// The installed services, or a default that cancels every request and has no
-// thumbnail list.
+// The installed services, or a default that cancels every request.
 IImageEditorServices& ImageEditorServices();
 // Installs `services` (not owned; null puts the default back) and returns
 // what was installed before (null for the default).

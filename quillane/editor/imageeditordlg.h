@@ -7,7 +7,7 @@
 // source; Cancel hands nothing.
 
 #include "common/imageeditop.h"
-#include "quillane/editor/editsource.h"
+#include "quillane/document/editsource.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,6 +27,10 @@ class QStatusBar;
 class QToolBar;
 
 namespace quillane {
+
+namespace editorcmd {
+struct Command;
+}
 
 class CImageEditWnd;
 class CSelectionPanelDlg;
@@ -100,6 +104,7 @@ private:
     void BuildCommands();
     void BuildMenus(QMenuBar* bar);
     void BuildToolBar();
+    void AddToolButton(const editorcmd::Command& c);
     QAction* AddTo(QMenu* menu, int id);
     void UpdateStatus();
     void ToggleFullScreen();

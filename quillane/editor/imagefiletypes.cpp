@@ -91,12 +91,6 @@ QString RemoveExtension(const QString& name) {
     return dot >= 1 ? name.left(dot) : name;
 }
 
-QString FormatByteCount(qint64 bytes) {
-    QString digits = QString::number(bytes < 0 ? -bytes : bytes);
-    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
-    return bytes < 0 ? u'-' + digits : digits;
-}
-
 bool IsSameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     const QFileInfo fa(a), fb(b);

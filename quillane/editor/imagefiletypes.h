@@ -44,7 +44,5 @@ bool IsSameFile(const QString& a, const QString& b);
 // The name an export of `path` proposes, beside it: name-edited.ext, or
 // name-edited-2.ext, -3, ... when that exists already.
 QString EditedCopyName(const QString& path);
-// A byte count with a comma between groups of three digits: 1,234,567.
-QString FormatByteCount(qint64 bytes);
 
 }  // namespace quillane

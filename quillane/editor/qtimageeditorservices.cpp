@@ -4,26 +4,33 @@
 #include "platform/image/ximage.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagewindow.h"
+#include "quillane/document/thumblist.h"
 #include "quillane/editor/dialogs/flipdlg.h"
 #include "quillane/editor/dialogs/rotatedlg.h"
 #include "quillane/editor/imageeditordlg.h"
+#include "quillane/editor/thumbnailsource.h"
 
 #include <QApplication>
 
 namespace quillane {
 
 CQtImageEditorServices::CQtImageEditorServices(std::function<IPageWindow*()> pageWindow,
-                                               std::function<IThumbList*()> thumbList)
-    : m_pageWindow(std::move(pageWindow)), m_thumbList(std::move(thumbList)) {}
+                                               std::function<IThumbList*()> thumbList,
+                                               PagePictureSourceFactory pagePictureSource)
+    : m_pageWindow(std::move(pageWindow)),
+      m_thumbList(std::move(thumbList)),
+      m_pagePictureSource(std::move(pagePictureSource)) {}
 
 IThumbList* CQtImageEditorServices::GetMainThumbList() { return m_thumbList ? m_thumbList() : nullptr; }
 
 bool CQtImageEditorServices::RunImageEditor(int source) {
     std::unique_ptr<IEditSource> edit;
-    if (source == EDITOR_SOURCE_PAGE_PICTURE)
-        edit = MakePagePictureSource(m_pageWindow ? m_pageWindow() : nullptr);
-    else if (source == EDITOR_SOURCE_THUMBNAIL)
+    if (source == EDITOR_SOURCE_PAGE_PICTURE) {
+        IPageWindow* wnd = m_pageWindow ? m_pageWindow() : nullptr;
+        if (wnd && m_pagePictureSource) edit = m_pagePictureSource(wnd);
+    } else if (source == EDITOR_SOURCE_THUMBNAIL) {
         edit = MakeThumbnailSource(GetMainThumbList());
+    }
     // Without a picture to edit the editor does not open.
     if (!edit) return false;
     CImageEditorDlg dlg(std::move(edit), QApplication::activeWindow());

@@ -275,7 +275,7 @@ public:
     bool IsShiftHeld() const { return m_modifiers.testFlag(Qt::ShiftModifier); }
     void SetToolCursor(const QCursor& cursor);
     // The browser's list, whose drag (or Add or Replace command) comes
-    // here: the one the main window links, else the editor services' one.
+    // here: the one the main window links; none until it does.
     void SetThumbList(IThumbList* list) { m_pThumbList = list; }
     IThumbList* ThumbList() const;
     bool IsDropPending() const;

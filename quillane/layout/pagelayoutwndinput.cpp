@@ -8,10 +8,10 @@
 #include "quillane/document/commandids.h"
 #include "quillane/document/deleteobjectscommand.h"
 #include "quillane/document/drawimage.h"
-#include "quillane/document/imageeditorservices.h"
 #include "quillane/document/imagepropertiescommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/document/thumblist.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 
@@ -272,9 +272,7 @@ void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
     setCursor(cursor);
 }
 
-IThumbList* CPageLayoutWnd::ThumbList() const {
-    return m_pThumbList ? m_pThumbList : ImageEditorServices().GetMainThumbList();
-}
+IThumbList* CPageLayoutWnd::ThumbList() const { return m_pThumbList; }
 
 bool CPageLayoutWnd::IsDropPending() const {
     const IThumbList* list = ThumbList();

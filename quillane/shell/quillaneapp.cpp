@@ -8,6 +8,7 @@
 #include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagepicturesource.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
@@ -161,7 +162,8 @@ bool CQuillaneApp::InitInstance() {
         [this]() -> IThumbList* {
             CListContainerWnd* list = m_pMainFrame ? m_pMainFrame->GetListContainer() : nullptr;
             return list ? list->m_pThumbList : nullptr;
-        });
+        },
+        &MakePagePictureSource);
     m_bOwnImageEditor = InstallUnlessSet(&InstallImageEditorServices, m_pImageEditor.get());
     m_pImageProperties = std::make_unique<CQtImagePropertiesDialog>();
     m_bOwnImageProperties = InstallUnlessSet(&InstallImagePropertiesDialog, m_pImageProperties.get());

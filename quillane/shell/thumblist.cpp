@@ -6,6 +6,7 @@
 #include "common/widgets/browselink.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
+#include "quillane/document/imageeditorservices.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/shell/thumblistcommands.h"
 #include "quillane/shell/thumblistdelegate.h"

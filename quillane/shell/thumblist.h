@@ -7,7 +7,7 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumblisthost.h"
-#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/thumblist.h"
 
 #include <QHash>
 #include <QListView>

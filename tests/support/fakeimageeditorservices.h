@@ -25,7 +25,6 @@ public:
         m_flipSources.push_back(source);
         return m_flipAnswer;
     }
-    IThumbList* GetMainThumbList() override { return m_pThumbList; }
 
     // Answers.
     bool m_bEditorAnswer = false;
@@ -34,7 +33,6 @@ public:
     std::function<void(int source)> m_onEditorOk;
     std::optional<CRotateChoice> m_rotateAnswer;  // nothing = Cancel
     std::optional<CFlipChoice> m_flipAnswer;      // nothing = Cancel
-    IThumbList* m_pThumbList = nullptr;
 
     // Requests, in order.
     std::vector<int> m_editorSources;

@@ -6,7 +6,7 @@
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximagebmp.h"
-#include "quillane/document/imageeditorservices.h"
+#include "quillane/document/thumblist.h"
 
 #include <QFileInfo>
 

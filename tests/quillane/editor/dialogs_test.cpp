@@ -4,6 +4,7 @@
 // folder (QUILLANE_GRAB_DIR) for a look.
 
 #include "platform/widgets/colorbutton.h"
+#include "quillane/document/editsource.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"

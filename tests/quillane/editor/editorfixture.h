@@ -3,7 +3,7 @@
 // back, for the editor's tests.
 
 #include "platform/image/ximage.h"
-#include "quillane/editor/editsource.h"
+#include "quillane/document/editsource.h"
 #include "tests/support/pictures.h"
 
 #include <QDir>

@@ -8,11 +8,9 @@
 
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
-#include "quillane/document/imageeditorservices.h"
 #include "quillane/document/undomanager.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pagetool.h"
-#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakethumblist.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -391,9 +389,7 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
 
 TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
     CFakeThumbList list;
-    CFakeImageEditorServices services;
-    services.m_pThumbList = &list;
-    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    Wnd().SetThumbList(&list);
     for (int i = 0; i < 3; ++i) list.AddLoaded(QStringLiteral("/photos/IMG_%1.jpg").arg(i));
     const size_t count = m_doc.GetObjects().size();
     const QPoint at = OnPage(300, 600);
@@ -421,9 +417,7 @@ TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
 
 TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
     CFakeThumbList list;
-    CFakeImageEditorServices services;
-    services.m_pThumbList = &list;
-    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    Wnd().SetThumbList(&list);
     list.AddLoaded(QStringLiteral("/photos/new.jpg"));
     const QPoint at = Centre(m_pics[1]);
     const CRect rect = m_pics[1]->m_rcWindow;
@@ -440,9 +434,7 @@ TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
 
 TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingAddsNothingAndSaysWhichFile) {
     CFakeThumbList list;
-    CFakeImageEditorServices services;
-    services.m_pThumbList = &list;
-    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    Wnd().SetThumbList(&list);
     CScriptedMessageBoxes boxes;
     list.AddLoaded(QStringLiteral("/photos/a.jpg"));
     list.AddLoaded(QStringLiteral("/photos/b.jpg"));
@@ -468,9 +460,7 @@ namespace {
 TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
     QTemporaryDir dir;
     CFakeThumbList list;
-    CFakeImageEditorServices services;
-    services.m_pThumbList = &list;
-    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
+    Wnd().SetThumbList(&list);
     for (const orientation::Case& c : orientation::Cases()) {
         const QString path = dir.filePath(QStringLiteral("%1.jpg").arg(c.orientation));
         ASSERT_TRUE(orientation::WritePhoto(path, c.orientation));
@@ -531,7 +521,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
     // old records back.
     Undo();
     CFakeThumbList one;
-    services.m_pThumbList = &one;
+    Wnd().SetThumbList(&one);
     one.AddLoaded(dir.filePath(QStringLiteral("8.jpg")));
     const std::vector<ImageEditOp> before = recordsOf(*m_pics[1]);
     const QPoint centre = Centre(m_pics[1]);

@@ -333,7 +333,6 @@ TEST(ImageEditorServices, DefaultCancelsAndFakeAnswers) {
     EXPECT_FALSE(none.RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE));
     EXPECT_FALSE(none.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE));
     EXPECT_FALSE(none.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
-    EXPECT_EQ(none.GetMainThumbList(), nullptr);
 
     CFakeImageEditorServices fake;
     fake.m_rotateAnswer = CRotateChoice{45000, kWhite};

@@ -278,11 +278,10 @@ TEST_F(ThumbListWidgetTest, TurnsFlipsAndEditsTheSelectedThumbnails) {
 
     // Enter opens the editor on the selected thumbnail.
     CFakeImageEditorServices editor;
-    editor.m_pThumbList = &list;
     ScopedInstall<IImageEditorServices> installed(InstallImageEditorServices, &editor);
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(editor.m_editorSources, std::vector<int>{EDITOR_SOURCE_THUMBNAIL});
-    EXPECT_EQ(editor.GetMainThumbList()->FirstSelectedPath(), Path("p01.png"));
+    EXPECT_EQ(list.FirstSelectedPath(), Path("p01.png"));
 }
 
 // A photo a camera stored on its side shows upright with its upright size
@@ -316,7 +315,6 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     CScriptedMessageBoxes boxes;
     // The Enter that commits a name must not open the image editor too.
     CFakeImageEditorServices editors;
-    editors.m_pThumbList = &list;
     ScopedInstall<IImageEditorServices> installed(InstallImageEditorServices, &editors);
 
     // The open name editor (a closed one may linger until deleted).
@@ -670,9 +668,6 @@ TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
     CThumbList& list = Open();
     WaitLoaded();
     Select({0, 2});
-    CFakeImageEditorServices services;
-    services.m_pThumbList = &list;
-    ScopedInstall<IImageEditorServices> install(InstallImageEditorServices, &services);
     UndoManager manager;
     g_pUndoManager = &manager;
     CQuillaneDoc doc;
@@ -689,6 +684,7 @@ TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
         QApplication::processEvents();
         view.RecalcPageLayout(true);
         CPageLayoutWnd& wnd = *view.GetLayoutWnd();
+        wnd.SetThumbList(&list);
         const CRect page = wnd.GetPageRect(1);
         const QPoint at(page.left + 150, page.top + 200);
         // What the list's drag delivers: the drop-pending flag and the files.

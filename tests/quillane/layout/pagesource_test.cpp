@@ -5,11 +5,10 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undomanager.h"
-#include "quillane/editor/editsource.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
-#include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagepicturesource.h"
 #include "quillane/layout/quillaneview.h"
 #include "tests/quillane/editor/editorfixture.h"
 #include "tests/support/layoutdocstate.h"
@@ -100,22 +99,6 @@ TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain
     manager.Undo(&doc, 1);
     EXPECT_TRUE(picture->m_editOps.empty());
     EXPECT_EQ(picture->GetStandIn().picture, nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-// Without a selected picture or a made thumbnail nothing opens: the
-// dialogs would have no picture to preview.
-TEST(EditorServices, NothingOpensWithoutAPictureToShow) {
-    CQtImageEditorServices services([]() -> IPageWindow* { return nullptr; }, []() -> IThumbList* { return nullptr; });
-    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE));
-    EXPECT_FALSE(services.RunImageEditor(EDITOR_SOURCE_THUMBNAIL));
-    EXPECT_FALSE(services.RunRotateDialog(DIALOG_SOURCE_PAGE_PICTURE));
-    EXPECT_FALSE(services.RunFlipDialog(DIALOG_SOURCE_THUMBNAIL));
-    EXPECT_FALSE(services.RunRotateDialog(7));
-    EXPECT_EQ(services.GetMainThumbList(), nullptr);
 }
 
 }  // namespace

@@ -1,26 +1,19 @@
-#include "quillane/editor/editsource.h"
+#include "quillane/layout/pagepicturesource.h"
 
-#include "common/thumbs/thumbobj.h"
 #include "platform/image/ximage.h"
-#include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/editimagecommand.h"
-#include "quillane/document/imageeditorservices.h"
 #include "quillane/document/rendermutex.h"
-#include "quillane/editor/imagefiletypes.h"
 #include "quillane/layout/pagelayoutwnd.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
 
 namespace quillane {
 
 namespace {
-
-QString FileSizeText(const QString& path) { return FormatByteCount(QFileInfo(path).size()); }
 
 class CPagePictureSource final : public IEditSource {
 public:
@@ -28,7 +21,6 @@ public:
 
     QString Path() const override { return m_pPicture->m_strPath; }
     ImageEditOpList Records() const override { return m_pPicture->m_editOps; }
-    QString SizeText() const override { return FileSizeText(Path()); }
     QString DimensionsText(const CxImage& loaded) const override {
         return QStringLiteral("%1x%2x%3M").arg(loaded.GetWidth()).arg(loaded.GetHeight()).arg(loaded.GetBpp());
     }
@@ -58,32 +50,6 @@ private:
     CDrawImage* m_pPicture;
 };
 
-class CThumbnailSource final : public IEditSource {
-public:
-    explicit CThumbnailSource(CThumbObj* obj) : m_pObj(obj) {}
-
-    QString Path() const override { return m_pObj->GetPath(); }
-    // The editor opens the file as stored and replays these: a file a
-    // camera stored on its side is turned upright first, as its thumbnail
-    // shows it.
-    ImageEditOpList Records() const override { return m_pObj->EditRecordsToExtend(); }
-    QString SizeText() const override { return FileSizeText(Path()); }
-    QString DimensionsText(const CxImage& loaded) const override {
-        return QStringLiteral("%1x%2").arg(loaded.GetWidth()).arg(loaded.GetHeight());
-    }
-    QIcon Icon() const override { return QFileIconProvider().icon(QFileInfo(Path())); }
-    void Apply(const CxImage& edited, const ImageEditOpList& records) override {
-        auto image = std::make_unique<CxImageBMP>();
-        image->Copy(edited);
-        m_pObj->SetImage(std::move(image));
-        m_pObj->FitThumbnail();
-        m_pObj->m_editOps = records;
-    }
-
-private:
-    CThumbObj* m_pObj;
-};
-
 }  // namespace
 
 std::unique_ptr<IEditSource> MakePagePictureSource(IPageWindow* wnd) {
@@ -93,12 +59,6 @@ std::unique_ptr<IEditSource> MakePagePictureSource(IPageWindow* wnd) {
     auto* picture = selection.empty() ? nullptr : dynamic_cast<CDrawImage*>(selection.front());
     if (!picture) return nullptr;
     return std::make_unique<CPagePictureSource>(layout, picture);
-}
-
-std::unique_ptr<IEditSource> MakeThumbnailSource(IThumbList* list) {
-    CThumbObj* obj = list ? list->FirstSelectedThumbObj() : nullptr;
-    if (!obj) return nullptr;
-    return std::make_unique<CThumbnailSource>(obj);
 }
 
 }  // namespace quillane

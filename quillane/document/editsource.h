@@ -1,13 +1,16 @@
 #pragma once
 // Where the image editor takes its picture from and gives the result back
 // to: the first selected picture of the page layout window, or the first
-// selected thumbnail of the main thumbnail list.
+// selected thumbnail of the main thumbnail list. The editor reads a source
+// through this interface; each source lives beside the window that owns
+// its picture.
 
 #include "common/imageeditop.h"
 
 #include <QIcon>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CxImage;
@@ -15,7 +18,6 @@ class CxImage;
 namespace quillane {
 
 class IPageWindow;
-class IThumbList;
 
 class IEditSource {
 public:
@@ -25,19 +27,20 @@ public:
     // The records the source holds (shared, not copies).
     virtual ImageEditOpList Records() const = 0;
     // The size text (bytes, grouped) and the dimensions text of the status
-    // bar, and the file's icon (none for a page picture).
-    virtual QString SizeText() const = 0;
+    // bar, and the file's icon (none for a page picture). The size is the
+    // file's unless a source says otherwise.
+    virtual QString SizeText() const;
     virtual QString DimensionsText(const CxImage& loaded) const = 0;
     virtual QIcon Icon() const { return {}; }
     // Apply: the source takes the edited picture and the records.
     virtual void Apply(const CxImage& edited, const ImageEditOpList& records) = 0;
 };
 
-// The first selected page picture of `wnd` (a page layout window), as one
-// undoable edit; null when the first selected object is no picture.
-std::unique_ptr<IEditSource> MakePagePictureSource(IPageWindow* wnd);
-// The first selected thumbnail of `list`; null when none is selected or it
-// has no thumbnail.
-std::unique_ptr<IEditSource> MakeThumbnailSource(IThumbList* list);
+// Makes the source of the first selected page picture of a page window;
+// null when there is none.
+using PagePictureSourceFactory = std::function<std::unique_ptr<IEditSource>(IPageWindow* wnd)>;
+
+// A byte count with a comma between groups of three digits: 1,234,567.
+QString FormatByteCount(qint64 bytes);
 
 }  // namespace quillane

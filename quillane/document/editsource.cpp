@@ -1,0 +1,15 @@
+#include "quillane/document/editsource.h"
+
+#include <QFileInfo>
+
+namespace quillane {
+
+QString IEditSource::SizeText() const { return FormatByteCount(QFileInfo(Path()).size()); }
+
+QString FormatByteCount(qint64 bytes) {
+    QString digits = QString::number(bytes < 0 ? -bytes : bytes);
+    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+    return bytes < 0 ? u'-' + digits : digits;
+}
+
+}  // namespace quillane
