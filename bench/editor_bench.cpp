@@ -43,9 +43,8 @@ void BM_SliderToPreview(benchmark::State& state) {
     }
     state.SetLabel(dlg.windowTitle().toStdString());
 }
-BENCHMARK(BM_SliderToPreview)
-    ->DenseRange(int(EffectKind::Colorize), int(EffectKind::Emboss))
-    ->Unit(benchmark::kMillisecond);
+// Every effect of the table, in its order.
+BENCHMARK(BM_SliderToPreview)->DenseRange(0, EffectCount() - 1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEffectDialog(benchmark::State& state) {
     for (auto _ : state) {

@@ -44,6 +44,7 @@ void Draw(QPainter& p, EditorIconKind kind) {
     const QColor ink(0x20, 0x40, 0x80);
     p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     switch (kind) {
+    case EditorIconKind::None: break;
     case EditorIconKind::Apply:
         p.setPen(QPen(QColor(0x10, 0x90, 0x30), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({{4, 13}, {10, 19}, {20, 5}}));

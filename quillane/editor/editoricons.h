@@ -6,6 +6,7 @@
 namespace quillane {
 
 enum class EditorIconKind {
+    None,  // no icon
     Apply,
     Cancel,
     Undo,

@@ -37,6 +37,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace quillane {
@@ -53,47 +54,9 @@ QString ColorCountText(uint32_t bpp) {
     return QStringLiteral("%1M").arg(n / 1048576);
 }
 
-// The effect dialog each command opens.
-bool EffectOf(int id, EffectKind* kind) {
-    static const struct {
-        int id;
-        EffectKind kind;
-    } kMap[] = {{kColorize, EffectKind::Colorize}, {kLevels, EffectKind::Levels},   {kBalance, EffectKind::Balance},
-                {kNoise, EffectKind::Noise},       {kMedian, EffectKind::Median},   {kBlur, EffectKind::Blur},
-                {kSoften, EffectKind::Soften},     {kSharpen, EffectKind::Sharpen}, {kEdge, EffectKind::Edge},
-                {kEmboss, EffectKind::Emboss}};
-    for (const auto& m : kMap)
-        if (m.id == id) {
-            *kind = m.kind;
-            return true;
-        }
-    return false;
-}
-
-// Toolbar buttons, separators as 0.
-const int kToolBar[] = {kApply, kCancel, 0,        kUndo, kRedo,   0,     kScroll, kCrop,     0,       kRedEye,
-                        0,      kZoomIn, kZoomOut, 0,     kRotate, kFlip, 0,       kColorize, kLevels, kBalance};
-
-EditorIconKind IconOf(int id) {
-    switch (id) {
-    case kApply: return EditorIconKind::Apply;
-    case kCancel: return EditorIconKind::Cancel;
-    case kUndo: return EditorIconKind::Undo;
-    case kRedo: return EditorIconKind::Redo;
-    case kScroll: return EditorIconKind::Scroll;
-    case kCrop: return EditorIconKind::Crop;
-    case kRedEye: return EditorIconKind::RedEye;
-    case kZoomIn: return EditorIconKind::ZoomIn;
-    case kZoomOut: return EditorIconKind::ZoomOut;
-    case kRotate: return EditorIconKind::Rotate;
-    case kFlip: return EditorIconKind::Flip;
-    case kColorize: return EditorIconKind::Colorize;
-    case kLevels: return EditorIconKind::Levels;
-    default: return EditorIconKind::Balance;
-    }
-}
-
 QString Tr(const char* s) { return QCoreApplication::translate("CImageEditorDlg", s); }
+// The menus' titles are the dialog's own texts.
+QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CImageEditorDlg", s); }
 
 }  // namespace
 
@@ -200,17 +163,14 @@ void CImageEditorDlg::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------- commands
 
 void CImageEditorDlg::BuildCommands() {
-    int count = 0;
-    const Command* commands = Commands(&count);
-    for (int i = 0; i < count; ++i) {
-        const Command& c = commands[i];
+    for (const Command& c : Commands()) {
         auto* a = new QAction(Tr(c.text), this);
         if (*c.shortcut && c.id != kCancel) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
         if (*c.tip) {
             a->setToolTip(Tr(c.tip));
             a->setStatusTip(Tr(c.tip));
         }
-        if (c.label) a->setIcon(EditorIcon(IconOf(c.id)));
+        if (c.label) a->setIcon(EditorIcon(c.icon));
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
         addAction(a);
@@ -228,53 +188,21 @@ QAction* CImageEditorDlg::AddTo(QMenu* menu, int id) {
 }
 
 void CImageEditorDlg::BuildMenus(QMenuBar* bar) {
-    QMenu* file = bar->addMenu(tr("&File"));
-    AddTo(file, kExport);
-    file->addSeparator();
-    AddTo(file, kApply);
-    AddTo(file, kCancel);
-    QMenu* edit = bar->addMenu(tr("&Edit"));
-    AddTo(edit, kUndo);
-    AddTo(edit, kRedo);
-    edit->addSeparator();
-    AddTo(edit, kScroll);
-    AddTo(edit, kCrop);
-    edit->addSeparator();
-    AddTo(edit, kRedEye);
-    edit->addSeparator();
-    AddTo(edit, kRotate);
-    AddTo(edit, kFlip);
-    edit->addSeparator();
-    AddTo(edit, kSetTransparency);
-    AddTo(edit, kRemoveTransparency);
-    edit->addSeparator();
-    QMenu* alpha = edit->addMenu(tr("Alpha Channel"));
-    for (int id : {kOpacity, kAlphaRemove, kAlphaStrip, kAlphaInvert, kAlphaFromLightness}) AddTo(alpha, id);
-    QMenu* view = bar->addMenu(tr("&View"));
-    AddTo(view, kZoomIn);
-    AddTo(view, kZoomOut);
-    view->addSeparator();
-    AddTo(view, kFitWindow);
-    AddTo(view, kActualSize);
-    AddTo(view, kFullScreen);
-    view->addSeparator();
-    QMenu* background = view->addMenu(tr("Background &Type"));
-    AddTo(background, kBlue);
-    AddTo(background, kGrid);
-    QMenu* adjust = bar->addMenu(tr("&Adjust"));
-    AddTo(adjust, kColorize);
-    AddTo(adjust, kLevels);
-    AddTo(adjust, kBalance);
-    adjust->addSeparator();
-    for (int id : {kGrays, kTwoColors, kSixteenColors, kColors256, kTrueColor}) AddTo(adjust, id);
-    QMenu* filter = bar->addMenu(tr("F&ilter"));
-    for (int id : {kNoise, kMedian, kErode, kDilate}) AddTo(filter, id);
-    filter->addSeparator();
-    for (int id : {kBlur, kSoften, kSharpen, kEdge, kEmboss}) AddTo(filter, id);
-    QMenu* help = bar->addMenu(tr("&Help"));
-    AddTo(help, kHelp);
-    for (QMenu* m : {file, edit, view, adjust, filter, help})
-        connect(m, &QMenu::aboutToShow, this, &CImageEditorDlg::UpdateCommandStates);
+    // Runs of one menu follow each other; a submenu closes its menu.
+    QMenu* menu = nullptr;
+    std::optional<Menu> current;
+    for (const Run& run : Runs()) {
+        if (run.menu == Menu::Selection) continue;
+        if (current != run.menu) {
+            current = run.menu;
+            menu = bar->addMenu(MenuTr(MenuTitle(run.menu)));
+            connect(menu, &QMenu::aboutToShow, this, &CImageEditorDlg::UpdateCommandStates);
+        } else {
+            menu->addSeparator();
+        }
+        QMenu* into = run.submenu != Menu::None ? menu->addMenu(MenuTr(MenuTitle(run.submenu))) : menu;
+        for (const Command* c : CommandsAt(run.place)) AddTo(into, c->id);
+    }
 }
 
 void CImageEditorDlg::BuildToolBar() {
@@ -282,23 +210,28 @@ void CImageEditorDlg::BuildToolBar() {
     m_pToolBar->setObjectName(QStringLiteral("EditorToolBar"));
     m_pToolBar->setIconSize(QSize(24, 24));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int id : kToolBar) {
-        if (!id) {
-            m_pToolBar->addSeparator();
-            continue;
+    for (Place place : ToolBarRuns()) {
+        if (!m_pToolBar->actions().isEmpty()) m_pToolBar->addSeparator();
+        for (const Command* c : CommandsAt(place)) {
+            if (c->label) AddToolButton(*c);
         }
-        // The button shows the toolbar's label; the menu keeps its text.
-        auto* a = new QAction(m_actions[id]->icon(), Tr(FindCommand(id)->label), m_pToolBar);
-        a->setToolTip(m_actions[id]->toolTip());
-        a->setCheckable(m_actions[id]->isCheckable());
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        connect(m_actions[id], &QAction::changed, a, [a, src = m_actions[id]] {
-            a->setEnabled(src->isEnabled());
-            a->setChecked(src->isChecked());
-        });
-        m_pToolBar->addAction(a);
-        if (QWidget* w = m_pToolBar->widgetForAction(a)) w->setMinimumWidth(56);
     }
+}
+
+void CImageEditorDlg::AddToolButton(const editorcmd::Command& c) {
+    const int id = c.id;
+    QAction* src = m_actions[id];
+    // The button shows the toolbar's label; the menu keeps its text.
+    auto* a = new QAction(src->icon(), Tr(c.label), m_pToolBar);
+    a->setToolTip(src->toolTip());
+    a->setCheckable(src->isCheckable());
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    connect(src, &QAction::changed, a, [a, src] {
+        a->setEnabled(src->isEnabled());
+        a->setChecked(src->isChecked());
+    });
+    m_pToolBar->addAction(a);
+    if (QWidget* w = m_pToolBar->widgetForAction(a)) w->setMinimumWidth(56);
 }
 
 void CImageEditorDlg::OnCommand(int id) {
@@ -310,7 +243,7 @@ void CImageEditorDlg::OnCommand(int id) {
     ReplaySource();
     CxImage& img = m_pCanvas->Image();
     EffectKind effect;
-    if (EffectOf(id, &effect)) {
+    if (EffectOfCommand(id, &effect)) {
         if (!m_pCanvas->History().HasPicture()) return;
         CEffectDlg dlg(effect, &img, this);
         if (dlg.exec() != QDialog::Accepted) return;
@@ -648,26 +581,28 @@ void CImageEditorDlg::UpdateSelectionPanel(int left, int top, int width, int hei
 
 void CImageEditorDlg::FillCanvasMenu(QMenu* menu) {
     UpdateCommandStates();
-    for (int id : {kColorize, kLevels, kBalance}) AddTo(menu, id);
-    menu->addSeparator();
-    for (int id : {kRotate, kFlip}) AddTo(menu, id);
-    menu->addSeparator();
-    for (int id : {kGrays, kTwoColors, kSixteenColors, kColors256, kTrueColor}) AddTo(menu, id);
-    menu->addSeparator();
-    QMenu* filter = menu->addMenu(tr("F&ilter"));
-    for (int id : {kNoise, kMedian, kErode, kDilate, kBlur, kSoften, kSharpen, kEdge, kEmboss}) AddTo(filter, id);
-    menu->addSeparator();
-    for (int id : {kSetTransparency, kRemoveTransparency}) AddTo(menu, id);
-    QMenu* alpha = menu->addMenu(tr("Alpha Channel"));
-    for (int id : {kOpacity, kAlphaRemove, kAlphaStrip, kAlphaInvert, kAlphaFromLightness}) AddTo(alpha, id);
+    QMenu* submenu = nullptr;
+    Menu submenuOf = Menu::None;
+    for (const CanvasRun& run : CanvasRuns()) {
+        if (run.separated) menu->addSeparator();
+        QMenu* into = menu;
+        if (run.submenu != Menu::None) {
+            if (run.submenu != submenuOf) {
+                submenu = menu->addMenu(MenuTr(MenuTitle(run.submenu)));
+                submenuOf = run.submenu;
+            }
+            into = submenu;
+        }
+        for (const Command* c : CommandsAt(run.place)) AddTo(into, c->id);
+    }
 }
 
 void CImageEditorDlg::FillSelectionMenu(QMenu* menu) {
     UpdateCommandStates();
-    for (int id : {kPresetFree, kPresetHorz, kPresetVert, kPresetBoth}) AddTo(menu, id);
+    for (const Command* c : CommandsAt(Place::SelectionPreset)) AddTo(menu, c->id);
     if (m_pCanvas->GetMode() == CImageEditWnd::kModeCrop) {
         menu->addSeparator();
-        AddTo(menu, kCustomize);
+        for (const Command* c : CommandsAt(Place::SelectionCrop)) AddTo(menu, c->id);
     }
 }
 

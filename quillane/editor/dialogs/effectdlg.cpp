@@ -25,7 +25,7 @@ constexpr double kGammaStep = 0.02;
 }  // namespace
 
 CEffectDlg::CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent)
-    : QDialog(parent), m_params(GetEffectParams(kind)) {
+    : QDialog(parent), m_kind(kind), m_params(GetEffectParams(kind)) {
     setWindowTitle(Tr(m_params.caption));
     setObjectName(QStringLiteral("EffectDialog"));
 
@@ -126,14 +126,14 @@ void CEffectDlg::SetValue(int index, int value) {
 
 ImageEditOp CEffectDlg::Record() const {
     const int v[3] = {Value(0), Value(1), Value(2)};
-    return EffectRecord(m_params.kind, v);
+    return EffectRecord(m_kind, v);
 }
 
 void CEffectDlg::Recompute() {
     if (!m_pAfter || !m_pBefore || !m_pBefore->IsValid()) return;
     const int v[3] = {Value(0), Value(1), Value(2)};
     m_pAfter->Copy(*m_pBefore);
-    EffectPreviewRecord(m_params.kind, v).Replay(*m_pAfter, 1.0f, ImageEditOp::kRenderExact);
+    EffectPreviewRecord(m_kind, v).Replay(*m_pAfter, 1.0f, ImageEditOp::kRenderExact);
     m_pAfterView->update();
 }
 

@@ -27,7 +27,7 @@ public:
     CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent = nullptr);
     ~CEffectDlg() override;
 
-    EffectKind Kind() const { return m_params.kind; }
+    EffectKind Kind() const { return m_kind; }
     // The values as the sliders hold them (gamma: its slider position).
     int Value(int index) const;
     void SetValue(int index, int value);
@@ -44,6 +44,7 @@ public:
 private:
     void Recompute();
 
+    const EffectKind m_kind;
     const EffectParams& m_params;
     std::unique_ptr<CxImage> m_pBefore, m_pAfter;
     QSlider* m_sliders[3] = {};

@@ -1,14 +1,23 @@
 #include "quillane/editor/dialogs/effectparams.h"
 
+#include "quillane/editor/editoricons.h"
+
 #include <QtGlobal>
+
+#include <iterator>
 
 namespace quillane {
 
 namespace {
 
-// The gamma slider starts at 1 (0.02): a gamma of 0 would divide by zero.
+using namespace editorcmd;
+
+// In EffectKind's order. The gamma slider starts at 1 (0.02): a gamma of 0
+// would divide by zero.
 const EffectParams kEffects[] = {
-    {EffectKind::Colorize,
+    {{kColorize, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Colorize"), "",
+      QT_TRANSLATE_NOOP("CImageEditorDlg", "Colorize"), QT_TRANSLATE_NOOP("CImageEditorDlg", "Colo&rize"),
+      Place::AdjustColour, EditorIconKind::Colorize},
      QT_TRANSLATE_NOOP("CEffectDlg", "Colorize"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Hue/Saturation"),
      ImageEditOp::OpColorize,
@@ -16,7 +25,9 @@ const EffectParams kEffects[] = {
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Hue"), 0, 255, 12, 51},
       {QT_TRANSLATE_NOOP("CEffectDlg", "Saturation"), 0, 255, 50, 51},
       {}}},
-    {EffectKind::Levels,
+    {{kLevels, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Levels"), "",
+      QT_TRANSLATE_NOOP("CImageEditorDlg", "Color Levels"), QT_TRANSLATE_NOOP("CImageEditorDlg", "&Levels"),
+      Place::AdjustColour, EditorIconKind::Levels},
      QT_TRANSLATE_NOOP("CEffectDlg", "Color Levels"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Brightness/Contrast/Gamma"),
      ImageEditOp::OpLevels,
@@ -24,7 +35,9 @@ const EffectParams kEffects[] = {
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Brightness"), -200, 200, 0, 20},
       {QT_TRANSLATE_NOOP("CEffectDlg", "Contrast"), -100, 100, 0, 20},
       {QT_TRANSLATE_NOOP("CEffectDlg", "Gamma"), 1, 250, 50, 10, true}}},
-    {EffectKind::Balance,
+    {{kBalance, QT_TRANSLATE_NOOP("CImageEditorDlg", "Color &Balance"), "",
+      QT_TRANSLATE_NOOP("CImageEditorDlg", "Color Balance"), QT_TRANSLATE_NOOP("CImageEditorDlg", "&Balance"),
+      Place::AdjustColour, EditorIconKind::Balance},
      QT_TRANSLATE_NOOP("CEffectDlg", "Color Balance"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Red/Green/Blue"),
      ImageEditOp::OpColorBalance,
@@ -32,44 +45,51 @@ const EffectParams kEffects[] = {
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Red"), -255, 255, 0, 51},
       {QT_TRANSLATE_NOOP("CEffectDlg", "Green"), -255, 255, 0, 51},
       {QT_TRANSLATE_NOOP("CEffectDlg", "Blue"), -255, 255, 0, 51}}},
-    {EffectKind::Noise,
+    {{kNoise, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Noise"), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Add Noise"),
+      nullptr, Place::FilterNeighbour},
      QT_TRANSLATE_NOOP("CEffectDlg", "Add Noise"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Add Noise"),
      ImageEditOp::OpNoise,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Noise"), 0, 200, 0, 10}}},
-    {EffectKind::Median,
+    {{kMedian, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Median"), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Median"),
+      nullptr, Place::FilterNeighbour},
      QT_TRANSLATE_NOOP("CEffectDlg", "Median"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Median"),
      ImageEditOp::OpMedian,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Median"), 0, 5, 1, 1}}},
-    {EffectKind::Blur,
+    {{kBlur, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Blur..."), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Blur"),
+      nullptr, Place::FilterSmooth},
      QT_TRANSLATE_NOOP("CEffectDlg", "Blur"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Blur"),
      ImageEditOp::OpBlur,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Blur"), 0, 20, 0, 1}},
      true},
-    {EffectKind::Soften,
+    {{kSoften, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Soften"), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Soften"),
+      nullptr, Place::FilterSmooth},
      QT_TRANSLATE_NOOP("CEffectDlg", "Soften"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Soften"),
      ImageEditOp::OpSoften,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Soften"), 0, 20, 0, 1}}},
-    {EffectKind::Sharpen,
+    {{kSharpen, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Sharpen"), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Sharpen"),
+      nullptr, Place::FilterSmooth},
      QT_TRANSLATE_NOOP("CEffectDlg", "Sharpen"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Sharpen"),
      ImageEditOp::OpSharpen,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Sharpen"), 0, 10, 0, 1}}},
-    {EffectKind::Edge,
+    {{kEdge, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Edge..."), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Edge"),
+      nullptr, Place::FilterSmooth},
      QT_TRANSLATE_NOOP("CEffectDlg", "Edge"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Edge"),
      ImageEditOp::OpEdge,
      1,
      {{QT_TRANSLATE_NOOP("CEffectDlg", "Edge"), 0, 10, 0, 1}}},
-    {EffectKind::Emboss,
+    {{kEmboss, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Emboss"), "", QT_TRANSLATE_NOOP("CImageEditorDlg", "Emboss"),
+      nullptr, Place::FilterSmooth},
      QT_TRANSLATE_NOOP("CEffectDlg", "Emboss"),
      QT_TRANSLATE_NOOP("CEffectDlg", "Emboss"),
      ImageEditOp::OpEmboss,
@@ -80,6 +100,17 @@ const EffectParams kEffects[] = {
 }  // namespace
 
 const EffectParams& GetEffectParams(EffectKind kind) { return kEffects[int(kind)]; }
+
+int EffectCount() { return int(std::size(kEffects)); }
+
+bool EffectOfCommand(int id, EffectKind* kind) {
+    for (int i = 0; i < EffectCount(); ++i)
+        if (kEffects[i].command.id == id) {
+            *kind = EffectKind(i);
+            return true;
+        }
+    return false;
+}
 
 ImageEditOp EffectRecord(EffectKind kind, const int v[3]) {
     const EffectParams& e = GetEffectParams(kind);
