@@ -5,6 +5,7 @@
 
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/editorcommands.h"
+#include "quillane/editor/editoricons.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "tests/quillane/editor/editorfixture.h"
@@ -73,7 +74,10 @@ TEST(EditorTable, EveryCommandSitsInAMenuAndTheLabelledOnesOnTheToolBar) {
         QAction* action = e.dlg.Action(c.id);
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(inMenus.count(action));
-        if (c.label) labelled.push_back(&c);
+        if (c.label) {
+            EXPECT_NE(c.icon, EditorIconKind::None);
+            labelled.push_back(&c);
+        }
     }
     // The toolbar: one button with an icon per labelled command.
     std::multiset<QString> labels, shown;
