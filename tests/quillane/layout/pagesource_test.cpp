@@ -11,6 +11,7 @@
 #include "quillane/layout/pagepicturesource.h"
 #include "quillane/layout/quillaneview.h"
 #include "tests/quillane/editor/editorfixture.h"
+#include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -33,6 +34,7 @@ protected:
         ~CurrentUndoManager() { g_pUndoManager = nullptr; }
     };
     PagePictureSource() {
+        layouttest::EnsureApplication();
         doc.CreateDefaultLayouts();
         manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
         picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
