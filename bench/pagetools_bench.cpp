@@ -13,7 +13,6 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pagetool.h"
-#include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakethumblist.h"
 #include "tests/support/layoutdocstate.h"
 
@@ -39,7 +38,6 @@ struct Setup {
     CQuillaneDoc doc;
     std::unique_ptr<CQuillaneView> view;
     CFakeThumbList list;
-    CFakeImageEditorServices services;
 
     explicit Setup(bool manual) {
         g_pUndoManager = &manager;
@@ -49,9 +47,8 @@ struct Setup {
             rec->m_bNotChosen = 0;
             rec->m_nArrangeMode = manual ? ARRANGE_MANUAL : ARRANGE_CONTACT_SHEET;
         }
-        services.m_pThumbList = &list;
-        InstallImageEditorServices(&services);
         view = std::make_unique<CQuillaneView>(doc);
+        view->GetLayoutWnd()->SetThumbList(&list);
         view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
         view->resize(1000, 1200);
         view->show();
@@ -59,7 +56,6 @@ struct Setup {
     }
     ~Setup() {
         view.reset();
-        InstallImageEditorServices(nullptr);
         g_pUndoManager = nullptr;
     }
     CPageLayoutWnd& Wnd() { return *view->GetLayoutWnd(); }
