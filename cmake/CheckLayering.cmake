@@ -6,6 +6,8 @@
 # - common/ (outside common/widgets) is shared by both programs and
 #   includes neither of them;
 # - ombrevane/ does not include quillane/;
+# - quillane/print/ includes neither the page window (layout/), the editor
+#   nor the main window (shell/);
 # - no core (headless) library links QtWidgets, directly or through another
 #   library (CORE_LINKS lists what each links, written when configuring).
 # Each broken rule is reported with the file and line or the library.
@@ -47,6 +49,10 @@ endforeach()
 check_includes(ombrevane "quillane")
 foreach(f IN LISTS found)
   string(APPEND problems "  ${f}  (ombrevane/ does not include quillane/)\n")
+endforeach()
+check_includes(quillane/print "quillane/(layout|editor|shell)")
+foreach(f IN LISTS found)
+  string(APPEND problems "  ${f}  (printing needs no page window, editor or main window)\n")
 endforeach()
 
 file(STRINGS ${CORE_LINKS} graph)

@@ -37,7 +37,6 @@ class CPageRuler;
 class CQuillaneDoc;
 class CQuillaneView;
 class CRenderWorker;
-struct CHeaderFooterText;
 struct CPageLayout;
 
 class CPageLayoutWnd : public QWidget, public IPageWindow {
@@ -147,22 +146,6 @@ public:
     // --- painting -------------------------------------------------------------
     // One frame of the client area onto `dc`.
     void OnDraw(QPainter* dc);
-    // Header and footer of one page whose rectangle in dc is `page`.
-    void DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect page, CRect client, int pageNumber);
-    // The same without a window: on a printer the zoom counts as 1.0 and in
-    // print mode 1 the border width is scaled by the printer's resolution.
-    static void DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom);
-    // Width of a header or footer frame pen: on a printer in print mode 1
-    // the block's width is in hundredths of an inch.
-    static int HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing);
-    // One block's text into rect (fields filled in, sizes scaled by the zoom,
-    // vertical alignment when the text is shorter than the rect); the text as
-    // drawn is kept in the block.
-    static void DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber, int pageCount,
-                                     float zoom);
-    // The header and footer rectangles of a page at (0, 0), unclipped.
-    static CRect HeaderRect(const CQuillaneDoc& doc, float zoom);
-    static CRect FooterRect(const CQuillaneDoc& doc, float zoom);
 
     // --- status texts -------------------------------------------------------------
     struct StatusTexts {
