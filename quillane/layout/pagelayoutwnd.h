@@ -38,6 +38,7 @@ class CQuillaneDoc;
 class CQuillaneView;
 class CRenderWorker;
 struct CPageLayout;
+struct CSelectedThumb;
 
 class CPageLayoutWnd : public QWidget, public IPageWindow {
     Q_OBJECT
@@ -232,11 +233,11 @@ public:
     // The browser's Add command: its selected thumbnails become new
     // pictures near the top-left corner of the current page's visible part,
     // as if dropped there, even over a picture.
-    void AddListSelectionToPage();
+    void AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs);
     // The browser's Replace command: its selected thumbnails go into the
     // selected pictures, starting with the first selected picture; nothing
     // when no picture is selected.
-    void ReplaceSelectionFromList();
+    void ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs);
     // The start-up wizard ("Options"/"Wizard" 0): the Layout dialog, then
     // the Add Images dialog, half a second from now and once no other modal
     // window (a message, the tip of the day) is up.
