@@ -10,7 +10,7 @@
 #include "platform/print/devmode.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/print/qt/qtprintjob.h"
-#include "quillane/layout/docprinter.h"
+#include "quillane/print/docprinter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,7 +13,9 @@
 # - inside quillane/: the document includes no render, layout, editor or
 #   shell code; render includes no layout, editor or shell code; the editor
 #   and the page layout sit side by side and never include each other, nor
-#   link each other (LINKS lists what every library links);
+#   link each other (LINKS lists what every library links); print/
+#   includes neither the page window (layout/), the editor nor the main
+#   window (shell/);
 # - no core (headless) library links QtWidgets, directly or through another
 #   library (CORE_LINKS lists what each links, written when configuring).
 # Each broken rule is reported with the file and line or the library.
@@ -128,6 +130,10 @@ if(LINKS)
     endforeach()
   endforeach()
 endif()
+check_includes(quillane/print "quillane/(layout|editor|shell)")
+foreach(f IN LISTS found)
+  string(APPEND problems "  ${f}  (printing needs no page window, editor or main window)\n")
+endforeach()
 
 file(STRINGS ${CORE_LINKS} graph)
 if(NOT graph)

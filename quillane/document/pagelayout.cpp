@@ -59,4 +59,29 @@ float CPageLayout::SizeCellHeight() const { return float(m_fCellHeight * kPageUn
 float CPageLayout::SizeColSpacing() const { return float(m_fSizeColSpacing * kPageUnitsPerMm); }
 float CPageLayout::SizeRowSpacing() const { return float(m_fSizeRowSpacing * kPageUnitsPerMm); }
 
+void CPageLayoutChange::ApplyTo(CPageLayout& rec) const {
+    if (grid) {
+        rec.m_nRows = grid->rows;
+        rec.m_nCols = grid->cols;
+    }
+    const size_t n = size_t(std::max(rec.m_nRows, 1) * std::max(rec.m_nCols, 1));
+    rec.m_cells.assign(n, CLayoutCell{0, 1, 0});
+    std::copy_n(cells.begin(), std::min(n, cells.size()), rec.m_cells.begin());
+    rec.m_bNotChosen = 0;
+    rec.m_nArrangeMode = mode;
+    if (gridSpacing) {
+        rec.m_fRowSpacing = gridSpacing->row;
+        rec.m_fColSpacing = gridSpacing->col;
+    }
+    if (cellSize) {
+        rec.m_fCellWidth = cellSize->width;
+        rec.m_fCellHeight = cellSize->height;
+    }
+    if (sizeSpacing) {
+        rec.m_fSizeRowSpacing = sizeSpacing->row;
+        rec.m_fSizeColSpacing = sizeSpacing->col;
+    }
+    if (savingMode) rec.m_nSavingMode = *savingMode;
+}
+
 }  // namespace quillane

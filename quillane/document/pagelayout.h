@@ -6,6 +6,7 @@
 #include "quillane/document/docgeometry.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillane {
@@ -75,6 +76,34 @@ struct CPageLayout {
     float SizeCellHeight() const;
     float SizeColSpacing() const;
     float SizeRowSpacing() const;
+};
+
+// A change of layout made alike to the default record and to the records of
+// a range of pages (CQuillaneDoc::ApplyPageLayout). What is not given stays
+// as each record has it.
+struct CPageLayoutChange {
+    int mode = ARRANGE_CONTACT_SHEET;
+    struct Grid {
+        int rows = 1, cols = 1;
+    };
+    std::optional<Grid> grid;
+    // The cells every record starts from, index by index; cells past these
+    // hold pictures with captions on.
+    std::vector<CLayoutCell> cells;
+    struct Spacing {
+        float row = 0, col = 0;
+    };
+    std::optional<Spacing> gridSpacing;  // page units (Contact Sheet)
+    struct Size {
+        float width = 0, height = 0;
+    };
+    std::optional<Size> cellSize;        // mm (By Size)
+    std::optional<Spacing> sizeSpacing;  // mm (By Size)
+    std::optional<int> savingMode;
+
+    // The record after the change: chosen, in `mode`, with a fresh cell
+    // array of its (possibly new) grid.
+    void ApplyTo(CPageLayout& rec) const;
 };
 
 // Finds the record of `page` in a list: the record whose page number matches,

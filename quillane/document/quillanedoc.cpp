@@ -6,6 +6,7 @@
 #include "quillane/document/docsettingscommand.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
+#include "quillane/document/drawimage.h"
 #include "quillane/document/drawobj.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/layoutfile.h"
@@ -115,6 +116,25 @@ void CQuillaneDoc::CreateDefaultLayouts() {
 CPageLayout& CQuillaneDoc::EnsureDefaultLayout() {
     if (!m_pDefaultLayout) m_pDefaultLayout = CPageLayout::CreateDefault();
     return *m_pDefaultLayout;
+}
+
+void CQuillaneDoc::ApplyPageLayout(int first, int last, const CPageLayoutChange& change) {
+    for (const auto& o : m_objects) {
+        if (o->m_nPage < first || o->m_nPage > last) continue;
+        auto* rect = dynamic_cast<CDrawRect*>(o.get());
+        if (!rect) continue;
+        rect->ClearRenderCache();
+        if (auto* picture = dynamic_cast<CDrawImage*>(rect)) picture->m_bRendered = 0;
+    }
+    change.ApplyTo(EnsureDefaultLayout());
+    m_nArrangeFirstPage = first;
+    m_nArrangeLastPage = last;
+    if (m_pageLayouts.empty()) {
+        m_pageLayouts.push_back(CPageLayout::CreateDefault());
+        m_pageLayouts.back()->m_cells.clear();
+    }
+    for (auto& rec : m_pageLayouts)
+        if (rec->m_nPage >= first && rec->m_nPage <= last) change.ApplyTo(*rec);
 }
 
 void CQuillaneDoc::ClearContents() {

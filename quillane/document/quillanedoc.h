@@ -32,6 +32,7 @@ class CDrawObj;
 class IDocumentView;
 class IPageWindow;
 struct CPageLayout;
+struct CPageLayoutChange;
 struct UndoNotification;
 
 class CQuillaneDoc : public CDocument {
@@ -151,6 +152,12 @@ public:
     // The default record, made with the values of a new document when the
     // document has none yet.
     CPageLayout& EnsureDefaultLayout();
+    // A change of layout for pages first..last: the default record and every
+    // record of the range take it, the range becomes the arrange range, and
+    // the objects on those pages lose their cached renderings. A document
+    // without records gets one (with no cells) to arrange into. The caller
+    // has made the undoable change-layout command first.
+    void ApplyPageLayout(int first, int last, const CPageLayoutChange& change);
 
     // --- file names -------------------------------------------------------------
     static QString GetFileExtension(const QString& path);

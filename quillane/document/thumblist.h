@@ -33,8 +33,8 @@ public:
     // The thumbnail of the first selected item (the image editor edits it);
     // null when none is selected or it has none yet.
     virtual CThumbObj* FirstSelectedThumbObj() const { return nullptr; }
-    // A thumbnail drag, or an add or replace command, is on its way to the
-    // page: set by the list, read and cleared by the page tools.
+    // A thumbnail drag is on its way to the page: set by the list, cleared
+    // by the list or by the page window once the drag lands.
     virtual bool IsDropPending() const = 0;
     virtual void SetDropPending(bool pending) = 0;
     // The selected thumbnails in list order.

@@ -2,7 +2,6 @@
 
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawobj.h"
-#include "quillane/document/headerfootertext.h"
 #include "quillane/document/layoutcommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -16,11 +15,10 @@
 #include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
+#include "quillane/render/headerfooterpainter.h"
 #include "quillane/render/renderworker.h"
 
 #include "platform/image/ximage.h"
-#include "platform/richtext/richtexthost.h"
-#include "platform/richtext/rtftext.h"
 
 #include <QApplication>
 #include <QImage>
@@ -389,7 +387,7 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
     for (int p = NextVisiblePageRect(&r, 0); p; p = NextVisiblePageRect(&r, p)) {
         DrawPageSheet(dc, r, p);
         DrawMarginMarks(dc, r, p);
-        DrawHeaderFooter(dc, doc, r, client, p);
+        CHeaderFooterPainter::Draw(dc, *doc, r, p, EffectiveZoom());
         doc->DrawPage(dc, this, p, r);
         DrawRulerLines(dc, r, p);
     }
@@ -538,72 +536,6 @@ void CPageLayoutWnd::DrawRulerLines(QPainter* dc, const CRect& rIn, int page) co
         }
     }
     dc->restore();
-}
-
-// ----------------------------------------------------------------- header and footer
-
-CRect CPageLayoutWnd::HeaderRect(const CQuillaneDoc& doc, float zoom) {
-    const double z = zoom;
-    return CRect(Trunc(z * doc.m_margins.left), Trunc(z * doc.m_fHeaderOffset),
-                 Trunc((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
-                 Trunc(z * (double(doc.m_fHeaderHeight) + double(doc.m_fHeaderOffset))));
-}
-
-CRect CPageLayoutWnd::FooterRect(const CQuillaneDoc& doc, float zoom) {
-    const double z = zoom;
-    const double H = doc.m_fPageHeight;
-    return CRect(Trunc(z * doc.m_margins.left),
-                 Trunc((double(Trunc(H)) - doc.m_fFooterOffset - doc.m_fFooterHeight) * z),
-                 Trunc((double(doc.m_fPageWidth) - doc.m_margins.right) * z), Trunc((H - doc.m_fFooterOffset) * z));
-}
-
-void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect page, CRect, int pageNumber) {
-    if (!doc) return;
-    DrawHeaderFooter(dc, *doc, page, pageNumber, EffectiveZoom());
-}
-
-void CPageLayoutWnd::DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom) {
-    if (!dc) return;
-    const bool printing = IsPrinting(dc);
-    // On paper the boxes scale to the printer's dots while the fonts keep
-    // their sizes (the printer's resolution sizes them).
-    const float z = printing ? PrintZoom(dc) : (zoom == -1.0f ? 1.0f : zoom);
-    const float textZoom = printing ? 1.0f : z;
-    struct Block {
-        CHeaderFooterText& text;
-        CRect rect;
-    } blocks[] = {{doc.m_header, HeaderRect(doc, z)}, {doc.m_footer, FooterRect(doc, z)}};
-    for (Block& b : blocks) {
-        b.rect.OffsetRect(page.left, page.top);
-        b.rect.IntersectRect(b.rect, page);
-        dc->save();
-        DrawHeaderFooterText(dc, b.rect, b.text, pageNumber, doc.m_nPageCount, textZoom);
-        const int width = HeaderFooterPenWidth(doc, b.text.m_nFrameWidth, printing);
-        const bool penMade = CDrawRect::SelectFramePen(dc, b.text.m_nFrameStyle, b.text.m_crFrame, width);
-        if (penMade && !b.rect.IsRectEmpty()) CDrawRect::DrawFrameSides(dc, b.rect, b.text.m_nFrameSides);
-        dc->restore();
-        // A border pen that cannot be made ends the drawing of this page.
-        if (!penMade) break;
-    }
-}
-
-int CPageLayoutWnd::HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing) {
-    return printing && doc.m_nPrintMode == 1 ? blockWidth * (doc.m_nLogPixelsY / 100) : blockWidth;
-}
-
-void CPageLayoutWnd::DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber,
-                                          int pageCount, float zoom) {
-    block.m_fields[8] = {QStringLiteral("#tp"), QString::number(pageCount)};
-    block.m_fields[9] = {QStringLiteral("#pn"), QString::number(pageNumber)};
-    const std::vector<RtfFieldToken> tokens(block.m_fields.begin(), block.m_fields.end());
-    block.m_strRenderedRtf = ScaleRtfFontSizes(ReplaceRtfFieldTokens(block.m_strRtf, tokens), zoom);
-    if (!dc || rect.IsRectEmpty()) return;
-    RichTextBoxStyle style;
-    style.textAlign = block.m_nAlign & (TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM);
-    style.background = block.m_crBack;
-    style.alignOnlyWhenShorter = true;
-    style.defaults = block.TextDefaults(zoom);
-    DrawRichTextBox(dc, rect, block.m_strRenderedRtf, style);
 }
 
 // ----------------------------------------------------------------- status texts

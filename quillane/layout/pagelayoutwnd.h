@@ -37,8 +37,8 @@ class CPageRuler;
 class CQuillaneDoc;
 class CQuillaneView;
 class CRenderWorker;
-struct CHeaderFooterText;
 struct CPageLayout;
+struct CSelectedThumb;
 
 class CPageLayoutWnd : public QWidget, public IPageWindow {
     Q_OBJECT
@@ -147,22 +147,6 @@ public:
     // --- painting -------------------------------------------------------------
     // One frame of the client area onto `dc`.
     void OnDraw(QPainter* dc);
-    // Header and footer of one page whose rectangle in dc is `page`.
-    void DrawHeaderFooter(QPainter* dc, CQuillaneDoc* doc, CRect page, CRect client, int pageNumber);
-    // The same without a window: on a printer the zoom counts as 1.0 and in
-    // print mode 1 the border width is scaled by the printer's resolution.
-    static void DrawHeaderFooter(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom);
-    // Width of a header or footer frame pen: on a printer in print mode 1
-    // the block's width is in hundredths of an inch.
-    static int HeaderFooterPenWidth(const CQuillaneDoc& doc, int blockWidth, bool printing);
-    // One block's text into rect (fields filled in, sizes scaled by the zoom,
-    // vertical alignment when the text is shorter than the rect); the text as
-    // drawn is kept in the block.
-    static void DrawHeaderFooterText(QPainter* dc, CRect rect, CHeaderFooterText& block, int pageNumber, int pageCount,
-                                     float zoom);
-    // The header and footer rectangles of a page at (0, 0), unclipped.
-    static CRect HeaderRect(const CQuillaneDoc& doc, float zoom);
-    static CRect FooterRect(const CQuillaneDoc& doc, float zoom);
 
     // --- status texts -------------------------------------------------------------
     struct StatusTexts {
@@ -249,11 +233,11 @@ public:
     // The browser's Add command: its selected thumbnails become new
     // pictures near the top-left corner of the current page's visible part,
     // as if dropped there, even over a picture.
-    void AddListSelectionToPage();
+    void AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs);
     // The browser's Replace command: its selected thumbnails go into the
     // selected pictures, starting with the first selected picture; nothing
     // when no picture is selected.
-    void ReplaceSelectionFromList();
+    void ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs);
     // The start-up wizard ("Options"/"Wizard" 0): the Layout dialog, then
     // the Add Images dialog, half a second from now and once no other modal
     // window (a message, the tip of the day) is up.

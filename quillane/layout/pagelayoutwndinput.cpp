@@ -130,25 +130,21 @@ int CPageLayoutWnd::ChangePageLayoutForDrop() {
     return m_changePageLayout ? m_changePageLayout(1) : CPageOperations(*this).ChangePageLayout(1);
 }
 
-void CPageLayoutWnd::AddListSelectionToPage() {
+void CPageLayoutWnd::AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs) {
     CPageTool* tool = CPageTool::CurrentTool();
-    if (!tool || !m_pDoc || !IsDropPending()) return;
+    if (!tool || !m_pDoc) return;
     CRect visible;
     int page = m_pDoc->m_nCurrentPage;
     if (!GetVisiblePageRect(&visible, &page)) return;
     CPoint pt(visible.left + 40, visible.top + 40);
     if (m_pDoc->ObjectAt(pt, this)) pt.Offset(4, 4);
-    tool->m_bAddOnly = 1;
-    tool->OnLButtonUp(this, 0, pt);
-    // A drop that did not happen (no page there) leaves no add-only drop
-    // behind for the next drag.
-    tool->m_bAddOnly = 0;
+    tool->DropThumbnails(this, pt, thumbs, true);
     ShowDroppedSelection();
 }
 
-void CPageLayoutWnd::ReplaceSelectionFromList() {
+void CPageLayoutWnd::ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs) {
     CPageTool* tool = CPageTool::CurrentTool();
-    if (!tool || !m_pDoc || !IsDropPending()) return;
+    if (!tool || !m_pDoc) return;
     const auto it = std::find_if(m_selection.begin(), m_selection.end(),
                                  [](CDrawObj* obj) { return dynamic_cast<CDrawImage*>(obj) != nullptr; });
     if (it == m_selection.end()) return;
@@ -156,7 +152,7 @@ void CPageLayoutWnd::ReplaceSelectionFromList() {
     ScrollToObject(picture);
     // The drop lands on the picture where it is shown now.
     const CRect r = picture->WindowRectFromPage(GetPageRect(picture->m_nPage), EffectiveZoom());
-    tool->OnLButtonUp(this, 0, r.TopLeft());
+    tool->DropThumbnails(this, r.TopLeft(), thumbs);
     ShowDroppedSelection();
 }
 
@@ -552,7 +548,10 @@ void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
     CPageTool* tool = CPageTool::CurrentTool();
     if (!tool) tool = CPageTool::FindTool(kShapeSelect);
-    if (tool) tool->OnLButtonUp(this, IsCtrlHeld() ? MK_CONTROL : 0, pt);
+    // The thumbnails dragged are the browser's selection.
+    const IThumbList* list = ThumbList();
+    if (tool) tool->DropThumbnails(this, pt, list ? list->GetSelectedThumbs() : std::vector<CSelectedThumb>());
+    SetDropPending(false);
     event->acceptProposedAction();
     emit selectionChanged();
     emit documentChanged();

@@ -7,7 +7,6 @@
 #include "quillane/document/deleteobjectscommand.h"
 #include "quillane/document/deletepagecommand.h"
 #include "quillane/document/drawimage.h"
-#include "quillane/document/drawrect.h"
 #include "quillane/document/insertpagecommand.h"
 #include "quillane/document/moveobjectscommand.h"
 #include "quillane/document/pagelayout.h"
@@ -233,16 +232,6 @@ void CPageOperations::DeletePage() {
     m_wnd.update();
 }
 
-void CPageOperations::DropRenderings(int first, int last) {
-    for (const auto& o : Doc().GetObjects()) {
-        if (o->m_nPage < first || o->m_nPage > last) continue;
-        auto* rect = dynamic_cast<CDrawRect*>(o.get());
-        if (!rect) continue;
-        rect->ClearRenderCache();
-        if (auto* picture = dynamic_cast<CDrawImage*>(rect)) picture->m_bRendered = 0;
-    }
-}
-
 bool CPageOperations::ChangePageLayout(int reason) {
     static_cast<void>(reason);
     CQuillaneDoc& doc = Doc();
@@ -274,35 +263,16 @@ bool CPageOperations::ChangePageLayout(int reason) {
     }
     if (dlg.exec() != QDialog::Accepted) return false;
     const int first = dlg.m_nFromPage, last = dlg.m_nToPage;
-    DropRenderings(first, last);
-    const int rows = std::max(dlg.m_nRows, 1), cols = std::max(dlg.m_nCols, 1);
-    auto apply = [&](CPageLayout& rec) {
-        rec.m_nRows = rows;
-        rec.m_nCols = cols;
-        rec.m_fCellHeight = dlg.m_fCellHeight;
-        rec.m_fCellWidth = dlg.m_fCellWidth;
-        rec.m_fSizeColSpacing = dlg.m_fSizeSpaceX;
-        rec.m_fSizeRowSpacing = dlg.m_fSizeSpaceY;
-        rec.m_nSavingMode = dlg.m_bSavingMode;
-        rec.m_bNotChosen = 0;
-        rec.m_cells.assign(size_t(rows * cols), CLayoutCell{0, 1, 0});
-        for (size_t i = 0; i < rec.m_cells.size() && i < dlg.m_cells.size(); ++i)
-            rec.m_cells[i] = CLayoutCell{dlg.m_cells[i].captionCell, dlg.m_cells[i].captionOn, 0};
-        rec.m_nArrangeMode = dlg.m_nArrangeMode;
-        rec.m_fRowSpacing = MmToUnits(dlg.m_fRowSpace);
-        rec.m_fColSpacing = MmToUnits(dlg.m_fColSpace);
-    };
+    CPageLayoutChange change;
+    change.mode = dlg.m_nArrangeMode;
+    change.grid = CPageLayoutChange::Grid{std::max(dlg.m_nRows, 1), std::max(dlg.m_nCols, 1)};
+    for (const CLayoutCell& c : dlg.m_cells) change.cells.push_back(CLayoutCell{c.captionCell, c.captionOn, 0});
+    change.gridSpacing = CPageLayoutChange::Spacing{MmToUnits(dlg.m_fRowSpace), MmToUnits(dlg.m_fColSpace)};
+    change.cellSize = CPageLayoutChange::Size{dlg.m_fCellWidth, dlg.m_fCellHeight};
+    change.sizeSpacing = CPageLayoutChange::Spacing{dlg.m_fSizeSpaceY, dlg.m_fSizeSpaceX};
+    change.savingMode = dlg.m_bSavingMode;
     m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
-        CPageLayout& def = doc.EnsureDefaultLayout();
-        apply(def);
-        doc.m_nArrangeFirstPage = first;
-        doc.m_nArrangeLastPage = last;
-        if (doc.PageLayouts().empty()) {
-            doc.PageLayouts().push_back(CPageLayout::CreateDefault());
-            doc.PageLayouts().back()->m_cells.clear();
-        }
-        for (auto& rec : doc.PageLayouts())
-            if (rec->m_nPage >= first && rec->m_nPage <= last) apply(*rec);
+        doc.ApplyPageLayout(first, last, change);
         doc.m_nStartupValue = dlg.m_bNoWizard;
         doc.m_bAllCaptionCells = dlg.m_bAllCaptionCells;
     });
@@ -315,50 +285,23 @@ bool CPageOperations::ChangePageLayout(int reason) {
 void CPageOperations::ApplyLayout(int first, int last, int rows, int cols, float rowSpacingMm, float colSpacingMm,
                                   float cellWidthMm, float cellHeightMm, int mode, bool noSizeSpacing) {
     CQuillaneDoc& doc = Doc();
-    DropRenderings(first, last);
+    CPageLayoutChange change;
+    change.mode = mode;
     // The template cells: the current page's, else 4 x 4 picture cells with
     // captions.
-    std::vector<CLayoutCell> templ;
     if (const CPageLayout* current = m_wnd.GetPageLayout(doc.m_nCurrentPage)) {
-        templ = current->m_cells;
-        templ.resize(size_t(std::max(current->m_nRows * current->m_nCols, 0)), CLayoutCell{0, 1, 0});
+        change.cells = current->m_cells;
+        change.cells.resize(size_t(std::max(current->m_nRows * current->m_nCols, 0)), CLayoutCell{0, 1, 0});
     } else {
-        templ.assign(16, CLayoutCell{0, 1, 0});
+        change.cells.assign(16, CLayoutCell{0, 1, 0});
     }
-    const bool grid = rows > 0 && cols > 0;
-    const bool spacing = rowSpacingMm >= 0 && colSpacingMm >= 0;
-    const bool cellSize = cellWidthMm > 0 && cellHeightMm > 0;
-    auto apply = [&](CPageLayout& rec) {
-        if (grid) {
-            rec.m_nRows = rows;
-            rec.m_nCols = cols;
-        }
-        const size_t n = size_t(std::max(rec.m_nRows, 1) * std::max(rec.m_nCols, 1));
-        rec.m_cells.assign(n, CLayoutCell{0, 1, 0});
-        std::copy_n(templ.begin(), std::min(n, templ.size()), rec.m_cells.begin());
-        rec.m_bNotChosen = 0;
-        rec.m_nArrangeMode = mode;
-        if (spacing) {
-            rec.m_fRowSpacing = MmToUnits(rowSpacingMm);
-            rec.m_fColSpacing = MmToUnits(colSpacingMm);
-        }
-        if (cellSize) {
-            rec.m_fCellWidth = cellWidthMm;
-            rec.m_fCellHeight = cellHeightMm;
-        }
-        if (noSizeSpacing) rec.m_fSizeColSpacing = rec.m_fSizeRowSpacing = 0.0f;
-    };
-    m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
-        apply(doc.EnsureDefaultLayout());
-        doc.m_nArrangeFirstPage = first;
-        doc.m_nArrangeLastPage = last;
-        if (doc.PageLayouts().empty()) {
-            doc.PageLayouts().push_back(CPageLayout::CreateDefault());
-            doc.PageLayouts().back()->m_cells.clear();
-        }
-        for (auto& rec : doc.PageLayouts())
-            if (rec->m_nPage >= first && rec->m_nPage <= last) apply(*rec);
-    });
+    if (rows > 0 && cols > 0) change.grid = CPageLayoutChange::Grid{rows, cols};
+    if (rowSpacingMm >= 0 && colSpacingMm >= 0)
+        change.gridSpacing = CPageLayoutChange::Spacing{MmToUnits(rowSpacingMm), MmToUnits(colSpacingMm)};
+    if (cellWidthMm > 0 && cellHeightMm > 0) change.cellSize = CPageLayoutChange::Size{cellWidthMm, cellHeightMm};
+    if (noSizeSpacing) change.sizeSpacing = CPageLayoutChange::Spacing{0.0f, 0.0f};
+    m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)),
+                     [&] { doc.ApplyPageLayout(first, last, change); });
     doc.SetModifiedFlag(true);
 }
 

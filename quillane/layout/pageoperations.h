@@ -56,8 +56,6 @@ private:
     // A new record for Add Page and Insert Page from the dialog's values.
     std::unique_ptr<CPageLayout> NewPageRecord(const CLayoutDlg& dlg, int page) const;
     void AddOrInsertPage(bool insert);
-    // Every object on a page of [first, last] loses its cached rendering.
-    void DropRenderings(int first, int last);
 
     CPageLayoutWnd& m_wnd;
 };

@@ -3,12 +3,12 @@
 #include "quillane/document/arrange.h"
 #include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/docprinter.h"
 #include "quillane/layout/headerfootersheet.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/pagesettings.h"
 #include "quillane/layout/syscolors.h"
+#include "quillane/print/docprinter.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QFileDialog>

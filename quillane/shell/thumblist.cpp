@@ -253,17 +253,9 @@ void CThumbList::EditSelected() {
     setFocus();
 }
 
-void CThumbList::AddToPage(CPageLayoutWnd& wnd) {
-    m_bDropPending = true;
-    wnd.AddListSelectionToPage();
-    m_bDropPending = false;
-}
+void CThumbList::AddToPage(CPageLayoutWnd& wnd) { wnd.AddListSelectionToPage(GetSelectedThumbs()); }
 
-void CThumbList::ReplaceSelected(CPageLayoutWnd& wnd) {
-    m_bDropPending = true;
-    wnd.ReplaceSelectionFromList();
-    m_bDropPending = false;
-}
+void CThumbList::ReplaceSelected(CPageLayoutWnd& wnd) { wnd.ReplaceSelectionFromList(GetSelectedThumbs()); }
 
 int CThumbList::SelectFiles(const QStringList& paths) {
     QSet<QString> wanted;

@@ -93,8 +93,8 @@ public:
     // IThumbList: what the page tools and the image editor ask.
     QString FirstSelectedPath() const override;
     CThumbObj* FirstSelectedThumbObj() const override;
-    // Set when a drag starts from the list (and by the add and replace
-    // commands); the page tools read and clear it.
+    // Set while a drag from the list is on its way; the page window clears
+    // it once the drag lands.
     bool IsDropPending() const override { return m_bDropPending; }
     void SetDropPending(bool pending) override { m_bDropPending = pending; }
     std::vector<CSelectedThumb> GetSelectedThumbs() const override;

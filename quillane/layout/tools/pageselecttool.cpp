@@ -401,7 +401,6 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     if (!doc) return CPageTool::OnLButtonUp(wnd, flags, pt);
     const QList<CDrawObj*>& sel = wnd->m_selection;
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
-    const bool pending = wnd->IsDropPending();
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     auto finish = [&] {
         wnd->StopAutoScroll();
@@ -450,7 +449,7 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
             wnd->update();
         } else if (s_dragMode != DragRubberBand) {
             if (ctrl && !m_bDeadZone && (std::abs(pt.x - s_downPoint.x) > 2 || std::abs(pt.y - s_downPoint.y) > 2) &&
-                IsManual(upRec) && !pending) {
+                IsManual(upRec)) {
                 wnd->DuplicateSelection();
                 m_bDeadZone = 1;
             }
@@ -470,10 +469,9 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
             offsetFound = true;
         }
     }
-    if (IsManual(upRec) && !pending) {
+    if (IsManual(upRec)) {
         CommitManualTarget(wnd, flags, pt, upPage, spread, offset);
-    } else if (!shift && !ctrl && m_bPressed && s_dragMode == DragMove && !spread &&
-               (!upRec || IsArranged(upRec) || pending)) {
+    } else if (!shift && !ctrl && m_bPressed && s_dragMode == DragMove && !spread && (!upRec || IsArranged(upRec))) {
         CommitArrangedTarget(wnd, pt);
     }
     m_bPressed = 0;

@@ -207,27 +207,41 @@ void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& reco
 }
 
 void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+    ReleasePress(wnd, pt);
+    EndButtonUp(wnd);
+}
+
+void CPageTool::ReleasePress(CPageLayoutWnd* wnd, CPoint pt) {
     wnd->ReleaseCapture();
     wnd->m_bButtonReleased = 1;
     if (pt == s_downPoint) s_currentShape = kShapeSelect;
-    const int page = wnd->PageFromPoint(pt.x, pt.y);
-    if (wnd->IsDropPending() && page && wnd->GetLayoutDoc()) DropThumbnails(wnd, pt, page);
-    EndButtonUp(wnd);
 }
 
 void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
     if (QWidget* view = wnd->parentWidget()) view->setFocus(Qt::OtherFocusReason);
     wnd->setFocus(Qt::OtherFocusReason);
-    if (wnd->IsDropPending()) {
-        wnd->SetToolCursor(Qt::ArrowCursor);
-        wnd->SetDropPending(false);
-    }
     m_bPressed = 0;
 }
 
-void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
+void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+                               bool addOnly) {
+    wnd->update();
+    wnd->StopAutoScroll();
+    ReleasePress(wnd, pt);
+    const int page = wnd->PageFromPoint(pt.x, pt.y);
+    if (page && wnd->GetLayoutDoc()) {
+        m_bAddOnly = addOnly ? 1 : 0;
+        PlaceThumbnails(wnd, pt, page, thumbs);
+        // A drop that stopped half way leaves no add-only drop behind.
+        m_bAddOnly = 0;
+    }
+    EndButtonUp(wnd);
+    wnd->SetToolCursor(Qt::ArrowCursor);
+    CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
+}
+
+void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    IThumbList* list = wnd->ThumbList();
     // The drop works on the page's own layout from here on.
     if (const CPageLayout* record = doc.FindPageLayout(page)) {
         CopyToDefaultLayout(wnd, *record);
@@ -238,7 +252,6 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page) {
         wnd->SetToolCursor(Qt::ArrowCursor);
         return;
     }
-    const std::vector<CSelectedThumb> thumbs = list ? list->GetSelectedThumbs() : std::vector<CSelectedThumb>();
     const int n = int(thumbs.size());
     const bool replace = obj && !wnd->IsCtrlHeld() && !m_bAddOnly;
 

@@ -22,6 +22,7 @@ namespace quillane {
 class CDrawObj;
 class CPageLayoutWnd;
 struct CPageLayout;
+struct CSelectedThumb;
 
 // Mouse-key flags handed to the tools (the bits of a mouse message).
 constexpr unsigned MK_LBUTTON = 0x1;
@@ -44,8 +45,14 @@ public:
     virtual void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     virtual void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     // Releases the mouse; a click that did not move returns to the select
-    // tool. With a thumbnail drop pending over a page, the drop (above).
+    // tool.
     virtual void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    // Thumbnails of the browser let go at pt: a drop, or the browser's Add
+    // (`addOnly`: new pictures even over a picture) and Replace commands at
+    // the point the window chooses. Ends a press as a button-up does, then
+    // puts them onto the page under pt (above); nothing off the pages.
+    void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+                        bool addOnly = false);
     // Remembers the point and chooses the cursor.
     virtual void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     // Keys are Qt::Key values.
@@ -85,16 +92,18 @@ public:
     int m_bKeyCommand = 0;
     int m_bPressed = 0;
     int m_bReplaced = 0;
-    // Set by the browser's Add command: the next drop makes new pictures
-    // even over a picture.
+    // While the browser's Add command drops: new pictures even over a
+    // picture.
     int m_bAddOnly = 0;
     int m_nDownPage = 0;
 
 protected:
-    // The drop of the browser's selected thumbnails at pt on `page`.
-    void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page);
-    // The end of every button-up: focus back to the window, a pending drop
-    // cleared, not pressed.
+    // The mouse released at pt: no capture, and a click that did not move
+    // returns to the select tool.
+    void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);
+    // The thumbnails onto `page` at pt.
+    void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs);
+    // The end of every button-up: focus back to the window, not pressed.
     void EndButtonUp(CPageLayoutWnd* wnd);
 };
 

@@ -1,6 +1,6 @@
-// The page layout window: header and footer rectangles and fields, status
-// texts, and offscreen frames of a two-page layout at Fit Page and Actual
-// Width checked by the colours of their regions.
+// The page layout window: status texts, and offscreen frames of a two-page
+// layout at Fit Page and Actual Width checked by the colours of their
+// regions.
 #include "layoutfixture.h"
 
 #include "quillane/document/datetimefields.h"
@@ -8,6 +8,7 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/syscolors.h"
+#include "quillane/render/headerfooterpainter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,7 +54,7 @@ protected:
             EXPECT_EQ(At(img, page1.left + int(z * 70), cy), RGB(255, 255, 255));
         }
         // The header band's background colour, away from its text.
-        const CRect header = CPageLayoutWnd::HeaderRect(m_doc, float(z));
+        const CRect header = CHeaderFooterPainter::HeaderRect(m_doc, float(z));
         EXPECT_EQ(At(img, page1.left + header.left + 3, page1.top + (header.top + header.bottom) / 2),
                   RGB(255, 255, 200));
     }
@@ -82,7 +83,7 @@ TEST_F(PageWndTest, FitPageAndActualWidthFrames) {
     const QImage second = Grab("fit_page_page2");
     const CRect page2 = Wnd().GetPageRect(2);
     const double z = Wnd().EffectiveZoom();
-    const CRect footer = CPageLayoutWnd::FooterRect(m_doc, float(z));
+    const CRect footer = CHeaderFooterPainter::FooterRect(m_doc, float(z));
     EXPECT_EQ(At(second, page2.left + (footer.left + footer.right) / 2, page2.top + footer.top), RGB(0, 0, 255));
     EXPECT_EQ(At(second, page2.left - 1, page2.top + 100), kColorWindowFrame);
     const int cy = page2.top + int(z * 830);
@@ -92,100 +93,6 @@ TEST_F(PageWndTest, FitPageAndActualWidthFrames) {
     m_view->ScrollByPages(0, 1);
     ASSERT_TRUE(RenderVisible());
     CheckFrame(Grab("actual_width"), "actual width");
-}
-
-TEST_F(PageWndTest, HeaderFooterRectanglesAndFields) {
-    // Default distances: 19.685 from the edge, 19.685 high; margins 39.37.
-    m_doc.m_margins = CMarginsF{39.37f, 39.37f, 39.37f, 39.37f};
-    EXPECT_EQ(CPageLayoutWnd::HeaderRect(m_doc, 1.0f), CRect(39, 19, 787, 39));
-    EXPECT_EQ(CPageLayoutWnd::FooterRect(m_doc, 1.0f), CRect(39, int((1169 - 19.685 - 19.685)), 787, 1149));
-    EXPECT_EQ(CPageLayoutWnd::HeaderRect(m_doc, 0.5f), CRect(19, 9, 393, 19));
-
-    CHeaderFooterText block;
-    block.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs24 #pn / #tp\\par}");
-    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 2, 5, 0.5f);
-    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("\\fs12 2 / 5")))
-        << block.m_strRenderedRtf.toStdString();
-    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
-    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("\\fs24 1 / 1")));
-    // Date and time as the header/footer command sets them.
-    SetDateTimeFields(block.m_fields, QDateTime(QDate(2026, 12, 15), QTime(1, 2, 3)));
-    block.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs20 #dt #tm\\par}");
-    CPageLayoutWnd::DrawHeaderFooterText(nullptr, CRect(), block, 1, 1, 1.0f);
-    EXPECT_TRUE(block.m_strRenderedRtf.contains(QStringLiteral("2026-12-15 01:02:03")));
-
-    // Printing in print mode 1 at 600 dpi: a frame of width 1 is 6 pixels.
-    m_doc.m_nLogPixelsY = 600;
-    m_doc.m_nPrintMode = 1;
-    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 6);
-    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, false), 1);
-    m_doc.m_nPrintMode = 0;
-    EXPECT_EQ(CPageLayoutWnd::HeaderFooterPenWidth(m_doc, 1, true), 1);
-
-    // A frame colour of "none" draws no line even with every side set.
-    m_doc.m_header.m_strRtf.clear();
-    m_doc.m_header.m_crBack = CLR_NONE_COLOR;
-    m_doc.m_header.m_nFrameStyle = 0;
-    m_doc.m_header.m_crFrame = CLR_NONE_COLOR;
-    m_doc.m_header.m_nFrameSides = 15;
-    QImage canvas(400, 200, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    {
-        QPainter p(&canvas);
-        CPageLayoutWnd::DrawHeaderFooter(&p, m_doc, CRect(0, 0, 400, 200), 1, 0.25f);
-    }
-    const CRect h = CPageLayoutWnd::HeaderRect(m_doc, 0.25f);
-    for (int x = h.left; x <= h.right; ++x) EXPECT_EQ(At(canvas, x, h.top), RGB(255, 255, 255));
-}
-
-// The block's font, colour and alignment apply where its text gives none: a
-// header whose text names no font, size or colour is drawn right-aligned in
-// the block's red at the block's size; a colour in the text wins.
-TEST_F(PageWndTest, HeaderTextTakesTheBlockLookWhereItGivesNone) {
-    m_doc.m_margins = CMarginsF{40, 40, 40, 40};
-    m_doc.m_fHeaderOffset = 10;
-    m_doc.m_fHeaderHeight = 60;
-    CHeaderFooterText& header = m_doc.m_header;
-    header.m_font.SetHeight(-40);
-    header.m_font.SetTextColor(RGB(255, 0, 0));
-    header.m_nAlign = TEXT_ALIGN_RIGHT;
-    auto grab = [this](const QString& rtf) {
-        m_doc.m_header.m_strRtf = rtf;
-        QImage canvas(800, 300, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        QPainter p(&canvas);
-        CPageLayoutWnd::DrawHeaderFooter(&p, m_doc, CRect(0, 0, 800, 300), 1, 1.0f);
-        return canvas;
-    };
-    // Pixels of a colour in the left and the right half of the header, and
-    // the height of the rows they are on.
-    struct Ink {
-        int left = 0, right = 0, top = 1000, bottom = -1;
-    };
-    auto ink = [](const QImage& img, auto isInk) {
-        Ink k;
-        for (int y = 10; y < 70; ++y)
-            for (int x = 40; x < 760; ++x)
-                if (isInk(QColor(img.pixel(x, y)))) {
-                    (x < 400 ? k.left : k.right)++;
-                    k.top = std::min(k.top, y);
-                    k.bottom = std::max(k.bottom, y);
-                }
-        return k;
-    };
-    auto reddish = [](const QColor& c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
-    const QImage plain = grab(QStringLiteral("{\\rtf1\\ansi WWWW\\par}"));
-    const Ink red = ink(plain, reddish);
-    EXPECT_EQ(red.left, 0);
-    EXPECT_GT(red.right, 50);
-    // 40 pixels at zoom 1: capitals well over 20 pixels high.
-    EXPECT_GT(red.bottom - red.top, 20);
-    // The text's own colour and alignment win.
-    const QImage own = grab(QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue255;}\\ql\\cf1 WWWW\\par}"));
-    EXPECT_EQ(ink(own, reddish).right + ink(own, reddish).left, 0);
-    const Ink blue = ink(own, [](const QColor& c) { return c.blue() > 200 && c.red() < 120 && c.green() < 120; });
-    EXPECT_GT(blue.left, 50);
-    EXPECT_EQ(blue.right, 0);
 }
 
 // Rectangles, ellipses, round rectangles and polygons lie on the page where

@@ -16,6 +16,8 @@
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +112,24 @@ protected:
         return out;
     }
     CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }
+    // The browser's thumbnails let go on the window at `at`, as a drag from
+    // the list delivers them: the drag has landed afterwards.
+    void DropOnWindow(CFakeThumbList& list, QPoint at) {
+        list.m_bPending = true;
+        QMimeData mime;
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Wnd(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Wnd(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Wnd(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_FALSE(list.m_bPending);
+    }
+    // The same straight to the select tool.
+    void DropOnTool(const CFakeThumbList& list, QPoint at) {
+        CPageTool::FindTool(kShapeSelect)->DropThumbnails(&Wnd(), CPoint(at.x(), at.y()), list.GetSelectedThumbs());
+    }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     void Redo() { m_manager.Redo(&m_doc, 1); }
 
@@ -393,10 +413,8 @@ TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
     for (int i = 0; i < 3; ++i) list.AddLoaded(QStringLiteral("/photos/IMG_%1.jpg").arg(i));
     const size_t count = m_doc.GetObjects().size();
     const QPoint at = OnPage(300, 600);
-    list.m_bPending = true;
-    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    DropOnWindow(list, at);
     ASSERT_EQ(m_doc.GetObjects().size(), count + 3);
-    EXPECT_FALSE(list.m_bPending);
     Wnd().repaint();
     for (int i = 0; i < 3; ++i) {
         const auto* p = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[count + size_t(i)].get());
@@ -421,8 +439,7 @@ TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
     list.AddLoaded(QStringLiteral("/photos/new.jpg"));
     const QPoint at = Centre(m_pics[1]);
     const CRect rect = m_pics[1]->m_rcWindow;
-    list.m_bPending = true;
-    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    DropOnTool(list, at);
     EXPECT_EQ(m_doc.GetObjects().size(), 3u);
     EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/photos/new.jpg"));
     EXPECT_EQ(m_pics[0]->m_strPath, QStringLiteral("/pictures/p1.jpg"));
@@ -440,13 +457,11 @@ TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingAddsNothingAndSaysWhic
     list.AddLoaded(QStringLiteral("/photos/b.jpg"));
     list.AddUnloaded(QStringLiteral("/photos/slow.jpg"));
     const QPoint at = OnPage(300, 600);
-    list.m_bPending = true;
-    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    DropOnWindow(list, at);
     EXPECT_EQ(m_doc.GetObjects().size(), 3u);
     EXPECT_EQ(Stack().GetUndoCount(), 0);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
-    EXPECT_FALSE(list.m_bPending);
 }
 
 }  // namespace
@@ -474,8 +489,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
 
     const size_t count = m_doc.GetObjects().size();
     const QPoint at = OnPage(300, 600);
-    list.m_bPending = true;
-    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(at.x(), at.y()));
+    DropOnTool(list, at);
     ASSERT_EQ(m_doc.GetObjects().size(), count + 8);
     auto recordsOf = [](const CDrawImage& p) {
         std::vector<ImageEditOp> out;
@@ -524,9 +538,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
     Wnd().SetThumbList(&one);
     one.AddLoaded(dir.filePath(QStringLiteral("8.jpg")));
     const std::vector<ImageEditOp> before = recordsOf(*m_pics[1]);
-    const QPoint centre = Centre(m_pics[1]);
-    one.m_bPending = true;
-    CPageTool::FindTool(kShapeSelect)->OnLButtonUp(&Wnd(), 0, CPoint(centre.x(), centre.y()));
+    DropOnTool(one, Centre(m_pics[1]));
     std::vector<ImageEditOp> expected{ImageEditOp(ImageEditOp::OpNone)};
     for (const ImageEditOp& op : OrientationEdits(8)) expected.push_back(op);
     EXPECT_EQ(recordsOf(*m_pics[1]), expected);

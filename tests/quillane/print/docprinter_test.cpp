@@ -3,13 +3,13 @@
 // text, where a picture lands and at which resolution, and how the three
 // print modes differ.
 
-#include "quillane/layout/docprinter.h"
+#include "quillane/print/docprinter.h"
 
 #include "common/progresssink.h"
-#include "layoutfixture.h"
 #include "platform/print/devmode.h"
 #include "platform/print/qt/qtprinterservice.h"
-#include "quillane/layout/printsetupdlg.h"
+#include "quillane/print/printsetupdlg.h"
+#include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"

@@ -24,12 +24,13 @@ class QWidget;
 
 namespace quillane {
 
-class CPageLayoutWnd;
 class CQuillaneDoc;
+class IPageWindow;
 
 class CDocPrinter {
 public:
-    CDocPrinter(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent);
+    // `wnd`: the page window to repaint around the job, or null.
+    CDocPrinter(CQuillaneDoc& doc, IPageWindow* wnd, QWidget* parent);
 
     // The Print command.
     void Run();
@@ -56,7 +57,7 @@ private:
     bool DrawObjects(QPainter& dc, CRect pageRect, int page, int first, int last);
 
     CQuillaneDoc& m_doc;
-    CPageLayoutWnd* m_pWnd;
+    IPageWindow* m_pWnd;
     QWidget* m_pParent;
     int m_nDpiX = 0, m_nDpiY = 0;
     QStringList m_missingFiles;  // pictures printed without their file, this job

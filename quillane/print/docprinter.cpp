@@ -1,4 +1,4 @@
-#include "quillane/layout/docprinter.h"
+#include "quillane/print/docprinter.h"
 
 #include "common/progresssink.h"
 #include "platform/print/devmode.h"
@@ -7,9 +7,10 @@
 #include "platform/ui/messagebox.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
+#include "quillane/document/pagewindow.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
-#include "quillane/layout/printsetupdlg.h"
+#include "quillane/print/printsetupdlg.h"
+#include "quillane/render/headerfooterpainter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ QString ProposedPdfName(const CQuillaneDoc& doc) {
 
 }  // namespace
 
-CDocPrinter::CDocPrinter(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent)
+CDocPrinter::CDocPrinter(CQuillaneDoc& doc, IPageWindow* wnd, QWidget* parent)
     : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
 
 std::vector<int> CDocPrinter::PageOrder(int first, int last, int copies, bool collate) {
@@ -190,7 +191,7 @@ bool CDocPrinter::PrintPageDirect(QPainter& dc, int page, int first, int last) {
     const CRect pageRect(0, 0, PW, PH);
     CPrintingMark mark(&dc, float(m_nDpiX) / 100.0f);
     dc.fillRect(pageRect.ToQRect(), ToQColor(m_doc.PageColor()));
-    CPageLayoutWnd::DrawHeaderFooter(&dc, m_doc, pageRect, page, 1.0f);
+    CHeaderFooterPainter::Draw(&dc, m_doc, pageRect, page, 1.0f);
     return DrawObjects(dc, pageRect, page, first, last);
 }
 
@@ -207,7 +208,7 @@ bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last
         QPainter mem(&sheet);
         CPrintingMark mark(&mem, 1.0f);
         const CRect pageRect(0, 0, WI, HI);
-        CPageLayoutWnd::DrawHeaderFooter(&mem, m_doc, pageRect, page, 1.0f);
+        CHeaderFooterPainter::Draw(&mem, m_doc, pageRect, page, 1.0f);
         // What was drawn before a cancel still goes to the printer.
         ok = DrawObjects(mem, pageRect, page, first, last);
     }

@@ -1,4 +1,4 @@
-#include "quillane/layout/printsetupdlg.h"
+#include "quillane/print/printsetupdlg.h"
 
 #include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
