@@ -8,6 +8,7 @@
 // same pictures when others come, go or move.
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <functional>
 #include <vector>
@@ -25,6 +26,18 @@ public:
     static constexpr int kShortLabel = 8;
     // The item's full path.
     static constexpr int kPathRole = Qt::UserRole;
+    // The two short texts a list may show of a picture beside its tooltip
+    // (Qt::ToolTipRole): the file's size and its "WxHxColours".
+    static constexpr int kSizeTextRole = Qt::UserRole + 1;
+    static constexpr int kDimensionTextRole = Qt::UserRole + 2;
+
+    // What a list says of an item beyond its name.
+    struct ItemTexts {
+        QString tip;
+        QString size;
+        QString dimensions;
+    };
+    using ComposeTexts = std::function<ItemTexts(CThumbListItem&)>;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -35,8 +48,11 @@ public:
 
     CThumbListItem* ItemAt(int row) const;
     int RowOf(const CThumbListItem* item) const;
-    // The tooltip role's text of an item (none when unset).
-    void SetTipText(std::function<QString(CThumbListItem&)> tipText) { m_tipText = std::move(tipText); }
+    // Composes the texts of the tooltip and the two text roles (none while
+    // unset). They are composed when first asked for (composing may read the
+    // file) and kept until the item's row changes or the rows follow the
+    // core again; texts without a tooltip are composed again next time.
+    void SetItemTexts(ComposeTexts compose);
 
     // The core's items were inserted, removed, reordered or cleared: the
     // rows follow, and each selected or current row stays with its item.
@@ -47,7 +63,11 @@ public:
     void RowChanged(int row);
 
 private:
+    // The texts of an item, composed on demand.
+    ItemTexts TextsOf(CThumbListItem& item) const;
+
     CThumbListCore& m_core;
     std::vector<CThumbListItem*> m_rows;
-    std::function<QString(CThumbListItem&)> m_tipText;
+    ComposeTexts m_compose;
+    mutable QHash<const CThumbListItem*, ItemTexts> m_texts;
 };
