@@ -33,6 +33,11 @@ public:
     CThumbListItem* ItemAt(int row) const;
     // The selected rows, in ascending order.
     QList<int> SelectedRows() const;
+    // The folder shown (with a trailing separator), and the one the core's
+    // watcher refreshes the list from.
+    QString GetFolder() const { return m_core.GetFolder(); }
+    void WatchFolder(const QString& folder) { m_core.WatchFolder(folder); }
+    void UnwatchFolder(const QString& folder) { m_core.UnwatchFolder(folder); }
 
     // IThumbListHost. A list that does more on a report calls these first.
     // The first visible item: the one in the first cell of the grid.

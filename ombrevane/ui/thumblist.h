@@ -30,9 +30,6 @@ public:
     bool ShowThumbnails();
     // Shows another folder; Add and Add All wait for its loading pass.
     void LoadFolder(const QString& folder);
-    void WatchFolder(const QString& folder) { Core().WatchFolder(folder); }
-    void UnwatchFolder(const QString& folder) { Core().UnwatchFolder(folder); }
-    QString GetFolder() const { return Core().GetFolder(); }
 
     // Selection and focus by item index.
     std::vector<int> GetSelectedItems() const;

@@ -73,10 +73,6 @@ bool CThumbList::ShowThumbnails() {
 
 void CThumbList::LoadFolder(const QString& folder) { Core().LoadFolder(folder); }
 
-void CThumbList::WatchFolder(const QString& folder) { Core().WatchFolder(folder); }
-
-void CThumbList::UnwatchFolder(const QString& folder) { Core().UnwatchFolder(folder); }
-
 bool CThumbList::GetScanComplete() const { return Core().GetScanComplete(); }
 
 void CThumbList::RefreshKey(int repeatCount) {

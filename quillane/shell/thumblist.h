@@ -35,8 +35,6 @@ public:
     bool ShowThumbnails();
     // Shows another folder; a trailing separator is added when missing.
     void LoadFolder(const QString& folder);
-    void WatchFolder(const QString& folder);
-    void UnwatchFolder(const QString& folder);
     bool GetScanComplete() const;
 
     // Rescans the folder (F5, the user's or the watcher's); new and

@@ -23,7 +23,6 @@ public:
     // Lists the pictures of `folder`; false (and an empty list) when it
     // cannot be read.
     bool SetFolder(const QString& folder);
-    QString GetFolder() const { return Core().GetFolder(); }
     // A copy of `source` (another list's item) inserted at `index`
     // (appended when the list is shorter).
     void AddFile(int index, const CThumbListItem& source);
