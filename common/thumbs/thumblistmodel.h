@@ -1,11 +1,13 @@
 #pragma once
-// The item model of a thumbnail list, shared by both programs' lists (each
-// draws it with a delegate of its own): the rows are the items of a
-// CThumbListCore, in its order. The model keeps its own copy of the item
-// pointers and changes it only when the core reports a change, so a view
-// never reads an item the core has already dropped; and it tells the view
-// which row went where, so the selection and the current item stay on the
-// same pictures when others come, go or move.
+// The item model of a thumbnail list, shared by both programs' lists (the
+// thumbnail list view owns one; each list draws it with a delegate of its
+// own): the rows are the items of a CThumbListCore, in its order. The model
+// keeps its own copy of the item pointers and changes it only when the core
+// reports a change, so a view never reads an item the core has already
+// dropped; and it tells the view which row went where, so the selection and
+// the current item stay on the same pictures when others come, go or move.
+// Besides the names it holds what a list says of each item: its tooltip and
+// two short texts, composed by the list.
 
 #include <QAbstractListModel>
 #include <QHash>
