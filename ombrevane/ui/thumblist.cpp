@@ -254,7 +254,8 @@ void CThumbList::SetLoading(bool loading) {
     emit loadingChanged(loading);
 }
 
-void CThumbList::SetStatusText(const QString&) {  // The core's pass is over once every item holds its thumbnail (or the
+void CThumbList::SetStatusText(const QString&) {
+    // The core's pass is over once every item holds its thumbnail (or the
     // list is empty).
     bool done = true;
     for (int i = 0; i < GetItemCount() && done; ++i) {
