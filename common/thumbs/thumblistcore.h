@@ -2,8 +2,8 @@
 // The headless half of a thumbnail list: the items of one folder, the folder
 // scan, the loader that makes thumbnails from the first visible item on a
 // pool of worker threads, the folder's cache file and the folder watcher.
-// The list window owns one, implements IThumbListHost and draws what it
-// holds.
+// The thumbnail list view owns one, is its IThumbListHost and draws what
+// it holds.
 //
 // Threads: everything here runs on the user-interface thread except the
 // workers' own work. The workers never touch the items: the user-interface

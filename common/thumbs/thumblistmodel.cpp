@@ -29,10 +29,29 @@ QVariant CThumbListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return item->GetFileName().left(kShortLabel);
     case Qt::EditRole:
     case Qt::AccessibleTextRole: return item->GetFileName();  // a screen reader reads the whole name
-    case Qt::ToolTipRole: return m_tipText ? m_tipText(*item) : QVariant();
+    case Qt::ToolTipRole:
+    case kSizeTextRole:
+    case kDimensionTextRole: {
+        if (!m_compose) return {};
+        const ItemTexts texts = TextsOf(*item);
+        return role == Qt::ToolTipRole ? texts.tip : role == kSizeTextRole ? texts.size : texts.dimensions;
+    }
     case kPathRole: return item->GetFullPath();
     default: return {};
     }
+}
+
+void CThumbListModel::SetItemTexts(ComposeTexts compose) {
+    m_compose = std::move(compose);
+    m_texts.clear();
+}
+
+CThumbListModel::ItemTexts CThumbListModel::TextsOf(CThumbListItem& item) const {
+    const auto it = m_texts.constFind(&item);
+    if (it != m_texts.cend()) return *it;
+    ItemTexts texts = m_compose(item);
+    if (!texts.tip.isEmpty()) m_texts.insert(&item, texts);
+    return texts;
 }
 
 Qt::ItemFlags CThumbListModel::flags(const QModelIndex& index) const {
@@ -67,6 +86,8 @@ QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
 Qt::DropActions CThumbListModel::supportedDragActions() const { return Qt::CopyAction; }
 
 void CThumbListModel::Sync() {
+    // Whatever the core changed, texts are composed afresh.
+    m_texts.clear();
     std::vector<CThumbListItem*> now;
     now.reserve(size_t(m_core.GetItemCount()));
     for (int i = 0; i < m_core.GetItemCount(); ++i) now.push_back(m_core.GetItem(i));
@@ -123,6 +144,7 @@ void CThumbListModel::Sync() {
 void CThumbListModel::RemoveRow(int row) {
     if (row < 0 || row >= int(m_rows.size())) return;
     // The item is gone already: nothing may read it while the view lets go.
+    m_texts.remove(m_rows[size_t(row)]);
     m_rows[size_t(row)] = nullptr;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.erase(m_rows.begin() + row);
@@ -131,5 +153,6 @@ void CThumbListModel::RemoveRow(int row) {
 
 void CThumbListModel::RowChanged(int row) {
     if (row < 0 || row >= int(m_rows.size())) return;
+    m_texts.remove(m_rows[size_t(row)]);
     emit dataChanged(index(row), index(row));
 }

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -118,49 +117,29 @@ private:
 
 // ---------------------------------------------------------------- list
 
-CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
+CThumbList::CThumbList(QWidget* parent) : CThumbListView(parent) {
     SetThumbnailSize(80, 75);
-    m_model = new CThumbListModel(m_core, this);
-    m_model->SetTipText([](CThumbListItem& item) { return item.GetThumbObj() ? TipText(item) : item.GetFullPath(); });
-    setModel(m_model);
+    Model()->SetItemTexts([](CThumbListItem& item) {
+        return CThumbListModel::ItemTexts{item.GetThumbObj() ? TipText(item) : item.GetFullPath(), {}, {}};
+    });
     setItemDelegate(new Delegate(this));
-    setViewMode(QListView::IconMode);
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
     setGridSize(QSize(kCellWidth, kCellHeight));
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { m_core.SuspendLoader(); });
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { m_core.ResumeLoader(); });
-    // Visible items first: a scroll changes which item comes next.
-    m_core.StartLoader();
-}
-
-CThumbList::~CThumbList() {
-    // The loader and the watcher end before the items they report on.
-    m_core.Watcher().Stop();
-    m_core.StopLoader();
-    m_bDestroying = true;
-    blockSignals(true);
-    // The rows go before the items, so nothing reads an item that is gone.
-    m_core.SetHost(nullptr);
-    m_core.Clear();
-    m_model->Sync();
+    PauseLoaderWhileDragging(Qt::Vertical);
 }
 
 bool CThumbList::ShowThumbnails() {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     setPalette(pal);
-    return m_core.ShowThumbnails();
+    return Core().ShowThumbnails();
 }
 
 void CThumbList::LoadFolder(const QString& folder) {
     SetLoading(true);
-    m_core.LoadFolder(folder);
+    Core().LoadFolder(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         // Nothing to scan: the list stays empty and no pass runs.
         SetLoading(false);
@@ -169,15 +148,11 @@ void CThumbList::LoadFolder(const QString& folder) {
     }
 }
 
-int CThumbList::GetItemCount() const { return m_model->rowCount(); }
-
-CThumbListItem* CThumbList::GetItem(int index) const { return m_model->ItemAt(index); }
+int CThumbList::GetItemCount() const { return Model()->rowCount(); }
 
 std::vector<int> CThumbList::GetSelectedItems() const {
-    std::vector<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.push_back(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    const QList<int> rows = SelectedRows();
+    return std::vector<int>(rows.begin(), rows.end());
 }
 
 int CThumbList::GetFocusedItem() const {
@@ -187,12 +162,12 @@ int CThumbList::GetFocusedItem() const {
 
 void CThumbList::SetFocusedItem(int index) {
     if (index < 0 || index >= GetItemCount()) return;
-    selectionModel()->setCurrentIndex(m_model->index(index), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(Model()->index(index), QItemSelectionModel::NoUpdate);
 }
 
 void CThumbList::SelectItem(int index, bool select) {
     if (index < 0 || index >= GetItemCount()) return;
-    selectionModel()->select(m_model->index(index),
+    selectionModel()->select(Model()->index(index),
                              select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
@@ -267,27 +242,10 @@ QString CThumbList::TipText(CThumbListItem& item) {
 
 // ---------------------------------------------------------------- host
 
-int CThumbList::FirstVisibleItem() {
-    const QModelIndex i = indexAt(QPoint(gridSize().width() / 2, gridSize().height() / 2));
-    return i.isValid() ? i.row() : 0;
-}
-
-int CThumbList::SelectedCount() { return selectionModel() ? int(selectionModel()->selectedIndexes().size()) : 0; }
-
 void CThumbList::ItemsChanged() {
-    if (m_bDestroying) return;
-    // The model moves the selection and the focus along with their items.
-    m_model->Sync();
+    CThumbListView::ItemsChanged();
     // A scan that found nothing schedules no loading: its pass ends here.
-    if (m_core.GetScanComplete() && GetItemCount() == 0) SetStatusText(QString());
-}
-
-void CThumbList::ItemRemoved(int index) {
-    if (!m_bDestroying) m_model->RemoveRow(index);
-}
-
-void CThumbList::ThumbnailReady(int index) {
-    if (!m_bDestroying) m_model->RowChanged(index);
+    if (Core().GetScanComplete() && GetItemCount() == 0) SetStatusText(QString());
 }
 
 void CThumbList::SetLoading(bool loading) {
@@ -297,7 +255,6 @@ void CThumbList::SetLoading(bool loading) {
 }
 
 void CThumbList::SetStatusText(const QString&) {
-    if (m_bDestroying) return;
     // The core's pass is over once every item holds its thumbnail (or the
     // list is empty).
     bool done = true;
@@ -305,10 +262,10 @@ void CThumbList::SetStatusText(const QString&) {
         CThumbListItem* item = GetItem(i);
         done = item->IsLoaded() || item->HasThumbnail();
     }
-    const int loaded = m_core.GetLoadedCount();
+    const int loaded = Core().GetLoadedCount();
     const QString text = loaded != 0 && !done ? tr("Loading [%1/%2] Images...").arg(loaded).arg(GetItemCount())
                                               : tr("Total:[%1] Images").arg(GetItemCount());
-    if (m_core.GetScanComplete()) SetLoading(!done);
+    if (Core().GetScanComplete()) SetLoading(!done);
     if (text != m_strStatus) {
         m_strStatus = text;
         emit statusTextChanged(text);
@@ -321,7 +278,7 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_F5) {
-        m_core.RefreshKey(1);
+        Core().RefreshKey(1);
         if (currentIndex().isValid()) scrollTo(currentIndex());
         return;
     }

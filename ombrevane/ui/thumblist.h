@@ -1,23 +1,18 @@
 #pragma once
-// The thumbnails of the folder shown on the Select Images page: an icon
-// view over the shared thumbnail list core (loader thread, cache file,
-// watcher), with labels, badge colours, tips and status texts of its own,
-// and the hand-over of thumbnails to the page's list of selected pictures.
+// The thumbnails of the folder shown on the Select Images page: a
+// thumbnail list view (loader threads, cache file, watcher) with labels,
+// badge colours, tips and status texts of its own, and the hand-over of
+// thumbnails to the page's list of selected pictures.
 
-#include "common/thumbs/thumblistcore.h"
-#include "common/thumbs/thumblisthost.h"
-
-#include <QListView>
+#include "common/widgets/thumblistview.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class CThumbListModel;
-
 namespace ombrevane {
 
-class CThumbList : public QListView, public IThumbListHost {
+class CThumbList : public CThumbListView {
     Q_OBJECT
 public:
     // Grid of one thumbnail cell.
@@ -26,21 +21,15 @@ public:
     static constexpr int kLabelLength = 8;
 
     explicit CThumbList(QWidget* parent = nullptr);
-    ~CThumbList() override;
 
-    CThumbListCore& Core() { return m_core; }
-    CThumbListModel* Model() const { return m_model; }
     // The items as the view shows them.
     int GetItemCount() const;
-    CThumbListItem* GetItem(int index) const;
+    CThumbListItem* GetItem(int index) const { return ItemAt(index); }
 
     // Starts making thumbnails (once; false on later calls).
     bool ShowThumbnails();
     // Shows another folder; Add and Add All wait for its loading pass.
     void LoadFolder(const QString& folder);
-    void WatchFolder(const QString& folder) { m_core.WatchFolder(folder); }
-    void UnwatchFolder(const QString& folder) { m_core.UnwatchFolder(folder); }
-    QString GetFolder() const { return m_core.GetFolder(); }
 
     // Selection and focus by item index.
     std::vector<int> GetSelectedItems() const;
@@ -81,11 +70,7 @@ signals:
 
 protected:
     // IThumbListHost
-    int FirstVisibleItem() override;
-    int SelectedCount() override;
     void ItemsChanged() override;
-    void ItemRemoved(int index) override;
-    void ThumbnailReady(int index) override;
     void SetStatusText(const QString& text) override;
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,10 +80,7 @@ private:
     class Delegate;
     void SetLoading(bool loading);
 
-    CThumbListCore m_core;
-    CThumbListModel* m_model;
     bool m_bLoading = false;
-    bool m_bDestroying = false;  // the core's last reports find no view to update
     QString m_strStatus;
 };
 

@@ -4,6 +4,7 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "common/widgets/browselink.h"
+#include "platform/fileio/renamefile.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/imageeditorservices.h"
@@ -13,7 +14,6 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -23,51 +23,16 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 namespace quillane {
 
-namespace {
-
-// rename() would silently replace a file of the new name; this never does.
-bool RenameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: a hard link fails on an
-    // existing name as well.
-    if (::link(src.constData(), dst.constData()) == 0) {
-        if (::unlink(src.constData()) == 0) return true;
-        ::unlink(dst.constData());
-        return false;
-    }
-    if (errno == EEXIST) return false;
-    // No hard links either (FAT media): the narrow check-then-rename is
-    // all that is left.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return false;
-    return ::rename(src.constData(), dst.constData()) == 0;
-}
-
-}  // namespace
-
-CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
+CThumbList::CThumbList(QWidget* parent) : CThumbListView(parent) {
     // Thumbnails are made for this size; the cells leave room for the
     // shadow and the name badge.
     SetThumbnailSize(70, 65);
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSpacing(0);
     setGridSize(QSize(kIconSpacingX, kIconSpacingY));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
@@ -79,86 +44,62 @@ CThumbList::CThumbList(QWidget* parent) : QListView(parent), m_core(this) {
     setPalette(pal);
     viewport()->setAutoFillBackground(true);
 
-    m_model = new CThumbListModel(m_core, this);
+    // The tooltip, and the size and picture texts the image editor shows
+    // of the selected picture.
+    Model()->SetItemTexts([](CThumbListItem& item) {
+        CThumbListModel::ItemTexts texts;
+        texts.tip = CThumbListDelegate::ComposeTip(item, &texts.size, &texts.dimensions);
+        return texts;
+    });
     m_delegate = new CThumbListDelegate(this);
-    setModel(m_model);
     setItemDelegate(m_delegate);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CThumbList::OnSelectionChanged);
 
-    // The loader waits while the user drags a scroll thumb.
-    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        connect(bar, &QScrollBar::sliderPressed, this, [this] { m_core.SuspendLoader(); });
-        connect(bar, &QScrollBar::sliderReleased, this, [this] { m_core.ResumeLoader(); });
-    }
+    PauseLoaderWhileDragging(Qt::Horizontal | Qt::Vertical);
 
     m_browseLink = new CBrowseLink(viewport());
     m_browseLink->setGeometry(0, 100, 400, 14);
     connect(m_browseLink, &CBrowseLink::clicked, this, &CThumbList::browseImagesRequested);
     UpdateBrowseLink();
     m_commands = new CThumbListCommands(*this);
-
-    m_core.StartLoader();
-}
-
-CThumbList::~CThumbList() {
-    // Emptying the model below drops the selection: nothing is told of it,
-    // as the windows that listen may be gone already.
-    blockSignals(true);
-    disconnect(selectionModel(), nullptr, this, nullptr);
-    // The threads end before the items and the window they report to.
-    m_core.Watcher().Stop();
-    m_core.StopLoader();
-    m_core.SetHost(nullptr);
-    m_core.Clear();
-    m_model->Sync();
 }
 
 bool CThumbList::ShowThumbnails() {
-    if (m_core.AreThumbnailsShown()) return false;
+    if (Core().AreThumbnailsShown()) return false;
     doItemsLayout();
     viewport()->update();
-    return m_core.ShowThumbnails();
+    return Core().ShowThumbnails();
 }
 
-void CThumbList::LoadFolder(const QString& folder) { m_core.LoadFolder(folder); }
+void CThumbList::LoadFolder(const QString& folder) { Core().LoadFolder(folder); }
 
-void CThumbList::WatchFolder(const QString& folder) { m_core.WatchFolder(folder); }
-
-void CThumbList::UnwatchFolder(const QString& folder) { m_core.UnwatchFolder(folder); }
-
-bool CThumbList::GetScanComplete() const { return m_core.GetScanComplete(); }
+bool CThumbList::GetScanComplete() const { return Core().GetScanComplete(); }
 
 void CThumbList::RefreshKey(int repeatCount) {
-    m_core.RefreshKey(repeatCount);
+    Core().RefreshKey(repeatCount);
     if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void CThumbList::SortBy(int column, bool byType) {
-    const bool same = m_core.m_bSorted && column == m_core.m_nSortColumn && byType == m_core.m_bSortByType &&
-                      column == m_core.m_nSortRequest;
+    CThumbListCore& core = Core();
+    const bool same = core.m_bSorted && column == core.m_nSortColumn && byType == core.m_bSortByType &&
+                      column == core.m_nSortRequest;
     if (same)
-        m_core.m_bAscending = !m_core.m_bAscending;
-    else if (column == m_core.m_nSortColumn)
-        m_core.m_bAscending = true;  // names and types share a column: a switch starts from A
-    m_core.m_bSortByType = byType;
-    m_core.m_nSortRequest = column;
-    m_core.m_bSorted = true;
-    m_core.Sort(column);
-}
-
-QList<int> CThumbList::GetSelectedRows() const {
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+        core.m_bAscending = !core.m_bAscending;
+    else if (column == core.m_nSortColumn)
+        core.m_bAscending = true;  // names and types share a column: a switch starts from A
+    core.m_bSortByType = byType;
+    core.m_nSortRequest = column;
+    core.m_bSorted = true;
+    core.Sort(column);
 }
 
 std::vector<CSelectedThumb> CThumbList::GetSelectedThumbs() const {
     std::vector<CSelectedThumb> thumbs;
     for (int row : GetSelectedRows()) {
-        CThumbListItem* item = m_model->ItemAt(row);
+        CThumbListItem* item = Model()->ItemAt(row);
         if (!item) continue;
-        const QRect cell = visualRect(m_model->index(row, 0));
+        const QRect cell = visualRect(Model()->index(row, 0));
         thumbs.push_back({item, CSize(cell.width(), cell.height())});
     }
     return thumbs;
@@ -168,22 +109,22 @@ void CThumbList::DeleteSelected() {
     const QList<int> rows = GetSelectedRows();
     if (rows.isEmpty()) return;
     setUpdatesEnabled(false);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_core.DeleteItem(*it);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) Core().DeleteItem(*it);
     setUpdatesEnabled(true);
-    SetStatusText(tr("Total %1 Images").arg(m_core.GetItemCount()));
+    SetStatusText(tr("Total %1 Images").arg(Core().GetItemCount()));
     viewport()->update();
 }
 
 bool CThumbList::EditSelectedLabel() {
     const QList<int> rows = GetSelectedRows();
     if (rows.size() != 1) return false;
-    const QModelIndex index = m_model->index(rows.front());
+    const QModelIndex index = Model()->index(rows.front());
     setCurrentIndex(index);
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 bool CThumbList::RenameItem(int row, const QString& newName) {
-    CThumbListItem* item = m_model->ItemAt(row);
+    CThumbListItem* item = Model()->ItemAt(row);
     if (!item || !item->GetThumbObj()) return false;
     const QString oldName = item->GetFileName();
     if (newName.compare(oldName, Qt::CaseInsensitive) == 0) return false;
@@ -201,7 +142,7 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
             MB_OK | MB_ICONSTOP);
         return false;
     }
-    if (!validName || !RenameWithoutReplacing(oldPath, newPath)) {
+    if (!validName || !fileio::RenameWithoutReplacing(oldPath, newPath)) {
         AfxMessageBox(tr("Could not rename '%1'.").arg(oldPath), MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -209,8 +150,7 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
     obj->SetPath(newPath);
     obj->SetFileName(newName);
     item->SetPath(newPath);
-    DropTips(row);
-    m_model->RowChanged(row);
+    Model()->RowChanged(row);
     return true;
 }
 
@@ -218,7 +158,7 @@ void CThumbList::RotateSelected(int value, COLORREF background) {
     const ImageEditOp turn(ImageEditOp::OpRotate, value, GetRValue(background), GetGValue(background),
                            GetBValue(background));
     for (int row : GetSelectedRows()) {
-        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        CThumbObj* obj = Model()->ItemAt(row) ? Model()->ItemAt(row)->GetThumbObj() : nullptr;
         if (!obj || !obj->HasImage()) continue;
         turn.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
         obj->FitThumbnail();
@@ -231,7 +171,7 @@ void CThumbList::RotateSelected(int value, COLORREF background) {
 void CThumbList::FlipSelected(bool flip, bool mirror) {
     const ImageEditOp record(ImageEditOp::OpFlip, flip ? 1 : 0, mirror ? 1 : 0);
     for (int row : GetSelectedRows()) {
-        CThumbObj* obj = m_model->ItemAt(row) ? m_model->ItemAt(row)->GetThumbObj() : nullptr;
+        CThumbObj* obj = Model()->ItemAt(row) ? Model()->ItemAt(row)->GetThumbObj() : nullptr;
         if (!obj || !obj->HasImage()) continue;
         record.Replay(*obj->GetImage(), 1.0f, ImageEditOp::kRenderExact);
         obj->FitThumbnail();
@@ -243,11 +183,10 @@ void CThumbList::FlipSelected(bool flip, bool mirror) {
 
 void CThumbList::EditSelected() {
     const QList<int> rows = GetSelectedRows();
-    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : Model()->ItemAt(rows.front());
     if (item && item->IsLoaded()) {
         if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_THUMBNAIL)) {
-            DropTips(rows.front());
-            m_model->RowChanged(rows.front());
+            Model()->RowChanged(rows.front());
         }
     }
     setFocus();
@@ -262,10 +201,10 @@ int CThumbList::SelectFiles(const QStringList& paths) {
     for (const QString& path : paths) wanted.insert(QDir::cleanPath(path));
     QItemSelection selection;
     QModelIndex first;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const CThumbListItem* item = m_model->ItemAt(row);
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        const CThumbListItem* item = Model()->ItemAt(row);
         if (!item || !wanted.contains(QDir::cleanPath(item->GetFullPath()))) continue;
-        const QModelIndex index = m_model->index(row, 0);
+        const QModelIndex index = Model()->index(row, 0);
         if (!first.isValid()) first = index;
         selection.select(index, index);
     }
@@ -284,7 +223,7 @@ void CThumbList::AddSelectionWhenLoaded() {
         connect(m_pAddTimer, &QTimer::timeout, this, [this] {
             const QList<int> rows = GetSelectedRows();
             const bool loaded = std::all_of(rows.begin(), rows.end(), [this](int row) {
-                const CThumbListItem* item = m_model->ItemAt(row);
+                const CThumbListItem* item = Model()->ItemAt(row);
                 return item && item->IsLoaded();
             });
             if (!loaded) return;
@@ -297,13 +236,13 @@ void CThumbList::AddSelectionWhenLoaded() {
 
 QString CThumbList::FirstSelectedPath() const {
     const QList<int> rows = GetSelectedRows();
-    const CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    const CThumbListItem* item = rows.isEmpty() ? nullptr : Model()->ItemAt(rows.front());
     return item ? item->GetFullPath() : QString();
 }
 
 CThumbObj* CThumbList::FirstSelectedThumbObj() const {
     const QList<int> rows = GetSelectedRows();
-    CThumbListItem* item = rows.isEmpty() ? nullptr : m_model->ItemAt(rows.front());
+    CThumbListItem* item = rows.isEmpty() ? nullptr : Model()->ItemAt(rows.front());
     CThumbObj* obj = item ? item->GetThumbObj() : nullptr;
     return obj && obj->HasImage() ? obj : nullptr;
 }
@@ -313,47 +252,18 @@ void CThumbList::SetSelectedTexts(const QString& size, const QString& dim) {
     m_strSelDim = dim;
 }
 
-bool CThumbList::SetItemTip(int item, int subItem, const QString& text) {
-    m_tips.insert(item * 100 + subItem, text);
-    return true;
-}
-
-QString CThumbList::GetItemTip(int item, int subItem) const { return m_tips.value(item * 100 + subItem); }
-
-void CThumbList::ClearTips() {
-    m_tips.clear();
-    m_itemTexts.clear();
-}
-
-void CThumbList::SetItemTexts(int item, const QString& size, const QString& dim) {
-    m_itemTexts.insert(item, {size, dim});
-}
-
-bool CThumbList::GetItemTexts(int item, QString& size, QString& dim) const {
-    const auto it = m_itemTexts.find(item);
-    if (it == m_itemTexts.end()) return false;
-    size = it->first;
-    dim = it->second;
-    return true;
-}
-
-void CThumbList::DropTips(int item) {
-    for (int sub = 0; sub < 100; ++sub) m_tips.remove(item * 100 + sub);
-    m_itemTexts.remove(item);
-}
-
 QRect CThumbList::ItemIconRect(int row) const {
-    return CThumbListDelegate::IconRect(visualRect(m_model->index(row)), fontMetrics().height());
+    return CThumbListDelegate::IconRect(visualRect(Model()->index(row)), fontMetrics().height());
 }
 
 QRect CThumbList::ItemLabelRect(int row) const {
-    return CThumbListDelegate::LabelRect(visualRect(m_model->index(row)), fontMetrics().height());
+    return CThumbListDelegate::LabelRect(visualRect(Model()->index(row)), fontMetrics().height());
 }
 
 // ---------------------------------------------------------------- the core's host
 
 int CThumbList::FirstVisibleItem() {
-    const int n = m_model->rowCount();
+    const int n = Model()->rowCount();
     if (n == 0) return 0;
     // Items flow in rows, so the bottoms grow with the index.
     auto visible = [this](int row) {
@@ -371,40 +281,17 @@ int CThumbList::FirstVisibleItem() {
     return lo < n ? lo : 0;
 }
 
-int CThumbList::SelectedCount() { return int(selectionModel()->selectedIndexes().size()); }
-
 void CThumbList::ItemsChanged() {
-    // The model moves the selection and the focus along with their items.
     const int scroll = verticalScrollBar()->value();
-    m_model->Sync();
-    ClearTips();
+    CThumbListView::ItemsChanged();
     doItemsLayout();
     verticalScrollBar()->setValue(scroll);
     UpdateBrowseLink();
 }
 
 void CThumbList::ItemRemoved(int index) {
-    m_model->RemoveRow(index);
-    // Tips of later items move down with them.
-    QHash<int, QString> tips;
-    for (auto it = m_tips.cbegin(); it != m_tips.cend(); ++it) {
-        const int item = it.key() / 100, sub = it.key() % 100;
-        if (item < index)
-            tips.insert(it.key(), it.value());
-        else if (item > index)
-            tips.insert((item - 1) * 100 + sub, it.value());
-    }
-    m_tips = std::move(tips);
-    QHash<int, std::pair<QString, QString>> texts;
-    for (auto it = m_itemTexts.cbegin(); it != m_itemTexts.cend(); ++it)
-        if (it.key() != index) texts.insert(it.key() > index ? it.key() - 1 : it.key(), it.value());
-    m_itemTexts = std::move(texts);
+    CThumbListView::ItemRemoved(index);
     UpdateBrowseLink();
-}
-
-void CThumbList::ThumbnailReady(int index) {
-    DropTips(index);
-    m_model->RowChanged(index);
 }
 
 void CThumbList::SetStatusText(const QString& text) { emit statusTextChanged(text); }
@@ -412,8 +299,8 @@ void CThumbList::SetStatusText(const QString& text) { emit statusTextChanged(tex
 void CThumbList::OnSelectionChanged() {
     // The count in the status pane follows the selection once loading is
     // over.
-    if (m_core.GetLoadedCount() == 0 && m_core.GetScanComplete())
-        SetStatusText(tr("Total:[%1] Selected:[%2]").arg(m_core.GetItemCount()).arg(SelectedCount()));
+    if (Core().GetLoadedCount() == 0 && Core().GetScanComplete())
+        SetStatusText(tr("Total:[%1] Selected:[%2]").arg(Core().GetItemCount()).arg(SelectedCount()));
 }
 
 // ---------------------------------------------------------------- input
@@ -456,8 +343,8 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F5: {
         RefreshKey(event->count());
         // A folder that is gone is no longer watched.
-        const QString folder = m_core.GetFolder();
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) UnwatchFolder(m_core.GetWatchedFolder());
+        const QString folder = Core().GetFolder();
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) UnwatchFolder(Core().GetWatchedFolder());
         break;
     }
     default: break;
@@ -499,7 +386,7 @@ bool CThumbList::viewportEvent(QEvent* event) {
         // On the picture or the name, and never over a name being edited.
         if (index.isValid() && state() != QAbstractItemView::EditingState &&
             (ItemIconRect(index.row()).contains(help->pos()) || ItemLabelRect(index.row()).contains(help->pos())))
-            tip = GetItemTip(index.row(), 0).left(511);
+            tip = index.data(Qt::ToolTipRole).toString().left(511);
         if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -533,7 +420,7 @@ void CThumbList::contextMenuEvent(QContextMenuEvent* event) {
 
 void CThumbList::UpdateBrowseLink() {
     if (!m_browseLink) return;
-    if (m_model->rowCount() > 0) {
+    if (Model()->rowCount() > 0) {
         m_browseLink->hide();
         return;
     }

@@ -1,19 +1,14 @@
 #pragma once
-// The browser pane's thumbnail list: an icon view over the folder that its
-// CThumbListCore holds. The core scans the folder, keeps the items and makes
-// thumbnails on its loader thread; this window shows them (model and
-// delegate), tells the core which item is visible first and which are
-// selected, and turns keys, clicks, drags and name edits into calls on it.
+// The browser pane's thumbnail list: a thumbnail list view over the folder
+// that its core holds. The core scans the folder, keeps the items and makes
+// thumbnails on its loader threads; this window draws them with its
+// delegate, tells the core which item is visible first, and turns keys,
+// clicks, drags and name edits into calls on it.
 
-#include "common/thumbs/thumblistcore.h"
-#include "common/thumbs/thumblisthost.h"
+#include "common/widgets/thumblistview.h"
 #include "quillane/document/thumblist.h"
 
-#include <QHash>
-#include <QListView>
-
 class CBrowseLink;
-class CThumbListModel;
 
 class QTimer;
 
@@ -23,7 +18,7 @@ class CPageLayoutWnd;
 class CThumbListCommands;
 class CThumbListDelegate;
 
-class CThumbList : public QListView, public IThumbListHost, public IThumbList {
+class CThumbList : public CThumbListView, public IThumbList {
     Q_OBJECT
 public:
     static constexpr int kIconSpacingX = 90;
@@ -32,10 +27,7 @@ public:
     static constexpr int kAddWaitMs = 500;
 
     explicit CThumbList(QWidget* parent = nullptr);
-    ~CThumbList() override;
 
-    CThumbListCore& Core() { return m_core; }
-    CThumbListModel* Model() const { return m_model; }
     CThumbListDelegate* Delegate() const { return m_delegate; }
     // The commands of the context menu.
     CThumbListCommands* Commands() const { return m_commands; }
@@ -43,8 +35,6 @@ public:
     bool ShowThumbnails();
     // Shows another folder; a trailing separator is added when missing.
     void LoadFolder(const QString& folder);
-    void WatchFolder(const QString& folder);
-    void UnwatchFolder(const QString& folder);
     bool GetScanComplete() const;
 
     // Rescans the folder (F5, the user's or the watcher's); new and
@@ -57,7 +47,7 @@ public:
     void SortBy(int column, bool byType = false);
 
     // Selection, as rows of the model.
-    QList<int> GetSelectedRows() const;
+    QList<int> GetSelectedRows() const { return SelectedRows(); }
     // Removes the selected items from the list; the files stay.
     void DeleteSelected();
     // Starts editing the name of the only selected item.
@@ -104,25 +94,17 @@ public:
     QString GetSelectedDimText() const { return m_strSelDim; }
     void SetSelectedTexts(const QString& size, const QString& dim);
 
-    // Tooltips by item and sub-item, composed as items are drawn.
-    void ClearTips();
-    bool SetItemTip(int item, int subItem, const QString& text);
-    QString GetItemTip(int item, int subItem) const;
-    // The size and dimension texts composed with an item's tooltip.
-    void SetItemTexts(int item, const QString& size, const QString& dim);
-    bool GetItemTexts(int item, QString& size, QString& dim) const;
-
     // Where an item's picture box and label are, in viewport coordinates.
     QRect ItemIconRect(int row) const;
     QRect ItemLabelRect(int row) const;
     CBrowseLink* BrowseLink() const { return m_browseLink; }
 
     // IThumbListHost
+    // The first item whose picture box shows (a row partly scrolled away
+    // counts).
     int FirstVisibleItem() override;
-    int SelectedCount() override;
     void ItemsChanged() override;
     void ItemRemoved(int index) override;
-    void ThumbnailReady(int index) override;
     void SetStatusText(const QString& text) override;
 
 signals:
@@ -148,16 +130,11 @@ protected:
 
 private:
     void UpdateBrowseLink();
-    void DropTips(int item);
     void OnSelectionChanged();
 
-    CThumbListCore m_core;
-    CThumbListModel* m_model = nullptr;
     CThumbListDelegate* m_delegate = nullptr;
     CBrowseLink* m_browseLink = nullptr;
     CThumbListCommands* m_commands = nullptr;
-    QHash<int, QString> m_tips;                           // key: item * 100 + sub-item
-    QHash<int, std::pair<QString, QString>> m_itemTexts;  // key: item
     QString m_strSelSize;
     QString m_strSelDim;
     bool m_bDropPending = false;

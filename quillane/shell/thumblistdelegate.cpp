@@ -158,16 +158,10 @@ void CThumbListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->restore();
 
-    // The tooltip and the two texts the image editor shows of the selected
-    // picture, composed once per drawn thumbnail (the file is read for
-    // them).
-    const int row = index.row();
-    QString sizeText, dimText;
-    if (!m_list->GetItemTexts(row, sizeText, dimText)) {
-        m_list->SetItemTip(row, 0, ComposeTip(*item, &sizeText, &dimText));
-        m_list->SetItemTexts(row, sizeText, dimText);
-    }
-    if (option.state & QStyle::State_Selected) m_list->SetSelectedTexts(sizeText, dimText);
+    // The two texts the image editor shows of the selected picture.
+    if (option.state & QStyle::State_Selected)
+        m_list->SetSelectedTexts(index.data(CThumbListModel::kSizeTextRole).toString(),
+                                 index.data(CThumbListModel::kDimensionTextRole).toString());
 }
 
 QWidget* CThumbListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the cells of the thumbnail list: the file's icon until its
 // thumbnail is there, then the thumbnail with its frame, soft shadow and a
-// name badge coloured by the file type; composes each item's tooltip as it
-// draws it; and edits the file name in place.
+// name badge coloured by the file type; composes the items' tooltips; and
+// edits the file name in place.
 
 #include "platform/geometry/geometry.h"
 

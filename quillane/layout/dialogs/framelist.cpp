@@ -30,36 +30,17 @@ std::unique_ptr<CThumbObj> CopyThumbnail(const CThumbObj& src) {
 
 }  // namespace
 
-CFrameList::CFrameList(QWidget* parent) : QListView(parent), m_core(this) {
+CFrameList::CFrameList(QWidget* parent) : CThumbListView(parent) {
     SetThumbnailSize(70, 65);
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSpacing(0);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(0xeb, 0xeb, 0xeb));
     setPalette(pal);
-    m_model = new CThumbListModel(m_core, this);
     // The label shows the name's start; the tooltip names the file.
-    m_model->SetTipText([](CThumbListItem& item) { return item.GetFullPath(); });
-    setModel(m_model);
+    Model()->SetItemTexts([](CThumbListItem& item) { return CThumbListModel::ItemTexts{item.GetFullPath(), {}, {}}; });
     setItemDelegate(new CFrameListDelegate(this));
     SetIconSpacing(120, 109);
     // The dialogs' lists keep no watch on their folders.
-    m_core.StartLoader();
-}
-
-CFrameList::~CFrameList() {
-    // The workers end before the items and the window they report to.
-    m_core.StopLoader();
-    m_core.SetHost(nullptr);
-    m_core.Clear();
-    m_model->Sync();
 }
 
 void CFrameList::SetIconSpacing(int width, int height) {
@@ -68,63 +49,47 @@ void CFrameList::SetIconSpacing(int width, int height) {
 }
 
 void CFrameList::ActivateIconView() {
-    if (m_core.ShowThumbnails()) m_core.ScheduleNext();
+    if (Core().ShowThumbnails()) Core().ScheduleNext();
 }
 
 bool CFrameList::SetFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable()) {
-        m_core.Clear();
-        m_model->Sync();
+        Core().Clear();
+        Model()->Sync();
         return false;
     }
-    m_core.LoadFolder(folder);
+    Core().LoadFolder(folder);
     return true;
 }
 
 void CFrameList::AddFile(int index, const CThumbListItem& source) {
     auto item = std::make_unique<CThumbListItem>(source.GetFullPath());
     if (const CThumbObj* thumb = source.GetThumbObj()) item->SetThumbObj(CopyThumbnail(*thumb));
-    m_core.InsertItem(index, std::move(item));
+    Core().InsertItem(index, std::move(item));
 }
 
 QString CFrameList::PathAt(int row) const {
-    const CThumbListItem* item = m_model->ItemAt(row);
+    const CThumbListItem* item = ItemAt(row);
     return item ? item->GetFullPath() : QString();
 }
 
 int CFrameList::FindPath(const QString& path) const {
     if (path.isEmpty()) return -1;
-    for (int row = 0; row < m_model->rowCount(); ++row)
+    for (int row = 0; row < Model()->rowCount(); ++row)
         if (PathAt(row) == path) return row;
     return -1;
 }
 
-QList<int> CFrameList::SelectedRows() const {
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 void CFrameList::RemoveSelected() {
     const QList<int> rows = SelectedRows();
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) m_core.DeleteItem(*it);
-}
-
-int CFrameList::FirstVisibleItem() {
-    const QModelIndex index = indexAt(QPoint(gridSize().width() / 2, gridSize().height() / 2));
-    return index.isValid() ? index.row() : 0;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) Core().DeleteItem(*it);
 }
 
 void CFrameList::ItemsChanged() {
-    m_model->Sync();
+    CThumbListView::ItemsChanged();
     doItemsLayout();
 }
-
-void CFrameList::ItemRemoved(int index) { m_model->RemoveRow(index); }
-
-void CFrameList::ThumbnailReady(int index) { m_model->RowChanged(index); }
 
 void CFrameList::mousePressEvent(QMouseEvent* event) {
     // A click on empty space chooses nothing.
@@ -140,7 +105,7 @@ void CFrameList::mouseReleaseEvent(QMouseEvent* event) {
 void CFrameList::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
     // The loader goes on from what is visible now.
-    m_core.ScheduleNext();
+    Core().ScheduleNext();
 }
 
 }  // namespace quillane

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The core outlives the model in these tests and reports to its host as it
@@ -72,6 +74,61 @@ TEST(ThumbListModelTest, SelectionStaysWithItsItem) {
     EXPECT_EQ(selected(), QString());
     core.Clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// The tooltip and the two text roles come from one composition per item,
+// kept until the item's row changes or the rows follow the core again; an
+// item without a tooltip is asked again next time.
+TEST(ThumbListModelTest, TextsAreComposedOnceUntilTheirRowChanges) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WriteAll(folder + name, QByteArray(10, 'x')));
+
+    CModelHost host;
+    CThumbListCore core(&host);
+    CThumbListModel model(core);
+    host.model = &model;
+    core.LoadFolder(folder);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_FALSE(model.index(0).data(Qt::ToolTipRole).isValid());  // no texts before a list asks for them
+
+    QStringList composed;
+    model.SetItemTexts([&](CThumbListItem& item) {
+        composed << item.GetFileName();
+        if (item.GetFileName() == QLatin1String("c.png")) return CThumbListModel::ItemTexts{};
+        return CThumbListModel::ItemTexts{"tip " + item.GetFileName(), "size " + item.GetFileName(),
+                                          "dim " + item.GetFileName()};
+    });
+    auto texts = [&](int row) {
+        const QModelIndex i = model.index(row);
+        return QStringList{i.data(Qt::ToolTipRole).toString(), i.data(CThumbListModel::kSizeTextRole).toString(),
+                           i.data(CThumbListModel::kDimensionTextRole).toString()}
+            .join(QLatin1Char('|'));
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        int row;
+        const char* texts;
+        const char* composedSince;  // names composed for this step
+    } steps[] = {
+        {"first ask", [] {}, 0, "tip a.png|size a.png|dim a.png", "a.png"},
+        {"kept", [] {}, 0, "tip a.png|size a.png|dim a.png", ""},
+        {"no tip: asked each time", [] {}, 2, "||", "c.png,c.png,c.png"},
+        {"row changed", [&] { model.RowChanged(0); }, 0, "tip a.png|size a.png|dim a.png", "a.png"},
+        {"another row unchanged", [&] { model.RowChanged(1); }, 0, "tip a.png|size a.png|dim a.png", ""},
+        {"rows follow the core", [&] { core.Sort(CThumbListCore::kSortName); }, 0, "tip a.png|size a.png|dim a.png",
+         "a.png"},
+        {"a row leaves", [&] { core.DeleteItem(0); }, 0, "tip b.png|size b.png|dim b.png", "b.png"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        composed.clear();
+        EXPECT_EQ(texts(step.row), QString::fromLatin1(step.texts));
+        EXPECT_EQ(composed.join(QLatin1Char(',')), QString::fromLatin1(step.composedSince));
+    }
 }
 
 }  // namespace

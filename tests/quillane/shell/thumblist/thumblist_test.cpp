@@ -354,7 +354,9 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(QFileInfo::exists(Path("a.png")));
 
-    // A free name with spaces (Alt+R starts the edit too).
+    // A free name with spaces (Alt+R starts the edit too); the tooltip
+    // composed before names the file by its new name after.
+    ASSERT_TRUE(list.Model()->index(RowOf("a.png")).data(Qt::ToolTipRole).toString().startsWith(Path("a.png")));
     ASSERT_TRUE(editTo("a.png", "my holiday.png", Qt::Key_R, Qt::AltModifier));
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("a.png")));
@@ -364,8 +366,11 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
     EXPECT_EQ(item->GetFullPath(), Path("my holiday.png"));
     EXPECT_EQ(item->GetThumbObj()->GetPath(), Path("my holiday.png"));
     EXPECT_EQ(item->GetThumbObj()->GetFileName(), QStringLiteral("my holiday.png"));
-    Grab();
-    EXPECT_TRUE(list.GetItemTip(RowOf("my holiday.png"), 0).startsWith(Path("my holiday.png") + "\r\n"));
+    EXPECT_TRUE(list.Model()
+                    ->index(RowOf("my holiday.png"))
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(Path("my holiday.png") + "\r\n"));
 
     // F2 needs exactly one selected item.
     Select({0, 1});
@@ -513,8 +518,7 @@ TEST_F(ThumbListWidgetTest, TooltipsTellPathSizePictureAndPrintSize) {
     ASSERT_TRUE(WritePicture(Path("scan.tif"), 300, 200, ImageFormat::Tif, 300));
     CThumbList& list = Open();
     WaitLoaded();
-    Grab();  // tooltips are composed as the items are drawn
-    const QString tip = list.GetItemTip(0, 0);
+    const QString tip = list.Model()->index(0).data(Qt::ToolTipRole).toString();
     const QStringList lines = tip.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7) << tip.toStdString();
     EXPECT_EQ(lines[0], Path("scan.tif"));
