@@ -196,6 +196,16 @@ constexpr int kListMenu[] = {cmd::kAddToPage, cmd::kReplaceImages, 0, cmd::kList
                              cmd::kDeleteImage, cmd::kListMoveToTrash, cmd::kListRename, 0, cmd::kListEmail, 0,
                              cmd::kRefresh};
 
+// The page layout window's context menu over an object and over the page,
+// 0 for a separator.
+constexpr int kPageObjectMenu[] = {cmd::kDelete, cmd::kSelectAll, 0, cmd::kImageInfo, cmd::kProperties, 0,
+                                   cmd::kMoveBack, cmd::kMoveForward, cmd::kMoveToBack, cmd::kMoveToFront, 0,
+                                   cmd::kPageRotateLeft, cmd::kPageRotate180, cmd::kPageRotateRight,
+                                   cmd::kPageFlipHorizontal, cmd::kPageFlipVertical, 0, cmd::kEditSelected,
+                                   cmd::kEditCaptionText, cmd::kPageRotateDialog, cmd::kPageFlipDialog,
+                                   cmd::kClearAction, cmd::kSetDimensions};
+constexpr int kPageMenu[] = {cmd::kSelectAll, 0, kLayoutSubMenu, cmd::kAddPage, cmd::kInsertPage, cmd::kDeletePage};
+
 constexpr MenuPlace kMenuBar[] = {MenuPlace::kFile,  MenuPlace::kEdit,    MenuPlace::kView, MenuPlace::kPage,
                                   MenuPlace::kImage, MenuPlace::kArrange, MenuPlace::kHelp};
 // clang-format on
@@ -271,5 +281,9 @@ const MenuPlan& FindMenuPlan(MenuPlace place) {
 std::span<const MenuPlace> MenuBarPlaces() { return kMenuBar; }
 
 std::span<const int> ListContextMenu() { return kListMenu; }
+
+std::span<const int> PageContextMenu(bool onObject) {
+    return onObject ? std::span<const int>(kPageObjectMenu) : std::span<const int>(kPageMenu);
+}
 
 }  // namespace quillane

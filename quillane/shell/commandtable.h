@@ -124,5 +124,10 @@ std::span<const MenuPlace> MenuBarPlaces();
 // The commands of the thumbnail list's context menu in order, 0 where a
 // separator stands.
 std::span<const int> ListContextMenu();
+// The page layout window's context menu over an object or over the page,
+// 0 where a separator stands and kLayoutSubMenu where the Layout sub-menu
+// does.
+inline constexpr int kLayoutSubMenu = -1;
+std::span<const int> PageContextMenu(bool onObject);
 
 }  // namespace quillane
