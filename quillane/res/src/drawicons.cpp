@@ -191,7 +191,7 @@ void Glyph(QPainter& p, int id) {
     case cmd::kNew:
         Page(p, QRectF(5, 2, 14, 20));
         Badge(p, QPointF(18, 18), true, kGreen);
-        break;   // New
+        break;        // New
     case cmd::kOpen:  // Open
         Folder(p, QRectF(2, 5, 19, 15));
         Arrow(p, QPointF(13, 13), QPointF(19, 3), kGreen);
@@ -244,7 +244,7 @@ void Glyph(QPainter& p, int id) {
         break;
     case cmd::kUndo: CurvedArrow(p, QPointF(12, 13), 7, 0, 200, kBlue); break;     // Undo
     case cmd::kRedo: CurvedArrow(p, QPointF(12, 13), 7, 180, -200, kBlue); break;  // Redo
-    case cmd::kInsertPage:                                                               // Insert page
+    case cmd::kInsertPage:                                                         // Insert page
         Page(p, QRectF(8, 2, 13, 18));
         Arrow(p, QPointF(1, 12), QPointF(10, 12), kGreen);
         break;
@@ -255,7 +255,7 @@ void Glyph(QPainter& p, int id) {
     case cmd::kDeletePage:
         Page(p, QRectF(4, 2, 14, 19));
         Badge(p, QPointF(18, 18), false, kRed);
-        break;   // Delete page
+        break;              // Delete page
     case cmd::kManualMode:  // Manual mode: a free arrangement and the pointer
     case cmd::kManual:
         p.setPen(Ink(1));
@@ -273,12 +273,12 @@ void Glyph(QPainter& p, int id) {
         }
         break;
     case cmd::kChangeLayout: Grid(p, QRectF(3, 2, 18, 20), 3, 2); break;  // Change layout
-    case cmd::kPageViews:                                              // Page views
+    case cmd::kPageViews:                                                 // Page views
         Page(p, QRectF(2, 4, 11, 16));
         Page(p, QRectF(11, 4, 11, 16));
         break;
     case cmd::kHelp: Letter(p, QRectF(0, 0, 24, 24), QStringLiteral("?"), kBlue, 21); break;  // Help
-    case cmd::kAddToPage:                                                                          // Add image(s) to page
+    case cmd::kAddToPage:                                                                     // Add image(s) to page
         Page(p, QRectF(8, 2, 14, 20));
         Photo(p, QRectF(1, 8, 12, 9));
         Badge(p, QPointF(17, 18), true, kGreen);
@@ -388,7 +388,7 @@ void Glyph(QPainter& p, int id) {
         Photo(p, QRectF(7, 7, 15, 15));
         p.setOpacity(1);
         break;
-    case cmd::kAddFrame:  // Add frame
+    case cmd::kAddFrame:     // Add frame
     case cmd::kRemoveFrame:  // Remove frame
         p.setPen(Ink());
         p.setBrush(QColor(160, 110, 60));
@@ -465,7 +465,7 @@ void Glyph(QPainter& p, int id) {
         if (id == 32780) Arrow(p, QPointF(20, 6), QPointF(20, 0.5), kGreen, 1.6);
         break;
     case cmd::kMoveToBack:  // To back
-    case cmd::kMoveBack:  // Back
+    case cmd::kMoveBack:    // Back
         Bars(p, {QRectF(3, 3, 13, 13)}, kSky);
         Bars(p, {QRectF(8, 8, 13, 13)}, QColor(200, 205, 215));
         if (id == 32779) Arrow(p, QPointF(4, 18), QPointF(4, 23.5), kRed, 1.6);
@@ -517,7 +517,7 @@ void Glyph(QPainter& p, int id) {
         Letter(p, QRectF(2, 4, 20, 16), QStringLiteral("T"), kBlue, 14);
         break;
     case cmd::kTipOfTheDay: Bulb(p, QRectF(3, 1, 18, 22)); break;  // Tip of the day
-    case cmd::kAbout:                                        // About
+    case cmd::kAbout:                                              // About
         Photo(p, QRectF(2, 5, 18, 14));
         Letter(p, QRectF(10, 9, 14, 14), QStringLiteral("Q"), kRed, 12);
         break;
