@@ -1,5 +1,5 @@
 // The page layout window's own commands run as the main window runs them
-// (OnCmdMsg with the command id): page and layout commands, arrangement
+// (through the window's command set, by command id): page and layout commands, arrangement
 // commands and picture commands. Each changes the document as its rule
 // says, leaves one command in the undo history, and undo gives back the
 // exact document, redo the changed one.
