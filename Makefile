@@ -77,6 +77,12 @@ check: build
 translations: configure
 	cmake --build $(BUILD) --target translations
 
+# Draws the toolbar and menu icon strips again from the command table, with
+# the other pictures of quillane/res/icons.
+.PHONY: icons
+icons: configure
+	cmake --build $(BUILD) --target icons
+
 check-format:
 	./scripts/check-format.sh
 

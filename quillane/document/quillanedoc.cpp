@@ -70,9 +70,13 @@ private:
 CQuillaneDoc::CQuillaneDoc() {
     m_nStoredZoomMode = -1;
     SetDefaults();
+    AddCommands();
 }
 
-CQuillaneDoc::~CQuillaneDoc() { ClearContents(); }
+CQuillaneDoc::~CQuillaneDoc() {
+    m_commands.Leave();
+    ClearContents();
+}
 
 void CQuillaneDoc::SetDefaults() {
     m_strVersionRead = QStringLiteral("2.10");
@@ -169,29 +173,45 @@ namespace {
 constexpr int kPagesPerRow[] = {1, 1, 1, 2, 3, 4};
 constexpr int kViewModes = 6;
 
+// The view-mode commands, one per mode.
+constexpr int kViewModeCommands[kViewModes] = {cmd::kFitWidth, cmd::kFitPage,    cmd::kActualWidth,
+                                               cmd::kTwoPages, cmd::kThreePages, cmd::kFourPages};
+
 }  // namespace
 
-bool CQuillaneDoc::OnCmdMsg(int id) {
-    switch (id) {
-    case cmd::kFitWidth: SetViewMode(0); return true;
-    case cmd::kFitPage: SetViewMode(1); return true;
-    case cmd::kActualWidth: SetViewMode(2); return true;
-    case cmd::kTwoPages: SetViewMode(3); return true;
-    case cmd::kThreePages: SetViewMode(4); return true;
-    case cmd::kFourPages: SetViewMode(5); return true;
-    case cmd::kPageViews: NextViewMode(); return true;
-    case cmd::kPrint: OnPrintLayout(); return true;
-    case cmd::kPageSetup: ShowPageOptions(); return true;
-    case cmd::kHeaderFooter: ShowHeaderFooter(1); return true;
-    case cmd::kDocumentProperties: ShowDocProperties(); return true;
-    case cmd::kUndo:
-        if (CanUndo()) g_pUndoManager->Undo(this, 1);
-        return true;
-    case cmd::kRedo:
-        if (CanRedo()) g_pUndoManager->Redo(this, 1);
-        return true;
-    default: return false;
-    }
+int CQuillaneDoc::ViewModeOf(int id) {
+    for (int mode = 0; mode < kViewModes; ++mode)
+        if (kViewModeCommands[mode] == id) return mode;
+    return -1;
+}
+
+void CQuillaneDoc::AddCommands() {
+    // A view mode is offered with a view and checked while the view shows it.
+    for (int mode = 0; mode < kViewModes; ++mode)
+        m_commands.Add(
+            kViewModeCommands[mode], [this, mode] { SetViewMode(mode); }, [this] { return m_pView != nullptr; },
+            [this, mode] { return m_pView && m_pView->GetZoomMode() == mode; });
+    m_commands.Add(cmd::kPageViews, [this] { NextViewMode(); });
+    // Printing and the page settings need a layout with pages.
+    const auto hasPages = [this] { return !PageLayouts().empty(); };
+    m_commands.Add(cmd::kPrint, [this] { OnPrintLayout(); }, hasPages, {});
+    m_commands.Add(cmd::kPageSetup, [this] { ShowPageOptions(); }, hasPages, {});
+    m_commands.Add(cmd::kHeaderFooter, [this] { ShowHeaderFooter(1); }, hasPages, {});
+    m_commands.Add(
+        cmd::kDocumentProperties, [this] { ShowDocProperties(); }, [this] { return m_pSummInfo != nullptr; }, {});
+    // Undo and redo go through the page window's history.
+    m_commands.Add(
+        cmd::kUndo,
+        [this] {
+            if (CanUndo()) g_pUndoManager->Undo(this, 1);
+        },
+        [this] { return m_pView && m_pView->GetPageWindow() && CanUndo(); }, {});
+    m_commands.Add(
+        cmd::kRedo,
+        [this] {
+            if (CanRedo()) g_pUndoManager->Redo(this, 1);
+        },
+        [this] { return m_pView && m_pView->GetPageWindow() && CanRedo(); }, {});
 }
 
 void CQuillaneDoc::SetViewMode(int mode) {

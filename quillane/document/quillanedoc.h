@@ -4,6 +4,7 @@
 // the undo manager. It works with or without a view; with one it keeps the
 // view and the page layout window informed around every change of contents.
 
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/docgeometry.h"
 #include "quillane/document/document.h"
 #include "quillane/document/headerfootertext.h"
@@ -89,9 +90,13 @@ public:
     int GetZoomMode() const;
     void SetZoomMode(int mode);
     void RecalcView(bool flush);
-    // The document's commands (the view modes, the page-view cycle, undo
-    // and redo); false for a command that is not the document's.
-    bool OnCmdMsg(int id);
+    // The document's commands: the view modes and their cycle, printing and
+    // the page options, header and footer, the document's properties, undo
+    // and redo.
+    CCommandSet& Commands() { return m_commands; }
+    // The view mode a view-mode command sets (0 Fit Width .. 5 Four Pages),
+    // -1 for other commands.
+    static int ViewModeOf(int id);
     // View mode 0 Fit Width .. 5 Four Pages: rendering paused around the
     // change of pages per row and zoom mode, then the view laid out afresh.
     void SetViewMode(int mode);
@@ -294,6 +299,7 @@ private:
     // Keeps the background colour and summary texts in a new undoable
     // command, runs `change` and hands the command to the history.
     void RunDocSettingsCommand(const std::function<void()>& change);
+    void AddCommands();
 
     IDocumentView* m_pView = nullptr;
     // Picture files the layout being opened refers to but that are not
@@ -306,6 +312,9 @@ private:
     std::unique_ptr<CPageLayout> m_pDefaultLayout;
     std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
+    // Last, so that the commands leave the registry before anything they
+    // use goes.
+    CCommandSet m_commands;
 };
 
 // 1-based position of `value` in `list`, 0 when absent.

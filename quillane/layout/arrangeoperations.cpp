@@ -1,6 +1,7 @@
 #include "quillane/layout/arrangeoperations.h"
 
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/makesamesizecommand.h"
 #include "quillane/document/moveobjectscommand.h"
@@ -14,6 +15,7 @@
 #include "platform/image/ximage.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace quillane {
@@ -48,74 +50,94 @@ void CArrangeOperations::Sync(CDrawObj& obj) {
     obj.m_rcfPlaced = obj.m_rcfPage;
 }
 
-bool CArrangeOperations::OnCmdMsg(int id) {
-    if (!IsEnabled(&m_wnd, id).value_or(false)) return false;
-    switch (id) {
-    case cmd::kAlignLeft:
-    case cmd::kAlignRight:
-    case cmd::kAlignTop:
-    case cmd::kAlignBottom: Align(id); break;
-    case cmd::kSpaceAcross: Space(true); break;
-    case cmd::kSpaceDown: Space(false); break;
-    case cmd::kMakeSameWidth: MakeSame(true, false); break;
-    case cmd::kMakeSameHeight: MakeSame(false, true); break;
-    case cmd::kMakeSameSize: MakeSame(true, true); break;
-    case cmd::kCenterHorizontal: CenterGroup(true); break;
-    case cmd::kCenterVertical: CenterGroup(false); break;
-    case cmd::kHorizCenter: CenterEach(true); break;
-    case cmd::kVertCenter: CenterEach(false); break;
-    case cmd::kSizeToContent: SizeToContent(); break;
-    case cmd::kMoveBack: MoveStep(false); break;
-    case cmd::kMoveForward: MoveStep(true); break;
-    case cmd::kMoveToBack: MoveToEnd(false); break;
-    case cmd::kMoveToFront: MoveToEnd(true); break;
-    default: return false;
-    }
-    return true;
-}
-
-std::optional<bool> CArrangeOperations::IsEnabled(const CPageLayoutWnd* wnd, int id) {
-    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
-    const std::vector<CDrawObj*> sel = doc ? wnd->GetSelection() : std::vector<CDrawObj*>();
-    const size_t n = sel.size();
-    const auto noneOnGrid = [&] {
-        return std::all_of(sel.begin(), sel.end(), [&](const CDrawObj* o) { return IsManualPage(*doc, o->m_nPage); });
+void CArrangeOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
+    CPageLayoutWnd* w = &wnd;
+    // The rules, over the page window's selection.
+    struct Selected {
+        const CQuillaneDoc* doc;
+        std::vector<CDrawObj*> sel;
+        explicit Selected(const CPageLayoutWnd& wnd)
+            : doc(wnd.GetLayoutDoc()), sel(doc ? wnd.GetSelection() : std::vector<CDrawObj*>()) {}
+        bool NoneOnGrid() const {
+            return std::all_of(sel.begin(), sel.end(),
+                               [this](const CDrawObj* o) { return IsManualPage(*doc, o->m_nPage); });
+        }
+        bool OnePage() const {
+            return std::all_of(sel.begin(), sel.end(),
+                               [this](const CDrawObj* o) { return o->m_nPage == sel.front()->m_nPage; });
+        }
+        // Every object in one page column (row).
+        bool OnePlace(bool column) const {
+            if (sel.empty() || !NoneOnGrid()) return false;
+            const auto place = [&](const CDrawObj* o) {
+                return column ? PageColumn(*doc, o->m_nPage) : PageRow(*doc, o->m_nPage);
+            };
+            return std::all_of(sel.begin(), sel.end(),
+                               [&](const CDrawObj* o) { return place(o) == place(sel.front()); });
+        }
+        bool CurrentManual() const { return doc && HasManualRecord(*doc, doc->m_nCurrentPage); }
+        bool AllPictures() const {
+            return std::all_of(sel.begin(), sel.end(),
+                               [](const CDrawObj* o) { return dynamic_cast<const CDrawImage*>(o) != nullptr; });
+        }
     };
-    const auto onePlace = [&](bool column) {
-        if (n == 0 || !noneOnGrid()) return false;
-        const auto place = [&](const CDrawObj* o) {
-            return column ? PageColumn(*doc, o->m_nPage) : PageRow(*doc, o->m_nPage);
-        };
-        return std::all_of(sel.begin(), sel.end(), [&](const CDrawObj* o) { return place(o) == place(sel.front()); });
+    const auto twoFree = [w] {
+        const Selected s(*w);
+        return s.sel.size() > 1 && s.NoneOnGrid();
     };
-    const auto currentManual = [&] { return doc && HasManualRecord(*doc, doc->m_nCurrentPage); };
-    switch (id) {
-    case cmd::kAlignLeft:
-    case cmd::kAlignRight:
-    case cmd::kAlignTop:
-    case cmd::kAlignBottom:
-    case cmd::kMakeSameWidth:
-    case cmd::kMakeSameHeight:
-    case cmd::kMakeSameSize: return n > 1 && noneOnGrid();
-    case cmd::kSpaceAcross:
-    case cmd::kSpaceDown:
-        return n > 2 && noneOnGrid() && std::all_of(sel.begin(), sel.end(), [&](const CDrawObj* o) {
-                   return o->m_nPage == sel.front()->m_nPage;
-               });
-    case cmd::kCenterHorizontal:
-    case cmd::kHorizCenter: return onePlace(true);
-    case cmd::kCenterVertical:
-    case cmd::kVertCenter: return onePlace(false);
-    case cmd::kSizeToContent:
-        return n > 0 && currentManual() && std::all_of(sel.begin(), sel.end(), [](const CDrawObj* o) {
-                   return dynamic_cast<const CDrawImage*>(o) != nullptr;
-               });
-    case cmd::kMoveBack:
-    case cmd::kMoveForward:
-    case cmd::kMoveToBack:
-    case cmd::kMoveToFront: return n == 1 && currentManual();
-    default: return std::nullopt;
-    }
+    const auto threeFreeOnOnePage = [w] {
+        const Selected s(*w);
+        return s.sel.size() > 2 && s.NoneOnGrid() && s.OnePage();
+    };
+    const auto oneColumn = [w] { return Selected(*w).OnePlace(true); };
+    const auto oneRow = [w] { return Selected(*w).OnePlace(false); };
+    const auto oneOnManualPage = [w] {
+        const Selected s(*w);
+        return s.sel.size() == 1 && s.CurrentManual();
+    };
+    const auto picturesOnManualPage = [w] {
+        const Selected s(*w);
+        return !s.sel.empty() && s.CurrentManual() && s.AllPictures();
+    };
+    const auto add = [&](int id, std::function<void(CArrangeOperations&)> run, std::function<bool()> enabled) {
+        commands.Add(id,
+                     [w, run = std::move(run)] {
+                         CArrangeOperations ops(*w);
+                         run(ops);
+                     },
+                     std::move(enabled), {});
+    };
+    for (const int id : {cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignTop, cmd::kAlignBottom})
+        add(
+            id, [id](CArrangeOperations& ops) { ops.Align(id); }, twoFree);
+    add(
+        cmd::kMakeSameWidth, [](CArrangeOperations& ops) { ops.MakeSame(true, false); }, twoFree);
+    add(
+        cmd::kMakeSameHeight, [](CArrangeOperations& ops) { ops.MakeSame(false, true); }, twoFree);
+    add(
+        cmd::kMakeSameSize, [](CArrangeOperations& ops) { ops.MakeSame(true, true); }, twoFree);
+    add(
+        cmd::kSpaceAcross, [](CArrangeOperations& ops) { ops.Space(true); }, threeFreeOnOnePage);
+    add(
+        cmd::kSpaceDown, [](CArrangeOperations& ops) { ops.Space(false); }, threeFreeOnOnePage);
+    add(
+        cmd::kCenterHorizontal, [](CArrangeOperations& ops) { ops.CenterGroup(true); }, oneColumn);
+    add(
+        cmd::kHorizCenter, [](CArrangeOperations& ops) { ops.CenterEach(true); }, oneColumn);
+    add(
+        cmd::kCenterVertical, [](CArrangeOperations& ops) { ops.CenterGroup(false); }, oneRow);
+    add(
+        cmd::kVertCenter, [](CArrangeOperations& ops) { ops.CenterEach(false); }, oneRow);
+    add(
+        cmd::kSizeToContent, [](CArrangeOperations& ops) { ops.SizeToContent(); }, picturesOnManualPage);
+    add(
+        cmd::kMoveBack, [](CArrangeOperations& ops) { ops.MoveStep(false); }, oneOnManualPage);
+    add(
+        cmd::kMoveForward, [](CArrangeOperations& ops) { ops.MoveStep(true); }, oneOnManualPage);
+    add(
+        cmd::kMoveToBack, [](CArrangeOperations& ops) { ops.MoveToEnd(false); }, oneOnManualPage);
+    add(
+        cmd::kMoveToFront, [](CArrangeOperations& ops) { ops.MoveToEnd(true); }, oneOnManualPage);
 }
 
 void CArrangeOperations::Align(int id) {

@@ -5,11 +5,11 @@
 // order. They work on the objects' page-space rectangles; each first
 // records the objects with an undoable command.
 
-#include <optional>
 #include <vector>
 
 namespace quillane {
 
+class CCommandSet;
 class CDrawObj;
 class CPageLayoutWnd;
 class CQuillaneDoc;
@@ -18,10 +18,9 @@ class CArrangeOperations {
 public:
     explicit CArrangeOperations(CPageLayoutWnd& wnd);
 
-    bool OnCmdMsg(int id);
-    // Whether a command of this group is enabled in `wnd` (null: there is
-    // no page window); nullopt for other ids.
-    static std::optional<bool> IsEnabled(const CPageLayoutWnd* wnd, int id);
+    // The arrangement commands of `wnd`, each enabled by the selection it
+    // works on.
+    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
 
     void Align(int id);
     void Space(bool across);

@@ -2,6 +2,7 @@
 
 #include "quillane/document/clearactioncommand.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/editimagecommand.h"
@@ -18,9 +19,13 @@
 
 #include "common/imageeditop.h"
 #include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace quillane {
@@ -54,44 +59,104 @@ CDrawImage* CImageOperations::FirstPicture() const {
     return sel.empty() ? nullptr : dynamic_cast<CDrawImage*>(sel.front());
 }
 
-bool CImageOperations::OnCmdMsg(int id) {
-    if (!IsEnabled(&m_wnd, id).value_or(false)) return false;
-    switch (id) {
-    case cmd::kPageRotateLeft: RotateSelection(kTurnLeft, 0); return true;
-    case cmd::kPageRotate180: RotateSelection(kTurnHalf, 0); return true;
-    case cmd::kPageRotateRight: RotateSelection(kTurnRight, 0); return true;
-    case cmd::kPageFlipHorizontal: FlipSelection(true, false); return true;
-    case cmd::kPageFlipVertical: FlipSelection(false, true); return true;
-    case cmd::kPageRotateDialog: RotateByDialog(); return true;
-    case cmd::kPageFlipDialog: FlipByDialog(); return true;
-    case cmd::kClearAction: ClearActions(); return true;
-    case cmd::kImageInfo: ShowImageInfo(); return true;
-    case cmd::kSetDimensions: SetDimensions(); return true;
-    default: return false;
-    }
-}
-
-std::optional<bool> CImageOperations::IsEnabled(const CPageLayoutWnd* wnd, int id) {
-    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
-    const std::vector<CDrawObj*> sel = doc ? wnd->GetSelection() : std::vector<CDrawObj*>();
-    const CDrawImage* first = sel.empty() ? nullptr : dynamic_cast<const CDrawImage*>(sel.front());
-    switch (id) {
-    case cmd::kPageRotateLeft:
-    case cmd::kPageRotate180:
-    case cmd::kPageRotateRight: return !sel.empty();
-    case cmd::kPageFlipHorizontal:
-    case cmd::kPageFlipVertical:
-    case cmd::kPageRotateDialog:
-    case cmd::kPageFlipDialog:
-    case cmd::kImageInfo: return first != nullptr;
-    case cmd::kClearAction: return first && !first->m_editOps.empty();
-    case cmd::kSetDimensions: {
-        if (sel.size() != 1) return false;
+void CImageOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
+    CPageLayoutWnd* w = &wnd;
+    const auto selection = [w] { return w->GetLayoutDoc() ? w->GetSelection() : std::vector<CDrawObj*>(); };
+    const auto firstPicture = [selection]() -> const CDrawImage* {
+        const std::vector<CDrawObj*> sel = selection();
+        return sel.empty() ? nullptr : dynamic_cast<const CDrawImage*>(sel.front());
+    };
+    const auto add = [&](int id, void (CImageOperations::*op)(), std::function<bool()> enabled) {
+        commands.Add(id, [w, op] { (CImageOperations(*w).*op)(); }, std::move(enabled), {});
+    };
+    const auto anySelected = [selection] { return !selection().empty(); };
+    const auto pictureFirst = [firstPicture] { return firstPicture() != nullptr; };
+    commands.Add(cmd::kPageRotateLeft, [w] { CImageOperations(*w).RotateSelection(kTurnLeft, 0); }, anySelected, {});
+    commands.Add(cmd::kPageRotate180, [w] { CImageOperations(*w).RotateSelection(kTurnHalf, 0); }, anySelected, {});
+    commands.Add(cmd::kPageRotateRight, [w] { CImageOperations(*w).RotateSelection(kTurnRight, 0); }, anySelected, {});
+    commands.Add(cmd::kPageFlipHorizontal, [w] { CImageOperations(*w).FlipSelection(true, false); }, pictureFirst, {});
+    commands.Add(cmd::kPageFlipVertical, [w] { CImageOperations(*w).FlipSelection(false, true); }, pictureFirst, {});
+    add(cmd::kPageRotateDialog, &CImageOperations::RotateByDialog, pictureFirst);
+    add(cmd::kPageFlipDialog, &CImageOperations::FlipByDialog, pictureFirst);
+    add(cmd::kImageInfo, &CImageOperations::ShowImageInfo, pictureFirst);
+    add(cmd::kClearAction, &CImageOperations::ClearActions, [firstPicture] {
+        const CDrawImage* first = firstPicture();
+        return first && !first->m_editOps.empty();
+    });
+    // Exact dimensions for one object on a Manual page.
+    add(cmd::kSetDimensions, &CImageOperations::SetDimensions, [w, selection] {
+        if (selection().size() != 1) return false;
+        const CQuillaneDoc* doc = w->GetLayoutDoc();
         const CPageLayout* rec = FindExactPageLayoutIn(doc->PageLayouts(), doc->m_nCurrentPage);
         return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
-    }
-    default: return std::nullopt;
-    }
+    });
+
+    // The extend bar's commands on the selected pictures are always offered:
+    // without a fitting selection they say what to select. The fit modes,
+    // the caption, transparency and scrolling show a check mark for the
+    // first selected picture.
+    struct PictureCommand {
+        int id;
+        void (*run)(CImageOperations&);
+        const char* selectFirst;  // said when the selection does not fit
+        bool exactlyOne;
+        std::optional<bool> (*checked)(const CPageLayoutWnd&, const CDrawImage* first);
+    };
+    static const PictureCommand kPictureCommands[] = {
+        {cmd::kCropToFit, [](CImageOperations& ops) { ops.CropSelectionToFit(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to crop to fit image in preview pane!"),
+         false,
+         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+             return first && first->m_nFitMode == FIT_CROP;
+         }},
+        {cmd::kShrinkToFit, [](CImageOperations& ops) { ops.ShrinkSelectionToFit(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to shink to fit image in preview pane!"),
+         false,
+         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+             return first && first->m_nFitMode == FIT_SHRINK;
+         }},
+        {cmd::kRemoveFrame, [](CImageOperations& ops) { ops.RemoveFrameFromSelection(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
+         [](const CPageLayoutWnd&, const CDrawImage*) -> std::optional<bool> { return std::nullopt; }},
+        {cmd::kImageCaption, [](CImageOperations& ops) { ops.ToggleImageCaption(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
+         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+             return first && first->m_bHasCaption;
+         }},
+        {cmd::kAlphaTransparency, [](CImageOperations& ops) { ops.ToggleAlphaOfSelection(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
+         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+             return first && first->m_bUseAlpha;
+         }},
+        {cmd::kScrollImage, [](CImageOperations& ops) { ops.ToggleScrollImageMode(); },
+         QT_TRANSLATE_NOOP("CMainFrame", "Please only select one image to scroll image!"), true,
+         [](const CPageLayoutWnd& wnd, const CDrawImage*) -> std::optional<bool> {
+             return wnd.GetScrollImageMode() != 0;
+         }},
+    };
+    for (const PictureCommand& c : kPictureCommands)
+        commands.Add(
+            c.id,
+            [w, &c] {
+                const size_t selected = w->GetSelection().size();
+                if (c.exactlyOne ? selected != 1 : selected == 0) {
+                    const CQuillaneDoc* doc = w->GetLayoutDoc();
+                    AfxMessageBox(!doc || doc->GetObjects().empty()
+                                      ? QCoreApplication::translate(
+                                            "CMainFrame",
+                                            "Please add one or more images to preview pane from image list at "
+                                            "first!\r\nTo add images to preview pane,you should click Add images to "
+                                            "page button in extend toolbar.")
+                                      : QCoreApplication::translate("CMainFrame", c.selectFirst),
+                                  MB_OK | MB_ICONEXCLAMATION);
+                    return;
+                }
+                CImageOperations ops(*w);
+                c.run(ops);
+            },
+            [w, &c, firstPicture] {
+                return CommandState{true, c.checked(*w, firstPicture())};
+            });
 }
 
 // ----------------------------------------------------------------- turns and flips

@@ -6,11 +6,11 @@
 
 #include "platform/geometry/geometry.h"
 
-#include <optional>
 #include <vector>
 
 namespace quillane {
 
+class CCommandSet;
 class CDrawImage;
 class CDrawObj;
 class CPageLayoutWnd;
@@ -20,10 +20,10 @@ class CImageOperations {
 public:
     explicit CImageOperations(CPageLayoutWnd& wnd);
 
-    bool OnCmdMsg(int id);
-    // Whether a command of this group is enabled in `wnd` (null: there is
-    // no page window); nullopt for other ids.
-    static std::optional<bool> IsEnabled(const CPageLayoutWnd* wnd, int id);
+    // The picture and text box commands of `wnd` with their enabled and
+    // checked states; the extend bar's picture commands say what to select
+    // when the selection does not fit them.
+    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
 
     // A quarter-turn code: 9000 right, 18000 half, 27000 left; 0 and 36000
     // turn nothing. Text boxes turn by the same whole degrees.

@@ -64,9 +64,15 @@ CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
         if (!m_pRenderer->IsInFlight()) RequestNextRender();
     });
     m_pRenderTimer->start(kRenderTimerMs);
+    AddToolCommands();
+    CPageOperations::AddCommands(*this, m_commands);
+    CArrangeOperations::AddCommands(*this, m_commands);
+    CImageOperations::AddCommands(*this, m_commands);
+    CPictureDialogs::AddCommands(*this, m_commands);
 }
 
 CPageLayoutWnd::~CPageLayoutWnd() {
+    m_commands.Leave();
     m_pRenderTimer->stop();
     StopRenderThread();
 }
@@ -233,23 +239,6 @@ void CPageLayoutWnd::RunCommand(std::unique_ptr<CLayoutCommand> command, const s
     SetPendingCommand(std::move(command));
     if (change) change();
     DoPendingCommand();
-}
-
-bool CPageLayoutWnd::OnCmdMsg(int id) {
-    // The tools and the selection, then the page, arrangement and picture
-    // commands.
-    if (OnToolCommand(id)) return true;
-    return CPageOperations(*this).OnCmdMsg(id) || CArrangeOperations(*this).OnCmdMsg(id) ||
-           CImageOperations(*this).OnCmdMsg(id) || CPictureDialogs(*this).OnCmdMsg(id);
-}
-
-std::optional<CPageOperations::State> CPageLayoutWnd::GetCommandState(const CPageLayoutWnd* wnd, int id) {
-    if (auto page = CPageOperations::GetState(wnd, id)) return page;
-    std::optional<bool> enabled = CArrangeOperations::IsEnabled(wnd, id);
-    if (!enabled) enabled = CImageOperations::IsEnabled(wnd, id);
-    if (!enabled) enabled = CPictureDialogs::IsEnabled(wnd, id);
-    if (!enabled) return std::nullopt;
-    return CPageOperations::State{*enabled, std::nullopt};
 }
 
 // ----------------------------------------------------------------- scrolling

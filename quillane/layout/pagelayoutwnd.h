@@ -8,6 +8,7 @@
 // The view writes the zoom, the document the scroll offsets and pages per
 // row; the window only reads them.
 
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/pagewindow.h"
 #include "quillane/layout/pageoperations.h"
 #include "quillane/render/pagegeometry.h"
@@ -182,19 +183,14 @@ public:
     int m_nScrollImageMode = 0;
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 
-    // The window's own commands, offered every command first; false when
-    // the command is not the window's.
-    bool OnCmdMsg(int id);
-    // The enabled and checked state of one of the window's own commands
-    // (pages and layouts, arrangement, pictures), nullopt for the commands
-    // of others. `wnd` null: there is no page window.
-    static std::optional<CPageOperations::State> GetCommandState(const CPageLayoutWnd* wnd, int id);
+    // The window's commands: its tools and selection, and the page,
+    // arrangement and picture commands that CPageOperations,
+    // CArrangeOperations, CImageOperations and CPictureDialogs add beside
+    // their methods. The main window joins them to its registry.
+    CCommandSet& Commands() { return m_commands; }
+    const CCommandSet& Commands() const { return m_commands; }
 
     // --- selection and input (pagelayoutwndinput.cpp) --------------------------
-    // The select tool, text box, grid, Select All and Delete commands.
-    bool OnToolCommand(int id);
-    // Their enabled and checked states (a check mark when `checked` is set).
-    bool GetToolCommandState(int id, bool* enabled, std::optional<bool>* checked) const;
     // As Select, and the appended object is repainted; the result is `add`
     // for a null obj, else whether obj was selected before.
     int SelectAndInvalidate(CDrawObj* obj, bool add);
@@ -330,6 +326,8 @@ private:
     // Whether the pending command is still open, looked up without following
     // a pointer that the undo history may have freed.
     bool IsPendingCommandOpen() const;
+    // The select tool, text box, grid, Select All and Delete commands.
+    void AddToolCommands();
 
     CQuillaneView* m_pView;
     CQuillaneDoc* m_pDoc = nullptr;
@@ -349,6 +347,9 @@ private:
     QTimer* m_pAutoScrollTimer = nullptr;
     const CDrawObj* m_pHover = nullptr;
     IThumbList* m_pThumbList = nullptr;  // not owned
+    // Last, so that the commands leave the registry before anything they
+    // use goes.
+    CCommandSet m_commands;
 };
 
 }  // namespace quillane

@@ -651,42 +651,31 @@ void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
 
 // ----------------------------------------------------------------- the window's tool commands
 
-bool CPageLayoutWnd::OnToolCommand(int id) {
-    switch (id) {
-    case cmd::kSelectTool: CPageTool::s_currentShape = kShapeSelect; return true;
-    case cmd::kInsertTextBox: InsertTextBox(); return true;
-    case cmd::kGrid:
-        m_bGrid = !m_bGrid;
-        update();
-        return true;
-    case cmd::kSelectAll: SelectAll(); return true;
-    case cmd::kDelete: DeleteSelection(); return true;
-    default: return false;
-    }
-}
-
-bool CPageLayoutWnd::GetToolCommandState(int id, bool* enabled, std::optional<bool>* checked) const {
-    switch (id) {
-    case cmd::kSelectTool:
-        *enabled = true;
-        *checked = CPageTool::s_currentShape == kShapeSelect;
-        return true;
-    case cmd::kInsertTextBox: {
-        const CPageLayout* rec = m_pDoc && !m_pDoc->PageLayouts().empty()
-                                     ? m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage)
-                                     : nullptr;
-        *enabled = rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
-        *checked = CPageTool::s_currentShape == kShapeTextBox;
-        return true;
-    }
-    case cmd::kGrid:
-        *enabled = true;
-        *checked = m_bGrid != 0;
-        return true;
-    case cmd::kSelectAll: *enabled = m_pDoc && !m_pDoc->GetObjects().empty(); return true;
-    case cmd::kDelete: *enabled = !m_selection.isEmpty(); return true;
-    default: return false;
-    }
+void CPageLayoutWnd::AddToolCommands() {
+    m_commands.Add(
+        cmd::kSelectTool, [] { CPageTool::s_currentShape = kShapeSelect; }, {},
+        [] { return CPageTool::s_currentShape == kShapeSelect; });
+    // A text box goes on a Manual page.
+    m_commands.Add(
+        cmd::kInsertTextBox, [this] { InsertTextBox(); },
+        [this] {
+            const CPageLayout* rec = m_pDoc && !m_pDoc->PageLayouts().empty()
+                                         ? m_pDoc->FindPageLayout(m_pDoc->m_nCurrentPage)
+                                         : nullptr;
+            return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
+        },
+        [] { return CPageTool::s_currentShape == kShapeTextBox; });
+    m_commands.Add(
+        cmd::kGrid,
+        [this] {
+            m_bGrid = !m_bGrid;
+            update();
+        },
+        {}, [this] { return m_bGrid != 0; });
+    m_commands.Add(
+        cmd::kSelectAll, [this] { SelectAll(); }, [this] { return m_pDoc && !m_pDoc->GetObjects().empty(); }, {});
+    m_commands.Add(
+        cmd::kDelete, [this] { DeleteSelection(); }, [this] { return !m_selection.isEmpty(); }, {});
 }
 
 }  // namespace quillane

@@ -4,6 +4,7 @@
 #include "quillane/document/arrange.h"
 #include "quillane/document/changelayoutcommand.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/deleteobjectscommand.h"
 #include "quillane/document/deletepagecommand.h"
 #include "quillane/document/drawimage.h"
@@ -91,47 +92,45 @@ CPageOperations::CPageOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
 
 CQuillaneDoc& CPageOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
 
-bool CPageOperations::OnCmdMsg(int id) {
-    if (!m_wnd.GetLayoutDoc()) return false;
-    switch (id) {
-    case cmd::kAddPage: AddPage(); return true;
-    case cmd::kInsertPage: InsertPage(); return true;
-    case cmd::kDeletePage: DeletePage(); return true;
-    case cmd::kChangeLayout:
-    case cmd::kOtherLayout: ChangePageLayout(0); return true;
-    case cmd::kRearrange: Rearrange(); return true;
-    case cmd::kGoToPage: OnGoToPage(); return true;
-    case cmd::kNoSpace: NoSpace(); return true;
-    default: break;
-    }
-    if (FindPreset(id)) {
-        ApplyPreset(id);
-        return true;
-    }
-    return false;
-}
-
-std::optional<CPageOperations::State> CPageOperations::GetState(const CPageLayoutWnd* wnd, int id) {
-    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
-    const size_t records = doc ? doc->PageLayouts().size() : 0;
-    State s;
-    switch (id) {
-    case cmd::kAddPage: s.enabled = records > 0 && doc->m_nCurrentPage == doc->m_nPageCount; return s;
-    case cmd::kInsertPage:
-    case cmd::kChangeLayout:
-    case cmd::kOtherLayout: s.enabled = records > 0; return s;
-    case cmd::kDeletePage: s.enabled = records > 1; return s;
-    case cmd::kRearrange: s.enabled = doc && !doc->GetObjects().empty(); return s;
-    case cmd::kGoToPage:
-    case cmd::kNoSpace: s.enabled = doc != nullptr; return s;
-    default: break;
-    }
-    const Preset* p = FindPreset(id);
-    if (!p) return std::nullopt;
-    s.enabled = records > 0;
-    const CPageLayout* rec = doc ? doc->FindPageLayout(doc->m_nCurrentPage) : nullptr;
-    s.checked = rec && ShowsPreset(*rec, *p);
-    return s;
+void CPageOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
+    CPageLayoutWnd* w = &wnd;
+    const auto records = [w] { return w->GetLayoutDoc() ? w->GetLayoutDoc()->PageLayouts().size() : size_t(0); };
+    const auto add = [&](int id, void (CPageOperations::*op)(), std::function<bool()> enabled) {
+        commands.Add(id,
+                     [w, op] {
+                         if (w->GetLayoutDoc()) (CPageOperations(*w).*op)();
+                     },
+                     std::move(enabled), {});
+    };
+    // Add Page is offered on the last page.
+    add(cmd::kAddPage, &CPageOperations::AddPage,
+        [w, records] { return records() > 0 && w->GetLayoutDoc()->m_nCurrentPage == w->GetLayoutDoc()->m_nPageCount; });
+    add(cmd::kInsertPage, &CPageOperations::InsertPage, [records] { return records() > 0; });
+    add(cmd::kDeletePage, &CPageOperations::DeletePage, [records] { return records() > 1; });
+    for (const int id : {cmd::kChangeLayout, cmd::kOtherLayout})
+        commands.Add(
+            id,
+            [w] {
+                if (w->GetLayoutDoc()) CPageOperations(*w).ChangePageLayout(0);
+            },
+            [records] { return records() > 0; }, {});
+    add(cmd::kRearrange, &CPageOperations::Rearrange,
+        [w] { return w->GetLayoutDoc() && !w->GetLayoutDoc()->GetObjects().empty(); });
+    add(cmd::kGoToPage, &CPageOperations::OnGoToPage, [w] { return w->GetLayoutDoc() != nullptr; });
+    add(cmd::kNoSpace, &CPageOperations::NoSpace, [w] { return w->GetLayoutDoc() != nullptr; });
+    // The presets: checked while the current page shows one.
+    for (const Preset& p : kPresets)
+        commands.Add(
+            p.id,
+            [w, id = p.id] {
+                if (w->GetLayoutDoc()) CPageOperations(*w).ApplyPreset(id);
+            },
+            [records] { return records() > 0; },
+            [w, &p] {
+                const CQuillaneDoc* doc = w->GetLayoutDoc();
+                const CPageLayout* rec = doc ? doc->FindPageLayout(doc->m_nCurrentPage) : nullptr;
+                return rec && ShowsPreset(*rec, p);
+            });
 }
 
 // ----------------------------------------------------------------- the Layout dialog

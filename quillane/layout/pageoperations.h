@@ -5,10 +5,10 @@
 // change is one undoable command that the window runs.
 
 #include <memory>
-#include <optional>
 
 namespace quillane {
 
+class CCommandSet;
 class CLayoutDlg;
 class CPageLayoutWnd;
 class CQuillaneDoc;
@@ -18,16 +18,9 @@ class CPageOperations {
 public:
     explicit CPageOperations(CPageLayoutWnd& wnd);
 
-    // Runs a command of this group; false when the id is none of its own.
-    bool OnCmdMsg(int id);
-    // The enabled and checked state of a command of this group; nullopt when
-    // the id is none of its own.
-    struct State {
-        bool enabled = false;
-        std::optional<bool> checked;
-    };
-    // `wnd` null: there is no page window.
-    static std::optional<State> GetState(const CPageLayoutWnd* wnd, int id);
+    // The page and layout commands of `wnd`, with their enabled and checked
+    // states.
+    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
 
     void AddPage();
     void InsertPage();

@@ -5,6 +5,7 @@
 #include "platform/ui/messagebox.h"
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace quillane {
@@ -82,46 +84,62 @@ std::vector<int> CPageSettings::OfferedPapers(CQuillaneDoc& doc) {
     return offered;
 }
 
-std::optional<bool> CPageSettings::IsChecked(const CQuillaneDoc& doc, int id) {
-    if (const PaperCommand* p = FindPaperCommand(id)) {
-        const int paperId = p->paperId == DMPAPER_USER ? DMPAPER_USER : doc.MapPaperId(p->paperId);
-        return doc.IsPaperSelected(paperId, float(p->widthMm), float(p->heightMm)) != 0;
-    }
-    switch (id) {
-    case cmd::kPortrait: return doc.IsOrientation(DMORIENT_PORTRAIT) != 0;
-    case cmd::kLandscape: return doc.IsOrientation(DMORIENT_LANDSCAPE) != 0;
-    case cmd::kUsePrinterMargins: return AllEqualPrinter(doc);
-    case cmd::kUseDefaultMargins: return doc.MarginMode() == 0;
-    case cmd::kCustomizeMargins: return doc.MarginMode() != 0 && !AllEqualPrinter(doc);
-    default: return std::nullopt;
-    }
-}
-
-bool CPageSettings::OnCmdMsg(int id) {
-    if (const PaperCommand* p = FindPaperCommand(id)) {
-        int paperId = DMPAPER_USER;
-        if (p->paperId != DMPAPER_USER) {
-            // The printer's own id for the paper, when it has one.
-            if (m_doc.m_paperIds.empty()) m_doc.LoadPrinterPapers();
-            m_doc.FindPrinterPaper(p->paperId, float(p->widthMm), float(p->heightMm));
-            paperId = m_doc.MapPaperId(p->paperId);
-        }
-        if (SetPaperSize(paperId, p->widthMm, p->heightMm, 0)) m_doc.m_strPaperName = QString::fromLatin1(p->name);
-        return true;
-    }
-    switch (id) {
-    case cmd::kPortrait: SetPaperSize(0, 0, 0, DMORIENT_PORTRAIT); return true;
-    case cmd::kLandscape: SetPaperSize(0, 0, 0, DMORIENT_LANDSCAPE); return true;
-    case cmd::kUsePrinterMargins:
-        m_doc.RefreshPrintableMargins();
-        SetMargins(m_doc.m_printableMargins);
-        return true;
-    case cmd::kUseDefaultMargins: SetMargins(CMarginsF{10, 10, 10, 10}); return true;
-    case cmd::kCustomizeMargins: CustomizeMargins(); return true;
-    case cmd::kPrintSetup: PrintSetup(); return true;
-    case cmd::kPageBackground: ChooseBackgroundColor(); return true;
-    default: return false;
-    }
+void CPageSettings::AddCommands(CQuillaneDoc& doc, QWidget& view, CPageLayoutWnd* wnd, CCommandSet& commands) {
+    CQuillaneDoc* d = &doc;
+    QWidget* v = &view;
+    const auto settings = [d, v, wnd] { return CPageSettings(*d, wnd, v->window()); };
+    const auto add = [&](int id, std::function<void(CPageSettings&)> run,
+                         std::function<std::optional<bool>()> checked) {
+        commands.Add(
+            id,
+            [settings, run = std::move(run)] {
+                CPageSettings s = settings();
+                run(s);
+            },
+            {}, std::move(checked));
+    };
+    // Each paper is checked while the printer settings use it.
+    for (const PaperCommand& p : kPapers)
+        add(
+            p.command,
+            [d, &p](CPageSettings& s) {
+                int paperId = DMPAPER_USER;
+                if (p.paperId != DMPAPER_USER) {
+                    // The printer's own id for the paper, when it has one.
+                    if (d->m_paperIds.empty()) d->LoadPrinterPapers();
+                    d->FindPrinterPaper(p.paperId, float(p.widthMm), float(p.heightMm));
+                    paperId = d->MapPaperId(p.paperId);
+                }
+                if (s.SetPaperSize(paperId, p.widthMm, p.heightMm, 0)) d->m_strPaperName = QString::fromLatin1(p.name);
+            },
+            [d, &p]() -> std::optional<bool> {
+                const int paperId = p.paperId == DMPAPER_USER ? DMPAPER_USER : d->MapPaperId(p.paperId);
+                return d->IsPaperSelected(paperId, float(p.widthMm), float(p.heightMm)) != 0;
+            });
+    add(
+        cmd::kPortrait, [](CPageSettings& s) { s.SetPaperSize(0, 0, 0, DMORIENT_PORTRAIT); },
+        [d]() -> std::optional<bool> { return d->IsOrientation(DMORIENT_PORTRAIT) != 0; });
+    add(
+        cmd::kLandscape, [](CPageSettings& s) { s.SetPaperSize(0, 0, 0, DMORIENT_LANDSCAPE); },
+        [d]() -> std::optional<bool> { return d->IsOrientation(DMORIENT_LANDSCAPE) != 0; });
+    add(
+        cmd::kUsePrinterMargins,
+        [d](CPageSettings& s) {
+            d->RefreshPrintableMargins();
+            s.SetMargins(d->m_printableMargins);
+        },
+        [d]() -> std::optional<bool> { return AllEqualPrinter(*d); });
+    add(
+        cmd::kUseDefaultMargins,
+        [](CPageSettings& s) {
+            s.SetMargins(CMarginsF{10, 10, 10, 10});
+        },
+        [d]() -> std::optional<bool> { return d->MarginMode() == 0; });
+    add(
+        cmd::kCustomizeMargins, [](CPageSettings& s) { s.CustomizeMargins(); },
+        [d]() -> std::optional<bool> { return d->MarginMode() != 0 && !AllEqualPrinter(*d); });
+    add(cmd::kPrintSetup, [](CPageSettings& s) { s.PrintSetup(); }, {});
+    add(cmd::kPageBackground, [](CPageSettings& s) { s.ChooseBackgroundColor(); }, {});
 }
 
 bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, int orientation) {

@@ -7,13 +7,13 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace quillane {
 
+class CCommandSet;
 class CPageLayoutWnd;
 class CQuillaneDoc;
 struct CMarginsF;
@@ -22,11 +22,10 @@ class CPageSettings {
 public:
     CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent);
 
-    // Runs the command when it is one of these; false otherwise.
-    bool OnCmdMsg(int id);
-    // Checked state of a paper, orientation or margin command (nullopt for
-    // other commands).
-    static std::optional<bool> IsChecked(const CQuillaneDoc& doc, int id);
+    // The paper, orientation and margin commands (checked as the printer
+    // settings say), Print Setup and the page colour, for the page view
+    // `view` over `doc` and its page window `wnd`.
+    static void AddCommands(CQuillaneDoc& doc, QWidget& view, CPageLayoutWnd* wnd, CCommandSet& commands);
 
     // The paper table row of a paper command: the paper id asked for
     // (DMPAPER_USER for sizes the printer may not name), its size in mm and

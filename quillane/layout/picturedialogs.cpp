@@ -2,6 +2,7 @@
 
 #include "platform/ui/messagebox.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/datetimefields.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <functional>
+
 namespace quillane {
 
 namespace {
@@ -28,31 +31,23 @@ const char* const kAddFirst = QT_TRANSLATE_NOOP(
 
 }  // namespace
 
-std::optional<bool> CPictureDialogs::IsEnabled(const CPageLayoutWnd* wnd, int id) {
-    const CQuillaneDoc* doc = wnd ? wnd->GetLayoutDoc() : nullptr;
-    switch (id) {
-    case cmd::kProperties: {
+void CPictureDialogs::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
+    CPageLayoutWnd* w = &wnd;
+    const auto add = [&](int id, void (CPictureDialogs::*open)(), std::function<bool()> enabled) {
+        commands.Add(id, [w, open] { (CPictureDialogs(*w).*open)(); }, std::move(enabled), {});
+    };
+    // Properties: a picture selected first on a layout with pages.
+    add(cmd::kProperties, &CPictureDialogs::EditProperties, [w] {
+        const CQuillaneDoc* doc = w->GetLayoutDoc();
         if (!doc || doc->PageLayouts().empty()) return false;
-        const std::vector<CDrawObj*> sel = wnd->GetSelection();
+        const std::vector<CDrawObj*> sel = w->GetSelection();
         return !sel.empty() && dynamic_cast<const CDrawImage*>(sel.front()) != nullptr;
-    }
+    });
     // These say in words why they cannot run.
-    case cmd::kEditText:
-    case cmd::kAddFrame: return doc != nullptr;
-    case cmd::kEditCaptionText: return doc && !wnd->GetSelection().empty();
-    default: return std::nullopt;
-    }
-}
-
-bool CPictureDialogs::OnCmdMsg(int id) {
-    if (!IsEnabled(&m_wnd, id).value_or(false)) return false;
-    switch (id) {
-    case cmd::kProperties: EditProperties(); return true;
-    case cmd::kEditText: EditText(); return true;
-    case cmd::kEditCaptionText: EditCaption(); return true;
-    case cmd::kAddFrame: AddFrameToSelection(); return true;
-    default: return false;
-    }
+    add(cmd::kEditText, &CPictureDialogs::EditText, [w] { return w->GetLayoutDoc() != nullptr; });
+    add(cmd::kAddFrame, &CPictureDialogs::AddFrameToSelection, [w] { return w->GetLayoutDoc() != nullptr; });
+    add(cmd::kEditCaptionText, &CPictureDialogs::EditCaption,
+        [w] { return w->GetLayoutDoc() && !w->GetSelection().empty(); });
 }
 
 void CPictureDialogs::EditProperties() {

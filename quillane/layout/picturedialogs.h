@@ -5,20 +5,17 @@
 // Each change the user confirms is one undoable command over the
 // selection; a cancelled dialog changes nothing.
 
-#include <optional>
-
 namespace quillane {
 
+class CCommandSet;
 class CPageLayoutWnd;
 
 class CPictureDialogs {
 public:
     explicit CPictureDialogs(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
 
-    bool OnCmdMsg(int id);
-    // Whether a command of this group is enabled in `wnd` (null: there is
-    // no page window); nullopt for other ids.
-    static std::optional<bool> IsEnabled(const CPageLayoutWnd* wnd, int id);
+    // The dialog commands of `wnd`, each enabled as the selection allows.
+    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
 
     // The first selected picture's properties in the Image Properties
     // dialog, given to every selected picture up to the first other object.

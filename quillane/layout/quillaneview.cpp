@@ -51,9 +51,14 @@ CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
     connect(m_pHScroll, &QScrollBar::valueChanged, this, &CQuillaneView::OnHScroll);
     setFocusProxy(m_pLayoutWnd);
     m_doc.SetView(this);
+    CPageSettings::AddCommands(m_doc, *this, m_pLayoutWnd, m_commands);
+    // Every print command takes the program's one printing road.
+    for (const int id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        m_commands.Add(id, [this] { m_doc.OnPrintLayout(); });
 }
 
 CQuillaneView::~CQuillaneView() {
+    m_commands.Leave();
     if (m_doc.GetView() == this) m_doc.SetView(nullptr);
     // The layout window goes first: its render thread is stopped and joined
     // while the document and the rulers it reads still exist.
@@ -273,20 +278,6 @@ void CQuillaneView::SetRulerThickness(int thickness) {
 }
 
 void CQuillaneView::SetViewMode(int mode) { m_doc.SetViewMode(mode); }
-
-bool CQuillaneView::OnCmdMsg(int id) {
-    // The layout window is offered every command first (it has none of its
-    // own yet); the view-mode commands are the document's.
-    switch (id) {
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        // Every print command takes the program's one printing road.
-        m_doc.OnPrintLayout();
-        return true;
-    default: return CPageSettings(m_doc, m_pLayoutWnd, window()).OnCmdMsg(id);
-    }
-}
 
 void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker, const CMarginsF& markersBefore) {
     // One undoable page setup change: its snapshot is taken of the document

@@ -5,6 +5,7 @@
 // the scroll ranges and writes the scroll offsets the page layout window
 // draws with, and keeps the rulers in step with the current page.
 
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/docgeometry.h"
 #include "quillane/document/documentview.h"
 
@@ -85,9 +86,9 @@ public:
     // 16 shows the rulers, 0 hides them.
     int GetRulerThickness() const { return m_nRulerThickness; }
     void SetRulerThickness(int thickness);
-    // Offers a command to the page layout window first, then handles the
-    // view's own; false when neither does.
-    bool OnCmdMsg(int id);
+    // The view's commands: the paper, orientation and margin commands,
+    // Print Setup, the page colour and the print commands.
+    CCommandSet& Commands() { return m_commands; }
 
     // The end of a margin marker drag: one undoable change in which the
     // document's ruler markers go from `markersBefore` (as they were when
@@ -145,6 +146,9 @@ private:
     int m_nZoomMode = 0;
     int m_nRulerThickness = kRulerThickness;
     int m_nScrollBarThickness = kScrollBarThickness;
+    // Last, so that the commands leave the registry before anything they
+    // use goes.
+    CCommandSet m_commands;
 };
 
 }  // namespace quillane

@@ -41,6 +41,10 @@ int CAcquireCommand::FindImageType(const QString& fileName) {
     return -1;
 }
 
+void CAcquireCommand::AddCommands(CCommandSet& commands) {
+    commands.Add(cmd::kAcquire, [this] { OnAcquire(); });
+}
+
 void CAcquireCommand::OnAcquire() {
     CWizPropertySheet sheet(QString(), &m_frame);
     auto* first = new CWizAcquireDlg(CWizPropertyPage::kFirst);

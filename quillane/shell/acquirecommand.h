@@ -18,6 +18,7 @@ struct AcquireChoice;
 
 namespace quillane {
 
+class CCommandSet;
 class CMainFrame;
 
 class CAcquireCommand : public CTwainAcquirer {
@@ -25,6 +26,8 @@ public:
     explicit CAcquireCommand(CMainFrame& frame);
     ~CAcquireCommand() override;
 
+    // File > Acquire, always offered.
+    void AddCommands(CCommandSet& commands);
     // The command: the wizard, and the run it asks for on Finish.
     void OnAcquire();
     // What follows a finished wizard.

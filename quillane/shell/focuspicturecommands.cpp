@@ -3,6 +3,7 @@
 #include "common/imageeditop.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/commandregistry.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
@@ -27,6 +28,21 @@ int PageCommandOf(int value) {
 }
 
 }  // namespace
+
+void CFocusPictureCommands::AddCommands(CCommandSet& commands) {
+    commands.Add(cmd::kRotateLeft, [this] { OnRotate(ImageEditOp::kTurnLeft); });
+    commands.Add(cmd::kRotate180, [this] { OnRotate(ImageEditOp::kTurnHalf); });
+    commands.Add(cmd::kRotateRight, [this] { OnRotate(ImageEditOp::kTurnRight); });
+    // The image editor runs once the menu that chose it has closed and the
+    // command has returned to whoever invoked it.
+    commands.Add(cmd::kEditSelectedImage, [this] {
+        QMetaObject::invokeMethod(
+            &m_frame, [this] { OnEditSelectedImage(); }, Qt::QueuedConnection);
+    });
+    commands.Add(cmd::kEmailImages, [this] { OnEmailImages(); });
+    commands.Add(cmd::kAddToPage, [this] { OnAddToPage(); });
+    commands.Add(cmd::kReplaceImages, [this] { OnReplaceImages(); });
+}
 
 void CFocusPictureCommands::OnRotate(int value) { FollowFocus(false, value, PageCommandOf(value)); }
 

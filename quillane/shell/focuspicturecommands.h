@@ -7,6 +7,7 @@
 
 namespace quillane {
 
+class CCommandSet;
 class CMainFrame;
 class CPageLayoutWnd;
 class CThumbList;
@@ -14,6 +15,10 @@ class CThumbList;
 class CFocusPictureCommands {
 public:
     explicit CFocusPictureCommands(CMainFrame& frame) : m_frame(frame) {}
+
+    // The turns, Edit Selected Image, Email to..., Add Image(s) to Page and
+    // Replace Selected Image(s), always offered: each says what it misses.
+    void AddCommands(CCommandSet& commands);
 
     // `value`: 27000 left, 18000 half, 9000 right.
     void OnRotate(int value);

@@ -14,7 +14,6 @@
 #include "quillane/shell/focuspicturecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
-#include "quillane/shell/pagepicturecommands.h"
 #include "quillane/shell/placeholderview.h"
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
@@ -75,14 +74,6 @@ const DropDown kDropDowns[] = {{cmd::kOpen, std::nullopt},
                                {cmd::kBrowseImages, std::nullopt},
                                {cmd::kChangeLayout, MenuPlace::kChangeLayoutDrop},
                                {cmd::kPageSetup, MenuPlace::kPageSetupDrop}};
-
-// The view mode each zoom command checks.
-struct ZoomCommand {
-    int id;
-    int mode;
-};
-constexpr ZoomCommand kZoomCommands[] = {{cmd::kFitWidth, 0}, {cmd::kFitPage, 1},    {cmd::kActualWidth, 2},
-                                         {cmd::kTwoPages, 3}, {cmd::kThreePages, 4}, {cmd::kFourPages, 5}};
 
 // Resources beside the program, or in the data folder of an installed one.
 QString ProgramFile(const QString& name) {
@@ -158,43 +149,50 @@ QAction* CMainFrame::MakeAction(int id) {
 
 void CMainFrame::CreateActions() {
     for (const CommandInfo& c : Commands()) MakeAction(c.id);
-    // Commands the frame handles itself.
-    m_frameHandlers = {
-        {cmd::kBrowseImages, [this] { OnBrowseImages(); }},
-        {cmd::kHelp, [this] { OnHelp(); }},
-        {cmd::kHomePage, [this] { OnHomePage(); }},
-        {cmd::kOpen, [this] { emit openRequested(); }},
-        {cmd::kAbout, [this] { emit aboutRequested(); }},
-        {cmd::kTipOfTheDay, [this] { emit tipRequested(); }},
-        {cmd::kExit, [this] { close(); }},
-        {cmd::kExtendToolBar, [this] { OnExtendToolBar(); }},
-        {cmd::kToggleRuler, [this] { OnToggleRuler(); }},
-        {cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }},
-        {cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }},
-        // The image editor. It runs once the menu that chose it has closed
-        // and the command has returned to whoever invoked it.
-        {cmd::kEditSelectedImage,
-         [this] {
-             QMetaObject::invokeMethod(
-                 this, [this] { m_pictureCommands->OnEditSelectedImage(); }, Qt::QueuedConnection);
-         }},
-        {cmd::kEditSelected,
-         [this] {
-             QMetaObject::invokeMethod(
-                 this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
-         }},
-        {cmd::kInsertText, [this] { OnInsertText(); }},
-        // The browser's picture commands and Acquire.
-        {cmd::kRotateLeft, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnLeft); }},
-        {cmd::kRotate180, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnHalf); }},
-        {cmd::kRotateRight, [this] { m_pictureCommands->OnRotate(ImageEditOp::kTurnRight); }},
-        {cmd::kEmailImages, [this] { m_pictureCommands->OnEmailImages(); }},
-        {cmd::kAddToPage, [this] { m_pictureCommands->OnAddToPage(); }},
-        {cmd::kReplaceImages, [this] { m_pictureCommands->OnReplaceImages(); }},
-        {cmd::kAcquire, [this] { m_acquire->OnAcquire(); }},
-    };
-    for (const int id : CPagePictureCommands::Ids())
-        m_frameHandlers.insert(id, [this, id] { CPagePictureCommands::Run(PageLayoutWnd(), m_doc, id); });
+    AddCommands();
+    m_registry.Join(m_commands);
+    m_registry.Join(m_doc.Commands());
+}
+
+void CMainFrame::AddCommands() {
+    m_commands.Add(cmd::kBrowseImages, [this] { OnBrowseImages(); });
+    m_commands.Add(cmd::kHelp, [this] { OnHelp(); });
+    m_commands.Add(cmd::kHomePage, [this] { OnHomePage(); });
+    m_commands.Add(cmd::kOpen, [this] { emit openRequested(); });
+    m_commands.Add(cmd::kAbout, [this] { emit aboutRequested(); });
+    m_commands.Add(cmd::kTipOfTheDay, [this] { emit tipRequested(); });
+    m_commands.Add(cmd::kExit, [this] { close(); });
+    // The bars and the rulers, checked while shown.
+    m_commands.Add(
+        cmd::kExtendToolBar, [this] { OnExtendToolBar(); }, {},
+        [this] { return m_wndExtendBar && !m_wndExtendBar->isHidden(); });
+    m_commands.Add(
+        cmd::kViewToolBar, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); }, {},
+        [this] { return m_wndToolBar && !m_wndToolBar->isHidden(); });
+    m_commands.Add(
+        cmd::kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, {},
+        [this] { return !statusBar()->isHidden(); });
+    m_commands.Add(
+        cmd::kToggleRuler, [this] { OnToggleRuler(); }, [this] { return PageView() != nullptr; },
+        [this] {
+            const CQuillaneView* view = PageView();
+            return view && view->GetRulerThickness() != 0;
+        });
+    // The image editor on the page's picture. It runs once the menu that
+    // chose it has closed and the command has returned to whoever invoked it.
+    m_commands.Add(
+        cmd::kEditSelected,
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { EditPagePicture(PageLayoutWnd()); }, Qt::QueuedConnection);
+        },
+        [this] { return CanEditPagePicture(PageLayoutWnd()); }, {});
+    m_commands.Add(
+        cmd::kInsertText, [this] { OnInsertText(); },
+        [this] { return PageView() != nullptr && !m_doc.PageLayouts().empty(); }, {});
+    // The browser's picture commands and Acquire.
+    m_pictureCommands->AddCommands(m_commands);
+    m_acquire->AddCommands(m_commands);
 }
 
 void CMainFrame::CreateToolBars() {
@@ -397,7 +395,9 @@ CQuillaneView* CMainFrame::PageView() const { return qobject_cast<CQuillaneView*
 // document decide the commands afresh.
 void CMainFrame::ConnectPageView(CQuillaneView& view) {
     connect(&view, &CQuillaneView::positionTextChanged, this, &CMainFrame::SetPositionText);
+    m_registry.Join(view.Commands());
     if (CPageLayoutWnd* wnd = view.GetLayoutWnd()) {
+        m_registry.Join(wnd->Commands());
         connect(wnd, &CPageLayoutWnd::statusIconChanged, this, &CMainFrame::SetStatusIcon);
         connect(wnd, &CPageLayoutWnd::imagePositionTextChanged, this, &CMainFrame::SetImagePositionText);
         connect(wnd, &CPageLayoutWnd::imageSizeTextChanged, this, &CMainFrame::SetImageSizeText);
@@ -419,71 +419,9 @@ CPageLayoutWnd* CMainFrame::PageLayoutWnd() const {
 }
 
 CMainFrame::CommandState CMainFrame::GetCommandState(int id) const {
-    CommandState state;
     const CommandInfo* c = FindCommand(id);
-    if (!c || !c->built) return state;
-    state.enabled = true;
-    const CQuillaneView* view = PageView();
-    // The page layout window's commands: pages and layouts, arrangement, pictures.
-    if (const auto own = CPageLayoutWnd::GetCommandState(view ? view->GetLayoutWnd() : nullptr, id)) {
-        state.enabled = own->enabled;
-        state.checked = own->checked;
-        return state;
-    }
-    switch (id) {
-    case cmd::kSave:
-    case cmd::kSaveAs: state.enabled = !m_doc.PageLayouts().empty(); break;
-    case cmd::kUndo: state.enabled = m_pView && m_pView->GetPageWindow() && m_doc.CanUndo(); break;
-    case cmd::kRedo: state.enabled = m_pView && m_pView->GetPageWindow() && m_doc.CanRedo(); break;
-    case cmd::kExtendToolBar: state.checked = m_wndExtendBar && !m_wndExtendBar->isHidden(); break;
-    case cmd::kViewToolBar: state.checked = m_wndToolBar && !m_wndToolBar->isHidden(); break;
-    case cmd::kViewStatusBar: state.checked = !statusBar()->isHidden(); break;
-    // The image editor.
-    case cmd::kEditSelected: state.enabled = CanEditPagePicture(view ? view->GetLayoutWnd() : nullptr); break;
-    // Printing and the page settings: a layout with pages.
-    case cmd::kPrint:
-    case cmd::kPageSetup:
-    case cmd::kHeaderFooter: state.enabled = !m_doc.PageLayouts().empty(); break;
-    // The printer's paper and the page colour (through the page view), the
-    // document's properties.
-    case cmd::kPrintSetup:
-    case cmd::kPageBackground: state.enabled = view != nullptr; break;
-    case cmd::kDocumentProperties: state.enabled = m_doc.m_pSummInfo != nullptr; break;
-    case cmd::kToggleRuler:
-        state.enabled = view != nullptr;
-        state.checked = view && view->GetRulerThickness() != 0;
-        break;
-    // The page layout window's tools and selection.
-    case cmd::kSelectTool:
-    case cmd::kInsertTextBox:
-    case cmd::kGrid:
-    case cmd::kSelectAll:
-    case cmd::kDelete:
-        state.enabled = false;
-        if (const CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr)
-            wnd->GetToolCommandState(id, &state.enabled, &state.checked);
-        break;
-    case cmd::kInsertText: state.enabled = view != nullptr && !m_doc.PageLayouts().empty(); break;
-    default:
-        // The extend bar's commands on the page's selected pictures: always
-        // offered (they say what to select), checked by the first picture.
-        if (const std::optional<bool> checked = CPagePictureCommands::IsChecked(PageLayoutWnd(), id)) {
-            state.checked = *checked;
-            break;
-        }
-        // Paper, orientation and margins: checked as the printer settings say.
-        if (const std::optional<bool> checked = CPageSettings::IsChecked(m_doc, id)) {
-            state.enabled = view != nullptr;
-            state.checked = *checked;
-        }
-        for (const ZoomCommand& z : kZoomCommands)
-            if (z.id == id) {
-                state.enabled = m_pView != nullptr;
-                state.checked = m_pView && m_pView->GetZoomMode() == z.mode;
-            }
-        break;
-    }
-    return state;
+    if (!c || !c->built) return CommandState{};
+    return m_registry.State(id).value_or(CommandState{});
 }
 
 void CMainFrame::UpdateCommandUI() {
@@ -501,15 +439,7 @@ void CMainFrame::OnCommand(int id) {
         UpdateCommandUI();
         return;
     }
-    CQuillaneView* view = PageView();
-    CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;
-    const bool handled = (wnd && wnd->OnCmdMsg(id)) || (view && view->OnCmdMsg(id)) || m_doc.OnCmdMsg(id);
-    if (!handled) {
-        if (const auto frame = m_frameHandlers.constFind(id); frame != m_frameHandlers.cend())
-            (*frame)();
-        else if (const auto app = m_appHandlers.constFind(id); app != m_appHandlers.cend())
-            (*app)();
-    }
+    m_registry.Run(id);
     UpdateTitle();
     UpdateCommandUI();
 }
@@ -533,39 +463,13 @@ void CMainFrame::OnInsertText() {
 // object, the page commands and layouts over the page. Its items are the
 // frame's own actions, so they run and are enabled as the menus' are.
 void CMainFrame::ShowPageContextMenu(const QPoint& globalPos, bool onObject) {
-    static constexpr int kObjectItems[] = {
-        cmd::kDelete,
-        cmd::kSelectAll,
-        0,
-        cmd::kImageInfo,
-        cmd::kProperties,
-        0,
-        cmd::kMoveBack,
-        cmd::kMoveForward,
-        cmd::kMoveToBack,
-        cmd::kMoveToFront,
-        0,
-        cmd::kPageRotateLeft,
-        cmd::kPageRotate180,
-        cmd::kPageRotateRight,
-        cmd::kPageFlipHorizontal,
-        cmd::kPageFlipVertical,
-        0,
-        cmd::kEditSelected,
-        cmd::kEditCaptionText,
-        cmd::kPageRotateDialog,
-        cmd::kPageFlipDialog,
-        cmd::kClearAction,
-        cmd::kSetDimensions,
-    };
-    static constexpr int kPageItems[] = {cmd::kSelectAll, 0, -1, cmd::kAddPage, cmd::kInsertPage, cmd::kDeletePage};
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PageContextMenu"));
-    const std::span<const int> items = onObject ? std::span<const int>(kObjectItems) : std::span<const int>(kPageItems);
+    const std::span<const int> items = PageContextMenu(onObject);
     for (int id : items) {
         if (id == 0) {
             menu.addSeparator();
-        } else if (id < 0) {
+        } else if (id == kLayoutSubMenu) {
             QMenu* layouts = menu.addMenu(CommandText(cmd::kChangeLayout));
             FillMenu(layouts, MenuPlace::kLayout);
         } else if (QAction* a = Action(id)) {

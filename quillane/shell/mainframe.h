@@ -4,6 +4,7 @@
 // splitter with the thumbnail browser on the left and the page view on the
 // right. Other windows reach the panes and the status panes through it.
 
+#include "quillane/document/commandregistry.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/pageviewfactory.h"
 
@@ -73,25 +74,22 @@ public:
 
     // The action of a command of the command table (null for an unknown id).
     QAction* Action(int id) const { return m_actions.value(id); }
-    // The application's handler of a command: asked last, after the page
-    // layout window, the view, the document and the frame.
-    void ConnectCommand(int id, std::function<void()> handler) { m_appHandlers.insert(id, std::move(handler)); }
+    // The registry the commands of the main window run through: the
+    // frame's own set, the document's, the view's and the page window's;
+    // the application joins its own.
+    CCommandRegistry& Registry() { return m_registry; }
+    const CCommandRegistry& Registry() const { return m_registry; }
 
     // What a command's menu item and button show.
-    struct CommandState {
-        bool enabled = false;
-        std::optional<bool> checked;  // none: the command has no check mark
-    };
-    // The one place that decides a command's state: a command that is not
-    // built is disabled; the others follow the document, the view, the
-    // selection and the bars.
+    using CommandState = quillane::CommandState;
+    // A command that is not built, or that has no owner, is disabled; the
+    // others as their owners say.
     CommandState GetCommandState(int id) const;
     // Every action takes its command's state; asked when a menu opens,
     // after every command and after changes of the selection or document.
     void UpdateCommandUI();
-    // Runs a command as a menu item, button or shortcut does: the page
-    // layout window is offered it first, then the view, the document, the
-    // frame and the application. A disabled command does nothing.
+    // Runs a command as a menu item, button or shortcut does, through its
+    // owner. A disabled command does nothing.
     void OnCommand(int id);
     // The drop-down menu of a standard-bar button (null for others).
     QMenu* DropDownMenu(int id) const { return m_dropDowns.value(id); }
@@ -141,6 +139,7 @@ protected:
 
 private:
     void CreateActions();
+    void AddCommands();
     void CreateToolBars();
     void CreateStatusBar();
     void CreateMenus();
@@ -175,12 +174,14 @@ private:
     bool m_bPromptShown = false;
     int m_nStatusIcon = -1;
     QHash<int, QAction*> m_actions;
-    QHash<int, std::function<void()>> m_frameHandlers;
-    QHash<int, std::function<void()>> m_appHandlers;
     QHash<int, QMenu*> m_dropDowns;
     QStringList m_recentFiles;
     std::unique_ptr<CFocusPictureCommands> m_pictureCommands;
     std::unique_ptr<CAcquireCommand> m_acquire;
+    CCommandRegistry m_registry;
+    // The frame's own commands, with those of its picture commands and
+    // Acquire.
+    CCommandSet m_commands;
 };
 
 }  // namespace quillane

@@ -182,9 +182,7 @@ bool CQuillaneApp::InitInstance() {
     }
     m_pMainFrame->SetRecentFiles(m_recentFiles);
     connect(m_pMainFrame.get(), &CMainFrame::openRequested, this, &CQuillaneApp::OnFileOpen);
-    m_pMainFrame->ConnectCommand(cmd::kNew, [this] { OnFileNew(); });
-    m_pMainFrame->ConnectCommand(cmd::kSave, [this] { OnFileSave(); });
-    m_pMainFrame->ConnectCommand(cmd::kSaveAs, [this] { OnFileSaveAs(); });
+    AddCommands();
     connect(m_pMainFrame.get(), &CMainFrame::recentFileChosen, this, &CQuillaneApp::OpenRecentFile);
     connect(m_pMainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillaneApp::OnAppAbout);
     connect(m_pMainFrame.get(), &CMainFrame::tipRequested, this, &CQuillaneApp::OnTipOfTheDay);
@@ -241,6 +239,15 @@ bool CQuillaneApp::InitInstance() {
             view && view->GetLayoutWnd())
             view->GetLayoutWnd()->StartStartupWizard();
     return true;
+}
+
+void CQuillaneApp::AddCommands() {
+    m_commands.Add(cmd::kNew, [this] { OnFileNew(); });
+    // Saving needs a layout with pages.
+    const auto hasPages = [this] { return m_pDoc && !m_pDoc->PageLayouts().empty(); };
+    m_commands.Add(cmd::kSave, [this] { OnFileSave(); }, hasPages, {});
+    m_commands.Add(cmd::kSaveAs, [this] { OnFileSaveAs(); }, hasPages, {});
+    m_pMainFrame->Registry().Join(m_commands);
 }
 
 int CQuillaneApp::ExitInstance() {

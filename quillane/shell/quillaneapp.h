@@ -6,6 +6,7 @@
 // InitInstance made. It also carries About, Tip of the Day and the recent
 // layout files.
 
+#include "quillane/document/commandregistry.h"
 #include "quillane/shell/pageviewfactory.h"
 
 #include <QObject>
@@ -91,6 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AddCommands();
     void AddToRecentFileList(const QString& path);
     void SaveRecentFiles();
     void LoadRecentFiles();
@@ -126,6 +128,8 @@ private:
     bool m_bPainted = false;
     bool m_bInitialised = false;
     bool m_bOwnProfile = false;
+    // New, Save and Save As.
+    CCommandSet m_commands;
 };
 
 }  // namespace quillane

@@ -44,104 +44,95 @@ bool MoveToTrash(const QString& path) {
 
 }  // namespace
 
-CThumbListCommands::CThumbListCommands(CThumbList& list) : QObject(&list), m_list(list) {}
+CThumbListCommands::CThumbListCommands(CThumbList& list) : QObject(&list), m_list(list) { AddCommands(); }
 
-CThumbListCommands::State CThumbListCommands::GetState(int id) const {
-    const CThumbListCore& core = m_list.Core();
-    const bool items = core.GetItemCount() > 0;
-    const QList<int> rows = m_list.GetSelectedRows();
-    const bool selected = !rows.isEmpty();
-    State s;
-    switch (id) {
-    case cmd::kAddToPage:
-    case cmd::kReplaceImages: s.enabled = selected && FrameEnables(id); break;
-    case cmd::kListBrowseImages:
-    case cmd::kListEmail: s.enabled = true; break;
-    case cmd::kSortByName:
-        s.enabled = items;
-        s.checked = !core.m_bSortByType && core.m_nSortRequest == CThumbListCore::kSortName;
-        break;
-    case cmd::kSortByType:
-        s.enabled = items;
-        s.checked = core.m_bSortByType && core.m_bSorted && core.m_nSortRequest == CThumbListCore::kSortName;
-        break;
-    case cmd::kSortBySize:
-        s.enabled = items;
-        s.checked = core.m_nSortRequest == CThumbListCore::kSortSize && core.m_bSorted;
-        break;
-    case cmd::kSortByTime:
-        s.enabled = items;
-        s.checked = core.m_nSortRequest == CThumbListCore::kSortTime && core.m_bSorted;
-        break;
-    case cmd::kViewRotateLeft:
-    case cmd::kViewRotate180:
-    case cmd::kViewRotateRight:
-    case cmd::kViewFlipHorizontal:
-    case cmd::kViewFlipVertical:
-    case cmd::kListRotateDialog:
-    case cmd::kListFlipDialog:
-    case cmd::kDeleteImage:
-    case cmd::kListMoveToTrash: s.enabled = selected; break;
-    case cmd::kEditImage:
-    case cmd::kListRename: s.enabled = rows.size() == 1; break;
-    case cmd::kListClearAction: {
-        const CThumbListItem* first = selected ? m_list.Model()->ItemAt(rows.front()) : nullptr;
-        s.enabled = first && first->IsLoaded() && !first->GetThumbObj()->m_editOps.empty();
-        break;
-    }
-    case cmd::kListSelectAll:
-    case cmd::kRefresh: s.enabled = items; break;
-    default: break;
-    }
-    return s;
-}
-
-bool CThumbListCommands::Run(int id) {
-    if (!GetState(id).enabled) return false;
-    for (const Turn& t : kTurns)
-        if (t.id == id) {
-            m_list.RotateSelected(t.value);
-            return true;
-        }
-    switch (id) {
-    case cmd::kAddToPage:
-    case cmd::kReplaceImages:
-        if (runOnFrame) runOnFrame(id);
-        break;
-    case cmd::kListBrowseImages:
+void CThumbListCommands::AddCommands() {
+    CThumbList& list = m_list;
+    const auto items = [&list] { return list.Core().GetItemCount() > 0; };
+    const auto selected = [&list] { return !list.GetSelectedRows().isEmpty(); };
+    const auto oneSelected = [&list] { return list.GetSelectedRows().size() == 1; };
+    // Add and Replace are the main window's: it runs them and has its say
+    // on whether they are offered.
+    for (const int id : {cmd::kAddToPage, cmd::kReplaceImages})
+        m_commands.Add(
+            id,
+            [this, id] {
+                if (runOnFrame) runOnFrame(id);
+            },
+            [this, id, selected] { return selected() && FrameEnables(id); }, {});
+    m_commands.Add(cmd::kListBrowseImages, [this] {
         if (runOnFrame) runOnFrame(cmd::kBrowseImages);
-        break;
-    case cmd::kSortByName: m_list.SortBy(CThumbListCore::kSortName); break;
-    case cmd::kSortByType: m_list.SortBy(CThumbListCore::kSortName, true); break;
-    case cmd::kSortBySize: m_list.SortBy(CThumbListCore::kSortSize); break;
-    case cmd::kSortByTime: m_list.SortBy(CThumbListCore::kSortTime); break;
-    case cmd::kViewFlipHorizontal: m_list.FlipSelected(false, true); break;
-    case cmd::kViewFlipVertical: m_list.FlipSelected(true, false); break;
-    case cmd::kListRotateDialog:
-        if (const auto choice = ImageEditorServices().RunRotateDialog(DIALOG_SOURCE_THUMBNAIL))
-            m_list.RotateSelected(choice->angle, choice->background);
-        m_list.setFocus(Qt::OtherFocusReason);
-        break;
-    case cmd::kListFlipDialog:
-        if (const auto choice = ImageEditorServices().RunFlipDialog(DIALOG_SOURCE_THUMBNAIL))
-            m_list.FlipSelected(choice->flip, choice->mirror);
-        m_list.setFocus(Qt::OtherFocusReason);
-        break;
-    case cmd::kEditImage: m_list.EditSelected(); break;
-    case cmd::kListClearAction: ClearActions(); break;
-    case cmd::kListSelectAll:
-        m_list.selectAll();
-        m_list.viewport()->update();
-        break;
-    case cmd::kDeleteImage: m_list.DeleteSelected(); break;
-    case cmd::kListMoveToTrash: MoveSelectedToTrash(); break;
-    case cmd::kListRename: m_list.EditSelectedLabel(); break;
-    case cmd::kListEmail: SendByMail(); break;
-    case cmd::kRefresh: m_list.RefreshKey(0); break;
-    default: return false;
-    }
-    return true;
+    });
+    m_commands.Add(cmd::kListEmail, [this] { SendByMail(); });
+    // The sort orders, checked as the list is sorted.
+    m_commands.Add(
+        cmd::kSortByName, [&list] { list.SortBy(CThumbListCore::kSortName); }, items,
+        [&list] {
+            const CThumbListCore& core = list.Core();
+            return !core.m_bSortByType && core.m_nSortRequest == CThumbListCore::kSortName;
+        });
+    m_commands.Add(
+        cmd::kSortByType, [&list] { list.SortBy(CThumbListCore::kSortName, true); }, items,
+        [&list] {
+            const CThumbListCore& core = list.Core();
+            return core.m_bSortByType && core.m_bSorted && core.m_nSortRequest == CThumbListCore::kSortName;
+        });
+    m_commands.Add(
+        cmd::kSortBySize, [&list] { list.SortBy(CThumbListCore::kSortSize); }, items,
+        [&list] {
+            const CThumbListCore& core = list.Core();
+            return core.m_nSortRequest == CThumbListCore::kSortSize && core.m_bSorted;
+        });
+    m_commands.Add(
+        cmd::kSortByTime, [&list] { list.SortBy(CThumbListCore::kSortTime); }, items,
+        [&list] {
+            const CThumbListCore& core = list.Core();
+            return core.m_nSortRequest == CThumbListCore::kSortTime && core.m_bSorted;
+        });
+    // The edits of the selected thumbnails.
+    for (const Turn& t : kTurns)
+        m_commands.Add(t.id, [&list, value = t.value] { list.RotateSelected(value); }, selected, {});
+    m_commands.Add(cmd::kViewFlipHorizontal, [&list] { list.FlipSelected(false, true); }, selected, {});
+    m_commands.Add(cmd::kViewFlipVertical, [&list] { list.FlipSelected(true, false); }, selected, {});
+    m_commands.Add(cmd::kListRotateDialog,
+                   [&list] {
+                       if (const auto choice = ImageEditorServices().RunRotateDialog(DIALOG_SOURCE_THUMBNAIL))
+                           list.RotateSelected(choice->angle, choice->background);
+                       list.setFocus(Qt::OtherFocusReason);
+                   },
+                   selected, {});
+    m_commands.Add(cmd::kListFlipDialog,
+                   [&list] {
+                       if (const auto choice = ImageEditorServices().RunFlipDialog(DIALOG_SOURCE_THUMBNAIL))
+                           list.FlipSelected(choice->flip, choice->mirror);
+                       list.setFocus(Qt::OtherFocusReason);
+                   },
+                   selected, {});
+    m_commands.Add(cmd::kEditImage, [&list] { list.EditSelected(); }, oneSelected, {});
+    // Clear Action: the first selected thumbnail is loaded and has edits.
+    m_commands.Add(
+        cmd::kListClearAction, [this] { ClearActions(); },
+        [&list] {
+            const QList<int> rows = list.GetSelectedRows();
+            const CThumbListItem* first = rows.isEmpty() ? nullptr : list.Model()->ItemAt(rows.front());
+            return first && first->IsLoaded() && !first->GetThumbObj()->m_editOps.empty();
+        },
+        {});
+    m_commands.Add(cmd::kListSelectAll,
+                   [&list] {
+                       list.selectAll();
+                       list.viewport()->update();
+                   },
+                   items, {});
+    m_commands.Add(cmd::kDeleteImage, [&list] { list.DeleteSelected(); }, selected, {});
+    m_commands.Add(cmd::kListMoveToTrash, [this] { MoveSelectedToTrash(); }, selected, {});
+    m_commands.Add(cmd::kListRename, [&list] { list.EditSelectedLabel(); }, oneSelected, {});
+    m_commands.Add(cmd::kRefresh, [&list] { list.RefreshKey(0); }, items, {});
 }
+
+CThumbListCommands::State CThumbListCommands::GetState(int id) const { return m_commands.State(id).value_or(State{}); }
+
+bool CThumbListCommands::Run(int id) { return m_commands.Run(id); }
 
 std::unique_ptr<QMenu> CThumbListCommands::MakeContextMenu(QWidget* parent) {
     if (m_list.Core().GetItemCount() == 0) return nullptr;

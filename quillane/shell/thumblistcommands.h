@@ -5,6 +5,8 @@
 // moving pictures to the trash, sending them by mail). Add, Replace and
 // Browse go to the main window, which owns them.
 
+#include "quillane/document/commandregistry.h"
+
 #include <QObject>
 
 #include <functional>
@@ -23,10 +25,10 @@ class CThumbListCommands : public QObject {
 public:
     explicit CThumbListCommands(CThumbList& list);
 
-    struct State {
-        bool enabled = false;
-        std::optional<bool> checked;  // none: no check mark
-    };
+    using State = CommandState;
+    // The commands of the list's context menu, each with the state the
+    // list decides.
+    const CCommandSet& Commands() const { return m_commands; }
     // The state of a command of the list's context menu.
     State GetState(int id) const;
     // Runs a command of the context menu; false for a command the list does
@@ -57,8 +59,10 @@ signals:
 
 private:
     bool FrameEnables(int id) const { return frameEnables && frameEnables(id); }
+    void AddCommands();
 
     CThumbList& m_list;
+    CCommandSet m_commands;
 };
 
 }  // namespace quillane

@@ -1,11 +1,9 @@
 // Draws Quillane's pictures: the toolbar strips, the menu icon strip, the
 // status icons, the tip bulb, the splash picture and the program icon.
-// The PNGs it writes are kept in quillane/res/icons; run it again after a
-// change here:
-//   g++ -std=c++20 -fPIC -I../../.. drawicons.cpp ../../shell/commandtable.cpp -o /tmp/drawicons \
-//       $(pkg-config --cflags --libs Qt6Gui)
-//   QT_QPA_PLATFORM=offscreen /tmp/drawicons ../icons
-// Every glyph is drawn on a 24 x 24 grid and scaled to the strip's size.
+// The PNGs it writes are kept in quillane/res/icons; `make icons` draws them
+// again after a change here or in the command table. Each command's glyph
+// is drawn on a 24 x 24 grid and scaled to the strip's size; the strips
+// take their commands from the table's bars and menu icon places.
 
 #include "quillane/shell/commandtable.h"
 
@@ -21,6 +19,8 @@
 #include <functional>
 
 namespace {
+
+namespace cmd = quillane::cmd;
 
 const QColor kInk(40, 48, 64);
 const QColor kPaper(255, 255, 255);
@@ -188,16 +188,16 @@ void Bulb(QPainter& p, QRectF r) {
 // One command's picture on the 24 x 24 grid.
 void Glyph(QPainter& p, int id) {
     switch (id) {
-    case 57600:
+    case cmd::kNew:
         Page(p, QRectF(5, 2, 14, 20));
         Badge(p, QPointF(18, 18), true, kGreen);
-        break;   // New
-    case 57601:  // Open
+        break;        // New
+    case cmd::kOpen:  // Open
         Folder(p, QRectF(2, 5, 19, 15));
         Arrow(p, QPointF(13, 13), QPointF(19, 3), kGreen);
         break;
-    case 57603:  // Save
-    case 57604:
+    case cmd::kSave:  // Save
+    case cmd::kSaveAs:
         p.setPen(Ink());
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
@@ -207,12 +207,12 @@ void Glyph(QPainter& p, int id) {
         p.drawRect(QRectF(7, 14, 10, 7));
         if (id == 57604) Badge(p, QPointF(19, 19), true, kGreen);
         break;
-    case 32771:  // Browse images
-    case 33084:
+    case cmd::kBrowseImages:  // Browse images
+    case cmd::kListBrowseImages:
         Folder(p, QRectF(2, 6, 19, 15));
         Photo(p, QRectF(9, 3, 12, 9));
         break;
-    case 32892:  // Acquire: a camera
+    case cmd::kAcquire:  // Acquire: a camera
         p.setPen(Ink());
         p.setBrush(QColor(90, 96, 110));
         p.drawRoundedRect(QRectF(2, 7, 20, 13), 2, 2);
@@ -222,16 +222,16 @@ void Glyph(QPainter& p, int id) {
         p.setBrush(kSun);
         p.drawRect(QRectF(17, 9, 3, 2));
         break;
-    case 32851:  // Page setup
+    case cmd::kPageSetup:  // Page setup
         Page(p, QRectF(4, 2, 14, 20));
         p.setPen(QPen(kRed, 1, Qt::DashLine));
         p.drawRect(QRectF(7, 6, 8, 12));
         break;
-    case 32852:  // Header/footer
+    case cmd::kHeaderFooter:  // Header/footer
         Page(p, QRectF(4, 2, 16, 20));
         Bars(p, {QRectF(7, 5, 10, 2.5), QRectF(7, 17, 10, 2.5)}, kBlue);
         break;
-    case 32853:  // Print
+    case cmd::kPrint:  // Print
         p.setPen(Ink());
         p.setBrush(kPaper);
         p.drawRect(QRectF(7, 2, 10, 8));
@@ -242,22 +242,22 @@ void Glyph(QPainter& p, int id) {
         p.setPen(QPen(kGreen, 2));
         p.drawPoint(QPointF(18.5, 12));
         break;
-    case 57643: CurvedArrow(p, QPointF(12, 13), 7, 0, 200, kBlue); break;     // Undo
-    case 57644: CurvedArrow(p, QPointF(12, 13), 7, 180, -200, kBlue); break;  // Redo
-    case 32889:                                                               // Insert page
+    case cmd::kUndo: CurvedArrow(p, QPointF(12, 13), 7, 0, 200, kBlue); break;     // Undo
+    case cmd::kRedo: CurvedArrow(p, QPointF(12, 13), 7, 180, -200, kBlue); break;  // Redo
+    case cmd::kInsertPage:                                                         // Insert page
         Page(p, QRectF(8, 2, 13, 18));
         Arrow(p, QPointF(1, 12), QPointF(10, 12), kGreen);
         break;
-    case 32888:
+    case cmd::kAddPage:
         Page(p, QRectF(4, 2, 14, 19));
         Badge(p, QPointF(18, 18), true, kGreen);
         break;  // Add page
-    case 32890:
+    case cmd::kDeletePage:
         Page(p, QRectF(4, 2, 14, 19));
         Badge(p, QPointF(18, 18), false, kRed);
-        break;   // Delete page
-    case 33094:  // Manual mode: a free arrangement and the pointer
-    case 33020:
+        break;              // Delete page
+    case cmd::kManualMode:  // Manual mode: a free arrangement and the pointer
+    case cmd::kManual:
         p.setPen(Ink(1));
         p.setBrush(kPaper);
         p.drawRect(QRectF(2, 2, 17, 20));
@@ -272,33 +272,33 @@ void Glyph(QPainter& p, int id) {
             p.drawPolygon(pointer);
         }
         break;
-    case 32887: Grid(p, QRectF(3, 2, 18, 20), 3, 2); break;  // Change layout
-    case 32934:                                              // Page views
+    case cmd::kChangeLayout: Grid(p, QRectF(3, 2, 18, 20), 3, 2); break;  // Change layout
+    case cmd::kPageViews:                                                 // Page views
         Page(p, QRectF(2, 4, 11, 16));
         Page(p, QRectF(11, 4, 11, 16));
         break;
-    case 32977: Letter(p, QRectF(0, 0, 24, 24), QStringLiteral("?"), kBlue, 21); break;  // Help
-    case 33069:                                                                          // Add image(s) to page
+    case cmd::kHelp: Letter(p, QRectF(0, 0, 24, 24), QStringLiteral("?"), kBlue, 21); break;  // Help
+    case cmd::kAddToPage:                                                                     // Add image(s) to page
         Page(p, QRectF(8, 2, 14, 20));
         Photo(p, QRectF(1, 8, 12, 9));
         Badge(p, QPointF(17, 18), true, kGreen);
         break;
-    case 33082:  // Replace
+    case cmd::kReplaceImages:  // Replace
         Photo(p, QRectF(1, 2, 13, 10));
         Photo(p, QRectF(10, 12, 13, 10));
         Arrow(p, QPointF(17, 4), QPointF(20, 10), kRed, 1.8);
         break;
-    case 33012:
-    case 33093:  // E-mail
+    case cmd::kEmailImages:
+    case cmd::kListEmail:  // E-mail
         p.setPen(Ink());
         p.setBrush(kPaper);
         p.drawRect(QRectF(2, 6, 20, 13));
         p.drawLine(QPointF(2, 6), QPointF(12, 14));
         p.drawLine(QPointF(22, 6), QPointF(12, 14));
         break;
-    case 33075:
-    case 32787:
-    case 32863:  // Edit image: picture and pencil
+    case cmd::kEditSelectedImage:
+    case cmd::kEditSelected:
+    case cmd::kEditImage:  // Edit image: picture and pencil
         Photo(p, QRectF(2, 3, 15, 12));
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSun);
@@ -308,8 +308,8 @@ void Glyph(QPainter& p, int id) {
             p.drawPolygon(pencil);
         }
         break;
-    case 33089:
-    case 32786:  // Edit text
+    case cmd::kEditText:
+    case cmd::kEditCaptionText:  // Edit text
         Letter(p, QRectF(0, 0, 16, 24), QStringLiteral("T"), kInk, 20);
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSun);
@@ -319,68 +319,68 @@ void Glyph(QPainter& p, int id) {
             p.drawPolygon(pencil);
         }
         break;
-    case 33090:  // Insert text
+    case cmd::kInsertText:  // Insert text
         p.setPen(QPen(kBlue, 1, Qt::DashLine));
         p.setBrush(kPaper);
         p.drawRect(QRectF(2, 4, 20, 16));
         Letter(p, QRectF(2, 4, 20, 16), QStringLiteral("A"), kInk, 14);
         break;
-    case 33070:
-    case 33050:
-    case 33042:  // Rotate left
+    case cmd::kRotateLeft:
+    case cmd::kViewRotateLeft:
+    case cmd::kPageRotateLeft:  // Rotate left
         Photo(p, QRectF(8, 9, 13, 11));
         CurvedArrow(p, QPointF(10, 10), 7, 0, 150, kBlue);
         break;
-    case 33071:
-    case 33051:
-    case 33044:  // Rotate 180
+    case cmd::kRotate180:
+    case cmd::kViewRotate180:
+    case cmd::kPageRotate180:  // Rotate 180
         Photo(p, QRectF(6, 8, 12, 10));
         CurvedArrow(p, QPointF(12, 12), 9, 20, 300, kBlue);
         break;
-    case 33072:
-    case 33052:
-    case 33043:  // Rotate right
+    case cmd::kRotateRight:
+    case cmd::kViewRotateRight:
+    case cmd::kPageRotateRight:  // Rotate right
         Photo(p, QRectF(3, 9, 13, 11));
         CurvedArrow(p, QPointF(14, 10), 7, 180, -150, kBlue);
         break;
-    case 33053:
-    case 33047:  // Flip horizontal
+    case cmd::kViewFlipHorizontal:
+    case cmd::kPageFlipHorizontal:  // Flip horizontal
         Photo(p, QRectF(2, 5, 9, 14));
         Photo(p, QRectF(13, 5, 9, 14));
         p.setPen(QPen(kRed, 1.2, Qt::DashLine));
         p.drawLine(QPointF(12, 2), QPointF(12, 22));
         break;
-    case 33054:
-    case 33048:  // Flip vertical
+    case cmd::kViewFlipVertical:
+    case cmd::kPageFlipVertical:  // Flip vertical
         Photo(p, QRectF(4, 2, 16, 9));
         Photo(p, QRectF(4, 13, 16, 9));
         p.setPen(QPen(kRed, 1.2, Qt::DashLine));
         p.drawLine(QPointF(2, 12), QPointF(22, 12));
         break;
-    case 33076:  // Crop to fit
+    case cmd::kCropToFit:  // Crop to fit
         Photo(p, QRectF(1, 5, 22, 14));
         p.setPen(QPen(kRed, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(6, 3, 12, 18));
         break;
-    case 33077:  // Shrink to fit
+    case cmd::kShrinkToFit:  // Shrink to fit
         p.setPen(QPen(kRed, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(2, 2, 20, 20));
         Photo(p, QRectF(4, 7, 16, 10));
         break;
-    case 33081:  // Scroll image
+    case cmd::kScrollImage:  // Scroll image
         Photo(p, QRectF(3, 3, 18, 18));
         Arrow(p, QPointF(12, 12), QPointF(21, 12), kInk, 1.6);
         Arrow(p, QPointF(12, 12), QPointF(3, 12), kInk, 1.6);
         Arrow(p, QPointF(12, 12), QPointF(12, 3), kInk, 1.6);
         Arrow(p, QPointF(12, 12), QPointF(12, 21), kInk, 1.6);
         break;
-    case 33046:  // Image caption
+    case cmd::kImageCaption:  // Image caption
         Photo(p, QRectF(3, 2, 18, 13));
         Bars(p, {QRectF(5, 18, 14, 3)}, kInk);
         break;
-    case 33045:  // Alpha / transparency: a chequerboard behind the picture
+    case cmd::kAlphaTransparency:  // Alpha / transparency: a chequerboard behind the picture
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
                 p.fillRect(QRectF(2 + x * 5, 2 + y * 5, 5, 5), (x + y) % 2 ? QColor(200, 200, 200) : kPaper);
@@ -388,117 +388,117 @@ void Glyph(QPainter& p, int id) {
         Photo(p, QRectF(7, 7, 15, 15));
         p.setOpacity(1);
         break;
-    case 33086:  // Add frame
-    case 33087:  // Remove frame
+    case cmd::kAddFrame:     // Add frame
+    case cmd::kRemoveFrame:  // Remove frame
         p.setPen(Ink());
         p.setBrush(QColor(160, 110, 60));
         p.drawRect(QRectF(2, 2, 20, 20));
         Photo(p, QRectF(6, 6, 12, 12));
         if (id == 33087) Badge(p, QPointF(18, 18), false, kRed);
         break;
-    case 33040:  // Set dimensions
+    case cmd::kSetDimensions:  // Set dimensions
         p.setPen(Ink(1));
         p.setBrush(QColor(250, 230, 150));
         p.drawRect(QRectF(2, 8, 20, 8));
         for (int x = 4; x < 22; x += 3) p.drawLine(QPointF(x, 8), QPointF(x, x % 2 ? 13 : 11));
         break;
-    case 33041:  // Image info
+    case cmd::kImageInfo:  // Image info
         p.setPen(QPen(kBlue.darker(130), 1));
         p.setBrush(kBlue);
         p.drawEllipse(QRectF(2, 2, 20, 20));
         Letter(p, QRectF(2, 2, 20, 20), QStringLiteral("i"), Qt::white, 16);
         break;
-    case 32908:  // Align left
+    case cmd::kAlignLeft:  // Align left
         p.setPen(QPen(kInk, 1.5));
         p.drawLine(QPointF(3, 2), QPointF(3, 22));
         Bars(p, {QRectF(5, 5, 14, 5), QRectF(5, 14, 9, 5)}, kSky);
         break;
-    case 32910:  // Align right
+    case cmd::kAlignRight:  // Align right
         p.setPen(QPen(kInk, 1.5));
         p.drawLine(QPointF(21, 2), QPointF(21, 22));
         Bars(p, {QRectF(5, 5, 14, 5), QRectF(10, 14, 9, 5)}, kSky);
         break;
-    case 32916:  // Align top
+    case cmd::kAlignTop:  // Align top
         p.setPen(QPen(kInk, 1.5));
         p.drawLine(QPointF(2, 3), QPointF(22, 3));
         Bars(p, {QRectF(5, 5, 5, 14), QRectF(14, 5, 5, 9)}, kSky);
         break;
-    case 32917:  // Align bottom
+    case cmd::kAlignBottom:  // Align bottom
         p.setPen(QPen(kInk, 1.5));
         p.drawLine(QPointF(2, 21), QPointF(22, 21));
         Bars(p, {QRectF(5, 5, 5, 14), QRectF(14, 10, 5, 9)}, kSky);
         break;
-    case 32919:  // Centre vertically
+    case cmd::kCenterVertical:  // Centre vertically
         p.setPen(QPen(kRed, 1.2, Qt::DashLine));
         p.drawLine(QPointF(2, 12), QPointF(22, 12));
         Bars(p, {QRectF(4, 5, 6, 14), QRectF(14, 8, 6, 8)}, kSky);
         break;
-    case 32918:  // Centre horizontally
+    case cmd::kCenterHorizontal:  // Centre horizontally
         p.setPen(QPen(kRed, 1.2, Qt::DashLine));
         p.drawLine(QPointF(12, 2), QPointF(12, 22));
         Bars(p, {QRectF(5, 4, 14, 6), QRectF(8, 14, 8, 6)}, kSky);
         break;
-    case 32799:  // Space across
+    case cmd::kSpaceAcross:  // Space across
         Bars(p, {QRectF(2, 6, 5, 12), QRectF(9.5, 6, 5, 12), QRectF(17, 6, 5, 12)}, kSky);
         break;
-    case 32903:  // Space down
+    case cmd::kSpaceDown:  // Space down
         Bars(p, {QRectF(6, 2, 12, 5), QRectF(6, 9.5, 12, 5), QRectF(6, 17, 12, 5)}, kSky);
         break;
-    case 32788:  // Same width
+    case cmd::kMakeSameWidth:  // Same width
         Bars(p, {QRectF(4, 4, 16, 6), QRectF(4, 14, 16, 6)}, kSky);
         Arrow(p, QPointF(12, 12), QPointF(22, 12), kRed, 1.2);
         Arrow(p, QPointF(12, 12), QPointF(2, 12), kRed, 1.2);
         break;
-    case 32789:  // Same height
+    case cmd::kMakeSameHeight:  // Same height
         Bars(p, {QRectF(4, 4, 6, 16), QRectF(14, 4, 6, 16)}, kSky);
         Arrow(p, QPointF(12, 12), QPointF(12, 22), kRed, 1.2);
         Arrow(p, QPointF(12, 12), QPointF(12, 2), kRed, 1.2);
         break;
-    case 32792:  // Same size
+    case cmd::kMakeSameSize:  // Same size
         Bars(p, {QRectF(3, 3, 8, 8), QRectF(13, 13, 8, 8)}, kSky);
         Arrow(p, QPointF(11, 11), QPointF(15, 15), kRed, 1.2);
         break;
-    case 32782:  // To front
-    case 32780:  // Forward
+    case cmd::kMoveToFront:  // To front
+    case cmd::kMoveForward:  // Forward
         Bars(p, {QRectF(8, 8, 13, 13)}, QColor(200, 205, 215));
         Bars(p, {QRectF(3, 3, 13, 13)}, kSky);
         if (id == 32780) Arrow(p, QPointF(20, 6), QPointF(20, 0.5), kGreen, 1.6);
         break;
-    case 32781:  // To back
-    case 32779:  // Back
+    case cmd::kMoveToBack:  // To back
+    case cmd::kMoveBack:    // Back
         Bars(p, {QRectF(3, 3, 13, 13)}, kSky);
         Bars(p, {QRectF(8, 8, 13, 13)}, QColor(200, 205, 215));
         if (id == 32779) Arrow(p, QPointF(4, 18), QPointF(4, 23.5), kRed, 1.6);
         break;
-    case 32929:  // Size to content
+    case cmd::kSizeToContent:  // Size to content
         Photo(p, QRectF(5, 5, 14, 14));
         p.setPen(QPen(kRed, 1.2, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(2, 2, 20, 20));
         break;
-    case 32839:  // Delete image
+    case cmd::kDeleteImage:  // Delete image
         Photo(p, QRectF(2, 3, 17, 14));
         Badge(p, QPointF(18, 18), false, kRed);
         break;
-    case 32860:  // Refresh
+    case cmd::kRefresh:  // Refresh
         CurvedArrow(p, QPointF(12, 12), 8, 90, 270, kGreen);
         break;
-    case 32861:
-    case 32854:  // Clear action
+    case cmd::kListClearAction:
+    case cmd::kClearAction:  // Clear action
         Photo(p, QRectF(2, 3, 17, 14));
         CurvedArrow(p, QPointF(16, 16), 5, 0, 220, kRed);
         break;
-    case 32785:  // Properties
+    case cmd::kProperties:  // Properties
         Page(p, QRectF(4, 2, 15, 20));
         Bars(p, {QRectF(7, 8, 8, 1.5), QRectF(7, 12, 8, 1.5), QRectF(7, 16, 6, 1.5)}, kInk);
         break;
-    case 57665:  // Exit: an open door
+    case cmd::kExit:  // Exit: an open door
         p.setPen(Ink());
         p.setBrush(QColor(150, 100, 60));
         p.drawRect(QRectF(4, 2, 12, 20));
         Arrow(p, QPointF(10, 12), QPointF(22, 12), kRed);
         break;
-    case 57632:  // Cut
+    case cmd::kDelete:  // Delete: scissors
         p.setPen(QPen(kInk, 1.6));
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(7, 3), QPointF(15, 16));
@@ -506,22 +506,22 @@ void Glyph(QPainter& p, int id) {
         p.drawEllipse(QPointF(7, 19), 3, 3);
         p.drawEllipse(QPointF(17, 19), 3, 3);
         break;
-    case 32840:  // Delete object
+    case cmd::kInsertTextBox:  // Insert text box: a box with a badge
         Bars(p, {QRectF(3, 3, 14, 14)}, kSky);
         Badge(p, QPointF(18, 18), false, kRed);
         break;
-    case 32886:  // Text box tool
+    case cmd::kGoToPage:  // Go to page: a dashed box with a T
         p.setPen(QPen(kInk, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(2, 4, 20, 16));
         Letter(p, QRectF(2, 4, 20, 16), QStringLiteral("T"), kBlue, 14);
         break;
-    case 33057: Bulb(p, QRectF(3, 1, 18, 22)); break;  // Tip of the day
-    case 57664:                                        // About
+    case cmd::kTipOfTheDay: Bulb(p, QRectF(3, 1, 18, 22)); break;  // Tip of the day
+    case cmd::kAbout:                                              // About
         Photo(p, QRectF(2, 5, 18, 14));
         Letter(p, QRectF(10, 9, 14, 14), QStringLiteral("Q"), kRed, 12);
         break;
-    case 32980:  // Home page: a globe
+    case cmd::kHomePage:  // Home page: a globe
         p.setPen(QPen(kBlue.darker(130), 1.2));
         p.setBrush(kSky);
         p.drawEllipse(QRectF(2, 2, 20, 20));
@@ -541,7 +541,7 @@ QImage Strip(const QList<int>& ids, int w, int h, QColor key, const std::functio
     QImage out(w * int(ids.size()), h, QImage::Format_RGB32);
     out.fill(key);
     for (int i = 0; i < ids.size(); ++i) {
-        if (ids[i] == quillane::cmd::kNoCommand) continue;
+        if (ids[i] == cmd::kNoCommand) continue;
         QImage glyph(w * 4, h * 4, QImage::Format_ARGB32_Premultiplied);
         glyph.fill(Qt::transparent);
         {
@@ -688,8 +688,8 @@ int main(int argc, char** argv) {
 
     // Status icons: manual layout (pointer over a free page), automatic
     // layout (a grid).
-    Save(Strip({33094}, 16, 16, toolKey, Normal), out + "/status_manual.png");
-    Save(Strip({32887}, 16, 16, toolKey, Normal), out + "/status_auto.png");
+    Save(Strip({cmd::kManualMode}, 16, 16, toolKey, Normal), out + "/status_manual.png");
+    Save(Strip({cmd::kChangeLayout}, 16, 16, toolKey, Normal), out + "/status_auto.png");
     QImage bulb(26, 32, QImage::Format_ARGB32_Premultiplied);
     bulb.fill(Qt::transparent);
     {

@@ -639,7 +639,7 @@ TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
     ScopedInstall<IDocPropertiesDialog> install(InstallDocPropertiesDialog, &sheet);
 
     // Cancel: what a new document shows, and nothing changes.
-    EXPECT_TRUE(doc.OnCmdMsg(cmd::kDocumentProperties));
+    EXPECT_TRUE(doc.Commands().Run(cmd::kDocumentProperties));
     ASSERT_EQ(sheet.m_nRuns, 1);
     const CDocPropertiesExchange& shown = sheet.m_shown;
     EXPECT_EQ(shown.texts, CSummaryTexts());
@@ -658,7 +658,7 @@ TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
     // OK with new texts: kept, modified, and Undo/Redo trade them.
     sheet.m_bAnswer = true;
     sheet.m_result = SampleTexts();
-    doc.OnCmdMsg(cmd::kDocumentProperties);
+    doc.Commands().Run(cmd::kDocumentProperties);
     EXPECT_EQ(doc.m_pSummInfo->Texts(), SampleTexts());
     EXPECT_TRUE(doc.IsModified());
     Undo(doc);
@@ -670,7 +670,7 @@ TEST_F(DocTest, DocumentPropertiesShowTheSummaryAndOkIsOneUndoableChange) {
 
     // OK without a change records nothing.
     ASSERT_TRUE(doc.DoSave(Path("props.qlx")));
-    doc.OnCmdMsg(cmd::kDocumentProperties);
+    doc.Commands().Run(cmd::kDocumentProperties);
     EXPECT_FALSE(doc.IsModified());
 }
 

@@ -1,5 +1,5 @@
 // The page layout window's own commands run as the main window runs them
-// (OnCmdMsg with the command id): page and layout commands, arrangement
+// (through the window's command set, by command id): page and layout commands, arrangement
 // commands and picture commands. Each changes the document as its rule
 // says, leaves one command in the undo history, and undo gives back the
 // exact document, redo the changed one.
@@ -92,7 +92,7 @@ protected:
         Wnd().SetSelection(sel);
     }
     bool Enabled(int id) {
-        const auto s = CPageLayoutWnd::GetCommandState(&Wnd(), id);
+        const auto s = Wnd().Commands().State(id);
         return s && s->enabled;
     }
     CDrawImage* Pic(Obj o) { return static_cast<CDrawImage*>(m_objs[size_t(o)]); }
@@ -108,7 +108,7 @@ protected:
         const std::string before = State();
         const int undoCount = Stack().GetUndoCount();
         ASSERT_TRUE(Enabled(id)) << id;
-        ASSERT_TRUE(Wnd().OnCmdMsg(id)) << id;
+        ASSERT_TRUE(Wnd().Commands().Run(id)) << id;
         check();
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_EQ(Stack().GetUndoCount(), undoCount + 1);
@@ -215,10 +215,16 @@ TEST_F(LayoutCommandsTest, CommandsAreEnabledByTheSelectionAndThePages) {
         m_doc.m_nCurrentPage = c.currentPage;
         EXPECT_EQ(Enabled(c.id), c.enabled) << c.id << " on page " << c.currentPage;
     }
-    // Without a page window none of them is.
-    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kAlignLeft)->enabled);
-    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kInsertPage)->enabled);
-    EXPECT_FALSE(CPageLayoutWnd::GetCommandState(nullptr, cmd::kUndo).has_value());
+    // The window owns none of the document's commands; once it is gone, a
+    // registry it joined has no owner for its own.
+    EXPECT_FALSE(Wnd().Commands().State(cmd::kUndo).has_value());
+    CCommandRegistry registry;
+    ASSERT_TRUE(registry.Join(Wnd().Commands()));
+    EXPECT_TRUE(registry.State(cmd::kInsertPage).has_value());
+    m_view.reset();
+    EXPECT_FALSE(registry.State(cmd::kAlignLeft).has_value());
+    EXPECT_FALSE(registry.State(cmd::kInsertPage).has_value());
+    EXPECT_FALSE(registry.Run(cmd::kInsertPage));
 }
 
 TEST_F(LayoutCommandsTest, StackingOrderMovesWithinThePage) {
@@ -247,8 +253,8 @@ TEST_F(LayoutCommandsTest, StackingOrderMovesWithinThePage) {
     // the front of the page is the wide picture, not the next page's.
     Select({Wide});
     const int undoCount = Stack().GetUndoCount();
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kMoveToFront));
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kMoveForward));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kMoveToFront));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kMoveForward));
     EXPECT_EQ(Stack().GetUndoCount(), undoCount);
     EXPECT_EQ(Order(), start);
     EXPECT_TRUE(m_doc.IsModified());
@@ -328,7 +334,7 @@ TEST_F(LayoutCommandsTest, LayoutPresetsApplyToThePagesTheUserChooses) {
             EXPECT_EQ(rec->m_nArrangeMode, ARRANGE_CONTACT_SHEET);
             EXPECT_EQ(rec->GetCellCount(), 2);
         }
-        EXPECT_TRUE(CPageLayoutWnd::GetCommandState(&Wnd(), cmd::kLayout1x2)->checked.value_or(false));
+        EXPECT_TRUE(Wnd().Commands().State(cmd::kLayout1x2)->checked.value_or(false));
     });
     m_boxes.Answer(IDNO);
     RunAndCheckUndo(cmd::kManual, [&] {
@@ -340,7 +346,7 @@ TEST_F(LayoutCommandsTest, LayoutPresetsApplyToThePagesTheUserChooses) {
     m_doc.m_fPageWidth = 500;
     const std::string before = State();
     m_boxes.Clear();
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kBySize8x10));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kBySize8x10));
     EXPECT_EQ(
         m_boxes.Texts(),
         QStringList{QStringLiteral("Some of the print sizes exceeded the paper dimensions.This size is invalid.")});
@@ -351,12 +357,12 @@ TEST_F(LayoutCommandsTest, DeletePageAsksThenRemovesThePageAndTheOnlyPageIsEmpti
     m_doc.m_nCurrentPage = 2;
     m_boxes.Answer(IDNO);
     const std::string before = State();
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDeletePage));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kDeletePage));
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Are you sure to delete current page?"));
     EXPECT_EQ(State(), before);
 
     m_boxes.Answer(IDYES);
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDeletePage));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kDeletePage));
     EXPECT_EQ(m_doc.m_nPageCount, 1);
     EXPECT_EQ(m_doc.PageLayouts().size(), 1u);
     EXPECT_EQ(m_doc.GetObjects().size(), 5u);
@@ -415,7 +421,7 @@ TEST_F(LayoutCommandsTest, InsertPageAndChangeLayoutThroughTheLayoutDialog) {
     CWhenModal<CLayoutDlg> cancel([](CLayoutDlg& d) { d.reject(); });
     const std::string before = State();
     const int undoCount = Stack().GetUndoCount();
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kAddPage));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kAddPage));
     EXPECT_EQ(State(), before);
     EXPECT_EQ(Stack().GetUndoCount(), undoCount);
 }
@@ -447,7 +453,7 @@ TEST_F(LayoutCommandsTest, GoToPageScrollsToThePageAndMakesItCurrent) {
         d.NumberEdit()->setText(QStringLiteral("2"));
         d.accept();
     });
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kGoToPage));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kGoToPage));
     EXPECT_TRUE(user.Seen());
     EXPECT_GT(m_doc.m_nVScroll, 0);
     EXPECT_EQ(m_doc.m_nCurrentPage, 2);

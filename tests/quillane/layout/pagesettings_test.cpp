@@ -54,14 +54,14 @@ protected:
         g_pUndoManager = nullptr;
     }
 
-    bool Run(int id) { return m_view->OnCmdMsg(id); }
+    bool Run(int id) { return m_view->Commands().Run(id); }
     CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     QStringList State() { return DumpDocument(m_doc, &Wnd()); }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     static CMarginsF Mm(const CMarginsF& m) {
         return {float(m.left / kK), float(m.top / kK), float(m.right / kK), float(m.bottom / kK)};
     }
-    bool Checked(int id) { return CPageSettings::IsChecked(m_doc, id).value_or(false); }
+    bool Checked(int id) { return m_view->Commands().State(id).value_or(CommandState{}).checked.value_or(false); }
 
     CFakePrinterService m_printers;
     ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};

@@ -351,22 +351,16 @@ TEST_F(PageToolsTest, KeysMoveDeleteAndSelectAll) {
 }
 
 TEST_F(PageToolsTest, TheWindowsCommandsFollowTheSelection) {
-    bool enabled = true;
-    std::optional<bool> checked;
-    ASSERT_TRUE(Wnd().GetToolCommandState(cmd::kDelete, &enabled, &checked));
-    EXPECT_FALSE(enabled);
-    ASSERT_TRUE(Wnd().GetToolCommandState(cmd::kSelectAll, &enabled, &checked));
-    EXPECT_TRUE(enabled);
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kSelectAll));
-    Wnd().GetToolCommandState(cmd::kDelete, &enabled, &checked);
-    EXPECT_TRUE(enabled);
-    ASSERT_TRUE(Wnd().OnCmdMsg(cmd::kDelete));
+    const auto enabled = [this](int id) { return Wnd().Commands().State(id).value().enabled; };
+    EXPECT_FALSE(enabled(cmd::kDelete));
+    EXPECT_TRUE(enabled(cmd::kSelectAll));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kSelectAll));
+    EXPECT_TRUE(enabled(cmd::kDelete));
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kDelete));
     EXPECT_TRUE(m_doc.GetObjects().empty());
-    Wnd().GetToolCommandState(cmd::kInsertTextBox, &enabled, &checked);
-    EXPECT_TRUE(enabled) << "the current page is Manual";
+    EXPECT_TRUE(enabled(cmd::kInsertTextBox)) << "the current page is Manual";
     m_doc.FindPageLayout(1)->m_nArrangeMode = ARRANGE_CONTACT_SHEET;
-    Wnd().GetToolCommandState(cmd::kInsertTextBox, &enabled, &checked);
-    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(enabled(cmd::kInsertTextBox));
 }
 
 TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {

@@ -56,17 +56,17 @@ protected:
 };
 
 TEST_F(PictureDialogsTest, PropertiesGoToTheSelectedPicturesAsOneUndoableChange) {
-    EXPECT_FALSE(*CPictureDialogs::IsEnabled(&Wnd(), cmd::kProperties));
+    EXPECT_FALSE(Wnd().Commands().State(cmd::kProperties)->enabled);
     Wnd().SetSelection({m_text, m_pics[0]});
-    EXPECT_FALSE(*CPictureDialogs::IsEnabled(&Wnd(), cmd::kProperties));
+    EXPECT_FALSE(Wnd().Commands().State(cmd::kProperties)->enabled);
     Wnd().SetSelection({m_pics[0], m_pics[1], m_text});
-    ASSERT_TRUE(*CPictureDialogs::IsEnabled(&Wnd(), cmd::kProperties));
+    ASSERT_TRUE(Wnd().Commands().State(cmd::kProperties)->enabled);
 
     CFakeImagePropertiesDialog dialog;
     ScopedInstall guard(InstallImagePropertiesDialog, &dialog);
     const int textSides = m_text->m_nFrameSides;
     // Cancel: nothing recorded.
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kProperties));
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kProperties));
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(dialog.m_shown.object, m_pics[0]->m_rcPage);
 
@@ -76,7 +76,7 @@ TEST_F(PictureDialogsTest, PropertiesGoToTheSelectedPicturesAsOneUndoableChange)
     dialog.m_result.backColor = CLR_NONE_COLOR;
     dialog.m_result.hasCaption = 0;
     dialog.m_result.fitMode = 4;
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kProperties));
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kProperties));
     EXPECT_EQ(UndoCount(), 1);
     for (CDrawImage* pic : m_pics) {
         EXPECT_EQ(pic->m_nBorderSides, 15);
@@ -91,8 +91,8 @@ TEST_F(PictureDialogsTest, PropertiesGoToTheSelectedPicturesAsOneUndoableChange)
 }
 
 TEST_F(PictureDialogsTest, EditTextNeedsOneObjectAndRecordsTheEdit) {
-    ASSERT_TRUE(*CPictureDialogs::IsEnabled(&Wnd(), cmd::kEditText));
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kEditText));
+    ASSERT_TRUE(Wnd().Commands().State(cmd::kEditText)->enabled);
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kEditText));
     EXPECT_EQ(m_boxes.Last().text, "Please select one image or text to edit in preview pane!");
 
     Wnd().SetSelection({m_text});
@@ -101,7 +101,7 @@ TEST_F(PictureDialogsTest, EditTextNeedsOneObjectAndRecordsTheEdit) {
             if (b->accessibleName() == "Rotate 90 degrees" || b->accessibleName() == "All line") b->click();
         dlg.accept();
     });
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kEditText));
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kEditText));
     ASSERT_TRUE(user.Seen());
     EXPECT_EQ(m_text->m_fRotation, 90.0f);
     EXPECT_EQ(m_text->m_nFrameSides, 15);
@@ -112,7 +112,7 @@ TEST_F(PictureDialogsTest, EditTextNeedsOneObjectAndRecordsTheEdit) {
 }
 
 TEST_F(PictureDialogsTest, AddFrameGivesTheChosenFrameToEverySelectedPicture) {
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kAddFrame));
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kAddFrame));
     EXPECT_EQ(m_boxes.Last().text, "Please select at least one image to add frame to image in preview pane!");
 
     const QString frame = m_dirFrame.filePath("f.png");
@@ -123,12 +123,12 @@ TEST_F(PictureDialogsTest, AddFrameGivesTheChosenFrameToEverySelectedPicture) {
     Wnd().SetSelection({m_pics[0], m_pics[1]});
     {
         CWhenModal<CFrameDlg> cancel([](CFrameDlg& dlg) { dlg.reject(); });
-        EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kAddFrame));
+        EXPECT_TRUE(Wnd().Commands().Run(cmd::kAddFrame));
         EXPECT_TRUE(cancel.Seen());
         EXPECT_EQ(UndoCount(), 0);
     }
     CWhenModal<CFrameDlg> ok([](CFrameDlg& dlg) { dlg.accept(); });
-    EXPECT_TRUE(Wnd().OnCmdMsg(cmd::kAddFrame));
+    EXPECT_TRUE(Wnd().Commands().Run(cmd::kAddFrame));
     EXPECT_TRUE(ok.Seen());
     EXPECT_EQ(m_pics[1]->m_strFramePath, frame);
     EXPECT_EQ(UndoCount(), 1);

@@ -133,10 +133,10 @@ TEST_F(ViewTest, ViewRegistersWithTheDocumentAndPrintCommandsPrint) {
         EXPECT_EQ(m_doc.GetPageWindow(), view.GetLayoutWnd());
         int prints = 0;
         QObject::connect(&view, &CQuillaneView::printRequested, [&] { ++prints; });
-        EXPECT_TRUE(view.OnCmdMsg(CQuillaneView::ID_FILE_PRINT));
-        EXPECT_TRUE(view.OnCmdMsg(CQuillaneView::ID_FILE_PRINT_DIRECT));
+        EXPECT_TRUE(view.Commands().Run(CQuillaneView::ID_FILE_PRINT));
+        EXPECT_TRUE(view.Commands().Run(CQuillaneView::ID_FILE_PRINT_DIRECT));
         EXPECT_EQ(prints, 2);
-        EXPECT_FALSE(view.OnCmdMsg(12345));
+        EXPECT_FALSE(view.Commands().Run(12345));
         m_view.reset();
     }
     EXPECT_EQ(m_doc.GetView(), nullptr);

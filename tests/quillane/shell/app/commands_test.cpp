@@ -124,6 +124,56 @@ TEST(CommandTable, EveryRowIsOneCommandInItsPlaces) {
     EXPECT_EQ(CommandShortcut(cmd::kInsertPage), "Ctrl+Insert");
 }
 
+// A command is one row and one owner: every built row of the main window
+// has exactly one handler, and every command of a menu, a bar or a context
+// menu is a row whose handler is there.
+TEST_F(CommandsTest, EveryBuiltRowHasOneOwnerAndEveryPlaceNamesARow) {
+    const CCommandRegistry& registry = m_frame->Registry();
+    const CCommandSet& list = m_frame->GetListContainer()->m_pThumbList->Commands()->Commands();
+    EXPECT_TRUE(registry.Clashes().isEmpty());
+    // The list's context menu runs through the list's own commands.
+    const auto handled = [&](int id, bool inList) { return inList ? list.Has(id) : registry.Owner(id) != nullptr; };
+    for (const CommandInfo& c : Commands())
+        if (c.built) {
+            EXPECT_TRUE(handled(c.id, c.group == CmdGroup::kListContext)) << "no handler: " << c.id << " " << c.text;
+        }
+    const auto isBuiltRow = [](int id) {
+        const CommandInfo* c = FindCommand(id);
+        return c && c->built;
+    };
+    std::set<int> placed;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        emit m->aboutToShow();
+        for (QAction* a : m->actions()) {
+            if (a->menu()) walk(a->menu());
+            // The remembered folders are entries, not commands.
+            const int id = a->data().isValid() ? a->data().toInt() : 0;
+            if (id && (id < cmd::kImageFolderFirst || id > cmd::kImageFolderLast)) placed.insert(id);
+        }
+    };
+    for (QAction* top : m_frame->menuBar()->actions()) walk(top->menu());
+    for (CmdBar bar : {kStandardBar, kExtendBar})
+        for (int id : BarButtons(bar))
+            if (id) {
+                placed.insert(id);
+                if (QMenu* drop = m_frame->DropDownMenu(id)) walk(drop);
+            }
+    for (bool onObject : {true, false})
+        for (int id : PageContextMenu(onObject))
+            if (id > 0) placed.insert(id);
+    for (int id : placed) {
+        EXPECT_NE(FindCommand(id), nullptr) << "not a row: " << id;
+        if (isBuiltRow(id)) {
+            EXPECT_NE(registry.Owner(id), nullptr) << "no handler: " << id;
+        }
+    }
+    for (int id : ListContextMenu())
+        if (id) {
+            EXPECT_NE(FindCommand(id), nullptr) << "not a row: " << id;
+            EXPECT_TRUE(list.Has(id)) << "the list does not run " << id;
+        }
+}
+
 TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
     // Every command of a menu plan is in the menus, with its text.
     std::set<int> inMenus;
@@ -155,8 +205,8 @@ TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
             }
             continue;
         }
-        const auto own = CPageLayoutWnd::GetCommandState(m_view->GetLayoutWnd(), c.id);
-        EXPECT_EQ(Enabled(c.id), c.built && (!own || own->enabled)) << c.id << " " << c.text;
+        const auto own = m_frame->Registry().State(c.id);
+        EXPECT_EQ(Enabled(c.id), c.built && own && own->enabled) << c.id << " " << c.text;
     }
     EXPECT_EQ(Action(cmd::kUndo)->text(), "&Undo");
     EXPECT_EQ(Action(cmd::kUndo)->shortcut(), QKeySequence("Ctrl+Z"));
