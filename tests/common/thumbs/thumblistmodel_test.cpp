@@ -32,16 +32,23 @@ public:
     }
 };
 
-TEST(ThumbListModelTest, SelectionStaysWithItsItem) {
-    EnsureGuiApplication();
+// A model over a folder of a.png, b.png and c.png.
+class ThumbListModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApplication();
+        for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WriteAll(folder + name, QByteArray(10, 'x')));
+        host.model = &model;
+    }
+
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WriteAll(folder + name, QByteArray(10, 'x')));
-
     CModelHost host;
-    CThumbListCore core(&host);
-    CThumbListModel model(core);
-    host.model = &model;
+    CThumbListCore core{&host};
+    CThumbListModel model{core};
+};
+
+TEST_F(ThumbListModelTest, SelectionStaysWithItsItem) {
     QItemSelectionModel selection(&model);
     core.LoadFolder(folder);
     ASSERT_EQ(model.rowCount(), 3);
@@ -79,16 +86,7 @@ TEST(ThumbListModelTest, SelectionStaysWithItsItem) {
 // The tooltip and the two text roles come from one composition per item,
 // kept until the item's row changes or the rows follow the core again; an
 // item without a tooltip is asked again next time.
-TEST(ThumbListModelTest, TextsAreComposedOnceUntilTheirRowChanges) {
-    EnsureGuiApplication();
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QLatin1Char('/');
-    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WriteAll(folder + name, QByteArray(10, 'x')));
-
-    CModelHost host;
-    CThumbListCore core(&host);
-    CThumbListModel model(core);
-    host.model = &model;
+TEST_F(ThumbListModelTest, TextsAreComposedOnceUntilTheirRowChanges) {
     core.LoadFolder(folder);
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.index(0).data(Qt::ToolTipRole).isValid());  // no texts before a list asks for them
