@@ -309,7 +309,7 @@ TEST_F(PageWndTest, FlushRendersAgainAndClearingWhilePausedIsSafe) {
     Wnd().PauseRender();
     m_doc.ClearContents();
     Wnd().ResumeRender();
-    EXPECT_TRUE(PumpUntil([this] { return !Wnd().RenderWorker().IsInFlight(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Wnd().RenderWorker().IsInFlight(); }, 20000));
 }
 
 }  // namespace
