@@ -8,10 +8,12 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/syscolors.h"
+#include "tests/support/imagecompare.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 using namespace layouttest;
@@ -56,6 +58,37 @@ protected:
         const CRect header = CPageLayoutWnd::HeaderRect(m_doc, float(z));
         EXPECT_EQ(At(img, page1.left + header.left + 3, page1.top + (header.top + header.bottom) / 2),
                   RGB(255, 255, 200));
+        ExpectPicturesInPlace(img, page1, z);
+    }
+
+    // Each rendered picture of page 1 fills the picture area the document
+    // computes for it, edge to edge, and the page is white for a few pixels
+    // around it: compared with a reference the test draws (the outermost
+    // pixel row of an edge may blend, and is left out).
+    void ExpectPicturesInPlace(const QImage& img, const CRect& page1, double z) {
+        int i = 0;
+        for (const auto& obj : m_doc.GetObjects()) {
+            auto* picture = dynamic_cast<CDrawImage*>(obj.get());
+            if (!picture || picture->m_nPage != 1) continue;
+            const QColor colour = ToQColor(kPictureColours[i++]);
+            const QRect area = picture->CalcAreas(page1, float(z)).picture.ToQRect();
+            const QRect around = area.adjusted(-4, -4, 4, 4);
+            if (!img.rect().contains(around)) continue;
+            QImage expected = SolidImage(around.width(), around.height(), Qt::white);
+            {
+                QPainter p(&expected);
+                p.fillRect(area.translated(-around.topLeft()), colour);
+            }
+            QImage actual = img.copy(around);
+            {
+                QPainter p(&actual);
+                const int w = around.width(), h = around.height();
+                for (const QRect& edge :
+                     {QRect(0, 3, w, 2), QRect(0, h - 5, w, 2), QRect(3, 0, 2, h), QRect(w - 5, 0, 2, h)})
+                    p.drawImage(edge.topLeft(), expected.copy(edge));
+            }
+            EXPECT_TRUE(ImagesMatch(actual, expected, 0, QStringLiteral("picture%1").arg(i))) << "picture " << i;
+        }
     }
 };
 
