@@ -1,6 +1,7 @@
 // The page layout window: header and footer rectangles and fields, status
 // texts, and offscreen frames of a two-page layout at Fit Page and Actual
-// Width checked by the colours of their regions.
+// Width checked by the colours of their regions and, for the pictures,
+// against references the test draws.
 #include "layoutfixture.h"
 
 #include "quillane/document/datetimefields.h"
@@ -25,7 +26,7 @@ protected:
     // The window's frame as the user sees it, saved beside the test program
     // for a look.
     QImage Grab(const char* name) {
-        const QImage img = Wnd().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage img = Wnd().grab().toImage().convertToFormat(QImage::Format_RGB32);
         img.save(
             QDir(QStringLiteral(QL_BINARY_DIR)).filePath(QStringLiteral("layout_%1.png").arg(QLatin1String(name))));
         return img;
