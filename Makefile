@@ -12,12 +12,24 @@
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)
 # make test-asan    build the core libraries, their tests and the fuzz targets with
 #                   ASan + UBSan (build-san) and run those tests
+# make test-tsan    build the core libraries and their tests with ThreadSanitizer
+#                   (build-tsan) and run those tests; cmake/tsan.supp holds what it
+#                   misreads inside Qt's own (uninstrumented) libraries
 # make check-format / make format     check / apply .clang-format on the tracked sources
 # make translations refresh the Chinese catalogs (*.ts) from the sources (lupdate);
 #                   the build only compiles them (lrelease)
 # make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds, each target
 #                   for that long (what they find is kept in build-san/fuzz-corpus/)
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
+# make hooks        install the pre-commit check of the staged files' format
+#                   (.githooks/pre-commit) into the repository's hooks folder
+# make tidy         clang-tidy (.clang-tidy) over the .cpp files changed since the
+#                   branch left TIDY_BASE (default main), committed or not, in a
+#                   file-by-file build (build-tidy) of which only the generated
+#                   sources are made
+#
+# CMakePresets.json names the same builds (default, sanitizer, fuzz, tsan, tidy)
+# for IDEs and `cmake --preset`; the targets here do not use it.
 #
 # Both builds compile in unity batches with precompiled headers and the test
 # programs at -O0, which about halves the CPU time of a fresh `make test`;
@@ -27,6 +39,12 @@ BUILD       ?= build
 # One clang build serves the sanitizer tests and the fuzz targets: the core
 # libraries and their tests with ASan + UBSan, plus the libFuzzer programs.
 SAN_BUILD   ?= build-san
+# ThreadSanitizer cannot share a build with ASan, so it has its own (core only).
+TSAN_BUILD  ?= build-tsan
+# clang-tidy reads compile_commands.json, which names unity batches in the
+# normal build: it gets a build of its own, configured file by file.
+TIDY_BUILD  ?= build-tidy
+TIDY_BASE   ?= main
 FUZZ_SECONDS ?= 60
 # The compiler of the normal build. Both GCC 12 and Clang 14 build the tree
 # warning-free; Clang builds it in about a third of GCC's CPU time here (its
@@ -46,7 +64,7 @@ CMAKE_FLAGS ?=
 TEST_REPEAT ?= 2
 
 .PHONY: all deps configure build run install test check check-format format san-build test-asan \
-        test-fuzz test-fuzz-fixed fuzz-merge bench clean translations
+        tsan-build test-tsan test-fuzz test-fuzz-fixed fuzz-merge bench clean translations hooks tidy
 
 all: build
 
@@ -104,6 +122,20 @@ san-build: $(SAN_BUILD)/build.ninja
 test-asan: san-build
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
+$(TSAN_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DQL_TSAN=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+
+tsan-build: $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+
+# The tests that start programs are left out: Qt starts a child with clone(),
+# and this ThreadSanitizer runtime (LLVM 14) fails its own check in the
+# child; those tests check what the programs they start print and write.
+TSAN_SKIP   ?= ^test_(platform_mail|tools_imgtool|tools_qlxdump)$$
+
+test-tsan: tsan-build
+	cd $(TSAN_BUILD) && ctest -j $(JOBS) --output-on-failure -E '$(TSAN_SKIP)'
+
 # Every fuzz target replays its corpus, then -seed=1 for the new inputs tests/fuzz/CMakeLists.txt
 # gives it: the same answer for the same commit.
 test-fuzz-fixed: san-build
@@ -115,9 +147,40 @@ test-fuzz: san-build
 fuzz-merge: san-build
 	./scripts/run-fuzzers.sh merge $(SAN_BUILD)
 
+# Worktrees of a repository share its hooks folder; the hook runs the check
+# of whichever worktree commits. An existing hook of another kind is kept.
+hooks:
+	@hooks=$$(git rev-parse --git-path hooks) && mkdir -p "$$hooks" && \
+	if [ -e "$$hooks/pre-commit" ] && ! cmp -s .githooks/pre-commit "$$hooks/pre-commit"; then \
+	  echo "hooks: $$hooks/pre-commit exists and is another hook; move it away first" >&2; exit 1; \
+	fi && \
+	cp .githooks/pre-commit "$$hooks/pre-commit" && chmod +x "$$hooks/pre-commit" && \
+	echo "hooks: installed $$hooks/pre-commit"
+
+$(TIDY_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(TIDY_BUILD) -G Ninja -DQL_UNITY=OFF -DQL_PCH=OFF -DQL_BENCH=OFF $(CMAKE_FLAGS)
+
+# Only the moc/uic output is made (what the sources include), by running
+# each target's code generator itself: its build target would first build
+# every library the target links. A changed header is checked through the
+# changed .cpp files that include it; the others' findings are not shown.
+tidy: $(TIDY_BUILD)/build.ninja
+	@files=$$(git diff --name-only --diff-filter=ACMR $$(git merge-base HEAD $(TIDY_BASE)) -- '*.cpp' \
+	          ':!:tests/data/**' ':!:tests/fuzz/corpus/**'; git ls-files --others --exclude-standard -- '*.cpp'); \
+	files=$$(for f in $$files; do grep -qF "/$$f\"" $(TIDY_BUILD)/compile_commands.json && echo $$f; done); \
+	if [ -z "$$files" ]; then echo "tidy: no changed .cpp file of this build since $(TIDY_BASE)"; exit 0; fi; \
+	(cd $(TIDY_BUILD) && for t in $$(ninja -t targets all | sed -n 's/^\(.*_autogen\/timestamp\): CUSTOM_COMMAND$$/\1/p'); do \
+	  ninja -t commands -s $$t; \
+	done) | xargs -d '\n' -P $(JOBS) -I{} sh -c '{}' >/dev/null && \
+	headers=$$(git diff --name-only --diff-filter=ACMR $$(git merge-base HEAD $(TIDY_BASE)) -- '*.h'; \
+	           git ls-files --others --exclude-standard -- '*.h'); \
+	filter=$$(echo $$headers | sed 's/\./\\./g; s/ /|/g'); \
+	echo "$$files" | xargs -P $(JOBS) -n 1 clang-tidy-14 -p $(TIDY_BUILD) --quiet --warnings-as-errors='*' \
+	  --header-filter="/($${filter:-no changed header})$$"
+
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	./scripts/install-bench-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(TIDY_BUILD)

@@ -43,7 +43,7 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 # a large part of both builds (the sanitizer build's too). The code under
 # test keeps the flags of its build.
 set(QL_TEST_COMPILE_OPTIONS "")
-if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR QL_SANITIZE OR QL_FUZZ)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR QL_SANITIZE OR QL_FUZZ OR QL_TSAN)
   set(QL_TEST_COMPILE_OPTIONS -O0)
 endif()
 
@@ -147,6 +147,11 @@ function(ql_test name)
   endif()
   if(QL_SANITIZE)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  if(QL_TSAN)
+    # Qt's libraries are not instrumented: the suppressions name what TSan
+    # then misreads inside them, never a race of ours.
+    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   set_property(GLOBAL APPEND PROPERTY QL_ALL_TESTS ${name})

@@ -3,15 +3,20 @@
 # version the style was tuned with; another version formats differently).
 #   check-format.sh          list the files that differ and fail if any do
 #   check-format.sh --fix    rewrite them in place
+#   check-format.sh --staged check what is staged for the next commit (the
+#                            index's copy of each added or changed file; the
+#                            pre-commit hook `make hooks` installs runs this)
 # Test data and fuzz corpora are not sources and are left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fix=0
+staged=0
 case "${1:-}" in
   --fix) fix=1 ;;
+  --staged) staged=1 ;;
   "") ;;
-  *) echo "usage: check-format.sh [--fix]" >&2; exit 2 ;;
+  *) echo "usage: check-format.sh [--fix | --staged]" >&2; exit 2 ;;
 esac
 
 tool=""
@@ -26,7 +31,26 @@ if [ -z "$tool" ]; then
   exit 1
 fi
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!:tests/data/**' ':!:tests/fuzz/corpus/**' ':!:tests/fuzz/findings/**')
+sources=('*.cpp' '*.h' ':!:tests/data/**' ':!:tests/fuzz/corpus/**' ':!:tests/fuzz/findings/**')
+
+if [ $staged -eq 1 ]; then
+  mapfile -t files < <(git diff --cached --name-only --diff-filter=ACMR -- "${sources[@]}")
+  bad=()
+  for f in "${files[@]}"; do
+    # The staged text, not the working copy: what the commit will hold.
+    if ! git show ":$f" | "$tool" --dry-run --Werror --style=file --assume-filename="$f" >/dev/null 2>&1; then
+      bad+=("$f")
+    fi
+  done
+  if [ ${#bad[@]} -gt 0 ]; then
+    printf 'not formatted: %s\n' "${bad[@]}" >&2
+    echo "check-format: ${#bad[@]} staged files differ from .clang-format; 'make format' formats them, then stage them again" >&2
+    exit 1
+  fi
+  exit 0
+fi
+
+mapfile -t files < <(git ls-files -- "${sources[@]}")
 [ ${#files[@]} -gt 0 ] || exit 0
 
 if [ $fix -eq 1 ]; then

@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14 lld
+  # `make tidy` (clang-tidy 14, the compiler's own version)
+  clang-tidy-14
   # Qt 6; what the run-time libraries only recommend (apt runs with
   # --no-install-recommends): the platform plugins that open windows, and
   # Qt's own translations of its standard dialogs for the Chinese interface

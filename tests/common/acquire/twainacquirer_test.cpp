@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -43,9 +43,7 @@ public:
 
     // Pumps events until the run of pages ends.
     bool Wait() {
-        QDeadlineTimer deadline(20000);
-        while (IsSourceEnabled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !IsSourceEnabled();
+        return QTest::qWaitFor([this] { return !IsSourceEnabled(); }, 20000);
     }
 
 protected:

@@ -1,20 +1,10 @@
 #include "common/progresssink.h"
+#include "tests/support/fakeprogress.h"
 #include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CancelledWindow : IProgressWindow {
-    bool GoModal(const QString&, bool) override { return true; }
-    void SetRange(int, int, int) override {}
-    int SetPos(int) override { return 0; }
-    int StepIt() override { return 0; }
-    void SetText(const QString&) override {}
-    void PeekAndPump(bool) override { ++pumps; }
-    bool IsCancelled() const override { return true; }
-    int pumps = 0;
-};
 
 TEST(ProgressWindow, SilentDefaultAndInstalledWindow) {
     IProgressWindow& silent = ProgressWindow();
@@ -26,7 +16,8 @@ TEST(ProgressWindow, SilentDefaultAndInstalledWindow) {
     silent.PeekAndPump();
     EXPECT_FALSE(silent.IsCancelled());
 
-    CancelledWindow window;
+    CFakeProgress window;
+    window.cancelAtPump = 1;
     {
         ScopedInstall guard(InstallProgressWindow, &window);
         ProgressWindow().PeekAndPump();

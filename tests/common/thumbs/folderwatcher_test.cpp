@@ -6,6 +6,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
 
+#include <QtCore/qtestsupport_core.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -192,7 +193,7 @@ TEST_F(FolderWatcherTest, ThumbnailWatcherPostsF5HalfASecondLater) {
         ASSERT_TRUE(w.Start());
         t.start();
         ASSERT_TRUE(WriteAll(Path("new.jpg"), "x"));
-        ASSERT_TRUE(WaitUntil([&] { return !target.refreshes.empty(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !target.refreshes.empty(); }, 2000));
         EXPECT_GE(t.elapsed(), CThumbFolderWatcher::kRefreshDelayMs - 20);
         EXPECT_LT(t.elapsed(), 1500);
         EXPECT_EQ(target.refreshes.front(), CThumbFolderWatcher::kRefreshRepeatCount);
@@ -205,7 +206,7 @@ TEST_F(FolderWatcherTest, ThumbnailWatcherPostsF5HalfASecondLater) {
         w.Stop();
         EXPECT_LT(t.elapsed(), 300);
     }
-    PumpFor(700);
+    QTest::qWait(700);
     EXPECT_TRUE(target.refreshes.empty());
 }
 

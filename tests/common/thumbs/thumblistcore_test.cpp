@@ -13,6 +13,7 @@
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 
+#include <QtCore/qtestsupport_core.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -55,8 +56,8 @@ protected:
         core.StartLoader();
         core.LoadFolder(m_folder);
         core.ShowThumbnails();
-        ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
-        PumpFor(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+        QTest::qWait(20);
     }
     // Sets the file's modification time to the nanosecond.
     static void SetTime(const QString& path, int64_t seconds, long nanoseconds) {
@@ -150,12 +151,12 @@ TEST_F(ThumbListCoreTest, NothingIsMadeBeforeThumbnailsAreShown) {
     CThumbListCore core(&m_host);
     core.StartLoader();
     core.LoadFolder(m_folder);
-    PumpFor(200);
+    QTest::qWait(200);
     EXPECT_EQ(core.GetItemCount(), 3);
     EXPECT_EQ(core.GetDecodedCount(), 0);
     EXPECT_TRUE(core.ShowThumbnails());
     EXPECT_FALSE(core.ShowThumbnails());
-    EXPECT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core); }));
 }
 
 TEST_F(ThumbListCoreTest, SecondVisitTakesTheCacheAndLeavesItAlone) {
@@ -250,12 +251,12 @@ TEST_F(ThumbListCoreTest, FileSavedAgainWithinTheSameSecondIsMadeAgain) {
     ASSERT_TRUE(WritePicture(Path("p01.png"), 30, 10, ImageFormat::Png));
     SetTime(Path("p01.png"), S, 300000000);
     core.RefreshKey(0);
-    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
     EXPECT_EQ(core.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 30u);
     ASSERT_TRUE(WritePicture(Path("p01.png"), 10, 30, ImageFormat::Png));
     SetTime(Path("p01.png"), S, 400000000);
     core.RefreshKey(0);
-    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
     EXPECT_EQ(core.GetItem(1)->GetThumbObj()->GetImage()->GetWidth(), 10u);
     EXPECT_EQ(core.GetDecodedCount(), 4);
 
@@ -290,8 +291,8 @@ TEST_F(ThumbListCoreTest, BurstOfChangesStillWritesTheCache) {
     core.RefreshKey(CThumbFolderWatcher::kRefreshRepeatCount);
     core.RefreshKey(CThumbFolderWatcher::kRefreshRepeatCount);
     core.RefreshKey(0);
-    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
-    PumpFor(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    QTest::qWait(20);
     const ThumbCacheRead cache = ReadThumbCache(m_folder);
     ASSERT_EQ(cache.status, ThumbCacheRead::Read);
     EXPECT_EQ(cache.objects.size(), 7u);
@@ -312,7 +313,7 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     // A file deleted after its thumbnail was made goes with the next pass.
     ASSERT_TRUE(QFile::remove(Path("p00.png")));
     core.RefreshKey(0);
-    ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 1 && AllLoaded(core); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 1 && AllLoaded(core); }));
     EXPECT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("p01.png"));
 
     // A file that no longer decodes keeps the thumbnail it shows, and the
@@ -321,7 +322,7 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     Touch(Path("p01.png"), 60);
     const int decoded = core.GetDecodedCount();
     core.RefreshKey(0);
-    PumpFor(300);
+    QTest::qWait(300);
     EXPECT_EQ(core.GetDecodedCount(), decoded + 1);
     ASSERT_EQ(core.GetItemCount(), 1);
     EXPECT_TRUE(core.GetItem(0)->IsLoaded());
@@ -336,17 +337,17 @@ TEST_F(ThumbListCoreTest, NoNewJobWhileTheScrollThumbIsDragged) {
     core.LoadFolder(m_folder);
     core.ShowThumbnails();
     core.SuspendLoader();
-    PumpFor(300);
+    QTest::qWait(300);
     // Only jobs queued before the drag come back: the workers may already
     // have begun or even finished each of them before the suspend (small
     // pictures decode in a moment), the others are withdrawn. Nothing new
     // is queued while the thumb is held.
     const size_t back = m_host.ready.size();
     EXPECT_LE(back, size_t(core.GetQueueLimit()));
-    PumpFor(300);
+    QTest::qWait(300);
     EXPECT_EQ(m_host.ready.size(), back);
     core.ResumeLoader();
-    EXPECT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core); }));
     EXPECT_EQ(m_host.ready.size(), 12u);
 }
 
@@ -364,7 +365,7 @@ TEST_F(ThumbListCoreTest, GoingAwayWhileDecodingOrWithAResultUnclaimed) {
             // queued hand-back is pending when the core goes.
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         }
-        PumpFor(50);
+        QTest::qWait(50);
     }
     QFile::remove(CachePath());
 }
@@ -380,7 +381,7 @@ TEST_F(ThumbListCoreTest, ACacheThatCannotBeWrittenIsNamedWithTheReason) {
         CThumbListCore core(&m_host);
         Visit(core);
         EXPECT_EQ(core.GetDecodedCount(), 3);
-        ASSERT_TRUE(WaitUntil([&] { return boxes.Count() > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Count() > 0; }));
     }
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("The thumbnail cache \"%1\" cannot be written: %2").arg(CachePath(), FileTooLargeText()));
@@ -445,7 +446,7 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
     Visit(core);
     ASSERT_TRUE(QFileInfo::exists(CachePath()));
     const int scans = m_host.Scans();
-    PumpFor(1200);
+    QTest::qWait(1200);
     EXPECT_EQ(m_host.Scans(), scans);
 
     // New, changed and touched files keep the list in its order.
@@ -455,16 +456,16 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
         return out.join(QLatin1Char(','));
     };
     ASSERT_TRUE(WritePicture(Path("p015.png"), 8, 8, ImageFormat::Png));
-    ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 5 && AllLoaded(core); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 5 && AllLoaded(core); }, 3000));
     EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
     ASSERT_TRUE(WritePicture(Path("p00.png"), 9, 9, ImageFormat::Png));
     Touch(Path("p01.png"), 120);
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] { return core.GetItem(0)->GetThumbObj()->GetImage()->GetWidth() == 9 && AllLoaded(core); }, 3000));
     EXPECT_EQ(order(), QStringLiteral("p00.png,p01.png,p015.png,p02.png,p03.png"));
     // A deleted one goes.
     ASSERT_TRUE(QFile::remove(Path("p02.png")));
-    ASSERT_TRUE(WaitUntil([&] { return core.GetItemCount() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 4; }, 3000));
     for (int i = 0; i < core.GetItemCount(); ++i) EXPECT_NE(core.GetItem(i)->GetFileName(), QStringLiteral("p02.png"));
 
     // Watching another folder drops this one.
@@ -490,7 +491,7 @@ TEST_F(ThumbListCoreTest, InsertedItemsOfAnotherFolderGetThumbnailsOfTheirOwn) {
     core.InsertItem(1, nullptr);                                            // nothing to insert
     ASSERT_EQ(core.GetItemCount(), 3);
     EXPECT_EQ(core.GetItem(2)->GetFullPath(), Path("p00.png"));
-    ASSERT_TRUE(WaitUntil([&] { return AllLoaded(core); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(core); }));
     EXPECT_NE(core.GetItem(0)->GetThumbObj(), core.GetItem(1)->GetThumbObj());
     // Removing one row leaves the other's thumbnail whole.
     core.DeleteItem(0);

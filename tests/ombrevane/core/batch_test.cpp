@@ -5,6 +5,7 @@
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
+#include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/orientationcases.h"
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 using namespace ombrevane;
-using omb_test::FakeProgress;
 using omb_test::WritePicture;
 
 TEST(BatchResize, RulesOfTheResizeStep) {
@@ -89,7 +89,7 @@ protected:
     CExportOptions options;
     CBatchExporter exporter{options};
     QStringList log;
-    FakeProgress progress{&log};
+    CFakeProgress progress{&log};
     ScopedInstall<IProgressWindow> progressGuard{InstallProgressWindow, &progress};
 };
 

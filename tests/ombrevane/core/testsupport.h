@@ -2,7 +2,6 @@
 // Shared pieces of the batch program's core tests: a design page double, a
 // progress window double and small generated pictures.
 
-#include "common/progresssink.h"
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
 #include "platform/image/ximage.h"
@@ -37,47 +36,6 @@ struct FakePage : ombrevane::IDesignPage {
         spinX = x;
         spinY = y;
     }
-};
-
-// Records what the loop shows; cancels when `cancelAtPump` pumps of one
-// task happened (0 = never). Every task starts afresh at GoModal.
-struct FakeProgress : IProgressWindow {
-    explicit FakeProgress(QStringList* sink = nullptr) : log(sink) {}
-
-    QStringList* log = nullptr;
-    int cancelAtPump = 0;
-    int pumps = 0;
-    bool cancelled = false;
-
-    void Log(const QString& s) {
-        if (log) log->append(s);
-    }
-    bool GoModal(const QString& title, bool) override {
-        pumps = 0;
-        cancelled = false;
-        Log(QStringLiteral("modal ") + title);
-        return true;
-    }
-    void SetRange(int lo, int hi, int step) override {
-        Log(QStringLiteral("range %1 %2 %3").arg(lo).arg(hi).arg(step));
-    }
-    int SetPos(int p) override {
-        Log(QStringLiteral("pos %1").arg(p));
-        return 0;
-    }
-    int StepIt() override {
-        Log(QStringLiteral("step"));
-        return 0;
-    }
-    void SetText(const QString& t) override { Log(QStringLiteral("text ") + t); }
-    void EndTask() override { Log(QStringLiteral("end")); }
-    void ShowCounts(bool counts) override { Log(QStringLiteral("counts %1").arg(counts)); }
-    void PeekAndPump(bool) override {
-        ++pumps;
-        Log(QStringLiteral("pump"));
-        if (cancelAtPump && pumps >= cancelAtPump) cancelled = true;
-    }
-    bool IsCancelled() const override { return cancelled; }
 };
 
 // A w x h 24-bit picture filled with one colour.

@@ -17,6 +17,7 @@
 #include "quillane/layout/imageoperations.h"
 #include "quillane/layout/pageruler.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
@@ -32,15 +33,12 @@ namespace {
 
 // Page 1 is Manual with three pictures, a text box and a wide picture;
 // page 2 is a 2 x 2 Contact Sheet with one picture.
-class LayoutCommandsTest : public ::testing::Test {
+class LayoutCommandsTest : public PageViewFixture {
 protected:
     enum Obj { A, B, C, T, Wide, D };
 
     void SetUp() override {
-        EnsureApplication();
-        g_pUndoManager = &m_manager;
-        m_doc.CreateDefaultLayouts();
-        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        PageViewFixture::SetUp();
         CPageLayout* page1 = m_doc.FindPageLayout(1);
         page1->m_nArrangeMode = ARRANGE_MANUAL;
         page1->m_bNotChosen = 0;
@@ -67,21 +65,11 @@ protected:
             obj->m_rcPage = places[i].Rounded();
             m_objs.push_back(m_doc.AddObject(std::move(obj)));
         }
-        m_view = std::make_unique<CQuillaneView>(m_doc);
-        m_view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
-        m_view->resize(834, 700);
-        m_view->show();
-        QApplication::processEvents();
+        ShowView(834, 700, CQuillaneView::ZOOM_FIT_PAGE);
         m_view->RecalcPageLayout(true);
         m_doc.SetModifiedFlag(false);
     }
 
-    void TearDown() override {
-        m_view.reset();
-        g_pUndoManager = nullptr;
-    }
-
-    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     // The document as text, one line for each part, so that a difference
     // shows where it is.
     std::string State() { return DumpDocument(m_doc, &Wnd()).join(QLatin1Char('\n')).toStdString(); }
@@ -122,10 +110,7 @@ protected:
     }
 
     CScriptedMessageBoxes m_boxes;
-    UndoManager m_manager;
-    CQuillaneDoc m_doc;
     std::vector<CDrawObj*> m_objs;
-    std::unique_ptr<CQuillaneView> m_view;
 };
 
 TEST_F(LayoutCommandsTest, ArrangementCommandsMoveAndSizeBySelectionAndUndo) {

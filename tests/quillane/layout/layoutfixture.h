@@ -10,11 +10,12 @@
 #include "quillane/layout/quillaneview.h"
 #include "quillane/render/renderworker.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/pictures.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,31 +26,9 @@ namespace layouttest {
 using namespace quillane;
 
 // Widgets need a QApplication (CTest runs GUI tests offscreen).
-inline void EnsureApplication() {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: input devices that QTest makes would otherwise be
-    // torn down after the parts of Qt they need at exit.
-    new QApplication(argc, argv);
-}
+inline void EnsureApplication() { EnsureWidgetsApplication(); }
 
 constexpr COLORREF kPictureColours[] = {RGB(200, 40, 40), RGB(40, 160, 60), RGB(50, 70, 200), RGB(230, 180, 30)};
-
-// Pumps events until `done` holds (false when it never does: a stalled
-// renderer, which is a failure, not a timing measure).
-template <class Fn>
-bool PumpUntil(Fn&& done, int limitMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class LayoutFixture : public ::testing::Test {
 protected:
@@ -104,12 +83,15 @@ protected:
 
     CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
 
-    // Waits until every picture the window shows is rendered.
+    // Waits until every picture the window shows is rendered (false when it
+    // never is: a stalled renderer, which is a failure, not a timing measure).
     bool RenderVisible() {
-        return PumpUntil([this] {
-            return !Wnd().RenderWorker().IsInFlight() &&
-                   CRenderWorker::FindRenderCandidate(m_doc, {Wnd().Geometry(), Wnd().ClientRect()}) == nullptr;
-        });
+        return QTest::qWaitFor(
+            [this] {
+                return !Wnd().RenderWorker().IsInFlight() &&
+                       CRenderWorker::FindRenderCandidate(m_doc, {Wnd().Geometry(), Wnd().ClientRect()}) == nullptr;
+            },
+            20000);
     }
 
     QTemporaryDir m_dir;

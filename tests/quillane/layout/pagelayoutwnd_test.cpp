@@ -1,6 +1,6 @@
 // The page layout window: status texts, and offscreen frames of a two-page
 // layout at Fit Page and Actual Width checked by the colours of their
-// regions.
+// regions and, for the pictures, against references the test draws.
 #include "layoutfixture.h"
 
 #include "quillane/document/datetimefields.h"
@@ -9,10 +9,12 @@
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/headerfooterpainter.h"
+#include "tests/support/imagecompare.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 using namespace layouttest;
@@ -24,7 +26,7 @@ protected:
     // The window's frame as the user sees it, saved beside the test program
     // for a look.
     QImage Grab(const char* name) {
-        const QImage img = Wnd().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage img = Wnd().grab().toImage().convertToFormat(QImage::Format_RGB32);
         img.save(
             QDir(QStringLiteral(QL_BINARY_DIR)).filePath(QStringLiteral("layout_%1.png").arg(QLatin1String(name))));
         return img;
@@ -57,6 +59,37 @@ protected:
         const CRect header = CHeaderFooterPainter::HeaderRect(m_doc, float(z));
         EXPECT_EQ(At(img, page1.left + header.left + 3, page1.top + (header.top + header.bottom) / 2),
                   RGB(255, 255, 200));
+        ExpectPicturesInPlace(img, page1, z);
+    }
+
+    // Each rendered picture of page 1 fills the picture area the document
+    // computes for it, edge to edge, and the page is white for a few pixels
+    // around it: compared with a reference the test draws (the outermost
+    // pixel row of an edge may blend, and is left out).
+    void ExpectPicturesInPlace(const QImage& img, const CRect& page1, double z) {
+        int i = 0;
+        for (const auto& obj : m_doc.GetObjects()) {
+            auto* picture = dynamic_cast<CDrawImage*>(obj.get());
+            if (!picture || picture->m_nPage != 1) continue;
+            const QColor colour = ToQColor(kPictureColours[i++]);
+            const QRect area = picture->CalcAreas(page1, float(z)).picture.ToQRect();
+            const QRect around = area.adjusted(-4, -4, 4, 4);
+            if (!img.rect().contains(around)) continue;
+            QImage expected = SolidImage(around.width(), around.height(), Qt::white);
+            {
+                QPainter p(&expected);
+                p.fillRect(area.translated(-around.topLeft()), colour);
+            }
+            QImage actual = img.copy(around);
+            {
+                QPainter p(&actual);
+                const int w = around.width(), h = around.height();
+                for (const QRect& edge :
+                     {QRect(0, 3, w, 2), QRect(0, h - 5, w, 2), QRect(3, 0, 2, h), QRect(w - 5, 0, 2, h)})
+                    p.drawImage(edge.topLeft(), expected.copy(edge));
+            }
+            EXPECT_TRUE(ImagesMatch(actual, expected, 0, QStringLiteral("picture%1").arg(i))) << "picture " << i;
+        }
     }
 };
 
@@ -216,7 +249,7 @@ TEST_F(PageWndTest, FlushRendersAgainAndClearingWhilePausedIsSafe) {
     Wnd().PauseRender();
     m_doc.ClearContents();
     Wnd().ResumeRender();
-    EXPECT_TRUE(PumpUntil([this] { return !Wnd().RenderWorker().IsInFlight(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Wnd().RenderWorker().IsInFlight(); }, 20000));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "quillane/layout/setupmarginsdlg.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
@@ -32,30 +33,19 @@ namespace {
 
 constexpr double kK = 3.937007874015748;
 
-class PageSettingsTest : public ::testing::Test {
+class PageSettingsTest : public PageViewFixture {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        g_pUndoManager = &m_manager;
+        PageViewFixture::SetUp();
         m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
-        m_doc.CreateDefaultLayouts();
-        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
         ASSERT_EQ(m_doc.LoadDefaultPrinter(), 1);
         for (int i = 0; i < 2; ++i) m_doc.AddObject(MakeTestPicture(1, 4, 3, i + 1));
         m_doc.ArrangeObjects(1, ARRANGE_SCOPE_RANGE, nullptr);
-        m_view = std::make_unique<CQuillaneView>(m_doc);
-        m_view->resize(700, 600);
-        m_view->show();
-        QApplication::processEvents();
+        ShowView(700, 600);
         m_doc.SetModifiedFlag(false);
-    }
-    void TearDown() override {
-        m_view.reset();
-        g_pUndoManager = nullptr;
     }
 
     bool Run(int id) { return m_view->Commands().Run(id); }
-    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     QStringList State() { return DumpDocument(m_doc, &Wnd()); }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     static CMarginsF Mm(const CMarginsF& m) {
@@ -66,9 +56,6 @@ protected:
     CFakePrinterService m_printers;
     ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};
     CScriptedMessageBoxes m_boxes;
-    UndoManager m_manager;
-    CQuillaneDoc m_doc;
-    std::unique_ptr<CQuillaneView> m_view;
 };
 
 TEST_F(PageSettingsTest, PaperAndOrientationChangeThePageAndUndo) {

@@ -11,11 +11,10 @@
 #include "quillane/layout/pagepicturesource.h"
 #include "quillane/layout/quillaneview.h"
 #include "tests/quillane/editor/editorfixture.h"
-#include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scriptedmessageboxes.h"
 
-#include <QApplication>
 #include <QFile>
 
 #include <memory>
@@ -25,36 +24,21 @@ using namespace quillane;
 namespace {
 
 // A page with one picture from a file, shown in a view, with the document
-// registered for undo. Members go in reverse order: the view and the
-// document before the undo manager is unset and destroyed.
-class PagePictureSource : public ::testing::Test {
+// registered for undo.
+class PagePictureSource : public PageViewFixture {
 protected:
-    struct CurrentUndoManager {
-        explicit CurrentUndoManager(UndoManager* m) { g_pUndoManager = m; }
-        ~CurrentUndoManager() { g_pUndoManager = nullptr; }
-    };
-    PagePictureSource() {
-        layouttest::EnsureApplication();
-        doc.CreateDefaultLayouts();
-        manager.Register(&doc, 100, &CQuillaneDoc::OnUndoNotify);
-        picture = AddFilePicture(doc, 1, CRect(80, 120, 747, 540), files.Picture());
-        view = std::make_unique<CQuillaneView>(doc);
-        view->resize(800, 600);
-        view->show();
-        QApplication::processEvents();
+    void SetUp() override {
+        PageViewFixture::SetUp();
+        picture = AddFilePicture(m_doc, 1, CRect(80, 120, 747, 540), files.Picture());
+        ShowView(800, 600);
     }
-    CPageLayoutWnd& Wnd() { return *view->GetLayoutWnd(); }
 
     editortest::EditorFiles files{80, 60};
-    UndoManager manager;
-    CurrentUndoManager current{&manager};
-    CQuillaneDoc doc;
     CDrawImage* picture = nullptr;
-    std::unique_ptr<CQuillaneView> view;
 };
 
 TEST_F(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
-    view->RecalcPageLayout(true);
+    m_view->RecalcPageLayout(true);
     CPageLayoutWnd& wnd = Wnd();
 
     // No picture selected: nothing to edit.
@@ -72,8 +56,8 @@ TEST_F(PagePictureSource, ApplyIsOneUndoableEditOfThePicture) {
     ASSERT_EQ(picture->m_editOps.size(), 2u);
     EXPECT_EQ(*picture->m_editOps[1], ImageEditOp(ImageEditOp::OpFlip, 0, 1));
     EXPECT_EQ(picture->m_bRendered, 0);
-    ASSERT_TRUE(doc.CanUndo());
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(m_doc.CanUndo());
+    m_manager.Undo(&m_doc, 1);
     EXPECT_TRUE(picture->m_editOps.empty());
 }
 
@@ -98,7 +82,7 @@ TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain
     EXPECT_TRUE(picture->IsShowingStoredPicture());
     ASSERT_TRUE(picture->m_pImage);
     EXPECT_TRUE(SamePixels(*picture->m_pImage, *shown));
-    manager.Undo(&doc, 1);
+    m_manager.Undo(&m_doc, 1);
     EXPECT_TRUE(picture->m_editOps.empty());
     EXPECT_EQ(picture->GetStandIn().picture, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "quillane/layout/tools/pagetool.h"
 #include "tests/support/fakethumblist.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QContextMenuEvent>
@@ -28,13 +29,10 @@ namespace {
 
 // One Manual page with three pictures and a second page laid out as a
 // 2 x 2 grid, in a page view at Fit Width, with an undo history.
-class PageToolsTest : public ::testing::Test {
+class PageToolsTest : public PageViewFixture {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        g_pUndoManager = &m_manager;
-        m_doc.CreateDefaultLayouts();
-        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        PageViewFixture::SetUp();
         CPageLayout* first = m_doc.FindPageLayout(1);
         first->m_nArrangeMode = ARRANGE_MANUAL;
         first->m_bNotChosen = 0;
@@ -50,22 +48,12 @@ protected:
             m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(std::move(pic))));
         }
         m_doc.SetModifiedFlag(false);
-        m_view = std::make_unique<CQuillaneView>(m_doc);
-        m_view->SetViewMode(CQuillaneView::ZOOM_FIT_WIDTH);
-        m_view->resize(700, 900);
-        m_view->show();
-        QApplication::processEvents();
+        ShowView(700, 900, CQuillaneView::ZOOM_FIT_WIDTH);
         m_view->RecalcPageLayout(true);
         Wnd().repaint();
         CPageTool::s_currentShape = kShapeSelect;
     }
 
-    void TearDown() override {
-        m_view.reset();
-        g_pUndoManager = nullptr;
-    }
-
-    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     float Zoom() { return Wnd().EffectiveZoom(); }
     QPoint Centre(const CDrawObj* o) {
         Wnd().repaint();
@@ -133,10 +121,7 @@ protected:
     void Undo() { m_manager.Undo(&m_doc, 1); }
     void Redo() { m_manager.Redo(&m_doc, 1); }
 
-    UndoManager m_manager;
-    CQuillaneDoc m_doc;
     std::vector<CDrawImage*> m_pics;
-    std::unique_ptr<CQuillaneView> m_view;
 };
 
 TEST_F(PageToolsTest, ClicksAndTheRubberBandSelect) {

@@ -11,6 +11,7 @@
 #include "quillane/layout/dialogs/framedlg.h"
 #include "quillane/layout/picturedialogs.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
@@ -21,38 +22,24 @@ using namespace layouttest;
 
 namespace {
 
-class PictureDialogsTest : public ::testing::Test {
+class PictureDialogsTest : public PageViewFixture {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        g_pUndoManager = &m_manager;
-        m_doc.CreateDefaultLayouts();
-        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        PageViewFixture::SetUp();
         for (int i = 0; i < 2; ++i)
             m_pics.push_back(static_cast<CDrawImage*>(m_doc.AddObject(MakeTestPicture(1, 4, 3, i + 1))));
         auto text = std::make_unique<CDrawText>(CRect(0, 0, 10, 10));
         text->m_nPage = 1;
         text->m_rcPage = CRect(80, 900, 700, 960);
         m_text = static_cast<CDrawText*>(m_doc.AddObject(std::move(text)));
-        m_view = std::make_unique<CQuillaneView>(m_doc);
-        m_view->resize(600, 500);
-        m_view->show();
-        QApplication::processEvents();
+        ShowView(600, 500);
     }
-    void TearDown() override {
-        m_view.reset();
-        g_pUndoManager = nullptr;
-    }
-    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     int UndoCount() { return m_manager.FindStack(&m_doc)->GetUndoCount(); }
 
     QTemporaryDir m_dirFrame;
     CScriptedMessageBoxes m_boxes;
-    UndoManager m_manager;
-    CQuillaneDoc m_doc;
     std::vector<CDrawImage*> m_pics;
     CDrawText* m_text = nullptr;
-    std::unique_ptr<CQuillaneView> m_view;
 };
 
 TEST_F(PictureDialogsTest, PropertiesGoToTheSelectedPicturesAsOneUndoableChange) {

@@ -12,6 +12,7 @@
 #include "quillane/document/undomanager.h"
 #include "quillane/layout/pageruler.h"
 #include "tests/support/layoutdocstate.h"
+#include "tests/support/pageviewfixture.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QScrollBar>
@@ -26,13 +27,10 @@ namespace {
 // A 2 x 2 Contact Sheet of six pictures (four on page 1, two on page 2) in
 // a page view, with an undo history. The pictures have no files: the
 // renderer keeps what they show, so their pixels stay as made.
-class WindowCommandsTest : public ::testing::Test {
+class WindowCommandsTest : public PageViewFixture {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        g_pUndoManager = &m_manager;
-        m_doc.CreateDefaultLayouts();
-        m_manager.Register(&m_doc, 100, &CQuillaneDoc::OnUndoNotify);
+        PageViewFixture::SetUp();
         for (auto* rec : {m_doc.GetDefaultLayout(), m_doc.FindPageLayout(1)}) {
             rec->m_cells.clear();
             rec->SetGrid(2, 2, CLayoutCell{0, 0, 0});
@@ -44,22 +42,12 @@ protected:
         ASSERT_EQ(m_doc.m_nPageCount, 2);
         ASSERT_EQ(m_doc.PageLayouts().size(), 2u);
 
-        m_view = std::make_unique<CQuillaneView>(m_doc);
         // The whole page shows, so that both rulers reach every marker.
-        m_view->SetViewMode(CQuillaneView::ZOOM_FIT_PAGE);
-        m_view->resize(834, 700);
-        m_view->show();
-        QApplication::processEvents();
+        ShowView(834, 700, CQuillaneView::ZOOM_FIT_PAGE);
         m_view->RecalcPageLayout(true);
         m_doc.SetModifiedFlag(false);
     }
 
-    void TearDown() override {
-        m_view.reset();
-        g_pUndoManager = nullptr;
-    }
-
-    CPageLayoutWnd& Wnd() { return *m_view->GetLayoutWnd(); }
     QStringList State() { return DumpDocument(m_doc, &Wnd()); }
     CUndoStack& Stack() { return *m_manager.FindStack(&m_doc); }
     void Undo() { m_manager.Undo(&m_doc, 1); }
@@ -87,10 +75,7 @@ protected:
     }
 
     CScriptedMessageBoxes m_boxes;
-    UndoManager m_manager;  // outlives the document and the commands it holds
-    CQuillaneDoc m_doc;
     std::vector<CDrawImage*> m_pics;
-    std::unique_ptr<CQuillaneView> m_view;
 };
 
 TEST_F(WindowCommandsTest, MarginDragIsOneUndoablePageSetupThatRearrangesThePages) {

@@ -5,11 +5,11 @@
 
 #include "quillane/print/docprinter.h"
 
-#include "common/progresssink.h"
 #include "platform/print/devmode.h"
 #include "platform/print/qt/qtprinterservice.h"
 #include "quillane/print/printsetupdlg.h"
 #include "tests/quillane/layout/layoutfixture.h"
+#include "tests/support/fakeprogress.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
@@ -328,25 +328,10 @@ TEST_F(PrintTest, RangeAndCopiesChooseThePagesSent) {
     EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("Page 2 of 2")));
 }
 
-// A progress window whose Cancel is pressed after `steps` objects.
-class CCancellingProgress : public IProgressWindow {
-public:
-    explicit CCancellingProgress(int steps) : m_nLeft(steps) {}
-    bool GoModal(const QString&, bool) override { return true; }
-    void SetRange(int, int, int) override {}
-    int SetPos(int) override { return 0; }
-    int StepIt() override { return --m_nLeft; }
-    void SetText(const QString&) override {}
-    void PeekAndPump(bool) override {}
-    bool IsCancelled() const override { return m_nLeft <= 0; }
-
-private:
-    int m_nLeft;
-};
-
 // Cancelling aborts the whole job: the file already there stays as it was.
 TEST_F(PrintTest, CancelAbortsTheJobAndKeepsTheFileThere) {
-    CCancellingProgress progress(3);
+    CFakeProgress progress;
+    progress.cancelAtStep = 3;  // after three objects
     ScopedInstall<IProgressWindow> install(InstallProgressWindow, &progress);
     const QString out = m_dir.filePath(QStringLiteral("out0.pdf"));
     {

@@ -11,9 +11,9 @@
 #include "ombrevane/ui/textpropspanel.h"
 #include "ombrevane/ui/thumblist.h"
 
-#include "common/progresssink.h"
 #include "platform/image/ximage.h"
 
+#include "tests/support/fakeprogress.h"
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,18 +40,6 @@ using namespace ombrevane;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-// A long task's window that shows nothing and is never cancelled.
-class CQuietProgress : public IProgressWindow {
-public:
-    bool GoModal(const QString&, bool) override { return true; }
-    void SetRange(int, int, int) override {}
-    int SetPos(int) override { return 0; }
-    int StepIt() override { return 0; }
-    void SetText(const QString&) override {}
-    void PeekAndPump(bool) override {}
-    bool IsCancelled() const override { return false; }
-};
 
 // The home folder (the tree's second root, selected at start) points at an
 // empty folder of the test's own while it lives.
@@ -96,10 +83,8 @@ protected:
         WaitLoaded(int(photos.size()));
     }
     void WaitLoaded(int count) {
-        QDeadlineTimer deadline(20000);
         auto* list = Select().ThumbList();
-        while (!deadline.hasExpired() && (list->IsLoading() || list->GetItemCount() != count))
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&] { return !list->IsLoading() && list->GetItemCount() == count; }, 20000);
         ASSERT_EQ(list->GetItemCount(), count);
         ASSERT_FALSE(list->IsLoading());
     }
@@ -152,7 +137,7 @@ protected:
     CSaneTestConfig m_sane;  // before the page starts the scanner library
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
-    CQuietProgress m_progress;
+    CFakeProgress m_progress;
     ScopedInstall<IProgressWindow> m_progressGuard{InstallProgressWindow, &m_progress};
     QTemporaryDir m_photos;
     std::unique_ptr<CTessivarDlg> dlg;

@@ -202,9 +202,7 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
         const QRect r = tree->visualRect(tree->currentIndex());
         return r.isValid() && r.top() >= 0 && r.bottom() < tree->viewport()->height();
     };
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && !inView()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(inView());
+    EXPECT_TRUE(QTest::qWaitFor(inView, 10000));
 
     // A volume that goes away with no wizard open does nothing.
     m_boxes.Clear();

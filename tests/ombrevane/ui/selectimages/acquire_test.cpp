@@ -138,7 +138,7 @@ TEST_F(AcquireTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy) {
 }
 
 TEST_F(AcquireTest, CancelDuringTheSearchCopiesNothing) {
-    m_progress.cancelAtPump = 1;  // the second picture found
+    m_progress.cancelAtPump = 2;  // the second picture found
     page->RunAcquire(CardChoice());
     EXPECT_TRUE(TargetFiles().isEmpty());
     EXPECT_EQ(m_boxes.Texts(), QStringList{Saved(0)});
@@ -200,9 +200,7 @@ TEST_F(AcquireTest, ScannerPagesArriveAsNumberedFiles) {
     ASSERT_TRUE(page->OpenSource("test:1"));
     ASSERT_TRUE(page->Device()->SetString("source", "Automatic Document Feeder"));
     ASSERT_TRUE(page->CTwainAcquirer::Acquire(3));
-    QDeadlineTimer deadline(20000);
-    while (page->IsSourceEnabled() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(page->IsSourceEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->IsSourceEnabled(); }, 20000));
     EXPECT_TRUE(page->GetLastError().isEmpty()) << page->GetLastError().toStdString();
     page->DisableSource();
     EXPECT_EQ(TargetFiles(), (QStringList{"Scan0000.BMP", "Scan0001.BMP", "Scan0002.BMP"}));

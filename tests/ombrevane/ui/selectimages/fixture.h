@@ -5,9 +5,9 @@
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/thumblist.h"
 
-#include "common/progresssink.h"
 #include "platform/image/ximage.h"
 
+#include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,33 +25,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-
-// Records what a long task shows; cancels at a chosen pump.
-class CRecordingProgress : public IProgressWindow {
-public:
-    int cancelAtPump = -1;  // the pump (counted from 0) that cancels
-    int pumps = 0;
-    int steps = 0;
-    int upper = 0;
-    QString title;
-    QStringList texts;
-    bool cancelled = false;
-
-    bool GoModal(const QString& t, bool) override {
-        title = t;
-        return true;
-    }
-    void SetRange(int, int u, int) override { upper = u; }
-    int SetPos(int) override { return 0; }
-    int StepIt() override { return steps++; }
-    void SetText(const QString& text) override { texts << text; }
-    void PeekAndPump(bool) override {
-        if (pumps++ == cancelAtPump) cancelled = true;
-    }
-    bool IsCancelled() const override { return cancelled; }
-    void EndTask() override { ended = true; }
-    bool ended = false;
-};
 
 // A w x h picture, left half red and right half blue, as a PNG.
 inline bool WriteHalves(const QString& path, int w, int h) {
@@ -79,10 +51,8 @@ protected:
         WaitLoaded(int(names.size()));
     }
     void WaitLoaded(int count) {
-        QDeadlineTimer deadline(20000);
         auto* list = page->ThumbList();
-        while (!deadline.hasExpired() && (list->IsLoading() || list->GetItemCount() != count))
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&] { return !list->IsLoading() && list->GetItemCount() == count; }, 20000);
         ASSERT_EQ(list->GetItemCount(), count);
         ASSERT_FALSE(list->IsLoading());
     }
@@ -124,7 +94,7 @@ protected:
     CSaneTestConfig m_sane;  // before the page starts the scanner library
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
-    CRecordingProgress m_progress;
+    CFakeProgress m_progress;
     ScopedInstall<IProgressWindow> m_progressGuard{InstallProgressWindow, &m_progress};
     QTemporaryDir m_photos, m_other;
     std::unique_ptr<ombrevane::CSelectImagesPage> page;

@@ -4,8 +4,10 @@
 #include "fixture.h"
 
 #include "ombrevane/ui/fullscreenviewdlg.h"
+#include "tests/support/imagecompare.h"
 #include "tests/support/orientationcases.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -61,6 +63,25 @@ TEST(ViewerFit, SmallPicturesKeepTheirSizeLargeOnesShrink) {
     viewer.SetPicture(std::make_unique<CxImage>(Make24(100, 50, [](int, int) { return RGB(1, 2, 3); })));
     EXPECT_EQ(viewer.PictureRect(QSize(800, 600)), QRect(350, 275, 100, 50));
     EXPECT_EQ(viewer.PictureRect(QSize(50, 600)), QRect(0, 287, 50, 25));
+}
+
+// What the viewer draws: the picture at the place PictureRect gives, at its
+// own size when it fits, on the grey ground, compared with a reference the
+// test draws.
+TEST(ViewerFit, ThePictureIsDrawnCentredOnTheGreyGround) {
+    CFullScreenViewDlg viewer;
+    for (int i = 0; i < 10; ++i) viewer.OnTimer();  // the hint goes
+    viewer.SetPicture(std::make_unique<CxImage>(
+        Make24(100, 50, [](int x, int) { return x < 50 ? RGB(200, 30, 30) : RGB(30, 30, 200); })));
+    viewer.resize(240, 130);
+    QImage expected(240, 130, QImage::Format_RGB32);
+    expected.fill(QColor(192, 200, 192));
+    {
+        QPainter p(&expected);
+        p.fillRect(QRect(70, 40, 50, 50), QColor(200, 30, 30));
+        p.fillRect(QRect(120, 40, 50, 50), QColor(30, 30, 200));
+    }
+    EXPECT_TRUE(ImagesMatch(viewer.grab().toImage(), expected));
 }
 
 TEST(ViewerFit, CameraPhotosAreShownUpright) {

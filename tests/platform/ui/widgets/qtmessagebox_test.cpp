@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -80,7 +81,7 @@ TEST_F(QtMessageBoxTest, WorkerThreadMessagesShowOnTheGuiThread) {
     });
     std::atomic<int> answer{0};
     std::thread worker([&] { answer = AfxMessageBox("Device busy", MB_RETRYCANCEL | MB_ICONSTOP, "Other"); });
-    while (answer == 0) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer != 0; }, 20000));
     worker.join();
     EXPECT_EQ(answer, IDRETRY);
 }

@@ -80,7 +80,7 @@ protected:
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(WritePicture(Pic(QStringLiteral("p%1.png").arg(i)), 40, 30, ImageFormat::Png));
         m_frame->OpenImageFolder(m_pics);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             CThumbListCore& core = List().Core();
             if (core.GetItemCount() != count || core.GetLoadedCount() != 0) return false;
             for (int i = 0; i < count; ++i)
@@ -146,7 +146,7 @@ TEST_F(BrowserCommandsTest, TheContextMenuOffersWhatTheSelectionAllowsAndRunsIt)
     std::unique_ptr<QMenu> menu = commands.MakeContextMenu();
     ASSERT_TRUE(MenuItem(*menu, cmd::kListClearAction)->isEnabled());
     MenuItem(*menu, cmd::kListClearAction)->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return List().Model()->ItemAt(1)->IsLoaded(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().Model()->ItemAt(1)->IsLoaded(); }));
     EXPECT_TRUE(Thumb(1)->m_editOps.empty());
     EXPECT_EQ(Thumb(1)->GetImage()->GetWidth(), before.GetWidth());
 
@@ -270,8 +270,8 @@ TEST_F(BrowserCommandsTest, EmailSendsTheLoadedUneditedPicturesThroughXdgEmail) 
     QTest::keyClick(&List(), Qt::Key_L, Qt::ControlModifier);  // p0..p2 now carry a turn
     Select({0, 2});
     List().Commands()->ClearActions();
-    ASSERT_TRUE(
-        WaitUntil([&] { return List().Model()->ItemAt(0)->IsLoaded() && List().Model()->ItemAt(2)->IsLoaded(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return List().Model()->ItemAt(0)->IsLoaded() && List().Model()->ItemAt(2)->IsLoaded(); }));
     m_boxes.Clear();
     Select({0, 1, 2});
     QSignalSpy done(List().Commands(), &CThumbListCommands::mailDone);
@@ -492,7 +492,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QDropEvent drop(onPage, Qt::CopyAction | Qt::MoveAction, pictures.get(), Qt::LeftButton, {});
     QApplication::sendEvent(wnd, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_TRUE(WaitUntil([&] { return doc.GetObjects().size() == 2u; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2u; }));
     QStringList placed;
     for (const auto& obj : doc.GetObjects()) {
         placed << static_cast<CDrawImage*>(obj.get())->m_strPath;
@@ -697,7 +697,7 @@ TEST_F(AcquireCommandTest, ScannedPagesGetTheNextFreeNumberedNames) {
     CWhenModal<CScannerDlg> user([](CScannerDlg& dlg) { dlg.ScanButton()->click(); });
     Acquire().RunAcquire(c);
     EXPECT_TRUE(user.Seen());
-    ASSERT_TRUE(WaitUntil([&] { return !Acquire().IsSourceEnabled(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Acquire().IsSourceEnabled(); }, 20000));
     EXPECT_TRUE(Acquire().GetLastError().isEmpty()) << Acquire().GetLastError().toStdString();
     EXPECT_EQ(TargetFiles(), (QStringList{"Photo0000.JPG", "Photo0002.JPG", "photo0001.jpg"}));
     EXPECT_EQ(Acquire().Scans().SavedScans(), QStringList{m_target + QStringLiteral("/Photo0002.JPG")});

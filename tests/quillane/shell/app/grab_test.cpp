@@ -21,14 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 using namespace quillane;
@@ -63,9 +62,7 @@ TEST(MainWindowGrab, LayoutOpenAndAFolderOfPhotos) {
     frame->setWindowState(Qt::WindowNoState);
     frame->resize(1600, 1000);
     // Let the list scan the folder and its loader make thumbnails.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QTest::qWait(1500);
     const QImage grab = frame->grab().toImage();
     EXPECT_EQ(grab.size(), QSize(1600, 1000));
     EXPECT_TRUE(grab.save(shelltest::TempRoot() + "/quillane-main-1600x1000.png"));

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace quillane;
@@ -153,7 +154,7 @@ TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
     CWhenModal<CLayoutDlg> layout([](CLayoutDlg& dlg) { dlg.accept(); });
     CWhenModal<CAddImagesDlg> add([&](CAddImagesDlg& dlg) {
         EXPECT_TRUE(dlg.SelectFolder(pics));
-        EXPECT_TRUE(WaitUntil([&] { return dlg.AllList()->Count() == 3; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.AllList()->Count() == 3; }));
         // Names that share their first eight characters stay apart.
         for (int row = 0; row < 3; ++row)
             if (!dlg.AllList()->PathAt(row).endsWith(QStringLiteral("1.png")))
@@ -168,7 +169,7 @@ TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
     ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
     ASSERT_TRUE(app.InitInstance());
     const CQuillaneDoc& doc = *app.Document();
-    ASSERT_TRUE(WaitUntil([&] { return doc.GetObjects().size() == 2; }, 10000)) << doc.GetObjects().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2; }, 10000)) << doc.GetObjects().size();
     EXPECT_TRUE(layout.Seen());
     EXPECT_TRUE(add.Seen());
     QStringList placed;

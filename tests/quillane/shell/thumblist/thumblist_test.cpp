@@ -75,8 +75,8 @@ protected:
         return core.GetLoadedCount() == 0;
     }
     void WaitLoaded() {
-        ASSERT_TRUE(WaitUntil([&] { return AllLoaded(); }));
-        PumpFor(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(); }));
+        QTest::qWait(20);
     }
     QStringList Names() const {
         QStringList out;
@@ -110,7 +110,7 @@ TEST_F(ThumbListWidgetTest, LoadsFromTheFirstVisibleItemAndHandsEachThumbnailToI
     QObject::connect(list.Model(), &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& from, const QModelIndex&) { order.push_back(from.row()); });
     ASSERT_EQ(list.Model()->rowCount(), 30);
-    PumpFor(100);
+    QTest::qWait(100);
     EXPECT_EQ(list.Core().GetDecodedCount(), 0);  // nothing before the thumbnails are shown
 
     list.scrollTo(list.Model()->index(21), QAbstractItemView::PositionAtTop);
@@ -146,7 +146,7 @@ TEST_F(ThumbListWidgetTest, DraggingAScrollThumbPausesTheLoader) {
     list.ShowThumbnails();
     bar->setSliderDown(true);
     EXPECT_TRUE(list.Core().IsLoaderSuspended());
-    PumpFor(200);
+    QTest::qWait(200);
     // At most the jobs queued before the press come back: those the workers
     // had begun, or on a quick machine had already finished.
     EXPECT_LE(list.Core().GetDecodedCount(), list.Core().GetQueueLimit());
@@ -334,7 +334,7 @@ TEST_F(ThumbListWidgetTest, EditingTheLabelRenamesTheFileButNeverOverAnother) {
         edit->selectAll();
         QTest::keyClicks(edit, to);
         QTest::keyClick(edit, Qt::Key_Return);  // commits through a queued call
-        PumpFor(20);
+        QTest::qWait(20);
         return editor() == nullptr;
     };
 
@@ -394,7 +394,7 @@ TEST_F(ThumbListWidgetTest, FolderChangesReachTheListInItsOrderAndKeepTheSelecti
 
     // A new file takes its place in the sorted list.
     ASSERT_TRUE(WritePicture(Path("p005.png"), 12, 12, ImageFormat::Png));
-    ASSERT_TRUE(WaitUntil([&] { return RowOf("p005.png") >= 0 && AllLoaded(); }, timeout));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf("p005.png") >= 0 && AllLoaded(); }, timeout));
     EXPECT_EQ(Names().join(','), QStringLiteral("p00.png,p005.png,p01.png,p02.png"));
     EXPECT_EQ(selectedNames(), QStringLiteral("p01.png"));
 
@@ -405,7 +405,7 @@ TEST_F(ThumbListWidgetTest, FolderChangesReachTheListInItsOrderAndKeepTheSelecti
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     }
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const CThumbListItem* item = list.Model()->ItemAt(RowOf("p02.png"));
             return item && item->IsLoaded() && item->GetThumbObj()->GetImage()->GetWidth() == 85;
@@ -415,7 +415,7 @@ TEST_F(ThumbListWidgetTest, FolderChangesReachTheListInItsOrderAndKeepTheSelecti
 
     // Another item leaves: the selection stays on its picture.
     ASSERT_TRUE(QFile::remove(Path("p00.png")));
-    ASSERT_TRUE(WaitUntil([&] { return RowOf("p00.png") < 0; }, timeout));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf("p00.png") < 0; }, timeout));
     EXPECT_EQ(list.Model()->rowCount(), 3);
     EXPECT_EQ(list.Model()->rowCount(), list.Core().GetItemCount());
     EXPECT_EQ(selectedNames(), QStringLiteral("p01.png"));
@@ -538,7 +538,7 @@ TEST_F(ThumbListWidgetTest, TooltipsTellPathSizePictureAndPrintSize) {
     const QPoint empty(list.viewport()->width() - 3, list.viewport()->height() - 3);
     QHelpEvent away(QEvent::ToolTip, empty, list.viewport()->mapToGlobal(empty));
     QApplication::sendEvent(list.viewport(), &away);
-    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(ThumbListTipText, SizesAreGroupedInThousands) {
