@@ -9,6 +9,7 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 
+#include <QtCore/qtestsupport_core.h>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -86,7 +87,7 @@ TEST_F(ThumbListViewTest, RowsFollowTheCoreAndTheViewAnswersItsQuestions) {
     // Each thumbnail redraws its row and brings its tooltip.
     EXPECT_EQ(list.Model()->index(8).data(Qt::ToolTipRole).toString(), QString());
     list.Core().ShowThumbnails();
-    ASSERT_TRUE(WaitUntil([&] { return int(redrawn.size()) == 24 && list.Core().GetLoadedCount() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(redrawn.size()) == 24 && list.Core().GetLoadedCount() == 0; }));
     EXPECT_EQ(list.Model()->index(8).data(Qt::ToolTipRole).toString(), QStringLiteral("made p08.png"));
 
     // The selection stays on its pictures when others leave or move.
