@@ -209,6 +209,16 @@ struct CRectF {
     QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
 };
 
+// Truncation toward zero into the int range (NaN gives 0): big layouts at
+// high zooms stay exact far beyond the 16-bit extents of old drawing
+// systems, and a value past the range is pinned rather than undefined.
+inline int TruncToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+
 // Rounding used throughout the layouts: value + 0.5, truncated toward zero.
 inline int RoundHalfUp(double v) { return int(v + 0.5); }
 

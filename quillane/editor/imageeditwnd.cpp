@@ -1,5 +1,6 @@
 #include "quillane/editor/imageeditwnd.h"
 
+#include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/imageeditordlg.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kSteps[CImageEditWnd::kZoomSteps] = {6,   7,   8,   9,   10,  11,   12,   13,   14,   15,   16,   17,
                                                    18,  19,  20,  25,  33,  50,   66,   100,  150,  200,  300,  400,
                                                    500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
-
-int Trunc(double v) { return int(std::trunc(v)); }
 
 }  // namespace
 
@@ -106,7 +105,8 @@ void CImageEditWnd::FitAndCenter() {
 }
 
 void CImageEditWnd::LayoutScrollBars() {
-    const int sw = Trunc(double(Image().GetWidth()) * m_fZoom), sh = Trunc(double(Image().GetHeight()) * m_fZoom);
+    const int sw = TruncToInt(double(Image().GetWidth()) * m_fZoom),
+              sh = TruncToInt(double(Image().GetHeight()) * m_fZoom);
     const QSize area = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, sw - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
@@ -115,8 +115,8 @@ void CImageEditWnd::LayoutScrollBars() {
 }
 
 QRect CImageEditWnd::ImageRect() const {
-    const int w = Trunc(double(Image().GetWidth()) * m_fZoom + 0.5),
-              h = Trunc(double(Image().GetHeight()) * m_fZoom + 0.5);
+    const int w = TruncToInt(double(Image().GetWidth()) * m_fZoom + 0.5),
+              h = TruncToInt(double(Image().GetHeight()) * m_fZoom + 0.5);
     const QSize area = viewport()->size();
     const int x = w > area.width() ? -horizontalScrollBar()->value() : (area.width() - w) / 2;
     const int y = h > area.height() ? -verticalScrollBar()->value() : (area.height() - h) / 2;
@@ -214,8 +214,9 @@ QRect CImageEditWnd::SelectionScreenRect() const {
     if (!m_selection) return {};
     const QRect r = ImageRect();
     const QRectF f = m_selection->FloatRect();
-    const int l = r.left() + Trunc(m_fZoom * f.left() + 0.5), t = r.top() + Trunc(m_fZoom * f.top() + 0.5);
-    const int rr = r.left() + Trunc(m_fZoom * f.right() + 0.5), b = r.top() + Trunc(m_fZoom * f.bottom() + 0.5);
+    const int l = r.left() + TruncToInt(m_fZoom * f.left() + 0.5), t = r.top() + TruncToInt(m_fZoom * f.top() + 0.5);
+    const int rr = r.left() + TruncToInt(m_fZoom * f.right() + 0.5),
+              b = r.top() + TruncToInt(m_fZoom * f.bottom() + 0.5);
     return QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
 }
 
@@ -460,11 +461,11 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
         if (vert && (h == 5 || h == 6 || h == 7)) t -= dy;
         if (m_nPreset == kRatio && m_nRatioW > 0 && m_nRatioH > 0) {
             if (h == 1)
-                t = Trunc(b - double(m_nRatioH) * (rr - l) / m_nRatioW);
+                t = TruncToInt(b - double(m_nRatioH) * (rr - l) / m_nRatioW);
             else if (h == 4 || h == 7 || h == 8)
-                b = Trunc(t + double(m_nRatioH) * (rr - l) / m_nRatioW);
+                b = TruncToInt(t + double(m_nRatioH) * (rr - l) / m_nRatioW);
             else
-                rr = Trunc(l + double(m_nRatioW) * (b - t) / m_nRatioH);
+                rr = TruncToInt(l + double(m_nRatioW) * (b - t) / m_nRatioH);
         }
         m_rcTrack = QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
     } else if (m_nMode == kModeTransparency) {

@@ -18,6 +18,7 @@
 #include "quillane/render/headerfooterpainter.h"
 #include "quillane/render/renderworker.h"
 
+#include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 
 #include <QApplication>
@@ -35,8 +36,6 @@
 namespace quillane {
 
 namespace {
-
-int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
 
 QColor Q(COLORREF c) { return ToQColor(c); }
 
@@ -123,7 +122,7 @@ QTransform CPageLayoutWnd::ClientToDocTransform() const {
 CRect CPageLayoutWnd::ClientToDocRect(const CRect& rect) const {
     const QTransform t = ClientToDocTransform();
     const QPointF a = t.map(QPointF(rect.left, rect.top)), b = t.map(QPointF(rect.right, rect.bottom));
-    CRect r(Trunc(a.x()), Trunc(a.y()), Trunc(b.x()), Trunc(b.y()));
+    CRect r(TruncToInt(a.x()), TruncToInt(a.y()), TruncToInt(b.x()), TruncToInt(b.y()));
     r.NormalizeRect();
     return r;
 }
@@ -272,7 +271,7 @@ void CPageLayoutWnd::StartStartupWizard() {
 
 void CPageLayoutWnd::ScrollToObject(CDrawObj* obj) {
     if (!obj) return;
-    const int offset = GetPageTop(obj->m_nPage) + Trunc(EffectiveZoom() * double(obj->m_rcfPage.top)) + 10;
+    const int offset = GetPageTop(obj->m_nPage) + TruncToInt(EffectiveZoom() * double(obj->m_rcfPage.top)) + 10;
     if (m_pView) {
         m_pView->ScrollToOffset(offset);
     } else if (m_pDoc) {
@@ -386,7 +385,7 @@ void CPageLayoutWnd::OnDraw(QPainter* dc) {
 
 CRect CPageLayoutWnd::MarginRect(const CRect& r) const {
     const double z = EffectiveZoom();
-    auto m = [z](float v) { return Trunc(z * double(v) + 0.5); };
+    auto m = [z](float v) { return TruncToInt(z * double(v) + 0.5); };
     CRect mg = r;
     if (m_pDoc)
         mg.DeflateRect(m(m_pDoc->m_margins.left), m(m_pDoc->m_margins.top), m(m_pDoc->m_margins.right),
@@ -400,14 +399,14 @@ void CPageLayoutWnd::DrawPageSheet(QPainter* dc, const CRect& rIn, int page) con
     const double s = z * 8.0;
     dc->save();
     // Shadows below and to the right, dark at the sheet.
-    const CRect below(Trunc(r.left + s), r.bottom + 1, Trunc(r.right + s), Trunc(r.bottom + z * 10.0));
+    const CRect below(TruncToInt(r.left + s), r.bottom + 1, TruncToInt(r.right + s), TruncToInt(r.bottom + z * 10.0));
     if (!below.IsRectEmpty()) {
         QLinearGradient g(0, below.top, 0, below.bottom);
         g.setColorAt(0, Q(kColorShadowDark));
         g.setColorAt(1, Q(kColorBtnShadow));
         dc->fillRect(below.ToQRect(), g);
     }
-    const CRect right(r.right + 1, Trunc(r.top + z * 7.0), Trunc(r.right + s), Trunc(r.bottom + s));
+    const CRect right(r.right + 1, TruncToInt(r.top + z * 7.0), TruncToInt(r.right + s), TruncToInt(r.bottom + s));
     if (!right.IsRectEmpty()) {
         QLinearGradient g(right.left, 0, right.right, 0);
         g.setColorAt(0, Q(kColorShadowDark));
@@ -417,7 +416,7 @@ void CPageLayoutWnd::DrawPageSheet(QPainter* dc, const CRect& rIn, int page) con
     FillRect(dc, r, Q(kColorSheetBorder));
     // The printable area (unprintable margins are millimetres).
     const CMarginsF& u = m_pDoc->m_printableMargins;
-    auto edge = [z](int e, double mm, int sign) { return Trunc(e + sign * z * mm * kPageUnitsPerMm + 0.5); };
+    auto edge = [z](int e, double mm, int sign) { return TruncToInt(e + sign * z * mm * kPageUnitsPerMm + 0.5); };
     const CRect printable(edge(r.left, u.left, 1), edge(r.top, u.top, 1), edge(r.right, u.right, -1),
                           edge(r.bottom, u.bottom, -1));
     FillRect(dc, printable, ToQColor(m_pDoc->PageColor()));
@@ -443,7 +442,7 @@ void CPageLayoutWnd::DrawPageSheet(QPainter* dc, const CRect& rIn, int page) con
 void CPageLayoutWnd::DrawMarginMarks(QPainter* dc, const CRect& rIn, int page) const {
     const CRect r = rIn.Normalized();
     const CRect m = MarginRect(r);
-    const int len = Trunc(40.0 * EffectiveZoom() + 0.5);
+    const int len = TruncToInt(40.0 * EffectiveZoom() + 0.5);
     const bool current = page == m_pDoc->m_nCurrentPage;
     const CPageRuler* h = Ruler(true);
     const CPageRuler* v = Ruler(false);

@@ -1,5 +1,6 @@
 #include "quillane/layout/pageruler.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/quillaneview.h"
@@ -15,12 +16,6 @@
 #include <algorithm>
 
 namespace quillane {
-
-namespace {
-
-int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
-
-}  // namespace
 
 CPageRuler::CPageRuler(int horizontal, CQuillaneView* view, QWidget* parent)
     : QWidget(parent), m_nOrientation(horizontal ? 1 : 0), m_pView(view) {
@@ -49,12 +44,12 @@ void CPageRuler::LayoutMarkers() {
     auto make = [&](int a0, int a1) {
         return IsHorizontal() ? CRect(a0, band.top, a1, band.bottom) : CRect(band.left, a0, band.right, a1);
     };
-    const int d1 = Trunc(double(m_marker1.position) * m_fZoom + 0.5);
-    const int end1 = Trunc(double(m_nPageStart) + d1);
+    const int d1 = TruncToInt(double(m_marker1.position) * m_fZoom + 0.5);
+    const int end1 = TruncToInt(double(m_nPageStart) + d1);
     m_marker1.line = make(m_nPageStart, end1);
     m_marker1.handle = d1 == 0 ? make(m_nPageStart, m_nPageStart + 2) : make(end1 - 1, end1 + 1);
-    const int d2 = Trunc(double(m_marker2.position) * m_fZoom + 0.5);
-    const int start2 = Trunc(double(m_nPageEnd) - d2);
+    const int d2 = TruncToInt(double(m_marker2.position) * m_fZoom + 0.5);
+    const int start2 = TruncToInt(double(m_nPageEnd) - d2);
     m_marker2.line = make(start2, m_nPageEnd);
     m_marker2.handle = d2 == 0 ? make(m_nPageEnd - 2, m_nPageEnd) : make(start2, start2 + 2);
 }
@@ -114,7 +109,7 @@ void CPageRuler::paintEvent(QPaintEvent*) {
             const int kind = TickKind(i, step);
             if (kind == 0) continue;
             const int len = kind == 1 ? 3 : kind == 2 ? 5 : bandSize;
-            const int a = Trunc(at);
+            const int a = TruncToInt(at);
             if (horizontal)
                 p.drawLine(a, bandEnd - 1, a, bandEnd - len);
             else
@@ -139,7 +134,7 @@ void CPageRuler::paintEvent(QPaintEvent*) {
     // Guides: a small pointer drawn through the centre of the handle.
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const auto& g : m_guides) {
-        const int at = Trunc(double(g->fromStart) * m_fZoom + 0.5) + m_nPageStart - 4;
+        const int at = TruncToInt(double(g->fromStart) * m_fZoom + 0.5) + m_nPageStart - 4;
         if (horizontal) {
             g->handle.left = at;
             g->handle.right = at + 8;

@@ -1,5 +1,6 @@
 #include "quillane/layout/quillaneview.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/document/arrange.h"
 #include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
@@ -22,12 +23,6 @@
 #include <cmath>
 
 namespace quillane {
-
-namespace {
-
-int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
-
-}  // namespace
 
 CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
     : QWidget(parent),
@@ -218,7 +213,7 @@ void CQuillaneView::ScrollByPages(int count, int target) {
     int d, position;
     if (target == 0) {
         d = count * m_pLayoutWnd->height() + m_doc.m_nVScroll;
-        position = std::clamp(Trunc(double(d) / m_nVUnit + 0.5), 0, limit);
+        position = std::clamp(TruncToInt(double(d) / m_nVUnit + 0.5), 0, limit);
     } else if (target == 1) {
         d = 0;
         position = 0;
@@ -236,7 +231,7 @@ void CQuillaneView::ScrollToOffset(int offset) {
     // The offset itself is kept as asked (a page near the end may scroll
     // past the range); the next layout pass takes it back from the bar.
     m_doc.m_nVScroll = offset;
-    SetVerticalPosition(std::clamp(Trunc(double(offset) / m_nVUnit + 0.5), 0, m_pVScroll->maximum()));
+    SetVerticalPosition(std::clamp(TruncToInt(double(offset) / m_nVUnit + 0.5), 0, m_pVScroll->maximum()));
     m_pLayoutWnd->update();
     UpdateRulers();
 }

@@ -5,6 +5,7 @@
 #include "quillane/document/headerfootertext.h"
 #include "quillane/document/quillanedoc.h"
 
+#include "platform/geometry/geometry.h"
 #include "platform/richtext/richtexthost.h"
 #include "platform/richtext/rtftext.h"
 
@@ -15,26 +16,20 @@
 
 namespace quillane {
 
-namespace {
-
-int TruncClamped(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
-
-}  // namespace
-
 CRect CHeaderFooterPainter::HeaderRect(const CQuillaneDoc& doc, float zoom) {
     const double z = zoom;
-    return CRect(TruncClamped(z * doc.m_margins.left), TruncClamped(z * doc.m_fHeaderOffset),
-                 TruncClamped((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
-                 TruncClamped(z * (double(doc.m_fHeaderHeight) + double(doc.m_fHeaderOffset))));
+    return CRect(TruncToInt(z * doc.m_margins.left), TruncToInt(z * doc.m_fHeaderOffset),
+                 TruncToInt((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
+                 TruncToInt(z * (double(doc.m_fHeaderHeight) + double(doc.m_fHeaderOffset))));
 }
 
 CRect CHeaderFooterPainter::FooterRect(const CQuillaneDoc& doc, float zoom) {
     const double z = zoom;
     const double H = doc.m_fPageHeight;
-    return CRect(TruncClamped(z * doc.m_margins.left),
-                 TruncClamped((double(TruncClamped(H)) - doc.m_fFooterOffset - doc.m_fFooterHeight) * z),
-                 TruncClamped((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
-                 TruncClamped((H - doc.m_fFooterOffset) * z));
+    return CRect(TruncToInt(z * doc.m_margins.left),
+                 TruncToInt((double(TruncToInt(H)) - doc.m_fFooterOffset - doc.m_fFooterHeight) * z),
+                 TruncToInt((double(doc.m_fPageWidth) - doc.m_margins.right) * z),
+                 TruncToInt((H - doc.m_fFooterOffset) * z));
 }
 
 void CHeaderFooterPainter::Draw(QPainter* dc, CQuillaneDoc& doc, CRect page, int pageNumber, float zoom) {

@@ -1,25 +1,12 @@
 #include "quillane/render/pagegeometry.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/document/quillanedoc.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quillane {
-
-namespace {
-
-// Truncation toward zero of a sum formed in double precision; big layouts
-// at high zooms stay exact far beyond the 16-bit extents of old drawing
-// systems.
-int Trunc(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return int(v);
-}
-
-}  // namespace
 
 CPageGeometry CPageGeometry::FromDocument(const CQuillaneDoc& doc, float zoom) {
     CPageGeometry g;
@@ -52,16 +39,16 @@ long long CPageGeometry::UnscaledLeft(int page) const {
 int CPageGeometry::GetPageTop(int page) const {
     const long long row = page > 0 ? (page - 1) / PerRow() : 0;
     const long long top = (long long)(double(row) * (double(pageHeight) + 20.0));
-    return Trunc(double(EffectiveZoom()) * double(top));
+    return TruncToInt(double(EffectiveZoom()) * double(top));
 }
 
 CRect CPageGeometry::GetPageRect(int page) const {
     const double z = EffectiveZoom();
-    const int topZ = Trunc(z * double(UnscaledTop(page)));
-    const int leftZ = Trunc(z * double(UnscaledLeft(page)));
-    const int left = Trunc(double(leftZ) + double(hOffset));
+    const int topZ = TruncToInt(z * double(UnscaledTop(page)));
+    const int leftZ = TruncToInt(z * double(UnscaledLeft(page)));
+    const int left = TruncToInt(double(leftZ) + double(hOffset));
     const int top = topZ - vScroll;
-    return CRect(left, top, left + Trunc(z * double(pageWidth)), top + Trunc(z * double(pageHeight)));
+    return CRect(left, top, left + TruncToInt(z * double(pageWidth)), top + TruncToInt(z * double(pageHeight)));
 }
 
 int CPageGeometry::NextVisiblePageRect(CRect* out, const CRect& client, int previous) const {
@@ -72,13 +59,13 @@ int CPageGeometry::NextVisiblePageRect(CRect* out, const CRect& client, int prev
     const float zw = float(double(z) * double(pageWidth));
     const float zh = float(double(z) * double(pageHeight));
     for (int p = previous + 1; p <= pageCount && p > 0; ++p) {
-        const int topZ = Trunc(double(z) * double(UnscaledTop(p)));
+        const int topZ = TruncToInt(double(z) * double(UnscaledTop(p)));
         if (double(topZ) + double(zh) > double(vScroll) && double(topZ) < double(vScroll) + double(h)) {
             if (out) {
-                const int leftZ = Trunc(double(z) * double(UnscaledLeft(p)));
-                const int left = Trunc(double(leftZ) + double(hOffset));
+                const int leftZ = TruncToInt(double(z) * double(UnscaledLeft(p)));
+                const int left = TruncToInt(double(leftZ) + double(hOffset));
                 const int top = topZ - vScroll;
-                *out = CRect(left, top, left + Trunc(zw), top + Trunc(zh));
+                *out = CRect(left, top, left + TruncToInt(zw), top + TruncToInt(zh));
             }
             return p;
         }
@@ -127,7 +114,7 @@ int CPageGeometry::ContentHeight() const {
     const int n = PerRow();
     const long long rows = pageCount <= 0 ? 0 : (pageCount + n - 1) / n;
     const double z = EffectiveZoom();
-    return Trunc(double(rows) * z * double(pageHeight) + double(rows + 1) * 20.0 * z);
+    return TruncToInt(double(rows) * z * double(pageHeight) + double(rows + 1) * 20.0 * z);
 }
 
 }  // namespace quillane

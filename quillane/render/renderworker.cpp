@@ -1,5 +1,6 @@
 #include "quillane/render/renderworker.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
@@ -12,8 +13,6 @@ namespace quillane {
 
 namespace {
 
-int Trunc(double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); }
-
 bool IsListed(const CQuillaneDoc& doc, const CDrawObj* obj) {
     const auto& objs = doc.GetObjects();
     return std::any_of(objs.begin(), objs.end(), [obj](const auto& o) { return o.get() == obj; });
@@ -21,8 +20,8 @@ bool IsListed(const CQuillaneDoc& doc, const CDrawObj* obj) {
 
 // The window rectangle of an object on a page whose rectangle is `page`.
 CRect WindowRectOnPage(const CDrawObj& obj, const CRect& page, float z) {
-    CRect r(Trunc(double(z) * obj.m_rcfPage.left), Trunc(double(z) * obj.m_rcfPage.top),
-            Trunc(double(z) * obj.m_rcfPage.right), Trunc(double(z) * obj.m_rcfPage.bottom));
+    CRect r(TruncToInt(double(z) * obj.m_rcfPage.left), TruncToInt(double(z) * obj.m_rcfPage.top),
+            TruncToInt(double(z) * obj.m_rcfPage.right), TruncToInt(double(z) * obj.m_rcfPage.bottom));
     r.OffsetRect(page.left, page.top);
     return r;
 }

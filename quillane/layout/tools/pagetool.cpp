@@ -14,6 +14,7 @@
 
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumbobj.h"
+#include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 #include "platform/richtext/rtftext.h"
 #include "platform/ui/messagebox.h"
@@ -78,7 +79,7 @@ void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDraw
         const CRect was = obj->m_rcWindow.Normalized();
         if (was.IsRectEmpty()) continue;
         const double fit = std::min({1.0, double(cw - 2 * gap) / was.Width(), double(ch - 2 * gap) / was.Height()});
-        const int w = std::max(1, Trunc(was.Width() * fit)), h = std::max(1, Trunc(was.Height() * fit));
+        const int w = std::max(1, TruncToInt(was.Width() * fit)), h = std::max(1, TruncToInt(was.Height() * fit));
         const int left = area.left + (i % cols) * cw + (cw - w) / 2;
         const int top = area.top + (i / cols) * ch + (ch - h) / 2;
         const CRect r(left, top, left + w, top + h);
