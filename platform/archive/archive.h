@@ -39,10 +39,8 @@ public:
 
     Cause m_cause;
     QString ErrorText() const;  // user-facing message
-    QString Detail() const { return m_detail; }
 
 private:
-    QString m_detail;
     QString m_userText;
 };
 
