@@ -22,7 +22,6 @@ public:
     void Redelete();
 
     bool IsApplied() const { return m_bApplied; }
-    const std::vector<CDrawObj*>& GetDeletedObjects() const { return m_deleted; }
 
 private:
     std::vector<CDrawObj*> m_deleted;    // by list position
