@@ -43,7 +43,6 @@ struct CPageLayout;
 class CPageLayoutWnd : public QWidget, public IPageWindow {
     Q_OBJECT
 public:
-    static constexpr int kControlId = 1111;
     static constexpr int kRenderTimerMs = 500;
 
     // The window of `view` (which may be null in tests that use the window
@@ -109,7 +108,6 @@ public:
     const CLayoutCommand* GetPendingCommand() const { return m_pPendingCommand; }
 
     // --- page geometry (client coordinates, pages from 1, 0 = none) ----------
-    void SetZoom(float zoom) { m_fZoom = zoom; }
     CPageGeometry Geometry() const;
     CRect ClientRect() const { return CRect(0, 0, width(), height()); }
     int GetPageTop(int page) const;
@@ -136,7 +134,6 @@ public:
     // in floating point, so any zoom on any page size maps exactly.
     QTransform ClientToDocTransform() const;
     QPointF ClientToDoc(const QPointF& pt) const { return ClientToDocTransform().map(pt); }
-    CRect ClientToDocRect(const CRect& rect) const;
 
     void InvalidateObject(CDrawObj* obj);
     // What a change asks to repaint: hint 0 the whole window, 1 one object,
@@ -193,8 +190,6 @@ public:
     int m_nRenderMode = 1;
     int m_bGrid = 1;
     int m_bEditing = 1;
-    int m_nHeaderState = 0;
-    int m_nFooterState = 0;
     int m_nScrollImageMode = 0;
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 

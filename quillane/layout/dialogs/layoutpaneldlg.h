@@ -86,12 +86,10 @@ public:
     QSpinBox* RowsSpin() const { return m_pRows; }
     QSpinBox* ColsSpin() const { return m_pCols; }
     CLengthSpin* RowSpaceSpin() const { return m_pRowSpace; }
-    CLengthSpin* ColSpaceSpin() const { return m_pColSpace; }
     QCheckBox* NoSpaceCheck() const { return m_pNoSpace; }
     QCheckBox* TextCheck() const { return m_pText; }
     QCheckBox* CaptionCheck() const { return m_pCaption; }
     QCheckBox* AllCheck() const { return m_pAll; }
-    QComboBox* PresetCombo() const { return m_pPreset; }
     QComboBox* UnitCombo() const { return m_pUnit; }
 
     // The fit of content w x h into r: 1 inside (the smaller scale), 2

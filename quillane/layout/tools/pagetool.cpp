@@ -187,10 +187,6 @@ void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
 
 void CPageTool::OnCancel() { s_currentShape = kShapeSelect; }
 
-void CPageTool::DrawFocusRects(CPageLayoutWnd* wnd, QPainter* dc) {
-    for (CDrawObj* obj : wnd->m_selection) CPageLayoutWnd::DrawFocusRect(dc, obj->m_rcTrack);
-}
-
 void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     CPageLayout* def = doc ? doc->GetDefaultLayout() : nullptr;
