@@ -19,8 +19,7 @@ CSplitterBar::CSplitterBar(QWidget* parent) : QWidget(parent) {}
 
 CSplitterBar::~CSplitterBar() = default;
 
-void CSplitterBar::Create(const CRect& rect, int id) {
-    m_id = id;
+void CSplitterBar::Create(const CRect& rect) {
     CRect r = rect;
     if (r.Width() < r.Height()) {
         m_nOrientation = Vertical;

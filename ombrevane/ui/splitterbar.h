@@ -25,7 +25,7 @@ public:
     // Places the bar over `rect` (parent coordinates): a rectangle narrower
     // than it is tall gives a vertical bar 10 pixels wide, any other a
     // horizontal bar 5 pixels high. The bar cannot move until SetRange.
-    void Create(const CRect& rect, int id);
+    void Create(const CRect& rect);
     // Limits the drag to `before` pixels left (up) and `after` pixels right
     // (down) of `centre`; a negative centre takes the bar's own centre.
     void SetRange(int before, int after, int centre = -1);
@@ -37,7 +37,6 @@ public:
     static void ChangeHeight(QWidget* w, int delta, int side);
 
     int GetOrientation() const { return m_nOrientation; }
-    int Id() const { return m_id; }
     int Minimum() const { return m_nMin; }
     int Maximum() const { return m_nMax; }
     bool IsDragging() const { return m_bDragging; }
@@ -64,7 +63,6 @@ private:
     int m_nMin = -1;
     int m_nMax = -1;
     int m_nStart = 0;
-    int m_id = 0;
     QRubberBand* m_line = nullptr;
 };
 

@@ -190,12 +190,6 @@ void CThumbList::SetFocusedItem(int index) {
     selectionModel()->setCurrentIndex(m_model->index(index), QItemSelectionModel::NoUpdate);
 }
 
-void CThumbList::SelectItem(int index, bool select) {
-    if (index < 0 || index >= GetItemCount()) return;
-    selectionModel()->select(m_model->index(index),
-                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
 void CThumbList::SelectAll() { selectAll(); }
 
 void CThumbList::AddSelectedToSelected() {

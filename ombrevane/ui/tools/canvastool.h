@@ -46,7 +46,6 @@ public:
     virtual void OnCancel();
 
     int Kind() const { return m_kind; }
-    bool IsButtonDown() const { return m_bButtonDown; }
 
     // The first registered tool of a kind, or null.
     static CCanvasTool* FindTool(int kind);

@@ -147,14 +147,14 @@ TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
     QWidget parent;
     parent.resize(400, 300);
     CSplitterBar square(&parent);
-    square.Create(CRect(10, 10, 60, 60), 7);
+    square.Create(CRect(10, 10, 60, 60));
     EXPECT_EQ(square.GetOrientation(), CSplitterBar::Horizontal);
     EXPECT_EQ(Geo(&square), CRect(10, 10, 60, 15));
     // Until its owner sets a range the bar cannot move.
     EXPECT_EQ(square.Minimum(), 12);
     EXPECT_EQ(square.Maximum(), 12);
     CSplitterBar tall(&parent);
-    tall.Create(CRect(100, 0, 103, 200), 8);
+    tall.Create(CRect(100, 0, 103, 200));
     EXPECT_EQ(tall.GetOrientation(), CSplitterBar::Vertical);
     EXPECT_EQ(Geo(&tall), CRect(100, 0, 110, 200));
     tall.SetRange(20, 30, 50);
