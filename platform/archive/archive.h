@@ -113,10 +113,6 @@ public:                                                                       \
     const CRuntimeClass class_name::class##class_name = {#class_name, 0xFFFFu, nullptr, \
                                                          &base_class_name::class##base_class_name};
 
-// Abstract or root classes that are never created from an archive.
-#define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema) \
-    const CRuntimeClass class_name::class##class_name = {#class_name, (schema), nullptr, nullptr};
-
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
