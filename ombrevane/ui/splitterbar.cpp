@@ -58,18 +58,6 @@ void CSplitterBar::ChangeWidth(QWidget* w, int delta, int side) {
     w->setGeometry(r.left, r.top, std::max(0, r.Width()), r.Height());
 }
 
-void CSplitterBar::ChangeHeight(QWidget* w, int delta, int side) {
-    if (!w) return;
-    CRect r = CRect::FromQRect(w->geometry());
-    if (side == KeepTop)
-        r.bottom += delta;
-    else if (side == KeepBottom)
-        r.top -= delta;
-    else
-        return;
-    w->setGeometry(r.left, r.top, r.Width(), std::max(0, r.Height()));
-}
-
 void CSplitterBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();

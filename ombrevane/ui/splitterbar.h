@@ -2,8 +2,7 @@
 // A bar the user drags to move the boundary between two neighbouring
 // windows of a dialog. The bar tracks the drag inside the range its owner
 // allows, moves itself to the drop position and reports how far it moved
-// (Moved); the owner resizes its windows, for which ChangeWidth and
-// ChangeHeight serve.
+// (Moved); the owner resizes its windows, for which ChangeWidth serves.
 
 #include "platform/geometry/geometry.h"
 
@@ -33,8 +32,6 @@ public:
     // Resizes `w` in its parent: its width grows by delta, keeping its left
     // (KeepLeft) or right (KeepRight) edge; other sides change nothing.
     static void ChangeWidth(QWidget* w, int delta, int side);
-    // The same vertically, keeping the top (KeepTop) or bottom (KeepBottom).
-    static void ChangeHeight(QWidget* w, int delta, int side);
 
     int GetOrientation() const { return m_nOrientation; }
     int Minimum() const { return m_nMin; }

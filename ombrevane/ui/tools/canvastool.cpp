@@ -66,8 +66,6 @@ void CCanvasTool::OnMouseMove(ICanvasHost& host, unsigned, CPoint point) {
     host.SetToolCursor(Qt::ArrowCursor);
 }
 
-void CCanvasTool::OnEditProperties(ICanvasHost&) {}
-
 void CCanvasTool::OnCancel() { c_currentKind = ToolSelect; }
 
 }  // namespace ombrevane

@@ -42,7 +42,6 @@ public:
     virtual void OnLButtonDblClk(ICanvasHost& host, unsigned flags, CPoint point);
     virtual void OnLButtonUp(ICanvasHost& host, unsigned flags, CPoint point);
     virtual void OnMouseMove(ICanvasHost& host, unsigned flags, CPoint point);
-    virtual void OnEditProperties(ICanvasHost& host);
     virtual void OnCancel();
 
     int Kind() const { return m_kind; }

@@ -163,23 +163,19 @@ TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
 
     QWidget w(&parent);
     struct Case {
-        bool width;
         int delta, side;
         CRect out;
     };
     const Case cases[] = {
-        {true, 10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},   {true, 10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
-        {true, 10, CSplitterBar::KeepTop, {20, 30, 120, 90}},    {false, 5, CSplitterBar::KeepTop, {20, 30, 120, 95}},
-        {false, 5, CSplitterBar::KeepBottom, {20, 25, 120, 90}}, {false, 5, CSplitterBar::KeepLeft, {20, 30, 120, 90}},
-        {true, -500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
+        {10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},
+        {10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
+        {10, CSplitterBar::KeepTop, {20, 30, 120, 90}},
+        {-500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
     };
     for (const Case& c : cases) {
         w.setGeometry(20, 30, 100, 60);
-        if (c.width)
-            CSplitterBar::ChangeWidth(&w, c.delta, c.side);
-        else
-            CSplitterBar::ChangeHeight(&w, c.delta, c.side);
-        EXPECT_EQ(Geo(&w), c.out) << c.width << " " << c.delta << " " << c.side;
+        CSplitterBar::ChangeWidth(&w, c.delta, c.side);
+        EXPECT_EQ(Geo(&w), c.out) << c.delta << " " << c.side;
     }
 }
 
