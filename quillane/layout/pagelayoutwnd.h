@@ -184,7 +184,6 @@ public:
 
     // Fields that the view, the tools and the commands read and write.
     float m_fZoom = 1.0f;
-    int m_bButtonReleased = 1;
     int m_bResized = 0;
     int m_bAutoArrange = 1;
     int m_nRenderMode = 1;
@@ -282,7 +281,6 @@ public:
     void StopAutoScroll();
     void OnAutoScrollTimer();
     static void DrawFocusRect(QPainter* dc, const CRect& rect);
-    CPoint m_ptLastButton;
     int m_nAutoScrollStep = 0;
 
 signals:

@@ -44,7 +44,6 @@ public:
     int m_nCurrentPage = 1;
     float m_fPaperWidth = 827, m_fPaperHeight = 1169;  // hundredths of an inch
     std::array<float, 4> m_fMarginMm{10, 10, 10, 10};  // left, top, right, bottom
-    float m_fPageWidthMm = 210, m_fPageHeightMm = 297;
     bool m_bNoCurrentPage = true;
 
     // Fills the controls: grid size, spacings (mm), page range, cells.

@@ -141,7 +141,6 @@ void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     wnd->setFocus(Qt::MouseFocusReason);
     s_downFlags = flags;
     s_downPoint = s_lastPoint = pt;
-    wnd->m_bButtonReleased = 0;
     m_bPressed = 1;
     m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
 }
@@ -204,7 +203,6 @@ void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& reco
 
 void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
     wnd->ReleaseCapture();
-    wnd->m_bButtonReleased = 1;
     if (pt == s_downPoint) s_currentShape = kShapeSelect;
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     if (wnd->IsDropPending() && page && wnd->GetLayoutDoc()) DropThumbnails(wnd, pt, page);
