@@ -25,7 +25,6 @@ public:
 
 private:
     std::vector<CDrawObj*> m_deleted;    // by list position
-    std::vector<int> m_positions;        // 1-based, ascending
     std::vector<CDrawObj*> m_selection;  // as given: undo selects exactly these again
     bool m_bApplied = false;
     std::vector<CObjectPlacement> m_affected;

@@ -39,7 +39,6 @@ void CQuillaneDoc::LoadPrinterPapers() {
         m_paperSizes.push_back(CPoint(0, 0));
         m_bUserSize = 1;
     }
-    m_nPaperCount = int(m_paperIds.size());
 }
 
 int CQuillaneDoc::FindPrinterPaper(int paperId, float widthMm, float heightMm) {

@@ -619,7 +619,6 @@ void CQuillaneDoc::FreePrinterPapers() {
     m_paperIds.clear();
     m_paperNames.clear();
     m_paperSizes.clear();
-    m_nPaperCount = 0;
 }
 
 // --- undo -----------------------------------------------------------------------------

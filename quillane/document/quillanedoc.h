@@ -22,7 +22,6 @@ class QDateTime;
 #include <utility>
 #include <vector>
 
-class IProgressWindow;
 class QPainter;
 
 namespace quillane {
@@ -264,7 +263,6 @@ public:
     std::optional<StoredPrinter> m_storedPrinter;
     // Papers of the document printer: ids, names, sizes in 0.1 mm.
     std::vector<uint16_t> m_paperIds;
-    int m_nPaperCount = 0;
     QStringList m_paperNames;
     std::vector<CPoint> m_paperSizes;
     std::vector<std::pair<uint16_t, uint16_t>> m_paperMap;  // (requested id, printer id)
@@ -276,8 +274,6 @@ public:
     // The colour the pages are filled with on screen and in print (white
     // when the layout names none).
     COLORREF PageColor() const { return IsNoColor(m_crBackground) ? RGB(255, 255, 255) : m_crBackground; }
-    // The progress window of a running print job (not owned), null otherwise.
-    IProgressWindow* m_pPrintProgress = nullptr;
 
 private:
     // Registers with the undo manager (clearing the history unless this is
