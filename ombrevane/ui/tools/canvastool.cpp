@@ -50,7 +50,6 @@ void CCanvasTool::OnLButtonDown(ICanvasHost&, unsigned flags, CPoint point) {
     c_downFlags = flags;
     c_down = point;
     c_last = point;
-    m_bButtonDown = true;
 }
 
 void CCanvasTool::OnLButtonDblClk(ICanvasHost&, unsigned, CPoint) {}
@@ -58,7 +57,6 @@ void CCanvasTool::OnLButtonDblClk(ICanvasHost&, unsigned, CPoint) {}
 void CCanvasTool::OnLButtonUp(ICanvasHost&, unsigned, CPoint point) {
     // A click that did not move ends whatever tool was current.
     if (point == c_down) c_currentKind = ToolSelect;
-    m_bButtonDown = false;
 }
 
 void CCanvasTool::OnMouseMove(ICanvasHost& host, unsigned, CPoint point) {

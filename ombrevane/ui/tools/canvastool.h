@@ -61,7 +61,6 @@ public:
 
 protected:
     int m_kind;
-    bool m_bButtonDown = false;
 
 private:
     static std::vector<CCanvasTool*>& Tools();
