@@ -617,7 +617,6 @@ QString CQuillaneDoc::NoPrinterMessage() {
 
 void CQuillaneDoc::FreePrinterPapers() {
     m_paperIds.clear();
-    m_paperNames.clear();
     m_paperSizes.clear();
 }
 

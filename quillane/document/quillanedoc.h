@@ -261,9 +261,8 @@ public:
         uint32_t devModeSize = 0;
     };
     std::optional<StoredPrinter> m_storedPrinter;
-    // Papers of the document printer: ids, names, sizes in 0.1 mm.
+    // Papers of the document printer: ids and sizes in 0.1 mm.
     std::vector<uint16_t> m_paperIds;
-    QStringList m_paperNames;
     std::vector<CPoint> m_paperSizes;
     std::vector<std::pair<uint16_t, uint16_t>> m_paperMap;  // (requested id, printer id)
     int m_nPrintMode = 0;                                   // 0 Normal, 1 Optimize, 2 Alpha
