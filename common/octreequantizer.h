@@ -30,12 +30,11 @@ public:
     void AddColor(uint8_t r, uint8_t g, uint8_t b);
 
     // Writes one entry per leaf (depth first, children in index order) and
-    // returns how many; the table must hold GetMaxColors() entries (or
-    // `capacity` when given: entries beyond it are not written).
+    // returns how many; the table must hold as many entries as the colours
+    // asked for (or `capacity` when given: entries beyond it are not written).
     unsigned GetColorTable(RGBQUAD* table, size_t capacity = SIZE_MAX) const;
 
     unsigned GetLeafCount() const { return m_leafCount; }
-    unsigned GetMaxColors() const { return m_maxColors; }
     int GetColorBits() const { return m_colorBits; }
 
 private:

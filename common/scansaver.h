@@ -37,8 +37,6 @@ public:
     void Save(const CxImage& image);
     // The scans saved, in the order they came (their paths).
     const QStringList& SavedScans() const { return m_saved; }
-    // Scans waiting to be saved with the next one.
-    size_t KeptCount() const { return m_kept.size(); }
 
 private:
     bool SaveOne(const CxImage& image);

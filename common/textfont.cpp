@@ -6,7 +6,6 @@
 #include "platform/archive/codepage.h"
 
 #include <QPainter>
-#include <QPen>
 #include <QtEndian>
 
 #include <cstring>
@@ -107,14 +106,7 @@ void CTextFont::SetLogFont(const LOGFONTA& lf) {
 
 QString CTextFont::GetFaceName() const { return FaceToString(m_lf.lfFaceName); }
 
-void CTextFont::SetTextColor(COLORREF colour) {
-    m_crText = colour;
-    if (m_pDC) {
-        QPen pen = m_pDC->pen();
-        pen.setColor(ToQColor(colour));
-        m_pDC->setPen(pen);
-    }
-}
+void CTextFont::SetTextColor(COLORREF colour) { m_crText = colour; }
 
 bool CTextFont::ChooseFont(const CTextFont* from, unsigned flags, QPainter* printerDC, QWidget* parent) {
     const LOGFONTA start = from ? from->GetLogFont() : m_lf;

@@ -61,9 +61,6 @@ public:
 
     void SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const { return m_crText; }
-    // Attaches a painter (null detaches); not owned.
-    void SetDC(QPainter* painter) { m_pDC = painter; }
-    QPainter* GetDC() const { return m_pDC; }
 
     // The drawable font made from the description (pixel size from the
     // height, weight, italic, underline, strike-out, face).
@@ -94,6 +91,5 @@ private:
 
     LOGFONTA m_lf;
     COLORREF m_crText = 0;
-    QPainter* m_pDC = nullptr;
     QFont m_font;
 };

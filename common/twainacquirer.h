@@ -66,7 +66,6 @@ public:
     // Stops any scan, closes the source and lets the library go.
     void ReleaseTwain();
     bool IsValid() const { return m_library != nullptr; }
-    bool IsSourceManagerOpen() const { return IsValid(); }
     bool IsSourceOpen() const { return m_device && m_device->IsOpen(); }
     bool IsSourceEnabled() const { return m_bSourceEnabled; }
     bool IsSourceSelected() const { return !m_strSource.isEmpty(); }

@@ -1,5 +1,5 @@
 #pragma once
-// A path item that can be tested against a list of extensions.
+// The path item the thumbnail list's items are made from.
 
 #include "common/thumbs/pathitem.h"
 
@@ -7,7 +7,4 @@ class CFilteredPathItem : public CPathItem {
 public:
     using CPathItem::CPathItem;
     ~CFilteredPathItem() override = default;
-
-    // MatchExtension of the full path: "bmp;gif;jpg", or "*" for every file.
-    bool MatchesFilter(const QString& extensions) const { return MatchExtension(GetFullPath(), extensions); }
 };

@@ -55,7 +55,6 @@ public:
 
     // Passed to every OnChange; the owner keeps it alive while watching.
     void SetTargetWindow(QObject* target) { m_target.store(target); }
-    QObject* GetTargetWindow() const { return m_target.load(); }
 
 protected:
     // Runs on the watcher thread. kPathChanged comes with an empty path.

@@ -50,7 +50,6 @@ public:
     // The window that shows the items (null: none); a window going away
     // stops the loader and the watcher and detaches itself first.
     void SetHost(IThumbListHost* host) { m_host = host; }
-    IThumbListHost* Host() const { return m_host; }
 
     // ---------------------------------------------------------------- items
     int GetItemCount() const { return int(m_items.size()); }
@@ -61,8 +60,6 @@ public:
     void InsertItem(int index, std::unique_ptr<CThumbListItem> item);
     void DeleteAllItems();
     QString GetFolder() const { return m_folder; }
-    QString GetFilter() const { return m_strFilter; }
-    void SetFilter(const QString& filter) { m_strFilter = filter; }
     bool GetScanComplete() const { return m_bScanComplete; }
 
     // ---------------------------------------------------------------- folder
@@ -113,7 +110,6 @@ public:
     // one forward, then backward; items whose files are gone are removed on
     // the way.
     bool FindNextToLoad(int& index, QString& path);
-    int GetFirstVisible() const { return m_nFirstVisible; }
     int GetLoadedCount() const { return m_nLoadedCount; }
     // Thumbnails made by decoding files and taken from the cache file since
     // the core was made.
@@ -129,7 +125,6 @@ public:
     void ClearCacheList();
     void SetModified(bool modified);
     bool IsModified() const;
-    int GetCachedObjectCount() const;
 
     // ---------------------------------------------------------------- watching
     // Watches this folder only (a folder watched before is dropped).
@@ -192,7 +187,6 @@ private:
 
     bool m_bShown = false;
     bool m_bSuspended = false;
-    int m_nFirstVisible = 0;
     std::atomic<int> m_nDecoded{0};
     std::atomic<int> m_nFromCache{0};
 

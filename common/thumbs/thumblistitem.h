@@ -20,8 +20,6 @@ public:
     CThumbObj* GetThumbObj() const { return m_thumb.get(); }
     // Takes the object; a different previous one is deleted.
     bool SetThumbObj(std::unique_ptr<CThumbObj> obj);
-    // Gives the object up to the caller.
-    std::unique_ptr<CThumbObj> TakeThumbObj() { return std::move(m_thumb); }
     bool IsLoaded() const { return m_thumb && m_thumb->m_bLoaded; }
     bool HasThumbnail() const { return m_thumb && m_thumb->m_bHasThumbnail; }
     long Draw(QPainter* painter, int left, int top, int right, int bottom) {

@@ -96,7 +96,6 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
     if (n == 0) return false;
     int s = m_host ? m_host->FirstVisibleItem() : 0;
     s = std::clamp(s, 0, n - 1);
-    m_nFirstVisible = s;
     auto pick = [&](int i) -> int {  // 1 job, 0 skip, -1 removed
         CThumbListItem& item = *m_items[size_t(i)];
         if (item.IsLoaded() || item.HasThumbnail()) {
@@ -434,9 +433,4 @@ void CThumbListCore::SetModified(bool modified) {
 bool CThumbListCore::IsModified() const {
     std::lock_guard lock(m_mutex);
     return m_bModified;
-}
-
-int CThumbListCore::GetCachedObjectCount() const {
-    std::lock_guard lock(m_mutex);
-    return int(m_cacheList.size());
 }

@@ -132,11 +132,6 @@ FileStamp ReadFileStamp(const QString& path) {
     return FileStamp{int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
 }
 
-int64_t FileModifiedTime(const QString& path) {
-    const FileStamp stamp = ReadFileStamp(path);
-    return stamp.size >= 0 ? stamp.Seconds() : 0;
-}
-
 CThumbObj::CThumbObj() : CThumbObj(QString()) {}
 
 CThumbObj::CThumbObj(const QString& path) : m_strPath(path), m_pImage(std::make_unique<CxImageBMP>()) {

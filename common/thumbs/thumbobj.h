@@ -116,7 +116,5 @@ public:
     bool m_bHasThumbnail = false;
 };
 
-// The modification time of a file as thumbnails record it (0 when it
-// cannot be read), and the 32-bit form the cache file compares.
-int64_t FileModifiedTime(const QString& path);
+// The 32-bit form of a modification time that the cache file compares.
 inline uint32_t StoredTime(int64_t t) { return uint32_t(t); }

@@ -49,7 +49,6 @@ public:
     QListWidget* StyleList() const { return m_styleList; }
     QLineEdit* SizeEdit() const { return m_sizeEdit; }
     QListWidget* SizeList() const { return m_sizeList; }
-    QCheckBox* StrikeOutCheck() const { return m_strikeOut; }
     QCheckBox* UnderlineCheck() const { return m_underline; }
     QComboBox* ColorList() const { return m_colourList; }
     QLabel* Sample() const { return m_sample; }

@@ -71,27 +71,11 @@ void CHyperlinkStatic::SetVisited(bool visited) {
     ApplyLook();
 }
 
-void CHyperlinkStatic::SetLinkCursor(const QCursor* cursor) {
-    if (!cursor) {
-        m_bHasCursor = false;
-        LoadDefaultLinkCursor();
-        return;
-    }
-    m_linkCursor = *cursor;
-    m_bHasCursor = true;
-    setCursor(m_linkCursor);
-}
-
 void CHyperlinkStatic::LoadDefaultLinkCursor() {
     if (m_bHasCursor) return;
     m_linkCursor = QCursor(Qt::PointingHandCursor);
     m_bHasCursor = true;
     setCursor(m_linkCursor);
-}
-
-void CHyperlinkStatic::SetUnderline(bool underline) {
-    m_bUnderline = underline;
-    ApplyLook();
 }
 
 void CHyperlinkStatic::SetAutoSize(bool autoSize) {

@@ -25,17 +25,10 @@ public:
     virtual QString GetLinkUrl() const { return m_strUrl; }
     // A hover colour of -1 (0xffffffff) is the system's highlight colour.
     virtual void SetLinkColors(COLORREF link, COLORREF visited, COLORREF hover = COLORREF(-1));
-    virtual COLORREF GetLinkColor() const { return m_crLink; }
-    virtual COLORREF GetVisitedColor() const { return m_crVisited; }
     virtual COLORREF GetHoverColor() const { return m_crHover; }
     virtual void SetVisited(bool visited);
     virtual bool GetVisited() const { return m_bVisited; }
-    virtual void SetLinkCursor(const QCursor* cursor);
-    virtual QCursor GetLinkCursor() const { return m_linkCursor; }
-    virtual void SetUnderline(bool underline);
-    virtual bool GetUnderline() const { return m_bUnderline; }
     virtual void SetAutoSize(bool autoSize);
-    virtual bool GetAutoSize() const { return m_bAutoSize; }
 
     // Opens the address; kOpened on success, else an error code.
     virtual int OpenLink(const QString& address);

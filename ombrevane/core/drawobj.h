@@ -72,9 +72,6 @@ public:
     // Sizing cursor of a handle, turned with the object.
     virtual Qt::CursorShape GetHandleCursor(int n) const;
 
-    virtual void SetLineColor(COLORREF colour) { m_logpen.lopnColor = colour; }
-    virtual void SetFillColor(COLORREF colour) { m_logbrush.lbColor = colour; }
-
     virtual void Draw(QPainter* /*painter*/) {}
     // state 1 selected, 2 active: the eight sizing handles; 0 nothing.
     virtual void DrawTracker(QPainter* painter, int state) const;
@@ -94,8 +91,6 @@ public:
     // Rotation-aware resize by one handle; r0 is the position when the button
     // went down. dx/dy are not used.
     virtual void MoveHandleTo(int n, CPoint pt, int dx, int dy, const CRect& r0, const IDesignPage* page);
-    virtual void OnOpen() { OnEditProperties(); }
-    virtual void OnEditProperties() {}
 
     // A canvas point rotated by minus the angle about (cx, cy).
     CPoint ToObjectFrame(CPoint pt, CPoint centre) const;

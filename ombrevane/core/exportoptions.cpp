@@ -11,14 +11,14 @@ namespace ombrevane {
 namespace {
 
 constexpr ExportFormat kFormats[kExportFormatCount] = {
-    {"Original Format", "", 0},
-    {"JPEG(.JPG)", ".JPG", 3},
-    {"CompuServe GIF(.GIF)", ".GIF", 2},
-    {"Windows Bitmap(.BMP)", ".BMP", 1},
-    {"TIFF(Tagged Image File Format)", ".TIF", 6},
-    {"Portable Network Graphics(.PNG)", ".PNG", 4},
-    {"PCX(.PCX)", ".PCX", 8},
-    {"Targa TGA(.TGA)", ".TGA", 7},
+    {"", 0},      // the original format
+    {".JPG", 3},  // JPEG
+    {".GIF", 2},  // GIF
+    {".BMP", 1},  // bitmap
+    {".TIF", 6},  // TIFF
+    {".PNG", 4},  // PNG
+    {".PCX", 8},  // PCX
+    {".TGA", 7},  // Targa
 };
 
 const QString kSectionName = QString::fromLatin1(CExportOptions::kSection);

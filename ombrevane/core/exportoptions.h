@@ -19,9 +19,8 @@ uint32_t GetImageTypeFromExt(const QString& path);
 // digits; anything else reads as 0.
 int AtoI(const QString& text);
 
-// Output formats of the format list.
+// Output formats, in the order of the format list.
 struct ExportFormat {
-    const char* listText;
     const char* extension;  // with its dot; empty for "Original Format"
     uint32_t typeCode;      // 0 for "Original Format" (taken from the source)
 };

@@ -99,7 +99,6 @@ public:
     void UpdateCanvasLayout();
     void PlaceCanvas(int bar);
     float ZoomIndex() const { return m_zoomIndex; }
-    CPoint PictureOffset() const { return CPoint(m_offX, m_offY); }
     CRect HoverRect() const { return m_hover; }
 
     // ---- commands

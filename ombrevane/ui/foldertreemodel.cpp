@@ -42,10 +42,6 @@ CFolderTreeModel::~CFolderTreeModel() {
     for (Root& r : m_roots) r.fs->disconnect(this);
 }
 
-QFileSystemModel* CFolderTreeModel::RootModel(int root) const {
-    return root >= 0 && root < int(m_roots.size()) ? m_roots[size_t(root)].fs : nullptr;
-}
-
 int CFolderTreeModel::RootOf(const QModelIndex& index) const {
     if (!index.isValid()) return -1;
     const auto* rec = static_cast<const ParentRecord*>(index.internalPointer());

@@ -49,9 +49,6 @@ public:
     // The index of `path` under the first root that contains it; invalid
     // when the folder is not there.
     QModelIndex IndexOf(const QString& path) const;
-    // The model that lists the folders of a root.
-    QFileSystemModel* RootModel(int root) const;
-
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

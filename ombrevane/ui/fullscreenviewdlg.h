@@ -43,7 +43,6 @@ public:
     std::function<void(QPainter&, const QRect& pictureRect, double scale)> drawOverlay;
 
     bool IsHintShown() const { return m_bHintShown; }
-    int TickCount() const { return m_nTickCount; }
     // Where the picture is drawn in a client area of that size.
     QRect PictureRect(const QSize& client) const;
     // Where a hint of that size is drawn: in the margin above or below the

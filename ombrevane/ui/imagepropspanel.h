@@ -40,12 +40,10 @@ public:
     // enlarged, centred.
     static CRect CalcFitRect(int width, int height, const CRect& frame);
 
-    QString PicturePath() const { return m_path; }
     const QImage& PreviewImage() const { return m_previewImage; }
     QSlider* Transparency() const { return m_transparency; }
     QLineEdit* PathEdit() const { return m_pathEdit; }
     QPushButton* BrowseButton() const { return m_browse; }
-    QWidget* PreviewFrame() const { return m_preview; }
 
 protected:
     bool Edits(const CDrawObj* obj) const override;

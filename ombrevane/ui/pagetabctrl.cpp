@@ -77,7 +77,6 @@ void CPageTabCtrl::OnBarChanged(int index) {
     // it is selected.
     const QSignalBlocker block(m_bar);
     for (int i = 0; i < int(m_enabled.size()); ++i) m_bar->setTabEnabled(i, m_enabled[size_t(i)] || i == index);
-    emit TabSelected(index);
 }
 
 void CPageTabCtrl::ShowOnly(int index) {

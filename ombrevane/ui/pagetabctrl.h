@@ -38,9 +38,6 @@ public:
     QWidget* Page(int index) const;
     QTabBar* TabBar() const { return m_bar; }
 
-signals:
-    void TabSelected(int index);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

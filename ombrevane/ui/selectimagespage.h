@@ -88,7 +88,6 @@ public:
     // What follows a finished wizard: the target folder, the copy run or the
     // scanner.
     void RunAcquire(const AcquireChoice& choice);
-    int FileCount() const { return m_copy.m_nFileCount; }
     bool CopyCancelled() const { return m_copy.m_bCopyCancelled; }
     // The type of an image extension (".jpg"; whole extensions, case
     // ignored), -1 for anything else, no extension included.

@@ -19,8 +19,7 @@ CSplitterBar::CSplitterBar(QWidget* parent) : QWidget(parent) {}
 
 CSplitterBar::~CSplitterBar() = default;
 
-void CSplitterBar::Create(const CRect& rect, int id) {
-    m_id = id;
+void CSplitterBar::Create(const CRect& rect) {
     CRect r = rect;
     if (r.Width() < r.Height()) {
         m_nOrientation = Vertical;
@@ -57,18 +56,6 @@ void CSplitterBar::ChangeWidth(QWidget* w, int delta, int side) {
     else
         return;
     w->setGeometry(r.left, r.top, std::max(0, r.Width()), r.Height());
-}
-
-void CSplitterBar::ChangeHeight(QWidget* w, int delta, int side) {
-    if (!w) return;
-    CRect r = CRect::FromQRect(w->geometry());
-    if (side == KeepTop)
-        r.bottom += delta;
-    else if (side == KeepBottom)
-        r.top -= delta;
-    else
-        return;
-    w->setGeometry(r.left, r.top, r.Width(), std::max(0, r.Height()));
 }
 
 void CSplitterBar::paintEvent(QPaintEvent*) {

@@ -2,8 +2,7 @@
 // A bar the user drags to move the boundary between two neighbouring
 // windows of a dialog. The bar tracks the drag inside the range its owner
 // allows, moves itself to the drop position and reports how far it moved
-// (Moved); the owner resizes its windows, for which ChangeWidth and
-// ChangeHeight serve.
+// (Moved); the owner resizes its windows, for which ChangeWidth serves.
 
 #include "platform/geometry/geometry.h"
 
@@ -25,7 +24,7 @@ public:
     // Places the bar over `rect` (parent coordinates): a rectangle narrower
     // than it is tall gives a vertical bar 10 pixels wide, any other a
     // horizontal bar 5 pixels high. The bar cannot move until SetRange.
-    void Create(const CRect& rect, int id);
+    void Create(const CRect& rect);
     // Limits the drag to `before` pixels left (up) and `after` pixels right
     // (down) of `centre`; a negative centre takes the bar's own centre.
     void SetRange(int before, int after, int centre = -1);
@@ -33,11 +32,8 @@ public:
     // Resizes `w` in its parent: its width grows by delta, keeping its left
     // (KeepLeft) or right (KeepRight) edge; other sides change nothing.
     static void ChangeWidth(QWidget* w, int delta, int side);
-    // The same vertically, keeping the top (KeepTop) or bottom (KeepBottom).
-    static void ChangeHeight(QWidget* w, int delta, int side);
 
     int GetOrientation() const { return m_nOrientation; }
-    int Id() const { return m_id; }
     int Minimum() const { return m_nMin; }
     int Maximum() const { return m_nMax; }
     bool IsDragging() const { return m_bDragging; }
@@ -64,7 +60,6 @@ private:
     int m_nMin = -1;
     int m_nMax = -1;
     int m_nStart = 0;
-    int m_id = 0;
     QRubberBand* m_line = nullptr;
 };
 

@@ -148,7 +148,7 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
         m_pExport, TipMarkup(tr("Export"), tr("Set file format,size and path for saving selected images.")), TipIcon());
 
     m_pSplitter = new CSplitterBar(this);
-    m_pSplitter->Create(DluToPixels(kSplitterPlaceholderDlu), 1077);
+    m_pSplitter->Create(DluToPixels(kSplitterPlaceholderDlu));
     m_pSplitter->SetRange(kSplitterBefore, kSplitterAfter, -1);
     connect(m_pSplitter, &CSplitterBar::Moved, this, &CTessivarDlg::OnSplitterMoved);
 

@@ -36,11 +36,7 @@ public:
     QCheckBox* EmbossCheck() const { return m_embossCheck; }
     QDoubleSpinBox* EmbossWidth() const { return m_embossWidth; }
     QDoubleSpinBox* EmbossOffset() const { return m_embossOffset; }
-    CColorButton* DarkColor() const { return m_dark; }
     QSpinBox* EmbossOpacity() const { return m_embossOpacity; }
-    QCheckBox* GradientCheck() const { return m_gradientCheck; }
-    CColorButton* GradientFrom() const { return m_from; }
-    CColorButton* GradientTo() const { return m_to; }
     QCheckBox* ShadowCheck() const { return m_shadowCheck; }
     QSlider* ShadowAngle() const { return m_shadowAngle; }
     QSlider* ShadowDistance() const { return m_shadowDistance; }

@@ -165,12 +165,6 @@ void CThumbList::SetFocusedItem(int index) {
     selectionModel()->setCurrentIndex(Model()->index(index), QItemSelectionModel::NoUpdate);
 }
 
-void CThumbList::SelectItem(int index, bool select) {
-    if (index < 0 || index >= GetItemCount()) return;
-    selectionModel()->select(Model()->index(index),
-                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
 void CThumbList::SelectAll() { selectAll(); }
 
 void CThumbList::AddSelectedToSelected() {

@@ -35,7 +35,6 @@ public:
     std::vector<int> GetSelectedItems() const;
     int GetFocusedItem() const;
     void SetFocusedItem(int index);
-    void SelectItem(int index, bool select = true);
     void SelectAll();
 
     // The page's report list: adds one item and returns its row; selects a

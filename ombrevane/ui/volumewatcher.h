@@ -20,7 +20,6 @@ public:
     // polls.
     bool Start(int pollMs = 2000);
     void Stop();
-    bool UsesUDisks() const { return m_udisks; }
 
     // Mount points of removable or user volumes (what a user plugs in):
     // under /media, /run/media or /mnt.

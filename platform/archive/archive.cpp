@@ -64,8 +64,7 @@ const char* CauseName(CArchiveException::Cause cause) {
 CArchiveException::CArchiveException(Cause cause, const QString& detail)
     : std::runtime_error(std::string("archive error (") + CauseName(cause) + ")" +
                          (detail.isEmpty() ? std::string() : ": " + detail.toStdString())),
-      m_cause(cause),
-      m_detail(detail) {}
+      m_cause(cause) {}
 
 CArchiveException CArchiveException::withText(const QString& userText) {
     CArchiveException e(genericException, userText);

@@ -39,10 +39,8 @@ public:
 
     Cause m_cause;
     QString ErrorText() const;  // user-facing message
-    QString Detail() const { return m_detail; }
 
 private:
-    QString m_detail;
     QString m_userText;
 };
 
@@ -114,10 +112,6 @@ public:                                                                       \
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                  \
     const CRuntimeClass class_name::class##class_name = {#class_name, 0xFFFFu, nullptr, \
                                                          &base_class_name::class##base_class_name};
-
-// Abstract or root classes that are never created from an archive.
-#define IMPLEMENT_RUNTIMECLASS_ROOT(class_name, schema) \
-    const CRuntimeClass class_name::class##class_name = {#class_name, (schema), nullptr, nullptr};
 
 class CArchive {
 public:

@@ -39,7 +39,6 @@ public:
     // Drops what was written; the target stays as it was.
     void Cancel();
 
-    const QString& FileName() const { return m_path; }
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
     QString ErrorText() const { return m_error; }

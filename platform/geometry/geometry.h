@@ -27,8 +27,6 @@ constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xff); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xff); }
 constexpr bool IsNoColor(COLORREF c) { return c == CLR_NONE_COLOR; }
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-// Drawing edge: "no colour" becomes a fully transparent colour.
-inline QColor ToQColorOrTransparent(COLORREF c) { return IsNoColor(c) ? QColor(Qt::transparent) : ToQColor(c); }
 inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 struct CSize {
@@ -39,7 +37,6 @@ struct CSize {
     constexpr CSize operator+(const CSize& s) const { return {cx + s.cx, cy + s.cy}; }
     constexpr CSize operator-(const CSize& s) const { return {cx - s.cx, cy - s.cy}; }
     constexpr CSize operator-() const { return {-cx, -cy}; }
-    QSize ToQSize() const { return QSize(cx, cy); }
 };
 
 struct CPoint {
@@ -67,7 +64,6 @@ struct CPoint {
         y += dy;
     }
     QPoint ToQPoint() const { return QPoint(x, y); }
-    static CPoint FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
 };
 
 struct CRect {
@@ -84,10 +80,8 @@ struct CRect {
     constexpr int Height() const { return bottom - top; }
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
-    constexpr CPoint BottomRight() const { return {right, bottom}; }
     constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
     constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
-    constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
 
     constexpr void SetRect(int l, int t, int r, int b) {
         left = l;
@@ -122,13 +116,11 @@ struct CRect {
     }
     constexpr void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
     constexpr void OffsetRect(const CSize& s) { OffsetRect(s.cx, s.cy); }
-    constexpr void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
     constexpr CRect Normalized() const {
         CRect r = *this;
         r.NormalizeRect();
         return r;
     }
-    constexpr bool EqualRect(const CRect& r) const { return *this == r; }
     // Windows PtInRect: left/top inclusive, right/bottom exclusive.
     constexpr bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     // Windows CRect operators: + and - offset the rect, & and | are
@@ -187,28 +179,6 @@ struct CRect {
     static CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 };
 
-// A float rectangle in page units (1/100 inch), with the same edge semantics.
-struct CRectF {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    constexpr CRectF() = default;
-    constexpr CRectF(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
-    constexpr bool operator==(const CRectF&) const = default;
-    constexpr double Width() const { return right - left; }
-    constexpr double Height() const { return bottom - top; }
-    constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
-    constexpr void NormalizeRect() {
-        if (left > right) std::swap(left, right);
-        if (top > bottom) std::swap(top, bottom);
-    }
-    constexpr void OffsetRect(double dx, double dy) {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
-    }
-    QRectF ToQRectF() const { return QRectF(left, top, Width(), Height()); }
-};
-
 // Truncation toward zero into the int range (NaN gives 0): big layouts at
 // high zooms stay exact far beyond the 16-bit extents of old drawing
 // systems, and a value past the range is pinned rather than undefined.
@@ -225,4 +195,3 @@ inline int RoundHalfUp(double v) { return int(v + 0.5); }
 // Page units (1/100 inch) and millimetres.
 constexpr double kMmPerPageUnit = 0.254;
 constexpr double kPageUnitsPerMm = 3.937007874015748;
-inline double MmToPageUnits(double mm) { return mm * kPageUnitsPerMm; }

@@ -75,8 +75,7 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     const QRect visible = dest.intersected(ClipBox(painter));
     if (visible.isEmpty()) return 1;
 
-    const bool transparent = m_transIndex >= 0 || m_alpha != nullptr ||
-                             (m_alphaPaletteEnabled && AlphaPaletteIsValid());
+    const bool transparent = m_transIndex >= 0 || m_alpha != nullptr;
     const bool scaled = cx != w || cy != h;
 
     if (!transparent && !scaled) {
@@ -88,7 +87,6 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
 
     const double fx = double(w) / double(cx), fy = double(h) / double(cy);
     const RGBQUAD transColor = GetTransColor();
-    const bool palAlpha = m_alphaPaletteEnabled && m_palette != nullptr;
     const int vw = visible.width(), vh = visible.height();
 
     // Picture pixel for destination pixel (dx, dy) relative to the
@@ -112,7 +110,6 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
                     skip = true;
             }
             alpha = m_alpha ? (m_alpha[size_t(sy) * size_t(w) + size_t(sx)]) : 255;
-            if (palAlpha && m_palette) alpha = alpha * (c.rgbReserved + 1) / 256;
         } else {
             const float px = float(dx * fx - 0.5);
             const float pyTop = float(dy * fy - 0.5);
@@ -121,7 +118,6 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
                 c.rgbBlue == transColor.rgbBlue)
                 skip = true;
             alpha = m_alpha ? c.rgbReserved : 255;
-            if (palAlpha && !m_alpha) alpha = alpha * (c.rgbReserved + 1) / 256;
         }
         alpha = alpha * (m_alphaMax + 1) / 256;
         return c;

@@ -11,28 +11,11 @@
 
 // ------------------------------------------------------------------- CxFile
 
-bool CxFile::GetLE16(uint16_t& v) {
-    uint8_t b[2];
-    if (Read(b, 2) != 2) return false;
-    v = ximage::Le16(b);
-    return true;
-}
-
 bool CxFile::GetLE32(uint32_t& v) {
     uint8_t b[4];
     if (Read(b, 4) != 4) return false;
     v = ximage::Le32(b);
     return true;
-}
-
-bool CxFile::PutLE16(uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    return Write(b, 2) == 2;
-}
-
-bool CxFile::PutLE32(uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return Write(b, 4) == 4;
 }
 
 // ------------------------------------------------------------------- CxMemFile

@@ -40,12 +40,7 @@ public:
         int64_t l = Size() - Tell();
         return l > 0 ? l : 0;
     }
-    bool GetByte(uint8_t& b) { return Read(&b, 1) == 1; }
-    bool GetLE16(uint16_t& v);
     bool GetLE32(uint32_t& v);
-    bool PutByte(uint8_t b) { return Write(&b, 1) == 1; }
-    bool PutLE16(uint16_t v);
-    bool PutLE32(uint32_t v);
 };
 
 // A read-only view of bytes owned elsewhere, or an owned growable buffer for

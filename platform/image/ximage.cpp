@@ -363,13 +363,11 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_transIndex = src.m_transIndex;
     m_transColor = src.m_transColor;
     m_alphaMax = src.m_alphaMax;
-    m_alphaPaletteEnabled = src.m_alphaPaletteEnabled;
     m_enabled = src.m_enabled;
     m_jpegQuality = src.m_jpegQuality;
     m_encodeOption = src.m_encodeOption;
     m_jpegProgressive = src.m_jpegProgressive;
     m_pngInterlaced = src.m_pngInterlaced;
-    m_frame = src.m_frame;
     m_numFrames = src.m_numFrames;
     m_lastError = src.m_lastError;
 }
@@ -515,13 +513,6 @@ uint8_t CxImage::GetNearestIndex(RGBQUAD c) const {
         }
     }
     return bi;
-}
-
-bool CxImage::AlphaPaletteIsValid() const {
-    if (!m_palette) return false;
-    for (uint32_t i = 0; i < m_head.biClrUsed; ++i)
-        if (m_palette[i].rgbReserved != 0) return true;
-    return false;
 }
 
 // ------------------------------------------------------------------- pixels
@@ -720,7 +711,6 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         tmp.m_decodeMaxH = m_decodeMaxH;
         tmp.m_decodeEmbedded = m_decodeEmbedded;
         tmp.m_rowSink = m_rowSink;
-        tmp.m_frame = m_frame;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
         tmp.m_format = codec.format;

@@ -122,7 +122,6 @@ public:
     uint32_t GetPaletteSize() const { return m_head.biClrUsed * 4u; }
     // Size of the packed bitmap: 40 + colour table + pixel rows.
     uint32_t GetSize() const;
-    const BITMAPINFOHEADER& GetHeader() const { return m_head; }
     // The packed bitmap (header, colour table, rows) or null.
     void* GetDIB() { return m_dib; }
     const void* GetDIB() const { return m_dib; }
@@ -153,10 +152,6 @@ public:
     bool IsGrayScale() const;
     // Index of the nearest colour table entry (0 without a colour table).
     uint8_t GetNearestIndex(RGBQUAD c) const;
-    // Colour table alpha (the reserved bytes of the table).
-    void AlphaPaletteEnable(bool enable = true) { m_alphaPaletteEnabled = enable; }
-    bool AlphaPaletteIsEnabled() const { return m_alphaPaletteEnabled; }
-    bool AlphaPaletteIsValid() const;  // some entry has a non-zero reserved byte
 
     // ---------------------------------------------------------------- pixels
     // Checked accessors (out of range: 0 / transparent colour / nothing).
@@ -210,8 +205,6 @@ public:
         m_progressLow = low;
         m_progressHigh = high;
     }
-    long GetProgressLow() const { return m_progressLow; }
-    long GetProgressHigh() const { return m_progressHigh; }
     // Operations report "done of total" rows through this; it maps into the
     // progress range.
     void ReportProgress(int64_t done, int64_t total);
@@ -236,9 +229,7 @@ public:
     void Enable(bool enable = true) { m_enabled = enable; }
     bool IsEnabled() const { return m_enabled; }
 
-    // Multi-frame sources: frame to decode (0 = first) and frames found.
-    long GetFrame() const { return m_frame; }
-    void SetFrame(long f) { m_frame = f; }
+    // Multi-frame sources: the number of frames found.
     long GetNumFrames() const { return m_numFrames; }
     void SetNumFrames(long n) { m_numFrames = n; }
 
@@ -500,13 +491,11 @@ protected:
     long m_transIndex = -1;
     RGBQUAD m_transColor{};
     uint8_t m_alphaMax = 255;
-    bool m_alphaPaletteEnabled = false;
     bool m_enabled = true;
     uint8_t m_jpegQuality = 90;
     uint32_t m_encodeOption = 0;
     bool m_jpegProgressive = false;
     bool m_pngInterlaced = false;
-    long m_frame = 0;
     long m_numFrames = 0;
     uint32_t m_decodeMaxW = 0;
     uint32_t m_decodeMaxH = 0;

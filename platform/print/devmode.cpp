@@ -75,8 +75,6 @@ void CDevMode::SetDeviceName(const QString& name) {
     std::memcpy(p, encoded.constData(), size_t(encoded.size()));
 }
 
-uint16_t CDevMode::SpecVersion() const { return uint16_t(Get16(offsetof(DEVMODEA, dmSpecVersion))); }
-uint16_t CDevMode::DeclaredSize() const { return uint16_t(Get16(offsetof(DEVMODEA, dmSize))); }
 uint16_t CDevMode::DriverExtra() const { return uint16_t(Get16(offsetof(DEVMODEA, dmDriverExtra))); }
 
 uint32_t CDevMode::Fields() const {

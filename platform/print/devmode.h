@@ -124,9 +124,7 @@ public:
 
     QString DeviceName() const;
     void SetDeviceName(const QString& name);  // cut to 31 bytes at a character boundary
-    uint16_t SpecVersion() const;
-    uint16_t DeclaredSize() const;  // dmSize
-    uint16_t DriverExtra() const;   // dmDriverExtra
+    uint16_t DriverExtra() const;             // dmDriverExtra
     uint32_t Fields() const;
     void SetFields(uint32_t fields);
 

@@ -172,10 +172,6 @@ bool CProfile::DeleteProfileKey(const QString& section, const QString& key) {
     return WithSettings([&](QSettings& q) { q.remove(KeyPath(section, key)); });
 }
 
-bool CProfile::DeleteProfileSection(const QString& section) {
-    return WithSettings([&](QSettings& q) { q.remove(section); });
-}
-
 bool CProfile::Flush() {
     return WithSettings([](QSettings&) {});
 }

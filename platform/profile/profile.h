@@ -44,7 +44,6 @@ public:
     static bool WriteProfileString(const QString& section, const QString& key, const QString& value);
     static bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value);
     static bool DeleteProfileKey(const QString& section, const QString& key);
-    static bool DeleteProfileSection(const QString& section);
 
     // Writes every pending change out; false when that failed.
     static bool Flush();

@@ -21,8 +21,6 @@ public:
 
     // Resolution of the calls that measure "on the screen"; 96 x 96 unless set.
     void SetScreenResolution(int dpiX, int dpiY);
-    int ScreenDpiX() const { return m_screenDpiX; }
-    int ScreenDpiY() const { return m_screenDpiY; }
 
     bool GetHeightForWidth(int width, int* height) override;
     bool GetHeightForWidthOnDC(const QPaintDevice* device, int width, int* height) override;
@@ -37,7 +35,6 @@ public:
     // size, effects, colour, alignment).
     void SetDefaults(const RtfDefaults& defaults) { m_defaults = defaults; }
 
-    bool IsInitialised() const { return m_initialised; }
     const RtfDocument& Content() const { return m_content; }
 
 private:

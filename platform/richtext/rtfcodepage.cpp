@@ -26,10 +26,6 @@ int RtfCodePageForCharset(int charset, int ansiCodePage) {
     }
 }
 
-bool RtfIsMultiByteCodePage(int codePage) {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
 bool RtfIsLeadByte(int codePage, unsigned char b) { return IsCodePageLeadByte(codePage, b); }
 
 struct RtfCodePageCache::Converters {

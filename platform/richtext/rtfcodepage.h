@@ -17,8 +17,6 @@ constexpr int kRtfDefaultCodePage = 1252;
 // answer ansiCodePage.
 int RtfCodePageForCharset(int charset, int ansiCodePage);
 
-// True when the code page uses lead bytes (932, 936, 949, 950).
-bool RtfIsMultiByteCodePage(int codePage);
 // True when byte starts a two-byte character in that code page.
 bool RtfIsLeadByte(int codePage, unsigned char byte);
 

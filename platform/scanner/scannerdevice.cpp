@@ -76,13 +76,6 @@ bool CScannerDevice::Call(const Writer& request, std::vector<char>& reply, bool 
     return false;
 }
 
-bool CScannerDevice::HasOption(const QString& name) const {
-    std::vector<char> reply;
-    if (!Call(Writer().U8(scanwire::kHasOption).Str(Utf8(name)), reply)) return false;
-    Reader in(reply);
-    return in.U8() != 0 && in.Ok();
-}
-
 QStringList CScannerDevice::StringChoices(const QString& name) const {
     QStringList out;
     std::vector<char> reply;

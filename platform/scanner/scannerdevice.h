@@ -58,8 +58,6 @@ public:
     QString LastError() const { return m_error; }
 
     // ---------------------------------------------------------------- options
-    // Whether the option exists and can be set now.
-    bool HasOption(const QString& name) const;
     // The choices of a string option with a list of them (empty otherwise).
     QStringList StringChoices(const QString& name) const;
     std::optional<QString> GetString(const QString& name) const;

@@ -26,7 +26,6 @@ namespace scanwire {
 enum Op : uint8_t {
     kList = 1,       // u8 network -> u32 n, n x (name vendor model type)
     kOpen,           // str name -> i32 status, str error
-    kHasOption,      // str name -> u8
     kStringChoices,  // str name -> u32 n, n x str
     kGetString,      // str name -> u8 has, str value
     kGetNumber,      // str name -> u8 has, f64 value

@@ -27,10 +27,6 @@ void CRichToolTip::AddTool(QWidget* tool, const QString& markup, const QString& 
     m_tools.insert(tool, Tool{markup, iconResource, MarkupToHtml(markup, m_family, m_pointSize, iconResource)});
 }
 
-void CRichToolTip::RemoveTool(QWidget* tool) {
-    if (m_tools.remove(tool)) tool->removeEventFilter(this);
-}
-
 QString CRichToolTip::ToolHtml(QWidget* tool) const {
     const auto it = m_tools.constFind(tool);
     return it == m_tools.constEnd() ? QString() : it->html;

@@ -42,10 +42,7 @@ CDeleteObjectsCommand::CDeleteObjectsCommand(CQuillaneDoc* doc, IPageWindow* wnd
         if (const int pos = FindListIndex(doc->GetObjects(), o); pos > 0) byPosition.emplace_back(pos, o);
     std::sort(byPosition.begin(), byPosition.end());
     byPosition.erase(std::unique(byPosition.begin(), byPosition.end()), byPosition.end());
-    for (const auto& [pos, o] : byPosition) {
-        m_positions.push_back(pos);
-        m_deleted.push_back(o);
-    }
+    for (const auto& entry : byPosition) m_deleted.push_back(entry.second);
 }
 
 CDeleteObjectsCommand::~CDeleteObjectsCommand() = default;

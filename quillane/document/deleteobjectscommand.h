@@ -22,11 +22,9 @@ public:
     void Redelete();
 
     bool IsApplied() const { return m_bApplied; }
-    const std::vector<CDrawObj*>& GetDeletedObjects() const { return m_deleted; }
 
 private:
     std::vector<CDrawObj*> m_deleted;    // by list position
-    std::vector<int> m_positions;        // 1-based, ascending
     std::vector<CDrawObj*> m_selection;  // as given: undo selects exactly these again
     bool m_bApplied = false;
     std::vector<CObjectPlacement> m_affected;

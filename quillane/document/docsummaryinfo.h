@@ -41,7 +41,6 @@ public:
 
     void RecordCreateDate() { m_created = QDateTime::currentDateTimeUtc(); }
     void SetLastPrintedTime() { m_lastPrinted = QDateTime::currentDateTimeUtc(); }
-    const QDateTime& GetEditStart() const { return m_editStart; }
     const QDateTime& GetCreated() const { return m_created; }
     const QDateTime& GetLastPrinted() const { return m_lastPrinted; }
     const QDateTime& GetLastSaved() const { return m_lastSaved; }

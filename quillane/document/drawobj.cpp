@@ -119,16 +119,6 @@ CPoint CDrawObj::GetHandle(int nHandle) {
 
 Qt::CursorShape CDrawObj::GetHandleCursor(int nHandle) { return HandleCursor(nHandle); }
 
-void CDrawObj::SetLineColor(COLORREF color) {
-    m_outlinePen.lopnColor = color;
-    SetModified();
-}
-
-void CDrawObj::SetFillColor(COLORREF color) {
-    m_fillBrush.lbColor = color;
-    SetModified();
-}
-
 void CDrawObj::Draw(QPainter*, IPageWindow*, CRect) {}
 
 void CDrawObj::DrawTracker(QPainter* dc, int state, IPageWindow* wnd) {
@@ -271,13 +261,7 @@ void CDrawObj::MoveTrackHandleTo(int nHandle, int x, int y, IPageWindow*) {
     m_rcTrack = MovedHandleRect(m_rcTrack, nHandle, CPoint(x, y));
 }
 
-void CDrawObj::OnOpen(IPageWindow* wnd) { OnEditProperties(wnd); }
-
 void CDrawObj::OnEditProperties(IPageWindow*) {}
-
-void CDrawObj::SetPageFrom(const CDrawObj* other) {
-    if (other) m_nPage = other->m_nPage;
-}
 
 void CDrawObj::CopyLookTo(CDrawObj& clone) const {
     clone.m_bOutline = m_bOutline;

@@ -44,8 +44,6 @@ public:
     // rectangle (the object keeps the normalized one).
     virtual CPoint GetHandle(int nHandle);
     virtual Qt::CursorShape GetHandleCursor(int nHandle);
-    virtual void SetLineColor(COLORREF color);
-    virtual void SetFillColor(COLORREF color);
     // Draws the object onto the page whose rectangle in the painter is
     // `page`, from its page-space rectangle at the window's zoom (1.0 while
     // printing); on screen the window rectangle follows. The base draws
@@ -57,9 +55,7 @@ public:
     virtual int HitTest(CPoint point, IPageWindow* wnd, bool selected);
     virtual bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd);
     virtual void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd);
-    virtual void OnOpen(IPageWindow* wnd);
     virtual void OnEditProperties(IPageWindow* wnd);
-    virtual void SetPageFrom(const CDrawObj* other);
     // A new object of the same class with this one's window rectangle and
     // everything it shows (outline and fill; a picture its picture, caption,
     // fields, edit records and frame; a text box its text and font); this

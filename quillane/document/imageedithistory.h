@@ -88,7 +88,6 @@ public:
     // the one next to the current step are kept whatever their size).
     static constexpr size_t kDefaultSnapshotBudget = size_t(256) << 20;
     void SetSnapshotBudget(size_t bytes);
-    size_t SnapshotBudget() const { return m_nBudget; }
     // What the kept pictures of other steps take now, and how many there are.
     size_t SnapshotBytes() const;
     size_t SnapshotCount() const { return m_snapshots.size(); }

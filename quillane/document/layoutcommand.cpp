@@ -69,7 +69,7 @@ void CPartialLayout::Exchange(CQuillaneDoc& doc) {
 // --- the command base ---------------------------------------------------------------------
 
 CLayoutCommand::CLayoutCommand(CQuillaneDoc* doc, IPageWindow* wnd, unsigned nameId)
-    : CUndoCommand(doc, nameId, true), m_pDoc(doc), m_pWnd(wnd), m_nCreationPage(doc ? doc->m_nCurrentPage : 0) {}
+    : CUndoCommand(doc, nameId, true), m_pDoc(doc), m_pWnd(wnd) {}
 
 CLayoutCommand::~CLayoutCommand() = default;
 

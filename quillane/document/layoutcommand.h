@@ -100,8 +100,6 @@ public:
     void Redo() override;
 
     CQuillaneDoc* GetDocument() const { return m_pDoc; }
-    IPageWindow* GetWindow() const { return m_pWnd; }
-    int GetCreationPage() const { return m_nCreationPage; }
 
     // --- pieces the commands share ---------------------------------------------
     // A picture copy (pixels, alpha and the full-size header); null for null.
@@ -142,7 +140,6 @@ protected:
 
     CQuillaneDoc* m_pDoc;
     IPageWindow* m_pWnd;
-    int m_nCreationPage = 0;
 };
 
 }  // namespace quillane

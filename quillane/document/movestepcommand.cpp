@@ -28,9 +28,6 @@ bool CMoveStepCommand::Step(bool forward) {
     return true;
 }
 
-bool CMoveStepCommand::StepBack() { return Step(false); }
-bool CMoveStepCommand::StepForward() { return Step(true); }
-
 void CMoveStepCommand::Do() {
     CUndoCommand::Do();
     m_bMoved = Step(m_bForward);

@@ -15,10 +15,6 @@ public:
     void Do() override;
     void Undo() override;
     void Redo() override;
-    // One place earlier / later; false when the object is already first /
-    // last (nothing moves).
-    bool StepBack();
-    bool StepForward();
 
 private:
     bool Step(bool forward);

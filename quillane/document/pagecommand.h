@@ -13,7 +13,6 @@ public:
     ~CPageCommand() override;
 
     bool IsApplied() const { return m_bApplied; }
-    CPageLayout* GetRecord() const { return m_pRecord; }
 
 protected:
     // `held`: the record when the command owns it (taken over here, so the

@@ -28,10 +28,8 @@ constexpr int kMaxLayoutCells = 10000;
 
 struct CPageLayout {
     int m_nPage = 1;
-    int m_nReserved1 = 0;
     // (The record's embedded picture is never filled by any layout
     // operation, so it is not kept.)
-    int m_nReserved2 = 0;
     int m_nArrangeMode = ARRANGE_CONTACT_SHEET;
     int m_nRows = 4;
     int m_nCols = 3;

@@ -27,7 +27,6 @@ void CQuillaneDoc::LoadPrinterPapers() {
     if (!caps) return;
     for (const PrinterPaper& p : caps->papers) {
         m_paperIds.push_back(uint16_t(p.id));
-        m_paperNames.push_back(p.name.left(64));
         m_paperSizes.push_back(CPoint(p.sizeTenthMm.width(), p.sizeTenthMm.height()));
         if (p.id == DMPAPER_USER) m_bUserSize = 1;
     }
@@ -35,11 +34,9 @@ void CQuillaneDoc::LoadPrinterPapers() {
     // printer listing it would.
     if (caps->customSizes && !m_bUserSize) {
         m_paperIds.push_back(uint16_t(DMPAPER_USER));
-        m_paperNames.push_back(QStringLiteral("User defined"));
         m_paperSizes.push_back(CPoint(0, 0));
         m_bUserSize = 1;
     }
-    m_nPaperCount = int(m_paperIds.size());
 }
 
 int CQuillaneDoc::FindPrinterPaper(int paperId, float widthMm, float heightMm) {

@@ -657,9 +657,7 @@ QString CQuillaneDoc::NoPrinterMessage() {
 
 void CQuillaneDoc::FreePrinterPapers() {
     m_paperIds.clear();
-    m_paperNames.clear();
     m_paperSizes.clear();
-    m_nPaperCount = 0;
 }
 
 // --- undo -----------------------------------------------------------------------------

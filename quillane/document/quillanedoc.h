@@ -23,7 +23,6 @@ class QDateTime;
 #include <utility>
 #include <vector>
 
-class IProgressWindow;
 class QPainter;
 
 namespace quillane {
@@ -274,10 +273,8 @@ public:
         uint32_t devModeSize = 0;
     };
     std::optional<StoredPrinter> m_storedPrinter;
-    // Papers of the document printer: ids, names, sizes in 0.1 mm.
+    // Papers of the document printer: ids and sizes in 0.1 mm.
     std::vector<uint16_t> m_paperIds;
-    int m_nPaperCount = 0;
-    QStringList m_paperNames;
     std::vector<CPoint> m_paperSizes;
     std::vector<std::pair<uint16_t, uint16_t>> m_paperMap;  // (requested id, printer id)
     int m_nPrintMode = 0;                                   // 0 Normal, 1 Optimize, 2 Alpha
@@ -288,8 +285,6 @@ public:
     // The colour the pages are filled with on screen and in print (white
     // when the layout names none).
     COLORREF PageColor() const { return IsNoColor(m_crBackground) ? RGB(255, 255, 255) : m_crBackground; }
-    // The progress window of a running print job (not owned), null otherwise.
-    IProgressWindow* m_pPrintProgress = nullptr;
 
 private:
     // Registers with the undo manager (clearing the history unless this is

@@ -32,11 +32,9 @@ public:
 
     bool IsClosed() const { return m_bClosed; }
     bool IsDone() const { return m_bDone; }
-    bool IsRegistered() const { return m_bRegistered; }
     bool IsOwnedByStack() const { return m_bOwnedByStack; }
     CObject* GetTarget() const { return m_pTarget; }
     unsigned GetNameId() const { return m_nNameId; }
-    const QString& GetName() const { return m_strName; }
 
 protected:
     CObject* m_pTarget;
@@ -44,7 +42,6 @@ protected:
     bool m_bClosed = false;
     bool m_bUndone = false;
     unsigned m_nNameId;
-    QString m_strName;
     bool m_bDone = false;
 
 private:

@@ -19,7 +19,6 @@ class CImageEditorDlg;
 class CImageEditWnd : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr int kControlId = 2222;
     // The zoom steps in percent; index 19 is 100 %.
     static constexpr int kZoomSteps = 36;
     static int ZoomStep(int index);

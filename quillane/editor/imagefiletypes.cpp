@@ -4,12 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <iterator>
-
 namespace quillane {
 
 namespace {
 
+// The ten rows, BMP to WMF/EMF (WMF/EMF cannot be saved).
 const ImageFileType kTypes[] = {
     {0, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "BMP files"), "*.bmp"},
     {1, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "GIF files"), "*.gif"},
@@ -26,11 +25,6 @@ const ImageFileType kTypes[] = {
 bool Usable(const ImageFileType& t, bool forSave) { return forSave ? t.save : t.open; }
 
 }  // namespace
-
-const ImageFileType* ImageFileTypes(int* count) {
-    if (count) *count = int(std::size(kTypes));
-    return kTypes;
-}
 
 int ImageTypeToFilterIndex(int type, bool forSave) {
     int index = 0;

@@ -15,9 +15,6 @@ struct ImageFileType {
     const char* patterns;  // "*.jpg;*.jpeg;*.jpe"
 };
 
-// The ten rows, BMP to WMF/EMF (WMF/EMF cannot be saved).
-const ImageFileType* ImageFileTypes(int* count);
-
 // Position of `type` among the rows usable for open or save; -1 when absent.
 int ImageTypeToFilterIndex(int type, bool forSave);
 // The type of the usable row at `index`; -1 when absent.

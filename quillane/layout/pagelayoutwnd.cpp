@@ -119,14 +119,6 @@ QTransform CPageLayoutWnd::ClientToDocTransform() const {
     return z > 0 ? QTransform::fromScale(1.0 / z, 1.0 / z) : QTransform();
 }
 
-CRect CPageLayoutWnd::ClientToDocRect(const CRect& rect) const {
-    const QTransform t = ClientToDocTransform();
-    const QPointF a = t.map(QPointF(rect.left, rect.top)), b = t.map(QPointF(rect.right, rect.bottom));
-    CRect r(TruncToInt(a.x()), TruncToInt(a.y()), TruncToInt(b.x()), TruncToInt(b.y()));
-    r.NormalizeRect();
-    return r;
-}
-
 // ----------------------------------------------------------------- invalidation and selection
 
 void CPageLayoutWnd::InvalidateRect(const CRect& rect) {

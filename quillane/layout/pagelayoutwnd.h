@@ -44,7 +44,6 @@ struct CSelectedThumb;
 class CPageLayoutWnd : public QWidget, public IPageWindow {
     Q_OBJECT
 public:
-    static constexpr int kControlId = 1111;
     static constexpr int kRenderTimerMs = 500;
 
     // The window of `view` (which may be null in tests that use the window
@@ -110,7 +109,6 @@ public:
     const CLayoutCommand* GetPendingCommand() const { return m_pPendingCommand; }
 
     // --- page geometry (client coordinates, pages from 1, 0 = none) ----------
-    void SetZoom(float zoom) { m_fZoom = zoom; }
     CPageGeometry Geometry() const;
     CRect ClientRect() const { return CRect(0, 0, width(), height()); }
     int GetPageTop(int page) const;
@@ -137,7 +135,6 @@ public:
     // in floating point, so any zoom on any page size maps exactly.
     QTransform ClientToDocTransform() const;
     QPointF ClientToDoc(const QPointF& pt) const { return ClientToDocTransform().map(pt); }
-    CRect ClientToDocRect(const CRect& rect) const;
 
     void InvalidateObject(CDrawObj* obj);
     // What a change asks to repaint: hint 0 the whole window, 1 one object,
@@ -172,14 +169,11 @@ public:
 
     // Fields that the view, the tools and the commands read and write.
     float m_fZoom = 1.0f;
-    int m_bButtonReleased = 1;
     int m_bResized = 0;
     int m_bAutoArrange = 1;
     int m_nRenderMode = 1;
     int m_bGrid = 1;
     int m_bEditing = 1;
-    int m_nHeaderState = 0;
-    int m_nFooterState = 0;
     int m_nScrollImageMode = 0;
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 
@@ -267,7 +261,6 @@ public:
     void StopAutoScroll();
     void OnAutoScrollTimer();
     static void DrawFocusRect(QPainter* dc, const CRect& rect);
-    CPoint m_ptLastButton;
     int m_nAutoScrollStep = 0;
 
 signals:

@@ -348,7 +348,6 @@ unsigned CPageLayoutWnd::MouseFlags(const QMouseEvent* event) {
 void CPageLayoutWnd::ButtonDown(unsigned flags, const CPoint& pt) {
     if (m_bEditing)
         if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonDown(this, flags, pt);
-    m_ptLastButton = pt;
 }
 
 void CPageLayoutWnd::ButtonUp(unsigned flags, const CPoint& pt) {
@@ -381,7 +380,6 @@ void CPageLayoutWnd::mousePressEvent(QMouseEvent* event) {
         ButtonDown(flags, pt);
     } else if (event->button() == Qt::RightButton) {
         // A right click selects as a left click does, before its menu.
-        m_ptLastButton = pt;
         ButtonDown(flags, pt);
         ButtonUp(flags, pt);
     }

@@ -64,7 +64,6 @@ public:
     const RulerMarker* DraggedMarker() const { return m_pDragMarker; }
     // 1 or 2 for the marker being dragged, 0 for none.
     int DraggedMarkerIndex() const;
-    bool IsAllHidden() const { return m_bAllHidden != 0; }
 
     // The page band and the marker rectangles for the current page start,
     // end, zoom and marker positions (what each paint does first).
@@ -96,7 +95,6 @@ private:
     void UpdateCursor(const CPoint& pt);
     // Along the ruler (x for the horizontal, y for the vertical one).
     int Along(const CPoint& pt) const { return IsHorizontal() ? pt.x : pt.y; }
-    int Across(const CPoint& pt) const { return IsHorizontal() ? pt.y : pt.x; }
     bool InBandAcross(const CPoint& pt) const;
     RulerGuide* GuideAt(const CPoint& pt) const;
     RulerMarker* MarkerAt(const CPoint& pt);

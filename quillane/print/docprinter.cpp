@@ -136,11 +136,9 @@ void CDocPrinter::Run() {
 
     const std::vector<int> order = PageOrder(range.first, range.last, dlg.m_nCopies, dlg.m_bCollate);
     IProgressWindow& progress = ProgressWindow();
-    m_doc.m_pPrintProgress = &progress;
     m_missingFiles.clear();
     const bool done = PrintPages(job, order, range.first, range.last);
     progress.EndTask();
-    m_doc.m_pPrintProgress = nullptr;
     if (done) {
         if (!job.End()) {
             QString text = QCoreApplication::translate("CDocPrinter", "The print job couldn't be finished.");

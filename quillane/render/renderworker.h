@@ -111,9 +111,6 @@ public:
     // lock). A null document does nothing.
     static void InvalidateRenderCache(CQuillaneDoc* doc, bool drop);
 
-    // The worker's events, exposed for the tests of the hand-over.
-    CEvent& ReadyEvent() { return m_ready; }
-
 private:
     void ThreadProc();
 

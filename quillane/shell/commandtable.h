@@ -33,7 +33,6 @@ QList<int> MenuIconCommands();
 constexpr int kStandardImageWidth = 24;
 constexpr int kExtendImageWidth = 16;
 constexpr int kMenuImageWidth = 16;
-constexpr int kMenuImageHeight = 15;
 
 // The menus of the menu bar and the drop-downs of the standard bar, as lists
 // of groups.

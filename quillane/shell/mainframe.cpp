@@ -14,7 +14,6 @@
 #include "quillane/shell/focuspicturecommands.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainsplitterwnd.h"
-#include "quillane/shell/placeholderview.h"
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/thumblist.h"
 #include "quillane/shell/thumblistcommands.h"
@@ -89,7 +88,7 @@ QString ProgramFile(const QString& name) {
 CMainFrame::CMainFrame(CQuillaneDoc& doc, PageViewFactory viewFactory, QWidget* parent)
     : QMainWindow(parent),
       m_doc(doc),
-      m_viewFactory(std::move(viewFactory)),
+      m_viewFactory(viewFactory ? std::move(viewFactory) : PageViewOfDocument()),
       m_pictureCommands(std::make_unique<CFocusPictureCommands>(*this)),
       m_acquire(std::make_unique<CAcquireCommand>(*this)) {
     setObjectName(QStringLiteral("MainFrame"));
@@ -332,13 +331,7 @@ bool CMainFrame::CreateClient() {
     m_pSplitter = new CMainSplitterWnd(this);
     m_pSplitter->setObjectName(QStringLiteral("MainSplitter"));
     m_pListContainer = new CListContainerWnd(m_pSplitter);
-    PageViewPane pane;
-    if (m_viewFactory) {
-        pane = m_viewFactory(m_pSplitter, m_doc);
-    } else {
-        auto* stand = new CPlaceholderView(m_doc, m_pSplitter);
-        pane = {stand, stand};
-    }
+    const PageViewPane pane = m_viewFactory(m_pSplitter, m_doc);
     if (!pane.widget) {
         delete m_pSplitter;
         m_pSplitter = nullptr;

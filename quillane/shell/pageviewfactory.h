@@ -2,8 +2,8 @@
 // How the main frame gets its right-hand pane: main() hands the application
 // a factory that makes the page view for the document. The pane is a
 // widget, and the document is attached to the IDocumentView it names (the
-// same object for the page view). Without a factory the frame shows a plain
-// stand-in view.
+// same object for the page view). Without a factory the frame makes the
+// page view of the document.
 
 #include <QWidget>
 

@@ -49,9 +49,6 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
-    // The row whose name is being edited, -1 when none.
-    int EditingRow() const { return m_editingRow; }
-
     // The item's tooltip: path, size, picture size and colours, resolution
     // and print size, type name and time. sizeText and dimText get the two
     // short texts the image editor shows of the selected picture.

@@ -72,10 +72,6 @@ int CTipOfDayDlg::DoModal() {
     return exec();
 }
 
-bool CTipOfDayDlg::ShowAtStartup() const { return m_check->isChecked(); }
-
-void CTipOfDayDlg::SetShowAtStartup(bool show) { m_check->setChecked(show); }
-
 void CTipOfDayDlg::OnNextTip() {
     m_file.ReadNextTip(m_strTip);
     update(m_tipArea);

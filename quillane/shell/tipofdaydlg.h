@@ -25,8 +25,6 @@ public:
     int DoModal();
 
     QString Tip() const { return m_strTip; }
-    bool ShowAtStartup() const;
-    void SetShowAtStartup(bool show);
     CXPButton* NextButton() const { return m_btnNext; }
     CXPButton* OkButton() const { return m_btnClose; }
     QCheckBox* StartupCheck() const { return m_check; }

@@ -22,7 +22,6 @@ double SnapPointerAngle(double l) {
 double RotateAngleFromPointer(double degrees) { return SnapPointerAngle(degrees) + 90.0; }
 
 void CCanvasSelectTool::OnLButtonDown(ICanvasHost& host, unsigned flags, CPoint point) {
-    m_bButtonDown = true;
     c_selectMode = SelectMode::none;
     m_dragged = nullptr;
     m_moving.clear();
@@ -106,7 +105,6 @@ void CCanvasSelectTool::OnCancel() {
     c_selectMode = SelectMode::none;
     m_dragged = nullptr;
     m_moving.clear();
-    m_bButtonDown = false;
     CCanvasTool::OnCancel();
 }
 

@@ -36,7 +36,6 @@ void CCanvasShapeTool::OnLButtonUp(ICanvasHost& host, unsigned flags, CPoint poi
     c_selectMode = SelectMode::none;
     c_currentKind = ToolSelect;
     if (CCanvasTool* select = FindTool(ToolSelect)) select->OnLButtonUp(host, flags, point);
-    m_bButtonDown = false;
 }
 
 }  // namespace ombrevane

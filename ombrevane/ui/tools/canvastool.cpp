@@ -50,7 +50,6 @@ void CCanvasTool::OnLButtonDown(ICanvasHost&, unsigned flags, CPoint point) {
     c_downFlags = flags;
     c_down = point;
     c_last = point;
-    m_bButtonDown = true;
 }
 
 void CCanvasTool::OnLButtonDblClk(ICanvasHost&, unsigned, CPoint) {}
@@ -58,15 +57,12 @@ void CCanvasTool::OnLButtonDblClk(ICanvasHost&, unsigned, CPoint) {}
 void CCanvasTool::OnLButtonUp(ICanvasHost&, unsigned, CPoint point) {
     // A click that did not move ends whatever tool was current.
     if (point == c_down) c_currentKind = ToolSelect;
-    m_bButtonDown = false;
 }
 
 void CCanvasTool::OnMouseMove(ICanvasHost& host, unsigned, CPoint point) {
     c_last = point;
     host.SetToolCursor(Qt::ArrowCursor);
 }
-
-void CCanvasTool::OnEditProperties(ICanvasHost&) {}
 
 void CCanvasTool::OnCancel() { c_currentKind = ToolSelect; }
 

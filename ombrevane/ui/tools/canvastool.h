@@ -42,11 +42,9 @@ public:
     virtual void OnLButtonDblClk(ICanvasHost& host, unsigned flags, CPoint point);
     virtual void OnLButtonUp(ICanvasHost& host, unsigned flags, CPoint point);
     virtual void OnMouseMove(ICanvasHost& host, unsigned flags, CPoint point);
-    virtual void OnEditProperties(ICanvasHost& host);
     virtual void OnCancel();
 
     int Kind() const { return m_kind; }
-    bool IsButtonDown() const { return m_bButtonDown; }
 
     // The first registered tool of a kind, or null.
     static CCanvasTool* FindTool(int kind);
@@ -63,7 +61,6 @@ public:
 
 protected:
     int m_kind;
-    bool m_bButtonDown = false;
 
 private:
     static std::vector<CCanvasTool*>& Tools();

@@ -42,11 +42,6 @@ struct CxPixelOps {
     // describe their colour table).
     static void PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearestColor* nearest);
 
-    // Background colour of the info block (what AlphaStrip and Rotate use).
-    static RGBQUAD& BackgroundColor(CxImage& img) { return img.m_transColor; }
-    // Alpha plane handover between two pictures of the same size.
-    static uint8_t*& AlphaPlane(CxImage& img) { return img.m_alpha; }
-
     // Runs fn(srcRow, dstRow, y) over every library row of a 24-bit picture
     // into a new bitmap of the same size, then takes the new bitmap over
     // (alpha, colour table and info block stay). false: no pixels, no memory

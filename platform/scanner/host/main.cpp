@@ -368,11 +368,6 @@ int main() {
         switch (in.U8()) {
         case scanwire::kList: List(in, out); break;
         case scanwire::kOpen: Open(in, out); break;
-        case scanwire::kHasOption: {
-            int i = 0;
-            out.U8(Settable(Descriptor(in.Str(), i)));
-            break;
-        }
         case scanwire::kStringChoices: StringChoices(in, out); break;
         case scanwire::kGetString: GetString(in, out); break;
         case scanwire::kGetNumber: GetNumber(in, out); break;

@@ -24,7 +24,6 @@ public:
     int RatioWidth() const;
     int RatioHeight() const;
 
-    QRadioButton* SizeButton() const { return m_pSize; }
     QRadioButton* RatioButton() const { return m_pRatio; }
     QSpinBox* Field(int index) const { return m_fields[index]; }
     // The width a window needs for its caption with the title bar's icon

@@ -18,7 +18,6 @@ class CDocPropertiesSheet : public QDialog {
 public:
     explicit CDocPropertiesSheet(const CDocPropertiesExchange& values, QWidget* parent = nullptr);
 
-    CSummPage& SummaryPage() { return *m_pSummary; }
     QTabWidget& Tabs() { return *m_pTabs; }
     // The values with the Summary page's texts as they stand.
     CDocPropertiesExchange Values() const;

@@ -181,8 +181,6 @@ void CLayoutDlg::OnInitDialog() {
     panel.m_fPaperWidth = float(m_fPageWidth * kPageUnitsPerMm);
     panel.m_fPaperHeight = float(m_fPageHeight * kPageUnitsPerMm);
     panel.m_fMarginMm = m_fMargin;
-    panel.m_fPageWidthMm = m_fPageWidth;
-    panel.m_fPageHeightMm = m_fPageHeight;
     panel.m_bNoCurrentPage = m_bNoCurrentPage != 0;
     panel.Init(m_nRows, m_nCols, m_fRowSpace, m_fColSpace);
 

@@ -77,7 +77,6 @@ public:
     CLengthSpin* WidthSpin() const { return m_pWidth; }
     CLengthSpin* HeightSpin() const { return m_pHeight; }
     QCheckBox* NoWizardCheck() const { return m_pNoWizard; }
-    QCheckBox* SavingModeCheck() const { return m_pSavingMode; }
     CXPButton* OkButton() const { return m_pOk; }
     // Where the By Size preview draws the page.
     QRect PreviewPageRect() const;

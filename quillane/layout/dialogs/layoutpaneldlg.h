@@ -44,7 +44,6 @@ public:
     int m_nCurrentPage = 1;
     float m_fPaperWidth = 827, m_fPaperHeight = 1169;  // hundredths of an inch
     std::array<float, 4> m_fMarginMm{10, 10, 10, 10};  // left, top, right, bottom
-    float m_fPageWidthMm = 210, m_fPageHeightMm = 297;
     bool m_bNoCurrentPage = true;
 
     // Fills the controls: grid size, spacings (mm), page range, cells.
@@ -86,12 +85,10 @@ public:
     QSpinBox* RowsSpin() const { return m_pRows; }
     QSpinBox* ColsSpin() const { return m_pCols; }
     CLengthSpin* RowSpaceSpin() const { return m_pRowSpace; }
-    CLengthSpin* ColSpaceSpin() const { return m_pColSpace; }
     QCheckBox* NoSpaceCheck() const { return m_pNoSpace; }
     QCheckBox* TextCheck() const { return m_pText; }
     QCheckBox* CaptionCheck() const { return m_pCaption; }
     QCheckBox* AllCheck() const { return m_pAll; }
-    QComboBox* PresetCombo() const { return m_pPreset; }
     QComboBox* UnitCombo() const { return m_pUnit; }
 
     // The fit of content w x h into r: 1 inside (the smaller scale), 2

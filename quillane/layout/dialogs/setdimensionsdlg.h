@@ -21,7 +21,6 @@ public:
     float m_fLeft = 0, m_fTop = 0, m_fWidth = 0, m_fHeight = 0;
 
     CLengthSpin* LeftSpin() const { return m_pLeft; }
-    CLengthSpin* TopSpin() const { return m_pTop; }
     CLengthSpin* WidthSpin() const { return m_pWidth; }
     CLengthSpin* HeightSpin() const { return m_pHeight; }
     CPrintSizeCombo* SizeCombo() const { return m_pSize; }

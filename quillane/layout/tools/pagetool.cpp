@@ -142,7 +142,6 @@ void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     wnd->setFocus(Qt::MouseFocusReason);
     s_downFlags = flags;
     s_downPoint = s_lastPoint = pt;
-    wnd->m_bButtonReleased = 0;
     m_bPressed = 1;
     m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
 }
@@ -188,10 +187,6 @@ void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
 
 void CPageTool::OnCancel() { s_currentShape = kShapeSelect; }
 
-void CPageTool::DrawFocusRects(CPageLayoutWnd* wnd, QPainter* dc) {
-    for (CDrawObj* obj : wnd->m_selection) CPageLayoutWnd::DrawFocusRect(dc, obj->m_rcTrack);
-}
-
 void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     CPageLayout* def = doc ? doc->GetDefaultLayout() : nullptr;
@@ -214,7 +209,6 @@ void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
 
 void CPageTool::ReleasePress(CPageLayoutWnd* wnd, CPoint pt) {
     wnd->ReleaseCapture();
-    wnd->m_bButtonReleased = 1;
     if (pt == s_downPoint) s_currentShape = kShapeSelect;
 }
 

@@ -60,10 +60,7 @@ public:
     virtual void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
     // Back to the select tool.
     virtual void OnCancel();
-    // A focus rectangle on each selected object's tracking rectangle.
-    virtual void DrawFocusRects(CPageLayoutWnd* wnd, QPainter* dc);
 
-    int GetShape() const { return m_nShape; }
     bool IsPressed() const { return m_bPressed != 0; }
 
     // The first tool of the shape, or null. The program's tools (select

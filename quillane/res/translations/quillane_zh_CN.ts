@@ -3000,17 +3000,6 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     </message>
 </context>
 <context>
-    <name>quillane::CPlaceholderView</name>
-    <message>
-        <source>Save As</source>
-        <translation>另存为</translation>
-    </message>
-    <message>
-        <source>Quillane Layouts (*.qlx);;All Files (*)</source>
-        <translation>Quillane 布局 (*.qlx);;所有文件 (*)</translation>
-    </message>
-</context>
-<context>
     <name>quillane::CPrintSetupDlg</name>
     <message>
         <source>Ready</source>

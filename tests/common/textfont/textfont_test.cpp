@@ -41,7 +41,6 @@ TEST(TextFont, NewFontDefaults) {
     EXPECT_EQ(lf.lfCharSet, 0);
     EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
     EXPECT_EQ(f.GetTextColor(), 0u);
-    EXPECT_EQ(f.GetDC(), nullptr);
     EXPECT_EQ(f.GetFont().pixelSize(), 12);
     EXPECT_EQ(f.GetFont().family(), QStringLiteral("Times New Roman"));
 }
@@ -115,22 +114,6 @@ TEST(TextFont, HostileDescriptionGivesAUsableFont) {
     f.SetLogFont(lf);
     EXPECT_GT(f.GetFont().pixelSize(), 0);
     EXPECT_EQ(f.GetFaceName().size(), 32);
-}
-
-TEST(TextFont, TextColourReachesAttachedPainterOnly) {
-    QImage img(4, 4, QImage::Format_ARGB32);
-    QPainter p(&img);
-    p.setPen(Qt::black);
-    CTextFont f;
-    f.SetTextColor(RGB(255, 0, 0));
-    EXPECT_EQ(f.GetTextColor(), RGB(255, 0, 0));
-    EXPECT_EQ(p.pen().color(), QColor(Qt::black));
-    f.SetDC(&p);
-    f.SetTextColor(RGB(0, 0, 255));
-    EXPECT_EQ(p.pen().color(), QColor(0, 0, 255));
-    f.SetDC(nullptr);
-    f.SetTextColor(RGB(0, 255, 0));
-    EXPECT_EQ(p.pen().color(), QColor(0, 0, 255));
 }
 
 TEST(TextFont, ChooseFontTakesChoiceOnOkAndNothingOnCancel) {

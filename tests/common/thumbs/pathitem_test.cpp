@@ -1,7 +1,7 @@
 // Path splitting in both path styles, the argument parser, the extension
 // filter and the file queries.
 
-#include "common/thumbs/filteredpathitem.h"
+#include "common/thumbs/pathitem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -162,7 +162,6 @@ TEST(ExtensionFilter, MatchesWithoutRegardToCase) {
     for (const auto& c : cases) {
         EXPECT_EQ(MatchExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.list)), c.match)
             << c.path << " " << c.list;
-        EXPECT_EQ(CFilteredPathItem(QString::fromUtf8(c.path)).MatchesFilter(QString::fromUtf8(c.list)), c.match);
     }
 }
 

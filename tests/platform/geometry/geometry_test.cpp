@@ -76,7 +76,6 @@ TEST(Geometry, QtConversionsKeepTheArea) {
 
     EXPECT_EQ(ToQColor(RGB(1, 2, 3)), QColor(1, 2, 3));
     EXPECT_EQ(FromQColor(QColor(1, 2, 3)), 0x030201u);
-    EXPECT_EQ(ToQColorOrTransparent(CLR_NONE_COLOR).alpha(), 0);
     EXPECT_EQ(RoundHalfUp(2.5), 3);
     EXPECT_EQ(RoundHalfUp(-0.7), 0);  // truncation toward zero after adding 0.5
 }

@@ -37,8 +37,6 @@ TEST(Profile, ValuesRoundTripThroughTheFile) {
 
     EXPECT_TRUE(CProfile::DeleteProfileKey("NewMenu", "Style"));
     EXPECT_EQ(CProfile::GetProfileInt("NewMenu", "Style", 2), 2);
-    EXPECT_TRUE(CProfile::DeleteProfileSection("Settings"));
-    EXPECT_EQ(CProfile::GetProfileInt("Settings", "X", 5), 5);
 }
 
 TEST(Profile, HandEditedIntIsTrimmedAndJunkFallsBack) {

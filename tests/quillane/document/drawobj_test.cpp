@@ -300,23 +300,6 @@ TEST_F(DrawObjTest, CloneCarriesEverythingItsSourceShows) {
     EXPECT_EQ(base.Clone()->GetRuntimeClass(), RUNTIME_CLASS(CDrawObj));
 }
 
-TEST_F(DrawObjTest, ColourSettersMarkModified) {
-    CDrawObj obj(CRect(0, 0, 1, 1));
-    obj.m_pDocument = &m_doc;
-    m_doc.SetModifiedFlag(false);
-    obj.SetLineColor(0x0000ff);
-    EXPECT_EQ(obj.m_outlinePen.lopnColor, 0x0000ffu);
-    EXPECT_TRUE(m_doc.IsModified());
-    m_doc.SetModifiedFlag(false);
-    obj.SetFillColor(0x00ff00);
-    EXPECT_EQ(obj.m_fillBrush.lbColor, 0x00ff00u);
-    EXPECT_TRUE(m_doc.IsModified());
-    CDrawObj other;
-    other.m_nPage = 9;
-    obj.SetPageFrom(&other);
-    EXPECT_EQ(obj.m_nPage, 9);
-}
-
 // Shapes and polygons drawn onto a page of a canvas: page (10, 20) on a
 // 200 x 200 canvas at zoom 0.5; each object's page-space rectangle is
 // (40, 40) - (280, 200), which is (30, 40) - (150, 120) on the canvas.

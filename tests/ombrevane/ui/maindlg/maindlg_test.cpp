@@ -147,14 +147,14 @@ TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
     QWidget parent;
     parent.resize(400, 300);
     CSplitterBar square(&parent);
-    square.Create(CRect(10, 10, 60, 60), 7);
+    square.Create(CRect(10, 10, 60, 60));
     EXPECT_EQ(square.GetOrientation(), CSplitterBar::Horizontal);
     EXPECT_EQ(Geo(&square), CRect(10, 10, 60, 15));
     // Until its owner sets a range the bar cannot move.
     EXPECT_EQ(square.Minimum(), 12);
     EXPECT_EQ(square.Maximum(), 12);
     CSplitterBar tall(&parent);
-    tall.Create(CRect(100, 0, 103, 200), 8);
+    tall.Create(CRect(100, 0, 103, 200));
     EXPECT_EQ(tall.GetOrientation(), CSplitterBar::Vertical);
     EXPECT_EQ(Geo(&tall), CRect(100, 0, 110, 200));
     tall.SetRange(20, 30, 50);
@@ -163,23 +163,19 @@ TEST(SplitterBar, OrientationFromItsRectangleAndResizingHelpers) {
 
     QWidget w(&parent);
     struct Case {
-        bool width;
         int delta, side;
         CRect out;
     };
     const Case cases[] = {
-        {true, 10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},   {true, 10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
-        {true, 10, CSplitterBar::KeepTop, {20, 30, 120, 90}},    {false, 5, CSplitterBar::KeepTop, {20, 30, 120, 95}},
-        {false, 5, CSplitterBar::KeepBottom, {20, 25, 120, 90}}, {false, 5, CSplitterBar::KeepLeft, {20, 30, 120, 90}},
-        {true, -500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
+        {10, CSplitterBar::KeepLeft, {20, 30, 130, 90}},
+        {10, CSplitterBar::KeepRight, {10, 30, 120, 90}},
+        {10, CSplitterBar::KeepTop, {20, 30, 120, 90}},
+        {-500, CSplitterBar::KeepLeft, {20, 30, 20, 90}},
     };
     for (const Case& c : cases) {
         w.setGeometry(20, 30, 100, 60);
-        if (c.width)
-            CSplitterBar::ChangeWidth(&w, c.delta, c.side);
-        else
-            CSplitterBar::ChangeHeight(&w, c.delta, c.side);
-        EXPECT_EQ(Geo(&w), c.out) << c.width << " " << c.delta << " " << c.side;
+        CSplitterBar::ChangeWidth(&w, c.delta, c.side);
+        EXPECT_EQ(Geo(&w), c.out) << c.delta << " " << c.side;
     }
 }
 

@@ -306,7 +306,7 @@ TEST(DrawImageProperties, DialogExchangeAndCancel) {
     dialog.m_result.transparentBackground = 1;
     dialog.m_result.outlineWeight = 7;
     dialog.m_result.transparencySwitch = 1;
-    obj.OnOpen(&wnd);  // opening a picture edits its properties
+    obj.OnEditProperties(&wnd);
     EXPECT_EQ(dialog.m_nRuns, 2);
     EXPECT_EQ(obj.m_bFill, 0);
     EXPECT_EQ(obj.m_bOutline, 1);
