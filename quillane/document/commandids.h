@@ -163,6 +163,7 @@ inline constexpr int kSelectAll = 57642;
 inline constexpr int kDelete = 57632;
 // The folder drop-down's entries, one per remembered folder.
 inline constexpr int kImageFolderFirst = 33001;
+inline constexpr int kImageFolderLast = 33010;
 // Strip images that belong to no command.
 inline constexpr int kNoCommand = 65535;
 
