@@ -3,12 +3,12 @@
 // The pictures have no pixels: arrangement and undo never touch them.
 
 #include "quillane/document/arrange.h"
+#include "quillane/document/commands/layoutcommand.h"
+#include "quillane/document/commands/pagesetupcommand.h"
 #include "quillane/document/drawimage.h"
-#include "quillane/document/layoutcommand.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 
 #include "bench/benchlayout.h"
 #include "platform/print/devmode.h"
-#include "platform/print/qt/qtprinterservice.h"
-#include "platform/print/qt/qtprintjob.h"
+#include "platform/widgets/qtprinterservice.h"
+#include "platform/widgets/qtprintjob.h"
 #include "quillane/print/docprinter.h"
 
 #include <QApplication>

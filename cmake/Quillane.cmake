@@ -1,8 +1,11 @@
 # Helpers shared by every folder of the tree.
 #
-#   ql_library(<target> [CORE] [NO_UNITY] [SOURCES ...] [LIBS ...] [PKG ...])
+#   ql_library(<target> [CORE] [NO_UNITY] [SUBDIRS ...] [SOURCES ...] [LIBS ...] [PKG ...])
 #     One library per folder. Without SOURCES it takes every *.cpp/*.h of the
-#     folder (not recursing). CORE marks headless libraries that the sanitizer
+#     folder and of the role subfolders SUBDIRS names (dialogs/, tools/,
+#     commands/...: a big folder split by role stays one library, as its
+#     parts use one another). A subfolder that is a layer of its own (a
+#     headless core below its windows) has its own CMakeLists.txt instead. CORE marks headless libraries that the sanitizer
 #     and fuzz builds include; other libraries are skipped there. PKG names
 #     pkg-config modules to link. NO_UNITY keeps the library out of the unity
 #     build (see QL_UNITY).
@@ -48,16 +51,21 @@ if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR QL_SANITI
 endif()
 
 function(ql_library target)
-  cmake_parse_arguments(A "CORE;EXECUTABLE;NO_UNITY" "" "SOURCES;LIBS;PKG" ${ARGN})
+  cmake_parse_arguments(A "CORE;EXECUTABLE;NO_UNITY" "" "SUBDIRS;SOURCES;LIBS;PKG" ${ARGN})
   if(QL_CORE_ONLY AND NOT A_CORE)
     return()
   endif()
   if(A_SOURCES)
     set(srcs ${A_SOURCES})
   else()
-    file(GLOB srcs CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    set(globs "")
+    foreach(dir IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR} LISTS A_SUBDIRS)
+      if(NOT IS_ABSOLUTE ${dir})
+        set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      endif()
+      list(APPEND globs ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
+    endforeach()
+    file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   endif()
   if(NOT srcs)
     # A folder whose first classes are still to come: an empty library, so

@@ -1,5 +1,5 @@
 // Items, folder scan, sorting and watching of the thumbnail list core (the
-// loader and the cache file are in thumbloader.cpp).
+// loader and the cache file are in thumblistcoreloader.cpp).
 
 #include "common/thumbs/thumblistcore.h"
 

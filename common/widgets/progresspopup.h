@@ -21,7 +21,7 @@
 // Escape belongs to the popup whatever widget has the focus, and a left
 // button released over Cancel cancels wherever it was pressed.
 
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 // (InstallSourceChooser): the "Select Source" window, and the scanner's own
 // settings window before a scan, both modal.
 
-#include "common/sourcechooser.h"
+#include "common/acquire/sourcechooser.h"
 
 class CQtSourceChooser : public ISourceChooser {
 public:

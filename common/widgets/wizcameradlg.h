@@ -5,7 +5,7 @@
 // whether the scanner is asked for each time. Finish checks the choice and
 // remembers the scanner preference ("TWAIN", "TwainSource").
 
-#include "common/removablemedia.h"
+#include "common/acquire/removablemedia.h"
 #include "common/widgets/wizpropertypage.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "common/imageeditop.h"
 #include "common/octreequantizer.h"
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/safefile.h"

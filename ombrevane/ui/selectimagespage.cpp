@@ -1,10 +1,10 @@
 #include "ombrevane/ui/selectimagespage.h"
 
 #include "ombrevane/core/exportoptions.h"
-#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/wizcameradlg.h"
 #include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/thumblist.h"
-#include "ombrevane/ui/wizcameradlg.h"
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"

@@ -7,10 +7,10 @@
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/ui/samplelist.h"
 
-#include "common/mediacopy.h"
-#include "common/removablemedia.h"
-#include "common/scansaver.h"
-#include "common/twainacquirer.h"
+#include "common/acquire/mediacopy.h"
+#include "common/acquire/removablemedia.h"
+#include "common/acquire/scansaver.h"
+#include "common/acquire/twainacquirer.h"
 #include "common/widgets/wizcameradlg.h"
 
 #include <QHash>

@@ -3,9 +3,9 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/tessivardlg.h"
 
+#include "common/acquire/sourcechooser.h"
 #include "common/fontchooser.h"
-#include "common/progresssink.h"
-#include "common/sourcechooser.h"
+#include "common/progresswindow.h"
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
@@ -13,7 +13,7 @@
 
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/widgets/qtmessagebox.h"
+#include "platform/widgets/qtmessagebox.h"
 
 #include <QDir>
 #include <QEvent>

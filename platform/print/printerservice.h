@@ -3,7 +3,7 @@
 // the default one, and for one printer its papers (Windows paper ids, names,
 // sizes and unprintable margins in 1/10 mm), resolutions and the device
 // metrics a printer page would have. The real service over Qt's print
-// support is in platform/print/qt; tests install a fake one.
+// support is in platform/widgets; tests install a fake one.
 
 #include <QMargins>
 #include <QSize>

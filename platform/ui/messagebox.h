@@ -3,7 +3,7 @@
 // and default-button flags and the answers of the Windows message box.
 //
 // What shows the message is replaceable (IMessageBoxes): GUI programs
-// install the QMessageBox one of platform/ui/widgets at start-up, tests a
+// install the QMessageBox one of platform/widgets at start-up, tests a
 // scripted answerer. The default writes the message to stderr and answers
 // with the default button.
 

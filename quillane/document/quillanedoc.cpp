@@ -1,9 +1,9 @@
 #include "quillane/document/quillanedoc.h"
 
 #include "quillane/document/commandids.h"
+#include "quillane/document/commands/docsettingscommand.h"
 #include "quillane/document/datetimefields.h"
 #include "quillane/document/docpropertiesdialog.h"
-#include "quillane/document/docsettingscommand.h"
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/drawimage.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/pagewindow.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -4,11 +4,11 @@
 // menu request and thumbnails dropped from the browser.
 #include "quillane/layout/pagelayoutwnd.h"
 
-#include "quillane/document/addobjectscommand.h"
 #include "quillane/document/commandids.h"
-#include "quillane/document/deleteobjectscommand.h"
+#include "quillane/document/commands/addobjectscommand.h"
+#include "quillane/document/commands/deleteobjectscommand.h"
+#include "quillane/document/commands/imagepropertiescommand.h"
 #include "quillane/document/drawimage.h"
-#include "quillane/document/imagepropertiescommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/thumblist.h"

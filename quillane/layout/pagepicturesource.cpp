@@ -2,8 +2,8 @@
 
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
+#include "quillane/document/commands/editimagecommand.h"
 #include "quillane/document/drawimage.h"
-#include "quillane/document/editimagecommand.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/pagelayoutwnd.h"
 

@@ -6,11 +6,11 @@
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/commandregistry.h"
-#include "quillane/document/pagesetupcommand.h"
+#include "quillane/document/commands/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/dialogs/pageoptionsdlg.h"
+#include "quillane/layout/dialogs/setupmarginsdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
-#include "quillane/layout/pageoptionsdlg.h"
-#include "quillane/layout/setupmarginsdlg.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 
 #include "platform/geometry/geometry.h"
 #include "quillane/document/arrange.h"
-#include "quillane/document/pagesetupcommand.h"
+#include "quillane/document/commands/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/headerfootersheet.h"
+#include "quillane/layout/dialogs/headerfootersheet.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/pagesettings.h"

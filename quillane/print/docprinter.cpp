@@ -1,10 +1,10 @@
 #include "quillane/print/docprinter.h"
 
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 #include "platform/print/devmode.h"
-#include "platform/print/qt/qtprinterservice.h"
-#include "platform/print/qt/qtprintjob.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/qtprinterservice.h"
+#include "platform/widgets/qtprintjob.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagewindow.h"

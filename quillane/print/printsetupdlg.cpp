@@ -1,7 +1,7 @@
 #include "quillane/print/printsetupdlg.h"
 
-#include "platform/print/qt/qtprinterservice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/qtprinterservice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 // there under numbered names. The browser turns to the save folder and
 // watches it, so the pictures show as they arrive.
 
-#include "common/mediacopy.h"
-#include "common/removablemedia.h"
-#include "common/scansaver.h"
-#include "common/twainacquirer.h"
+#include "common/acquire/mediacopy.h"
+#include "common/acquire/removablemedia.h"
+#include "common/acquire/scansaver.h"
+#include "common/acquire/twainacquirer.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "quillane/document/commandids.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/editor/qtimageeditorservices.h"
 #include "quillane/layout/dialogs/qtdocpropertiesdialog.h"
 #include "quillane/layout/dialogs/qtimagepropertiesdialog.h"
@@ -17,17 +17,17 @@
 #include "quillane/shell/thumblist.h"
 #include "quillane/shell/tipofdaydlg.h"
 
+#include "common/acquire/sourcechooser.h"
 #include "common/fontchooser.h"
-#include "common/progresssink.h"
-#include "common/sourcechooser.h"
+#include "common/progresswindow.h"
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
 #include "common/widgets/uitranslations.h"
-#include "platform/print/qt/qtprinterservice.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/widgets/qtmessagebox.h"
+#include "platform/widgets/qtmessagebox.h"
+#include "platform/widgets/qtprinterservice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

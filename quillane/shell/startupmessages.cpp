@@ -2,7 +2,7 @@
 
 #include "quillane/shell/splashwnd.h"
 
-#include "platform/ui/widgets/qtmessagebox.h"
+#include "platform/widgets/qtmessagebox.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "quillane/document/drawobj.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include "tests/support/archivebytes.h"
 #include "tests/support/guiapp.h"

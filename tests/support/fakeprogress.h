@@ -11,7 +11,7 @@
 // Header-only: the tests that include it link `common`, which declares the
 // interface.
 
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "common/thumbs/thumbcache.h"
 
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include "platform/fileio/readfile.h"
 #include "platform/ui/messagebox.h"

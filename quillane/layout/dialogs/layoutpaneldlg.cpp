@@ -34,11 +34,11 @@ const QColor kLabel(109, 109, 109);
 constexpr int kCaptionStrip = 12;
 constexpr double kUnitsPerMm = 3.937;
 
-struct Preset {
+struct GridPreset {
     const char* name;
     int rows, cols;
 };
-constexpr Preset kPresets[] = {
+constexpr GridPreset kGridPresets[] = {
     {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "Default Layout"), 4, 3},
     {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "Full Page"), 1, 1},
     {QT_TRANSLATE_NOOP("quillane::CLayoutPanelDlg", "1 Row  ,2 Cols"), 1, 2},
@@ -91,7 +91,7 @@ CLayoutPanelDlg::CLayoutPanelDlg(QWidget* parent)
     m_pUnit->addItem(tr("Inches"));
     m_pUnit->addItem(tr("Millimeters"));
     m_pUnit->setAccessibleName(tr("Unit"));
-    for (const Preset& p : kPresets) m_pPreset->addItem(tr(p.name));
+    for (const GridPreset& p : kGridPresets) m_pPreset->addItem(tr(p.name));
     m_pPreset->setAccessibleName(tr("Layout"));
 
     auto* typeLayout = new QVBoxLayout(m_pTypeBox);
@@ -258,10 +258,10 @@ void CLayoutPanelDlg::OnGridSizeChanged() {
 }
 
 void CLayoutPanelDlg::ApplyPreset(int index) {
-    if (index < 0 || index >= int(std::size(kPresets))) return;
+    if (index < 0 || index >= int(std::size(kGridPresets))) return;
     m_bInit = true;
-    m_pRows->setValue(kPresets[index].rows);
-    m_pCols->setValue(kPresets[index].cols);
+    m_pRows->setValue(kGridPresets[index].rows);
+    m_pCols->setValue(kGridPresets[index].cols);
     m_bInit = false;
     RebuildCells(true);
     update();

@@ -1,6 +1,6 @@
 #include "quillane/layout/tools/pageshapetool.h"
 
-#include "quillane/document/addobjectscommand.h"
+#include "quillane/document/commands/addobjectscommand.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"

@@ -1,6 +1,6 @@
-#include "common/twainacquirer.h"
+#include "common/acquire/twainacquirer.h"
 
-#include "common/sourcechooser.h"
+#include "common/acquire/sourcechooser.h"
 
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"

@@ -5,8 +5,8 @@
 #include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/undocommand.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undocommand.h"
+#include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
 
 #include "platform/fileio/userattributes.h"

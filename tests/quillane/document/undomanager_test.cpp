@@ -1,5 +1,5 @@
-#include "quillane/document/undomanager.h"
-#include "quillane/document/undocommand.h"
+#include "quillane/document/undo/undomanager.h"
+#include "quillane/document/undo/undocommand.h"
 
 #include "platform/archive/archive.h"
 

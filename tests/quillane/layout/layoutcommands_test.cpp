@@ -8,7 +8,7 @@
 #include "common/imageeditop.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/layout/dialogs/findpagedlg.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/dialogs/layoutpaneldlg.h"

@@ -4,7 +4,7 @@
 
 #include "quillane/document/drawimage.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "quillane/layout/pagelayoutwnd.h"

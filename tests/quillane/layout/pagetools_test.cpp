@@ -8,7 +8,7 @@
 
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pagetool.h"
 #include "tests/support/fakethumblist.h"

@@ -6,7 +6,7 @@
 
 #include "quillane/document/commandids.h"
 #include "quillane/document/pagelayout.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/layout/dialogs/edittextdlg.h"
 #include "quillane/layout/dialogs/framedlg.h"
 #include "quillane/layout/picturedialogs.h"

@@ -6,7 +6,7 @@
 #include "quillane/print/docprinter.h"
 
 #include "platform/print/devmode.h"
-#include "platform/print/qt/qtprinterservice.h"
+#include "platform/widgets/qtprinterservice.h"
 #include "quillane/print/printsetupdlg.h"
 #include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/fakeprogress.h"

@@ -3,7 +3,7 @@
 // ends cleanly.
 
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include <gtest/gtest.h>
 

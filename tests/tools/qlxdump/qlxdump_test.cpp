@@ -5,7 +5,7 @@
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include "common/thumbs/thumbcache.h"
 #include "platform/image/ximagebmp.h"

@@ -7,7 +7,7 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/testprofile.h"
 
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>

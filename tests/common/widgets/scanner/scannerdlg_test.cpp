@@ -4,7 +4,7 @@
 
 #include "common/widgets/scannerdlg.h"
 
-#include "common/twainacquirer.h"
+#include "common/acquire/twainacquirer.h"
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtsourcechooser.h"
 #include "platform/image/ximage.h"

@@ -1,7 +1,7 @@
 // The Acquire wizard's sheet and pages: Next steps over disabled pages, the
 // last page finishes, and the removable volumes it lists.
 
-#include "common/removablemedia.h"
+#include "common/acquire/removablemedia.h"
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertypage.h"
 #include "common/widgets/wizpropertysheet.h"

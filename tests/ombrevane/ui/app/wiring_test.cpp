@@ -2,18 +2,18 @@
 // fake: while its main dialog runs, every window seam holds the program's
 // real window, and after it has closed every seam is back to its default.
 
-#include "ombrevane/ui/exportoptiondlg.h"
+#include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/tessivardlg.h"
 
+#include "common/acquire/sourcechooser.h"
 #include "common/fontchooser.h"
-#include "common/progresssink.h"
-#include "common/sourcechooser.h"
+#include "common/progresswindow.h"
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/widgets/qtmessagebox.h"
+#include "platform/widgets/qtmessagebox.h"
 
 #include <gtest/gtest.h>
 

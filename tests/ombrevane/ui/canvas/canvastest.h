@@ -5,8 +5,8 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/batchsettingspage.h"
-#include "ombrevane/ui/imagepropspanel.h"
-#include "ombrevane/ui/textpropspanel.h"
+#include "ombrevane/ui/panels/imagepropspanel.h"
+#include "ombrevane/ui/panels/textpropspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
 #include "tests/support/pictures.h"
 

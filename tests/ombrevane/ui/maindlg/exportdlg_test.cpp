@@ -1,6 +1,6 @@
 #include "common/widgets/qualitydlg.h"
 #include "ombrevane/core/drawtext.h"
-#include "ombrevane/ui/exportoptiondlg.h"
+#include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/tessivardlg.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"

@@ -5,7 +5,7 @@
 
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/watermarkstamp.h"
-#include "ombrevane/ui/exportoptiondlg.h"
+#include "ombrevane/ui/dialogs/exportoptiondlg.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -6,9 +6,9 @@
 
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/panels/textpropspanel.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/tessivardlg.h"
-#include "ombrevane/ui/textpropspanel.h"
 #include "ombrevane/ui/thumblist.h"
 
 #include "platform/image/ximage.h"

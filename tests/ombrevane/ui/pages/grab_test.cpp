@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 
-#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 
 #include <QTimer>
 

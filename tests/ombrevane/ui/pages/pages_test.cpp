@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
+#include "ombrevane/ui/dialogs/wizcameradlg.h"
 #include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/volumewatcher.h"
-#include "ombrevane/ui/wizcameradlg.h"
 
 #include "common/widgets/wizpropertysheet.h"
 

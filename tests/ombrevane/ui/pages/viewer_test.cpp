@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 #include "ombrevane/core/drawtext.h"
-#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "platform/image/ximage.h"
 
 #include <QScreen>

@@ -3,8 +3,8 @@
 
 #include "fixture.h"
 
-#include "ombrevane/ui/fullscreenviewdlg.h"
-#include "ombrevane/ui/wizcameradlg.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/wizcameradlg.h"
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"

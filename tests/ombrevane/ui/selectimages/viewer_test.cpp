@@ -3,7 +3,7 @@
 
 #include "fixture.h"
 
-#include "ombrevane/ui/fullscreenviewdlg.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "tests/support/imagecompare.h"
 #include "tests/support/orientationcases.h"
 

@@ -1,7 +1,7 @@
 // Ombrevane's card page of the Acquire wizard: what each choice enables,
 // the example names, and the messages of Finish.
 
-#include "ombrevane/ui/wizcameradlg.h"
+#include "ombrevane/ui/dialogs/wizcameradlg.h"
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"

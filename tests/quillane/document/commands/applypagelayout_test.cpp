@@ -5,7 +5,7 @@
 
 #include "commandsfixture.h"
 
-#include "quillane/document/changelayoutcommand.h"
+#include "quillane/document/commands/changelayoutcommand.h"
 
 using namespace quillane;
 

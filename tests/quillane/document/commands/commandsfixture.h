@@ -5,12 +5,12 @@
 // page 3 is Manual with a text box and a plain rectangle.
 
 #include "quillane/document/arrange.h"
+#include "quillane/document/commands/layoutcommand.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
-#include "quillane/document/layoutcommand.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include "tests/support/fakedocumentview.h"
 #include "tests/support/layoutdocstate.h"

@@ -4,18 +4,18 @@
 
 #include "commandsfixture.h"
 
-#include "quillane/document/addobjectscommand.h"
-#include "quillane/document/addpagecommand.h"
-#include "quillane/document/changelayoutcommand.h"
-#include "quillane/document/clearactioncommand.h"
-#include "quillane/document/deleteobjectscommand.h"
-#include "quillane/document/deletepagecommand.h"
-#include "quillane/document/imagepropertiescommand.h"
-#include "quillane/document/insertpagecommand.h"
-#include "quillane/document/movestepcommand.h"
-#include "quillane/document/movetoendcommand.h"
-#include "quillane/document/pagesetupcommand.h"
-#include "quillane/document/resizeobjectcommand.h"
+#include "quillane/document/commands/addobjectscommand.h"
+#include "quillane/document/commands/addpagecommand.h"
+#include "quillane/document/commands/changelayoutcommand.h"
+#include "quillane/document/commands/clearactioncommand.h"
+#include "quillane/document/commands/deleteobjectscommand.h"
+#include "quillane/document/commands/deletepagecommand.h"
+#include "quillane/document/commands/imagepropertiescommand.h"
+#include "quillane/document/commands/insertpagecommand.h"
+#include "quillane/document/commands/movestepcommand.h"
+#include "quillane/document/commands/movetoendcommand.h"
+#include "quillane/document/commands/pagesetupcommand.h"
+#include "quillane/document/commands/resizeobjectcommand.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
 
 #include "platform/image/ximagebmp.h"

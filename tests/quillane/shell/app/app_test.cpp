@@ -5,7 +5,7 @@
 #include "quillane/shell/quillaneapp.h"
 
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
 #include "quillane/shell/mainsplitterwnd.h"
@@ -17,7 +17,7 @@
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
 
-#include "common/progresssink.h"
+#include "common/progresswindow.h"
 #include "common/widgets/progresspopup.h"
 #include "platform/profile/profile.h"
 

@@ -4,7 +4,7 @@
 #include "quillane/shell/mainframe.h"
 
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"

@@ -4,9 +4,9 @@
 #include "quillane/shell/mainframe.h"
 
 #include "common/widgets/uitranslations.h"
-#include "platform/print/qt/qtprinterservice.h"
+#include "platform/widgets/qtprinterservice.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/translationcatalog.h"

@@ -3,7 +3,7 @@
 // the document itself, and the start of an application that tests drive.
 
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/undomanager.h"
+#include "quillane/document/undo/undomanager.h"
 
 #include "platform/profile/profile.h"
 

@@ -1,0 +1,106 @@
+#include "common/acquire/scansaver.h"
+
+#include "platform/image/ximage.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <iterator>
+#include <set>
+
+namespace {
+
+const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
+const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
+
+int FormatIndex(int format) { return format >= 0 && format < int(std::size(kScanFormats)) ? format : 0; }
+
+}  // namespace
+
+CScanSaver::CScanSaver() = default;
+CScanSaver::~CScanSaver() = default;
+
+QString CScanSaver::Extension(int format) { return QLatin1String(kScanExtensions[FormatIndex(format)]); }
+
+QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, const QString& extension, bool* listed) {
+    const QDir dir(folder);
+    const bool readable = dir.exists() && QFileInfo(folder).isReadable();
+    if (listed) *listed = readable;
+    if (!readable) return {};
+    std::set<QString> taken;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) taken.insert(name.toLower());
+    for (int i = 0; i <= 9999; ++i) {
+        const QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
+        if (!taken.count(candidate.toLower())) return candidate;
+    }
+    return {};
+}
+
+bool CScanSaver::SaveOne(const CxImage& image) {
+    const int format = FormatIndex(m_nFormat);
+    const QString extension = Extension(format);
+    QString folder = m_strFolder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    bool listed = false;
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    QString name = NextScanName(folder, m_strPrefix, extension, &listed);
+    if (!listed) {
+        // The scan is not lost: it goes to the user's own folder.
+        QString fallback;
+        for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+            const QString candidate = QStandardPaths::writableLocation(location);
+            if (candidate.isEmpty() || candidate == folder) continue;
+            name = NextScanName(candidate, m_strPrefix, extension, &listed);
+            if (listed) {
+                fallback = candidate;
+                break;
+            }
+        }
+        if (!listed) {
+            AfxMessageBox(QCoreApplication::translate(
+                              "CScanSaver",
+                              "The folder [%1] can't be read or created.\r\nThe scanned picture is kept and saved with "
+                              "the next one.")
+                              .arg(folder));
+            return false;
+        }
+        AfxMessageBox(
+            QCoreApplication::translate(
+                "CScanSaver", "The folder [%1] can't be read or created.\r\nThe scanned picture is saved in [%2].")
+                .arg(folder, fallback),
+            MB_OK | MB_ICONINFORMATION);
+        folder = fallback;
+    }
+    if (name.isEmpty()) {
+        AfxMessageBox(QCoreApplication::translate("CScanSaver", "Could't save image file!"), MB_OK);
+        return true;  // nothing can be done for it
+    }
+    const QString path = QDir(folder).filePath(name);
+    CxImage copy(image);
+    if (!copy.SaveFormat(path, kScanFormats[format])) {
+        // A full disk: the scan is kept for the next try, and the user is
+        // told why.
+        AfxMessageBox(
+            QCoreApplication::translate("CScanSaver", "Could't save image file!") + QStringLiteral("\r\n") +
+                QCoreApplication::translate("CScanSaver", "[%1]: %2").arg(path, copy.GetLastError()) +
+                QStringLiteral("\r\n") +
+                QCoreApplication::translate("CScanSaver", "The scanned picture is kept and saved with the next one."),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_saved << path;
+    return true;
+}
+
+void CScanSaver::Save(const CxImage& image) {
+    // Scans kept from before go first, in their order.
+    while (!m_kept.empty()) {
+        if (!SaveOne(*m_kept.front())) break;
+        m_kept.erase(m_kept.begin());
+    }
+    if (!m_kept.empty() || !SaveOne(image)) m_kept.push_back(std::make_unique<CxImage>(image));
+}

@@ -1,0 +1,117 @@
+#include "platform/widgets/qtprintjob.h"
+
+#include "platform/fileio/safefile.h"
+#include "platform/print/devmode.h"
+#include "platform/widgets/qtprinterservice.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+QPageSize PageSizeOf(const CDevMode& devMode) {
+    const int id = devMode.PaperSize();
+    if (id > 0 && id != DMPAPER_USER) {
+        const QPageSize::PageSizeId qt = QPageSize::id(id);
+        if (qt != QPageSize::Custom) return QPageSize(qt);
+    }
+    if (devMode.PaperWidth() > 0 && devMode.PaperLength() > 0)
+        return QPageSize(QSizeF(devMode.PaperWidth() / 10.0, devMode.PaperLength() / 10.0), QPageSize::Millimeter);
+    return QPageSize(QPageSize::A4);
+}
+
+int MmToDots(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
+
+constexpr int kPdfResolution = 300;
+
+}  // namespace
+
+CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, const QString& outputFile) {
+    const QPageSize size = PageSizeOf(devMode);
+    const QPageLayout::Orientation orientation = devMode.Orientation() == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                                             : QPageLayout::Portrait;
+    const int dpi = devMode.PrintQuality() > 0 ? devMode.PrintQuality() : 0;
+    if (printerName == CQtPrinterService::kPdfPrinterName) {
+        if (outputFile.isEmpty()) return;
+        m_pFile = std::make_unique<CSafeFile>(outputFile);
+        if (!m_pFile->Open()) {
+            m_error = m_pFile->ErrorText();
+            return;
+        }
+        m_pPdf = std::make_unique<QPdfWriter>(m_pFile.get());
+        m_pPdf->setResolution(dpi > 0 ? dpi : kPdfResolution);
+        m_pPdf->setPageLayout(QPageLayout(size, orientation, QMarginsF()));
+        m_pDevice = m_pPdf.get();
+        return;
+    }
+    if (QPrinterInfo::printerInfo(printerName).isNull()) return;
+    m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& p = *m_pPrinter;
+    p.setPrinterName(printerName);
+    p.setPageSize(size);
+    p.setPageOrientation(orientation);
+    if (dpi > 0) p.setResolution(dpi);
+    if (devMode.Color() == DMCOLOR_MONOCHROME) p.setColorMode(QPrinter::GrayScale);
+    p.setCopyCount(1);
+    p.setCollateCopies(false);
+    // The painter's (0, 0) is the corner of the sheet.
+    p.setFullPage(true);
+    m_pDevice = m_pPrinter.get();
+}
+
+CQtPrintJob::~CQtPrintJob() {
+    if (m_pPainter && m_pPainter->isActive()) Abort();
+}
+
+bool CQtPrintJob::Begin(const QString& documentName) {
+    if (!m_pDevice) return false;
+    if (m_pPrinter) m_pPrinter->setDocName(documentName);
+    if (m_pPdf) m_pPdf->setTitle(documentName);
+    m_pPainter = std::make_unique<QPainter>();
+    return m_pPainter->begin(m_pDevice);
+}
+
+QPainter& CQtPrintJob::Painter() { return *m_pPainter; }
+
+PrinterDeviceMetrics CQtPrintJob::Metrics() const {
+    PrinterDeviceMetrics m;
+    if (!m_pDevice) return m;
+    m.logPixelsX = m_pDevice->logicalDpiX();
+    m.logPixelsY = m_pDevice->logicalDpiY();
+    QPageLayout layout = m_pDevice->pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QSizeF sheet = layout.fullRect().size();
+    m.physicalWidth = MmToDots(sheet.width(), m.logPixelsX);
+    m.physicalHeight = MmToDots(sheet.height(), m.logPixelsY);
+    const QMarginsF min = m_pPrinter ? layout.minimumMargins() : QMarginsF();
+    m.physicalOffsetX = MmToDots(min.left(), m.logPixelsX);
+    m.physicalOffsetY = MmToDots(min.top(), m.logPixelsY);
+    m.horzRes = m.physicalWidth - m.physicalOffsetX - MmToDots(min.right(), m.logPixelsX);
+    m.vertRes = m.physicalHeight - m.physicalOffsetY - MmToDots(min.bottom(), m.logPixelsY);
+    return m;
+}
+
+bool CQtPrintJob::NewPage() { return m_pPainter && m_pPainter->isActive() && m_pDevice->newPage(); }
+
+bool CQtPrintJob::End() {
+    if (!m_pPainter || !m_pPainter->isActive()) return false;
+    bool ok = m_pPainter->end();
+    if (m_pPrinter) return ok && m_pPrinter->printerState() != QPrinter::Error;
+    m_pPdf.reset();  // the writer finishes the file on its way out
+    ok = m_pFile->Commit() && ok;
+    if (!ok) m_error = m_pFile->ErrorText();
+    return ok;
+}
+
+void CQtPrintJob::Abort() {
+    if (m_pPrinter) m_pPrinter->abort();
+    if (m_pPainter && m_pPainter->isActive()) m_pPainter->end();
+    m_pPdf.reset();
+    if (m_pFile) m_pFile->Cancel();
+}
