@@ -2,9 +2,9 @@
 
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximage.h"
+#include "quillane/document/browserlist.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagewindow.h"
-#include "quillane/document/thumblist.h"
 #include "quillane/editor/dialogs/flipdlg.h"
 #include "quillane/editor/dialogs/rotatedlg.h"
 #include "quillane/editor/imageeditordlg.h"
@@ -15,13 +15,13 @@
 namespace quillane {
 
 CQtImageEditorServices::CQtImageEditorServices(std::function<IPageWindow*()> pageWindow,
-                                               std::function<IThumbList*()> thumbList,
+                                               std::function<IBrowserList*()> thumbList,
                                                PagePictureSourceFactory pagePictureSource)
     : m_pageWindow(std::move(pageWindow)),
       m_thumbList(std::move(thumbList)),
       m_pagePictureSource(std::move(pagePictureSource)) {}
 
-IThumbList* CQtImageEditorServices::GetMainThumbList() { return m_thumbList ? m_thumbList() : nullptr; }
+IBrowserList* CQtImageEditorServices::GetMainThumbList() { return m_thumbList ? m_thumbList() : nullptr; }
 
 bool CQtImageEditorServices::RunImageEditor(int source) {
     std::unique_ptr<IEditSource> edit;
@@ -46,7 +46,7 @@ CxImage* CQtImageEditorServices::DialogSourceImage(int source) {
         return picture && picture->m_pImage && picture->m_pImage->IsValid() ? picture->m_pImage.get() : nullptr;
     }
     if (source == DIALOG_SOURCE_THUMBNAIL) {
-        IThumbList* list = GetMainThumbList();
+        IBrowserList* list = GetMainThumbList();
         CThumbObj* obj = list ? list->FirstSelectedThumbObj() : nullptr;
         return obj ? obj->GetImage() : nullptr;
     }

@@ -12,7 +12,7 @@ class CxImage;
 namespace quillane {
 
 class IPageWindow;
-class IThumbList;
+class IBrowserList;
 
 class CQtImageEditorServices : public IImageEditorServices {
 public:
@@ -20,14 +20,14 @@ public:
     // (either may answer null while there is none), and how to make the
     // source of a page window's selected picture (the page window's own
     // code, handed over by the program).
-    CQtImageEditorServices(std::function<IPageWindow*()> pageWindow, std::function<IThumbList*()> thumbList,
+    CQtImageEditorServices(std::function<IPageWindow*()> pageWindow, std::function<IBrowserList*()> thumbList,
                            PagePictureSourceFactory pagePictureSource);
 
     bool RunImageEditor(int source) override;
     std::optional<CRotateChoice> RunRotateDialog(int source) override;
     std::optional<CFlipChoice> RunFlipDialog(int source) override;
     // The thumbnail list of the main window, null while there is none.
-    IThumbList* GetMainThumbList();
+    IBrowserList* GetMainThumbList();
 
     // The picture the Rotate and Flip dialogs preview for `source`; null
     // when there is none (no picture selected, no thumbnail made yet).
@@ -35,7 +35,7 @@ public:
 
 private:
     std::function<IPageWindow*()> m_pageWindow;
-    std::function<IThumbList*()> m_thumbList;
+    std::function<IBrowserList*()> m_thumbList;
     PagePictureSourceFactory m_pagePictureSource;
 };
 

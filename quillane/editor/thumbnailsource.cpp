@@ -3,7 +3,7 @@
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
-#include "quillane/document/thumblist.h"
+#include "quillane/document/browserlist.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -39,7 +39,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IEditSource> MakeThumbnailSource(IThumbList* list) {
+std::unique_ptr<IEditSource> MakeThumbnailSource(IBrowserList* list) {
     CThumbObj* obj = list ? list->FirstSelectedThumbObj() : nullptr;
     if (!obj) return nullptr;
     return std::make_unique<CThumbnailSource>(obj);

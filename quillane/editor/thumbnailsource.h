@@ -8,10 +8,10 @@
 
 namespace quillane {
 
-class IThumbList;
+class IBrowserList;
 
 // The first selected thumbnail of `list`; null when none is selected or it
 // has no thumbnail.
-std::unique_ptr<IEditSource> MakeThumbnailSource(IThumbList* list);
+std::unique_ptr<IEditSource> MakeThumbnailSource(IBrowserList* list);
 
 }  // namespace quillane

@@ -32,7 +32,7 @@ class QMimeData;
 namespace quillane {
 
 class CDrawObj;
-class IThumbList;
+class IBrowserList;
 class CLayoutCommand;
 class CPageRuler;
 class CQuillaneDoc;
@@ -250,8 +250,8 @@ public:
     void SetToolCursor(const QCursor& cursor);
     // The browser's list, whose drag (or Add or Replace command) comes
     // here: the one the main window links; none until it does.
-    void SetThumbList(IThumbList* list) { m_pThumbList = list; }
-    IThumbList* ThumbList() const;
+    void SetThumbList(IBrowserList* list) { m_pThumbList = list; }
+    IBrowserList* ThumbList() const;
     bool IsDropPending() const;
     void SetDropPending(bool pending);
     // The hover mark follows the pointer.
@@ -339,7 +339,7 @@ private:
     Qt::KeyboardModifiers m_modifiers;
     QTimer* m_pAutoScrollTimer = nullptr;
     const CDrawObj* m_pHover = nullptr;
-    IThumbList* m_pThumbList = nullptr;  // not owned
+    IBrowserList* m_pThumbList = nullptr;  // not owned
     // Last, so that the commands leave the registry before anything they
     // use goes.
     CCommandSet m_commands;

@@ -4,6 +4,7 @@
 // menu request and thumbnails dropped from the browser.
 #include "quillane/layout/pagelayoutwnd.h"
 
+#include "quillane/document/browserlist.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/commands/addobjectscommand.h"
 #include "quillane/document/commands/deleteobjectscommand.h"
@@ -11,7 +12,6 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/document/thumblist.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 
@@ -268,15 +268,15 @@ void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
     setCursor(cursor);
 }
 
-IThumbList* CPageLayoutWnd::ThumbList() const { return m_pThumbList; }
+IBrowserList* CPageLayoutWnd::ThumbList() const { return m_pThumbList; }
 
 bool CPageLayoutWnd::IsDropPending() const {
-    const IThumbList* list = ThumbList();
+    const IBrowserList* list = ThumbList();
     return list && list->IsDropPending();
 }
 
 void CPageLayoutWnd::SetDropPending(bool pending) {
-    if (IThumbList* list = ThumbList()) list->SetDropPending(pending);
+    if (IBrowserList* list = ThumbList()) list->SetDropPending(pending);
 }
 
 void CPageLayoutWnd::UpdateHover(const CPoint& pt) {
@@ -547,7 +547,7 @@ void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     CPageTool* tool = CPageTool::CurrentTool();
     if (!tool) tool = CPageTool::FindTool(kShapeSelect);
     // The thumbnails dragged are the browser's selection.
-    const IThumbList* list = ThumbList();
+    const IBrowserList* list = ThumbList();
     if (tool) tool->DropThumbnails(this, pt, list ? list->GetSelectedThumbs() : std::vector<CSelectedThumb>());
     SetDropPending(false);
     event->acceptProposedAction();

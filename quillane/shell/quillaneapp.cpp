@@ -159,7 +159,7 @@ bool CQuillaneApp::InitInstance() {
             IDocumentView* view = m_pMainFrame ? m_pMainFrame->GetLayoutView() : nullptr;
             return view ? view->GetPageWindow() : nullptr;
         },
-        [this]() -> IThumbList* {
+        [this]() -> IBrowserList* {
             CListContainerWnd* list = m_pMainFrame ? m_pMainFrame->GetListContainer() : nullptr;
             return list ? list->m_pThumbList : nullptr;
         },

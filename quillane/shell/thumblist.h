@@ -6,7 +6,7 @@
 // clicks, drags and name edits into calls on it.
 
 #include "common/widgets/thumblistview.h"
-#include "quillane/document/thumblist.h"
+#include "quillane/document/browserlist.h"
 
 class CBrowseLink;
 
@@ -18,7 +18,7 @@ class CPageLayoutWnd;
 class CThumbListCommands;
 class CThumbListDelegate;
 
-class CThumbList : public CThumbListView, public IThumbList {
+class CThumbList : public CThumbListView, public IBrowserList {
     Q_OBJECT
 public:
     static constexpr int kIconSpacingX = 90;
@@ -80,7 +80,7 @@ public:
     // meanwhile.
     void AddSelectionWhenLoaded();
 
-    // IThumbList: what the page tools and the image editor ask.
+    // IBrowserList: what the page tools and the image editor ask.
     QString FirstSelectedPath() const override;
     CThumbObj* FirstSelectedThumbObj() const override;
     // Set while a drag from the list is on its way; the page window clears

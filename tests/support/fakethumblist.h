@@ -6,7 +6,7 @@
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumbobj.h"
 #include "platform/image/ximagebmp.h"
-#include "quillane/document/thumblist.h"
+#include "quillane/document/browserlist.h"
 
 #include <QFileInfo>
 
@@ -15,7 +15,7 @@
 
 namespace quillane {
 
-class CFakeThumbList : public IThumbList {
+class CFakeThumbList : public IBrowserList {
 public:
     QString FirstSelectedPath() const override { return m_items.empty() ? QString() : m_items.front()->GetFullPath(); }
     bool IsDropPending() const override { return m_bPending; }

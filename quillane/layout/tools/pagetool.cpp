@@ -1,12 +1,12 @@
 #include "quillane/layout/tools/pagetool.h"
 
+#include "quillane/document/browserlist.h"
 #include "quillane/document/commands/addobjectscommand.h"
 #include "quillane/document/commands/replaceimagescommand.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
-#include "quillane/document/thumblist.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"

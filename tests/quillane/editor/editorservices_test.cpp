@@ -17,7 +17,7 @@ namespace {
 // dialogs would have no picture to preview.
 TEST(EditorServices, NothingOpensWithoutAPictureToShow) {
     int asked = 0;
-    CQtImageEditorServices services([]() -> IPageWindow* { return nullptr; }, []() -> IThumbList* { return nullptr; },
+    CQtImageEditorServices services([]() -> IPageWindow* { return nullptr; }, []() -> IBrowserList* { return nullptr; },
                                     [&](IPageWindow*) -> std::unique_ptr<IEditSource> {
                                         ++asked;
                                         return nullptr;
@@ -39,7 +39,7 @@ TEST(EditorServices, ThePagePictureSourceComesFromTheHandedFactory) {
     ImageEditOpList records;
     std::vector<IPageWindow*> asked;
     bool selected = false;
-    CQtImageEditorServices services([&]() -> IPageWindow* { return &page; }, []() -> IThumbList* { return nullptr; },
+    CQtImageEditorServices services([&]() -> IPageWindow* { return &page; }, []() -> IBrowserList* { return nullptr; },
                                     [&](IPageWindow* wnd) -> std::unique_ptr<IEditSource> {
                                         asked.push_back(wnd);
                                         if (!selected) return nullptr;

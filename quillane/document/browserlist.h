@@ -1,6 +1,6 @@
 #pragma once
-// What the page tools and the image editor need of the main window's
-// thumbnail list (the list itself lives in the widget layer).
+// What the page tools and the image editor need of the browser, the main
+// window's thumbnail list (the list itself lives in the widget layer).
 
 #include "platform/geometry/geometry.h"
 
@@ -24,9 +24,9 @@ struct CSelectedThumb {
 
 // What the layout side needs of the main window's thumbnail list (the list
 // itself lives in the widget layer).
-class IThumbList {
+class IBrowserList {
 public:
-    virtual ~IThumbList() = default;
+    virtual ~IBrowserList() = default;
     // The picture file of the first selected item; empty when none is
     // selected.
     virtual QString FirstSelectedPath() const = 0;
