@@ -54,12 +54,13 @@ void CCommandSet::Leave() {
 }
 
 CCommandRegistry::~CCommandRegistry() {
-    for (auto& [id, set] : m_owners) set->m_registry = nullptr;
+    for (CCommandSet* set : m_members) set->m_registry = nullptr;
 }
 
 bool CCommandRegistry::Join(CCommandSet& set) {
     if (set.m_registry && set.m_registry != this) set.m_registry->Leave(set);
     set.m_registry = this;
+    m_members.insert(&set);
     bool clean = true;
     for (const auto& [id, entry] : set.m_entries) {
         const auto [it, added] = m_owners.emplace(id, &set);
@@ -74,6 +75,7 @@ bool CCommandRegistry::Join(CCommandSet& set) {
 void CCommandRegistry::Leave(CCommandSet& set) {
     for (auto it = m_owners.begin(); it != m_owners.end();)
         it = it->second == &set ? m_owners.erase(it) : std::next(it);
+    m_members.erase(&set);
     if (set.m_registry == this) set.m_registry = nullptr;
 }
 

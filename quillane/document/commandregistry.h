@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace quillane {
 
@@ -96,6 +97,9 @@ public:
 
 private:
     std::map<int, CCommandSet*> m_owners;
+    // Every set that joined, also one that owns nothing here (all its
+    // commands clashed, or it has none yet): each is let go on destruction.
+    std::set<CCommandSet*> m_members;
     QList<int> m_clashes;
 };
 

@@ -79,6 +79,18 @@ TEST(CommandRegistry, OwnersAndRegistriesMayGoInEitherOrder) {
     b.Join(next);
     EXPECT_EQ(a.Owner(1), nullptr);
     EXPECT_EQ(b.Owner(1), &next);
+    // A set that owns nothing in its registry (no commands yet, or only
+    // commands another owner holds) is let go too.
+    CCommandSet empty, clashing;
+    clashing.Add(1, [] {});
+    {
+        CCommandRegistry shortLived;
+        shortLived.Join(empty);
+        shortLived.Join(next);
+        EXPECT_FALSE(shortLived.Join(clashing));
+    }
+    EXPECT_EQ(empty.Registry(), nullptr);
+    EXPECT_EQ(clashing.Registry(), nullptr);
 }
 
 }  // namespace
