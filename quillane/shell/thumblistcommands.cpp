@@ -5,6 +5,7 @@
 #include "common/thumbs/thumbobj.h"
 #include "platform/mail/mailsender.h"
 #include "platform/ui/messagebox.h"
+#include "quillane/document/imageeditorservices.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/picturemail.h"
 #include "quillane/shell/thumblist.h"

@@ -17,6 +17,7 @@
 #include "quillane/shell/pageviewfactory.h"
 #include "quillane/shell/quillaneapp.h"
 #include "quillane/shell/thumblist.h"
+#include "quillane/shell/thumblistcommands.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
