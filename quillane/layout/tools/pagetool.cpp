@@ -224,18 +224,14 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector
     wnd->StopAutoScroll();
     ReleasePress(wnd, pt);
     const int page = wnd->PageFromPoint(pt.x, pt.y);
-    if (page && wnd->GetLayoutDoc()) {
-        m_bAddOnly = addOnly ? 1 : 0;
-        PlaceThumbnails(wnd, pt, page, thumbs);
-        // A drop that stopped half way leaves no add-only drop behind.
-        m_bAddOnly = 0;
-    }
+    if (page && wnd->GetLayoutDoc()) PlaceThumbnails(wnd, pt, page, thumbs, addOnly);
     EndButtonUp(wnd);
     wnd->SetToolCursor(Qt::ArrowCursor);
     CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
 }
 
-void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs) {
+void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+                                bool addOnly) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     // The drop works on the page's own layout from here on.
     if (const CPageLayout* record = doc.FindPageLayout(page)) {
@@ -248,7 +244,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
         return;
     }
     const int n = int(thumbs.size());
-    const bool replace = obj && !wnd->IsCtrlHeld() && !m_bAddOnly;
+    const bool replace = obj && !wnd->IsCtrlHeld() && !addOnly;
 
     // Replace mode: the pictures that may change, recorded before any change.
     std::vector<CDrawImage*> targets;
@@ -348,7 +344,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     }
     if (added.empty()) return;
     if (const CPageLayout* record = doc.FindPageLayout(page);
-        m_bAddOnly && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
+        addOnly && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
         SpreadOverPage(wnd, added, pageRect);
     std::vector<CDrawObj*> made;
     for (const auto& obj : added) made.push_back(obj.get());
@@ -357,7 +353,6 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     wnd->SetSelection(made);
     for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
     wnd->update();
-    m_bAddOnly = 0;
 }
 
 }  // namespace quillane

@@ -89,17 +89,16 @@ public:
     int m_bKeyCommand = 0;
     int m_bPressed = 0;
     int m_bReplaced = 0;
-    // While the browser's Add command drops: new pictures even over a
-    // picture.
-    int m_bAddOnly = 0;
     int m_nDownPage = 0;
 
 protected:
     // The mouse released at pt: no capture, and a click that did not move
     // returns to the select tool.
     void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);
-    // The thumbnails onto `page` at pt.
-    void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs);
+    // The thumbnails onto `page` at pt; `addOnly` (the browser's Add
+    // command) makes new pictures even over a picture.
+    void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+                         bool addOnly);
     // The end of every button-up: focus back to the window, not pressed.
     void EndButtonUp(CPageLayoutWnd* wnd);
 };
