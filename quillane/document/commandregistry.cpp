@@ -1,10 +1,14 @@
 #include "quillane/document/commandregistry.h"
 
-#include <QtGlobal>
+#include <QLoggingCategory>
 
 #include <utility>
 
 namespace quillane {
+
+// A clash is a fault of the program: the test programs fail every test
+// during which one is logged in this category.
+Q_LOGGING_CATEGORY(lcCommands, "quillane.commands")
 
 CCommandSet::~CCommandSet() { Leave(); }
 
@@ -65,7 +69,7 @@ bool CCommandRegistry::Join(CCommandSet& set) {
     for (const auto& [id, entry] : set.m_entries) {
         const auto [it, added] = m_owners.emplace(id, &set);
         if (added || it->second == &set) continue;
-        qCritical("Command %d has two owners; the first keeps it.", id);
+        qCCritical(lcCommands, "Command %d has two owners; the first keeps it.", id);
         m_clashes.push_back(id);
         clean = false;
     }

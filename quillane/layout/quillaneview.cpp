@@ -47,9 +47,6 @@ CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
     setFocusProxy(m_pLayoutWnd);
     m_doc.SetView(this);
     CPageSettings::AddCommands(m_doc, *this, m_pLayoutWnd, m_commands);
-    // Every print command takes the program's one printing road.
-    for (const int id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
-        m_commands.Add(id, [this] { m_doc.OnPrintLayout(); });
 }
 
 CQuillaneView::~CQuillaneView() {

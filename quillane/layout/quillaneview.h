@@ -39,10 +39,7 @@ public:
         ID_VIEW_TWO_PAGES = 32795,
         ID_VIEW_THREE_PAGES = 32796,
         ID_VIEW_FOUR_PAGES = 32797,
-        ID_VIEW_ACTUAL_WIDTH = 32798,
-        ID_FILE_PRINT = 57607,
-        ID_FILE_PRINT_DIRECT = 57608,
-        ID_FILE_PRINT_PREVIEW = 57609
+        ID_VIEW_ACTUAL_WIDTH = 32798
     };
     static constexpr int kRulerThickness = 16;
     static constexpr int kScrollBarThickness = 16;

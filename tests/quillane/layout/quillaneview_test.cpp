@@ -126,17 +126,14 @@ TEST_F(ViewTest, PagingWheelAndPositionText) {
     EXPECT_EQ(position, QString::asprintf("(%.1f,%.1f) mm (1/4) page", mm, mm));
 }
 
-TEST_F(ViewTest, ViewRegistersWithTheDocumentAndPrintCommandsPrint) {
+// The view runs only its own commands; printing is the document's Print
+// command, which no second set of print commands stands beside.
+TEST_F(ViewTest, ViewRegistersWithTheDocumentAndRunsOnlyItsOwnCommands) {
     {
         CQuillaneView& view = MakeView(600, 500);
         EXPECT_EQ(m_doc.GetView(), &view);
         EXPECT_EQ(m_doc.GetPageWindow(), view.GetLayoutWnd());
-        int prints = 0;
-        QObject::connect(&view, &CQuillaneView::printRequested, [&] { ++prints; });
-        EXPECT_TRUE(view.Commands().Run(CQuillaneView::ID_FILE_PRINT));
-        EXPECT_TRUE(view.Commands().Run(CQuillaneView::ID_FILE_PRINT_DIRECT));
-        EXPECT_EQ(prints, 2);
-        EXPECT_FALSE(view.Commands().Run(12345));
+        for (int id : {57607, 57608, 57609, 12345}) EXPECT_FALSE(view.Commands().Run(id)) << id;
         m_view.reset();
     }
     EXPECT_EQ(m_doc.GetView(), nullptr);

@@ -31,6 +31,7 @@
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -83,7 +84,7 @@ protected:
     ~CommandsTest() override { m_app.ExitInstance(); }
 
     CQuillaneDoc& Doc() { return *m_app.Document(); }
-    QAction* Action(int id) { return m_frame->Action(id); }
+    QAction* Action(int id) { return shelltest::ActionOf(*m_frame, id); }
     bool Enabled(int id) { return Action(id)->isEnabled(); }
     bool Checked(int id) { return Action(id)->isCheckable() && Action(id)->isChecked(); }
     // The menu of the menu bar with this title.
@@ -173,6 +174,34 @@ TEST_F(CommandsTest, EveryBuiltRowHasOneOwnerAndEveryPlaceNamesARow) {
             EXPECT_NE(FindCommand(id), nullptr) << "not a row: " << id;
             EXPECT_TRUE(list.Has(id)) << "the list does not run " << id;
         }
+    // And the other way: every command an owner registers is a built row,
+    // so that a menu, a bar or a key reaches it; the list's own commands are
+    // rows of its context menu.
+    for (int id : registry.Ids())
+        if (id < cmd::kImageFolderFirst || id > cmd::kImageFolderLast) {
+            EXPECT_TRUE(isBuiltRow(id)) << "registered, but no built row: " << id;
+        }
+    const std::span<const int> listMenu = ListContextMenu();
+    for (int id : list.Ids())
+        EXPECT_TRUE(isBuiltRow(id) || std::find(listMenu.begin(), listMenu.end(), id) != listMenu.end())
+            << "the list registers " << id << ", which no menu of it shows";
+}
+
+// A second owner of a command is a fault of the program: it fails the test
+// during which it joins (every test that builds the main window), not only
+// the log.
+TEST(CommandRegistry, ASecondOwnerFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CCommandRegistry registry;
+            CCommandSet first;
+            CCommandSet second;
+            first.Add(cmd::kUndo, [] {});
+            second.Add(cmd::kUndo, [] {});
+            registry.Join(first);
+            registry.Join(second);
+        },
+        "two owners");
 }
 
 TEST_F(CommandsTest, MenusShowEveryCommandAndOnlyBuiltOnesAreEnabled) {
@@ -308,7 +337,7 @@ TEST_F(CommandsTest, ToggleRulerByShortcutKeepsTheSettingForTheNextStart) {
         ASSERT_TRUE(again.Create());
         auto* view = qobject_cast<CQuillaneView*>(again.GetLayoutViewWidget());
         EXPECT_EQ(view->GetRulerThickness() != 0, shown) << stored;
-        EXPECT_EQ(again.Action(cmd::kToggleRuler)->isChecked(), shown) << stored;
+        EXPECT_EQ(shelltest::ActionOf(again, cmd::kToggleRuler)->isChecked(), shown) << stored;
     }
     Doc().SetView(m_frame->GetLayoutView());
     Action(cmd::kToggleRuler)->trigger();

@@ -167,16 +167,16 @@ TEST_F(FrameTest, HiddenExtendBarStaysHiddenAfterRestart) {
     ASSERT_TRUE(m_frame->Create());
     m_frame->show();
     EXPECT_TRUE(m_frame->GetExtendBar()->isVisible());
-    m_frame->Action(cmd::kExtendToolBar)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kExtendToolBar)->trigger();
     EXPECT_FALSE(m_frame->GetExtendBar()->isVisible());
-    EXPECT_FALSE(m_frame->Action(cmd::kExtendToolBar)->isChecked());
+    EXPECT_FALSE(shelltest::ActionOf(*m_frame, cmd::kExtendToolBar)->isChecked());
     m_frame->close();
 
     CMainFrame again(m_doc);
     ASSERT_TRUE(again.Create());
     again.show();
     EXPECT_FALSE(again.GetExtendBar()->isVisible());
-    again.Action(cmd::kExtendToolBar)->trigger();
+    shelltest::ActionOf(again, cmd::kExtendToolBar)->trigger();
     EXPECT_TRUE(again.GetExtendBar()->isVisible());
 }
 
@@ -195,22 +195,23 @@ TEST_F(FrameTest, BarsCarryTheirButtonsImagesAndDropDowns) {
         }
     }
     for (int id : {cmd::kOpen, cmd::kPageViews, cmd::kBrowseImages, cmd::kChangeLayout, cmd::kPageSetup}) {
-        auto* b = qobject_cast<QToolButton*>(m_frame->GetStandardBar()->widgetForAction(m_frame->Action(id)));
+        auto* b = qobject_cast<QToolButton*>(
+            m_frame->GetStandardBar()->widgetForAction(shelltest::ActionOf(*m_frame, id)));
         ASSERT_NE(b, nullptr) << id;
         EXPECT_EQ(b->popupMode(), QToolButton::MenuButtonPopup) << id;
     }
-    EXPECT_EQ(m_frame->Action(cmd::kOpen)->text(), "&Open...");
-    EXPECT_EQ(m_frame->Action(cmd::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(m_frame->Action(cmd::kInsertPage)->shortcut(), QKeySequence("Ctrl+Insert"));
-    EXPECT_EQ(m_frame->Action(33071)->toolTip(), "Rotate 180\"");
+    EXPECT_EQ(shelltest::ActionOf(*m_frame, cmd::kOpen)->text(), "&Open...");
+    EXPECT_EQ(shelltest::ActionOf(*m_frame, cmd::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(shelltest::ActionOf(*m_frame, cmd::kInsertPage)->shortcut(), QKeySequence("Ctrl+Insert"));
+    EXPECT_EQ(shelltest::ActionOf(*m_frame, 33071)->toolTip(), "Rotate 180\"");
     // Commands nobody handles yet are disabled; the shell's own are not.
     for (const CommandInfo& c : Commands())
         if (!c.built) {
-            EXPECT_FALSE(m_frame->Action(c.id)->isEnabled()) << c.id;
+            EXPECT_FALSE(shelltest::ActionOf(*m_frame, c.id)->isEnabled()) << c.id;
         }
-    EXPECT_TRUE(m_frame->Action(cmd::kBrowseImages)->isEnabled());
+    EXPECT_TRUE(shelltest::ActionOf(*m_frame, cmd::kBrowseImages)->isEnabled());
     for (int id : {cmd::kHelp, cmd::kHomePage, cmd::kExit, cmd::kAbout, cmd::kTipOfTheDay, cmd::kOpen})
-        EXPECT_TRUE(m_frame->Action(id) && m_frame->Action(id)->isEnabled()) << id;
+        EXPECT_TRUE(shelltest::ActionOf(*m_frame, id) && shelltest::ActionOf(*m_frame, id)->isEnabled()) << id;
 }
 
 TEST(ColorToolBar, StripsCutIntoWholeImagesWithTheirKeyTransparent) {
@@ -280,7 +281,7 @@ TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
         CProfile::WriteProfileString("Settings", "HomePage", r.stored);
         catcher.urls.clear();
         m_boxes.Clear();
-        m_frame->Action(cmd::kHomePage)->trigger();
+        shelltest::ActionOf(*m_frame, cmd::kHomePage)->trigger();
         EXPECT_EQ(catcher.urls.size(), r.opened ? 1 : 0) << r.stored;
         EXPECT_EQ(m_boxes.Count(), r.opened ? 0 : 1) << r.stored;
         if (r.opened && !catcher.urls.isEmpty()) {
@@ -290,7 +291,7 @@ TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
     // No stored address: the maker's page.
     CProfile::DeleteProfileKey("Settings", "HomePage");
     catcher.urls.clear();
-    m_frame->Action(cmd::kHomePage)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kHomePage)->trigger();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.front().scheme(), "https");
 
@@ -299,12 +300,12 @@ TEST_F(FrameTest, HomePageAndHelpGoToTheDesktopAsAddressesOnly) {
     QDir().mkpath(helpDir);
     ASSERT_TRUE(shelltest::WriteText(helpDir + "/index.html", "<html></html>"));
     catcher.urls.clear();
-    m_frame->Action(cmd::kHelp)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kHelp)->trigger();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(helpDir + "/index.html"));
     QDir(helpDir).removeRecursively();
     m_boxes.Clear();
-    m_frame->Action(cmd::kHelp)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kHelp)->trigger();
     EXPECT_EQ(m_boxes.Count(), 1);
 }
 

@@ -4,13 +4,18 @@
 
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undo/undomanager.h"
+#include "quillane/shell/commandtable.h"
+#include "quillane/shell/mainframe.h"
 
 #include "platform/profile/profile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -44,6 +49,18 @@ inline bool WriteEmptyLayout(const QString& path) {
 // tests that are not about it start as a user who turned it off does.
 inline void TurnOffStartupWizard() {
     CProfile::WriteProfileInt(QStringLiteral("Options"), QStringLiteral("Wizard"), 1);
+}
+
+// The main window's action of a command. A command it has no action for
+// fails the test by its number and menu text, and a detached action stands
+// in so that the test goes on to its end.
+inline QAction* ActionOf(const quillane::CMainFrame& frame, int id) {
+    if (QAction* a = frame.Action(id)) return a;
+    const quillane::CommandInfo* row = quillane::FindCommand(id);
+    ADD_FAILURE() << "the main window has no action for command " << id << " ("
+                  << (row ? row->text : "no row in the command table") << ")";
+    static QAction standIn;
+    return &standIn;
 }
 
 inline bool WriteText(const QString& path, const QByteArray& bytes) {
