@@ -2,6 +2,8 @@
 
 #include "common/thumbs/thumblistcore.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -61,7 +63,27 @@ Qt::ItemFlags CThumbListModel::flags(const QModelIndex& index) const {
 }
 
 QStringList CThumbListModel::mimeTypes() const {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain"), QString::fromLatin1(kDragMimeType)};
+}
+
+namespace {
+
+// Which model of which process a drag comes from.
+QByteArray DragOrigin(const CThumbListModel* model) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(model), 16);
+}
+
+}  // namespace
+
+QStringList CThumbListModel::DraggedPaths(const QMimeData* data) const {
+    QStringList paths;
+    if (!data || !data->hasFormat(QString::fromLatin1(kDragMimeType))) return paths;
+    // The origin, then each file name, each ended by a zero byte.
+    const QList<QByteArray> parts = data->data(QString::fromLatin1(kDragMimeType)).split('\0');
+    if (parts.size() < 2 || parts.front() != DragOrigin(this)) return paths;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!parts[i].isEmpty()) paths << QFile::decodeName(parts[i]);
+    return paths;
 }
 
 QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
@@ -80,6 +102,9 @@ QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
     auto* mime = new QMimeData;
     mime->setUrls(urls);
     mime->setText(paths.join(QLatin1Char('\n')));
+    QByteArray own = DragOrigin(this) + '\0';
+    for (const QString& path : paths) own += QFile::encodeName(path) + '\0';
+    mime->setData(QString::fromLatin1(kDragMimeType), own);
     return mime;
 }
 

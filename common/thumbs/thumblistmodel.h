@@ -48,6 +48,16 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
+    // A drag of the list carries its items twice: as files for other
+    // programs (text/uri-list, text/plain) and in this list-private type,
+    // which names the model the drag comes from and its items' files (names
+    // as bytes), so that a window of the program takes the very thumbnails
+    // that were dragged.
+    static constexpr char kDragMimeType[] = "application/x-brenmoor-thumbnails";
+    // The files of the items a drag of this model carries, in row order;
+    // none when the drag comes from elsewhere.
+    QStringList DraggedPaths(const QMimeData* data) const;
+
     CThumbListItem* ItemAt(int row) const;
     int RowOf(const CThumbListItem* item) const;
     // Composes the texts of the tooltip and the two text roles (none while

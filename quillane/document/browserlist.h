@@ -9,6 +9,7 @@
 #include <vector>
 
 class CThumbListItem;
+class QMimeData;
 
 class CThumbObj;
 
@@ -33,12 +34,12 @@ public:
     // The thumbnail of the first selected item (the image editor edits it);
     // null when none is selected or it has none yet.
     virtual CThumbObj* FirstSelectedThumbObj() const { return nullptr; }
-    // A thumbnail drag is on its way to the page: set by the list, cleared
-    // by the list or by the page window once the drag lands.
-    virtual bool IsDropPending() const = 0;
-    virtual void SetDropPending(bool pending) = 0;
     // The selected thumbnails in list order.
     virtual std::vector<CSelectedThumb> GetSelectedThumbs() const { return {}; }
+    // The thumbnails a drag of this list carries (its drag data names
+    // them), in list order; none for a drag from anywhere else or whose
+    // items the list no longer holds.
+    virtual std::vector<CSelectedThumb> DraggedThumbs(const QMimeData* data) const = 0;
 };
 
 }  // namespace quillane

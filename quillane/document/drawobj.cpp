@@ -169,6 +169,15 @@ void CDrawObj::MoveTo(const CRect& position, IPageWindow* wnd) {
     SetModified();
 }
 
+void CDrawObj::PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom) {
+    m_nPage = page;
+    m_rcfPage = rect;
+    m_rcPage = m_rcfPage.Rounded();
+    m_rcfPlaced = m_rcfPage;
+    m_rcWindow = WindowRectFromPage(pageRect, zoom);
+    SetModified();
+}
+
 CRect CDrawObj::WindowRectFromPage(const CRect& page, float zoom) const {
     if (zoom == -1.0f) zoom = 1.0f;
     CRect r(RoundHalfUp(zoom * m_rcfPage.left), RoundHalfUp(zoom * m_rcfPage.top), RoundHalfUp(zoom * m_rcfPage.right),

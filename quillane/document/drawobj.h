@@ -51,6 +51,10 @@ public:
     virtual void Draw(QPainter* dc, IPageWindow* wnd, CRect page);
     virtual void DrawTracker(QPainter* dc, int state, IPageWindow* wnd);
     virtual void MoveTo(const CRect& position, IPageWindow* wnd);
+    // Puts the object on `page` at `rect` in page units; its window
+    // rectangle follows for a page shown at `pageRect` and `zoom`. What lies
+    // on a page never depends on the screen it was placed from.
+    void PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom);
     // 0 = miss; unselected: 1 on the body; selected: the handle number.
     virtual int HitTest(CPoint point, IPageWindow* wnd, bool selected);
     virtual bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd);

@@ -14,7 +14,9 @@
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <QWidget>
 
@@ -116,9 +118,15 @@ public:
     // Makes `page` the current page: the rulers follow it and the frame is
     // told when it changed.
     void MakePageCurrent(int page);
-    // The picture files (readable ones, by their extension) among the local
-    // files a drop from another program carries.
-    static QStringList DroppedPictureFiles(const QMimeData* data);
+    // The local files a drop from another program carries: the picture
+    // files (readable ones, by their extension) and how many others.
+    struct DroppedFiles {
+        QStringList pictures;
+        int others = 0;
+    };
+    static DroppedFiles SortDroppedFiles(const QMimeData* data);
+    // A line in the main window's status bar.
+    void ShowStatusMessage(const QString& text);
     // The part of the window page rectangle `r` inside the page margins.
     CRect MarginRect(const CRect& r) const;
     int NextVisiblePageRect(CRect* out, int previous) const;
@@ -252,8 +260,9 @@ public:
     // here: the one the main window links; none until it does.
     void SetThumbList(IBrowserList* list) { m_pThumbList = list; }
     IBrowserList* ThumbList() const;
-    bool IsDropPending() const;
-    void SetDropPending(bool pending);
+    // A drag of the browser's thumbnails is over the window (from its
+    // entering to its drop or leaving).
+    bool IsDropPending() const { return m_bThumbDrag; }
     // The hover mark follows the pointer.
     void UpdateHover(const CPoint& pt);
     // Timer 1: the pages scroll by the step while a drag is near an edge.
@@ -329,8 +338,22 @@ private:
     StatusTexts m_lastStatus;
     bool m_bStatusPublished = false;
     bool m_bStatusQueued = false;
-    bool m_bFileDrag =
-        false;  // the drag over the window carries picture files  // a publication after the last paint is on its way
+    // The drag over the window carries the browser's thumbnails, or files
+    // from another program.
+    bool m_bThumbDrag = false;
+    bool m_bFileDrag = false;
+    // Picture files let go on a page, on their way through the browser: the
+    // page and the point (page units) they go to once the browser holds
+    // them selected.
+    struct FileDrop {
+        int page = 0;
+        QPointF at;
+        QStringList files;
+        bool Matches(const std::vector<CSelectedThumb>& thumbs) const;
+    };
+    std::optional<FileDrop> m_fileDrop;
+    // Picture files from another program let go at a point on a page.
+    void DropFiles(const QMimeData* data, const QPoint& at);
     CLayoutCommand* m_pPendingCommand = nullptr;
     // The pending command until its Do hands it over (and for good when no
     // undo history takes it).

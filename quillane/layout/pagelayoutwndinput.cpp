@@ -14,12 +14,14 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
+#include "quillane/layout/tools/pageshapetool.h"
 
 #include "common/thumbs/pathitem.h"
 #include "common/thumbs/thumblistcore.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,6 +29,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -112,18 +116,19 @@ void CPageLayoutWnd::DeleteSelection() {
 }
 
 void CPageLayoutWnd::InsertTextBox() {
-    CPageTool::s_currentShape = kShapeTextBox;
-    CPageTool* tool = CPageTool::FindTool(kShapeTextBox);
-    if (!tool || !m_pDoc) return;
-    // Near the top-left corner of the current page (brought into view),
-    // which is the page the command was enabled for.
+    if (!m_pDoc) return;
+    // A box of the text tool's size, 40 page units in from the corner of the current page's
+    // visible part (the page brought into view), 10 more when an object
+    // lies there: the same box on the page at every zoom and scale.
     const int page = m_pDoc->m_nCurrentPage;
     if (!IsPageVisible(page)) ScrollToPage(page);
     const CRect r = GetPageRect(page).Normalized();
-    CPoint p(std::max(r.left, 0) + 40, std::max(r.top, 0) + 40);
-    if (m_pDoc->ObjectAt(p, this)) p.Offset(10, 10);
-    tool->OnLButtonDown(this, MK_LBUTTON, p);
-    tool->OnLButtonUp(this, MK_LBUTTON, CPoint(p.x + 40, p.y + 40));
+    const float z = EffectiveZoom();
+    float x = float(std::max(r.left, 0) - r.left) / z + 40, y = float(std::max(r.top, 0) - r.top) / z + 40;
+    if (m_pDoc->ObjectAt(CPoint(r.left + RoundHalfUp(x * z), r.top + RoundHalfUp(y * z)), this)) x += 10, y += 10;
+    const float size = CPageShapeTool::kNewBoxSize;
+    CPageShapeTool::PlaceTextBox(this, page, CFloatRect{x, y, x + size, y + size});
+    emit selectionChanged();
 }
 
 int CPageLayoutWnd::ChangePageLayoutForDrop() {
@@ -133,13 +138,36 @@ int CPageLayoutWnd::ChangePageLayoutForDrop() {
 void CPageLayoutWnd::AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs) {
     CPageTool* tool = CPageTool::CurrentTool();
     if (!tool || !m_pDoc) return;
+    const float z = EffectiveZoom();
+    // Files let go on a page from another program land where they were let
+    // go, once the browser holds them; the point was kept in page units, so
+    // scrolling or zooming meanwhile does not move it.
+    if (std::optional<FileDrop> drop = std::exchange(m_fileDrop, std::nullopt); drop && drop->Matches(thumbs)) {
+        if (!IsPageVisible(drop->page)) ScrollToPage(drop->page);
+        const CRect r = GetPageRect(drop->page);
+        const CPoint pt(r.left + RoundHalfUp(drop->at.x() * z), r.top + RoundHalfUp(drop->at.y() * z));
+        tool->DropThumbnails(this, pt, thumbs, DropMode::kAddAtPoint);
+        ShowDroppedSelection();
+        return;
+    }
     CRect visible;
     int page = m_pDoc->m_nCurrentPage;
     if (!GetVisiblePageRect(&visible, &page)) return;
-    CPoint pt(visible.left + 40, visible.top + 40);
-    if (m_pDoc->ObjectAt(pt, this)) pt.Offset(4, 4);
-    tool->DropThumbnails(this, pt, thumbs, true);
+    // 40 page units in from the corner of the page's visible part, 4 more
+    // when a picture lies there.
+    CPoint pt(visible.left + RoundHalfUp(40 * z), visible.top + RoundHalfUp(40 * z));
+    if (m_pDoc->ObjectAt(pt, this)) pt.Offset(RoundHalfUp(4 * z), RoundHalfUp(4 * z));
+    tool->DropThumbnails(this, pt, thumbs, DropMode::kAddSpread);
     ShowDroppedSelection();
+}
+
+bool CPageLayoutWnd::FileDrop::Matches(const std::vector<CSelectedThumb>& thumbs) const {
+    QSet<QString> chosen;
+    for (const CSelectedThumb& thumb : thumbs)
+        if (thumb.item) chosen.insert(QDir::cleanPath(thumb.item->GetFullPath()));
+    QSet<QString> dropped;
+    for (const QString& file : files) dropped.insert(QDir::cleanPath(file));
+    return !chosen.isEmpty() && chosen == dropped;
 }
 
 void CPageLayoutWnd::ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs) {
@@ -269,15 +297,6 @@ void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
 }
 
 IBrowserList* CPageLayoutWnd::ThumbList() const { return m_pThumbList; }
-
-bool CPageLayoutWnd::IsDropPending() const {
-    const IBrowserList* list = ThumbList();
-    return list && list->IsDropPending();
-}
-
-void CPageLayoutWnd::SetDropPending(bool pending) {
-    if (IBrowserList* list = ThumbList()) list->SetDropPending(pending);
-}
 
 void CPageLayoutWnd::UpdateHover(const CPoint& pt) {
     const CDrawObj* hover = m_pDoc ? m_pDoc->ObjectAt(pt, this) : nullptr;
@@ -467,14 +486,17 @@ bool CPageLayoutWnd::CanDropAt(const CPoint& pt) const {
     return !obj || IsCtrlHeld() || dynamic_cast<CDrawImage*>(obj);
 }
 
-QStringList CPageLayoutWnd::DroppedPictureFiles(const QMimeData* data) {
-    QStringList files;
+CPageLayoutWnd::DroppedFiles CPageLayoutWnd::SortDroppedFiles(const QMimeData* data) {
+    DroppedFiles files;
     if (!data || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) continue;
         const QFileInfo info(url.toLocalFile());
-        if (info.isFile() && info.isReadable() && MatchExtension(info.fileName(), CThumbListCore::kDefaultFilter))
-            files << info.absoluteFilePath();
+        if (!info.isFile()) continue;
+        if (info.isReadable() && MatchExtension(info.fileName(), CThumbListCore::kDefaultFilter))
+            files.pictures << info.absoluteFilePath();
+        else
+            ++files.others;
     }
     return files;
 }
@@ -491,9 +513,15 @@ void CPageLayoutWnd::MakePageCurrent(int page) {
 void CPageLayoutWnd::dragEnterEvent(QDragEnterEvent* event) {
     m_modifiers = event->modifiers();
     m_bFileDrag = false;
-    if (m_bEditing && IsDropPending()) return event->acceptProposedAction();
-    // Files from elsewhere go through the browser, which must be there.
-    m_bFileDrag = m_bEditing && m_pDoc && m_addImagesToBrowser && !DroppedPictureFiles(event->mimeData()).isEmpty();
+    // The browser's own drag names its thumbnails.
+    const IBrowserList* list = ThumbList();
+    m_bThumbDrag = m_bEditing && m_pDoc && list && !list->DraggedThumbs(event->mimeData()).empty();
+    if (m_bThumbDrag) return event->acceptProposedAction();
+    // Files from elsewhere go through the browser, which must be there. A
+    // drag of files none of which is a picture is taken too, so that its
+    // drop can say why nothing was placed.
+    const DroppedFiles files = SortDroppedFiles(event->mimeData());
+    m_bFileDrag = m_bEditing && m_pDoc && m_addImagesToBrowser && (!files.pictures.isEmpty() || files.others > 0);
     if (!m_bFileDrag) return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -515,41 +543,63 @@ void CPageLayoutWnd::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CPageLayoutWnd::dragLeaveEvent(QDragLeaveEvent* event) {
-    m_bFileDrag = false;
+    m_bFileDrag = m_bThumbDrag = false;
     QWidget::dragLeaveEvent(event);
+}
+
+void CPageLayoutWnd::ShowStatusMessage(const QString& text) {
+    // The frame shows a status tip in its status bar, wherever it comes from.
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+void CPageLayoutWnd::DropFiles(const QMimeData* data, const QPoint& at) {
+    const int page = PageFromPoint(at.x(), at.y());
+    const DroppedFiles files = SortDroppedFiles(data);
+    QStringList notes;
+    if (files.others > 0)
+        notes << tr("%1 dropped file(s) left out: not a picture this program opens.").arg(files.others);
+    if (files.pictures.isEmpty()) return ShowStatusMessage(notes.join(QLatin1Char(' ')));
+    // As pictures chosen in Add Images: the browser shows one folder at a
+    // time, that of the first picture; it selects them and, once loaded,
+    // they go onto the page at the point they were let go, in one undoable
+    // step. Pictures of other folders cannot come along: say so.
+    const QString folder = QFileInfo(files.pictures.front()).absolutePath();
+    QStringList here;
+    for (const QString& file : files.pictures)
+        if (QFileInfo(file).absolutePath() == folder) here << file;
+    if (const int elsewhere = int(files.pictures.size() - here.size()))
+        notes
+            << tr("%1 picture(s) from other folders left out: the browser shows one folder at a time.").arg(elsewhere);
+    if (!notes.isEmpty()) ShowStatusMessage(notes.join(QLatin1Char(' ')));
+    MakePageCurrent(page);
+    const CRect r = GetPageRect(page);
+    const float z = EffectiveZoom();
+    m_fileDrop = FileDrop{page, QPointF((at.x() - r.left) / z, (at.y() - r.top) / z), here};
+    m_addImagesToBrowser(folder, here, true);
 }
 
 void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     m_modifiers = event->modifiers();
     if (std::exchange(m_bFileDrag, false)) {
         const QPoint at = event->position().toPoint();
-        const int page = PageFromPoint(at.x(), at.y());
-        const QStringList files = DroppedPictureFiles(event->mimeData());
-        if (!m_bEditing || !page || files.isEmpty() || !m_addImagesToBrowser) return event->ignore();
-        // As pictures chosen in Add Images: the browser shows their folder
-        // (that of the first; files of other folders stay behind), selects
-        // them and, once loaded, they go onto the page they were let go on,
-        // placed as its arrangement places them, in one undoable step.
-        const QString folder = QFileInfo(files.front()).absolutePath();
-        QStringList here;
-        for (const QString& file : files)
-            if (QFileInfo(file).absolutePath() == folder) here << file;
-        MakePageCurrent(page);
-        m_addImagesToBrowser(folder, here, true);
+        if (!m_bEditing || !PageFromPoint(at.x(), at.y()) || !m_addImagesToBrowser) return event->ignore();
+        DropFiles(event->mimeData(), at);
         event->setDropAction(Qt::CopyAction);
         return event->accept();
     }
-    if (!m_bEditing || !IsDropPending()) return event->ignore();
+    if (!std::exchange(m_bThumbDrag, false) || !m_bEditing) return event->ignore();
     const QPoint at = event->position().toPoint();
     const CPoint pt(at.x(), at.y());
     // The drop arrives without a press of this window's own.
     CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
     CPageTool* tool = CPageTool::CurrentTool();
     if (!tool) tool = CPageTool::FindTool(kShapeSelect);
-    // The thumbnails dragged are the browser's selection.
+    // The thumbnails the drag carries, whatever the browser selects now.
     const IBrowserList* list = ThumbList();
-    if (tool) tool->DropThumbnails(this, pt, list ? list->GetSelectedThumbs() : std::vector<CSelectedThumb>());
-    SetDropPending(false);
+    const std::vector<CSelectedThumb> thumbs = list ? list->DraggedThumbs(event->mimeData())
+                                                    : std::vector<CSelectedThumb>();
+    if (tool) tool->DropThumbnails(this, pt, thumbs);
     event->acceptProposedAction();
     emit selectionChanged();
     emit documentChanged();

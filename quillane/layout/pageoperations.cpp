@@ -146,6 +146,21 @@ void CPageOperations::PrepareDialog(CLayoutDlg& dlg) const {
     dlg.m_bNoCurrentPage = 0;
 }
 
+void CPageOperations::FillFromPage(CLayoutDlg& dlg, const CPageLayout& rec) {
+    dlg.m_nArrangeMode = rec.m_nArrangeMode;
+    dlg.m_nRows = rec.m_nRows;
+    dlg.m_nCols = rec.m_nCols;
+    dlg.m_fCellWidth = rec.m_fCellWidth;
+    dlg.m_fCellHeight = rec.m_fCellHeight;
+    dlg.m_fSizeSpaceX = rec.m_fSizeColSpacing;
+    dlg.m_fSizeSpaceY = rec.m_fSizeRowSpacing;
+    dlg.m_bSavingMode = rec.m_nSavingMode;
+    dlg.m_cells = rec.m_cells;
+    for (CLayoutCell& c : dlg.m_cells) c.skipped = 0;
+    dlg.m_fRowSpace = UnitsToMm(rec.m_fRowSpacing);
+    dlg.m_fColSpace = UnitsToMm(rec.m_fColSpacing);
+}
+
 std::unique_ptr<CPageLayout> CPageOperations::NewPageRecord(const CLayoutDlg& dlg, int page) const {
     auto rec = std::make_unique<CPageLayout>();
     rec->m_nPage = page;
@@ -174,11 +189,7 @@ void CPageOperations::AddOrInsertPage(bool insert) {
     PrepareDialog(dlg);
     dlg.m_strTitle = insert ? QCoreApplication::translate("CPageLayoutWnd", "Arrange(Insert Page)")
                             : QCoreApplication::translate("CPageLayoutWnd", "Arrange(Add Page)");
-    if (const CPageLayout* current = doc.FindPageLayout(doc.m_nCurrentPage)) {
-        dlg.m_nRows = current->m_nRows;
-        dlg.m_nCols = current->m_nCols;
-        dlg.m_nArrangeMode = current->m_nArrangeMode;
-    }
+    if (const CPageLayout* current = doc.FindPageLayout(doc.m_nCurrentPage)) FillFromPage(dlg, *current);
     if (dlg.exec() != QDialog::Accepted) return;
     const int page = insert ? doc.m_nCurrentPage : doc.m_nPageCount + 1;
     std::unique_ptr<CPageLayout> rec = NewPageRecord(dlg, page);
@@ -193,8 +204,11 @@ void CPageOperations::AddOrInsertPage(bool insert) {
     doc.m_bAllCaptionCells = dlg.m_bAllCaptionCells;
     doc.SetModifiedFlag(true);
     doc.RecalcView(true);
+    // The page added is the current page, as a page gone to is: the page
+    // commands (Insert Text on a Manual page) act on it.
+    m_wnd.MakePageCurrent(page);
     if (!insert) {
-        m_wnd.ScrollToPage(doc.m_nPageCount);
+        m_wnd.ScrollToPage(page);
         doc.RecalcView(true);
     }
     m_wnd.update();
@@ -237,16 +251,7 @@ bool CPageOperations::ChangePageLayout(int reason) {
     CLayoutDlg dlg(&m_wnd);
     PrepareDialog(dlg);
     if (const CPageLayout* rec = m_wnd.GetPageLayout(doc.m_nCurrentPage); rec && rec->m_nPage == doc.m_nCurrentPage) {
-        dlg.m_nArrangeMode = rec->m_nArrangeMode;
-        dlg.m_nRows = rec->m_nRows;
-        dlg.m_nCols = rec->m_nCols;
-        dlg.m_fCellWidth = rec->m_fCellWidth;
-        dlg.m_fCellHeight = rec->m_fCellHeight;
-        dlg.m_fSizeSpaceX = rec->m_fSizeColSpacing;
-        dlg.m_fSizeSpaceY = rec->m_fSizeRowSpacing;
-        dlg.m_bSavingMode = rec->m_nSavingMode;
-        dlg.m_cells = rec->m_cells;
-        for (CLayoutCell& c : dlg.m_cells) c.skipped = 0;
+        FillFromPage(dlg, *rec);
         if (rec->m_nArrangeMode == ARRANGE_CONTACT_SHEET) {
             // The caption switches of the pictures now on the page.
             size_t k = 0;
@@ -257,8 +262,6 @@ bool CPageOperations::ChangePageLayout(int reason) {
                 dlg.m_cells[k++].captionOn = picture->m_bHasCaption;
             }
         }
-        dlg.m_fRowSpace = UnitsToMm(rec->m_fRowSpacing);
-        dlg.m_fColSpace = UnitsToMm(rec->m_fColSpacing);
     }
     if (dlg.exec() != QDialog::Accepted) return false;
     const int first = dlg.m_nFromPage, last = dlg.m_nToPage;

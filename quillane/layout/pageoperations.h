@@ -48,6 +48,9 @@ private:
     void PrepareDialog(CLayoutDlg& dlg) const;
     // A new record for Add Page and Insert Page from the dialog's values.
     std::unique_ptr<CPageLayout> NewPageRecord(const CLayoutDlg& dlg, int page) const;
+    // The Layout dialog shows the page record's own layout: mode, grid,
+    // cells, spacings, print size and saving mode.
+    static void FillFromPage(CLayoutDlg& dlg, const CPageLayout& rec);
     void AddOrInsertPage(bool insert);
 
     CPageLayoutWnd& m_wnd;

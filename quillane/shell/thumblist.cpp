@@ -94,13 +94,27 @@ void CThumbList::SortBy(int column, bool byType) {
     core.Sort(column);
 }
 
+CSelectedThumb CThumbList::ThumbOfRow(int row) const {
+    const QRect cell = visualRect(Model()->index(row, 0));
+    return {Model()->ItemAt(row), CSize(cell.width(), cell.height())};
+}
+
 std::vector<CSelectedThumb> CThumbList::GetSelectedThumbs() const {
     std::vector<CSelectedThumb> thumbs;
-    for (int row : GetSelectedRows()) {
-        CThumbListItem* item = Model()->ItemAt(row);
-        if (!item) continue;
-        const QRect cell = visualRect(Model()->index(row, 0));
-        thumbs.push_back({item, CSize(cell.width(), cell.height())});
+    for (int row : GetSelectedRows())
+        if (const CSelectedThumb thumb = ThumbOfRow(row); thumb.item) thumbs.push_back(thumb);
+    return thumbs;
+}
+
+std::vector<CSelectedThumb> CThumbList::DraggedThumbs(const QMimeData* data) const {
+    std::vector<CSelectedThumb> thumbs;
+    const QStringList paths = Model()->DraggedPaths(data);
+    if (paths.isEmpty()) return thumbs;
+    QSet<QString> dragged;
+    for (const QString& path : paths) dragged.insert(QDir::cleanPath(path));
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        const CSelectedThumb thumb = ThumbOfRow(row);
+        if (thumb.item && dragged.contains(QDir::cleanPath(thumb.item->GetFullPath()))) thumbs.push_back(thumb);
     }
     return thumbs;
 }
@@ -352,16 +366,6 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
-void CThumbList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) m_bDropPending = false;
-    QListView::mousePressEvent(event);
-}
-
-void CThumbList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) m_bDropPending = false;
-    QListView::mouseReleaseEvent(event);
-}
-
 void CThumbList::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
@@ -369,13 +373,6 @@ void CThumbList::mouseDoubleClickEvent(QMouseEvent* event) {
         emit addToPageRequested();
     else
         emit browseImagesRequested();
-}
-
-void CThumbList::startDrag(Qt::DropActions supportedActions) {
-    m_bDropPending = true;
-    QListView::startDrag(supportedActions);
-    // The drop (if any) has run by now; a drag let go elsewhere drops nothing.
-    m_bDropPending = false;
 }
 
 bool CThumbList::viewportEvent(QEvent* event) {

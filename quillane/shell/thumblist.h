@@ -85,9 +85,8 @@ public:
     CThumbObj* FirstSelectedThumbObj() const override;
     // Set while a drag from the list is on its way; the page window clears
     // it once the drag lands.
-    bool IsDropPending() const override { return m_bDropPending; }
-    void SetDropPending(bool pending) override { m_bDropPending = pending; }
     std::vector<CSelectedThumb> GetSelectedThumbs() const override;
+    std::vector<CSelectedThumb> DraggedThumbs(const QMimeData* data) const override;
 
     // Size and "WxHxColours" texts of the selected item drawn last.
     QString GetSelectedSizeText() const { return m_strSelSize; }
@@ -118,10 +117,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -129,6 +125,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The item of a row and the size of its cell.
+    CSelectedThumb ThumbOfRow(int row) const;
     void UpdateBrowseLink();
     void OnSelectionChanged();
 
@@ -137,7 +135,6 @@ private:
     CThumbListCommands* m_commands = nullptr;
     QString m_strSelSize;
     QString m_strSelDim;
-    bool m_bDropPending = false;
     QTimer* m_pAddTimer = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "quillane/document/browserlist.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 
 #include <memory>
 #include <vector>
@@ -18,12 +19,21 @@ namespace quillane {
 class CFakeThumbList : public IBrowserList {
 public:
     QString FirstSelectedPath() const override { return m_items.empty() ? QString() : m_items.front()->GetFullPath(); }
-    bool IsDropPending() const override { return m_bPending; }
-    void SetDropPending(bool pending) override { m_bPending = pending; }
     std::vector<CSelectedThumb> GetSelectedThumbs() const override {
         std::vector<CSelectedThumb> out;
         for (const auto& item : m_items) out.push_back({item.get(), CSize(90, 109)});
         return out;
+    }
+    // A drag of this list carries all its items.
+    static constexpr char kDragType[] = "application/x-test-thumbnails";
+    std::unique_ptr<QMimeData> Drag() const {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QString::fromLatin1(kDragType), "all");
+        return data;
+    }
+    std::vector<CSelectedThumb> DraggedThumbs(const QMimeData* data) const override {
+        if (!data || !data->hasFormat(QString::fromLatin1(kDragType))) return {};
+        return GetSelectedThumbs();
     }
     // A loaded item: a 40 x 30 thumbnail of a photo recorded as 1600 x 1200
     // pixels of 24 bits.
@@ -50,7 +60,6 @@ public:
     // An item whose thumbnail has not come yet.
     void AddUnloaded(const QString& path) { m_items.push_back(std::make_unique<CThumbListItem>(path)); }
 
-    bool m_bPending = false;
     std::vector<std::unique_ptr<CThumbListItem>> m_items;
 };
 

@@ -2,6 +2,7 @@
 
 #include "quillane/document/quillanedoc.h"
 
+#include "common/imageeditop.h"
 #include "common/thumbs/pathitem.h"
 #include "common/widgets/xpbutton.h"
 #include "platform/image/ximage.h"
@@ -89,6 +90,9 @@ void CImageInfoDlg::OnInitDialog() {
     if (ext.isEmpty() || (CQuillaneDoc::GetImageType(m_strPath) == 0 && ext != QLatin1String("bmp"))) return;
     auto picture = std::make_unique<CxImage>();
     if (!picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath))) || !picture->IsValid()) return;
+    // A photo a camera stored on its side is shown and measured upright, as
+    // the status bar and Image Properties tell it.
+    TurnUprightAsRecorded(*picture, m_strPath);
     m_strWidth = tr("%1 Pixel").arg(picture->GetWidth());
     m_strHeight = tr("%1 Pixel").arg(picture->GetHeight());
     const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());

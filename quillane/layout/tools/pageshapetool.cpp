@@ -12,6 +12,29 @@ CPageShapeTool::CPageShapeTool() : CPageSelectTool(kShapeTextBox) {}
 
 CPageShapeTool::~CPageShapeTool() = default;
 
+bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect) {
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    const CPageLayout* rec = doc ? doc->FindPageLayout(page) : nullptr;
+    if (!rec || rec->m_nPage != page || rec->m_nArrangeMode != ARRANGE_MANUAL) return false;
+    auto text = std::make_unique<CDrawText>(CRect());
+    text->SetDocument(doc);
+    text->PlaceOnPage(page, rect, wnd->GetPageRect(page), wnd->EffectiveZoom());
+    text->m_rcTrack = text->m_rcWindow;
+    text->m_nShape = SHAPE_RECTANGLE;
+    CDrawObj* made = text.get();
+    // The addition arranges only the text box's own (Manual) page.
+    CopyToDefaultLayout(wnd, *rec);
+    doc->m_nArrangeFirstPage = doc->m_nArrangeLastPage = page;
+    std::vector<std::unique_ptr<CDrawObj>> added;
+    added.push_back(std::move(text));
+    wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
+    wnd->Select(made, false);
+    s_currentShape = kShapeSelect;
+    s_dragMode = DragNone;
+    wnd->update();
+    return true;
+}
+
 void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     CPageTool::OnLButtonDown(wnd, flags, pt);
     CQuillaneDoc* doc = wnd->GetLayoutDoc();

@@ -5,17 +5,24 @@
 // nothing behind and selects as the select tool would. It shares the select
 // tool's dragging (resize and commit) as a select tool of another shape.
 
+#include "quillane/document/docgeometry.h"
 #include "quillane/layout/tools/pageselecttool.h"
 
 namespace quillane {
 
 class CPageShapeTool : public CPageSelectTool {
 public:
-    // Size in pixels of a text box made by a press.
+    // Size of a text box made by a press (window pixels) or by the Insert
+    // Text Box command (page units).
     static constexpr int kNewBoxSize = 80;
 
     CPageShapeTool();
     ~CPageShapeTool() override;
+
+    // A text box of `rect` (page units) onto a Manual `page`, as one
+    // undoable addition, and selected: the window's Insert Text Box command.
+    // False (nothing placed) on a page that is not Manual.
+    static bool PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect);
 
     void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
     void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;

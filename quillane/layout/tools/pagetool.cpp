@@ -66,25 +66,28 @@ void SetFileNameCaption(CDrawImage& picture) {
 // Pictures added to a page the user arranges by hand go side by side in a
 // grid over its area inside the margins, each shrunk to its cell when it is
 // larger, so that every one shows (they would otherwise lie on one spot).
-void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, const CRect& page) {
-    const CRect area = wnd->MarginRect(page).Normalized();
+// All in page units: the layout is the same whatever screen it is made on.
+void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, int page,
+                    const CRect& pageRect) {
+    const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
+    const CFloatRect area{doc.m_margins.left, doc.m_margins.top, doc.m_fPageWidth - doc.m_margins.right,
+                          doc.m_fPageHeight - doc.m_margins.bottom};
     const int n = int(pictures.size());
     const int cols = int(std::ceil(std::sqrt(double(n))));
     const int rows = (n + cols - 1) / cols;
-    const int cw = area.Width() / cols, ch = area.Height() / rows;
-    const int gap = std::max(1, std::min(cw, ch) / 20);
+    const float cw = area.Width() / float(cols), ch = area.Height() / float(rows);
+    const float gap = std::max(1.0f, std::min(cw, ch) / 20.0f);
     if (cw <= 2 * gap + 2 || ch <= 2 * gap + 2) return;
     for (int i = 0; i < n; ++i) {
         CDrawObj* obj = pictures[size_t(i)].get();
-        const CRect was = obj->m_rcWindow.Normalized();
-        if (was.IsRectEmpty()) continue;
-        const double fit = std::min({1.0, double(cw - 2 * gap) / was.Width(), double(ch - 2 * gap) / was.Height()});
-        const int w = std::max(1, TruncToInt(was.Width() * fit)), h = std::max(1, TruncToInt(was.Height() * fit));
-        const int left = area.left + (i % cols) * cw + (cw - w) / 2;
-        const int top = area.top + (i / cols) * ch + (ch - h) / 2;
-        const CRect r(left, top, left + w, top + h);
-        obj->MoveTo(r, wnd);
-        obj->m_rcTrack = r;
+        const CFloatRect was = obj->m_rcfPage;
+        if (was.Width() <= 0 || was.Height() <= 0) continue;
+        const float fit = std::min({1.0f, (cw - 2 * gap) / was.Width(), (ch - 2 * gap) / was.Height()});
+        const float w = was.Width() * fit, h = was.Height() * fit;
+        const float left = area.left + float(i % cols) * cw + (cw - w) / 2;
+        const float top = area.top + float(i / cols) * ch + (ch - h) / 2;
+        obj->PlaceOnPage(page, CFloatRect{left, top, left + w, top + h}, pageRect, wnd->EffectiveZoom());
+        obj->m_rcTrack = obj->m_rcWindow;
     }
 }
 
@@ -219,19 +222,19 @@ void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
 }
 
 void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
-                               bool addOnly) {
+                               DropMode mode) {
     wnd->update();
     wnd->StopAutoScroll();
     ReleasePress(wnd, pt);
     const int page = wnd->PageFromPoint(pt.x, pt.y);
-    if (page && wnd->GetLayoutDoc()) PlaceThumbnails(wnd, pt, page, thumbs, addOnly);
+    if (page && wnd->GetLayoutDoc()) PlaceThumbnails(wnd, pt, page, thumbs, mode);
     EndButtonUp(wnd);
     wnd->SetToolCursor(Qt::ArrowCursor);
     CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
 }
 
 void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
-                                bool addOnly) {
+                                DropMode mode) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     // The drop works on the page's own layout from here on.
     if (const CPageLayout* record = doc.FindPageLayout(page)) {
@@ -244,7 +247,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
         return;
     }
     const int n = int(thumbs.size());
-    const bool replace = obj && !wnd->IsCtrlHeld() && !addOnly;
+    const bool replace = obj && !wnd->IsCtrlHeld() && mode == DropMode::kDropOrReplace;
 
     // Replace mode: the pictures that may change, recorded before any change.
     std::vector<CDrawImage*> targets;
@@ -273,15 +276,23 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
 
     std::vector<std::unique_ptr<CDrawObj>> added;
     size_t nextTarget = 0;
-    int d = 0, xShift = 0;
     CRect pageRect;
     wnd->FindPageForRect(CRect(pt.x, pt.y, pt.x + 1, pt.y + 1), &pageRect);
+    // New pictures are placed in page units: the drop point on its page,
+    // and each picture as large as its thumbnail's cell at 100% zoom, so
+    // the layout does not depend on the zoom or the screen's scale. They
+    // cascade down and right, and start again a little further right where
+    // one would leave the page.
+    const float z = wnd->EffectiveZoom();
+    const float atX = float(pt.x - pageRect.left) / z, atY = float(pt.y - pageRect.top) / z;
+    float d = 0, xShift = 0;
     bool walking = n > 0;
     while (walking) {
         for (const CSelectedThumb& sel : thumbs) {
-            const int w = sel.cell.cx, h = sel.cell.cy;
-            const CRect base(pt.x - 10, pt.y - 10, pt.x - 10 + w, pt.y - 10 + h);
-            CRect r(pt.x - 11, base.top, base.right, base.bottom);
+            const float w = float(sel.cell.cx), h = float(sel.cell.cy);
+            const CFloatRect base{atX - 10, atY - 10, atX - 10 + w, atY - 10 + h};
+            CFloatRect placed{atX - 11, base.top, base.right, base.bottom};
+            CRect r;
             CDrawImage* picture = nullptr;
             std::unique_ptr<CDrawImage> made;
             if (replace) {
@@ -294,18 +305,21 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
                 picture->m_rcTrack = picture->m_rcWindow;
                 r = picture->m_rcWindow;
             } else {
-                r.OffsetRect(xShift + d, d);
-                if (r.bottom > pageRect.bottom) {
-                    r = base;
+                auto shift = [](CFloatRect f, float dx, float dy) {
+                    return CFloatRect{f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
+                };
+                placed = shift(placed, xShift + d, d);
+                if (placed.bottom > doc.m_fPageHeight) {
+                    placed = base;
                     d = 0;
                     xShift += 3;
                 }
-                if (r.right > pageRect.right) {
-                    r = base;
+                if (placed.right > doc.m_fPageWidth) {
+                    placed = base;
                     d = 0;
                     xShift += 3;
                 }
-                made = std::make_unique<CDrawImage>(CRect(r.left - 1, r.top, r.right, r.bottom));
+                made = std::make_unique<CDrawImage>(CRect());
                 picture = made.get();
                 d += 2;
             }
@@ -330,8 +344,11 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
                 m_bReplaced = 0;
                 count = 0;
             }
-            picture->MoveTo(r, wnd);
-            picture->m_rcTrack = r;
+            if (replace)
+                picture->MoveTo(r, wnd);
+            else
+                picture->PlaceOnPage(page, placed, pageRect, z);
+            picture->m_rcTrack = picture->m_rcWindow;
             picture->m_fieldTokens[9] = {QString::fromLatin1(kFieldTokens[9]), QString::number(picture->m_nPage)};
             if (made) added.push_back(std::move(made));
         }
@@ -344,8 +361,8 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     }
     if (added.empty()) return;
     if (const CPageLayout* record = doc.FindPageLayout(page);
-        addOnly && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
-        SpreadOverPage(wnd, added, pageRect);
+        mode == DropMode::kAddSpread && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
+        SpreadOverPage(wnd, added, page, pageRect);
     std::vector<CDrawObj*> made;
     for (const auto& obj : added) made.push_back(obj.get());
     wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));

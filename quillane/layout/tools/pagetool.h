@@ -30,6 +30,11 @@ constexpr unsigned MK_RBUTTON = 0x2;
 constexpr unsigned MK_SHIFT = 0x4;
 constexpr unsigned MK_CONTROL = 0x8;
 
+// How thumbnails let go on a page are placed: dropped (onto a picture they
+// replace its picture), added as new pictures at the point even over a
+// picture, or added and spread over a Manual page when there are several.
+enum class DropMode { kDropOrReplace, kAddAtPoint, kAddSpread };
+
 // Shape numbers of the tools.
 enum PageToolShape : int { kShapeSelect = 0, kShapeTextBox = 3 };
 
@@ -48,11 +53,11 @@ public:
     // tool.
     virtual void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     // Thumbnails of the browser let go at pt: a drop, or the browser's Add
-    // (`addOnly`: new pictures even over a picture) and Replace commands at
-    // the point the window chooses. Ends a press as a button-up does, then
-    // puts them onto the page under pt (above); nothing off the pages.
+    // and Replace commands at the point the window chooses. Ends a press as
+    // a button-up does, then puts them onto the page under pt (above);
+    // nothing off the pages.
     void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
-                        bool addOnly = false);
+                        DropMode mode = DropMode::kDropOrReplace);
     // Remembers the point and chooses the cursor.
     virtual void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     // Keys are Qt::Key values.
@@ -95,10 +100,9 @@ protected:
     // The mouse released at pt: no capture, and a click that did not move
     // returns to the select tool.
     void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);
-    // The thumbnails onto `page` at pt; `addOnly` (the browser's Add
-    // command) makes new pictures even over a picture.
+    // The thumbnails onto `page` at pt.
     void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
-                         bool addOnly);
+                         DropMode mode);
     // The end of every button-up: focus back to the window, not pressed.
     void EndButtonUp(CPageLayoutWnd* wnd);
 };

@@ -2885,6 +2885,14 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
         <source>Total:[%1] Selected:[%2]</source>
         <translation>总数:[%1] 已选:[%2]</translation>
     </message>
+    <message>
+        <source>%1 dropped file(s) left out: not a picture this program opens.</source>
+        <translation>已略过 %1 个拖入的文件:不是本程序能打开的图片。</translation>
+    </message>
+    <message>
+        <source>%1 picture(s) from other folders left out: the browser shows one folder at a time.</source>
+        <translation>已略过来自其他文件夹的 %1 张图片:浏览器一次只显示一个文件夹。</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CPageOptionsDlg</name>

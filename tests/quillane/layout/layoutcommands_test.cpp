@@ -13,6 +13,7 @@
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/dialogs/layoutpaneldlg.h"
 #include "quillane/layout/dialogs/lengthspin.h"
+#include "quillane/layout/dialogs/printsizecombo.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 #include "quillane/layout/imageoperations.h"
 #include "quillane/layout/pageruler.h"
@@ -22,6 +23,7 @@
 #include "tests/support/whenmodal.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <functional>
@@ -409,6 +411,41 @@ TEST_F(LayoutCommandsTest, InsertPageAndChangeLayoutThroughTheLayoutDialog) {
     ASSERT_TRUE(Wnd().Commands().Run(cmd::kAddPage));
     EXPECT_EQ(State(), before);
     EXPECT_EQ(Stack().GetUndoCount(), undoCount);
+}
+
+// Add Page fills the Layout dialog with the current page's own layout, as
+// Change page layout does (a By Size page's print size too), and the page
+// added becomes the current page: a text box goes onto it when it is Manual.
+TEST_F(LayoutCommandsTest, AddPageShowsThePagesOwnSizeAndMakesTheNewPageCurrent) {
+    CPageLayout* page2 = FindExactPageLayoutIn(m_doc.PageLayouts(), 2);
+    page2->m_nArrangeMode = ARRANGE_BY_SIZE;
+    page2->m_fCellWidth = 88.9f;
+    page2->m_fCellHeight = 127.0f;
+    m_doc.m_nCurrentPage = 2;
+    QString changeShows;
+    {
+        CWhenModal<CLayoutDlg> look([&](CLayoutDlg& d) {
+            changeShows = d.SizeCombo()->currentText();
+            d.reject();
+        });
+        ASSERT_TRUE(Wnd().Commands().Run(cmd::kChangeLayout));
+    }
+    EXPECT_EQ(changeShows, QStringLiteral("3.5\" x 5\""));
+    CWhenModal<CLayoutDlg> user([&](CLayoutDlg& d) {
+        EXPECT_EQ(d.SizeCombo()->currentText(), changeShows);
+        d.ModeButton(ARRANGE_MANUAL)->click();
+        d.accept();
+    });
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kAddPage));
+    EXPECT_TRUE(user.Seen());
+    ASSERT_EQ(m_doc.m_nPageCount, 3);
+    EXPECT_EQ(m_doc.m_nCurrentPage, 3);
+    EXPECT_EQ(m_view->GetVertRuler()->m_nPageStart, Wnd().GetPageRect(3).top);
+    ASSERT_TRUE(Wnd().Commands().State(cmd::kInsertTextBox)->enabled);
+    const size_t count = m_doc.GetObjects().size();
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kInsertTextBox));
+    ASSERT_EQ(m_doc.GetObjects().size(), count + 1);
+    EXPECT_EQ(m_doc.GetObjects().back()->m_nPage, 3);
 }
 
 TEST_F(LayoutCommandsTest, SetDimensionsEndsTheObjectAtThePageEdge) {

@@ -103,16 +103,15 @@ protected:
     // The browser's thumbnails let go on the window at `at`, as a drag from
     // the list delivers them: the drag has landed afterwards.
     void DropOnWindow(CFakeThumbList& list, QPoint at) {
-        list.m_bPending = true;
-        QMimeData mime;
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        const std::unique_ptr<QMimeData> mime = list.Drag();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Wnd(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Wnd(), &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Wnd(), &drop);
         EXPECT_TRUE(drop.isAccepted());
-        EXPECT_FALSE(list.m_bPending);
+        EXPECT_FALSE(Wnd().IsDropPending());
     }
     // The same straight to the select tool.
     void DropOnTool(const CFakeThumbList& list, QPoint at) {
@@ -354,12 +353,12 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     ASSERT_EQ(m_doc.GetObjects().size(), count + 1);
     CDrawObj* box = m_doc.GetObjects().back().get();
     ASSERT_TRUE(dynamic_cast<CDrawText*>(box));
+    // In page units, whatever the zoom: the box is the same on every screen.
+    EXPECT_EQ(box->m_nPage, 1);
+    EXPECT_EQ(box->m_rcfPage, (CFloatRect{40, 40, 120, 120}));
     Wnd().repaint();
     const CRect page = Wnd().GetPageRect(1);
-    EXPECT_EQ(box->m_rcWindow.left - page.left, 40);
-    EXPECT_EQ(box->m_rcWindow.top - page.top, 40);
-    EXPECT_EQ(box->m_rcWindow.Width(), 80);
-    EXPECT_EQ(box->m_rcWindow.Height(), 80);
+    EXPECT_EQ(box->m_rcWindow.left - page.left, RoundHalfUp(40 * Zoom()));
     EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
     EXPECT_EQ(Selection(), std::vector<CDrawObj*>{box});
     EXPECT_EQ(Stack().GetUndoCount(), 1);
@@ -399,9 +398,12 @@ TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
         const auto* p = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[count + size_t(i)].get());
         ASSERT_TRUE(p);
         EXPECT_EQ(p->m_strPath, QStringLiteral("/photos/IMG_%1.jpg").arg(i));
-        EXPECT_EQ(p->m_rcWindow.left, at.x() - 11 + 2 * i);
-        EXPECT_EQ(p->m_rcWindow.top, at.y() - 10 + 2 * i);
-        EXPECT_EQ(p->m_rcWindow.Width(), 91);
+        // Cascading in page units from the drop point, each as large as its
+        // thumbnail's cell at 100% zoom.
+        EXPECT_NEAR(p->m_rcfPage.left, 300 - 11 + 2 * i, 1 / Zoom());
+        EXPECT_NEAR(p->m_rcfPage.top, 600 - 10 + 2 * i, 1 / Zoom());
+        EXPECT_FLOAT_EQ(p->m_rcfPage.Width(), 91);
+        EXPECT_FLOAT_EQ(p->m_rcfPage.Height(), 109);
         EXPECT_EQ(p->m_fieldTokens[0].second, QStringLiteral("IMG_%1.jpg").arg(i));
         EXPECT_EQ(p->m_fieldTokens[3].second, QStringLiteral("1600"));
         EXPECT_EQ(p->m_fieldTokens[5].second, QStringLiteral("16M"));
@@ -410,6 +412,47 @@ TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
     EXPECT_EQ(Stack().GetUndoCount(), 1);
     Undo();
     EXPECT_EQ(m_doc.GetObjects().size(), count);
+}
+
+// What lands on a page does not depend on the screen: at twice the scale a
+// window shows half as many logical pixels, so the page is shown at half
+// the zoom. The same drop, by the browser's drag and by its Add command,
+// saves the same rectangles at both, each one undoable step.
+TEST_F(PageToolsTest, PlacedPicturesAreTheSameAtEveryZoom) {
+    CFakeThumbList list;
+    Wnd().SetThumbList(&list);
+    list.AddLoaded(QStringLiteral("/photos/a.jpg"));
+    const size_t count = m_doc.GetObjects().size();
+    std::vector<CFloatRect> dropped, added;
+    std::vector<float> zooms;
+    for (const int width : {700, 350}) {
+        m_view->resize(width, 900);
+        QApplication::processEvents();
+        m_view->RecalcPageLayout(true);
+        Wnd().repaint();
+        zooms.push_back(Zoom());
+        DropOnWindow(list, OnPage(300, 600));
+        ASSERT_EQ(m_doc.GetObjects().size(), count + 1);
+        dropped.push_back(m_doc.GetObjects().back()->m_rcfPage);
+        Wnd().AddListSelectionToPage(list.GetSelectedThumbs());
+        ASSERT_EQ(m_doc.GetObjects().size(), count + 2);
+        added.push_back(m_doc.GetObjects().back()->m_rcfPage);
+        Undo();
+        Undo();
+        ASSERT_EQ(m_doc.GetObjects().size(), count);
+    }
+    ASSERT_LT(zooms[1], zooms[0] * 0.6f);
+    for (const auto* rects : {&dropped, &added}) {
+        const CFloatRect& one = (*rects)[0];
+        const CFloatRect& two = (*rects)[1];
+        EXPECT_FLOAT_EQ(one.Width(), 91);
+        EXPECT_FLOAT_EQ(one.Height(), 109);
+        EXPECT_FLOAT_EQ(two.Width(), one.Width());
+        EXPECT_FLOAT_EQ(two.Height(), one.Height());
+        // The point a pixel stands for differs by less than a pixel.
+        EXPECT_NEAR(two.left, one.left, 1 / zooms[1]);
+        EXPECT_NEAR(two.top, one.top, 1 / zooms[1]);
+    }
 }
 
 TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {

@@ -7,6 +7,7 @@
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 
 #include "platform/image/ximage.h"
+#include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
@@ -96,6 +97,30 @@ TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
     // The preview keeps the picture's proportions inside its area.
     EXPECT_EQ(CImageInfoDlg::FitRect(QRect(0, 0, 180, 180), 40, 20), QRect(0, 45, 180, 90));
     EXPECT_EQ(CImageInfoDlg::FitRect(QRect(0, 0, 180, 180), 20, 40), QRect(45, 0, 90, 180));
+}
+
+// A camera's portrait stored on its side: its preview stands upright and
+// its width and height are those of the upright picture.
+TEST(ImageInfoDlg, ACameraPortraitIsShownAndMeasuredUpright) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = dir.filePath(QStringLiteral("portrait.jpg"));
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Stored 64 x 32, recorded as turned a quarter (orientation 6).
+    const QByteArray bytes = orientation::PhotoBytes(6);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    CImageInfoDlg dlg;
+    dlg.m_strPath = photo;
+    CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });
+    dlg.exec();
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(dlg.m_strWidth, QStringLiteral("32 Pixel"));
+    EXPECT_EQ(dlg.m_strHeight, QStringLiteral("64 Pixel"));
+    ASSERT_NE(dlg.Picture(), nullptr);
+    EXPECT_EQ(dlg.Picture()->GetWidth(), 32u);
+    EXPECT_EQ(dlg.Picture()->GetHeight(), 64u);
 }
 
 TEST(ImageInfoDlg, AFileWithoutAStoredResolutionShows72Dpi) {

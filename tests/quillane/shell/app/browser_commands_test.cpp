@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -257,10 +258,10 @@ private:
 
 TEST_F(BrowserCommandsTest, EmailSendsTheLoadedUneditedPicturesThroughXdgEmail) {
     // Nothing to send: the list is empty, then nothing is selected.
-    m_frame->Action(cmd::kEmailImages)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kEmailImages)->trigger();
     ShowPictures(3);
     Select({});
-    m_frame->Action(cmd::kEmailImages)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kEmailImages)->trigger();
     EXPECT_EQ(m_boxes.Texts(), (QStringList{"Please add images to image list by browse image folder!",
                                             "Please select at least one email images to the others!"}));
 
@@ -275,7 +276,7 @@ TEST_F(BrowserCommandsTest, EmailSendsTheLoadedUneditedPicturesThroughXdgEmail) 
     m_boxes.Clear();
     Select({0, 1, 2});
     QSignalSpy done(List().Commands(), &CThumbListCommands::mailDone);
-    m_frame->Action(cmd::kEmailImages)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kEmailImages)->trigger();
     ASSERT_TRUE(done.wait(5000));
     EXPECT_TRUE(done[0][0].toBool());
     ASSERT_EQ(m_boxes.Count(), 1);  // the edited one is named
@@ -316,10 +317,10 @@ TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
     // The list has the focus: its selection turns; nothing selected is told.
     List().setFocus();
     Select({});
-    m_frame->Action(cmd::kRotateRight)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kRotateRight)->trigger();
     EXPECT_EQ(m_boxes.Texts(), QStringList{"Please select one image to edit in image list or preview pane!"});
     Select({1});
-    m_frame->Action(cmd::kRotate180)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kRotate180)->trigger();
     ASSERT_EQ(Thumb(1)->m_editOps.size(), 2u);
     EXPECT_EQ(Thumb(1)->m_editOps[1]->p1, ImageEditOp::kTurnHalf);
     EXPECT_TRUE(Thumb(0)->m_editOps.empty());
@@ -330,7 +331,7 @@ TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
     ASSERT_NE(view, nullptr);
     view->GetLayoutWnd()->setFocus();
     ASSERT_TRUE(view->GetLayoutWnd()->hasFocus());
-    m_frame->Action(cmd::kRotateLeft)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kRotateLeft)->trigger();
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Texts()[0].startsWith("Please add one or more images to preview pane"));
     EXPECT_EQ(Thumb(1)->m_editOps.size(), 2u);
@@ -344,8 +345,8 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
     ASSERT_NE(view, nullptr);
     CPageLayoutWnd* wnd = view->GetLayoutWnd();
-    QAction* add = m_frame->Action(cmd::kAddToPage);
-    QAction* replace = m_frame->Action(cmd::kReplaceImages);
+    QAction* add = shelltest::ActionOf(*m_frame, cmd::kAddToPage);
+    QAction* replace = shelltest::ActionOf(*m_frame, cmd::kReplaceImages);
     ASSERT_TRUE(add->isEnabled());
     add->trigger();
     EXPECT_EQ(m_boxes.Last().text, "Please add images to image list by browse image folder!");
@@ -365,7 +366,7 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     EXPECT_TRUE(doc.GetObjects().empty());
     // A chosen layout, so that the drop does not ask for one.
     m_boxes.Answer(IDYES);
-    m_frame->Action(cmd::kLayout2x2)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kLayout2x2)->trigger();
 
     Select({0, 2});
     add->trigger();
@@ -373,7 +374,7 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     const auto path = [&](size_t i) { return static_cast<CDrawImage*>(doc.GetObjects()[i].get())->m_strPath; };
     EXPECT_EQ(QStringList({path(0), path(1)}), QStringList({Pic("p0.png"), Pic("p2.png")}));
     EXPECT_EQ(wnd->GetSelection().size(), 2u);
-    m_frame->Action(cmd::kUndo)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_TRUE(doc.GetObjects().empty());
 
     // A double-click on a selected thumbnail adds it as well.
@@ -396,7 +397,7 @@ TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     item->trigger();
     ASSERT_EQ(doc.GetObjects().size(), 1u);
     EXPECT_EQ(path(0), Pic("p2.png"));
-    m_frame->Action(cmd::kUndo)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_EQ(path(0), Pic("p1.png"));
 }
 
@@ -410,10 +411,10 @@ TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
     CPageLayoutWnd* wnd = view->GetLayoutWnd();
     ShowPictures(5);
     m_boxes.Answer(IDYES);
-    m_frame->Action(cmd::kManual)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kManual)->trigger();
     ASSERT_EQ(doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
     Select({0, 1, 2, 3, 4});
-    m_frame->Action(cmd::kAddToPage)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kAddToPage)->trigger();
     ASSERT_EQ(doc.GetObjects().size(), 5u);
     const CRect area = wnd->MarginRect(wnd->GetPageRect(1)).Normalized();
     std::vector<CRect> rects;
@@ -430,7 +431,7 @@ TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
         rects.push_back(r);
     }
     EXPECT_EQ(wnd->GetSelection().size(), 5u);
-    m_frame->Action(cmd::kUndo)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_TRUE(doc.GetObjects().empty());
 }
 
@@ -443,7 +444,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     ASSERT_NE(view, nullptr);
     CPageLayoutWnd* wnd = view->GetLayoutWnd();
     m_boxes.Answer(IDYES);
-    m_frame->Action(cmd::kLayout2x2)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kLayout2x2)->trigger();
     QTemporaryDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
     const QString a = elsewhere.filePath("a.png"), b = elsewhere.filePath("b.png"), note = elsewhere.filePath("n.txt");
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
@@ -480,7 +481,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     } cases[] = {
         {"pictures on a page", wnd, pictures.get(), onPage, true},
         {"pictures beside the pages", wnd, pictures.get(), QPoint(1, 1), false},
-        {"no picture on a page", wnd, noPictures.get(), onPage, false},
+        {"no picture on a page (its drop says why)", wnd, noPictures.get(), onPage, true},
         {"plain text on a page", wnd, text.get(), onPage, false},
         {"a folder on a page", wnd, folder.get(), onPage, false},
         {"a folder on the browser", browser, folder.get(), QPoint(5, 5), true},
@@ -501,7 +502,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     placed.sort();
     EXPECT_EQ(placed, (QStringList{a, b}));
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
-    m_frame->Action(cmd::kUndo)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_TRUE(doc.GetObjects().empty());
 
     // A folder let go on the browser is the folder it shows.
@@ -511,6 +512,64 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QApplication::sendEvent(browser, &folderDrop);
     EXPECT_TRUE(folderDrop.isAccepted());
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
+}
+
+// Picture files from another program let go on a Manual page land where
+// they were let go, as the browser's own drag of them does, in one undoable
+// step; pictures of a second folder and files that are no pictures are left
+// out with a word in the status bar, never silently.
+TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIsLeftOutIsSaid) {
+    CQuillaneDoc& doc = *m_app.Document();
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    m_boxes.Answer(IDYES);
+    shelltest::ActionOf(*m_frame, cmd::kManual)->trigger();
+    ASSERT_EQ(doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
+    QTemporaryDir one(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    QTemporaryDir two(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    const QString a = one.filePath("a.png"), other = two.filePath("c.png"), note = one.filePath("n.txt");
+    ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
+    ASSERT_TRUE(WritePicture(other, 40, 30, ImageFormat::Png));
+    ASSERT_TRUE(shelltest::WriteText(note, "not a picture"));
+    QLabel* pane = m_frame->GetPane(CMainFrame::kPaneIcon);
+    auto dropAt = [&](const QStringList& paths, QPoint at) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(wnd, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(wnd, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(wnd, &drop);
+        return drop.isAccepted();
+    };
+
+    // Only a file that is no picture: nothing placed, and the status bar says why.
+    const CRect page = wnd->GetPageRect(1);
+    const float z = wnd->EffectiveZoom();
+    const QPoint at(page.left + int(400 * z), page.top + int(500 * z));
+    EXPECT_TRUE(dropAt({note}, at));
+    EXPECT_TRUE(doc.GetObjects().empty());
+    EXPECT_TRUE(pane->text().contains("not a picture")) << pane->text().toStdString();
+
+    EXPECT_TRUE(dropAt({a, other, note}, at));
+    EXPECT_TRUE(pane->text().contains("1 picture(s) from other folders")) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().contains("1 dropped file(s)")) << pane->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 1u; }));
+    QTest::qWait(50);
+    ASSERT_EQ(doc.GetObjects().size(), 1u);
+    const CDrawObj& placed = *doc.GetObjects().front();
+    EXPECT_EQ(static_cast<const CDrawImage&>(placed).m_strPath, a);
+    EXPECT_EQ(placed.m_nPage, 1);
+    // The picture's corner lies just above and left of the drop point, as a
+    // drag from the browser puts it.
+    EXPECT_NEAR(placed.m_rcfPage.left, 400 - 11, 2.0 / z);
+    EXPECT_NEAR(placed.m_rcfPage.top, 500 - 10, 2.0 / z);
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
+    EXPECT_TRUE(doc.GetObjects().empty());
 }
 
 // The list's Rotate... and Flip... open their dialogs on the first selected
@@ -623,7 +682,7 @@ TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrow
         sheet->button(QWizard::FinishButton)->click();
     });
     poll.start(10);
-    m_frame->Action(cmd::kAcquire)->trigger();
+    shelltest::ActionOf(*m_frame, cmd::kAcquire)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(TargetFiles(), (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("3 files saved to [%1]!").arg(m_target)});

@@ -589,11 +589,21 @@ TEST_F(ThumbListWidgetTest, ADragCarriesTheSelectedFiles) {
     EXPECT_EQ(mime->urls()[1].toLocalFile(), Path("p02.png"));
     EXPECT_EQ(mime->text(), Path("p00.png") + "\n" + Path("p02.png"));
     EXPECT_TRUE(list.Model()->flags(list.Model()->index(0)) & Qt::ItemIsDragEnabled);
-    EXPECT_FALSE(list.IsDropPending());
-    // A button released on the list ends a pending drop.
-    list.SetDropPending(true);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(list.IsDropPending());
+    // The list knows its own drag by what it carries, whatever is selected
+    // now; a drag of files alone, or of another list, is none of its own.
+    Select({1});
+    std::vector<CSelectedThumb> dragged = list.DraggedThumbs(mime.get());
+    ASSERT_EQ(dragged.size(), 2u);
+    EXPECT_EQ(dragged[0].item->GetFullPath(), Path("p00.png"));
+    EXPECT_EQ(dragged[1].item->GetFullPath(), Path("p02.png"));
+    EXPECT_EQ(dragged[0].cell.cx, CThumbList::kIconSpacingX);
+    QMimeData files;
+    files.setUrls(mime->urls());
+    EXPECT_TRUE(list.DraggedThumbs(&files).empty());
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(CThumbListModel::kDragMimeType),
+                    QByteArray("1:feed") + '\0' + QFile::encodeName(Path("p00.png")) + '\0');
+    EXPECT_TRUE(list.DraggedThumbs(&foreign).empty());
 }
 
 TEST_F(ThumbListWidgetTest, ThumbnailsAreDrawnAsMadeNeverSqueezed) {
@@ -691,9 +701,10 @@ TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
         wnd.SetThumbList(&list);
         const CRect page = wnd.GetPageRect(1);
         const QPoint at(page.left + 150, page.top + 200);
-        // What the list's drag delivers: the drop-pending flag and the files.
-        list.SetDropPending(true);
+        // What the list's drag delivers: the thumbnails dragged, though the
+        // selection changes before they land.
         std::unique_ptr<QMimeData> mime(list.Model()->mimeData(list.selectionModel()->selectedIndexes()));
+        Select({1});
         QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&wnd, &enter);
         EXPECT_TRUE(enter.isAccepted());
@@ -703,7 +714,7 @@ TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {
         QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&wnd, &drop);
         EXPECT_TRUE(drop.isAccepted());
-        EXPECT_FALSE(list.IsDropPending());
+        EXPECT_FALSE(wnd.IsDropPending());
         ASSERT_EQ(doc.GetObjects().size(), 2u);
         const auto* first = dynamic_cast<const CDrawImage*>(doc.GetObjects()[0].get());
         const auto* second = dynamic_cast<const CDrawImage*>(doc.GetObjects()[1].get());
