@@ -167,7 +167,8 @@ bool CPageLayoutWnd::FileDrop::Matches(const std::vector<CSelectedThumb>& thumbs
         if (thumb.item) chosen.insert(QDir::cleanPath(thumb.item->GetFullPath()));
     QSet<QString> dropped;
     for (const QString& file : files) dropped.insert(QDir::cleanPath(file));
-    return !chosen.isEmpty() && chosen == dropped;
+    // The browser may hold fewer of them (one it could not read).
+    return !chosen.isEmpty() && dropped.contains(chosen);
 }
 
 void CPageLayoutWnd::ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs) {

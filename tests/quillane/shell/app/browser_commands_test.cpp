@@ -95,6 +95,14 @@ protected:
         for (int row : rows) List().selectionModel()->select(List().Model()->index(row), QItemSelectionModel::Select);
     }
     CThumbObj* Thumb(int row) { return List().Model()->ItemAt(row)->GetThumbObj(); }
+    // What another program's drag of these files carries.
+    static std::unique_ptr<QMimeData> FilesDrag(const QStringList& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data->setUrls(urls);
+        return data;
+    }
     QAction* MenuItem(QMenu& menu, int id) {
         for (QAction* a : menu.actions())
             if (a->data().toInt() == id) return a;
@@ -450,13 +458,6 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
     ASSERT_TRUE(WritePicture(b, 30, 40, ImageFormat::Png));
     ASSERT_TRUE(shelltest::WriteText(note, "not a picture"));
-    auto urls = [](const QStringList& paths) {
-        auto* data = new QMimeData;
-        QList<QUrl> list;
-        for (const QString& path : paths) list << QUrl::fromLocalFile(path);
-        data->setUrls(list);
-        return std::unique_ptr<QMimeData>(data);
-    };
     // What each target makes of a drag entering it and moving over it.
     auto offered = [](QWidget* target, const QMimeData* data, QPoint at) {
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
@@ -470,8 +471,8 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QWidget* browser = List().viewport();
     auto text = std::make_unique<QMimeData>();
     text->setText(a);
-    const std::unique_ptr<QMimeData> pictures = urls({a, note, b}), noPictures = urls({note}),
-                                     folder = urls({elsewhere.path()});
+    const std::unique_ptr<QMimeData> pictures = FilesDrag({a, note, b}), noPictures = FilesDrag({note}),
+                                     folder = FilesDrag({elsewhere.path()});
     struct Case {
         const char* what;
         QWidget* target;
@@ -534,15 +535,12 @@ TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIs
     ASSERT_TRUE(shelltest::WriteText(note, "not a picture"));
     QLabel* pane = m_frame->GetPane(CMainFrame::kPaneIcon);
     auto dropAt = [&](const QStringList& paths, QPoint at) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        const std::unique_ptr<QMimeData> data = FilesDrag(paths);
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
         QApplication::sendEvent(wnd, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
         QApplication::sendEvent(wnd, &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
         QApplication::sendEvent(wnd, &drop);
         return drop.isAccepted();
     };
