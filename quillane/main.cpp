@@ -4,6 +4,7 @@
 #include "quillane/shell/quillaneapp.h"
 
 #include "common/widgets/uitranslations.h"
+#include "platform/fileio/filenames.h"
 
 #include <QApplication>
 
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
     // The right-hand pane: the page view of the document.
     quillane::CQuillaneApp app(quillane::PageViewOfDocument());
     // A bad argument is reported once the window is up; start-up goes on
-    // without it.
-    app.ParseCommandLine(QApplication::arguments());
+    // without it. A layout's name is kept as the bytes the desktop passed
+    // (argc and argv hold what Qt left of them).
+    app.ParseCommandLine(QStringList{QApplication::applicationFilePath()} + fileio::DecodeArguments(argc, argv));
 
     // Start-up installs what shows messages and dialogs.
     if (!app.InitInstance()) {

@@ -56,7 +56,7 @@ ImageFormat FormatOfFile(const QString& path, ImageFormat byExtension) {
     if (!f.Open(path)) return byExtension;
     uint8_t head[kCxSniffBytes] = {};
     const int64_t n = f.ReadAt(head, sizeof head, 0);
-    const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n)) : ImageFormat::Unknown;
+    const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n), byExtension) : ImageFormat::Unknown;
     return sniffed != ImageFormat::Unknown ? sniffed : byExtension;
 }
 

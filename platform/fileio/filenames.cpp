@@ -1,6 +1,11 @@
 #include "platform/fileio/filenames.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,9 +89,59 @@ QByteArray EncodeName(const QString& name) {
     return out;
 }
 
+namespace {
+constexpr QLatin1String kStoredUrlScheme("file://");
+}  // namespace
+
+QString StoredTextOfName(const QString& name) {
+    const QByteArray bytes = EncodeName(name);
+    if (QString::fromUtf8(bytes).toUtf8() == bytes) return name;
+    return kStoredUrlScheme + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+QString NameOfStoredText(const QString& text) {
+    if (!text.startsWith(kStoredUrlScheme)) return text;
+    return DecodeName(QByteArray::fromPercentEncoding(text.sliced(kStoredUrlScheme.size()).toLatin1()));
+}
+
+QStringList DecodeArguments(int argc, const char* const* argv) {
+    QStringList args;
+    for (int i = 1; i < argc && argv[i]; ++i) args << DecodeName(QByteArray(argv[i]));
+    return args;
+}
+
+void PassExactArguments(QProcess& process) {
+    struct Argv {
+        std::vector<QByteArray> bytes;
+        std::vector<char*> pointers;
+    };
+    QString program = process.program();
+    if (!program.contains(u'/')) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty()) program = found;
+    }
+    auto argv = std::make_shared<Argv>();
+    argv->bytes.push_back(EncodeName(program));
+    for (const QString& arg : process.arguments()) argv->bytes.push_back(EncodeName(arg));
+    for (QByteArray& b : argv->bytes) argv->pointers.push_back(b.data());
+    argv->pointers.push_back(nullptr);
+    // Runs in the child between fork and exec: nothing that allocates. When
+    // the program cannot be started the child ends as a shell says so.
+    process.setChildProcessModifier([argv] {
+        ::execv(argv->pointers[0], argv->pointers.data());
+        ::_exit(127);
+    });
+}
+
 bool Exists(const QString& path) {
     struct stat st {};
     return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0;
+}
+
+QDateTime LastModified(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(EncodeName(path).constData(), &st) != 0) return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
 QStringList ListFiles(const QString& folder) {

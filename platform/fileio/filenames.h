@@ -9,17 +9,46 @@
 // QFile::decodeName does.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 namespace fileio {
 
 QString DecodeName(const QByteArray& native);
 QByteArray EncodeName(const QString& name);
 
+// A name as text that a UTF-8 store (a settings file) keeps: the name
+// itself when it is valid UTF-8; else a file: URL whose %-escapes hold its
+// bytes (a stored name is absolute, so no plain name starts like that).
+// NameOfStoredText gives the name back from either form.
+QString StoredTextOfName(const QString& name);
+QString NameOfStoredText(const QString& text);
+
+// The command-line arguments after the program's name, each decoded with
+// DecodeName: a file the desktop passes keeps its bytes
+// (QCoreApplication::arguments() loses those that are not valid UTF-8).
+QStringList DecodeArguments(int argc, const char* const* argv);
+
 // Whether something is at `path` (a link: at its target), as
 // QFileInfo::exists says, also for names that are not valid UTF-8.
 bool Exists(const QString& path);
+
+// QProcess hands a child its program and arguments as QFile::encodeName
+// gives them, which turns each byte that DecodeName kept apart into other
+// bytes: the child would be given another name. Call this after
+// setProgram and setArguments, before start(): the child then starts the
+// program with the bytes EncodeName gives (execv, the program looked up on
+// PATH now when it is no path). It takes the place of a child process
+// modifier set before.
+void PassExactArguments(QProcess& process);
+
+// When the file at `path` (a link: its target) was last written, as
+// QFileInfo::lastModified says, also for names that are not valid UTF-8;
+// an invalid time when there is no such file.
+QDateTime LastModified(const QString& path);
 
 // The names of the regular files in `folder` (links to regular files
 // included, hidden files included), in the order the folder lists them,

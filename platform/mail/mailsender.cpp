@@ -1,10 +1,21 @@
 #include "platform/mail/mailsender.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+// What xdg-email said last on its error output: enough to give a reason.
+constexpr qsizetype kMaxSaidBytes = 2048;
+
+}  // namespace
 
 QString CMailSender::Program() { return QStringLiteral("xdg-email"); }
 
@@ -28,43 +39,55 @@ QStringList CMailSender::UnsafeAttachments(const MailMessage& message) {
     return unsafe;
 }
 
-void CMailSender::Send(const MailMessage& message, QObject* context, std::function<void(Result)> done) {
-    // The process outlives the command that started it: xdg-email may wait
-    // until the mail program has taken the message.
-    if (!UnsafeAttachments(message).isEmpty()) {
+void CMailSender::Send(const MailMessage& message, QObject* context, std::function<void(const Outcome&)> done) {
+    QPointer<QObject> guard(context);
+    auto report = [guard, done = std::move(done)](const Outcome& outcome) {
+        if (guard && done) done(outcome);
+    };
+    const QString program = QStandardPaths::findExecutable(Program());
+    const bool unsafe = !UnsafeAttachments(message).isEmpty();
+    if (unsafe || program.isEmpty()) {
         // Never reaches the mail program: the caller says which files.
-        QPointer<QObject> guard(context);
+        const Outcome outcome{unsafe ? kFailed : kNoMailer, 0, QString()};
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done)] {
-                if (guard && done) done(kFailed);
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [report, outcome] { report(outcome); }, Qt::QueuedConnection);
         return;
     }
+    // The process outlives the command that started it: xdg-email may wait
+    // until the mail program has taken the message.
     auto* process = new QProcess(QCoreApplication::instance());
-    process->setProgram(Program());
+    process->setProgram(program);
     process->setArguments(Arguments(message));
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QPointer<QObject> guard(context);
-    auto report = [guard, done = std::move(done)](Result result) {
-        if (guard && done) done(result);
-    };
+    // Attachments whose names are not valid UTF-8 reach it by their bytes.
+    fileio::PassExactArguments(*process);
+    // Its output goes to the terminal; its complaints are kept for the
+    // message that says why it failed.
+    process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    auto said = std::make_shared<QByteArray>();
+    QObject::connect(process, &QProcess::readyReadStandardError, process, [process, said] {
+        *said += process->readAllStandardError();
+        if (said->size() > kMaxSaidBytes) *said = said->right(kMaxSaidBytes);
+    });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        report(kNoMailer);
+        report(Outcome{kNoMailer, 0, QString()});
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                     [process, report, said](int exitCode, QProcess::ExitStatus status) {
+                         *said += process->readAllStandardError();
+                         Outcome outcome;
+                         outcome.said = fileio::DecodeName(said->right(kMaxSaidBytes).trimmed());
+                         outcome.exitStatus = status == QProcess::NormalExit ? exitCode : -1;
                          // xdg-email: 3 a needed tool is missing (no mail
                          // program); any other failure is a refusal.
                          if (status != QProcess::NormalExit)
-                             report(kFailed);
+                             outcome.result = kFailed;
                          else if (exitCode == 3)
-                             report(kNoMailer);
+                             outcome.result = kNoMailer;
                          else
-                             report(exitCode == 0 ? kHandedOver : kFailed);
+                             outcome.result = exitCode == 0 ? kHandedOver : kFailed;
+                         report(outcome);
                          process->deleteLater();
                      });
     process->start();

@@ -34,7 +34,15 @@ public:
     // and could add another attachment or field. Such a message is not
     // sent (Send reports kFailed); callers name these files to the user.
     static QStringList UnsafeAttachments(const MailMessage& message);
+    // How xdg-email ended, for the message that tells a failure.
+    struct Outcome {
+        Result result = kHandedOver;
+        int exitStatus = 0;  // xdg-email's exit status; -1 when it did not end by itself
+        QString said;        // the end of what it wrote to its error output
+    };
     // Starts the mail program and returns at once; `done` runs on the
     // calling thread once xdg-email has ended, while `context` lives.
-    static void Send(const MailMessage& message, QObject* context, std::function<void(Result)> done);
+    // Attachments reach it as the exact bytes of their names, also names
+    // that are not valid UTF-8 (fileio::EncodeName).
+    static void Send(const MailMessage& message, QObject* context, std::function<void(const Outcome&)> done);
 };

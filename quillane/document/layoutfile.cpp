@@ -16,11 +16,11 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -303,7 +303,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
     QSet<QString> seen;
     for (const auto& obj : m_objects) {
         const auto* image = dynamic_cast<const CDrawImage*>(obj.get());
-        if (!image || seen.contains(image->m_strPath) || QFileInfo::exists(image->m_strPath)) continue;
+        if (!image || seen.contains(image->m_strPath) || fileio::Exists(image->m_strPath)) continue;
         seen.insert(image->m_strPath);
         m_missingPictures.append(image->m_strPath);
     }

@@ -11,6 +11,7 @@
 #include "quillane/document/drawrect.h"
 #include "quillane/document/layoutfile.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/ui/messagebox.h"
@@ -448,7 +449,7 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
     m_bNewLayout = 0;
     // Layout files keep no date of the header's and footer's last edit: their
     // date and time fields show the layout's last save, which came after it.
-    const QDateTime saved = QFileInfo(path).lastModified();
+    const QDateTime saved = fileio::LastModified(path);
     for (CHeaderFooterText* block : {&m_header, &m_footer})
         if (block->m_fields[kDateFieldIndex].first.isEmpty()) SetDateTimeFields(block->m_fields, saved);
     if (!missing.isEmpty()) ReportMessage(MissingPicturesMessage(missing), MB_ICONINFORMATION);

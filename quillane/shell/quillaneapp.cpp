@@ -24,6 +24,7 @@
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
 #include "common/widgets/uitranslations.h"
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtmessagebox.h"
@@ -367,7 +368,7 @@ bool CQuillaneApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CQuillaneApp::OpenRecentFile(const QString& path) {
-    if (QFileInfo::exists(path)) return OpenDocumentFile(path);
+    if (fileio::Exists(path)) return OpenDocumentFile(path);
     // A layout that is gone: the open one stays, and the list forgets it.
     AfxMessageBox(tr("The layout [%1] cannot be found. It is taken off the recent files.").arg(path),
                   MB_OK | MB_ICONEXCLAMATION);
@@ -378,7 +379,10 @@ bool CQuillaneApp::OpenRecentFile(const QString& path) {
 void CQuillaneApp::LoadRecentFiles() {
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
-        const QString file = CProfile::GetProfileString(kRecentSection, QStringLiteral("File%1").arg(i));
+        // A name that is not valid UTF-8 is kept in a form the settings
+        // file holds.
+        const QString file = fileio::NameOfStoredText(
+            CProfile::GetProfileString(kRecentSection, QStringLiteral("File%1").arg(i)));
         if (!file.isEmpty()) m_recentFiles << file;
     }
 }
@@ -394,7 +398,7 @@ void CQuillaneApp::SaveRecentFiles() {
     for (int i = 1; i <= kRecentFiles; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
         if (i <= m_recentFiles.size())
-            CProfile::WriteProfileString(kRecentSection, key, m_recentFiles[i - 1]);
+            CProfile::WriteProfileString(kRecentSection, key, fileio::StoredTextOfName(m_recentFiles[i - 1]));
         else
             CProfile::DeleteProfileKey(kRecentSection, key);
     }

@@ -240,12 +240,20 @@ void CThumbListCommands::SendByMail() {
         emit mailDone(false);
         return;
     }
-    CMailSender::Send(message, this, [this](CMailSender::Result result) {
-        if (result == CMailSender::kNoMailer)
+    CMailSender::Send(message, this, [this](const CMailSender::Outcome& outcome) {
+        if (outcome.result == CMailSender::kNoMailer) {
             AfxMessageBox(tr("Unable to load mail system support."), MB_OK | MB_ICONEXCLAMATION);
-        else if (result == CMailSender::kFailed)
-            AfxMessageBox(tr("Send Mail failed to send message."), MB_OK | MB_ICONEXCLAMATION);
-        emit mailDone(result == CMailSender::kHandedOver);
+        } else if (outcome.result == CMailSender::kFailed) {
+            // The mail program's own words when it gave any, else how it ended.
+            QString reason = outcome.said;
+            if (reason.isEmpty())
+                reason = outcome.exitStatus < 0
+                             ? tr("The mail program stopped unexpectedly.")
+                             : tr("The mail program ended with exit status %1.").arg(outcome.exitStatus);
+            AfxMessageBox(tr("Send Mail failed to send message.") + QStringLiteral("\r\n") + reason,
+                          MB_OK | MB_ICONEXCLAMATION);
+        }
+        emit mailDone(outcome.result == CMailSender::kHandedOver);
     });
 }
 

@@ -14,12 +14,15 @@ struct ToolRun {
     QByteArray out, err;
 };
 
-// `setup` may prepare the process before it starts (its environment, limits).
+// `setup` may prepare the process before it starts (its environment, limits,
+// how its arguments are passed); its program and arguments are set by then.
 inline ToolRun RunTool(const QString& tool, const QStringList& args, int timeoutMs = 30000,
                        const std::function<void(QProcess&)>& setup = {}) {
     QProcess p;
+    p.setProgram(QStringLiteral(QL_BINARY_DIR "/tools/") + tool);
+    p.setArguments(args);
     if (setup) setup(p);
-    p.start(QStringLiteral(QL_BINARY_DIR "/tools/") + tool, args);
+    p.start();
     ToolRun r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

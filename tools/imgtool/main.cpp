@@ -2,6 +2,8 @@
 
 #include "tools/imgtool/imgtool.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QByteArray>
 
 #include <cstdio>
@@ -35,7 +37,8 @@ int Usage(const QString& subcommand) {
 }
 
 int Fail(const QString& text) {
-    std::fprintf(stderr, "imgtool: %s\n", text.toLocal8Bit().constData());
+    // A file name in the text comes out as the bytes the folder holds.
+    std::fprintf(stderr, "imgtool: %s\n", fileio::EncodeName(text).constData());
     return kFailed;
 }
 
@@ -43,9 +46,9 @@ int Fail(const QString& text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return imgtool::Usage();
-    const QString name = QString::fromLocal8Bit(argv[1]);
-    QStringList args;
-    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // File names are bytes, not always UTF-8: each keeps what it names.
+    QStringList args = fileio::DecodeArguments(argc, argv);
+    const QString name = args.takeFirst();
     for (const Subcommand& s : kSubcommands)
         if (name == QLatin1String(s.name)) return s.run(args);
     std::fprintf(stderr, "imgtool: unknown subcommand '%s'\n", argv[1]);

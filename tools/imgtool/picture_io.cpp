@@ -18,10 +18,10 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
     }
     uint8_t head[kCxSniffBytes] = {};
     const size_t n = file.Head(head, sizeof head);
-    ImageFormat format = CxSniffFormat(head, n);
+    const ImageFormat byExt = CxImage::FormatFromExtension(QFileInfo(path).suffix());
+    ImageFormat format = CxSniffFormat(head, n, byExt);
     if (format == ImageFormat::Unknown) {
         // No known signature: the extension's codec, if it has one.
-        const ImageFormat byExt = CxImage::FormatFromExtension(QFileInfo(path).suffix());
         const CxCodec* codec = CxFindCodec(byExt);
         if (codec && codec->decode) format = byExt;
         // Refused on its first bytes when it is large: the rest is not read.

@@ -12,6 +12,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undo/undomanager.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/ui/messagebox.h"
 
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     static char* appArgv[] = {appName, nullptr};
     QGuiApplication app(appArgc, appArgv);
 
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QString path = fileio::DecodeName(QByteArray(argv[1]));  // any bytes a folder holds
     if (path.endsWith(QLatin1String(".brw"), Qt::CaseInsensitive)) return DumpThumbCache(path, argv[1]);
 
     static CStderrMessages messages;

@@ -81,10 +81,21 @@ const CxCodec* CxFindCodecByExtension(const QString& ext) {
     return nullptr;
 }
 
-ImageFormat CxSniffFormat(const uint8_t* head, size_t len) {
+ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named) {
+    const auto weak = [](ImageFormat f) {
+        return f == ImageFormat::Wbmp || f == ImageFormat::Jbg || f == ImageFormat::Tga;
+    };
+    ImageFormat sniffed = ImageFormat::Unknown;
     for (const CxCodec& c : kCodecs)
-        if (c.sniff && c.sniff(head, len)) return c.format;
-    return ImageFormat::Unknown;
+        if (c.sniff && c.sniff(head, len)) {
+            sniffed = c.format;
+            break;
+        }
+    if (sniffed != named && weak(sniffed) && weak(named)) {
+        const CxCodec* codec = CxFindCodec(named);
+        if (codec && codec->sniff && codec->sniff(head, len)) return named;
+    }
+    return sniffed;
 }
 
 bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize) {

@@ -54,7 +54,11 @@ const CxCodec* CxFindCodec(ImageFormat format);
 // The codec whose extension list holds ext (case-insensitive, no dot).
 const CxCodec* CxFindCodecByExtension(const QString& ext);
 // Format recognised from the first bytes, Unknown when no sniffer matches.
-ImageFormat CxSniffFormat(const uint8_t* head, size_t len);
+// Formats without a signature of their own (TGA, JBIG, WBMP) are told apart
+// by their header checks alone, and one header can pass two of them (a
+// colour-mapped TGA with an x-origin reads as a JBIG header): `named`, the
+// format the file's name says, wins such a tie when its own check passes.
+ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named = ImageFormat::Unknown);
 // Whether a file that starts with `head` (its first kCxSniffBytes or fewer)
 // and has `fileSize` bytes may hold a picture of `format` (Unknown: of any
 // format that is detected from content), decided before the whole file is

@@ -553,8 +553,8 @@ void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     CDrawObj* target = doc.ObjectAt(pt, wnd);
     if (target && wnd->IsSelected(target)) return;
-    const std::vector<CDrawObj*> moved(wnd->m_selection.begin(), wnd->m_selection.end());
-    if (moved.empty()) return;
+    if (wnd->m_selection.isEmpty()) return;
+    const std::vector<CDrawObj*> moved = wnd->GetSelection();
     auto command = std::make_unique<CChangeLayoutCommand>(&doc, wnd, CLayoutCommand::ObjectOrder(doc));
     CChangeLayoutCommand* change = command.get();
     wnd->SetPendingCommand(std::move(command));

@@ -3583,6 +3583,14 @@ A file named &apos;%2&apos; already exists in its folder.</source>
         <translation>发送邮件失败。</translation>
     </message>
     <message>
+        <source>The mail program stopped unexpectedly.</source>
+        <translation>邮件程序意外终止。</translation>
+    </message>
+    <message>
+        <source>The mail program ended with exit status %1.</source>
+        <translation>邮件程序已退出，退出状态为 %1。</translation>
+    </message>
+    <message>
         <source>These pictures cannot be handed to the mail program: their names or folders contain a comma, a quote, a backslash or a line break, which it would misread. Rename them and try again.<byte value="xd"/>
 %1</source>
         <translation>无法将这些图片交给邮件程序：其文件名或所在文件夹中含有逗号、引号、反斜杠或换行符，邮件程序会误读。请重命名后再试。<byte value="xd"/>

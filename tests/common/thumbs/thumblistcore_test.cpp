@@ -142,7 +142,9 @@ TEST_F(ThumbListCoreTest, NamesThatAreNotValidUtf8AreListedAndMade) {
         QList<QByteArray> want = {QFile::encodeName(m_folder) + raw[0], QFile::encodeName(m_folder) + raw[1]};
         std::sort(want.begin(), want.end());
         EXPECT_EQ(seen, want);
-        if (visit == 1) EXPECT_EQ(core.GetCachedCount(), 2);  // found again by the cache
+        if (visit == 1) {
+            EXPECT_EQ(core.GetCachedCount(), 2);  // found again by the cache
+        }
     }
 }
 

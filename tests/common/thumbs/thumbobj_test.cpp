@@ -4,6 +4,7 @@
 #include "common/thumbs/extensioncolor.h"
 #include "common/thumbs/thumblistitem.h"
 
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/ximagebmp.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/archivebytes.h"
@@ -70,6 +71,28 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
     CThumbObj tga(Path("plain.tga"));
     ASSERT_TRUE(tga.MakeThumbnail());
     EXPECT_EQ(tga.m_nResolution, 0);
+}
+
+// A colour-mapped TGA with an x-origin: its header also reads as a JBIG
+// header (280 x 16777216). Its name decides; it shows at its own size.
+TEST_F(ThumbObjTest, ColourMappedTgaWithAnOriginIsATga) {
+    QByteArray tga;
+    const auto le16 = [&](int v) { tga += char(v & 0xff), tga += char(v >> 8); };
+    tga += char(0), tga += char(1), tga += char(1);  // no id, a colour map, colour-mapped pixels
+    le16(0), le16(256), tga += char(24);             // map: from 0, 256 entries of 24 bits
+    le16(1), le16(0), le16(200), le16(32);           // x-origin 1, y-origin 0, 200 x 32
+    tga += char(8), tga += char(0);                  // 8 bits per pixel, bottom-up
+    for (int i = 0; i < 256; ++i) tga += char(i), tga += char(i), tga += char(i / 2);  // black first
+    for (int i = 0; i < 200 * 32; ++i) tga += char(i % 200);
+    ASSERT_TRUE(WriteAll(Path("origin.tga"), tga));
+    CThumbObj obj(Path("origin.tga"));
+    ASSERT_TRUE(obj.MakeThumbnail());
+    ASSERT_TRUE(obj.HasImage());
+    EXPECT_EQ(int(obj.GetImage()->GetOrignWidth()), 200);
+    EXPECT_EQ(int(obj.GetImage()->GetOrignHeight()), 32);
+    // Without a name to go by, the first header check that passes decides,
+    // as before: the JBIG reading of it.
+    EXPECT_EQ(CxSniffFormat(reinterpret_cast<const uint8_t*>(tga.constData()), 64), ImageFormat::Jbg);
 }
 
 // A logo with a clear background shows on the list's white, not on black.

@@ -30,12 +30,40 @@ TEST(FileNames, AnyBytesRoundTripAndValidNamesDecodeAsQtDoes) {
         SCOPED_TRACE(raw.toHex().toStdString());
         const QString decoded = fileio::DecodeName(raw);
         EXPECT_EQ(fileio::EncodeName(decoded), raw);
-        if (QString::fromUtf8(raw).toUtf8() == raw) EXPECT_EQ(decoded, QFile::decodeName(raw));
+        if (QString::fromUtf8(raw).toUtf8() == raw) {
+            EXPECT_EQ(decoded, QFile::decodeName(raw));
+        }
     }
     // A real character whose low surrogate lies in the escape range stays
     // that character.
     const QString pair = QString::fromUtf8("\xf0\x90\x8e\x80");  // U+10380
     EXPECT_EQ(fileio::EncodeName(pair), QByteArray("\xf0\x90\x8e\x80"));
+}
+
+// What the desktop passes on the command line keeps its bytes; the
+// program's own name is not an argument.
+TEST(FileNames, ArgumentsKeepTheirBytes) {
+    const char* argv[] = {"quillane", "--quit-after-paint", "/tmp/caf\xe9 album.qlx", "\xe5\x85\x89.qlx", nullptr};
+    const QStringList args = fileio::DecodeArguments(4, argv);
+    ASSERT_EQ(args.size(), 3);
+    EXPECT_EQ(args[0], QStringLiteral("--quit-after-paint"));
+    EXPECT_EQ(fileio::EncodeName(args[1]), QByteArray("/tmp/caf\xe9 album.qlx"));
+    EXPECT_EQ(args[2], QString::fromUtf8("\xe5\x85\x89.qlx"));
+    EXPECT_TRUE(fileio::DecodeArguments(1, argv).isEmpty());
+}
+
+// Kept as text in a UTF-8 store: a valid name as itself, any other by its
+// bytes; both come back whole.
+TEST(FileNames, StoredTextKeepsEveryName) {
+    for (const QByteArray& raw : {QByteArray("/p/Holiday 100%.qlx"), QByteArray("/p/\xe5\x85\x89.qlx"),
+                                  QByteArray("/p/caf\xe9 %41.qlx"), QByteArray("/\xff/\x80\x81")}) {
+        SCOPED_TRACE(raw.toHex().toStdString());
+        const QString name = fileio::DecodeName(raw);
+        const QString text = fileio::StoredTextOfName(name);
+        EXPECT_EQ(QString::fromUtf8(text.toUtf8()), text);  // survives a UTF-8 file
+        EXPECT_EQ(text == name, QString::fromUtf8(raw).toUtf8() == raw);
+        EXPECT_EQ(fileio::EncodeName(fileio::NameOfStoredText(text)), raw);
+    }
 }
 
 // The folder's regular files (links to them too), hidden ones included,

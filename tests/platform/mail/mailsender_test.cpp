@@ -2,7 +2,10 @@
 
 #include "tests/support/files.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+
 namespace {
 
 QCoreApplication& App() {
@@ -25,20 +33,32 @@ QCoreApplication& App() {
     return app ? *app : *QCoreApplication::instance();
 }
 
+// A folder for PATH holding the hook that xdg-email hands the finished
+// mailto URL to when there is one; the hook writes it to $MAILTO_OUT.
+struct MailtoHook {
+    MailtoHook() {
+        if (!dir.isValid() || !QDir().mkpath(bin)) return;
+        const QString hook = bin + QStringLiteral("/xdg-email-hook.sh");
+        ok = WriteAll(hook, "#!/bin/sh\nprintf '%s' \"$1\" > \"$MAILTO_OUT\"\n") &&
+             QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool Ready() const { return ok; }
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString seen = dir.filePath(QStringLiteral("mailto.txt"));
+    bool ok = false;
+};
+
 // Picture names a folder may hold: every one is attached as itself and adds
 // no field to the message.
 TEST(MailSender, NamesWithUrlCharactersAddNoFieldThroughXdgEmail) {
     App();
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) GTEST_SKIP() << "no xdg-email";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // xdg-email hands the finished mailto URL to a hook when there is one.
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    const QString hook = bin + QStringLiteral("/xdg-email-hook.sh");
-    const QString seen = dir.filePath(QStringLiteral("mailto.txt"));
-    ASSERT_TRUE(WriteAll(hook, "#!/bin/sh\nprintf '%s' \"$1\" > \"$MAILTO_OUT\"\n"));
-    ASSERT_TRUE(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    MailtoHook hook;
+    ASSERT_TRUE(hook.Ready());
+    const QTemporaryDir& dir = hook.dir;
+    const QString& bin = hook.bin;
+    const QString& seen = hook.seen;
 
     const QStringList names = {
         QStringLiteral("Tom & Jerry.jpg"),
@@ -81,6 +101,50 @@ TEST(MailSender, NamesWithUrlCharactersAddNoFieldThroughXdgEmail) {
     EXPECT_EQ(attached, expected);
 }
 
+// Names are bytes: a picture whose name is not valid UTF-8 reaches the mail
+// program as itself, and a refusal comes back with xdg-email's reason.
+TEST(MailSender, AttachmentsKeepTheirBytesAndAFailureSaysWhy) {
+    App();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) GTEST_SKIP() << "no xdg-email";
+    MailtoHook hook;
+    ASSERT_TRUE(hook.Ready());
+    const QTemporaryDir& dir = hook.dir;
+    const QString& seen = hook.seen;
+    qputenv("MAILTO_OUT", QFile::encodeName(seen));
+    const QByteArray path = fileio::EncodeName(QFileInfo(dir.path()).canonicalFilePath()) + "/caf\xe9 \xff.jpg";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(hook.bin) + ':' + oldPath);
+
+    const auto send = [](const MailMessage& message) {
+        QObject context;
+        std::optional<CMailSender::Outcome> got;
+        CMailSender::Send(message, &context, [&](const CMailSender::Outcome& outcome) { got = outcome; });
+        for (QDeadlineTimer deadline(20000); !got && !deadline.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(got.has_value());
+        return got.value_or(CMailSender::Outcome{CMailSender::kFailed, -2, QString()});
+    };
+    MailMessage message;
+    message.attachments << fileio::DecodeName(path);
+    const CMailSender::Outcome sent = send(message);
+    EXPECT_EQ(sent.result, CMailSender::kHandedOver) << sent.said.toStdString();
+    const QUrlQuery query(QUrl(QString::fromUtf8(ReadAll(seen))));
+    EXPECT_EQ(
+        QByteArray::fromPercentEncoding(query.queryItemValue(QStringLiteral("attach"), QUrl::FullyEncoded).toLatin1()),
+        path);
+
+    message.attachments = QStringList{fileio::DecodeName(path + ".gone")};
+    const CMailSender::Outcome refused = send(message);
+    qputenv("PATH", oldPath);
+    qunsetenv("MAILTO_OUT");
+    EXPECT_EQ(refused.result, CMailSender::kFailed);
+    EXPECT_GT(refused.exitStatus, 0);
+    EXPECT_TRUE(refused.said.contains(QStringLiteral("does not exist"))) << refused.said.toStdString();
+}
+
 // Paths that a compose string would split or end: refused before anything
 // is started, the caller told which.
 TEST(MailSender, PathsAMailProgramWouldMisreadAreRefused) {
@@ -102,9 +166,9 @@ TEST(MailSender, PathsAMailProgramWouldMisreadAreRefused) {
     bool called = false;
     CMailSender::Result result = CMailSender::kHandedOver;
     QObject context;
-    CMailSender::Send(message, &context, [&](CMailSender::Result r) {
+    CMailSender::Send(message, &context, [&](const CMailSender::Outcome& outcome) {
         called = true;
-        result = r;
+        result = outcome.result;
     });
     QCoreApplication::processEvents();
     EXPECT_TRUE(called);

@@ -208,8 +208,12 @@ TEST_P(BoundedHistory, UndoAndRedoGiveTheStraightReplay) {
         SCOPED_TRACE(std::string(where) + " at position " + std::to_string(h.Position()));
         EXPECT_TRUE(SamePixels(h.Image(), Straight(h.Records(), h.Position(), 40, 30)));
         // Over the budget only by the oldest picture and the nearest one.
-        if (c.budget == 0) EXPECT_LE(h.SnapshotCount(), 2u);
-        if (c.budget != size_t(-1)) EXPECT_LE(h.SnapshotBytes(), c.budget + 2 * 3680);
+        if (c.budget == 0) {
+            EXPECT_LE(h.SnapshotCount(), 2u);
+        }
+        if (c.budget != size_t(-1)) {
+            EXPECT_LE(h.SnapshotBytes(), c.budget + 2 * 3680);
+        }
     };
     check("after the session");
     replayed = 0;

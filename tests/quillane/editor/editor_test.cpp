@@ -437,7 +437,9 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
         const QString path = files.File(QLatin1String(c.name));
         ASSERT_TRUE(e.dlg.SaveEditedImage(path)) << c.name;
         ASSERT_EQ(boxes.Count(), c.asked ? 1 : 0) << c.name;
-        if (c.asked) EXPECT_TRUE(boxes.Texts().front().contains(QLatin1String(c.asked))) << c.name;
+        if (c.asked) {
+            EXPECT_TRUE(boxes.Texts().front().contains(QLatin1String(c.asked))) << c.name;
+        }
         CxImage saved;
         ASSERT_TRUE(saved.Load(path, uint32_t(CQuillaneDoc::GetImageType(path)))) << c.name;
         if (c.alphaKept) {

@@ -1,5 +1,6 @@
 // Runs the imgtool binary: info, convert, thumb and its failures.
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/files.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace {
 
 // What imgtool said, as trimmed text.
@@ -21,12 +24,17 @@ struct ImgtoolRun {
     QString out, err;
 };
 
-// `fileSizeLimit` (bytes, 0: none) stands for a disk that fills up.
+// `fileSizeLimit` (bytes, 0: none) stands for a disk that fills up. File
+// names reach imgtool as the bytes they stand for (fileio::DecodeName), and
+// what it says is read back the same way.
 ImgtoolRun Imgtool(const QStringList& args, rlim_t fileSizeLimit = 0) {
     const ToolRun r = RunTool(QStringLiteral("imgtool"), args, 20000, [&](QProcess& p) {
-        if (fileSizeLimit) LimitChildFileSize(p, fileSizeLimit);
+        if (fileSizeLimit)
+            LimitChildFileSize(p, fileSizeLimit);
+        else
+            fileio::PassExactArguments(p);
     });
-    return {r.exitCode, QString::fromLocal8Bit(r.out).trimmed(), QString::fromLocal8Bit(r.err).trimmed()};
+    return {r.exitCode, fileio::DecodeName(r.out).trimmed(), fileio::DecodeName(r.err).trimmed()};
 }
 
 class ImgtoolTest : public ::testing::Test {
@@ -155,6 +163,27 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
     }
+}
+
+// Names are bytes: pictures whose names are not valid UTF-8 are read and
+// written by those names, and a missing one is named as it was given.
+TEST_F(ImgtoolTest, NamesOfAnyBytes) {
+    const QByteArray folder = fileio::EncodeName(m_dir.path()) + '/';
+    const auto named = [&](const char* raw) { return fileio::DecodeName(folder + raw); };
+    const QString src = named("caf\xe9.png");
+    const QString plain = Make("plain.png", 21, 13, 24, false, ImageFormat::Png);
+    ASSERT_EQ(std::rename(fileio::EncodeName(plain).constData(), fileio::EncodeName(src).constData()), 0);
+    const ImgtoolRun info = Imgtool({QStringLiteral("info"), src});
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_EQ(info.out, QStringLiteral("21 13 24"));
+    const QString out = named("\xff\xfe.bmp");
+    EXPECT_EQ(Imgtool({QStringLiteral("convert"), src, out}).code, 0);
+    EXPECT_EQ(
+        Imgtool({QStringLiteral("thumb"), out, named("t\xe9.png"), QStringLiteral("7"), QStringLiteral("7")}).code, 0);
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), named("t\xe9.png")}).out, QStringLiteral("7 4 24"));
+    const ImgtoolRun missing = Imgtool({QStringLiteral("info"), named("gon\xe9.png")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(named("gon\xe9.png"))) << missing.err.toStdString();
 }
 
 // A disk that fills up while a picture is written: exit code 1, the

@@ -1,6 +1,7 @@
 #include "tests/quillane/document/layoutfile/filebuilder.h"
 
 #include "quillane/document/archivecontext.h"
+#include "quillane/document/datetimefields.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/drawtext.h"
@@ -10,6 +11,9 @@
 #include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/print/devmode.h"
 #include "tests/support/fakeprinterservice.h"
@@ -18,7 +22,9 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -545,6 +551,54 @@ TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
     ASSERT_NE(image->m_pImage, nullptr);
     EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
     EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
+}
+
+// Names are bytes: pictures and a layout whose names are not valid UTF-8
+// are found again when the layout is opened, by the bytes the folder holds.
+TEST_F(LayoutFileTest, PicturesAndLayoutsWithNamesOfAnyBytesAreFoundAgain) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(&buffer, "PNG"));
+    const QByteArray folder = fileio::EncodeName(m_dir.path()) + '/';
+    QStringList pictures;
+    for (const char* raw : {"caf\xe9.png", "\xff\xfe photo.png"}) {
+        pictures << fileio::DecodeName(folder + raw);
+        ASSERT_TRUE(CSafeFile::WriteFile(pictures.back(), png));
+    }
+    auto doc = Sample(pictures[0]);
+    auto second = std::make_unique<CDrawImage>(CRect(0, 0, 5, 5));
+    second->m_pImage = SmallPicture();
+    second->m_strPath = pictures[1];
+    Add(*doc, std::move(second), 1, CFloatRect{0, 0, 50, 50});
+    const QString layout = fileio::DecodeName(folder + "alb\xfcm.qlx");
+    ASSERT_TRUE(doc->OnSaveDocument(layout));
+    QByteArray saved;
+    ASSERT_EQ(fileio::ReadWholeFile(layout, 1 << 24, &saved), fileio::ReadStatus::Ok);
+    m_boxes.Clear();
+
+    CQuillaneDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(layout));
+    EXPECT_EQ(m_boxes.Texts(), QStringList());
+    EXPECT_EQ(back.GetPathName(), layout);
+    // The header's date is the layout's last save, read by the same name.
+    EXPECT_FALSE(back.m_header.m_fields[kDateFieldIndex].second.isEmpty());
+    EXPECT_EQ(back.m_header.m_fields[kDateFieldIndex].second,
+              fileio::LastModified(layout).toString(QStringLiteral("yyyy-MM-dd")));
+    QStringList found;
+    for (const auto& obj : back.GetObjects())
+        if (const auto* image = dynamic_cast<const CDrawImage*>(obj.get())) {
+            found << image->m_strPath;
+            // The page shows the file, not the copy stored in the layout.
+            const CDrawImage::Rendering r = CDrawImage::Render(
+                image->TakeRenderInputs(nullptr, CRect(0, 0, 40, 30), CQuillaneDoc::GetImageType(image->m_strPath)));
+            EXPECT_TRUE(r.fromFile) << fileio::EncodeName(image->m_strPath).toStdString();
+        }
+    found.sort();
+    pictures.sort();
+    EXPECT_EQ(found, pictures);
+    // Saved again, the same bytes.
+    EXPECT_EQ(Save(back, QStringLiteral("again.qlx")), saved);
 }
 
 TEST_F(LayoutFileTest, ManyMissingPicturesAreNamedInOneMessageAfterTheOpen) {

@@ -13,12 +13,14 @@
 #include "quillane/shell/thumblist.h"
 #include "quillane/shell/tipofdaydlg.h"
 #include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/files.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
 
 #include "common/progresswindow.h"
 #include "common/widgets/progresspopup.h"
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
@@ -113,25 +115,38 @@ TEST_F(AppStartTest, StoredFolderAndNoTipWhenSwitchedOff) {
 }
 
 TEST_F(AppStartTest, LayoutOnTheCommandLineOpensBeforeTheWindowShows) {
-    const QString layout = m_dir.filePath(QStringLiteral("Holiday.qlx"));
-    ASSERT_TRUE(shelltest::WriteEmptyLayout(layout));
-    m_boxes.Clear();
+    // A name as the desktop passes it: any bytes, not always UTF-8.
+    for (const QByteArray& name : {QByteArray("Holiday.qlx"), QByteArray("Holid\xe4y.qlx")}) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        CTestProfile profile;
+        const QString layout = fileio::DecodeName(fileio::EncodeName(m_dir.path()) + '/' + name);
+        ASSERT_TRUE(shelltest::WriteEmptyLayout(layout));
+        m_boxes.Clear();
 
-    CQuillaneApp app;
-    app.SetTipsPath(TipsFile(false));
-    ASSERT_TRUE(app.ParseCommandLine(Args({layout})));
-    EXPECT_EQ(app.LayoutArgument(), layout);
-    ASSERT_TRUE(app.InitInstance());
-    const QStringList steps = app.StartupSteps();
-    ASSERT_TRUE(steps.contains("open")) << steps.join(",").toStdString();
-    EXPECT_LT(steps.indexOf("open"), steps.indexOf("show"));
-    EXPECT_LT(steps.indexOf("show"), steps.indexOf("folder"));
-    EXPECT_EQ(app.Document()->GetPathName(), layout);
-    EXPECT_EQ(app.MainFrame()->windowTitle(), "Holiday.qlx - Quillane");
-    EXPECT_EQ(app.RecentFiles(), QStringList{layout});
-    EXPECT_EQ(CProfile::GetProfileString("Recent File List", "File1"), layout);
-    EXPECT_FALSE(m_boxes.Texts().contains("Invalid file format."));
-    app.ExitInstance();
+        CQuillaneApp app;
+        app.SetTipsPath(TipsFile(false));
+        const QByteArray arg = fileio::EncodeName(layout);
+        const char* argv[] = {"quillane", arg.constData(), nullptr};
+        ASSERT_TRUE(app.ParseCommandLine(Args(fileio::DecodeArguments(2, argv))));
+        EXPECT_EQ(app.LayoutArgument(), layout);
+        ASSERT_TRUE(app.InitInstance());
+        const QStringList steps = app.StartupSteps();
+        ASSERT_TRUE(steps.contains("open")) << steps.join(",").toStdString();
+        EXPECT_LT(steps.indexOf("open"), steps.indexOf("show"));
+        EXPECT_LT(steps.indexOf("show"), steps.indexOf("folder"));
+        EXPECT_EQ(app.Document()->GetPathName(), layout);
+        EXPECT_EQ(app.MainFrame()->windowTitle(), QFileInfo(layout).fileName() + " - Quillane");
+        EXPECT_EQ(app.RecentFiles(), QStringList{layout});
+        // The settings file keeps the name's bytes, in a form it can hold.
+        EXPECT_EQ(fileio::NameOfStoredText(CProfile::GetProfileString("Recent File List", "File1")), layout);
+        EXPECT_FALSE(ReadAll(profile.FilePath()).contains("\xef\xbf\xbd"));
+        EXPECT_EQ(m_boxes.Texts(), QStringList());
+        // Opened again from the recent files, by the same bytes.
+        EXPECT_TRUE(app.OpenRecentFile(layout));
+        EXPECT_EQ(m_boxes.Texts(), QStringList());
+        EXPECT_EQ(app.RecentFiles(), QStringList{layout});
+        app.ExitInstance();
+    }
 }
 
 TEST_F(AppStartTest, UnreadableLayoutEndsInItsMessageAndAnEmptyDocument) {

@@ -307,7 +307,8 @@ TEST_F(BrowserCommandsTest, AMissingOrRefusingMailProgramIsReported) {
         const char* text;
     } cases[] = {{-1, "Unable to load mail system support."},
                  {3, "Unable to load mail system support."},
-                 {4, "Send Mail failed to send message."}};
+                 // Silent about why: how it ended is the reason given.
+                 {4, "Send Mail failed to send message.\r\nThe mail program ended with exit status 4."}};
     for (const auto& c : cases) {
         FakeMailer mailer(c.status);
         m_boxes.Clear();
