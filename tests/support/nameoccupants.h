@@ -22,9 +22,9 @@
 
 enum class NameOccupant { LinkToFile, DanglingLink, LinkToFolder, OtherUsersFile, Fifo, RegularFile };
 
-inline const NameOccupant kNameOccupants[] = {NameOccupant::LinkToFile,     NameOccupant::DanglingLink,
-                                              NameOccupant::LinkToFolder,   NameOccupant::OtherUsersFile,
-                                              NameOccupant::Fifo,           NameOccupant::RegularFile};
+inline const NameOccupant kNameOccupants[] = {NameOccupant::LinkToFile,   NameOccupant::DanglingLink,
+                                              NameOccupant::LinkToFolder, NameOccupant::OtherUsersFile,
+                                              NameOccupant::Fifo,         NameOccupant::RegularFile};
 
 inline const char* NameOccupantName(NameOccupant o) {
     switch (o) {
@@ -50,13 +50,9 @@ public:
         QDir().mkpath(m_elsewhere);
         const QByteArray native = QFile::encodeName(path);
         switch (kind) {
-        case NameOccupant::LinkToFile:
-            m_built = WriteAll(Victim(), kVictimBytes) && QFile::link(Victim(), path);
-            break;
+        case NameOccupant::LinkToFile: m_built = WriteAll(Victim(), kVictimBytes) && QFile::link(Victim(), path); break;
         case NameOccupant::DanglingLink: m_built = QFile::link(Missing(), path); break;
-        case NameOccupant::LinkToFolder:
-            m_built = QDir().mkpath(Folder()) && QFile::link(Folder(), path);
-            break;
+        case NameOccupant::LinkToFolder: m_built = QDir().mkpath(Folder()) && QFile::link(Folder(), path); break;
         case NameOccupant::OtherUsersFile:
             if (::geteuid() != 0) {
                 m_skip = "another user's file can only be made by root";
