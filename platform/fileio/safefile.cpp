@@ -79,9 +79,8 @@ bool IsTemporaryName(const char* name, const QByteArray& stem) {
 
 // Removes the temporaries that saves of `target` left behind when they were
 // killed: only names that this class made (their check holds), only
-// regular files of this user,
-// only ones that no running save holds (each save keeps its temporary
-// locked) and that did not change for a while.
+// regular files of this user, only ones that no running save holds (each
+// save keeps its temporary locked) and that did not change for a while.
 void RemoveStaleTemporaries(const QByteArray& target) {
     const QByteArray stem = TemporaryStem(target);
     const int dirfd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -202,9 +201,9 @@ bool CSafeFile::Open() {
 }
 
 bool CSafeFile::CreateTemporary() {
-    // ".<name>.tmp-<6 random and 4 check characters>" beside the target: hidden, on
-    // the same file system (a rename cannot cross one), and never taken
-    // over from someone else (O_EXCL). It stays locked while it is written,
+    // ".<name>.tmp-<6 random and 4 check characters>" beside the target:
+    // hidden, on the same file system (a rename cannot cross one), and never
+    // taken over from someone else (O_EXCL). It stays locked while it is written,
     // so that a later save knows it is not left over.
     const QByteArray stem = FolderOf(m_target) + '/' + TemporaryStem(m_target);
     for (int i = 0; i < kMaxTemporaryTries; ++i) {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ostream>
 
 enum class NameOccupant { LinkToFile, DanglingLink, LinkToFolder, OtherUsersFile, Fifo, RegularFile };
@@ -68,7 +69,12 @@ public:
     }
 
     bool Built() const { return m_built; }
-    const char* SkipReason() const { return m_skip; }
+    // True, with the reason on the output, where the case cannot be built
+    // here; the table goes on with the next one.
+    bool Skipped() const {
+        if (m_skip) std::printf("skipped %s: %s\n", NameOccupantName(m_kind), m_skip);
+        return m_skip != nullptr;
+    }
     // Only a plain file of the user may be replaced.
     bool MayBeReplaced() const { return m_kind == NameOccupant::RegularFile; }
 

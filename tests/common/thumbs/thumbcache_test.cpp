@@ -17,7 +17,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -371,10 +370,7 @@ TEST(ThumbCacheFile, OnlyARegularFileOfTheUserUnderItsNameIsReadOrWritten) {
         const QString folder = dir.path() + QStringLiteral("/photos/");
         ASSERT_TRUE(QDir().mkpath(folder));
         const CNameOccupant occupant(kind, folder + kThumbCacheFileName, dir.path() + QStringLiteral("/victim"));
-        if (occupant.SkipReason()) {
-            std::printf("skipped %s: %s\n", NameOccupantName(kind), occupant.SkipReason());
-            continue;
-        }
+        if (occupant.Skipped()) continue;
         ASSERT_TRUE(occupant.Built());
         auto objs = GoldenObjects();
         for (auto& o : objs) o->m_strPath = folder + o->m_strFileName;

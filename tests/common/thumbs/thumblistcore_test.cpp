@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -403,10 +402,7 @@ TEST_F(ThumbListCoreTest, BrowsingNeverWritesTheCacheThroughALink) {
         ASSERT_TRUE(QDir().mkpath(m_folder));
         MakePictures(2);
         const CNameOccupant occupant(kind, CachePath(), dir.path() + QStringLiteral("/victim"));
-        if (occupant.SkipReason()) {
-            std::printf("skipped %s: %s\n", NameOccupantName(kind), occupant.SkipReason());
-            continue;
-        }
+        if (occupant.Skipped()) continue;
         ASSERT_TRUE(occupant.Built());
         CScriptedMessageBoxes boxes;
         CRecordingHost host;

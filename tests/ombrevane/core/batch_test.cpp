@@ -24,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using namespace ombrevane;
 using omb_test::WritePicture;
 
@@ -406,10 +404,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
         ASSERT_TRUE(elsewhere.isValid());
         const QString name = Out("a.BMP");
         const CNameOccupant occupant(kind, name, elsewhere.path());
-        if (occupant.SkipReason()) {
-            std::printf("skipped %s: %s\n", NameOccupantName(kind), occupant.SkipReason());
-            continue;
-        }
+        if (occupant.Skipped()) continue;
         ASSERT_TRUE(occupant.Built());
         boxes.Clear();
         boxes.Answer(IDYES);

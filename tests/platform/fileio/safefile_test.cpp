@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -297,10 +296,7 @@ TEST_F(SafeFileTest, OwnFilesAreNeverWrittenThroughALink) {
             ASSERT_TRUE(QDir().mkpath(folder));
             const QString path = folder + QStringLiteral("/IMG.jpg");
             const CNameOccupant occupant(kind, path, scratch.filePath(QStringLiteral("victim")));
-            if (occupant.SkipReason()) {
-                std::printf("skipped %s: %s\n", NameOccupantName(kind), occupant.SkipReason());
-                continue;
-            }
+            if (occupant.Skipped()) continue;
             ASSERT_TRUE(occupant.Built());
             // A link to a folder, like one to a file, is a name the new file takes.
             const bool link = kind == NameOccupant::LinkToFile || kind == NameOccupant::DanglingLink ||
@@ -334,7 +330,7 @@ TEST_F(SafeFileTest, OwnFilesAreNeverReadThroughALink) {
         ASSERT_TRUE(scratch.isValid());
         const QString path = scratch.filePath(QStringLiteral("quillane.brw"));
         const CNameOccupant occupant(kind, path, scratch.filePath(QStringLiteral("victim")));
-        if (occupant.SkipReason()) continue;
+        if (occupant.Skipped()) continue;
         ASSERT_TRUE(occupant.Built());
         for (const Reach reach : {Reach::NameItself, Reach::OwnFile}) {
             QByteArray bytes;
