@@ -72,15 +72,27 @@ bool CMediaCopy::ForEachFile(const QString& folder, int depth, const std::functi
     return true;
 }
 
+namespace {
+
+// Anything under the name, a link to nothing included, is asked about.
+bool NameTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
 bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
     // Written beside the target and put in its place only when every byte
     // is on the disk, so an existing picture survives a copy that fails.
     QFile in(source);
-    CSafeFile out(target);
+    // The copy is the name itself: a link under it in the target folder is
+    // replaced, never written through.
+    CSafeFile out(target, fileio::Reach::NameItself);
     QString error;
     if (!in.open(QIODevice::ReadOnly)) {
         error = in.errorString();
-    } else if (!overwrite && QFileInfo::exists(target)) {
+    } else if (!overwrite && NameTaken(target)) {
         error = QCoreApplication::translate("CMediaCopy", "The file exists.");
     } else if (!out.Open()) {
         error = out.ErrorText();
@@ -114,7 +126,7 @@ bool CMediaCopy::CopyImageFiles(const QString& folder) {
         if (!m_isPicture(entry)) return true;
         const QString target = QDir(m_strTarget).filePath(entry.fileName());
         bool copied = false;
-        if (QFileInfo::exists(target)) {
+        if (NameTaken(target)) {
             const int answer = AfxMessageBox(
                 QCoreApplication::translate("CMediaCopy", "File already exists,overwrite?"),
                 MB_YESNOCANCEL | MB_ICONQUESTION);

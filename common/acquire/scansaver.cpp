@@ -81,7 +81,7 @@ bool CScanSaver::SaveOne(const CxImage& image) {
     }
     const QString path = QDir(folder).filePath(name);
     CxImage copy(image);
-    if (!copy.SaveFormat(path, kScanFormats[format])) {
+    if (!copy.SaveFormat(path, kScanFormats[format], fileio::Reach::NameItself)) {
         // A full disk: the scan is kept for the next try, and the user is
         // told why.
         AfxMessageBox(

@@ -1,10 +1,14 @@
 #include "common/thumbs/thumbcache.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +20,26 @@ constexpr size_t kMinObjectBytes = 2 + 1 + 1 + 4 + 4 + 14 + 40 + 4 + 40;
 bool IsPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The cache file's status when it is a regular file of this user, looked at
+// without following a link.
+bool OwnCacheStat(const QString& folder, struct stat* st) {
+    const QByteArray native = fileio::EncodeName(folder + kThumbCacheFileName);
+    return ::lstat(native.constData(), st) == 0 && S_ISREG(st->st_mode) && st->st_uid == ::geteuid();
+}
+
+// A read-only cache of this user (copied from a CD, say) is made writable
+// again; the file is opened without following a link and changed through
+// that descriptor, so nothing else can be changed in its place.
+void MakeCacheWritable(const QString& path) {
+    const int fd = ::open(fileio::EncodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR))
+        [[maybe_unused]]
+        const int changed = ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    ::close(fd);
 }
 
 }  // namespace
@@ -58,12 +82,17 @@ ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedF
 ThumbCacheRead ReadThumbCache(const QString& folder) {
     const QString path = folder + kThumbCacheFileName;
     fileio::CReadFile file;
-    if (!file.Open(path)) {
+    if (!file.Open(path, fileio::Reach::OwnFile)) {
         // No cache, or one that cannot be read is not a damaged cache:
-        // another user's folder, a card reader hiccup, a FIFO or device
-        // under the cache's name (never waited on, never read). Browsing
-        // goes on.
-        return ThumbCacheRead{};
+        // another user's folder, a card reader hiccup. Browsing goes on.
+        // A link, FIFO, device or another user's file under the cache's
+        // name is never followed, waited on or read, and is said once.
+        ThumbCacheRead r;
+        if (file.Status() == fileio::ReadStatus::NotRegular || file.Status() == fileio::ReadStatus::NotOwn) {
+            r.status = ThumbCacheRead::Refused;
+            r.error = file.ErrorText();
+        }
+        return r;
     }
     QByteArray bytes;
     if (!file.ReadAll(kMaxThumbCacheBytes, &bytes)) {
@@ -91,9 +120,7 @@ QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumb
 
 ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const CThumbObj*>& objects, QString* error) {
     const QString path = folder + kThumbCacheFileName;
-    QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    MakeCacheWritable(path);
     QByteArray bytes;
     try {
         bytes = ThumbCacheBytes(folder, objects);
@@ -101,14 +128,26 @@ ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const C
         if (error) *error = e.ErrorText();
         return ThumbCacheWrite::Failed;
     }
-    CSafeFile out(path);
+    CSafeFile out(path, fileio::Reach::OwnFile);
     if (!out.Open()) {
         if (error) *error = out.ErrorText();
-        return ThumbCacheWrite::CannotCreate;
+        return out.Refused() ? ThumbCacheWrite::Refused : ThumbCacheWrite::CannotCreate;
     }
     if (out.write(bytes) != bytes.size() || !out.Commit()) {
         if (error) *error = out.ErrorText();
         return ThumbCacheWrite::Failed;
     }
     return ThumbCacheWrite::Written;
+}
+
+qint64 OwnThumbCacheSize(const QString& folder) {
+    struct stat st {};
+    return OwnCacheStat(folder, &st) ? qint64(st.st_size) : -1;
+}
+
+void RemoveThumbCache(const QString& folder) {
+    // unlink removes a name, never what a link leads to; still only our own
+    // file goes.
+    struct stat st {};
+    if (OwnCacheStat(folder, &st)) ::unlink(fileio::EncodeName(folder + kThumbCacheFileName).constData());
 }

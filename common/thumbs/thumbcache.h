@@ -32,6 +32,7 @@ struct ThumbCacheRead {
         Read,     // objects holds what the file stores
         NoCache,  // no file, too short, another header or another folder
         Error,    // a damaged or hostile file; error says why
+        Refused,  // a link, FIFO, device, folder or another user's file under the name: not read
     };
     Status status = NoCache;
     QString error;
@@ -56,9 +57,17 @@ enum class ThumbCacheWrite {
     Written,
     CannotCreate,  // the file could not be created (read-only media): nothing changed
     Failed,        // writing failed; the previous file is intact
+    Refused,       // not a regular file of this user under the name: left as it is
 };
 // Writes the file through a temporary file renamed into place, so a failed
 // write never leaves a truncated cache. A read-only cache file is made
-// writable first.
+// writable first. The cache is the program's own file in whatever folder it
+// shows: a link under its name is never written through, and only a
+// regular file of this user is replaced.
 ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const CThumbObj*>& objects,
                                 QString* error = nullptr);
+// The size of the folder's cache file when it is a regular file of this
+// user (the only kind the programs read, write or remove); -1 otherwise.
+qint64 OwnThumbCacheSize(const QString& folder);
+// Removes the folder's cache file when it is a regular file of this user.
+void RemoveThumbCache(const QString& folder);

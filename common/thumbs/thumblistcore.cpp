@@ -50,6 +50,8 @@ void CThumbListCore::DeleteAllItems() {
 void CThumbListCore::LoadFolder(const QString& folder) {
     Clear();
     m_folder = AddTrailingSeparator(folder, !SplitPath(folder).windowsStyle);
+    m_bCacheRefused = false;
+    m_cacheRefusedText.clear();
     {
         std::lock_guard lock(m_mutex);
         m_shared.folder = m_folder;

@@ -170,6 +170,9 @@ private:
     // Withdraws the queued jobs no worker has begun.
     void WithdrawWaitingJobs();
     void ReportCacheError();
+    // Says once per folder, in the status pane, that what is under the
+    // cache's name is not our own file and is left alone.
+    void ReportCacheRefused(const QString& reason);
     int FindItem(int hint, const QString& path) const;
     void ShowStatus();
     bool IsItemGone(CThumbListItem& item);
@@ -180,7 +183,9 @@ private:
     QString m_folder;
     QSet<QString> m_newFiles;
     bool m_bFolderChanged = false;
-    bool m_bPassOpen = false;  // a scan started a pass that has not ended yet
+    bool m_bPassOpen = false;      // a scan started a pass that has not ended yet
+    bool m_bCacheRefused = false;  // the folder's cache name holds no file of ours: not written
+    QString m_cacheRefusedText;    // said in the status pane once loading is done
     bool m_bScanComplete = false;
     int m_nLoadedCount = 0;
     uint32_t m_nPass = 0;

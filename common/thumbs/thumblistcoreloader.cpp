@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 int CThumbListCore::DefaultWorkerCount() {
     // The user-interface thread keeps a core of its own.
@@ -170,7 +171,9 @@ void CThumbListCore::ScheduleNext() {
 
 void CThumbListCore::ShowStatus() {
     if (!m_host) return;
-    if (m_nLoadedCount != 0)
+    if (m_nLoadedCount == 0 && !m_cacheRefusedText.isEmpty())
+        m_host->SetStatusText(std::exchange(m_cacheRefusedText, QString()));
+    else if (m_nLoadedCount != 0)
         m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Loading [%1/%2] Images...")
                                   .arg(m_nLoadedCount)
                                   .arg(GetItemCount()));
@@ -367,6 +370,29 @@ void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation) {
     if (report)
         QMetaObject::invokeMethod(
             this, [this] { ReportCacheError(); }, Qt::QueuedConnection);
+    if (read.status == ThumbCacheRead::Refused)
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, reason = read.error] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_shared.generation != generation) return;
+                }
+                ReportCacheRefused(reason);
+            },
+            Qt::QueuedConnection);
+}
+
+void CThumbListCore::ReportCacheRefused(const QString& reason) {
+    // Not a box: the folder came from somewhere else (an archive, a share)
+    // and browsing it goes on; the cache is simply not kept there.
+    // Said when the loading counts stop, so that they do not cover it.
+    if (std::exchange(m_bCacheRefused, true)) return;
+    m_cacheRefusedText = QCoreApplication::translate("CThumbListCore",
+                                                     "The thumbnail cache \"%1\" is not a file of yours (%2): it is "
+                                                     "neither read nor written.")
+                             .arg(m_folder + kThumbCacheFileName, reason);
+    if (m_nLoadedCount == 0) ShowStatus();
 }
 
 void CThumbListCore::ReportCacheError() {
@@ -391,6 +417,7 @@ std::vector<const CThumbObj*> CThumbListCore::CollectCacheObjects() const {
 
 bool CThumbListCore::WriteCache() {
     if (!m_bCaching || m_folder.isEmpty()) return false;
+    if (m_bCacheRefused) return true;
     const std::vector<const CThumbObj*> objects = CollectCacheObjects();
     const QString path = m_folder + kThumbCacheFileName;
     bool written = false;
@@ -402,6 +429,7 @@ bool CThumbListCore::WriteCache() {
             SetModified(false);
             break;
         case ThumbCacheWrite::CannotCreate: break;  // read-only media: the flag stays for a later pass
+        case ThumbCacheWrite::Refused: ReportCacheRefused(error); return true;
         case ThumbCacheWrite::Failed:
             AfxMessageBox(
                 QCoreApplication::translate("CThumbLoader", "The thumbnail cache \"%1\" cannot be written: %2")
@@ -412,11 +440,8 @@ bool CThumbListCore::WriteCache() {
     }
     // Nothing worth keeping: no cache file at all (only a file this small
     // can be one without thumbnails, unless it was just written empty).
-    const QFileInfo info(path);
-    if (objects.empty() && info.exists() && (written || info.size() <= kThumbCacheHeader.size() + 280)) {
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        QFile::remove(path);
-    }
+    const qint64 size = OwnThumbCacheSize(m_folder);
+    if (objects.empty() && size >= 0 && (written || size <= kThumbCacheHeader.size() + 280)) RemoveThumbCache(m_folder);
     return true;
 }
 

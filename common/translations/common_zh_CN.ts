@@ -286,6 +286,10 @@ with the given filename extension.</source>
         <source>The settings cannot be saved to &quot;%1&quot;: the file or its folder cannot be written. Changed settings apply until the program is closed.</source>
         <translation>无法将设置保存到“%1”：该文件或其所在文件夹无法写入。更改的设置在程序关闭之前有效。</translation>
     </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a regular file: it is neither read nor written, and settings are not kept.</source>
+        <translation>设置文件“%1”不是普通文件：既不读取也不写入，设置不会被保存。</translation>
+    </message>
 </context>
 <context>
     <name>CProgressPopup</name>
@@ -463,6 +467,10 @@ The scanned picture is saved in [%2].</source>
     <message>
         <source>Total:[%1] Selected:[%2]</source>
         <translation>总数:[%1] 已选:[%2]</translation>
+    </message>
+    <message>
+        <source>The thumbnail cache &quot;%1&quot; is not a file of yours (%2): it is neither read nor written.</source>
+        <translation>缩略图缓存“%1”不是您自己的文件（%2）：既不读取也不写入。</translation>
     </message>
 </context>
 <context>

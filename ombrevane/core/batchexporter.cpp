@@ -615,6 +615,10 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
     QString stopText;      // a message that replaces the closing one
     int overwriteAll = 0;  // IDYES or IDNO once the question was answered for all
+    // The files this run made: a later picture whose own name leads to one
+    // of them (IMG.jpg and IMG.png both exported as JPEG) would replace it,
+    // and the closing count would name more files than there are.
+    std::set<FileId> made;
 
     res.stop = Stop::Finished;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -677,6 +681,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written"));
         } else if (!prepared.ok) {
             fail(ImageErrorForUser(prepared.error));
+        } else if (const auto id = IdOf(outPath); id && made.count(*id)) {
+            fail(QCoreApplication::translate("ombrevane::CBatchExporter",
+                                             "another selected picture was saved under this name"));
         } else {
             int answer = IDYES;
             if (TargetExists(outPath)) {
@@ -692,7 +699,10 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             }
             if (answer == IDYES) {
                 QString error;
-                if (CSafeFile::WriteFile(outPath, prepared.bytes, &error)) {
+                // The output is the name itself: a link under it (one that
+                // came with the folder) is replaced, never written through.
+                if (CSafeFile::WriteFile(outPath, prepared.bytes, &error, fileio::Reach::NameItself)) {
+                    if (const auto written = IdOf(outPath)) made.insert(*written);
                     ++res.written;
                     res.writtenPaths << outPath;
                     if (fmt.jpegFallback) res.savedAsJpeg << row.name;

@@ -18,10 +18,13 @@ bool CReadFile::Fail(ReadStatus status, int error) {
     m_error = error ? qt_error_string(error) : QString();
     if (status == ReadStatus::NotRegular) m_error = QStringLiteral("Not a regular file");
     if (status == ReadStatus::TooLarge) m_error = QStringLiteral("The file is too large");
+    if (status == ReadStatus::NotOwn)
+        m_error = error == ELOOP ? QStringLiteral("It is a symbolic link")
+                                 : QStringLiteral("It is another user's file");
     return false;
 }
 
-bool CReadFile::Open(const QString& path) {
+bool CReadFile::Open(const QString& path, Reach reach) {
     Close();
     m_status = ReadStatus::Ok;
     m_error.clear();
@@ -29,12 +32,16 @@ bool CReadFile::Open(const QString& path) {
     const QByteArray native = fileio::EncodeName(path);
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no
     // effect on reading a regular file, the only kind read.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // O_NOFOLLOW: where the name itself is meant, a link under it fails
+    // the open (ELOOP) instead of leading elsewhere.
+    const int noFollow = reach == Reach::ThroughLinks ? 0 : O_NOFOLLOW;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0) {
         const int e = errno;
-        return Fail(e == ENOENT  ? ReadStatus::NotFound
-                    : e == ENXIO ? ReadStatus::NotRegular
-                                 : ReadStatus::CannotOpen,
+        return Fail(e == ENOENT              ? ReadStatus::NotFound
+                    : e == ENXIO             ? ReadStatus::NotRegular
+                    : e == ELOOP && noFollow ? ReadStatus::NotOwn
+                                             : ReadStatus::CannotOpen,
                     e);
     }
     struct stat st {};
@@ -46,6 +53,10 @@ bool CReadFile::Open(const QString& path) {
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return Fail(ReadStatus::NotRegular, 0);
+    }
+    if (reach == Reach::OwnFile && st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return Fail(ReadStatus::NotOwn, EPERM);
     }
     m_fd = fd;
     m_size = int64_t(st.st_size);
@@ -90,9 +101,9 @@ bool CReadFile::ReadAll(int64_t maxBytes, QByteArray* out) {
     return true;
 }
 
-ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error) {
+ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error, Reach reach) {
     CReadFile file;
-    if (!file.Open(path) || !file.ReadAll(maxBytes, out)) {
+    if (!file.Open(path, reach) || !file.ReadAll(maxBytes, out)) {
         if (error) *error = file.ErrorText();
         out->clear();
         return file.Status();

@@ -9,6 +9,8 @@
 // is read is a copy: a file rewritten while it is read gives short or mixed
 // bytes that the format's reader refuses with its message, never a fault.
 
+#include "platform/fileio/reach.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,7 @@ enum class ReadStatus {
     NotFound,    // no such file
     CannotOpen,  // permissions, a folder on the way that is none, ...
     NotRegular,  // a folder, FIFO, socket or device
+    NotOwn,      // a link or another user's file where only our own file is read
     TooLarge,    // larger than the caller's bound
     ReadError,   // the read itself failed (I/O error)
 };
@@ -34,9 +37,9 @@ public:
     CReadFile(const CReadFile&) = delete;
     CReadFile& operator=(const CReadFile&) = delete;
 
-    // Opens `path` if it is a regular file. On failure Status() and
-    // ErrorText() (the system's reason) say why.
-    bool Open(const QString& path);
+    // Opens `path` if it is a regular file, reached as `reach` says. On
+    // failure Status() and ErrorText() (the system's reason) say why.
+    bool Open(const QString& path, Reach reach = Reach::ThroughLinks);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -62,6 +65,7 @@ private:
 };
 
 // Opens and reads `path` whole in one go (see CReadFile::ReadAll).
-ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error = nullptr);
+ReadStatus ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray* out, QString* error = nullptr,
+                         Reach reach = Reach::ThroughLinks);
 
 }  // namespace fileio

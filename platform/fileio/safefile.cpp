@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -26,10 +27,15 @@ constexpr qsizetype kMaxNameBytes = 200;
 // One write(2) call hands over at most this much.
 constexpr qint64 kMaxChunk = qint64(1) << 30;
 
-// The temporary's name: ".<target's name>.tmp-" and six random characters.
+// The temporary's name: ".<target's name>.tmp-", six random characters and
+// four that check them. The check is what makes a name provably ours: a
+// file that merely looks like a temporary (".Album.qlx.tmp-backup", a
+// user's copy) is never taken for a left-over one.
 constexpr char kTemporaryMark[] = ".tmp-";
 constexpr int kRandomChars = 6;
+constexpr int kCheckChars = 4;
 constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr uint64_t kCharCount = sizeof kChars - 1;
 // A temporary nobody holds and nobody wrote to for this long is left over
 // from a save that was killed.
 constexpr time_t kStaleSeconds = 60;
@@ -44,19 +50,37 @@ QByteArray FolderOf(const QByteArray& target) {
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
 }
 
+// The check characters of a temporary's name (FNV-1a over the stem and the
+// random part, with a key of our own).
+QByteArray CheckOf(const QByteArray& stem, const char* random) {
+    uint64_t h = 14695981039346656037ull;
+    auto add = [&h](const char* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(p[i])) * 1099511628211ull;
+    };
+    static constexpr char kKey[] = "CSafeFile temporary";
+    add(kKey, sizeof kKey - 1);
+    add(stem.constData(), size_t(stem.size()));
+    add(random, kRandomChars);
+    QByteArray check;
+    for (int i = 0; i < kCheckChars; ++i, h /= kCharCount) check += kChars[h % kCharCount];
+    return check;
+}
+
 bool IsTemporaryName(const char* name, const QByteArray& stem) {
     const size_t len = std::strlen(name);
-    if (len != size_t(stem.size()) + kRandomChars || std::strncmp(name, stem.constData(), size_t(stem.size())) != 0)
+    if (len != size_t(stem.size()) + kRandomChars + kCheckChars ||
+        std::strncmp(name, stem.constData(), size_t(stem.size())) != 0)
         return false;
-    for (size_t i = size_t(stem.size()); i < len; ++i)
-        if (!std::strchr(kChars, name[i])) return false;
-    return true;
+    const char* random = name + stem.size();
+    for (int i = 0; i < kRandomChars; ++i)
+        if (!std::strchr(kChars, random[i])) return false;
+    return CheckOf(stem, random) == QByteArray(random + kRandomChars, kCheckChars);
 }
 
 // Removes the temporaries that saves of `target` left behind when they were
-// killed: only names of our own pattern, only regular files of this user,
-// only ones that no running save holds (each save keeps its temporary
-// locked) and that did not change for a while.
+// killed: only names that this class made (their check holds), only
+// regular files of this user, only ones that no running save holds (each
+// save keeps its temporary locked) and that did not change for a while.
 void RemoveStaleTemporaries(const QByteArray& target) {
     const QByteArray stem = TemporaryStem(target);
     const int dirfd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -108,7 +132,7 @@ void SyncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-CSafeFile::CSafeFile(const QString& path) : m_path(path) {}
+CSafeFile::CSafeFile(const QString& path, fileio::Reach reach) : m_path(path), m_reach(reach) {}
 
 CSafeFile::~CSafeFile() { Discard(); }
 
@@ -126,23 +150,41 @@ bool CSafeFile::Fail(int error, const QString& text) {
 
 bool CSafeFile::Open() {
     Discard();
+    m_written = 0;
+    m_refused = false;
     m_errno = 0;
     m_error.clear();
     if (m_path.isEmpty()) return Fail(ENOENT);
-    // A link stays a link: the file it leads to is the one replaced.
-    const QFileInfo info(m_path);
     QString target = m_path;
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty()) target = info.symLinkTarget();
+    if (m_reach == fileio::Reach::ThroughLinks) {
+        // A link stays a link: the file it leads to is the one replaced.
+        const QFileInfo info(m_path);
+        if (info.isSymLink()) {
+            target = info.canonicalFilePath();
+            if (target.isEmpty()) target = info.symLinkTarget();
+        }
     }
     m_target = fileio::EncodeName(target);
 
+    // The name itself is looked at where links are not followed: the rename
+    // that ends the save replaces the name's own entry, never a link's
+    // target, even should the name change in between.
     struct stat st {};
-    m_replaces = ::stat(m_target.constData(), &st) == 0;
-    if (m_replaces) {
+    const bool follow = m_reach == fileio::Reach::ThroughLinks;
+    m_replaces = (follow ? ::stat(m_target.constData(), &st) : ::lstat(m_target.constData(), &st)) == 0;
+    if (m_replaces && S_ISLNK(st.st_mode)) {
+        m_refused = m_reach == fileio::Reach::OwnFile;
+        if (m_refused) return Fail(ELOOP, QStringLiteral("It is a symbolic link"));
+        // The link itself is replaced by the new file; nothing of it is
+        // taken over and its target is left as it is.
+        m_replaces = false;
+    } else if (m_replaces) {
+        m_refused = true;
         if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
         if (!S_ISREG(st.st_mode)) return Fail(EINVAL, QStringLiteral("Not a regular file"));
+        if (m_reach == fileio::Reach::OwnFile && st.st_uid != ::geteuid())
+            return Fail(EPERM, QStringLiteral("It is another user's file"));
+        m_refused = false;
         // A read-only file is not replaced behind its owner's back.
         if (::access(m_target.constData(), W_OK) != 0) return Fail(errno);
         m_mode = st.st_mode & 07777;
@@ -159,15 +201,15 @@ bool CSafeFile::Open() {
 }
 
 bool CSafeFile::CreateTemporary() {
-    // ".<name>.tmp-<6 random characters>" beside the target: hidden, on
-    // the same file system (a rename cannot cross one), and never taken
-    // over from someone else (O_EXCL). It stays locked while it is written,
+    // ".<name>.tmp-<6 random and 4 check characters>" beside the target:
+    // hidden, on the same file system (a rename cannot cross one), and never
+    // taken over from someone else (O_EXCL). It stays locked while it is written,
     // so that a later save knows it is not left over.
     const QByteArray stem = FolderOf(m_target) + '/' + TemporaryStem(m_target);
     for (int i = 0; i < kMaxTemporaryTries; ++i) {
-        QByteArray temp = stem;
-        for (int k = 0; k < kRandomChars; ++k)
-            temp += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+        char random[kRandomChars];
+        for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
+        const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(TemporaryStem(m_target), random);
         // Created as any new file is (0666 less the umask); a replaced
         // file's permissions are taken over afterwards.
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -196,9 +238,18 @@ void CSafeFile::TakeOverPermissions() {
 
 qint64 CSafeFile::readData(char*, qint64) { return -1; }
 
+void CSafeFile::SetSizeLimit(qint64 bytes, const QString& text) {
+    m_sizeLimit = bytes;
+    m_sizeLimitText = text;
+}
+
 qint64 CSafeFile::writeData(const char* data, qint64 len) {
     // Once a write failed the file is not whole: nothing more is taken.
     if (m_fd < 0 || !m_error.isEmpty()) return -1;
+    if (m_sizeLimit >= 0 && len > m_sizeLimit - m_written) {
+        Fail(EFBIG, m_sizeLimitText);
+        return -1;
+    }
     qint64 done = 0;
     while (done < len) {
         const ssize_t n = ::write(m_fd, data + done, size_t(std::min(len - done, kMaxChunk)));
@@ -215,6 +266,7 @@ qint64 CSafeFile::writeData(const char* data, qint64 len) {
         }
         done += n;
     }
+    m_written += len;
     return len;
 }
 
@@ -254,8 +306,8 @@ void CSafeFile::Discard() {
     if (isOpen()) QIODevice::close();
 }
 
-bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* error) {
-    CSafeFile file(path);
+bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* error, fileio::Reach reach) {
+    CSafeFile file(path, reach);
     const bool ok = file.Open() && file.write(bytes.data(), bytes.size()) == bytes.size() && file.Commit();
     if (!ok && error) *error = file.ErrorText();
     return ok;

@@ -12,9 +12,16 @@
 // next save of the same file. A write past the file-size limit is an error
 // (EFBIG), not the end of the process.
 //
+// Reach says what the name may lead to: a file the user named is reached
+// through a link (the link's target is replaced and the link stays); a file
+// the program writes by itself replaces the name itself and never writes
+// through a link (see reach.h).
+//
 // It is a QIODevice, so streams (the archive writer) write through it;
 // WriteFile() writes a whole buffer in one call. One object is used by one
 // thread at a time.
+
+#include "platform/fileio/reach.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,7 +30,7 @@
 
 class CSafeFile : public QIODevice {
 public:
-    explicit CSafeFile(const QString& path);
+    explicit CSafeFile(const QString& path, fileio::Reach reach = fileio::Reach::ThroughLinks);
     ~CSafeFile() override;
     CSafeFile(const CSafeFile&) = delete;
     CSafeFile& operator=(const CSafeFile&) = delete;
@@ -38,16 +45,24 @@ public:
     bool Commit();
     // Drops what was written; the target stays as it was.
     void Cancel();
+    // Writes past `bytes` in all fail with EFBIG and `text` as the reason,
+    // so that a file is never made larger than its reader takes.
+    void SetSizeLimit(qint64 bytes, const QString& text);
 
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
     QString ErrorText() const { return m_error; }
     // Its errno value (0 while none).
     int ErrorNumber() const { return m_errno; }
+    // Open() failed because of what is under the name where the reach
+    // does not take it: a link, a folder, a FIFO or device, or another
+    // user's file where only our own file is written.
+    bool Refused() const { return m_refused; }
 
     // Replaces (or creates) `path` with `bytes` as above. False with the
     // reason in *error.
-    static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+    static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                          fileio::Reach reach = fileio::Reach::ThroughLinks);
 
     bool isSequential() const override { return true; }
 
@@ -65,13 +80,18 @@ private:
     bool CreateTemporary();
     void TakeOverPermissions();
 
-    QString m_path;       // as given
-    QByteArray m_target;  // the file replaced (a link's target)
+    QString m_path;  // as given
+    fileio::Reach m_reach;
+    qint64 m_written = 0;
+    qint64 m_sizeLimit = -1;  // none while negative
+    QString m_sizeLimitText;
+    QByteArray m_target;  // the file replaced (a followed link's target)
     QByteArray m_temp;    // the temporary file while open
     int m_fd = -1;
     int m_errno = 0;
     QString m_error;
     bool m_replaces = false;  // the target exists
-    unsigned m_mode = 0;      // its permission bits
+    bool m_refused = false;
+    unsigned m_mode = 0;  // its permission bits
     unsigned m_uid = 0, m_gid = 0;
 };

@@ -855,14 +855,14 @@ bool CxImage::Load(const QString& path, uint32_t imagetype) {
     return LoadFormat(path, f, f != ImageFormat::Unknown);
 }
 
-bool CxImage::SaveFormat(const QString& path, ImageFormat format) {
+bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {
     // Encoded whole in memory first: a picture that cannot be encoded never
     // touches the file, and the file under the name is replaced only when
     // every byte of the new one is on the disk.
     CxMemFile mem;
     if (!EncodeFormat(&mem, format)) return false;
     QString error;
-    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error)) {
+    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach)) {
         m_lastError = QStringLiteral("Can't write file: %1").arg(error);
         return false;
     }

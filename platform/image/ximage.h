@@ -15,6 +15,7 @@
 // else needs the usual external locking.
 
 #include "platform/archive/archive.h"
+#include "platform/fileio/reach.h"
 #include "platform/geometry/geometry.h"
 #include "platform/image/imagetypes.h"
 
@@ -288,7 +289,9 @@ public:
     bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true);
     bool EncodeFormat(CxFile* file, ImageFormat format);
     bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true);
-    bool SaveFormat(const QString& path, ImageFormat format);
+    // A file the program names by itself (a scan) passes Reach::NameItself:
+    // a link under the name is then replaced, never written through.
+    bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks);
 
     // Type numbers <-> internal formats in the current numbering.
     // FormatFromType: nullopt-like ImageFormat::Count for unknown numbers.

@@ -3,7 +3,12 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <mutex>
@@ -67,6 +72,45 @@ auto ReadSettings(Fn&& fn, decltype(fn(std::declval<QSettings&>())) fallback) {
     return fn(*s.settings);
 }
 
+// A settings file is read and written where it is a regular file or a link
+// to one (a dotfile manager's); anything else under its name is neither:
+// reading a FIFO would hang the program at its start, and writing would
+// replace a device a link leads to. The first file refused, or empty.
+QString RefusedSettingsFile(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0) continue;  // none yet: made at the first write
+        if (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) != 0) return path;  // leads nowhere
+        if (!S_ISREG(st.st_mode)) return path;
+    }
+    return {};
+}
+
+// Where QSettings keeps a program's user settings: its own file and the
+// one its maker's programs share.
+QStringList UserSettingsFiles(const QString& profileName) {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                         QLatin1String(CProfile::kOrganization);
+    return {base + QLatin1Char('/') + profileName + QStringLiteral(".conf"), base + QStringLiteral(".conf")};
+}
+
+// Said once the program's windows can show it (the message boxes are set up
+// after the profile); at once where no event loop will come.
+void TellSettingsFileRefused(const QString& path) {
+    const auto tell = [path] {
+        AfxMessageBox(
+            QCoreApplication::translate("CProfile", "The settings file \"%1\" is not a regular file: it is neither "
+                                                    "read nor written, and settings are not kept.")
+                .arg(path),
+            MB_OK | MB_ICONEXCLAMATION);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
+}
+
 void Reset(ProfileState& s) {
     if (s.settings) s.settings->sync();
     s.settings.reset();
@@ -79,19 +123,31 @@ void Reset(ProfileState& s) {
 
 void CProfile::Init(const QString& profileName) {
     ProfileState& s = State();
-    std::lock_guard lock(s.mutex);
-    Reset(s);
-    s.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QString::fromLatin1(kOrganization), profileName);
-    s.profileName = profileName;
+    QString refused;
+    {
+        std::lock_guard lock(s.mutex);
+        Reset(s);
+        s.profileName = profileName;
+        // Checked before QSettings reads anything: it reads at once.
+        refused = RefusedSettingsFile(UserSettingsFiles(profileName));
+        if (refused.isEmpty())
+            s.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     QString::fromLatin1(kOrganization), profileName);
+    }
+    if (!refused.isEmpty()) TellSettingsFileRefused(refused);
 }
 
 void CProfile::InitWithFile(const QString& iniPath) {
     ProfileState& s = State();
-    std::lock_guard lock(s.mutex);
-    Reset(s);
-    s.settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
-    s.iniFile = iniPath;
+    QString refused;
+    {
+        std::lock_guard lock(s.mutex);
+        Reset(s);
+        s.iniFile = iniPath;
+        refused = RefusedSettingsFile({iniPath});
+        if (refused.isEmpty()) s.settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    }
+    if (!refused.isEmpty()) TellSettingsFileRefused(refused);
 }
 
 void CProfile::Shutdown() {

@@ -8,6 +8,10 @@
 // call it) reads return their defaults and writes fail. Tests point the
 // profile at a scratch INI file.
 //
+// A settings file that is neither a regular file nor a link to one (a
+// FIFO, a link to a device) is neither read nor written: the profile stays
+// uninitialised, as without Init, and the user is told once.
+//
 // All functions may be called from any thread.
 
 #include <QByteArray>

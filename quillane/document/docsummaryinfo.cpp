@@ -29,10 +29,6 @@ constexpr const char kCreated[] = "user.quillane.created";
 constexpr const char kLastSaved[] = "user.quillane.lastsaved";
 constexpr const char kLastPrinted[] = "user.quillane.lastprinted";
 
-// Texts of the record longer than this are cut when read back: attributes
-// are small, and a damaged or foreign value must not fill the dialog.
-constexpr qsizetype kMaxText = 4096;
-
 QByteArray DateValue(const QDateTime& when) {
     return when.isValid() ? when.toUTC().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
 }
@@ -104,7 +100,10 @@ bool CDocSummaryInfo::ReadFromFile(const QString& path) {
     using fileattr::UserAttribute;
     const std::optional<QByteArray> revision = UserAttribute(path, kRevision);
     if (!revision) return false;
-    auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).left(kMaxText); };
+    // A text comes back whole, as it was written: a cut one would be saved
+    // cut at the next save without a word. The attribute reader's own bound
+    // (64 KiB, what one attribute can hold) keeps a foreign value small.
+    auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes); };
     auto readText = [&](const char* name, QString& into) {
         if (const std::optional<QByteArray> v = UserAttribute(path, name)) into = text(*v);
     };

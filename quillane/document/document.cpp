@@ -36,7 +36,7 @@ bool CDocument::OnOpenDocument(const QString& path) {
     // or a device under a layout's name must not hang or fill the memory.
     QByteArray data;
     QString reason;
-    switch (fileio::ReadWholeFile(path, kMaxFileSize, &data, &reason)) {
+    switch (fileio::ReadWholeFile(path, m_nMaxFileSize, &data, &reason)) {
     case fileio::ReadStatus::Ok: break;
     case fileio::ReadStatus::TooLarge:
         ReportMessage(
@@ -78,6 +78,13 @@ bool CDocument::OnSaveDocument(const QString& path) {
     // Everything goes to a temporary file first; the old file is replaced
     // only when every byte of the new one is on the disk.
     CSafeFile file(path);
+    // What the reader would refuse is not written: the save stops there
+    // and the file on the disk stays as it was.
+    file.SetSizeLimit(m_nMaxFileSize, QCoreApplication::translate(
+                                          "CDocument", "The layout would be larger than %1 MB, more than Quillane can "
+                                                       "open again. The file on the disk was not changed; remove some "
+                                                       "pictures or split the layout.")
+                                          .arg(m_nMaxFileSize >> 20));
     if (!file.Open()) {
         ReportMessage(
             QCoreApplication::translate("CDocument", "Cannot save the file \"%1\": %2").arg(path, file.ErrorText()),

@@ -25,7 +25,9 @@ public:
     static const CRuntimeClass classCDocument;
     const CRuntimeClass* GetRuntimeClass() const override { return &classCDocument; }
 
-    // Files larger than this are refused when opening.
+    // Files larger than this are refused when opening, and a save that
+    // would write more fails before the file on the disk is replaced: a
+    // layout is never saved that could not be opened again.
     static constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
     CDocument();
@@ -55,7 +57,13 @@ public:
     // Shows a message (through the platform's message box function).
     static int ReportMessage(const QString& text, unsigned type);
 
+    // The limit that opening and saving share (kMaxFileSize); tests lower
+    // it to see a save that passes it without writing a gibibyte.
+    qint64 MaxFileSize() const { return m_nMaxFileSize; }
+    void SetMaxFileSize(qint64 bytes) { m_nMaxFileSize = bytes; }
+
 private:
+    qint64 m_nMaxFileSize = kMaxFileSize;
     bool m_bModified = false;
     QString m_strPathName;
     QString m_strTitle;

@@ -91,6 +91,7 @@ int DumpThumbCache(const QString& path, const char* shownPath) {
     case ThumbCacheRead::NoCache:
         std::fprintf(stderr, "qlxdump: %s: not a thumbnail cache file\n", shownPath);
         return 1;
+    case ThumbCacheRead::Refused:  // only ReadThumbCache refuses a file
     case ThumbCacheRead::Error:
         std::fprintf(stderr, "qlxdump: %s: %s\n", shownPath, cache.error.toLocal8Bit().constData());
         return 1;

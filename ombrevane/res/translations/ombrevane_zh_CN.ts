@@ -119,6 +119,10 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation>文件夹无法写入</translation>
     </message>
     <message>
+        <source>another selected picture was saved under this name</source>
+        <translation>另一张选中的图片已用此名称保存</translation>
+    </message>
+    <message>
         <source>File already exists,overwrite?<byte value="xd"/>
 [%1]</source>
         <translation>文件已存在，是否覆盖？<byte value="xd"/>

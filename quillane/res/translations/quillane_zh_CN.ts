@@ -54,6 +54,10 @@ Printing FileName:[</source>
         <source>Cannot save the file &quot;%1&quot;: %2</source>
         <translation>无法保存文件“%1”：%2</translation>
     </message>
+    <message>
+        <source>The layout would be larger than %1 MB, more than Quillane can open again. The file on the disk was not changed; remove some pictures or split the layout.</source>
+        <translation>版面将大于 %1 MB，超出 Quillane 能再次打开的大小。磁盘上的文件未被更改；请删除一些图片或拆分版面。</translation>
+    </message>
 </context>
 <context>
     <name>CEffectDlg</name>

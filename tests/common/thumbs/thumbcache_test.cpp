@@ -5,6 +5,7 @@
 #include "platform/image/ximagebmp.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/nameoccupants.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,22 +357,62 @@ TEST(ThumbCacheFile, AFullDiskKeepsTheEarlierCache) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kThumbCacheFileName});
 }
 
-// A FIFO or a device under the cache's name is neither waited on nor read
-// without end: the folder is browsed as one without a cache.
-TEST(ThumbCacheFile, SpecialFilesUnderItsNameAreNoCache) {
+// The cache is the program's own file in whatever folder it shows, and the
+// folder may come from an archive: whatever sits under the cache's name
+// that is not a regular file of this user is neither read (a FIFO is never
+// waited on) nor written, and nothing a link leads to is read, changed or
+// created.
+TEST(ThumbCacheFile, OnlyARegularFileOfTheUserUnderItsNameIsReadOrWritten) {
+    for (const NameOccupant kind : kNameOccupants) {
+        SCOPED_TRACE(NameOccupantName(kind));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + QStringLiteral("/photos/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const CNameOccupant occupant(kind, folder + kThumbCacheFileName, dir.path() + QStringLiteral("/victim"));
+        if (occupant.Skipped()) continue;
+        ASSERT_TRUE(occupant.Built());
+        auto objs = GoldenObjects();
+        for (auto& o : objs) o->m_strPath = folder + o->m_strFileName;
+
+        const ThumbCacheRead read = ReadThumbCache(folder);
+        EXPECT_EQ(read.status, occupant.MayBeReplaced() ? ThumbCacheRead::NoCache : ThumbCacheRead::Refused);
+        EXPECT_TRUE(read.objects.empty());
+        QString error;
+        const ThumbCacheWrite written = WriteThumbCache(folder, Borrow(objs), &error);
+        EXPECT_TRUE(occupant.OutsideUntouched());
+        if (occupant.MayBeReplaced()) {
+            EXPECT_EQ(written, ThumbCacheWrite::Written) << error.toStdString();
+            EXPECT_EQ(ReadThumbCache(folder).objects.size(), objs.size());
+        } else {
+            EXPECT_EQ(written, ThumbCacheWrite::Refused);
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(occupant.NameUnchanged());
+            RemoveThumbCache(folder);
+            EXPECT_TRUE(occupant.NameUnchanged());
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{kThumbCacheFileName});
+    }
+}
+
+// Names are stored with their lengths: line breaks and other control
+// characters in a picture's name come back as they were and cannot make
+// records of their own.
+TEST(ThumbCacheFile, ControlCharactersInNamesStayInsideTheirRecord) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + QLatin1Char('/');
-    const QString path = folder + kThumbCacheFileName;
-    const auto makeFifo = [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
-    const auto linkZero = [&] { return QFile::link(QStringLiteral("/dev/zero"), path); };
-    for (const auto& make : {std::function<bool()>(makeFifo), std::function<bool()>(linkZero)}) {
-        ASSERT_TRUE(make());
-        const ThumbCacheRead r = ReadThumbCache(folder);
-        EXPECT_EQ(r.status, ThumbCacheRead::NoCache);
-        EXPECT_TRUE(r.objects.empty());
-        ASSERT_TRUE(QFile::remove(path));
-    }
+    auto objs = GoldenObjects();
+    const QString crafted = QStringLiteral("a\nssh-ed25519 AAAA x\r\n\x01\x7f.jpg");
+    objs.front()->m_strFileName = crafted;
+    for (auto& o : objs) o->m_strPath = folder + o->m_strFileName;
+    ASSERT_EQ(WriteThumbCache(folder, Borrow(objs)), ThumbCacheWrite::Written);
+    const ThumbCacheRead r = ReadThumbCache(folder);
+    ASSERT_EQ(r.status, ThumbCacheRead::Read) << r.error.toStdString();
+    ASSERT_EQ(r.objects.size(), objs.size());
+    EXPECT_EQ(r.objects.front()->m_strFileName, crafted);
+    EXPECT_EQ(r.objects.back()->m_strFileName, objs.back()->m_strFileName);
 }
 
 TEST(ThumbCacheFile, WritesThroughATemporaryFile) {

@@ -10,6 +10,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -388,6 +389,42 @@ TEST_F(ThumbListCoreTest, ACacheThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("The thumbnail cache \"%1\" cannot be written: %2").arg(CachePath(), FileTooLargeText()));
     EXPECT_FALSE(QFileInfo::exists(CachePath()));
+}
+
+// A folder from an archive with a link under the cache's name: browsing it
+// (Quillane's browser, Ombrevane's folder tree) never writes through the
+// link; the cache is kept only where a plain file of the user, or nothing,
+// is under its name, and a refusal is said once in the status pane.
+TEST_F(ThumbListCoreTest, BrowsingNeverWritesTheCacheThroughALink) {
+    for (const NameOccupant kind : kNameOccupants) {
+        SCOPED_TRACE(NameOccupantName(kind));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        m_folder = dir.path() + QStringLiteral("/photos/");
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        MakePictures(2);
+        const CNameOccupant occupant(kind, CachePath(), dir.path() + QStringLiteral("/victim"));
+        if (occupant.Skipped()) continue;
+        ASSERT_TRUE(occupant.Built());
+        CScriptedMessageBoxes boxes;
+        CRecordingHost host;
+        {
+            CThumbListCore core(&host);
+            Visit(core);
+            EXPECT_EQ(core.GetDecodedCount(), 2);
+        }
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_TRUE(occupant.OutsideUntouched());
+        const QStringList said = host.statusTexts.filter(QStringLiteral("neither read nor written"));
+        if (occupant.MayBeReplaced()) {
+            EXPECT_TRUE(said.isEmpty());
+            EXPECT_EQ(ReadThumbCache(m_folder).objects.size(), 2u);
+        } else {
+            EXPECT_TRUE(occupant.NameUnchanged());
+            ASSERT_EQ(said.size(), 1) << host.statusTexts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said.front().startsWith(QStringLiteral("The thumbnail cache \"%1\"").arg(CachePath())));
+        }
+    }
 }
 
 TEST_F(ThumbListCoreTest, DamagedCacheIsReportedOnceAndReplaced) {

@@ -8,6 +8,7 @@
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -389,6 +390,58 @@ TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
     EXPECT_TRUE(res.message.contains(QStringLiteral("broken.jpg -> broken.JPG: ")));
     EXPECT_TRUE(res.message.contains(QStringLiteral("gone.png -> gone.JPG: ")));
     EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("good.JPG")});
+}
+
+// The output folder may hold a link under an output's name (it came with
+// an archive, say): the question names the output, and Yes replaces the link
+// itself, never the file or folder it leads to; a FIFO there is not written.
+TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
+    options.m_nFormat = 3;  // ".BMP"
+    const std::vector<BatchRow> rows = {AddPicture("a.bmp")};
+    for (const NameOccupant kind : kNameOccupants) {
+        SCOPED_TRACE(NameOccupantName(kind));
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        const QString name = Out("a.BMP");
+        const CNameOccupant occupant(kind, name, elsewhere.path());
+        if (occupant.Skipped()) continue;
+        ASSERT_TRUE(occupant.Built());
+        boxes.Clear();
+        boxes.Answer(IDYES);
+        const auto res = exporter.Run(rows);
+        EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?\r\n[%1]").arg(name));
+        EXPECT_TRUE(occupant.OutsideUntouched());
+        if (kind == NameOccupant::Fifo) {
+            EXPECT_EQ(res.written, 0);
+            EXPECT_EQ(res.failed.size(), 1);
+            EXPECT_TRUE(occupant.NameUnchanged());
+        } else {
+            EXPECT_EQ(res.written, 1);
+            EXPECT_FALSE(QFileInfo(name).isSymLink());
+            CxImage back;
+            EXPECT_TRUE(back.LoadFormat(name, ImageFormat::Unknown));
+        }
+        ASSERT_TRUE(QFile::remove(name));
+    }
+}
+
+// Two selected pictures whose own names lead to one output (IMG.jpg and
+// IMG.png, both saved as JPEG): the second does not replace what the run
+// made a moment ago, it is listed as not saved, and the closing count is
+// the files on the disk.
+TEST_F(BatchTest, TwoPicturesOfOneOutputNameMakeOneFileAndSaySo) {
+    options.m_nFormat = 1;  // ".JPG"
+    const std::vector<BatchRow> rows = {AddPicture("IMG.jpg", 16, 8, ImageFormat::Jpg),
+                                        AddPicture("IMG.png", 16, 8, ImageFormat::Png)};
+    const auto res = exporter.Run(rows);
+    EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("IMG.JPG")});
+    EXPECT_EQ(res.written, 1);
+    EXPECT_EQ(res.writtenPaths, QStringList{Out("IMG.JPG")});
+    for (const QString& text : boxes.Texts()) EXPECT_FALSE(text.startsWith(QStringLiteral("File already exists")));
+    ASSERT_EQ(res.failed.size(), 1);
+    EXPECT_EQ(res.failed.front(),
+              QStringLiteral("IMG.png -> IMG.JPG: another selected picture was saved under this name"));
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("1 file saved to [")));
 }
 
 TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {

@@ -1,11 +1,14 @@
 #include "platform/fileio/safefile.h"
 
+#include "platform/fileio/readfile.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/nameoccupants.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -213,7 +217,9 @@ TEST_F(SafeFileTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
 }
 
 // Temporaries that killed saves left beside a file go at its next save;
-// a save still running, fresh files and names that are not ours stay.
+// a save still running, fresh files and every name that this class did not
+// make stay, however much they look like its temporaries (a user's
+// ".layout.qlx.tmp-backup" is the user's).
 TEST_F(SafeFileTest, TheNextSaveRemovesOnlyStaleTemporariesOfItsOwnFile) {
     const QString path = Path("layout.qlx");
     ASSERT_TRUE(WriteAll(path, "old"));
@@ -221,36 +227,137 @@ TEST_F(SafeFileTest, TheNextSaveRemovesOnlyStaleTemporariesOfItsOwnFile) {
         const struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
         return ::utimes(QFile::encodeName(dir.filePath(name)).constData(), hourAgo) == 0;
     };
-    const QStringList stale = {QStringLiteral(".layout.qlx.tmp-a1B2c3"), QStringLiteral(".layout.qlx.tmp-zzzzzz")};
-    const QStringList kept = {
-        QStringLiteral(".layout.qlx.tmp-fresh1"),  // written a moment ago
-        QStringLiteral(".layout.qlx.backup"),      // the user's own
-        QStringLiteral(".layout.qlx.tmp-abc12"),   // not our pattern
-        QStringLiteral(".layout.qlx.tmp-abc1234"),
-        QStringLiteral(".other.qlx.tmp-a1B2c3"),  // another file's
+    auto temporaries = [&] {
+        QStringList names = Names(dir.path()).filter(QRegularExpression(QStringLiteral("^\\.layout\\.qlx\\.tmp-")));
+        names.sort();
+        return names;
     };
-    for (const QString& name : stale + kept) ASSERT_TRUE(WriteAll(dir.filePath(name), "left over"));
-    for (const QString& name : stale + kept.mid(1)) ASSERT_TRUE(age(name));
+    const QStringList users = {
+        QStringLiteral(".layout.qlx.tmp-backup"),  // the user's own copies
+        QStringLiteral(".layout.qlx.tmp-a1B2c3"),
+        QStringLiteral(".layout.qlx.tmp-a1B2c3d4e5"),  // as long as ours, without the check
+        QStringLiteral(".layout.qlx.backup"),         QStringLiteral(".other.qlx.tmp-a1B2c3"),
+    };
+    for (const QString& name : users) ASSERT_TRUE(WriteAll(dir.filePath(name), "the user's"));
+    for (const QString& name : users) ASSERT_TRUE(age(name));
+    const QStringList before = temporaries();
+
+    // Two saves killed while writing leave their temporaries behind.
+    for (int i = 0; i < 2; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CSafeFile killed(path);
+            ::_exit(killed.Open() && killed.write("half") == 4 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    QStringList killed = temporaries();
+    for (const QString& name : before) killed.removeOne(name);
+    ASSERT_EQ(killed.size(), 2);
 
     // A save of the same file that is still being written, idle for long.
     CSafeFile running(path);
     ASSERT_TRUE(running.Open());
-    QString runningTemp;
-    for (const QString& name : Names(dir.path()))
-        if (name.startsWith(QLatin1String(".layout.qlx.tmp-")) && !stale.contains(name) && !kept.contains(name))
-            runningTemp = name;
-    ASSERT_FALSE(runningTemp.isEmpty());
-    ASSERT_TRUE(age(runningTemp));
+    QStringList runningTemp = temporaries();
+    for (const QString& name : before + killed) runningTemp.removeOne(name);
+    ASSERT_EQ(runningTemp.size(), 1);
+    ASSERT_TRUE(age(runningTemp.front()));
+    // One killed save's temporary is old; the other is fresh: its save may
+    // still be running elsewhere.
+    ASSERT_TRUE(age(killed.front()));
 
     ASSERT_TRUE(CSafeFile::WriteFile(path, "new"));
-    QStringList expected = kept + QStringList{QStringLiteral("layout.qlx"), runningTemp};
+    QStringList expected = users + QStringList{QStringLiteral("layout.qlx"), killed.back(), runningTemp.front()};
     expected.sort();
     QStringList after = Names(dir.path());
     after.sort();
     EXPECT_EQ(after, expected);
+    for (const QString& name : users) EXPECT_EQ(ReadAll(dir.filePath(name)), "the user's");
     EXPECT_EQ(running.write("newer"), 5);
     ASSERT_TRUE(running.Commit()) << running.ErrorText().toStdString();
     EXPECT_EQ(ReadAll(path), "newer");
+}
+
+// Where the name itself is meant (an export's output, a scan), a link under
+// it is replaced as a link and whatever it leads to stays as it was; the
+// program's own cache is written only over a plain file of this user. What
+// the user named (a layout) is still reached through its link.
+TEST_F(SafeFileTest, OwnFilesAreNeverWrittenThroughALink) {
+    using fileio::Reach;
+    for (const Reach reach : {Reach::NameItself, Reach::OwnFile}) {
+        for (const NameOccupant kind : kNameOccupants) {
+            SCOPED_TRACE(testing::Message() << NameOccupantName(kind) << (reach == Reach::OwnFile ? " own" : " name"));
+            QTemporaryDir scratch;
+            ASSERT_TRUE(scratch.isValid());
+            const QString folder = scratch.filePath(QStringLiteral("out"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = folder + QStringLiteral("/IMG.jpg");
+            const CNameOccupant occupant(kind, path, scratch.filePath(QStringLiteral("victim")));
+            if (occupant.Skipped()) continue;
+            ASSERT_TRUE(occupant.Built());
+            // A link to a folder, like one to a file, is a name the new file takes.
+            const bool link = kind == NameOccupant::LinkToFile || kind == NameOccupant::DanglingLink ||
+                              kind == NameOccupant::LinkToFolder;
+            const bool writes = occupant.MayBeReplaced() || (reach == Reach::NameItself && link) ||
+                                (reach == Reach::NameItself && kind == NameOccupant::OtherUsersFile);
+            QString error;
+            EXPECT_EQ(CSafeFile::WriteFile(path, "new", &error, reach), writes) << error.toStdString();
+            EXPECT_TRUE(occupant.OutsideUntouched());
+            if (writes) {
+                EXPECT_FALSE(QFileInfo(path).isSymLink());
+                EXPECT_EQ(ReadAll(path), "new");
+            } else {
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_TRUE(occupant.NameUnchanged());
+            }
+            EXPECT_EQ(Names(folder), QStringList{QStringLiteral("IMG.jpg")});
+        }
+    }
+}
+
+// The readers of the programs' own files open the name itself: a link is
+// refused, never followed, and the own-file reader takes only this user's
+// regular file.
+TEST_F(SafeFileTest, OwnFilesAreNeverReadThroughALink) {
+    using fileio::Reach;
+    using fileio::ReadStatus;
+    for (const NameOccupant kind : kNameOccupants) {
+        SCOPED_TRACE(NameOccupantName(kind));
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString path = scratch.filePath(QStringLiteral("quillane.brw"));
+        const CNameOccupant occupant(kind, path, scratch.filePath(QStringLiteral("victim")));
+        if (occupant.Skipped()) continue;
+        ASSERT_TRUE(occupant.Built());
+        for (const Reach reach : {Reach::NameItself, Reach::OwnFile}) {
+            QByteArray bytes;
+            const ReadStatus got = fileio::ReadWholeFile(path, 1 << 20, &bytes, nullptr, reach);
+            const bool ok = occupant.MayBeReplaced() ||
+                            (kind == NameOccupant::OtherUsersFile && reach == Reach::NameItself);
+            EXPECT_EQ(got == ReadStatus::Ok, ok);
+            if (ok) EXPECT_EQ(bytes, "important\n");
+            if (!ok) EXPECT_TRUE(bytes.isEmpty());
+        }
+    }
+}
+
+// A file never grows past what its reader takes: the write that would pass
+// the limit fails with the caller's reason and the old file stays.
+TEST_F(SafeFileTest, ASizeLimitFailsTheWriteThatPassesIt) {
+    const QString path = Path("layout.qlx");
+    ASSERT_TRUE(WriteAll(path, "old"));
+    CSafeFile file(path);
+    file.SetSizeLimit(10, QStringLiteral("too large to open again"));
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(file.write("0123456789"), 10);
+    EXPECT_EQ(file.write("x"), -1);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.ErrorText(), QStringLiteral("too large to open again"));
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("layout.qlx")});
 }
 
 }  // namespace

@@ -427,6 +427,40 @@ TEST_F(DocTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheSavedFile) {
     }
 }
 
+// Saving and opening share one size limit: a layout that would pass it is
+// not written (the save says so and the saved file stays), and one exactly
+// at it opens again. The limit is lowered here; the programs use 1 GiB.
+TEST_F(DocTest, ALayoutTheReaderWouldRefuseIsNeverSaved) {
+    const QString path = Path("limit.qlx");
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.MaxFileSize(), CDocument::kMaxFileSize);
+    doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 10, 10)));
+    ASSERT_TRUE(doc.DoSave(path));
+    const QByteArray saved = ReadAll(path);
+    for (int i = 0; i < 50; ++i) doc.AddObject(std::make_unique<CDrawRect>(CRect(i, i, i + 20, i + 20)));
+    ASSERT_TRUE(doc.DoSave(Path("whole.qlx")));
+    const qint64 whole = ReadAll(Path("whole.qlx")).size();
+
+    doc.SetMaxFileSize(whole - 1);
+    doc.SetModifiedFlag();
+    m_boxes.Clear();
+    EXPECT_FALSE(doc.DoSave(path));
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("more than Quillane can open again")))
+        << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("limit")),
+              QStringList{QStringLiteral("limit.qlx")});
+
+    doc.SetMaxFileSize(whole);
+    ASSERT_TRUE(doc.DoSave(path));
+    CQuillaneDoc again;
+    again.SetMaxFileSize(whole);
+    EXPECT_TRUE(again.OnOpenDocument(path));
+}
+
 TEST_F(DocTest, SaveAsProposesUntitledForUnsafeTitlesAndTakesTheChosenPath) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -716,6 +750,34 @@ TEST_F(DocTest, SummarySurvivesSaveAndOpenBesideAnUnchangedLayoutFile) {
     EXPECT_EQ(again.m_pSummInfo->Texts(), CSummaryTexts());
     EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("0"));
     EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// A long comment that the filesystem keeps (some keep 64 KiB in one
+// attribute) comes back whole, and the next save keeps it whole too.
+TEST_F(DocTest, ALongCommentComesBackAsItWasStored) {
+    // The shared-memory filesystem keeps large attributes where ext4 does not.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/ql-summary-XXXXXX"));
+    if (!shm.isValid()) GTEST_SKIP() << "no /dev/shm";
+    const QString probe = shm.filePath(QStringLiteral("probe"));
+    if (!WriteAll(probe, "x") || !fileattr::SetUserAttribute(probe, "user.quillane.probe", QByteArray(12000, 'x')))
+        GTEST_SKIP() << "no filesystem here keeps attributes of 12000 bytes";
+    CSummaryTexts texts = SampleTexts();
+    // 5,000 characters in 11,000 bytes.
+    texts.comments = QString(3000, QChar(u'\u6d77')) + QLatin1Char('\n') + QString(1999, QLatin1Char('c'));
+    const QString path = shm.filePath(QStringLiteral("long.qlx"));
+    {
+        CQuillaneDoc writer;
+        ASSERT_TRUE(writer.OnNewDocument());
+        writer.m_pSummInfo->SetTexts(texts);
+        ASSERT_TRUE(writer.DoSave(path));
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+    for (int round = 0; round < 2; ++round) {
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.m_pSummInfo->Texts().comments, texts.comments) << round;
+        ASSERT_TRUE(doc.DoSave(path));
+    }
 }
 
 TEST_F(DocTest, PageBackgroundColourIsOneUndoableChange) {
