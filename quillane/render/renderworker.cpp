@@ -209,7 +209,19 @@ void CRenderWorker::RequestNextRender(const CQuillaneDoc* doc, const CRenderView
     std::deque<CRenderJob> jobs;
     if (doc) {
         CRenderLock lock(g_renderMutex);
-        for (CDrawImage* picture : FindRenderCandidates(*doc, view, idle, busy)) jobs.push_back(MakeJob(picture, view));
+        std::vector<CDrawImage*> pictures = FindRenderCandidates(*doc, view, idle, busy);
+        if (pictures.size() < idle) {
+            // Workers the window leaves idle render the next window height
+            // below it, where a reader scrolls next (a page of a few pictures
+            // would otherwise keep most of the pool idle). Nothing further:
+            // what is rendered there is what scrolling shows at once.
+            CRenderView ahead = view;
+            ahead.geometry.vScroll += std::max(view.client.Height(), 1);
+            busy.insert(busy.end(), pictures.begin(), pictures.end());
+            for (CDrawImage* picture : FindRenderCandidates(*doc, ahead, idle - pictures.size(), busy))
+                pictures.push_back(picture);
+        }
+        for (CDrawImage* picture : pictures) jobs.push_back(MakeJob(picture, view));
     }
     bool handedOut, pending;
     {

@@ -3,8 +3,9 @@
 // shown from renderings built from their files at the size they have on
 // screen; building one (decode, replay of the edits, scaling) is too slow for
 // a paint, so a pool of worker threads (one per usable processor but one)
-// renders them side by side, visible pages first in screen order, and the
-// window repaints each picture when it is done. Jobs are handed out only to
+// renders them side by side, the window's pictures first in screen order,
+// then (with workers left idle) those of the next window height below it,
+// and the window repaints each picture when it is done. Jobs are handed out only to
 // idle workers, so a picture that scrolls away before a worker takes it is
 // never rendered; one that is being rendered is finished and installed (its
 // rendering is still right for it). A rendering depends on nothing but its
@@ -109,7 +110,8 @@ public:
     // pixels: what it is rendered for.
     static CRect RenderTarget(const CDrawImage& picture, float zoom);
     // Hands the next candidates to the idle workers (replacing the jobs no
-    // worker has taken yet), or clears the in-flight flag when nothing is
+    // worker has taken yet): the window's first, then those of the next
+    // window height below it; or clears the in-flight flag when nothing is
     // left to render or collect.
     void RequestNextRender(const CQuillaneDoc* doc, const CRenderView& view);
 

@@ -141,7 +141,9 @@ protected:
     CQuillaneDoc m_doc;
 };
 
-TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
+// The window's pictures first, by page and object order; then those of the
+// next window height below it; nothing further.
+TEST_F(RenderTest, VisiblePagesFirstInObjectOrderThenTheNextWindowHeight) {
     // One file per picture: the renders are told apart by their path.
     auto file = [this](const char* name) { return PictureFile(name, RGB(200, 30, 30)); };
     CDrawImage* p3 = AddPicture(3, CRect(100, 100, 300, 300), file("p3.png"));
@@ -149,8 +151,10 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     CDrawImage* p1a = AddPicture(1, CRect(400, 100, 700, 400), file("p1a.png"));
     CDrawImage* p1b = AddPicture(1, CRect(100, 100, 300, 300), file("p1b.png"));
     // Page 2 is visible from y 510; this one starts at 510 + 450 = 960,
-    // below the window.
+    // below the window (700 high) but within the next window height.
     CDrawImage* p2low = AddPicture(2, CRect(100, 900, 300, 990), file("p2low.png"));
+    // Page 3 starts at 1030; this one at 1030 + 450 = 1480, past 1400.
+    CDrawImage* p3low = AddPicture(3, CRect(100, 900, 300, 990), file("p3low.png"));
 
     std::mutex m;
     std::vector<QString> order;  // the paths, in the order rendered
@@ -167,10 +171,13 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     EXPECT_TRUE(h.worker.IsInFlight());
     const std::vector<CRect> repainted = h.Drain(m_doc, view);
 
-    EXPECT_EQ(order, (std::vector<QString>{p1a->m_strPath, p1b->m_strPath, p2->m_strPath}));
-    EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered);
-    EXPECT_FALSE(p3->m_bRendered || p2low->m_bRendered);
-    ASSERT_EQ(repainted.size(), 3u);
+    EXPECT_EQ(order,
+              (std::vector<QString>{p1a->m_strPath, p1b->m_strPath, p2->m_strPath, p2low->m_strPath, p3->m_strPath}));
+    EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered && p2low->m_bRendered && p3->m_bRendered);
+    EXPECT_FALSE(p3low->m_bRendered);
+    // Pictures on the visible pages are placed in the window (page 3 is not
+    // visible yet).
+    ASSERT_EQ(repainted.size(), 4u);
     // Completion places the picture in the window: page 1 at (10, 10).
     EXPECT_EQ(repainted[0], CRect(210, 60, 360, 210));
     EXPECT_EQ(p1a->m_rcWindow, repainted[0]);
@@ -183,15 +190,16 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     }
     EXPECT_FALSE(h.worker.IsInFlight());
 
-    // Scrolling down brings the low picture of page 2 and then page 3 into
-    // view.
+    // Scrolling down finds the window's pictures done and renders the low
+    // picture of page 3, now within the next window height.
     m_doc.m_nVScroll = 500;
     const CRenderView scrolled = View();
-    EXPECT_EQ(CRenderWorker::FindRenderCandidate(m_doc, scrolled), p2low);
+    EXPECT_EQ(CRenderWorker::FindRenderCandidate(m_doc, scrolled), nullptr);
     h.worker.RequestNextRender(&m_doc, scrolled);
     h.Drain(m_doc, scrolled);
-    EXPECT_TRUE(p2low->m_bRendered && p3->m_bRendered);
-    EXPECT_EQ(order.back(), p3->m_strPath);
+    EXPECT_TRUE(p3low->m_bRendered);
+    EXPECT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.back(), p3low->m_strPath);
     h.worker.Stop();
 }
 
