@@ -428,6 +428,7 @@ CDrawImage::Areas CDrawImage::CalcAreas(const CRect& page, float zoom) const {
 CDrawImage::StandIn CDrawImage::GetStandIn() const { return {m_pStoredImage, m_nStoredEdits}; }
 
 void CDrawImage::SetStandIn(StandIn standIn) {
+    if (standIn.picture != m_pStoredImage) m_storedAt = QDateTime();
     m_pStoredImage = std::move(standIn.picture);
     m_nStoredEdits = standIn.edits;
 }
@@ -438,6 +439,7 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
         // Kept only until a rendering from the file replaces it.
         m_pStoredImage = RecordCopy(edited);
         m_nStoredEdits = records.size();
+        m_storedAt = QDateTime();
     }
     m_bRendered = 0;
 }
@@ -463,6 +465,7 @@ std::unique_ptr<CDrawObj> CDrawImage::Clone() {
     // The stored picture never changes once read, so the two may share it.
     clone->m_pStoredImage = m_pStoredImage;
     clone->m_nStoredEdits = m_nStoredEdits;
+    clone->m_storedAt = m_storedAt;
     clone->m_bShowingStored = m_bShowingStored;
     return clone;
 }
@@ -627,8 +630,9 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
     in.storedEdits = m_nStoredEdits;
     // When the layout holding the stored picture was written (unknown for
     // a layout never saved).
-    if (m_pStoredImage && m_pDocument && !m_pDocument->GetPathName().isEmpty())
-        in.storedAt = QFileInfo(m_pDocument->GetPathName()).lastModified();
+    if (m_pStoredImage && !m_storedAt.isValid() && m_pDocument && !m_pDocument->GetPathName().isEmpty())
+        m_storedAt = QFileInfo(m_pDocument->GetPathName()).lastModified();
+    if (m_pStoredImage) in.storedAt = m_storedAt;
     in.target = target;
     in.imageType = imageType;
     in.revision = RenderRevision();
@@ -863,6 +867,7 @@ void CDrawImage::Serialize(CArchive& ar) {
 
     CRenderLock lock(g_renderMutex);
     m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(RecordCopy(*picture)) : nullptr;
+    m_storedAt = QDateTime();
     m_pImage = std::move(picture);
     m_pFrameImage.reset();
     m_strPath = path;

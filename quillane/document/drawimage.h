@@ -226,6 +226,11 @@ private:
     // already shows.
     std::shared_ptr<const CxImage> m_pStoredImage;
     size_t m_nStoredEdits = 0;
+    // When the layout the stored picture came from was written, taken from
+    // the layout file the first time a rendering asks (the picture file may
+    // change, and the layout be written again, later in the session: the
+    // stored picture is no younger than this).
+    mutable QDateTime m_storedAt;
     bool m_bShowingStored = false;
     // The held picture as last installed from a rendering for a scaled
     // screen, and its screen pixels per window pixel: it is drawn at the

@@ -450,11 +450,16 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
 
     // Larger than what the layout stored: from the file.
     EXPECT_FALSE(render(2.0f, true).fromStored);
-    // A file written after the layout: from the file.
-    QFile file(photo);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
-    file.close();
+    // A file written after the layout: from the file, also once the layout
+    // has been written again (the stored picture is the older one).
+    auto touch = [](const QString& path, int seconds) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(touch(photo, 60));
+    EXPECT_FALSE(render(0.5f, true).fromStored);
+    ASSERT_TRUE(touch(layout, 120));
     EXPECT_FALSE(render(0.5f, true).fromStored);
 }
 
