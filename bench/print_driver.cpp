@@ -2,7 +2,10 @@
 // at 300 dpi in the Optimize mode: total time, peak memory and the size of
 // the file.
 //
-//   bench_print PHOTO_DIR OUT.pdf [MODE]      MODE 0 Normal, 1 Optimize (default), 2 Alpha
+//   bench_print PHOTO_DIR OUT.pdf [MODE [WORKERS]]
+//
+// MODE 0 Normal, 1 Optimize (default), 2 Alpha; WORKERS the job's render
+// workers (default: one per usable processor but one).
 //
 // The photos of PHOTO_DIR (*.jpg) are placed in turn, four per page.
 
@@ -24,7 +27,7 @@ using namespace quillane;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PHOTO_DIR OUT.pdf [MODE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PHOTO_DIR OUT.pdf [MODE [WORKERS]]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,14 +52,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     CDocPrinter printer(doc, nullptr, nullptr);
+    if (argc > 4) printer.SetRenderWorkers(std::atoi(argv[4]));
     const bool ok = printer.PrintPages(job, CDocPrinter::PageOrder(1, kBenchPages, 1, false), 1, kBenchPages) &&
                     job.End();
     const qint64 ms = clock.elapsed();
+    const long cpuMs = CpuMs();
 
     std::printf("layout: %d pages, %d pictures from %lld photo files, mode %d, 300 dpi\n", kBenchPages,
                 kBenchPages * kBenchPerPage, (long long)layout.photoFiles, doc.m_nPrintMode);
     std::printf("printed to %s: %lld ms, %lld MB\n", argv[2], (long long)ms, (long long)(QFileInfo(out).size() >> 20));
     std::printf("peak memory: %ld MB (%ld MB before printing)\n", PeakRssKb() / 1024, baseKb / 1024);
-    std::printf("RESULT print_ms=%lld peak_mb=%ld\n", (long long)ms, PeakRssKb() / 1024);
+    std::printf("RESULT print_ms=%lld cpu_ms=%ld peak_mb=%ld\n", (long long)ms, cpuMs, PeakRssKb() / 1024);
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,25 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
         // Scaled opaque picture: a 24-bit buffer of the visible part.
         QImage buf(vw, vh, QImage::Format_RGB32);
         if (buf.isNull()) return 0;
+        if (!smooth && GetBpp() == 24 && !m_palette) {
+            // The same nearest pixels as sample() picks, a row at a time:
+            // the source columns are worked out once.
+            std::vector<size_t> columns(static_cast<size_t>(vw));
+            for (int i = 0; i < vw; ++i)
+                columns[size_t(i)] = 3 *
+                                     size_t(std::min(w - 1, long(std::floor((visible.left() - dest.left() + i) * fx))));
+            for (int j = 0; j < vh; ++j) {
+                const long syTop = std::min(h - 1, long(std::floor((visible.top() - dest.top() + j) * fy)));
+                const uint8_t* s = GetBits(uint32_t(h - 1 - syTop));
+                auto* d = reinterpret_cast<QRgb*>(buf.scanLine(j));
+                for (int i = 0; i < vw; ++i) {
+                    const uint8_t* p = s + columns[size_t(i)];
+                    d[i] = qRgb(p[2], p[1], p[0]);
+                }
+            }
+            painter->drawImage(visible.topLeft(), buf);
+            return 1;
+        }
         bool skip = false;
         int alpha = 255;
         for (int j = 0; j < vh; ++j) {

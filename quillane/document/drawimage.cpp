@@ -8,6 +8,7 @@
 #include "quillane/document/rendermutex.h"
 
 #include <QBrush>
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace quillane {
 
@@ -72,6 +74,33 @@ bool HasGeometryEdits(const ImageEditOpList& ops) {
     return std::any_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return p && p->ChangesGeometry(); });
 }
 
+// Whether every record that changes the picture's size is a quarter or half
+// turn (no crop, no free rotation), and if so whether the turns swap its
+// sides: the edited size then follows from the unedited one without a
+// replay. Flips and colour edits keep the size.
+bool OnlyQuarterTurns(const ImageEditOpList& ops, bool* swapsSides) {
+    int turns = 0;
+    for (const ImageEditOpPtr& p : ops) {
+        if (!p || !p->ChangesGeometry()) continue;
+        if (p->op != ImageEditOp::OpRotate) return false;
+        const ImageEditOp::Rotation r = ImageEditOp::DecodeRotation(p->p1);
+        if (!r.quarter) return false;
+        turns += r.quarterTurns;
+    }
+    *swapsSides = turns % 2 != 0;
+    return true;
+}
+
+// Whether the records only turn, flip or mark the picture: replayed after a
+// reduced decode they give what they give after the full one, shrunk.
+bool OnlyTurnsAndFlips(const ImageEditOpList& ops) {
+    bool swaps = false;
+    return OnlyQuarterTurns(ops, &swaps) && std::all_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) {
+               return !p || p->op == ImageEditOp::OpNone || p->op == ImageEditOp::OpRotate ||
+                      p->op == ImageEditOp::OpFlip;
+           });
+}
+
 bool DependsOnScale(const ImageEditOpList& ops) {
     return std::any_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) { return p && p->DependsOnScale(); });
 }
@@ -111,22 +140,17 @@ float ExactScale(int64_t ow, int64_t oh, int64_t tw, int64_t th, int fitMode) {
     return byWidth ? float(tw) / float(ow) : float(th) / float(oh);
 }
 
-float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target, int fitMode) {
-    const int64_t pw = pic.GetWidth(), ph = pic.GetHeight();
-    int64_t ow = pw, oh = ph;
-    if (pic.IsValid() && HasGeometryEdits(ops)) {
-        CxImage copy(pic);
-        ReplayImageEdits(copy, ops, 1.0f, ImageEditOp::kRenderExact, true);
-        if (copy.IsValid()) {
-            ow = copy.GetWidth();
-            oh = copy.GetHeight();
-        }
-    }
-    pic.SetOrignWidth((unsigned long)ow);
-    pic.SetOrignHeight((unsigned long)oh);
-
+// The size a picture of present size (pw, ph) and edited full size (ow, oh)
+// is resampled to for a target, and the scale the edits are then replayed
+// at; nothing without sizes.
+struct ExactSize {
+    int64_t w = 0, h = 0;
+    float scale = 1.0f;
+};
+std::optional<ExactSize> ExactPreparedSize(int64_t pw, int64_t ph, int64_t ow, int64_t oh, const CRect& target,
+                                           int fitMode) {
     int64_t tw = target.Width(), th = target.Height();
-    if (!pic.IsValid() || pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return 1.0f;
+    if (pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return std::nullopt;
     int64_t nw, nh;
     float scale;
     if (th * ow >= oh * tw) {  // th / tw >= oh / ow
@@ -152,8 +176,57 @@ float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target
             scale = float(tw) / float(ow);
         }
     }
-    if (!ResampleTo(pic, std::max<int64_t>(nw, 1), std::max<int64_t>(nh, 1), RS_NEAREST)) return 1.0f;
-    return scale;
+    return ExactSize{std::max<int64_t>(nw, 1), std::max<int64_t>(nh, 1), scale};
+}
+
+float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target, int fitMode) {
+    const int64_t pw = pic.GetWidth(), ph = pic.GetHeight();
+    int64_t ow = pw, oh = ph;
+    bool swapsSides = false;
+    if (OnlyQuarterTurns(ops, &swapsSides)) {
+        // Turns only swap the sides: no full-size copy to learn that.
+        if (swapsSides) std::swap(ow, oh);
+    } else if (pic.IsValid() && HasGeometryEdits(ops)) {
+        CxImage copy(pic);
+        ReplayImageEdits(copy, ops, 1.0f, ImageEditOp::kRenderExact, true);
+        if (copy.IsValid()) {
+            ow = copy.GetWidth();
+            oh = copy.GetHeight();
+        }
+    }
+    pic.SetOrignWidth((unsigned long)ow);
+    pic.SetOrignHeight((unsigned long)oh);
+
+    if (!pic.IsValid()) return 1.0f;
+    const std::optional<ExactSize> size = ExactPreparedSize(pw, ph, ow, oh, target, fitMode);
+    if (!size || !ResampleTo(pic, size->w, size->h, RS_NEAREST)) return 1.0f;
+    return size->scale;
+}
+
+// Screen: the stored picture brought to the exact rendering's size, when it
+// serves (see RenderInputs::storedMayServe). Its header holds the edited
+// full size; a picture whose header does not match its proportions (stored
+// by another program) does not serve. Null when it does not.
+std::unique_ptr<CxImage> ServingStoredPicture(const CDrawImage::RenderInputs& in, const CRect& target, float* scale) {
+    const CxImage* stored = in.stored.get();
+    if (!in.storedMayServe || !stored || !stored->IsValid() || in.storedEdits != in.ops.size() ||
+        !DependsOnScale(in.ops) || !in.storedAt.isValid())
+        return nullptr;
+    const int64_t ow = stored->GetOrignWidth(), oh = stored->GetOrignHeight();
+    const int64_t sw = stored->GetWidth(), sh = stored->GetHeight();
+    if (ow <= 0 || oh <= 0 ||
+        std::abs(double(sw) / double(sh) - double(ow) / double(oh)) > 0.01 * double(ow) / double(oh))
+        return nullptr;
+    const std::optional<ExactSize> size = ExactPreparedSize(ow, oh, ow, oh, target, in.fitMode);
+    if (!size || size->w > sw || size->h > sh) return nullptr;
+    const QFileInfo file(in.path);
+    if (!file.isFile() || file.lastModified() > in.storedAt) return nullptr;
+    std::unique_ptr<CxImage> picture = RecordCopy(*stored);
+    if (!ResampleTo(*picture, size->w, size->h, RS_NEAREST)) return nullptr;
+    picture->SetOrignWidth((unsigned long)ow);
+    picture->SetOrignHeight((unsigned long)oh);
+    *scale = size->scale;
+    return picture;
 }
 
 // Render revisions, unique in the process.
@@ -355,6 +428,7 @@ CDrawImage::Areas CDrawImage::CalcAreas(const CRect& page, float zoom) const {
 CDrawImage::StandIn CDrawImage::GetStandIn() const { return {m_pStoredImage, m_nStoredEdits}; }
 
 void CDrawImage::SetStandIn(StandIn standIn) {
+    if (standIn.picture != m_pStoredImage) m_storedAt = QDateTime();
     m_pStoredImage = std::move(standIn.picture);
     m_nStoredEdits = standIn.edits;
 }
@@ -365,6 +439,7 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
         // Kept only until a rendering from the file replaces it.
         m_pStoredImage = RecordCopy(edited);
         m_nStoredEdits = records.size();
+        m_storedAt = QDateTime();
     }
     m_bRendered = 0;
 }
@@ -390,6 +465,7 @@ std::unique_ptr<CDrawObj> CDrawImage::Clone() {
     // The stored picture never changes once read, so the two may share it.
     clone->m_pStoredImage = m_pStoredImage;
     clone->m_nStoredEdits = m_nStoredEdits;
+    clone->m_storedAt = m_storedAt;
     clone->m_bShowingStored = m_bShowingStored;
     return clone;
 }
@@ -408,9 +484,9 @@ void CDrawImage::DrawPrinted(QPainter* dc, IPageWindow* wnd, CRect page, Renderi
     DrawWith(dc, wnd, page, &rendering);
 }
 
-CRect CDrawImage::PrintTarget(const QPainter* dc, CRect page) const {
-    return CalcAreas(page, PrintZoom(dc)).picture.Normalized();
-}
+CRect CDrawImage::PrintTarget(const QPainter* dc, CRect page) const { return PrintTargetAt(PrintZoom(dc), page); }
+
+CRect CDrawImage::PrintTargetAt(float zoom, CRect page) const { return CalcAreas(page, zoom).picture.Normalized(); }
 
 void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering* printed) {
     if (!dc) return;
@@ -552,6 +628,11 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
     in.forWindow = wnd != nullptr;
     in.stored = m_pStoredImage;
     in.storedEdits = m_nStoredEdits;
+    // When the layout holding the stored picture was written (unknown for
+    // a layout never saved).
+    if (m_pStoredImage && !m_storedAt.isValid() && m_pDocument && !m_pDocument->GetPathName().isEmpty())
+        m_storedAt = QFileInfo(m_pDocument->GetPathName()).lastModified();
+    if (m_pStoredImage) in.storedAt = m_storedAt;
     in.target = target;
     in.imageType = imageType;
     in.revision = RenderRevision();
@@ -564,34 +645,47 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
     const int mode = in.renderMode;
     const CRect T = in.target.Normalized();
 
-    std::unique_ptr<CxImage> picture = std::make_unique<CxImageBMP>();
-    if (in.reducedDecode && mode == ImageEditOp::kRenderExact && in.ops.empty() && T.Width() > 0 && T.Height() > 0 &&
-        (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH))
-        picture->SetDecodeMaxSize(uint32_t(T.Width()), uint32_t(T.Height()));
-    out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
-                   picture->IsValid();
-    if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
-        // Filters act on the picture's own pixels, as the editor showed
-        // them; only the result is shrunk to the size it is drawn at, so
-        // screen and paper look alike and the held picture stays small.
-        ReplayImageEdits(*picture, in.ops, 1.0f, mode);
-        out.scale = PrepareExact(*picture, {}, T, in.fitMode);
-    } else if (out.fromFile) {
-        if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
-        ReplayImageEdits(*picture, in.ops, out.scale, mode);
-        if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
-            const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
-                                                 T.Height(), in.fitMode);
-            ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
-        }
-    } else if (in.stored && in.stored->IsValid()) {
-        // The picture file is gone or unreadable: the picture stored in the
-        // layout stands in for it, with the edits made since it was stored.
-        picture = RecordCopy(*in.stored);
-        out.scale = StoredScale(*in.stored);
-        ReplayImageEdits(*picture, TailOf(in.ops, in.storedEdits), out.scale, mode);
+    std::unique_ptr<CxImage> picture;
+    if (mode == ImageEditOp::kRenderExact && (picture = ServingStoredPicture(in, T, &out.scale))) {
+        out.fromFile = out.fromStored = true;
     } else {
-        return out;
+        picture = std::make_unique<CxImageBMP>();
+        // Turns and flips act on whole pixels wherever they are replayed, so a
+        // camera photo standing upright by its records decodes reduced too (for
+        // the target's sides as the file holds them) and turns the small
+        // picture.
+        if (in.reducedDecode && mode == ImageEditOp::kRenderExact && OnlyTurnsAndFlips(in.ops) && T.Width() > 0 &&
+            T.Height() > 0 && (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH)) {
+            bool swapsSides = false;
+            OnlyQuarterTurns(in.ops, &swapsSides);
+            const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
+            picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
+        }
+        out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
+                       picture->IsValid();
+        if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
+            // Filters act on the picture's own pixels, as the editor showed
+            // them; only the result is shrunk to the size it is drawn at, so
+            // screen and paper look alike and the held picture stays small.
+            ReplayImageEdits(*picture, in.ops, 1.0f, mode);
+            out.scale = PrepareExact(*picture, {}, T, in.fitMode);
+        } else if (out.fromFile) {
+            if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
+            ReplayImageEdits(*picture, in.ops, out.scale, mode);
+            if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
+                const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
+                                                     T.Height(), in.fitMode);
+                ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
+            }
+        } else if (in.stored && in.stored->IsValid()) {
+            // The picture file is gone or unreadable: the picture stored in the
+            // layout stands in for it, with the edits made since it was stored.
+            picture = RecordCopy(*in.stored);
+            out.scale = StoredScale(*in.stored);
+            ReplayImageEdits(*picture, TailOf(in.ops, in.storedEdits), out.scale, mode);
+        } else {
+            return out;
+        }
     }
     out.picture = std::move(picture);
     if (out.fromFile && mode == ImageEditOp::kRenderExact && in.pixelRatio > 1.0f) {
@@ -632,7 +726,8 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
     // Once the file serves again the stored copy is no longer needed; what
     // is shown (and saved) from now on is rebuilt from the file.
     if (rendering.fromFile) {
-        m_pStoredImage.reset();
+        // (A rendering made from the stored copy keeps it for other zooms.)
+        if (!rendering.fromStored) m_pStoredImage.reset();
         // Dropping the stored copy is this object's own step, not a change
         // that makes a rendering stale.
         m_renderKey = CurrentRenderKey();
@@ -772,6 +867,7 @@ void CDrawImage::Serialize(CArchive& ar) {
 
     CRenderLock lock(g_renderMutex);
     m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(RecordCopy(*picture)) : nullptr;
+    m_storedAt = QDateTime();
     m_pImage = std::move(picture);
     m_pFrameImage.reset();
     m_strPath = path;

@@ -19,6 +19,7 @@
 #include "quillane/document/drawrect.h"
 #include "quillane/document/imagepropertiesdialog.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstddef>
@@ -102,13 +103,21 @@ public:
         CRect target;
         int imageType = 0;
         uint64_t revision = 0;
-        // Paper: a picture without edits that is fitted, cropped or
-        // stretched may be decoded at a reduced size that still covers the
-        // target (its pixel count alone matters there).
+        // Paper: a picture without edits but turns and flips that is
+        // fitted, cropped or stretched may be decoded at a reduced size that
+        // still covers the target (its pixel count alone matters there).
         bool reducedDecode = false;
         // Screen pixels per window pixel (a scaled desktop): the target is
         // given in screen pixels, so that the picture shows sharp there.
         float pixelRatio = 1.0f;
+        // Screen: the stored picture (the file's rendering with every edit
+        // as the layout was written) may stand in for a rendering from the
+        // file when its edits filter the picture, it is large enough for the
+        // target and the file has not changed since the layout was written
+        // (`storedAt`): replaying filters over the whole file again is what
+        // it spares.
+        bool storedMayServe = false;
+        QDateTime storedAt;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.
@@ -122,6 +131,7 @@ public:
         bool fromFile = false;
         uint64_t revision = 0;
         float pixelRatio = 1.0f;  // of the picture, when made for a scaled screen
+        bool fromStored = false;  // made from the stored picture, the file being there
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
     // The picture area (the object less its caption band) in pixels at
@@ -131,6 +141,9 @@ public:
     // marked as printing, and the object drawn there with that rendering
     // (the object's own pictures, those of the screen, stay as they are).
     CRect PrintTarget(const QPainter* dc, CRect page) const;
+    // The same for a print zoom (printer dots per page unit), before a
+    // painter is marked.
+    CRect PrintTargetAt(float zoom, CRect page = CRect()) const;
     void DrawPrinted(QPainter* dc, IPageWindow* wnd, CRect page, Rendering& rendering);
     // Loads, replays and scales; reads nothing but `in`, so it may run on
     // any thread.
@@ -213,6 +226,11 @@ private:
     // already shows.
     std::shared_ptr<const CxImage> m_pStoredImage;
     size_t m_nStoredEdits = 0;
+    // When the layout the stored picture came from was written, taken from
+    // the layout file the first time a rendering asks (the picture file may
+    // change, and the layout be written again, later in the session: the
+    // stored picture is no younger than this).
+    mutable QDateTime m_storedAt;
     bool m_bShowingStored = false;
     // The held picture as last installed from a rendering for a scaled
     // screen, and its screen pixels per window pixel: it is drawn at the

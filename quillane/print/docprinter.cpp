@@ -11,6 +11,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/print/printsetupdlg.h"
 #include "quillane/render/headerfooterpainter.h"
+#include "quillane/render/renderpool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,9 +20,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <future>
 #include <optional>
-#include <thread>
 
 namespace quillane {
 
@@ -45,6 +44,15 @@ QString ProposedPdfName(const CQuillaneDoc& doc) {
         return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
     }
     return QDir::home().filePath(doc.GetTitle() + QStringLiteral(".pdf"));
+}
+
+// What a picture is rendered from for paper: its inputs for the printer's
+// dots, decoded no larger than they need.
+CDrawImage::RenderInputs PrintInputs(const CDrawImage& picture, const CRect& target) {
+    CDrawImage::RenderInputs in = picture.TakeRenderInputs(nullptr, target,
+                                                           CQuillaneDoc::GetImageType(picture.m_strPath));
+    in.reducedDecode = true;
+    return in;
 }
 
 }  // namespace
@@ -174,13 +182,34 @@ bool CDocPrinter::PrintPages(CQtPrintJob& job, const std::vector<int>& order, in
     progress.GoModal(QCoreApplication::translate("CDocPrinter", "Print Progress"), false);
     progress.SetRange(0, steps, 1);
     progress.SetPos(0);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && !job.NewPage()) return false;
-        const bool ok = m_doc.m_nPrintMode == 2 ? PrintPageOffscreen(job.Painter(), order[i], first, last)
-                                                : PrintPageDirect(job.Painter(), order[i], first, last);
-        if (!ok) return false;
+
+    // Every picture of the job is rendered for the printer on one pool, a
+    // few ahead of the one being drawn, so that page boundaries never leave
+    // workers idle. Objects may not come or go meanwhile (the progress
+    // window is modal); a picture drawn out of that order is rendered where
+    // it is drawn.
+    const float zoom = m_doc.m_nPrintMode == 2 ? 1.0f : float(m_nDpiX) / 100.0f;
+    std::vector<CDrawImage::RenderInputs> jobs;
+    m_jobPictures.clear();
+    for (int page : order)
+        for (const auto& obj : m_doc.GetObjects())
+            if (auto* picture = dynamic_cast<CDrawImage*>(obj.get()); picture && obj->m_nPage == page) {
+                jobs.push_back(PrintInputs(*picture, picture->PrintTargetAt(zoom)));
+                m_jobPictures.push_back(picture);
+            }
+    CRenderPool pool(std::move(jobs), m_nRenderWorkers);
+    m_pPool = &pool;
+    m_nNextPicture = 0;
+    bool ok = true;
+    for (size_t i = 0; ok && i < order.size(); ++i) {
+        if (i > 0 && !job.NewPage()) ok = false;
+        if (ok)
+            ok = m_doc.m_nPrintMode == 2 ? PrintPageOffscreen(job.Painter(), order[i], first, last)
+                                         : PrintPageDirect(job.Painter(), order[i], first, last);
     }
-    return true;
+    m_pPool = nullptr;
+    m_jobPictures.clear();
+    return ok;
 }
 
 bool CDocPrinter::PrintPageDirect(QPainter& dc, int page, int first, int last) {
@@ -223,32 +252,9 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
     IProgressWindow& progress = ProgressWindow();
     progress.SetText(QStringLiteral("Processing..."));
     progress.PeekAndPump(true);
-    // The page's pictures are rendered for the printer a few side by side
-    // (one per core but one), from inputs taken here, and drawn in list
-    // order as they come. Objects may not come or go meanwhile (the
-    // progress window is modal).
     std::vector<CDrawObj*> objects;
-    std::vector<std::optional<CDrawImage::RenderInputs>> inputs;
-    for (const auto& obj : m_doc.GetObjects()) {
-        if (obj->m_nPage != page) continue;
-        objects.push_back(obj.get());
-        auto* picture = dynamic_cast<CDrawImage*>(obj.get());
-        if (picture) {
-            inputs.push_back(picture->TakeRenderInputs(nullptr, picture->PrintTarget(&dc, pageRect),
-                                                       CQuillaneDoc::GetImageType(picture->m_strPath)));
-            inputs.back()->reducedDecode = true;
-        } else {
-            inputs.emplace_back();
-        }
-    }
-    std::vector<std::future<CDrawImage::Rendering>> renderings(objects.size());
-    const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    auto launch = [&](size_t j) {
-        if (j < inputs.size() && inputs[j])
-            renderings[j] = std::async(std::launch::async,
-                                       [in = std::move(*inputs[j])] { return CDrawImage::Render(in); });
-    };
-    for (size_t j = 0; j < workers; ++j) launch(j);
+    for (const auto& obj : m_doc.GetObjects())
+        if (obj->m_nPage == page) objects.push_back(obj.get());
     for (size_t i = 0; i < objects.size(); ++i) {
         if (progress.IsCancelled()) return false;
         CDrawObj* obj = objects[i];
@@ -260,14 +266,16 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
                                        "%d selected pages... \t\t\t\t\t\r\nPrinting FileName:[")),
                     page, m_doc.m_nPageCount, page - first + 1, last - first + 1) +
                 picture->m_strName + QLatin1Char(']'));
-            launch(i + workers);
-            CDrawImage::Rendering rendering = renderings[i].get();
+            CDrawImage::Rendering rendering;
+            if (m_pPool && m_nNextPicture < m_jobPictures.size() && m_jobPictures[m_nNextPicture] == picture)
+                rendering = m_pPool->Take(m_nNextPicture++);
+            else
+                rendering = CDrawImage::Render(PrintInputs(*picture, picture->PrintTarget(&dc, pageRect)));
             const QString file = QDir::toNativeSeparators(picture->m_strPath);
             if (!rendering.fromFile && !file.isEmpty() && !m_missingFiles.contains(file)) m_missingFiles << file;
             picture->DrawPrinted(&dc, m_pWnd, pageRect, rendering);
-        } else {
-            launch(i + workers);
-            if (dynamic_cast<CDrawText*>(obj)) obj->Draw(&dc, m_pWnd, pageRect);
+        } else if (dynamic_cast<CDrawText*>(obj)) {
+            obj->Draw(&dc, m_pWnd, pageRect);
         }
         progress.StepIt();
         progress.PeekAndPump(true);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 class CQtPrintJob;
@@ -24,7 +25,9 @@ class QWidget;
 
 namespace quillane {
 
+class CDrawImage;
 class CQuillaneDoc;
+class CRenderPool;
 class IPageWindow;
 
 class CDocPrinter {
@@ -49,6 +52,9 @@ public:
     // when the user cancelled or the printer failed (the job is then to be
     // aborted).
     bool PrintPages(CQtPrintJob& job, const std::vector<int>& order, int first, int last);
+    // Threads that render the job's pictures (0: one per usable processor
+    // but one); the printed pages do not depend on it.
+    void SetRenderWorkers(int count) { m_nRenderWorkers = count; }
 
 private:
     bool PrintPageDirect(QPainter& dc, int page, int first, int last);
@@ -57,6 +63,12 @@ private:
     bool DrawObjects(QPainter& dc, CRect pageRect, int page, int first, int last);
 
     CQuillaneDoc& m_doc;
+    // The job's pictures in the order they are drawn, rendered ahead on one
+    // pool for the whole job, and the next one to draw.
+    std::vector<CDrawImage*> m_jobPictures;
+    CRenderPool* m_pPool = nullptr;
+    size_t m_nNextPicture = 0;
+    int m_nRenderWorkers = 0;
     IPageWindow* m_pWnd;
     QWidget* m_pParent;
     int m_nDpiX = 0, m_nDpiY = 0;

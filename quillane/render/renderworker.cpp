@@ -1,17 +1,22 @@
 #include "quillane/render/renderworker.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace quillane {
 
 namespace {
+
+// The worker count chosen for new renderers; 0: from the processors.
+std::atomic<int> s_defaultWorkers{0};
 
 bool IsListed(const CQuillaneDoc& doc, const CDrawObj* obj) {
     const auto& objs = doc.GetObjects();
@@ -30,43 +35,61 @@ CRect WindowRectOnPage(const CDrawObj& obj, const CRect& page, float z) {
 
 CRect CRenderWorker::RenderTarget(const CDrawImage& picture, float zoom) { return picture.RenderTargetAt(zoom); }
 
-CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render)
-    : m_notify(std::move(notify)), m_render(std::move(render)) {
+int CRenderWorker::DefaultWorkerCount() {
+    const int chosen = s_defaultWorkers.load();
+    return chosen > 0 ? chosen : BackgroundWorkerCount();
+}
+
+void CRenderWorker::SetDefaultWorkerCount(int count) { s_defaultWorkers = std::max(count, 0); }
+
+CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render, int workers)
+    : m_notify(std::move(notify)),
+      m_render(std::move(render)),
+      m_nWorkers(workers > 0 ? workers : DefaultWorkerCount()) {
     if (!m_render) m_render = &CDrawImage::Render;
 }
 
 CRenderWorker::~CRenderWorker() { Stop(); }
 
 void CRenderWorker::Start() {
-    if (m_thread.joinable()) return;
-    m_stop.Reset();
-    m_exited.Reset();
-    m_work.Reset();
-    m_ready.Set();
-    m_thread = std::thread([this] { ThreadProc(); });
+    if (!m_threads.empty()) return;
+    {
+        std::lock_guard state(m_stateMutex);
+        m_bStop = false;
+        m_nRestarts = 0;
+    }
+    m_threads.reserve(size_t(m_nWorkers));
+    for (int i = 0; i < m_nWorkers; ++i) m_threads.emplace_back([this] { ThreadProc(); });
 }
 
 void CRenderWorker::Stop() {
-    if (!m_thread.joinable()) return;
-    // Stop before work: the woken thread sees stop and leaves its loop.
-    m_stop.Set();
-    m_work.Set();
-    m_exited.Wait();
-    m_thread.join();
+    if (m_threads.empty()) return;
+    {
+        std::lock_guard state(m_stateMutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+    m_threads.clear();
+    std::lock_guard state(m_stateMutex);
+    m_queue.clear();
+    m_finished.clear();
     m_bInFlight = false;
 }
 
 void CRenderWorker::ThreadProc() {
     for (;;) {
-        if (!m_work.Wait()) break;
-        if (m_stop.Wait(0)) break;
         CRenderJob job;
         {
-            CRenderLock lock(g_renderMutex);
-            std::lock_guard state(m_stateMutex);
-            if (!m_bPaused && m_request.picture) {
-                job = std::exchange(m_request, CRenderJob{});
-                m_bBusy = true;
+            std::unique_lock state(m_stateMutex);
+            m_wake.wait(state, [this] { return m_bStop || m_nRestarts > 0 || (!m_bPaused && !m_queue.empty()); });
+            if (m_bStop) break;
+            if (!m_bPaused && !m_queue.empty()) {
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_running.push_back(job.picture);
+            } else {
+                --m_nRestarts;
             }
         }
         if (job.picture) {
@@ -75,48 +98,36 @@ void CRenderWorker::ThreadProc() {
             // the inputs, so that the object may change or go meanwhile.
             // Pause waits for the end of this.
             CDrawImage::Rendering rendering = m_render(job.inputs);
-            CRenderLock lock(g_renderMutex);
-            std::lock_guard state(m_stateMutex);
-            if (!m_bPaused) m_finished = Finished{job.picture, job.target, std::move(rendering)};
-            m_bBusy = false;
+            {
+                std::lock_guard state(m_stateMutex);
+                m_running.erase(std::find(m_running.begin(), m_running.end(), job.picture));
+                if (!m_bPaused) m_finished.push_back(Finished{job.picture, job.target, std::move(rendering)});
+            }
+            m_idle.notify_all();
         }
-        m_idle.notify_all();
-        m_ready.Set();
         if (m_notify) m_notify();
     }
-    {
-        std::lock_guard state(m_stateMutex);
-        m_bBusy = false;
-    }
-    m_idle.notify_all();
-    m_exited.Set();
 }
 
 void CRenderWorker::Pause() {
-    {
-        std::lock_guard state(m_stateMutex);
-        m_bPaused = true;
-    }
-    {
-        CRenderLock lock(g_renderMutex);
-        m_request = CRenderJob{};
-        m_finished = Finished{};
-    }
-    // A render that started before the pause is finished before the caller
-    // may change the objects. Without a thread nothing is ever busy.
     std::unique_lock state(m_stateMutex);
-    m_idle.wait(state, [this] { return !m_bBusy; });
-    state.unlock();
-    CRenderLock lock(g_renderMutex);
-    m_finished = Finished{};
+    m_bPaused = true;
+    m_queue.clear();
+    m_finished.clear();
+    // Renders that started before the pause are finished before the caller
+    // may change the objects (their results are dropped). Without threads
+    // nothing is ever running.
+    m_idle.wait(state, [this] { return m_running.empty(); });
+    m_finished.clear();
 }
 
 void CRenderWorker::Resume() {
     {
         std::lock_guard state(m_stateMutex);
         m_bPaused = false;
+        if (!m_threads.empty()) ++m_nRestarts;
     }
-    m_work.Set();
+    m_wake.notify_one();
 }
 
 bool CRenderWorker::IsPaused() const {
@@ -124,7 +135,10 @@ bool CRenderWorker::IsPaused() const {
     return m_bPaused;
 }
 
-CDrawImage* CRenderWorker::FindRenderCandidate(const CQuillaneDoc& doc, const CRenderView& view) {
+std::vector<CDrawImage*> CRenderWorker::FindRenderCandidates(const CQuillaneDoc& doc, const CRenderView& view,
+                                                             size_t count, const std::vector<CDrawImage*>& skip) {
+    std::vector<CDrawImage*> found;
+    if (count == 0) return found;
     CRenderLock lock(g_renderMutex);
     const float z = view.geometry.EffectiveZoom();
     const auto& objs = doc.GetObjects();
@@ -135,10 +149,40 @@ CDrawImage* CRenderWorker::FindRenderCandidate(const CQuillaneDoc& doc, const CR
             if (obj->m_nPage != p) continue;
             auto* picture = dynamic_cast<CDrawImage*>(obj.get());
             if (!picture || picture->m_bRendered) continue;
-            if (overlap.IntersectRect(WindowRectOnPage(*picture, page, z), view.client)) return picture;
+            if (std::find(skip.begin(), skip.end(), picture) != skip.end()) continue;
+            if (!overlap.IntersectRect(WindowRectOnPage(*picture, page, z), view.client)) continue;
+            found.push_back(picture);
+            if (found.size() == count) return found;
         }
     }
-    return nullptr;
+    return found;
+}
+
+std::vector<CDrawImage*> CRenderWorker::BusyPictures() const {
+    std::vector<CDrawImage*> busy = m_running;
+    for (const Finished& f : m_finished) busy.push_back(f.picture);
+    return busy;
+}
+
+CDrawImage* CRenderWorker::FindRenderCandidate(const CQuillaneDoc& doc, const CRenderView& view) {
+    const std::vector<CDrawImage*> first = FindRenderCandidates(doc, view, 1);
+    return first.empty() ? nullptr : first.front();
+}
+
+CRenderJob CRenderWorker::MakeJob(CDrawImage* picture, const CRenderView& view) {
+    CRenderJob job;
+    job.picture = picture;
+    job.imageType = CQuillaneDoc::GetImageType(picture->m_strPath);
+    // In screen pixels on a scaled desktop, so that the picture shows sharp.
+    const float ratio = std::max(view.pixelRatio, 1.0f);
+    job.target = RenderTarget(*picture, view.geometry.EffectiveZoom() * ratio);
+    // No window: the exact preparation for the target size.
+    job.inputs = picture->TakeRenderInputs(nullptr, job.target, job.imageType);
+    job.inputs.pixelRatio = ratio;
+    // A saved layout's filtered pictures show from what it stored where that
+    // covers the zoom, rather than filtering each whole file again.
+    job.inputs.storedMayServe = true;
+    return job;
 }
 
 bool CRenderWorker::GetNextRenderJob(const CQuillaneDoc* doc, const CRenderView& view, CRenderJob* job) const {
@@ -146,42 +190,70 @@ bool CRenderWorker::GetNextRenderJob(const CQuillaneDoc* doc, const CRenderView&
     *job = CRenderJob{};
     if (!doc || IsPaused()) return false;
     CDrawImage* picture = FindRenderCandidate(*doc, view);
-    if (!picture || picture->m_bRendered) return false;
-    job->picture = picture;
-    job->imageType = CQuillaneDoc::GetImageType(picture->m_strPath);
-    // In screen pixels on a scaled desktop, so that the picture shows sharp.
-    const float ratio = std::max(view.pixelRatio, 1.0f);
-    job->target = RenderTarget(*picture, view.geometry.EffectiveZoom() * ratio);
-    // No window: the exact preparation for the target size.
-    job->inputs = picture->TakeRenderInputs(nullptr, job->target, job->imageType);
-    job->inputs.pixelRatio = ratio;
+    if (!picture) return false;
+    *job = MakeJob(picture, view);
     return true;
 }
 
 void CRenderWorker::RequestNextRender(const CQuillaneDoc* doc, const CRenderView& view) {
-    m_ready.Set();
     if (IsPaused()) return;
-    CRenderJob job;
-    if (!GetNextRenderJob(doc, view, &job)) {
-        m_bInFlight = false;
-        return;
-    }
-    // Consumes the signal given above (or the thread's); the exclusion with
-    // a running render is the lock and the busy state.
-    m_ready.Wait(0);
+    std::vector<CDrawImage*> busy;
+    size_t idle = 0;
     {
-        CRenderLock lock(g_renderMutex);
-        m_request = job;
+        std::lock_guard state(m_stateMutex);
+        busy = BusyPictures();
+        idle = size_t(m_nWorkers) > m_running.size() ? size_t(m_nWorkers) - m_running.size() : 0;
     }
-    m_work.Set();
-    m_bInFlight = true;
+    // The jobs no worker has taken yet are replaced by what is on screen
+    // now: what scrolled away meanwhile is never rendered.
+    std::deque<CRenderJob> jobs;
+    if (doc) {
+        CRenderLock lock(g_renderMutex);
+        std::vector<CDrawImage*> pictures = FindRenderCandidates(*doc, view, idle, busy);
+        if (pictures.size() < idle) {
+            // Workers the window leaves idle render the next window height
+            // below it, where a reader scrolls next (a page of a few pictures
+            // would otherwise keep most of the pool idle). Nothing further:
+            // what is rendered there is what scrolling shows at once.
+            CRenderView ahead = view;
+            ahead.geometry.vScroll += std::max(view.client.Height(), 1);
+            busy.insert(busy.end(), pictures.begin(), pictures.end());
+            for (CDrawImage* picture : FindRenderCandidates(*doc, ahead, idle - pictures.size(), busy))
+                pictures.push_back(picture);
+        }
+        for (CDrawImage* picture : pictures) jobs.push_back(MakeJob(picture, view));
+    }
+    bool handedOut, pending;
+    {
+        std::lock_guard state(m_stateMutex);
+        // A worker may have taken (or even finished) one of the old jobs
+        // since the search.
+        busy = BusyPictures();
+        std::erase_if(jobs, [&busy](const CRenderJob& j) {
+            return std::find(busy.begin(), busy.end(), j.picture) != busy.end();
+        });
+        m_queue = std::move(jobs);
+        handedOut = !m_queue.empty();
+        // Renders still running or not yet collected notify when done, and
+        // their completions schedule again.
+        pending = handedOut || !m_running.empty() || !m_finished.empty();
+    }
+    if (handedOut) m_wake.notify_all();
+    m_bInFlight = pending;
 }
 
 std::optional<CRect> CRenderWorker::OnRenderDone(CQuillaneDoc* doc, const CRenderView& view, bool* resized) {
     std::optional<CRect> repaint;
+    Finished done;
+    {
+        std::lock_guard state(m_stateMutex);
+        if (!m_finished.empty()) {
+            done = std::move(m_finished.front());
+            m_finished.pop_front();
+        }
+    }
     {
         CRenderLock lock(g_renderMutex);
-        Finished done = std::exchange(m_finished, Finished{});
         CDrawImage* r = done.picture;
         // An object taken out of the document since its job was handed out
         // is left alone (it may be gone), and so is one whose inputs have

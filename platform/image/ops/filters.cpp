@@ -6,12 +6,15 @@
 #include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/cpus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,48 +83,79 @@ namespace {
 // Runs fn(rows, out, width) for every row: rows[0..k-1] are the k window rows
 // from the top, each padded so that rows[j] + 3 * x is the first pixel of
 // the window of column x (edges repeat the border pixels); out receives the
-// blue-green-red row.
+// blue-green-red row. A large true-colour picture is cut into bands of rows
+// that run side by side, one per usable processor, each reading the picture
+// and writing its own rows of the result, so the result does not depend on
+// the number of bands; fn is then called from several threads at once and
+// keeps no state but its own thread's. The calling thread's band polls the
+// escape flag and reports progress for all.
 template <class Fn>
 bool WindowPass(CxImage& img, long ksize, Fn&& fn) {
     if (!img.IsValid()) return false;
     const uint32_t w = img.GetWidth(), h = img.GetHeight();
     const long k = ksize, half = k / 2;
     const size_t padded = (size_t(w) + size_t(k) - 1) * 3;
-    // Ring of expanded rows: slot (row mod k) holds library row `row`.
-    std::vector<uint8_t> ring(padded * size_t(k));
-    std::vector<long> held(static_cast<size_t>(k), -1L);
-    auto rowPtr = [&](long libRow) -> const uint8_t* {
-        libRow = std::clamp(libRow, 0L, long(h) - 1);
-        const size_t slot = size_t(libRow % k);
-        uint8_t* p = ring.data() + slot * padded;
-        if (held[slot] != libRow) {
-            uint8_t* body = p + size_t(half) * 3;
-            ximage::RowToBGR(img, uint32_t(libRow), body);
-            for (long i = 0; i < half; ++i) std::memcpy(p + size_t(i) * 3, body, 3);
-            const uint8_t* last = body + (size_t(w) - 1) * 3;
-            for (long i = 0; i < k - 1 - half; ++i) std::memcpy(body + (size_t(w) + size_t(i)) * 3, last, 3);
-            held[slot] = libRow;
-        }
-        return p;
-    };
 
     const bool indexed = img.IsIndexed();
     CxImage tmp(img, false, false, false);
     if (!tmp.IsValid()) return false;
     std::unique_ptr<CxNearestColor> nearest;
     if (indexed) nearest = std::make_unique<CxNearestColor>(img.GetPalette(), img.GetNumColors());
-    std::vector<uint8_t> out(size_t(w) * 3);
-    std::vector<const uint8_t*> rows(static_cast<size_t>(k));
-    for (uint32_t i = 0; i < h; ++i) {
-        if (img.Cancelled()) return false;
-        const long y = long(h) - 1 - long(i);  // display row i
-        // Window rows from the top: display rows i - half .. i - half + k - 1.
-        for (long j = 0; j < k; ++j) rows[size_t(j)] = rowPtr(y + half - j);
-        uint8_t* dst = indexed ? out.data() : tmp.GetBits(uint32_t(y));
-        fn(rows.data(), dst, w);
-        if (indexed) CxPixelOps::PackRow(tmp, uint32_t(y), out.data(), nearest.get());
-        img.ReportProgress(i + 1, h);
-    }
+    std::atomic<bool> stop{false};
+
+    // Display rows [first, last) into tmp.
+    auto band = [&](uint32_t first, uint32_t last, bool lead) {
+        // Ring of expanded rows: slot (row mod k) holds library row `row`.
+        std::vector<uint8_t> ring(padded * size_t(k));
+        std::vector<long> held(static_cast<size_t>(k), -1L);
+        auto rowPtr = [&](long libRow) -> const uint8_t* {
+            libRow = std::clamp(libRow, 0L, long(h) - 1);
+            const size_t slot = size_t(libRow % k);
+            uint8_t* p = ring.data() + slot * padded;
+            if (held[slot] != libRow) {
+                uint8_t* body = p + size_t(half) * 3;
+                ximage::RowToBGR(img, uint32_t(libRow), body);
+                for (long i = 0; i < half; ++i) std::memcpy(p + size_t(i) * 3, body, 3);
+                const uint8_t* last = body + (size_t(w) - 1) * 3;
+                for (long i = 0; i < k - 1 - half; ++i) std::memcpy(body + (size_t(w) + size_t(i)) * 3, last, 3);
+                held[slot] = libRow;
+            }
+            return p;
+        };
+        std::vector<uint8_t> out(indexed ? size_t(w) * 3 : 0);
+        std::vector<const uint8_t*> rows(static_cast<size_t>(k));
+        const uint64_t span = last - first;
+        for (uint32_t i = first; i < last; ++i) {
+            if (lead ? img.Cancelled() : stop.load(std::memory_order_relaxed)) {
+                stop = true;
+                return false;
+            }
+            const long y = long(h) - 1 - long(i);  // display row i
+            // Window rows from the top: display rows i - half .. i - half + k - 1.
+            for (long j = 0; j < k; ++j) rows[size_t(j)] = rowPtr(y + half - j);
+            uint8_t* dst = indexed ? out.data() : tmp.GetBits(uint32_t(y));
+            fn(rows.data(), dst, w);
+            if (indexed) CxPixelOps::PackRow(tmp, uint32_t(y), out.data(), nearest.get());
+            if (lead) img.ReportProgress(int64_t((i - first + 1) * uint64_t(h) / span), h);
+        }
+        return true;
+    };
+
+    // Bands of at least 256 rows, and only for true colour (the colour
+    // lookup of paletted rows is the calling thread's own).
+    constexpr uint32_t kMinBandRows = 256;
+    const uint32_t bands = indexed || img.GetBpp() != 24
+                               ? 1u
+                               : std::clamp(std::min(uint32_t(UsableCpuCount()), h / kMinBandRows), 1u, 16u);
+    std::vector<std::thread> helpers;
+    helpers.reserve(bands - 1);
+    for (uint32_t b = 1; b < bands; ++b)
+        helpers.emplace_back(
+            [&, b] { band(uint32_t(uint64_t(h) * b / bands), uint32_t(uint64_t(h) * (b + 1) / bands), false); });
+    const bool ok = band(0, uint32_t(uint64_t(h) / bands), true);
+    if (!ok) stop = true;
+    for (std::thread& t : helpers) t.join();
+    if (!ok || stop) return false;
     std::memcpy(img.GetBits(0), tmp.GetBits(0), size_t(img.GetEffWidth()) * h);
     return true;
 }
@@ -235,9 +269,10 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
         off <= INT32_MAX - 256) {
         std::vector<int32_t> kv(kernel, kernel + k * k);
         const int32_t d = int32_t(div), o = int32_t(off);
-        std::vector<int32_t> acc;
         return WindowPass(*this, k, [&](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
             const size_t n = size_t(w) * 3;
+            // The sums of a row, one buffer per thread (rows run in bands).
+            thread_local std::vector<int32_t> acc;
             acc.assign(n, 0);
             int32_t* a = acc.data();
             for (long j = 0; j < k; ++j)

@@ -7,6 +7,7 @@
 
 #include "platform/print/devmode.h"
 #include "platform/widgets/qtprinterservice.h"
+#include "platform/widgets/qtprintjob.h"
 #include "quillane/print/printsetupdlg.h"
 #include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/fakeprogress.h"
@@ -343,6 +344,32 @@ TEST_F(PrintTest, CancelAbortsTheJobAndKeepsTheFileThere) {
     QFile kept(out);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+// The job's pictures render on one pool ahead of the pages: the file holds
+// the same pictures in the same places for one worker and for several.
+TEST_F(PrintTest, PrintedFileIsTheSameForAnyNumberOfRenderWorkers) {
+    auto print = [&](int workers) {
+        const QString out = m_dir.filePath(QStringLiteral("workers%1.pdf").arg(workers));
+        CQtPrintJob job(CQtPrinterService::kPdfPrinterName, *m_doc.GetDevMode(), out);
+        EXPECT_TRUE(job.Begin(QStringLiteral("workers")));
+        CDocPrinter printer(m_doc, nullptr, nullptr);
+        printer.SetRenderWorkers(workers);
+        // Two collated copies: the pool runs across page boundaries.
+        EXPECT_TRUE(
+            printer.PrintPages(job, CDocPrinter::PageOrder(1, m_doc.m_nPageCount, 2, true), 1, m_doc.m_nPageCount));
+        EXPECT_TRUE(job.End());
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        // The writer stamps the second it ran at; everything else counts.
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("/CreationDate (");
+        if (at >= 0) bytes.remove(at, bytes.indexOf(')', at) + 1 - at);
+        return bytes;
+    };
+    const QByteArray one = print(1), three = print(3);
+    ASSERT_TRUE(one.startsWith("%PDF-"));
+    EXPECT_EQ(one, three);
 }
 
 TEST(DocPrinter, PageOrderAndRange) {

@@ -1,10 +1,12 @@
-// The background renderer with a real worker thread: which pictures it
-// renders in which order, what a completion does, and that pausing and
-// stopping wait for a render in progress.
+// The background renderer with real worker threads: which pictures it
+// renders in which order, what a completion does, that pausing and stopping
+// wait for the renders in progress, and that a pool of workers renders what
+// one worker renders and drops what scrolled away before a worker took it.
 #include "quillane/render/renderworker.h"
 
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
+#include "platform/sync/cpus.h"
 #include "quillane/document/commands/addobjectscommand.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -37,7 +41,10 @@ namespace {
 // counted, and the test thread plays the window's completion handler.
 class Harness {
 public:
-    explicit Harness(CRenderWorker::RenderFn render = {}) : worker([this] { Notified(); }, std::move(render)) {}
+    // One worker unless told: the order of renders and their count are
+    // then those of the requests.
+    explicit Harness(CRenderWorker::RenderFn render = {}, int workers = 1)
+        : worker([this] { Notified(); }, std::move(render), workers) {}
 
     void Notified() {
         {
@@ -134,7 +141,9 @@ protected:
     CQuillaneDoc m_doc;
 };
 
-TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
+// The window's pictures first, by page and object order; then those of the
+// next window height below it; nothing further.
+TEST_F(RenderTest, VisiblePagesFirstInObjectOrderThenTheNextWindowHeight) {
     // One file per picture: the renders are told apart by their path.
     auto file = [this](const char* name) { return PictureFile(name, RGB(200, 30, 30)); };
     CDrawImage* p3 = AddPicture(3, CRect(100, 100, 300, 300), file("p3.png"));
@@ -142,8 +151,10 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     CDrawImage* p1a = AddPicture(1, CRect(400, 100, 700, 400), file("p1a.png"));
     CDrawImage* p1b = AddPicture(1, CRect(100, 100, 300, 300), file("p1b.png"));
     // Page 2 is visible from y 510; this one starts at 510 + 450 = 960,
-    // below the window.
+    // below the window (700 high) but within the next window height.
     CDrawImage* p2low = AddPicture(2, CRect(100, 900, 300, 990), file("p2low.png"));
+    // Page 3 starts at 1030; this one at 1030 + 450 = 1480, past 1400.
+    CDrawImage* p3low = AddPicture(3, CRect(100, 900, 300, 990), file("p3low.png"));
 
     std::mutex m;
     std::vector<QString> order;  // the paths, in the order rendered
@@ -160,10 +171,13 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     EXPECT_TRUE(h.worker.IsInFlight());
     const std::vector<CRect> repainted = h.Drain(m_doc, view);
 
-    EXPECT_EQ(order, (std::vector<QString>{p1a->m_strPath, p1b->m_strPath, p2->m_strPath}));
-    EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered);
-    EXPECT_FALSE(p3->m_bRendered || p2low->m_bRendered);
-    ASSERT_EQ(repainted.size(), 3u);
+    EXPECT_EQ(order,
+              (std::vector<QString>{p1a->m_strPath, p1b->m_strPath, p2->m_strPath, p2low->m_strPath, p3->m_strPath}));
+    EXPECT_TRUE(p1a->m_bRendered && p1b->m_bRendered && p2->m_bRendered && p2low->m_bRendered && p3->m_bRendered);
+    EXPECT_FALSE(p3low->m_bRendered);
+    // Pictures on the visible pages are placed in the window (page 3 is not
+    // visible yet).
+    ASSERT_EQ(repainted.size(), 4u);
     // Completion places the picture in the window: page 1 at (10, 10).
     EXPECT_EQ(repainted[0], CRect(210, 60, 360, 210));
     EXPECT_EQ(p1a->m_rcWindow, repainted[0]);
@@ -176,15 +190,16 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderAndOnlyInsideTheWindow) {
     }
     EXPECT_FALSE(h.worker.IsInFlight());
 
-    // Scrolling down brings the low picture of page 2 and then page 3 into
-    // view.
+    // Scrolling down finds the window's pictures done and renders the low
+    // picture of page 3, now within the next window height.
     m_doc.m_nVScroll = 500;
     const CRenderView scrolled = View();
-    EXPECT_EQ(CRenderWorker::FindRenderCandidate(m_doc, scrolled), p2low);
+    EXPECT_EQ(CRenderWorker::FindRenderCandidate(m_doc, scrolled), nullptr);
     h.worker.RequestNextRender(&m_doc, scrolled);
     h.Drain(m_doc, scrolled);
-    EXPECT_TRUE(p2low->m_bRendered && p3->m_bRendered);
-    EXPECT_EQ(order.back(), p3->m_strPath);
+    EXPECT_TRUE(p3low->m_bRendered);
+    EXPECT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.back(), p3low->m_strPath);
     h.worker.Stop();
 }
 
@@ -448,6 +463,142 @@ TEST_F(RenderTest, InvalidateRenderCacheDropsRenderedFlagsAndCaches) {
     EXPECT_EQ(p->m_pRenderCache, nullptr);
     EXPECT_EQ(t->m_pRenderCache, nullptr);
     CRenderWorker::InvalidateRenderCache(nullptr, true);
+}
+
+// Plain, turned upright by orientation records (a camera's Orientation 6)
+// and sharpened pictures come out of a pool of workers byte for byte as one
+// worker renders them.
+TEST_F(RenderTest, APoolRendersWhatOneWorkerRenders) {
+    const QString photo = m_dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        CxImage img = Pattern(320, 240, 24);
+        ASSERT_TRUE(img.Save(photo, 2 /* jpg */));
+    }
+    using Op = ImageEditOp;
+    const std::vector<std::vector<Op>> edits = {
+        {}, {Op(Op::OpNone), Op(Op::OpRotate, Op::kTurnRight)}, {Op(Op::OpSharpen, 3)}, {Op(Op::OpFlip, 1, 1)}};
+    std::vector<CDrawImage*> pictures;
+    for (size_t i = 0; i < 8; ++i) {
+        const int col = int(i % 4), row = int(i / 4);
+        CDrawImage* p = AddPicture(1, CRect(20 + 190 * col, 50 + 450 * row, 190 + 190 * col, 400 + 450 * row), photo);
+        for (const Op& op : edits[i % edits.size()]) p->m_editOps.push_back(std::make_shared<Op>(op));
+        pictures.push_back(p);
+    }
+    auto renderAll = [&](int workers) {
+        for (CDrawImage* p : pictures) p->m_bRendered = 0;
+        Harness h({}, workers);
+        EXPECT_EQ(h.worker.WorkerCount(), workers);
+        h.worker.Start();
+        const CRenderView view = View();
+        h.worker.RequestNextRender(&m_doc, view);
+        h.Drain(m_doc, view);
+        h.worker.Stop();
+        std::vector<QImage> shown;
+        CRenderLock lock(g_renderMutex);
+        for (CDrawImage* p : pictures) {
+            EXPECT_TRUE(p->m_bRendered);
+            shown.push_back(p->m_pImage ? p->m_pImage->ToQImage() : QImage());
+        }
+        return shown;
+    };
+    const std::vector<QImage> one = renderAll(1), pool = renderAll(4);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(one[i].isNull());
+        EXPECT_EQ(pool[i], one[i]);
+    }
+    // The turned picture stands upright: portrait in a portrait cell.
+    EXPECT_GT(one[1].height(), one[1].width());
+}
+
+// Jobs no worker has taken yet follow the window: pictures that scrolled
+// away before a worker was free are never rendered, those being rendered
+// are finished and kept (they are right for their pictures), and the pool
+// joins cleanly when stopped with renders in progress.
+TEST_F(RenderTest, APoolDropsWhatScrolledAwayAndStopsCleanly) {
+    const QString file = PictureFile("p.png", RGB(10, 120, 200));
+    std::vector<CDrawImage*> page1, page3;
+    for (int i = 0; i < 4; ++i) {
+        page1.push_back(AddPicture(1, CRect(50 + 180 * i, 100, 200 + 180 * i, 250), file));
+        page3.push_back(AddPicture(3, CRect(50 + 180 * i, 100, 200 + 180 * i, 250), file));
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    int started = 0;
+    std::vector<QString> rendered;
+    auto fn = [&](const CDrawImage::RenderInputs& in) {
+        std::unique_lock lock(m);
+        ++started;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+        lock.unlock();
+        return CDrawImage::Render(in);
+    };
+    {
+        Harness h(fn, 2);
+        h.worker.Start();
+        const CRenderView top = View();
+        h.worker.RequestNextRender(&m_doc, top);
+        {
+            std::unique_lock lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return started == 2; }));
+        }
+        // Both workers are busy with the first two pictures of page 1;
+        // the window moves on to page 3 before either is done.
+        m_doc.m_nVScroll = 1020;
+        const CRenderView down = View();
+        h.worker.RequestNextRender(&m_doc, down);
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+        h.Drain(m_doc, down);
+        EXPECT_TRUE(page1[0]->m_bRendered && page1[1]->m_bRendered);
+        EXPECT_FALSE(page1[2]->m_bRendered || page1[3]->m_bRendered);
+        for (CDrawImage* p : page3) EXPECT_TRUE(p->m_bRendered);
+        EXPECT_EQ(started, 6);
+
+        // Stopped (and destroyed) while every worker renders.
+        {
+            std::lock_guard lock(m);
+            open = false;
+            started = 0;
+        }
+        for (CDrawImage* p : page3) p->m_bRendered = 0;
+        h.worker.RequestNextRender(&m_doc, down);
+        {
+            std::unique_lock lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return started == 2; }));
+            open = true;
+        }
+        cv.notify_all();
+    }
+    EXPECT_EQ(started, 2);
+}
+
+TEST(RenderWorkerCount, FollowsTheUsableProcessorsUnlessChosen) {
+    EXPECT_EQ(CRenderWorker::DefaultWorkerCount(), BackgroundWorkerCount());
+    EXPECT_GE(BackgroundWorkerCount(), 1);
+    EXPECT_EQ(BackgroundWorkerCount(), std::max(1, UsableCpuCount() - 1));
+    CRenderWorker::SetDefaultWorkerCount(3);
+    EXPECT_EQ(CRenderWorker(nullptr).WorkerCount(), 3);
+    CRenderWorker::SetDefaultWorkerCount(0);
+    EXPECT_EQ(CRenderWorker(nullptr).WorkerCount(), BackgroundWorkerCount());
+    // The affinity mask counts: one processor allowed, one counted.
+    cpu_set_t saved, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const int counted = UsableCpuCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+    EXPECT_EQ(counted, 1);
 }
 
 }  // namespace

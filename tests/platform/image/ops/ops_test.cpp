@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -479,6 +482,49 @@ TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
             CxImage empty;
             EXPECT_FALSE(op.run(empty));
         }
+    }
+}
+
+// Large true-colour pictures filter in bands of rows side by side: the same
+// bytes as one band gives (the process held to one processor), progress to
+// the range top, and an escape that leaves the picture alone.
+TEST(ImageOpsFilter, BandsGiveTheBytesOfOneBand) {
+    const CxImage src = Make24(301, 1100, [](int x, int y) {
+        return RGB((x * 7 + y * 3) % 256, (x / 9 * 40 + y / 13 * 17) % 256, (x * y) % 251);
+    });
+    static const long sharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
+    const std::vector<std::pair<const char*, std::function<bool(CxImage&)>>> ops = {
+        {"Filter", [](CxImage& i) { return i.Filter(sharpen, 3, 7, 0); }},
+        {"Median", [](CxImage& i) { return i.Median(3); }},
+        {"Dilate", [](CxImage& i) { return i.Dilate(2); }},
+    };
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: one band";
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    for (const auto& [name, run] : ops) {
+        SCOPED_TRACE(name);
+        CxImage single(src), banded(src);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        const bool singleOk = run(single);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+        ASSERT_TRUE(singleOk);
+        banded.SetProgressRange(10, 40);
+        banded.SetProgress(0);
+        ASSERT_TRUE(run(banded));
+        EXPECT_EQ(banded.GetProgress(), 40);
+        EXPECT_TRUE(SamePixels(banded, single));
+        EXPECT_FALSE(SamePixels(banded, src));
+
+        CxImage stopped(src);
+        stopped.SetEscape(1);
+        EXPECT_FALSE(run(stopped));
+        EXPECT_TRUE(SamePixels(stopped, src));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -296,6 +297,43 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
     EXPECT_EQ(cropped.picture->GetHeight(), 40u);
 }
 
+// A camera photo that stands upright by its records (a quarter turn, a
+// mirror) decodes reduced for paper too and turns the small picture: the
+// same size and look as the whole decode turned.
+TEST_F(ReloadTest, ReducedDecodeForPaperTurnsTheSmallPicture) {
+    constexpr int kJpg = 2;
+    const QString jpeg = dir.filePath(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(Picture(800, 400, kRed, kBlue, 400)->Save(jpeg, kJpg));
+    obj.m_strPath = jpeg;
+    using Op = ImageEditOp;
+    const std::vector<std::vector<Op>> lists = {{Op(Op::OpNone), Op(Op::OpRotate, Op::kTurnRight)},
+                                                {Op(Op::OpRotate, Op::kTurnLeft), Op(Op::OpFlip, 0, 1)}};
+    for (const auto& list : lists) {
+        obj.m_editOps.clear();
+        for (const Op& op : list) obj.m_editOps.push_back(std::make_shared<Op>(op));
+        for (int fit : {FIT_CROP, FIT_SHRINK}) {
+            SCOPED_TRACE(fit * 10 + int(list.size()));
+            obj.m_nFitMode = fit;
+            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 40, 90), kJpg);
+            const CDrawImage::Rendering whole = CDrawImage::Render(in);
+            in.reducedDecode = true;
+            const CDrawImage::Rendering reduced = CDrawImage::Render(in);
+            ASSERT_TRUE(whole.picture && reduced.picture);
+            // Decoded at an eighth: the turned full size it knows is 50 x 100.
+            EXPECT_EQ(whole.picture->GetOrignHeight(), 800u);
+            EXPECT_EQ(reduced.picture->GetOrignHeight(), 100u);
+            ASSERT_EQ(reduced.picture->GetWidth(), whole.picture->GetWidth());
+            ASSERT_EQ(reduced.picture->GetHeight(), whole.picture->GetHeight());
+            const int w = int(whole.picture->GetWidth()), h = int(whole.picture->GetHeight());
+            for (int y : {2, h - 3}) {
+                const COLORREF a = At(*whole.picture, w / 2, y), b = At(*reduced.picture, w / 2, y);
+                EXPECT_NEAR(GetRValue(a), GetRValue(b), 24) << y;
+                EXPECT_NEAR(GetBValue(a), GetBValue(b), 24) << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -355,3 +393,74 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
         EXPECT_LE(MeanDifference(page, editor), 2.0) << e.name;
     }
 }
+
+namespace {
+
+// A saved layout's sharpened picture shows, once reopened, from the picture
+// the layout stored wherever that covers the zoom, instead of filtering the
+// whole file again, and looks as the rendering from the file does; a zoom
+// past the stored picture, or a file changed since the layout was written,
+// reads the file.
+TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers) {
+    const QString photo = dir.filePath(QStringLiteral("blocks.png"));
+    ASSERT_TRUE(CxImage(Make24(400, 200, [](int x, int y) {
+                    return RGB((x / 24 * 53 + 20) % 256, (y / 24 * 97 + 40) % 256, (x + y) % 256);
+                })).Save(photo, kPng));
+    obj.m_strPath = photo;
+    obj.m_rcPage = CRect(0, 0, 200, 100);
+    obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpSharpen, 2)};
+    ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(1.0f), kPng));
+    // The layout written after the picture file, and the picture read back
+    // from it into a document of that path.
+    const QByteArray record = Store(obj);
+    const QString layout = dir.filePath(QStringLiteral("sharp.qlx"));
+    {
+        QFile f(layout);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(record) == record.size());
+    }
+    CQuillaneDoc doc;
+    doc.SetPathName(layout);
+    auto opened = std::make_unique<CDrawImage>();
+    {
+        CArchive in(record);
+        opened->Serialize(in);
+    }
+    auto* p = static_cast<CDrawImage*>(doc.AddObject(std::move(opened)));
+    auto render = [&](float zoom, bool mayServe) {
+        CDrawImage::RenderInputs in = p->TakeRenderInputs(nullptr, p->RenderTargetAt(zoom), kPng);
+        in.storedMayServe = mayServe;
+        return CDrawImage::Render(in);
+    };
+
+    CDrawImage::Rendering shown = render(0.5f, true);
+    const CDrawImage::Rendering exact = render(0.5f, false);
+    ASSERT_TRUE(shown.picture && exact.picture);
+    EXPECT_TRUE(shown.fromStored && shown.fromFile);
+    EXPECT_FALSE(exact.fromStored);
+    EXPECT_EQ(shown.picture->GetWidth(), exact.picture->GetWidth());
+    EXPECT_EQ(shown.picture->GetHeight(), exact.picture->GetHeight());
+    EXPECT_EQ(shown.picture->GetOrignWidth(), 400u);
+    EXPECT_FLOAT_EQ(shown.scale, exact.scale);
+    EXPECT_LT(MeanDifference(shown.picture->ToQImage(), exact.picture->ToQImage()), 12.0);
+    // Installed, it keeps the stored picture for other zooms.
+    ASSERT_TRUE(p->InstallRendering(std::move(shown)));
+    EXPECT_TRUE(p->GetStandIn().picture);
+    EXPECT_FALSE(p->IsShowingStoredPicture());
+    EXPECT_TRUE(render(0.25f, true).fromStored);
+
+    // Larger than what the layout stored: from the file.
+    EXPECT_FALSE(render(2.0f, true).fromStored);
+    // A file written after the layout: from the file, also once the layout
+    // has been written again (the stored picture is the older one).
+    auto touch = [](const QString& path, int seconds) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(touch(photo, 60));
+    EXPECT_FALSE(render(0.5f, true).fromStored);
+    ASSERT_TRUE(touch(layout, 120));
+    EXPECT_FALSE(render(0.5f, true).fromStored);
+}
+
+}  // namespace
