@@ -6,7 +6,9 @@
 # in $HOME/browser.log (a stand-in for xdg-open and $BROWSER); the prefix is
 # written to $HOME/prefix.
 set -eu
-root=$(mktemp -d "${TMPDIR:-/tmp}/ql-installedXXXXXX")
+# Beside the rest of the scenario's files, in its own home.
+root=$HOME/installed
+mkdir -p "$root"
 prefix=$root/prefix
 cmake --install "${QL_BUILD_DIR:?}" --prefix "$prefix" >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; exit 1; }
