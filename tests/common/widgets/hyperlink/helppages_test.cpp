@@ -41,7 +41,8 @@ TEST(HelpPages, FoundBesideTheProgramOrInstalledAndOpenedAtTheTopic) {
         EXPECT_FALSE(CHelpPages::Show(program, QStringLiteral("help/gone.html")));
         EXPECT_TRUE(catcher.urls.isEmpty());
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_TRUE(boxes.Last().text.contains(QDir::toNativeSeparators(bin.filePath(QStringLiteral("help/gone.html")))))
+        EXPECT_TRUE(
+            boxes.Last().text.contains(QDir::toNativeSeparators(bin.filePath(QStringLiteral("help/gone.html")))))
             << boxes.Last().text.toStdString();
     }
     QDir(shared).removeRecursively();
