@@ -128,6 +128,10 @@ int CPrintSetupDlg::exec() {
     m_pStatus->setText(m_strPrinterStatus);
     m_pType->setText(m_strPrinterType);
     m_pWhere->setText(m_strPrinterWhere);
+    // A printer that does not say what or where it is gets no empty rows.
+    auto* form = static_cast<QFormLayout*>(m_pType->parentWidget()->layout());
+    form->setRowVisible(m_pType, !m_strPrinterType.isEmpty());
+    form->setRowVisible(m_pWhere, !m_strPrinterWhere.isEmpty());
     m_pFileLabel->setVisible(m_bToFile);
     m_pFile->setVisible(m_bToFile);
     m_pBrowse->setVisible(m_bToFile);

@@ -46,6 +46,14 @@ protected:
     }
 
     bool Run(int id) { return m_view->Commands().Run(id); }
+    // Page Setup as the document runs it (the page tool's double click), or
+    // Print Setup through its command.
+    void OpenSetup(int id) {
+        if (id == cmd::kPageSetup)
+            m_doc.ShowPageOptions();
+        else
+            Run(id);
+    }
     QStringList State() { return DumpDocument(m_doc, &Wnd()); }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     static CMarginsF Mm(const CMarginsF& m) {
@@ -254,10 +262,7 @@ TEST_F(PageSettingsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
                 ++refused;
             dlg.reject();
         });
-        if (id == cmd::kPageSetup)
-            m_doc.ShowPageOptions();
-        else
-            Run(id);
+        OpenSetup(id);
         ASSERT_TRUE(user.Seen());
         EXPECT_EQ(refused, 1) << id;
     }
@@ -286,10 +291,7 @@ TEST_F(PageSettingsTest, LayoutWithoutPrinterSettingsKeepsItsPaper) {
                 if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Portrait")) EXPECT_TRUE(r->isChecked());
             dlg.accept();
         });
-        if (id == cmd::kPageSetup)
-            m_doc.ShowPageOptions();
-        else
-            Run(id);
+        OpenSetup(id);
         ASSERT_TRUE(user.Seen()) << id;
         EXPECT_EQ(State().join(u'\n').toStdString(), before) << id;
         EXPECT_FALSE(m_doc.GetDevMode()) << id;
@@ -329,10 +331,7 @@ TEST_F(PageSettingsTest, PrintersWithoutADefaultStillSetUpThePage) {
             EXPECT_EQ(printer->count(), 2);
             dlg.reject();
         });
-        if (id == cmd::kPageSetup)
-            m_doc.ShowPageOptions();
-        else
-            Run(id);
+        OpenSetup(id);
         EXPECT_TRUE(user.Seen()) << id;
     }
     EXPECT_EQ(m_boxes.Count(), 0);
