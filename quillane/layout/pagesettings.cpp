@@ -52,8 +52,8 @@ CMarginsF Turned(const CMarginsF& m, bool toLandscape) {
     return toLandscape ? CMarginsF{m.top, m.right, m.bottom, m.left} : CMarginsF{m.bottom, m.left, m.top, m.right};
 }
 
-// Lengths in page units that differ by less than what a dialog shows (a
-// tenth of a millimetre) are the same.
+// Lengths in page units closer than the dialog's step (a tenth of a
+// millimetre, 0.39 units) are the same: the dialog shows them alike.
 bool Near(float a, float b) { return std::abs(a - b) < 0.25f; }
 bool Near(const CMarginsF& a, const CMarginsF& b) {
     return Near(a.left, b.left) && Near(a.top, b.top) && Near(a.right, b.right) && Near(a.bottom, b.bottom);
