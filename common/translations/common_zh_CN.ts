@@ -157,6 +157,17 @@ Choose a font from the list of fonts.</source>
     </message>
 </context>
 <context>
+    <name>CHelpPages</name>
+    <message>
+        <source>The help pages cannot be opened [%1].</source>
+        <translation>无法打开帮助页面 [%1]。</translation>
+    </message>
+    <message>
+        <source>The help pages cannot be opened [%1]: no web browser was found to show them.</source>
+        <translation>无法打开帮助页面 [%1]：找不到用于显示它们的网页浏览器。</translation>
+    </message>
+</context>
+<context>
     <name>CHyperlinkStatic</name>
     <message>
         <source>The operating system is out
@@ -315,6 +326,33 @@ with the given filename extension.</source>
     <message>
         <source>N&amp;o to All</source>
         <translation>全部否(&amp;O)</translation>
+    </message>
+</context>
+<context>
+    <name>CQtPrintJob</name>
+    <message>
+        <source>No file was named to print to.</source>
+        <translation>未指定要打印到的文件。</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is not installed (any more).</source>
+        <translation>打印机“%1”未安装（或已被删除）。</translation>
+    </message>
+    <message>
+        <source>The print system refused the job for &quot;%1&quot;.</source>
+        <translation>打印系统拒绝了打印机“%1”的作业。</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is stopped or refuses jobs: start it in the printer settings of your desktop.</source>
+        <translation>打印机“%1”已停止或拒绝作业：请在桌面的打印机设置中启动它。</translation>
+    </message>
+    <message>
+        <source>the PDF could not be made</source>
+        <translation>无法生成 PDF</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation>无法写入文件 %1：%2</translation>
     </message>
 </context>
 <context>

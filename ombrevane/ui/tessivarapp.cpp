@@ -1,5 +1,6 @@
 #include "ombrevane/ui/tessivarapp.h"
 
+#include "common/programdata.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/tessivardlg.h"
 
@@ -15,7 +16,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtmessagebox.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
@@ -64,12 +64,7 @@ QString CTessivarApp::Title() { return tr("Ombrevane 2.00"); }
 uint32_t CTessivarApp::GetImageTypeFromExt(const QString& path) { return ombrevane::GetImageTypeFromExt(path); }
 
 QString CTessivarApp::HelpFilePath() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/help/help.htm");
-    if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir::cleanPath(dir + QStringLiteral("/../share/ombrevane/help/help.htm"));
-    if (QFileInfo::exists(installed)) return installed;
-    return beside;
+    return ProgramDataFile(QStringLiteral("ombrevane"), QStringLiteral("help/help.htm"));
 }
 
 void CTessivarApp::InitResources() {

@@ -6,14 +6,17 @@
 #include <QPageSize>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 class CNoPrinters : public IPrinterService {
 public:
-    QString DefaultPrinterName() const override { return QString(); }
     QStringList PrinterNames() const override { return {}; }
     std::optional<PrinterCaps> Printer(const QString&) const override { return std::nullopt; }
+
+protected:
+    QString SystemDefaultPrinterName() const override { return QString(); }
 };
 
 CInstallSlot<IPrinterService, CNoPrinters> s_service;
@@ -33,6 +36,13 @@ const PrinterPaper* PrinterCaps::DefaultPaper() const {
     return papers.empty() ? nullptr : &papers.front();
 }
 
+QString IPrinterService::DefaultPrinterName() const {
+    const QString name = SystemDefaultPrinterName();
+    const QStringList names = PrinterNames();
+    if (!name.isEmpty() && names.contains(name)) return name;
+    return names.isEmpty() ? QString() : names.front();
+}
+
 IPrinterService& PrinterService() { return s_service.Get(); }
 
 IPrinterService* InstallPrinterService(IPrinterService* service) { return s_service.Install(service); }
@@ -46,6 +56,25 @@ int WindowsPaperId(int qtPageSizeId) {
 int QtPageSizeId(int windowsPaperId) {
     if (windowsPaperId <= 0 || windowsPaperId == DMPAPER_USER) return int(QPageSize::Custom);
     return int(QPageSize::id(windowsPaperId));
+}
+
+QSize StandardPaperSize(int windowsPaperId) {
+    const int id = QtPageSizeId(windowsPaperId);
+    if (id == int(QPageSize::Custom)) return QSize();
+    const QSizeF mm = QPageSize(QPageSize::PageSizeId(id)).size(QPageSize::Millimeter);
+    return QSize(int(std::lround(mm.width() * 10.0)), int(std::lround(mm.height() * 10.0)));
+}
+
+int PaperIdForSize(QSize portraitTenthMm, int preferred) {
+    const auto near = [&](QSize s) {
+        return !s.isEmpty() && std::abs(s.width() - portraitTenthMm.width()) <= 10 &&
+               std::abs(s.height() - portraitTenthMm.height()) <= 10;
+    };
+    if (near(StandardPaperSize(preferred))) return preferred;
+    const QPageSize::PageSizeId qt = QPageSize::id(QSizeF(portraitTenthMm) / 10.0, QPageSize::Millimeter,
+                                                   QPageSize::FuzzyMatch);
+    const int id = qt == QPageSize::Custom ? DMPAPER_USER : WindowsPaperId(int(qt));
+    return near(StandardPaperSize(id)) ? id : DMPAPER_USER;
 }
 
 std::optional<PrinterDeviceMetrics> ComputeDeviceMetrics(const PrinterCaps& printer, const CDevMode& devMode) {

@@ -22,10 +22,14 @@ struct PrinterPaper {
     QMargins marginsTenthMm;  // unprintable margins (portrait) left, top, right, bottom
 };
 
+// What a printer is doing, as its print system says.
+enum class PrinterState { Idle, Printing, Stopped };
+
 struct PrinterCaps {
     QString name;
-    QString driver;  // for the device names
-    QString output;
+    QString driver;  // for the device names; the make and model
+    QString output;  // where it is
+    PrinterState state = PrinterState::Idle;
     std::vector<PrinterPaper> papers;
     std::vector<int> resolutions;  // dpi
     int defaultPaperId = 0;
@@ -41,11 +45,19 @@ struct PrinterCaps {
 class IPrinterService {
 public:
     virtual ~IPrinterService() = default;
-    // Empty when there is no (default) printer.
-    virtual QString DefaultPrinterName() const = 0;
+    // The printer to use where a document names none: the system's default
+    // printer, else the first one listed (a print system may have printers
+    // and no default, or a default that is gone). Empty only when there is
+    // no printer at all.
+    QString DefaultPrinterName() const;
     virtual QStringList PrinterNames() const = 0;
     // nullopt for a printer that is not installed (names compare exactly).
     virtual std::optional<PrinterCaps> Printer(const QString& name) const = 0;
+
+protected:
+    // The default the print system names: may be empty, or name a printer
+    // that is no longer installed.
+    virtual QString SystemDefaultPrinterName() const = 0;
 };
 
 // The process-wide service. The program installs the real one at start-up;
@@ -59,6 +71,13 @@ IPrinterService* InstallPrinterService(IPrinterService* service);
 // without an id; QPageSize::Custom for ids without a size).
 int WindowsPaperId(int qtPageSizeId);
 int QtPageSizeId(int windowsPaperId);
+// The portrait size (1/10 mm) of a paper id that names a standard paper;
+// an empty size for DMPAPER_USER and ids without one.
+QSize StandardPaperSize(int windowsPaperId);
+// The paper id of a portrait size (1/10 mm): `preferred` when its paper has
+// that size (within 1 mm), else the standard paper of that size, else
+// DMPAPER_USER.
+int PaperIdForSize(QSize portraitTenthMm, int preferred = 0);
 
 // The device capabilities a printer page would report, in device pixels:
 // what layouts ask a printer device context for.

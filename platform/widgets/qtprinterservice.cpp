@@ -71,11 +71,7 @@ QString CQtPrinterService::DisplayName(const QString& printerName) {
     return QCoreApplication::translate("CQtPrinterService", "Print to File (PDF)");
 }
 
-QString CQtPrinterService::DefaultPrinterName() const {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty()) return name;
-    return kPdfPrinterName;
-}
+QString CQtPrinterService::SystemDefaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
 
 QStringList CQtPrinterService::PrinterNames() const { return QPrinterInfo::availablePrinterNames() << kPdfPrinterName; }
 
@@ -89,6 +85,13 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
     caps.name = info.printerName();
     caps.driver = info.makeAndModel();
     caps.output = info.location();
+    // A paused or disabled queue is stopped: its jobs wait until it is
+    // started again.
+    switch (info.state()) {
+    case QPrinter::Idle: caps.state = PrinterState::Idle; break;
+    case QPrinter::Active: caps.state = PrinterState::Printing; break;
+    default: caps.state = PrinterState::Stopped; break;
+    }
 
     QPrinter printer(info, QPrinter::HighResolution);
     AddPapers(caps, printer, info.supportedPageSizes());

@@ -8,15 +8,18 @@
 
 class CQtPrinterService : public IPrinterService {
 public:
-    // Writing a PDF file works on every machine, so it is always offered and
-    // is the default printer of a machine without an installed one; the
+    // Writing a PDF file works on every machine, so it is always offered
+    // (last) and is the default printer of a machine without an installed
+    // one; the
     // print path writes such a job to a file the user names.
     // The name is stored in layouts, so it stays the same in every
     // language; DisplayName gives the name a user reads.
     static inline const QString kPdfPrinterName = QStringLiteral("Print to File (PDF)");
     static QString DisplayName(const QString& printerName);
 
-    QString DefaultPrinterName() const override;
     QStringList PrinterNames() const override;
     std::optional<PrinterCaps> Printer(const QString& name) const override;
+
+protected:
+    QString SystemDefaultPrinterName() const override;
 };

@@ -4,6 +4,8 @@
 #include "platform/print/devmode.h"
 #include "platform/widgets/qtprinterservice.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -38,10 +40,14 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
                                                                                              : QPageLayout::Portrait;
     const int dpi = devMode.PrintQuality() > 0 ? devMode.PrintQuality() : 0;
     if (printerName == CQtPrinterService::kPdfPrinterName) {
-        if (outputFile.isEmpty()) return;
+        if (outputFile.isEmpty()) {
+            m_error = QCoreApplication::translate("CQtPrintJob", "No file was named to print to.");
+            return;
+        }
+        m_strOutputFile = outputFile;
         m_pFile = std::make_unique<CSafeFile>(outputFile);
         if (!m_pFile->Open()) {
-            m_error = m_pFile->ErrorText();
+            m_error = FileErrorText();
             return;
         }
         m_pPdf = std::make_unique<QPdfWriter>(m_pFile.get());
@@ -50,7 +56,11 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
         m_pDevice = m_pPdf.get();
         return;
     }
-    if (QPrinterInfo::printerInfo(printerName).isNull()) return;
+    if (QPrinterInfo::printerInfo(printerName).isNull()) {
+        m_error = QCoreApplication::translate("CQtPrintJob", "The printer \"%1\" is not installed (any more).")
+                      .arg(printerName);
+        return;
+    }
     m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& p = *m_pPrinter;
     p.setPrinterName(printerName);
@@ -74,7 +84,19 @@ bool CQtPrintJob::Begin(const QString& documentName) {
     if (m_pPrinter) m_pPrinter->setDocName(documentName);
     if (m_pPdf) m_pPdf->setTitle(documentName);
     m_pPainter = std::make_unique<QPainter>();
-    return m_pPainter->begin(m_pDevice);
+    if (m_pPainter->begin(m_pDevice)) return true;
+    if (m_pPrinter) {
+        const QString name = m_pPrinter->printerName();
+        const QPrinter::PrinterState state = QPrinterInfo::printerInfo(name).state();
+        m_error =
+            state == QPrinter::Idle || state == QPrinter::Active
+                ? QCoreApplication::translate("CQtPrintJob", "The print system refused the job for \"%1\".").arg(name)
+                : QCoreApplication::translate("CQtPrintJob",
+                                              "The printer \"%1\" is stopped or refuses jobs: start it in "
+                                              "the printer settings of your desktop.")
+                      .arg(name);
+    }
+    return false;
 }
 
 QPainter& CQtPrintJob::Painter() { return *m_pPainter; }
@@ -105,8 +127,18 @@ bool CQtPrintJob::End() {
     if (m_pPrinter) return ok && m_pPrinter->printerState() != QPrinter::Error;
     m_pPdf.reset();  // the writer finishes the file on its way out
     ok = m_pFile->Commit() && ok;
-    if (!ok) m_error = m_pFile->ErrorText();
+    if (!ok) m_error = FileErrorText();
     return ok;
+}
+
+QString CQtPrintJob::FileErrorText() const {
+    // The user named the file in the Print dialog long before: the message
+    // says which one it is.
+    const QString reason = m_pFile && !m_pFile->ErrorText().isEmpty()
+                               ? m_pFile->ErrorText()
+                               : QCoreApplication::translate("CQtPrintJob", "the PDF could not be made");
+    return QCoreApplication::translate("CQtPrintJob", "The file %1 could not be written: %2")
+        .arg(QDir::toNativeSeparators(m_strOutputFile), reason);
 }
 
 void CQtPrintJob::Abort() {

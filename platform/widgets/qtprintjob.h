@@ -43,14 +43,18 @@ public:
     // Ends the job and discards what was sent.
     void Abort();
 
-    // Why the job failed, where the system said (the PDF file's folder).
+    // Why the job failed: the printer, or the PDF file by its name and the
+    // system's reason.
     QString ErrorText() const { return m_error; }
 
 private:
+    QString FileErrorText() const;
+
     std::unique_ptr<QPrinter> m_pPrinter;  // a real printer
     std::unique_ptr<CSafeFile> m_pFile;    // the PDF printer's file
     std::unique_ptr<QPdfWriter> m_pPdf;
     QPagedPaintDevice* m_pDevice = nullptr;
     std::unique_ptr<QPainter> m_pPainter;
+    QString m_strOutputFile;
     QString m_error;
 };

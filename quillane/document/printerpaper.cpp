@@ -6,6 +6,7 @@
 
 #include "platform/print/printerservice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,16 +60,52 @@ int CQuillaneDoc::MapPaperId(int paperId) const {
 }
 
 int CQuillaneDoc::IsPaperSelected(int paperId, float widthMm, float heightMm) const {
-    if (!m_devMode || m_devMode->PaperSize() != paperId) return 0;
+    const CDevMode devMode = PaperDevMode();
+    if (devMode.PaperSize() != paperId) return 0;
     if (paperId != DMPAPER_USER) return 1;
-    return SizesMatch(m_devMode->PaperWidth(), double(widthMm) * 10.0) &&
-                   SizesMatch(m_devMode->PaperLength(), double(heightMm) * 10.0)
+    return SizesMatch(devMode.PaperWidth(), double(widthMm) * 10.0) &&
+                   SizesMatch(devMode.PaperLength(), double(heightMm) * 10.0)
                ? 1
                : 0;
 }
 
-int CQuillaneDoc::IsOrientation(int orientation) const {
-    return m_devMode && m_devMode->Orientation() == orientation ? 1 : 0;
+int CQuillaneDoc::IsOrientation(int orientation) const { return PaperDevMode().Orientation() == orientation ? 1 : 0; }
+
+CDevMode CQuillaneDoc::PaperDevMode() const {
+    if (m_devMode) return *m_devMode;
+    // Page units are 1/100 inch: 2.54 of them make a tenth of a millimetre.
+    const int w = int(std::lround(double(m_fPageWidth) * 2.54)), h = int(std::lround(double(m_fPageHeight) * 2.54));
+    const QSize portrait(std::min(w, h), std::max(w, h));
+    CDevMode devMode;
+    devMode.SetOrientation(w > h ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    devMode.SetPaperSize(PaperIdForSize(portrait, m_nPaperId));
+    devMode.SetPaperWidth(portrait.width());
+    devMode.SetPaperLength(portrait.height());
+    return devMode;
+}
+
+std::optional<PrinterCaps> CQuillaneDoc::UsedPrinter() const {
+    const IPrinterService& service = PrinterService();
+    if (!m_strPrinterName.isEmpty())
+        if (std::optional<PrinterCaps> own = service.Printer(m_strPrinterName)) return own;
+    const QString name = service.DefaultPrinterName();
+    return name.isEmpty() ? std::nullopt : service.Printer(name);
+}
+
+CDevMode CQuillaneDoc::DevModeFor(const PrinterCaps& printer) const {
+    if (m_devMode && m_strPrinterName == printer.name) return *m_devMode;
+    const CDevMode paper = PaperDevMode();
+    CDevMode devMode = CDevMode::FromPrinter(printer);
+    devMode.SetPaperSize(paper.PaperSize());
+    // A standard paper has its own size; others keep the size they note.
+    QSize size = StandardPaperSize(paper.PaperSize());
+    if (size.isEmpty()) size = QSize(paper.PaperWidth(), paper.PaperLength());
+    if (!size.isEmpty()) {
+        devMode.SetPaperWidth(size.width());
+        devMode.SetPaperLength(size.height());
+    }
+    devMode.SetOrientation(paper.Orientation() == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    return devMode;
 }
 
 bool CQuillaneDoc::MarginEquals(float margin, double tenthMm) {

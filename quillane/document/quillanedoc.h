@@ -10,6 +10,7 @@
 #include "quillane/document/headerfootertext.h"
 
 #include "platform/print/devmode.h"
+#include "platform/print/printerservice.h"
 
 #include <QString>
 #include <QStringList>
@@ -180,6 +181,19 @@ public:
     static QString NoPrinterMessage();
     const CDevMode* GetDevMode() const { return m_devMode ? &*m_devMode : nullptr; }
     void SetDevMode(std::optional<CDevMode> devMode) { m_devMode = std::move(devMode); }
+    // The layout's paper as a settings block: its own block; for a layout
+    // stored without one, a block that describes its page (the paper id it
+    // notes when that paper has the page's size, else the standard paper of
+    // that size, else a user size; landscape when the page is wider than
+    // high) and names no printer.
+    CDevMode PaperDevMode() const;
+    // The printer the layout prints and is set up on: the one it names when
+    // that is installed, else the service's default; nullopt without any.
+    std::optional<PrinterCaps> UsedPrinter() const;
+    // The block for `printer`: the layout's own when it is that printer's,
+    // else that printer's settings with the layout's paper, paper size and
+    // orientation, so that the page keeps its paper on any printer.
+    CDevMode DevModeFor(const PrinterCaps& printer) const;
     void FreePrinterPapers();
     // The paper table of the document's printer (ids, names, sizes, the
     // user-size flag); the paper map is emptied.

@@ -1,6 +1,6 @@
 #include "quillane/editor/imageeditordlg.h"
 
-#include "common/widgets/hyperlinkstatic.h"
+#include "common/widgets/helppages.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/quillanedoc.h"
@@ -561,11 +561,7 @@ void CImageEditorDlg::ToggleFullScreen() {
     UpdateCommandStates();
 }
 
-void CImageEditorDlg::OpenHelp() {
-    const QString index = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
-    if (!QFileInfo::exists(index) || CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
-        AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
-}
+void CImageEditorDlg::OpenHelp() { CHelpPages::Show(QStringLiteral("quillane"), QStringLiteral("help/index.html")); }
 
 // ---------------------------------------------------------------- panel and menus
 

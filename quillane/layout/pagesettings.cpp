@@ -52,6 +52,19 @@ CMarginsF Turned(const CMarginsF& m, bool toLandscape) {
     return toLandscape ? CMarginsF{m.top, m.right, m.bottom, m.left} : CMarginsF{m.bottom, m.left, m.top, m.right};
 }
 
+// Lengths in page units closer than the dialog's step (a tenth of a
+// millimetre, 0.39 units) are the same: the dialog shows them alike.
+bool Near(float a, float b) { return std::abs(a - b) < 0.25f; }
+bool Near(const CMarginsF& a, const CMarginsF& b) {
+    return Near(a.left, b.left) && Near(a.top, b.top) && Near(a.right, b.right) && Near(a.bottom, b.bottom);
+}
+
+// The same paper, size (within 0.1 mm) and orientation.
+bool SamePaper(const CDevMode& a, const CDevMode& b) {
+    return a.PaperSize() == b.PaperSize() && a.Orientation() == b.Orientation() &&
+           std::abs(a.PaperWidth() - b.PaperWidth()) <= 1 && std::abs(a.PaperLength() - b.PaperLength()) <= 1;
+}
+
 bool AllEqualPrinter(const CQuillaneDoc& doc) {
     const CMarginsF& m = doc.m_margins;
     const CMarginsF& p = doc.m_printableMargins;
@@ -143,9 +156,13 @@ void CPageSettings::AddCommands(CQuillaneDoc& doc, QWidget& view, CPageLayoutWnd
 }
 
 bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, int orientation) {
-    const CDevMode* current = m_doc.GetDevMode();
-    if (!current || !m_pWnd) return false;
-    CDevMode devMode = *current;
+    if (!m_pWnd) return false;
+    // A layout stored without printer settings takes those of the printer it
+    // would print on, for its own paper; without any printer its block only
+    // describes the page and is not kept.
+    const std::optional<PrinterCaps> printer = m_doc.GetDevMode() ? std::nullopt : m_doc.UsedPrinter();
+    const bool keepBlock = m_doc.GetDevMode() || printer;
+    CDevMode devMode = printer ? m_doc.DevModeFor(*printer) : m_doc.PaperDevMode();
     const bool portrait = devMode.Orientation() != DMORIENT_LANDSCAPE;
     float W = m_doc.m_fPageWidth, H = m_doc.m_fPageHeight;
     CMarginsF margins = m_doc.m_margins;
@@ -180,7 +197,11 @@ bool CPageSettings::SetPaperSize(int paperId, double widthMm, double heightMm, i
             m_doc.m_rulerMarkers = Turned(m_doc.m_rulerMarkers, toLandscape);
             m_doc.m_printableMargins = Turned(m_doc.m_printableMargins, toLandscape);
         }
-        m_doc.SetDevMode(devMode);
+        if (keepBlock) m_doc.SetDevMode(devMode);
+        if (printer) {
+            m_doc.m_strPrinterName = printer->name;
+            m_doc.m_deviceNames = CDevNames{printer->driver, printer->name, printer->output};
+        }
         if (paperChange) {
             m_doc.m_nPaperId = devMode.PaperSize();
             // Margins at the printer's minimum follow the new minimum; others
@@ -246,18 +267,19 @@ bool CPageSettings::PageFits(float W, float H, const CMarginsF& m) const {
     return false;
 }
 
-bool CPageSettings::NoPrinter() const {
-    if (!PrinterService().DefaultPrinterName().isEmpty()) return false;
-    CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
-    return true;
-}
-
 void CPageSettings::ShowPageOptions(const QString& title) {
-    if (NoPrinter() || !m_pWnd) return;
+    if (!m_pWnd) return;
+    const std::optional<PrinterCaps> printer = m_doc.UsedPrinter();
+    if (!printer) {
+        CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
+        return;
+    }
     CPageOptionsDlg dlg(m_pParent);
     if (!title.isEmpty()) dlg.setWindowTitle(title);
-    dlg.m_strPrinterName = m_doc.m_strPrinterName;
-    if (const CDevMode* devMode = m_doc.GetDevMode()) dlg.m_devMode = *devMode;
+    // The dialog opens on the layout's own paper, also on a printer the
+    // layout has no settings for.
+    dlg.m_strPrinterName = printer->name;
+    dlg.m_devMode = m_doc.DevModeFor(*printer);
     dlg.m_margins = Scaled(m_doc.m_margins, kMmPerPageUnit);
     dlg.m_fHeader = float(m_doc.m_fHeaderOffset * kMmPerPageUnit);
     dlg.m_fFooter = float(m_doc.m_fFooterOffset * kMmPerPageUnit);
@@ -270,6 +292,11 @@ void CPageSettings::ShowPageOptions(const QString& title) {
     const QSizeF paper = dlg.PaperSizeMm();  // as oriented
     const float W = float(paper.width() * kPageUnitsPerMm), H = float(paper.height() * kPageUnitsPerMm);
     const CMarginsF m = Scaled(dlg.m_margins, kPageUnitsPerMm);
+    const float header = float(dlg.m_fHeader * kPageUnitsPerMm), footer = float(dlg.m_fFooter * kPageUnitsPerMm);
+    if (dlg.m_strPrinterName == printer->name && SamePaper(dlg.m_devMode, m_doc.DevModeFor(*printer)) &&
+        Near(W, m_doc.m_fPageWidth) && Near(H, m_doc.m_fPageHeight) && Near(m, m_doc.m_margins) &&
+        Near(header, m_doc.m_fHeaderOffset) && Near(footer, m_doc.m_fFooterOffset))
+        return;  // OK on what was shown changes nothing
     if (!PageFits(W, H, m)) return;
     const std::optional<PrinterCaps> caps = PrinterService().Printer(dlg.m_strPrinterName);
     m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
@@ -279,8 +306,8 @@ void CPageSettings::ShowPageOptions(const QString& title) {
         m_doc.m_nPaperHeight = int(H);
         m_doc.m_margins = m;
         m_doc.m_rulerMarkers = m;
-        m_doc.m_fHeaderOffset = float(dlg.m_fHeader * kPageUnitsPerMm);
-        m_doc.m_fFooterOffset = float(dlg.m_fFooter * kPageUnitsPerMm);
+        m_doc.m_fHeaderOffset = header;
+        m_doc.m_fFooterOffset = footer;
         m_doc.SetDevMode(dlg.m_devMode);
         m_doc.m_nPaperId = dlg.m_devMode.PaperSize();
         m_doc.m_strPrinterName = dlg.m_strPrinterName;

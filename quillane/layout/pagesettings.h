@@ -63,7 +63,6 @@ private:
     // Whether margins (page units) leave a page of W x H and room for every
     // By Size object; says why not when they do not.
     bool PageFits(float W, float H, const CMarginsF& m) const;
-    bool NoPrinter() const;
 
     CQuillaneDoc& m_doc;
     CPageLayoutWnd* m_pWnd;

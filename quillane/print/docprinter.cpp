@@ -30,11 +30,13 @@ namespace {
 constexpr int kOffscreenDpi = 100;
 constexpr double kInchesPerMetre = 39.37007874015748;
 
-QString PrinterInfoText(const PrinterCaps& caps) {
-    QStringList parts;
-    if (!caps.driver.isEmpty()) parts << caps.driver;
-    if (!caps.output.isEmpty()) parts << caps.output;
-    return parts.isEmpty() ? CPrintSetupDlg::tr("Ready") : parts.join(QStringLiteral(", "));
+QString PrinterStatusText(PrinterState state) {
+    switch (state) {
+    case PrinterState::Printing: return CPrintSetupDlg::tr("Printing");
+    case PrinterState::Stopped: return CPrintSetupDlg::tr("Stopped: jobs wait until the printer is started again");
+    case PrinterState::Idle: break;
+    }
+    return CPrintSetupDlg::tr("Ready");
 }
 
 QString ProposedPdfName(const CQuillaneDoc& doc) {
@@ -81,25 +83,22 @@ CDocPrinter::Range CDocPrinter::PageRange(int range, int from, int to, int curre
 }
 
 void CDocPrinter::Run() {
-    const IPrinterService& service = PrinterService();
     // The document's own printer, else the default one (whose settings the
-    // document takes once the job has started).
-    QString name = m_doc.m_strPrinterName;
-    std::optional<PrinterCaps> caps = name.isEmpty() ? std::nullopt : service.Printer(name);
-    bool ownSettings = caps.has_value() && m_doc.GetDevMode();
-    if (!caps) {
-        name = service.DefaultPrinterName();
-        caps = name.isEmpty() ? std::nullopt : service.Printer(name);
-    }
+    // document takes once the job has started). Either way the job is on the
+    // layout's paper, in its orientation: another printer's default paper
+    // would cut the page or leave a band blank.
+    const std::optional<PrinterCaps> caps = m_doc.UsedPrinter();
     if (!caps) {
         CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
         return;
     }
-    CDevMode devMode = ownSettings ? *m_doc.GetDevMode() : CDevMode::FromPrinter(*caps);
+    const CDevMode devMode = m_doc.DevModeFor(*caps);
 
     CPrintSetupDlg dlg(m_pParent);
     dlg.m_strPrinterName = caps->name;
-    dlg.m_strPrinterInfo = PrinterInfoText(*caps);
+    dlg.m_strPrinterStatus = PrinterStatusText(caps->state);
+    dlg.m_strPrinterType = caps->driver;
+    dlg.m_strPrinterWhere = caps->output;
     dlg.m_bToFile = caps->name == CQtPrinterService::kPdfPrinterName;
     dlg.m_strOutputFile = ProposedPdfName(m_doc);
     dlg.m_strPaperName = m_doc.m_strPaperName;
@@ -139,6 +138,7 @@ void CDocPrinter::Run() {
 
     // The job has started: the document takes the printer and its settings.
     m_doc.SetDevMode(devMode);
+    m_doc.m_nPaperId = devMode.PaperSize();
     m_doc.m_strPrinterName = caps->name;
     m_doc.m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
 

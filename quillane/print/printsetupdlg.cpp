@@ -32,10 +32,16 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
     auto* printerForm = new QFormLayout(printerBox);
     m_pPrinter = new QLabel(printerBox);
     m_pPrinter->setObjectName(QStringLiteral("PrinterName"));
-    m_pInfo = new QLabel(printerBox);
-    m_pInfo->setWordWrap(true);
     printerForm->addRow(tr("Name:"), m_pPrinter);
-    printerForm->addRow(tr("Status:"), m_pInfo);
+    QLabel** values[] = {&m_pStatus, &m_pType, &m_pWhere};
+    const char* labels[] = {QT_TR_NOOP("Status:"), QT_TR_NOOP("Type:"), QT_TR_NOOP("Where:")};
+    const char* names[] = {"PrinterStatus", "PrinterType", "PrinterWhere"};
+    for (int i = 0; i < 3; ++i) {
+        *values[i] = new QLabel(printerBox);
+        (*values[i])->setObjectName(QLatin1String(names[i]));
+        (*values[i])->setWordWrap(true);
+        printerForm->addRow(tr(labels[i]), *values[i]);
+    }
     m_pFileLabel = new QLabel(tr("File:"), printerBox);
     auto* fileRow = new QHBoxLayout;
     m_pFile = new QLineEdit(printerBox);
@@ -102,9 +108,9 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
     auto* effectBox = new QGroupBox(tr("Print effect"), this);
     auto* effectRow = new QHBoxLayout(effectBox);
     auto* modes = new QButtonGroup(this);
-    const char* names[] = {QT_TR_NOOP("Normal"), QT_TR_NOOP("Optimize"), QT_TR_NOOP("Alpha")};
+    const char* modeNames[] = {QT_TR_NOOP("Normal"), QT_TR_NOOP("Optimize"), QT_TR_NOOP("Alpha")};
     for (int i = 0; i < 3; ++i) {
-        m_pModes[i] = new QRadioButton(tr(names[i]), effectBox);
+        m_pModes[i] = new QRadioButton(tr(modeNames[i]), effectBox);
         modes->addButton(m_pModes[i], i);
         effectRow->addWidget(m_pModes[i]);
     }
@@ -119,7 +125,13 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
 int CPrintSetupDlg::exec() {
     setWindowTitle(tr("Print [Paper:%1]").arg(m_strPaperName));
     m_pPrinter->setText(CQtPrinterService::DisplayName(m_strPrinterName));
-    m_pInfo->setText(m_strPrinterInfo);
+    m_pStatus->setText(m_strPrinterStatus);
+    m_pType->setText(m_strPrinterType);
+    m_pWhere->setText(m_strPrinterWhere);
+    // A printer that does not say what or where it is gets no empty rows.
+    auto* form = static_cast<QFormLayout*>(m_pType->parentWidget()->layout());
+    form->setRowVisible(m_pType, !m_strPrinterType.isEmpty());
+    form->setRowVisible(m_pWhere, !m_strPrinterWhere.isEmpty());
     m_pFileLabel->setVisible(m_bToFile);
     m_pFile->setVisible(m_bToFile);
     m_pBrowse->setVisible(m_bToFile);
@@ -153,7 +165,10 @@ void CPrintSetupDlg::accept() {
         return;
     }
     const QString file = m_pFile->text().trimmed();
-    if (m_bToFile && file != m_strConfirmedFile && QFileInfo(file).exists()) {
+    // A range without pages writes no file: that is said first, and there
+    // is nothing to replace.
+    const bool noPage = m_pPages->isChecked() && m_pFrom->value() > m_pTo->value();
+    if (m_bToFile && !noPage && file != m_strConfirmedFile && QFileInfo(file).exists()) {
         // The name is proposed beside the layout: OK at once must not
         // replace a file unasked.
         if (AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),

@@ -19,6 +19,7 @@
 #include "quillane/shell/thumblistcommands.h"
 
 #include "common/imageeditop.h"
+#include "common/widgets/helppages.h"
 #include "common/widgets/hyperlinkstatic.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -29,7 +30,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -73,15 +73,6 @@ const DropDown kDropDowns[] = {{cmd::kOpen, std::nullopt},
                                {cmd::kBrowseImages, std::nullopt},
                                {cmd::kChangeLayout, MenuPlace::kChangeLayoutDrop},
                                {cmd::kPageSetup, MenuPlace::kPageSetupDrop}};
-
-// Resources beside the program, or in the data folder of an installed one.
-QString ProgramFile(const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QLatin1Char('/') + name;
-    if (QFileInfo::exists(beside)) return beside;
-    const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/quillane/") + name);
-    return QFileInfo::exists(shared) ? shared : beside;
-}
 
 }  // namespace
 
@@ -647,16 +638,7 @@ void CMainFrame::OnToggleRuler() {
     view->SetRulerThickness(show ? CQuillaneView::kRulerThickness : 0);
 }
 
-void CMainFrame::OnHelp() {
-    // Help pages are HTML beside the program; the desktop's browser shows
-    // them.
-    const QString index = ProgramFile(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(index))
-        AfxMessageBox(tr("The help pages cannot be opened [%1].").arg(index), MB_OK | MB_ICONEXCLAMATION);
-    else if (CHyperlinkStatic::OpenAddress(index) != CHyperlinkStatic::kOpened)
-        AfxMessageBox(tr("The help pages cannot be opened [%1]: no web browser was found to show them.").arg(index),
-                      MB_OK | MB_ICONEXCLAMATION);
-}
+void CMainFrame::OnHelp() { CHelpPages::Show(QStringLiteral("quillane"), QStringLiteral("help/index.html")); }
 
 void CMainFrame::OnHomePage() {
     const QString address = CProfile::GetProfileString(QStringLiteral("Settings"), QStringLiteral("HomePage"),

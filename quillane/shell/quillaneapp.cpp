@@ -1,5 +1,6 @@
 #include "quillane/shell/quillaneapp.h"
 
+#include "common/programdata.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/documentview.h"
 #include "quillane/document/quillanedoc.h"
@@ -95,18 +96,14 @@ bool CQuillaneApp::ParseCommandLine(const QStringList& arguments) {
 
 QString CQuillaneApp::TipsPath() const {
     if (!m_strTipsPath.isEmpty()) return m_strTipsPath;
-    const QString dir = QCoreApplication::applicationDirPath();
     // The Chinese interface has tips of its own; English where they are missing.
     if (CUiTranslations::IsSimplifiedChinese(QLocale())) {
-        const QString name = QStringLiteral("Tips_") + CUiTranslations::ChineseSuffix() + QStringLiteral(".tip");
-        for (const QString& chinese : {dir + u'/' + name, dir + QStringLiteral("/../share/quillane/") + name})
-            if (QFileInfo::exists(chinese)) return QDir::cleanPath(chinese);
+        const QString chinese = ProgramDataFile(
+            QStringLiteral("quillane"),
+            QStringLiteral("Tips_") + CUiTranslations::ChineseSuffix() + QStringLiteral(".tip"));
+        if (QFileInfo::exists(chinese)) return chinese;
     }
-    const QString beside = dir + QStringLiteral("/Tips.tip");
-    if (QFileInfo::exists(beside)) return beside;
-    // An installed program keeps its data files in share/.
-    const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/quillane/Tips.tip"));
-    return QFileInfo::exists(shared) ? shared : beside;
+    return ProgramDataFile(QStringLiteral("quillane"), QStringLiteral("Tips.tip"));
 }
 
 QString CQuillaneApp::DefaultImageFolder() {

@@ -42,8 +42,8 @@ PrinterCaps CFakePrinterService::SamplePrinter(const QString& name) {
     return caps;
 }
 
-QString CFakePrinterService::DefaultPrinterName() const {
-    if (m_defaultSet) return Printer(m_default) ? m_default : QString();
+QString CFakePrinterService::SystemDefaultPrinterName() const {
+    if (m_defaultSet) return m_default;
     return m_printers.empty() ? QString() : m_printers.front().name;
 }
 

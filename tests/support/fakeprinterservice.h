@@ -8,8 +8,8 @@ class CFakePrinterService : public IPrinterService {
 public:
     CFakePrinterService() = default;
 
-    // Adds or replaces a printer (by name); the first one added becomes the
-    // default unless SetDefaultPrinter names another.
+    // Adds or replaces a printer (by name); the first one added is the
+    // system's default unless SetDefaultPrinter names another (or none).
     void AddPrinter(PrinterCaps printer);
     void RemovePrinter(const QString& name);
     void SetDefaultPrinter(const QString& name);  // empty: no default printer
@@ -18,9 +18,11 @@ public:
     // with 3-5 mm margins, 300/600 dpi, default A4 at 600 dpi.
     static PrinterCaps SamplePrinter(const QString& name);
 
-    QString DefaultPrinterName() const override;
     QStringList PrinterNames() const override;
     std::optional<PrinterCaps> Printer(const QString& name) const override;
+
+protected:
+    QString SystemDefaultPrinterName() const override;
 
 private:
     std::vector<PrinterCaps> m_printers;

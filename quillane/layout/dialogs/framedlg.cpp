@@ -1,5 +1,6 @@
 #include "quillane/layout/dialogs/framedlg.h"
 
+#include "common/programdata.h"
 #include "common/widgets/hyperlinkstatic.h"
 #include "common/widgets/xpbutton.h"
 #include "platform/profile/profile.h"
@@ -8,8 +9,6 @@
 #include "quillane/layout/dialogs/picturepreview.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -93,11 +92,7 @@ CFrameDlg::~CFrameDlg() {
 }
 
 QString CFrameDlg::DefaultFrameFolder() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/frame/");
-    if (QFileInfo(beside).isDir()) return beside;
-    const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/quillane/frame")) + QLatin1Char('/');
-    return QFileInfo(shared).isDir() ? shared : beside;
+    return ProgramDataFile(QStringLiteral("quillane"), QStringLiteral("frame")) + QLatin1Char('/');
 }
 
 QString CFrameDlg::MoreFramesAddress() {

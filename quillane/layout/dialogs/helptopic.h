@@ -1,6 +1,7 @@
 #pragma once
-// The help pages installed beside the program, opened at a topic in the
-// desktop's browser; a message says so when they cannot be opened.
+// Quillane's help pages (help/index.html among its data files), opened at
+// a topic in the desktop's browser; a message says so when they cannot be
+// opened.
 
 #include <QString>
 
@@ -8,10 +9,10 @@ namespace quillane {
 
 class CHelpTopic {
 public:
-    // Opens help/index.html#topic; false (after the message) when it could
-    // not be opened.
+    // Opens the pages at `topic` (their start when empty); false (after the
+    // message) when they could not be opened.
     static bool Show(const QString& topic);
-    // The address Show opens.
+    // The file address Show opens.
     static QString Address(const QString& topic);
 };
 

@@ -151,13 +151,6 @@ Printing FileName:[</source>
     </message>
 </context>
 <context>
-    <name>CHelpTopic</name>
-    <message>
-        <source>The help pages cannot be opened [%1].</source>
-        <translation>无法打开帮助页面 [%1]。</translation>
-    </message>
-</context>
-<context>
     <name>CImageEditorDlg</name>
     <message>
         <source>&amp;Export</source>
@@ -2272,10 +2265,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation> 字节</translation>
     </message>
     <message>
-        <source>The help pages cannot be opened [%1].</source>
-        <translation>无法打开帮助页面 [%1]。</translation>
-    </message>
-    <message>
         <source>Cannot save &quot;%1&quot;: the name must end in one of the picture extensions bmp, gif, jpg, png, ico, tif, tga, pcx or wbmp.</source>
         <translation>无法保存“%1”：文件名必须以下列图片扩展名之一结尾：bmp、gif、jpg、png、ico、tif、tga、pcx 或 wbmp。</translation>
     </message>
@@ -2791,14 +2780,6 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>选择图片文件夹</translation>
     </message>
     <message>
-        <source>The help pages cannot be opened [%1].</source>
-        <translation>无法打开帮助页面 [%1]。</translation>
-    </message>
-    <message>
-        <source>The help pages cannot be opened [%1]: no web browser was found to show them.</source>
-        <translation>无法打开帮助页面 [%1]：找不到用于显示它们的网页浏览器。</translation>
-    </message>
-    <message>
         <source>Cannot open the home page [%1].</source>
         <translation>无法打开主页 [%1]。</translation>
     </message>
@@ -3018,6 +2999,14 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
         <translation>就绪</translation>
     </message>
     <message>
+        <source>Printing</source>
+        <translation>正在打印</translation>
+    </message>
+    <message>
+        <source>Stopped: jobs wait until the printer is started again</source>
+        <translation>已停止：作业将等待打印机重新启动</translation>
+    </message>
+    <message>
         <source>Printer</source>
         <translation>打印机</translation>
     </message>
@@ -3028,6 +3017,14 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
     <message>
         <source>Status:</source>
         <translation>状态:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Where:</source>
+        <translation>位置：</translation>
     </message>
     <message>
         <source>File:</source>

@@ -190,8 +190,13 @@ TEST(PrinterService, FakeAndProcessWideService) {
     EXPECT_FALSE(fake.Printer("photo 1"));  // exact names
     fake.SetDefaultPrinter("Office");
     EXPECT_EQ(fake.DefaultPrinterName(), "Office");
+    // Printers without a default, or with a default that is gone (a queue
+    // added but never made the default): the first printer listed.
+    fake.SetDefaultPrinter(QString());
+    EXPECT_EQ(fake.DefaultPrinterName(), "Photo 1");
+    fake.SetDefaultPrinter("Office");
     fake.RemovePrinter("Office");
-    EXPECT_EQ(fake.DefaultPrinterName(), QString());
+    EXPECT_EQ(fake.DefaultPrinterName(), "Photo 1");
 
     EXPECT_TRUE(PrinterService().PrinterNames().isEmpty());  // nothing installed yet
     {

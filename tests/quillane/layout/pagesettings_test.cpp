@@ -46,6 +46,14 @@ protected:
     }
 
     bool Run(int id) { return m_view->Commands().Run(id); }
+    // Page Setup as the document runs it (the page tool's double click), or
+    // Print Setup through its command.
+    void OpenSetup(int id) {
+        if (id == cmd::kPageSetup)
+            m_doc.ShowPageOptions();
+        else
+            Run(id);
+    }
     QStringList State() { return DumpDocument(m_doc, &Wnd()); }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     static CMarginsF Mm(const CMarginsF& m) {
@@ -254,15 +262,79 @@ TEST_F(PageSettingsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
                 ++refused;
             dlg.reject();
         });
-        if (id == cmd::kPageSetup)
-            m_doc.ShowPageOptions();
-        else
-            Run(id);
+        OpenSetup(id);
         ASSERT_TRUE(user.Seen());
         EXPECT_EQ(refused, 1) << id;
     }
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+// A layout written where no printer existed has no printer settings, only
+// its page (here A5): Page Setup and Print Setup open on that paper, and OK
+// there changes nothing; the paper and orientation items act on it.
+TEST_F(PageSettingsTest, LayoutWithoutPrinterSettingsKeepsItsPaper) {
+    m_doc.SetDevMode(std::nullopt);
+    m_doc.m_fPageWidth = float(148 * kK);
+    m_doc.m_fPageHeight = float(210 * kK);
+    m_doc.m_nPaperWidth = int(m_doc.m_fPageWidth);
+    m_doc.m_nPaperHeight = int(m_doc.m_fPageHeight);
+    m_doc.m_nPaperId = DMPAPER_A5;
+    m_doc.m_strPaperName = QStringLiteral("A5");
+    m_doc.m_fFooterOffset = float(10 * kK);  // where Page Setup allows it on this printer
+    m_doc.RecalcView(true);
+    const std::string before = State().join(u'\n').toStdString();
+    for (const int id : {cmd::kPageSetup, cmd::kPrintSetup}) {
+        CWhenModal<CPageOptionsDlg> user([](CPageOptionsDlg& dlg) {
+            EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("PaperSize"))->currentText(), QStringLiteral("A5"));
+            for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+                if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Portrait")) EXPECT_TRUE(r->isChecked());
+            dlg.accept();
+        });
+        OpenSetup(id);
+        ASSERT_TRUE(user.Seen()) << id;
+        EXPECT_EQ(State().join(u'\n').toStdString(), before) << id;
+        EXPECT_FALSE(m_doc.GetDevMode()) << id;
+    }
+
+    EXPECT_TRUE(Checked(cmd::kPortrait));
+    ASSERT_TRUE(Run(cmd::kLandscape));
+    EXPECT_NEAR(m_doc.m_fPageWidth, 210 * kK, 0.01);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 148 * kK, 0.01);
+    EXPECT_TRUE(Checked(cmd::kLandscape));
+    ASSERT_TRUE(Run(cmd::kPaperA4));
+    EXPECT_NEAR(m_doc.m_fPageWidth, 297 * kK, 0.01);
+    EXPECT_NEAR(m_doc.m_fPageHeight, 210 * kK, 0.01);
+    ASSERT_TRUE(m_doc.GetDevMode());
+    EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_A4);
+    EXPECT_EQ(m_doc.GetDevMode()->Orientation(), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_doc.m_nPaperId, DMPAPER_A4);
+    EXPECT_EQ(m_doc.m_strPaperName, QStringLiteral("A4 210 x 297 mm"));
+    EXPECT_TRUE(Checked(cmd::kPaperA4));
+    Undo();
+    Undo();
+    EXPECT_EQ(State().join(u'\n').toStdString(), before);
+}
+
+// Printers without a default one (a queue added but never made the
+// default): Page Setup and Print Setup open on the first printer, where the
+// user may choose another.
+TEST_F(PageSettingsTest, PrintersWithoutADefaultStillSetUpThePage) {
+    m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Office")));
+    m_printers.SetDefaultPrinter(QString());
+    m_doc.m_strPrinterName.clear();
+    m_doc.SetDevMode(std::nullopt);
+    for (const int id : {cmd::kPageSetup, cmd::kPrintSetup}) {
+        CWhenModal<CPageOptionsDlg> user([](CPageOptionsDlg& dlg) {
+            auto* printer = dlg.findChild<QComboBox*>(QStringLiteral("Printer"));
+            EXPECT_EQ(printer->currentText(), QStringLiteral("Photo"));
+            EXPECT_EQ(printer->count(), 2);
+            dlg.reject();
+        });
+        OpenSetup(id);
+        EXPECT_TRUE(user.Seen()) << id;
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
 }
 
 TEST_F(PageSettingsTest, HeaderFooterSheetIsOneUndoStepAndWarnsOfTheBorder) {

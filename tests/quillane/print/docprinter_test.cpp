@@ -10,14 +10,18 @@
 #include "platform/widgets/qtprintjob.h"
 #include "quillane/print/printsetupdlg.h"
 #include "tests/quillane/layout/layoutfixture.h"
+#include "tests/support/fakeprinterservice.h"
 #include "tests/support/fakeprogress.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -193,18 +197,105 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
 }
 
 // A range that holds no page starts no job (which would come out as one
-// blank sheet) and says why.
+// blank sheet) and says why, without first asking to replace a file it
+// would not write.
 TEST_F(PrintTest, ReversedRangePrintsNothingAndSaysWhy) {
-    const QString pdf = Print(0, [](CPrintSetupDlg& dlg) {
+    auto reversed = [](CPrintSetupDlg& dlg) {
         for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
             if (r->text() == QStringLiteral("Pa&ges")) r->click();
         dlg.findChild<QSpinBox*>(QStringLiteral("FromPage"))->setValue(2);
         dlg.findChild<QSpinBox*>(QStringLiteral("ToPage"))->setValue(1);
-    });
+    };
+    const QString pdf = Print(0, reversed);
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("from page 2 to page 1")))
         << m_boxes.Last().text.toStdString();
+
+    const QString there = m_dir.filePath(QStringLiteral("out1.pdf"));  // the next Print's file
+    {
+        QFile earlier(there);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_boxes.Clear();
+    EXPECT_EQ(Print(0, reversed), there);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("from page 2 to page 1")))
+        << m_boxes.Last().text.toStdString();
+    QFile kept(there);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+// A job on a printer the layout has no settings for is on the layout's
+// paper, in its orientation, not on that printer's default paper: a Legal
+// layout written where there was no printer, and a landscape A4 layout
+// whose printer is gone.
+TEST_F(PrintTest, TheJobKeepsTheLayoutsPaperAndOrientation) {
+    struct Case {
+        const char* what;
+        double widthMm, heightMm;  // the page
+        int paperId;
+        bool ownSettings;  // of a printer that is gone
+        double widthPt, heightPt;
+    };
+    const Case cases[] = {
+        {"Legal, no printer settings", 215.9, 355.6, DMPAPER_LEGAL, false, 612, 1008},
+        {"A4 landscape, printer gone", 297, 210, DMPAPER_A4, true, 841.9, 595.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_doc.m_fPageWidth = float(c.widthMm * kPageUnitsPerMm);
+        m_doc.m_fPageHeight = float(c.heightMm * kPageUnitsPerMm);
+        m_doc.m_nPaperId = c.paperId;
+        m_doc.SetDevMode(std::nullopt);
+        m_doc.m_strPrinterName.clear();
+        if (c.ownSettings) {
+            CDevMode gone;
+            gone.SetDeviceName(QStringLiteral("Gone printer"));
+            gone.SetPaperSize(c.paperId);
+            gone.SetOrientation(DMORIENT_LANDSCAPE);
+            m_doc.SetDevMode(gone);
+            m_doc.m_strPrinterName = QStringLiteral("Gone printer");
+        }
+        const QString pdf = Print(0);
+        const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(size.captured(1).toDouble(), c.widthPt, 1.5) << info.toStdString();
+        EXPECT_NEAR(size.captured(2).toDouble(), c.heightPt, 1.5) << info.toStdString();
+        // The layout took the printer, and kept its paper.
+        ASSERT_TRUE(m_doc.GetDevMode());
+        EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), c.paperId);
+        EXPECT_EQ(m_doc.m_nPaperId, c.paperId);
+        EXPECT_EQ(m_doc.GetDevMode()->Orientation(), c.ownSettings ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    }
+}
+
+// A full disk: the message names the file the user chose long before, and
+// gives the system's reason; the file there before stays.
+TEST_F(PrintTest, FullDiskNamesTheFile) {
+    const QString out = m_dir.filePath(QStringLiteral("out0.pdf"));
+    {
+        QFile earlier(out);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_boxes.Answer(IDYES);  // replace it
+    {
+        ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(Print(0), out);
+    }
+    ASSERT_EQ(m_boxes.Count(), 2);
+    const QString text = m_boxes.Last().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(out))) << text.toStdString();
+    EXPECT_TRUE(text.contains(FileTooLargeText())) << text.toStdString();
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
 }
 
 // A picture whose file is gone prints from the copy kept in the layout, and
@@ -370,6 +461,42 @@ TEST_F(PrintTest, PrintedFileIsTheSameForAnyNumberOfRenderWorkers) {
     const QByteArray one = print(1), three = print(3);
     ASSERT_TRUE(one.startsWith("%PDF-"));
     EXPECT_EQ(one, three);
+}
+
+// Printers the print system lists without a default one, the first of
+// them stopped: Print opens on that printer and says it is stopped; a job
+// that cannot start says why.
+class FakePrinterPrintTest : public LayoutFixture {
+protected:
+    CFakePrinterService m_printers;
+    ScopedInstall<IPrinterService> m_install{InstallPrinterService, &m_printers};
+    CScriptedMessageBoxes m_boxes;
+};
+
+TEST_F(FakePrinterPrintTest, PrintersWithoutADefaultPrintOnTheFirstAndShowItsState) {
+    PrinterCaps office = CFakePrinterService::SamplePrinter(QStringLiteral("Office"));
+    office.state = PrinterState::Stopped;
+    office.output = QStringLiteral("Second floor");
+    m_printers.AddPrinter(office);
+    m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
+    m_printers.SetDefaultPrinter(QString());
+    m_doc.m_strPrinterName.clear();
+    MakeView(600, 500);
+    CWhenModal<CPrintSetupDlg> user([](CPrintSetupDlg& dlg) {
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterName"))->text(), QStringLiteral("Office"));
+        EXPECT_TRUE(
+            dlg.findChild<QLabel*>(QStringLiteral("PrinterStatus"))->text().startsWith(QStringLiteral("Stopped")));
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterType"))->text(), QStringLiteral("fake"));
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterWhere"))->text(), QStringLiteral("Second floor"));
+        dlg.accept();
+    });
+    m_doc.OnPrintLayout();
+    ASSERT_TRUE(user.Seen());
+    // The print system itself has no such queue: the job cannot start.
+    ASSERT_EQ(m_boxes.Count(), 1);
+    const QString text = m_boxes.Last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Couldn't properly start the print job."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Office\""))) << text.toStdString();
 }
 
 TEST(DocPrinter, PageOrderAndRange) {
