@@ -9,6 +9,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/screenfit.h"
 #include "common/widgets/uitranslations.h"
 
 #include "platform/profile/profile.h"
@@ -82,6 +83,8 @@ void CTessivarApp::InitResources() {
 
 int CTessivarApp::InitInstance() {
     InitResources();
+    // No window of the program is larger than the screen.
+    CScreenFit::Install();
     CProfile::Init(applicationName());
     static CQtMessageBoxes boxes;
     InstallMessageBoxes(&boxes);
@@ -113,6 +116,7 @@ int CTessivarApp::InitInstance() {
     InstallFontChooser(previousFonts);
     InstallSourceChooser(previousChooser);
     InstallMessageBoxes(nullptr);
+    CScreenFit::Remove();
     CProfile::Flush();
     return rc;
 }

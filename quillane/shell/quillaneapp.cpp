@@ -23,6 +23,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/screenfit.h"
 #include "common/widgets/uitranslations.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -129,6 +130,8 @@ bool CQuillaneApp::InitInstance() {
     delete g_pUndoManager;
     g_pUndoManager = new UndoManager;
     m_steps << QStringLiteral("undo");
+    // No window of the program is larger than the screen.
+    CScreenFit::Install();
 
     // 3. Services the document needs: the profile (unless one is set up
     // already), the printers, the progress window.
@@ -261,6 +264,7 @@ int CQuillaneApp::ExitInstance() {
     // splash, windows closed at the end).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_pMainFrame.reset();
+    CScreenFit::Remove();
     if (m_pDoc && g_pUndoManager) g_pUndoManager->Unregister(m_pDoc.get());
     m_pDoc.reset();
     delete g_pUndoManager;
