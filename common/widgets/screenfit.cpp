@@ -168,6 +168,14 @@ void CScreenFit::Fit(QWidget* window) {
     }
 }
 
+void CScreenFit::ShowMaximized(QWidget* window) {
+    if (const QScreen* screen = window->screen(); screen && !window->isVisible()) {
+        const QRect area = screen->availableGeometry();
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 9 / 10, area));
+    }
+    window->showMaximized();
+}
+
 bool CScreenFit::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::Show || type == QEvent::Resize) && IsFramedWindow(watched)) {

@@ -25,6 +25,12 @@ public:
     // Fits `window` into the available area of its screen now.
     static void Fit(QWidget* window);
 
+    // Shows a main window maximised, with a restored size that fills most of
+    // the screen, centred: a window manager that maximises it late, or none
+    // at all, still shows a usable window, and a message over it opens in the
+    // middle of the screen.
+    static void ShowMaximized(QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

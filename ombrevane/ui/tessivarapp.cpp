@@ -108,7 +108,7 @@ int CTessivarApp::InitInstance() {
         IProgressWindow* const previousProgress = InstallProgressWindow(&progress);
         CQuitAfterPaint quitter;
         if (m_bQuitAfterPaint) dlg.installEventFilter(&quitter);
-        dlg.showMaximized();
+        CScreenFit::ShowMaximized(&dlg);
         dlg.exec();
         if (m_bQuitAfterPaint) dlg.removeEventFilter(&quitter);
         InstallProgressWindow(previousProgress);

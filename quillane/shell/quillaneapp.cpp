@@ -35,9 +35,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
@@ -213,15 +211,8 @@ bool CQuillaneApp::InitInstance() {
 
     // 6. The window, maximised.
     if (m_bQuitAfterPaint) qApp->installEventFilter(this);
-    // The restored size fills most of the screen, so that a desktop without
-    // a window manager to maximise it still shows a usable window.
-    // A message of start-up may have shown it already, maximised.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !m_pMainFrame->isVisible()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = area.size() * 9 / 10;
-        m_pMainFrame->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
-    }
-    m_pMainFrame->showMaximized();
+    // A message of start-up may have shown it already.
+    if (!m_pMainFrame->isVisible()) CScreenFit::ShowMaximized(m_pMainFrame.get());
     m_steps << QStringLiteral("show");
 
     // 7. The folder the browser shows.
