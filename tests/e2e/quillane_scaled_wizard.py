@@ -31,17 +31,25 @@ def extents(element):
     return [round(v * SCALE) for v in (e.x, e.y, e.width, e.height)]
 
 
-def on_screen(element, what):
-    """The element lies wholly on the screen, where the mouse reaches it."""
+def button(window, name):
+    """The push button and where it lies, found again until the bridge answers (a mode change rebuilds the tree)."""
+    def look():
+        b = a11y.find(window, 'push button', name, exact=True)
+        return b, extents(b)
+    return a11y._poll(look, f'the place of the push button {name!r}')
+
+
+def on_screen(place, what):
+    """The place lies wholly on the screen, where the mouse reaches it."""
     width, height = screen()
-    x, y, w, h = extents(element)
+    x, y, w, h = place
     if x < 0 or y < 0 or x + w > width or y + h > height:
         a11y.fail(f'{what} at {x},{y} {w}x{h} is off the {width}x{height} screen')
 
 
-def click(element):
-    """A click of the mouse in the middle of the element."""
-    x, y, w, h = extents(element)
+def click(place):
+    """A click of the mouse in the middle of the place."""
+    x, y, w, h = place
     subprocess.run(['xdotool', 'mousemove', str(x + w // 2), str(y + h // 2), 'click', '1'], check=False)
 
 
@@ -50,13 +58,13 @@ quillane_startup.answer_messages(app)
 
 layout = a11y.window(app, 'Arrange', timeout=30)
 a11y.press_named(layout, 'radio button', 'Contact Sheet')
-ok = a11y.find(layout, 'push button', 'OK', exact=True)
+_, ok = button(layout, 'OK')
 on_screen(ok, 'the Layout dialog\'s OK')
 shot('1_layout')
 click(ok)
 
 add = a11y.window(app, 'Add Images', timeout=15)
-cancel = a11y.find(add, 'push button', 'Cancel', exact=True)
+_, cancel = button(add, 'Cancel')
 on_screen(cancel, 'the Add Images dialog\'s Cancel')
 shot('2_add_images')
 click(cancel)

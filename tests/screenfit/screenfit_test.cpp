@@ -90,8 +90,8 @@ void ExpectFits(QWidget& window, const std::string& name) {
 }
 
 // Runs `dialog` modally, as the program does; `act` plays the user first.
-void ExpectDialogFits(QDialog& dialog, const std::string& name,
-                      const std::function<void(QDialog&)>& act = [](QDialog&) {}) {
+void ExpectDialogFits(
+    QDialog& dialog, const std::string& name, const std::function<void(QDialog&)>& act = [](QDialog&) {}) {
     bool seen = false;
     QTimer poll;
     poll.setInterval(10);
@@ -182,7 +182,8 @@ std::vector<DialogCase> Dialogs(CxImage& pic) {
         {"Ombrevane Export option",
          [] {
              return std::make_unique<ombrevane::CExportOptionDlg>(
-                 [] { return std::vector<ombrevane::BatchRow>{}; }, [] { return std::vector<const ombrevane::CDrawObj*>{}; });
+                 [] { return std::vector<ombrevane::BatchRow>{}; },
+                 [] { return std::vector<const ombrevane::CDrawObj*>{}; });
          },
          {}},
     };
@@ -203,8 +204,8 @@ TEST_P(ScreenFit, EveryWindowOfBothProgramsLiesInsideASmallDoubledScreen) {
     CxImage pic = Picture();
     for (const DialogCase& c : Dialogs(pic)) {
         std::unique_ptr<QDialog> dialog = c.make();
-        ExpectDialogFits(*dialog, std::string(c.name) + " (" + GetParam() + ")",
-                         c.act ? c.act : [](QDialog&) {});
+        ExpectDialogFits(
+            *dialog, std::string(c.name) + " (" + GetParam() + ")", c.act ? c.act : [](QDialog&) {});
     }
 
     // The two main windows, shown as the programs show them.

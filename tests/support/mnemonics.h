@@ -26,8 +26,7 @@ inline QStringList DuplicateMnemonics(const QList<QAction*>& actions, const QStr
             else
                 seen.insert(key, a->text());
         }
-        if (a->menu())
-            clashes << DuplicateMnemonics(a->menu()->actions(), where + QStringLiteral(" > ") + a->text());
+        if (a->menu()) clashes << DuplicateMnemonics(a->menu()->actions(), where + QStringLiteral(" > ") + a->text());
     }
     return clashes;
 }
