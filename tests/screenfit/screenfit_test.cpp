@@ -26,6 +26,7 @@
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 #include "quillane/layout/dialogs/setupmarginsdlg.h"
 #include "quillane/shell/mainframe.h"
+#include "quillane/shell/statuspane.h"
 #include "quillane/shell/tipofdaydlg.h"
 
 #include "ombrevane/ui/dialogs/aboutboxdlg.h"
@@ -225,6 +226,18 @@ TEST_P(ScreenFit, EveryWindowOfBothProgramsLiesInsideASmallDoubledScreen) {
             frame.showMaximized();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
             ExpectFits(frame, std::string("Quillane's main window (") + GetParam() + ")");
+            // The status panes show their everyday texts whole.
+            frame.SetThumbListInfoText(
+                QCoreApplication::translate("CThumbListCore", "Total:[%1] Selected:[%2]").arg(1234).arg(1234));
+            frame.SetImageSizeText(QStringLiteral("A4"));
+            frame.SetImagePositionText(
+                QCoreApplication::translate("quillane::CPageLayoutWnd", "Total:[%1] Selected:[%2]").arg(120).arg(120));
+            frame.SetPositionText(QString::asprintf(
+                qPrintable(QCoreApplication::translate("quillane::CQuillaneView", "(%.1f,%.1f) mm (%d/%d) page")),
+                203.4, 286.3, 12, 12));
+            QApplication::processEvents();
+            for (const CStatusPane* pane : frame.findChildren<CStatusPane*>())
+                EXPECT_EQ(pane->ShownText(), pane->text()) << GetParam() << ": a status pane cuts its text";
         }
         undo.Unregister(&doc);
     }
