@@ -10,6 +10,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/screenfit.h"
 #include "common/widgets/uitranslations.h"
 
 #include "platform/profile/profile.h"
@@ -77,6 +78,8 @@ void CTessivarApp::InitResources() {
 
 int CTessivarApp::InitInstance() {
     InitResources();
+    // No window of the program is larger than the screen.
+    CScreenFit::Install();
     CProfile::Init(applicationName());
     static CQtMessageBoxes boxes;
     InstallMessageBoxes(&boxes);
@@ -100,7 +103,7 @@ int CTessivarApp::InitInstance() {
         IProgressWindow* const previousProgress = InstallProgressWindow(&progress);
         CQuitAfterPaint quitter;
         if (m_bQuitAfterPaint) dlg.installEventFilter(&quitter);
-        dlg.showMaximized();
+        CScreenFit::ShowMaximized(&dlg);
         dlg.exec();
         if (m_bQuitAfterPaint) dlg.removeEventFilter(&quitter);
         InstallProgressWindow(previousProgress);
@@ -108,6 +111,7 @@ int CTessivarApp::InitInstance() {
     InstallFontChooser(previousFonts);
     InstallSourceChooser(previousChooser);
     InstallMessageBoxes(nullptr);
+    CScreenFit::Remove();
     CProfile::Flush();
     return rc;
 }

@@ -356,7 +356,15 @@ bool CMainFrame::CreateClient() {
                 OpenImageFolder(folder);
                 if (list->SelectFiles(files) > 0 && add) list->AddSelectionWhenLoaded();
             };
-            wnd->m_browserFolder = [this] { return m_pListContainer ? m_pListContainer->GetFolder() : QString(); };
+            // The browser's folder, when the user chose it: the folder it
+            // falls back on where no default is stored (documents, home)
+            // gives way to the Pictures folder there.
+            wnd->m_browserFolder = [this] {
+                const QString shown = m_pListContainer ? m_pListContainer->GetFolder() : QString();
+                const bool stored =
+                    !CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")).isEmpty();
+                return stored || QDir::cleanPath(shown) != QDir::cleanPath(m_strImageFolder) ? shown : QString();
+            };
         }
         // The list's context menu hands Add, Replace and Browse to the frame.
         // Replace also needs a picture among the page's selected objects.
@@ -428,7 +436,7 @@ void CMainFrame::OnCommand(int id) {
     UpdateCommandUI();
 }
 
-// "&Insert Text": a text box on the current page, which must be Manual.
+// "I&nsert Text": a text box on the current page, which must be Manual.
 void CMainFrame::OnInsertText() {
     CQuillaneView* view = PageView();
     CPageLayoutWnd* wnd = view ? view->GetLayoutWnd() : nullptr;

@@ -24,6 +24,7 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "common/widgets/screenfit.h"
 #include "common/widgets/uitranslations.h"
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
@@ -36,9 +37,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
@@ -127,6 +126,8 @@ bool CQuillaneApp::InitInstance() {
     delete g_pUndoManager;
     g_pUndoManager = new UndoManager;
     m_steps << QStringLiteral("undo");
+    // No window of the program is larger than the screen.
+    CScreenFit::Install();
 
     // 3. Services the document needs: the profile (unless one is set up
     // already), the printers, the progress window.
@@ -208,15 +209,8 @@ bool CQuillaneApp::InitInstance() {
 
     // 6. The window, maximised.
     if (m_bQuitAfterPaint) qApp->installEventFilter(this);
-    // The restored size fills most of the screen, so that a desktop without
-    // a window manager to maximise it still shows a usable window.
-    // A message of start-up may have shown it already, maximised.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !m_pMainFrame->isVisible()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = area.size() * 9 / 10;
-        m_pMainFrame->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
-    }
-    m_pMainFrame->showMaximized();
+    // A message of start-up may have shown it already.
+    if (!m_pMainFrame->isVisible()) CScreenFit::ShowMaximized(m_pMainFrame.get());
     m_steps << QStringLiteral("show");
 
     // 7. The folder the browser shows.
@@ -259,6 +253,7 @@ int CQuillaneApp::ExitInstance() {
     // splash, windows closed at the end).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_pMainFrame.reset();
+    CScreenFit::Remove();
     if (m_pDoc && g_pUndoManager) g_pUndoManager->Unregister(m_pDoc.get());
     m_pDoc.reset();
     delete g_pUndoManager;

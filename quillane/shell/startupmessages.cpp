@@ -2,6 +2,7 @@
 
 #include "quillane/shell/splashwnd.h"
 
+#include "common/widgets/screenfit.h"
 #include "platform/widgets/qtmessagebox.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ CStartupMessages::~CStartupMessages() {
 int CStartupMessages::Show(const QString& text, unsigned type, const QString& caption) {
     CSplashWnd::Hide();
     if (m_owner) {
-        if (!m_owner->isVisible()) m_owner->showMaximized();
+        // Shown where it will stay, so that the message opens over its
+        // middle and not over wherever the window was before it had a size.
+        if (!m_owner->isVisible()) CScreenFit::ShowMaximized(m_owner);
         m_owner->raise();
         m_owner->activateWindow();
         // The window behind the message is painted before the message waits.

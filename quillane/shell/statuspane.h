@@ -1,8 +1,9 @@
 #pragma once
 // One pane of the main window's status bar: a sunken label whose width is
 // the width its setter asks for while the bar has room; in a narrower
-// window the panes share what there is and each text is cut short with an
-// ellipsis instead of running over its neighbour.
+// window the panes give up first what their texts do not use, and only then
+// is a text cut short with an ellipsis instead of running over its
+// neighbour.
 
 #include <QLabel>
 
@@ -17,6 +18,9 @@ public:
     // shrink back, so that its neighbours stay put while its text changes).
     void SetPaneWidth(int width);
     int PaneWidth() const { return m_nWidth; }
+    // The text as the pane shows it: cut short with an ellipsis where the
+    // pane is too narrow for it.
+    QString ShownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,6 +29,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The width that shows `text` whole, frame included.
+    int TextWidth(const QString& text) const;
+
     int m_nWidth = 0;
     int m_nTextWidth = 0;  // the widest text shown so far, with the frame
 };

@@ -1,6 +1,6 @@
 """A new layout as a first-time user meets it: the start-up wizard asks for the page layout (a 2 x 2 contact sheet is
-chosen), then Add Images opens on the browser's folder (home, in a fresh profile), the user opens Pictures below it
-and chooses every picture; they land on the page and the
+chosen), then Add Images opens on the Pictures folder (the browser shows a folder the user never chose), the user
+picks it and chooses every picture; they land on the page and the
 browser shows them selected. Image > Add Image(s) to Page adds them once more, Page > No Space takes the gaps out of
 the grid, and the program quits without saving."""
 import os

@@ -2,6 +2,7 @@
 
 #include "common/widgets/xpbutton.h"
 #include "platform/widgets/colorbutton.h"
+#include "quillane/layout/dialogs/fieldmenu.h"
 #include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/outlinebuttons.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
@@ -134,6 +135,7 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
         connect(action, &QAction::triggered, this, [this, action] { InsertToken(action->data().toString()); });
     }
     insert->setMenu(m_insertMenu);
+    FocusTextAfterPick(m_insertMenu, m_edit);
     QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     buttons->insertWidget(0, insert);
     // Help, from its button and from F1 anywhere in the dialog.

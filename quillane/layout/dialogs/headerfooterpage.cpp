@@ -1,6 +1,7 @@
 #include "quillane/layout/dialogs/headerfooterpage.h"
 
 #include "quillane/document/drawrect.h"
+#include "quillane/layout/dialogs/fieldmenu.h"
 #include "quillane/layout/widgets/flatbutton.h"
 #include "quillane/layout/widgets/richtextctrl.h"
 #include "quillane/layout/widgets/textformatbar.h"
@@ -172,6 +173,7 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
         for (int i = 0; i < kPictureFields && i < actions.size(); ++i) actions[i]->setEnabled(m_nPictureContext != 0);
     });
     insert->setMenu(fields);
+    FocusTextAfterPick(fields, m_pEdit);
     buttonsRow->addWidget(font);
     buttonsRow->addWidget(insert);
     buttonsRow->addStretch(1);

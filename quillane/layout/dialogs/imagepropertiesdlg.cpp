@@ -144,7 +144,10 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     }
     if (QAbstractButton* chosen = m_fitModes->button(m_values.fitMode)) chosen->setChecked(true);
     m_fitModes->button(3)->setEnabled(m_values.allowFitToImage != 0);
-    connect(m_fitModes, &QButtonGroup::idClicked, this, &CImagePropertiesDlg::OnFitMode);
+    // The checked radio, also one a screen reader toggles without a click.
+    connect(m_fitModes, &QButtonGroup::idToggled, this, [this](int mode, bool on) {
+        if (on) OnFitMode(mode);
+    });
 
     QHBoxLayout* buttons = CXPButton::OkCancelRow(this);
     // Help, from its button and from F1 anywhere in the dialog.

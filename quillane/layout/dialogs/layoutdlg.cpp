@@ -130,7 +130,11 @@ CLayoutDlg::CLayoutDlg(QWidget* parent) : QDialog(parent), m_strTitle(tr("Arrang
     top->addWidget(m_pBySizeBox, 1);
     top->addLayout(buttons);
 
-    connect(modes, &QButtonGroup::idClicked, this, &CLayoutDlg::OnModeChanged);
+    // The checked radio, however it was checked: a click, a key or a
+    // screen reader's toggle, which sends no click.
+    connect(modes, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) OnModeChanged();
+    });
     connect(m_pNoWizard, &QCheckBox::clicked, this, [this](bool on) {
         // Kept at once, also when the dialog is then cancelled.
         m_bNoWizard = on ? 1 : 0;
@@ -225,9 +229,13 @@ void CLayoutDlg::OnModeChanged() {
                      : m_pBySize->isChecked() ? ARRANGE_BY_SIZE
                                               : ARRANGE_CONTACT_SHEET;
     const bool bySize = m_nArrangeMode == ARRANGE_BY_SIZE;
-    m_pPanel->setVisible(!bySize);
+    // The part that goes hides before the other shows: showing a part lays
+    // the dialog out at once, and with both shown it would grow to hold both.
+    QWidget* shown = bySize ? m_pBySizeBox : static_cast<QWidget*>(m_pPanel);
+    QWidget* hidden = bySize ? static_cast<QWidget*>(m_pPanel) : m_pBySizeBox;
+    hidden->hide();
+    shown->show();
     m_pPanel->SetActive(m_nArrangeMode == ARRANGE_CONTACT_SHEET);
-    m_pBySizeBox->setVisible(bySize);
     UpdateOkButton();
     update();
 }

@@ -193,8 +193,8 @@ Printing FileName:[</source>
         <translation>重做 (Ctrl+Y)</translation>
     </message>
     <message>
-        <source>S&amp;croll</source>
-        <translation>滚动(&amp;C)</translation>
+        <source>Scro&amp;ll</source>
+        <translation>滚动(&amp;L)</translation>
     </message>
     <message>
         <source>Scroll</source>
@@ -221,12 +221,16 @@ Printing FileName:[</source>
         <translation>消除红眼</translation>
     </message>
     <message>
-        <source>&amp;Red eye</source>
-        <translation>红眼(&amp;R)</translation>
+        <source>Red &amp;eye</source>
+        <translation>红眼(&amp;E)</translation>
     </message>
     <message>
         <source>R&amp;otate</source>
         <translation>旋转(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Ro&amp;tate</source>
+        <translation>旋转(&amp;T)</translation>
     </message>
     <message>
         <source>Rotate</source>
@@ -357,8 +361,8 @@ Printing FileName:[</source>
         <translation>着色</translation>
     </message>
     <message>
-        <source>Colo&amp;rize</source>
-        <translation>着色(&amp;R)</translation>
+        <source>Colori&amp;ze</source>
+        <translation>着色(&amp;Z)</translation>
     </message>
     <message>
         <source>&amp;Levels</source>
@@ -445,8 +449,8 @@ Printing FileName:[</source>
         <translation>模糊</translation>
     </message>
     <message>
-        <source>&amp;Soften</source>
-        <translation>柔化(&amp;S)</translation>
+        <source>So&amp;ften</source>
+        <translation>柔化(&amp;F)</translation>
     </message>
     <message>
         <source>Soften</source>
@@ -461,16 +465,16 @@ Printing FileName:[</source>
         <translation>锐化</translation>
     </message>
     <message>
-        <source>&amp;Edge...</source>
-        <translation>边缘(&amp;E)...</translation>
+        <source>Ed&amp;ge...</source>
+        <translation>边缘(&amp;G)...</translation>
     </message>
     <message>
         <source>Edge</source>
         <translation>边缘</translation>
     </message>
     <message>
-        <source>&amp;Emboss</source>
-        <translation>浮雕(&amp;E)</translation>
+        <source>Emb&amp;oss</source>
+        <translation>浮雕(&amp;O)</translation>
     </message>
     <message>
         <source>Emboss</source>
@@ -563,8 +567,8 @@ Printing FileName:[</source>
         <translation>浏览图片</translation>
     </message>
     <message>
-        <source>&amp;Acquire...	Alt+A</source>
-        <translation>获取(&amp;A)...	Alt+A</translation>
+        <source>Ac&amp;quire...	Alt+A</source>
+        <translation>获取(&amp;Q)...	Alt+A</translation>
     </message>
     <message>
         <source>&amp;Print...	Ctrl+P</source>
@@ -607,12 +611,12 @@ Printing FileName:[</source>
         <translation>编辑文字(&amp;T)</translation>
     </message>
     <message>
-        <source>&amp;Insert Text</source>
-        <translation>插入文字(&amp;I)</translation>
+        <source>I&amp;nsert Text</source>
+        <translation>插入文字(&amp;N)</translation>
     </message>
     <message>
-        <source>Clear &amp;Action</source>
-        <translation>清除操作(&amp;A)</translation>
+        <source>C&amp;lear Action</source>
+        <translation>清除操作(&amp;L)</translation>
     </message>
     <message>
         <source>Fit Width</source>
@@ -871,8 +875,8 @@ Printing FileName:[</source>
         <translation>删除图片(&amp;D)	Delete</translation>
     </message>
     <message>
-        <source>R&amp;efresh 	F5</source>
-        <translation>刷新(&amp;E) 	F5</translation>
+        <source>Refre&amp;sh 	F5</source>
+        <translation>刷新(&amp;S) 	F5</translation>
     </message>
     <message>
         <source>&amp;Clear Action</source>
@@ -1117,8 +1121,8 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>从相机、存储卡或扫描仪获取图片</translation>
     </message>
     <message>
-        <source>P&amp;ageSetup...</source>
-        <translation>页面设置(&amp;A)...</translation>
+        <source>Pa&amp;geSetup...</source>
+        <translation>页面设置(&amp;G)...</translation>
     </message>
     <message>
         <source>Changes the page options</source>
@@ -1165,16 +1169,16 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>浏览图片	F10</translation>
     </message>
     <message>
-        <source>Sort By File&amp;name</source>
-        <translation>按文件名排序(&amp;N)</translation>
+        <source>Sort &amp;By Filename</source>
+        <translation>按文件名排序(&amp;B)</translation>
     </message>
     <message>
         <source>Sort By &amp;Type</source>
         <translation>按类型排序(&amp;T)</translation>
     </message>
     <message>
-        <source>Sort By File&amp;size</source>
-        <translation>按文件大小排序(&amp;S)</translation>
+        <source>Sort By Filesi&amp;ze</source>
+        <translation>按文件大小排序(&amp;Z)</translation>
     </message>
     <message>
         <source>Sort By Filet&amp;ime</source>
@@ -1189,8 +1193,8 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>重命名(&amp;N)... 	F2</translation>
     </message>
     <message>
-        <source>Move to &amp;Trash	Shift+Del</source>
-        <translation>移到回收站(&amp;T)	Shift+Del</translation>
+        <source>&amp;Move to Trash	Shift+Del</source>
+        <translation>移到回收站(&amp;M)	Shift+Del</translation>
     </message>
     <message>
         <source>Email to ...</source>
@@ -1359,8 +1363,8 @@ To add images to preview,you should click Add images to page button in extend to
         <translation>上下翻转或左右镜像选定的图片</translation>
     </message>
     <message>
-        <source>&amp;Rotate...</source>
-        <translation>旋转(&amp;R)...</translation>
+        <source>R&amp;otate...</source>
+        <translation>旋转(&amp;O)...</translation>
     </message>
     <message>
         <source>Turn the selected thumbnails by any angle</source>
@@ -1391,8 +1395,8 @@ To add images to preview,you should click Add images to page button in extend to
         <translation>请在预览窗格中至少选择一张要替换的图片！</translation>
     </message>
     <message>
-        <source>Proper&amp;ties...	Alt+Enter</source>
-        <translation>属性(&amp;T)...	Alt+Enter</translation>
+        <source>Pr&amp;operties...	Alt+Enter</source>
+        <translation>属性(&amp;O)...	Alt+Enter</translation>
     </message>
     <message>
         <source>Edit Selected Image	Enter</source>

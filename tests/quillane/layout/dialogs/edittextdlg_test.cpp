@@ -3,6 +3,7 @@
 // edited and handed back.
 
 #include "quillane/layout/dialogs/edittextdlg.h"
+#include "quillane/layout/dialogs/headerfootersheet.h"
 #include "quillane/layout/dialogs/imagepropertiesdlg.h"
 #include "quillane/layout/dialogs/textboxpreview.h"
 #include "quillane/layout/widgets/flatbutton.h"
@@ -17,12 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace quillane;
 
@@ -195,6 +199,42 @@ TEST(EditTextDlg, FontBoxesTakeReturnAndTheSampleFollowsTheFace) {
     face->setCurrentIndex(other);
     emit face->textActivated(face->itemText(other));
     EXPECT_EQ(dlg.Preview()->GetLook().font.GetFaceName(), face->itemText(other).left(LF_FACESIZE - 1));
+}
+
+// After a field is picked from Insert..., the typing goes on in the text,
+// in both dialogs that offer the menu: the focus leaves the button.
+TEST(EditTextDlg, TypingGoesOnInTheTextAfterAFieldIsInserted) {
+    CScriptedMessageBoxes boxes;
+    CEditTextDlg edit(TextBox());
+    CHeaderFooterSheet sheet;
+    for (QWidget* dlg : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&sheet)}) {
+        SCOPED_TRACE(dlg->metaObject()->className());
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        QPushButton* insert = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QStringLiteral("Insert...")) insert = b;
+        ASSERT_NE(insert, nullptr);
+        // The user opens the menu with the mouse and picks its first field.
+        QTimer::singleShot(50, [] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QTest::qWait(20);
+        auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+        ASSERT_NE(text, nullptr) << "the focus is on "
+                                 << (QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->metaObject()->className()
+                                         : "nothing");
+        const QString before = text->toPlainText();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+        EXPECT_EQ(text->toPlainText().size(), before.size() + 2);
+        dlg->hide();
+    }
 }
 
 }  // namespace

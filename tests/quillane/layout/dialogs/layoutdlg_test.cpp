@@ -11,6 +11,7 @@
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -212,6 +213,47 @@ TEST(LayoutDlg, PrintSizeUnitAndStartUpChoice) {
         EXPECT_FALSE(d.Panel()->RowsSpin()->isEnabled());
     });
     EXPECT_EQ(dlg.m_nArrangeMode, ARRANGE_MANUAL);
+}
+
+// A screen reader toggles a radio without a click: the mode follows the
+// radio that shows checked.
+TEST(LayoutDlg, ModeFollowsARadioToggledThroughAccessibility) {
+    CTestProfile profile;
+    CLayoutDlg dlg;
+    dlg.m_nArrangeMode = ARRANGE_CONTACT_SHEET;
+    const auto toggle = [](QRadioButton* radio) {
+        QAccessible::queryAccessibleInterface(radio)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+    };
+    RunLayoutDlg(dlg, [&toggle](CLayoutDlg& d) {
+        toggle(d.ModeButton(ARRANGE_BY_SIZE));
+        EXPECT_TRUE(d.ModeButton(ARRANGE_BY_SIZE)->isChecked());
+        EXPECT_FALSE(d.Panel()->isVisible());
+        toggle(d.ModeButton(ARRANGE_MANUAL));
+        EXPECT_TRUE(d.Panel()->isVisible());
+        EXPECT_FALSE(d.Panel()->IsActive());
+    });
+    EXPECT_EQ(dlg.m_nArrangeMode, ARRANGE_MANUAL);
+}
+
+// Another mode shows other controls; the dialog grows to hold them, never to
+// hold the controls of both modes at once.
+TEST(LayoutDlg, ChangingTheModeNeverGrowsTheDialogToHoldBothModes) {
+    CTestProfile profile;
+    CLayoutDlg dlg;
+    dlg.m_nArrangeMode = ARRANGE_BY_SIZE;
+    CWhenModal<CLayoutDlg> user([](CLayoutDlg& d) {
+        QApplication::processEvents();
+        int tallest = d.height();
+        for (const int mode : {ARRANGE_CONTACT_SHEET, ARRANGE_BY_SIZE, ARRANGE_MANUAL}) {
+            d.ModeButton(mode)->click();
+            QApplication::processEvents();
+            tallest = std::max(tallest, d.sizeHint().height());
+            EXPECT_LE(d.height(), tallest) << "mode " << mode;
+        }
+        d.reject();
+    });
+    dlg.exec();
 }
 
 }  // namespace

@@ -33,10 +33,12 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "common/widgets/scannerdlg.h"
+#include "common/widgets/uitranslations.h"
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
 #include "platform/profile/profile.h"
+#include "tests/support/mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,34 @@ TEST_F(BrowserCommandsTest, ExtendBarTurnsFollowTheFocus) {
 // Add Image(s) to Page and Replace Selected Image(s), from the Image menu,
 // the list's menu and a double-click: each says what is missing first, and
 // each is one undoable change of the page.
+// The browser's context menu reaches each entry by a letter of its own, in
+// either language.
+TEST_F(BrowserCommandsTest, TheContextMenuReachesEachEntryByALetterOfItsOwn) {
+    ShowPictures(1);
+    Select({0});
+    for (const char* language : {"en_US", "zh_CN"}) {
+        const CUiTranslations texts(QStringLiteral("quillane"), QLocale(QString::fromLatin1(language)));
+        const std::unique_ptr<QMenu> menu = List().Commands()->MakeContextMenu();
+        ASSERT_NE(menu, nullptr);
+        const QStringList clashes = DuplicateMnemonics(menu->actions(), QString::fromLatin1(language));
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+    }
+}
+
+// On a fresh profile the browser shows a folder the user never chose: Add
+// Images does not start there (it then opens the Pictures folder) until the
+// user opens a folder in the browser.
+TEST_F(BrowserCommandsTest, AddImagesStartsInTheBrowsersFolderOnlyOnceTheUserChoseIt) {
+    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+    ASSERT_TRUE(view && view->GetLayoutWnd());
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    ASSERT_TRUE(wnd->m_browserFolder);
+    EXPECT_EQ(QDir::cleanPath(m_frame->GetListContainer()->GetFolder()), CQuillaneApp::DefaultImageFolder());
+    EXPECT_EQ(wnd->m_browserFolder(), QString());
+    m_frame->OpenImageFolder(m_pics);
+    EXPECT_EQ(QDir::cleanPath(wnd->m_browserFolder()), m_pics);
+}
+
 TEST_F(BrowserCommandsTest, AddAndReplaceTakeTheListSelectionToThePage) {
     CQuillaneDoc& doc = *m_app.Document();
     auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());

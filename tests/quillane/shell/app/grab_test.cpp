@@ -16,6 +16,7 @@
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 
+#include "common/widgets/screenfit.h"
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ TEST(MainWindowGrab, LayoutOpenAndAFolderOfPhotos) {
     CSplashWnd::Hide();
     CMainFrame* frame = app.MainFrame();
     frame->setWindowState(Qt::WindowNoState);
+    // The picture is larger than this test's screen, which the program
+    // would otherwise fit the window into.
+    CScreenFit::Remove();
     frame->resize(1600, 1000);
     // Let the list scan the folder and its loader make thumbnails.
     QTest::qWait(1500);

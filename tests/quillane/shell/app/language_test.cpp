@@ -7,6 +7,10 @@
 #include "platform/widgets/qtprinterservice.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undo/undomanager.h"
+#include "quillane/editor/imageeditordlg.h"
+#include "quillane/editor/imageeditwnd.h"
+#include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/translationcatalog.h"
@@ -14,10 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 
 using namespace quillane;
 
@@ -49,6 +56,61 @@ TEST(QuillaneLanguage, MenusReadInChineseUnderASimplifiedChineseLocale) {
             EXPECT_EQ(CQtPrinterService::DisplayName(CQtPrinterService::kPdfPrinterName),
                       QStringLiteral("打印到文件 (PDF)"));
             EXPECT_EQ(CQtPrinterService::kPdfPrinterName, QStringLiteral("Print to File (PDF)"));
+        }
+        undo.Unregister(&doc);
+    }
+    g_pUndoManager = nullptr;
+}
+
+// In either language every menu reaches each of its entries by a letter of
+// its own: the menu bar, each menu and submenu, the page's context menus
+// (over an object and over the page) and the image editor's menus (the
+// browser's menu is checked with pictures in it, beside its commands).
+TEST(QuillaneLanguage, EachMenuReachesEachEntryByALetterOfItsOwn) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    UndoManager undo;
+    g_pUndoManager = &undo;
+    for (const char* language : {"en_US", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        const CUiTranslations texts(QStringLiteral("quillane"), QLocale(QString::fromLatin1(language)));
+        CQuillaneDoc doc;
+        {
+            CMainFrame frame(doc);
+            ASSERT_TRUE(frame.Create());
+            QStringList clashes;
+            for (QAction* a : frame.menuBar()->actions()) emit a->menu()->aboutToShow();
+            clashes << DuplicateMnemonics(frame.menuBar()->actions(), QStringLiteral("menu bar"));
+            for (const bool onObject : {true, false}) {
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    QWidget* menu = QApplication::activePopupWidget();
+                    if (!menu) return;
+                    poll.stop();
+                    clashes << DuplicateMnemonics(
+                        menu->actions(), onObject ? QStringLiteral("object's menu") : QStringLiteral("page's menu"));
+                    menu->close();
+                });
+                poll.start(10);
+                frame.ShowPageContextMenu(QPoint(10, 10), onObject);
+            }
+
+            // The image editor: its menus, its canvas and selection menus
+            // and the labels of its toolbar.
+            editortest::EditorFiles files;
+            ImageEditOpList records;
+            CImageEditorDlg editor(std::make_unique<editortest::CTestSource>(files.Picture(), &records));
+            ASSERT_NE(editor.findChild<QMenuBar*>(), nullptr);
+            ASSERT_NE(editor.ToolBar(), nullptr);
+            clashes << DuplicateMnemonics(editor.findChild<QMenuBar*>()->actions(), QStringLiteral("editor"));
+            clashes << DuplicateMnemonics(editor.ToolBar()->actions(), QStringLiteral("editor's toolbar"));
+            QMenu canvas, selection;
+            editor.FillCanvasMenu(&canvas);
+            clashes << DuplicateMnemonics(canvas.actions(), QStringLiteral("editor's canvas menu"));
+            editor.Canvas()->BeginCrop();
+            editor.FillSelectionMenu(&selection);
+            clashes << DuplicateMnemonics(selection.actions(), QStringLiteral("editor's selection menu"));
+            EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
         }
         undo.Unregister(&doc);
     }

@@ -1,0 +1,270 @@
+// Every window of both programs on a small, doubled screen: a 1600x1000
+// screen at scale factor 2 is 800x500 logical pixels. Each window opens as
+// the program opens it, in English and in Chinese, and must lie inside the
+// screen's available area with every button outside its scrolling content
+// inside the window, where a click reaches it.
+
+#include "quillane/document/quillanedoc.h"
+#include "quillane/document/undo/undomanager.h"
+#include "quillane/editor/dialogs/cropmodedlg.h"
+#include "quillane/editor/dialogs/effectdlg.h"
+#include "quillane/editor/dialogs/filesavedlg.h"
+#include "quillane/editor/dialogs/flipdlg.h"
+#include "quillane/editor/dialogs/opacitydlg.h"
+#include "quillane/editor/dialogs/rotatedlg.h"
+#include "quillane/editor/dialogs/tifgifoptionsdlg.h"
+#include "quillane/layout/dialogs/addimagesdlg.h"
+#include "quillane/layout/dialogs/docpropertiessheet.h"
+#include "quillane/layout/dialogs/edittextdlg.h"
+#include "quillane/layout/dialogs/findpagedlg.h"
+#include "quillane/layout/dialogs/framedlg.h"
+#include "quillane/layout/dialogs/headerfootersheet.h"
+#include "quillane/layout/dialogs/imageinfodlg.h"
+#include "quillane/layout/dialogs/imagepropertiesdlg.h"
+#include "quillane/layout/dialogs/layoutdlg.h"
+#include "quillane/layout/dialogs/pageoptionsdlg.h"
+#include "quillane/layout/dialogs/setdimensionsdlg.h"
+#include "quillane/layout/dialogs/setupmarginsdlg.h"
+#include "quillane/shell/mainframe.h"
+#include "quillane/shell/statuspane.h"
+#include "quillane/shell/tipofdaydlg.h"
+
+#include "ombrevane/ui/dialogs/aboutboxdlg.h"
+#include "ombrevane/ui/dialogs/exportoptiondlg.h"
+#include "ombrevane/ui/dialogs/wizcameradlg.h"
+#include "ombrevane/ui/tessivardlg.h"
+
+#include "common/widgets/qualitydlg.h"
+#include "common/widgets/screenfit.h"
+#include "common/widgets/uitranslations.h"
+#include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizcameradlg.h"
+#include "common/widgets/wizpropertysheet.h"
+#include "platform/image/ximage.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace quillane;
+
+namespace {
+
+// The rectangle of `w` in screen coordinates.
+QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Inside the area, with every button outside the scrolled content in view.
+void ExpectFits(QWidget& window, const std::string& name) {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << name << ": window " << window.frameGeometry().width() << "x" << window.frameGeometry().height() << "+"
+        << window.frameGeometry().x() << "+" << window.frameGeometry().y() << " outside " << area.width() << "x"
+        << area.height();
+    // Under a window manager a window is never smaller than its minimum.
+    EXPECT_TRUE(window.minimumSize().width() <= area.width() && window.minimumSize().height() <= area.height())
+        << name << ": cannot shrink below " << window.minimumWidth() << "x" << window.minimumHeight();
+    const QRect inside = GlobalRect(&window);
+    for (const QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        bool scrolled = false;
+        for (const QWidget* p = b->parentWidget(); p && p != &window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QScrollArea*>(p);
+        if (scrolled) continue;
+        EXPECT_TRUE(inside.contains(GlobalRect(b)) && area.contains(GlobalRect(b)))
+            << name << ": button \"" << b->text().toStdString() << "\" at " << GlobalRect(b).x() << ","
+            << GlobalRect(b).y() << " outside the window or the screen";
+    }
+}
+
+// Runs `dialog` modally, as the program does; `act` plays the user first.
+void ExpectDialogFits(
+    QDialog& dialog, const std::string& name, const std::function<void(QDialog&)>& act = [](QDialog&) {}) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &dialog) return;
+        poll.stop();
+        seen = true;
+        ExpectFits(dialog, name);
+        act(dialog);
+        ExpectFits(dialog, name + " (after the user's change)");
+        dialog.reject();
+    });
+    poll.start();
+    dialog.exec();
+    EXPECT_TRUE(seen) << name << " did not open";
+}
+
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::function<void(QDialog&)> act;
+};
+
+CxImage Picture() {
+    CxImage pic;
+    pic.Create(64, 48, 24);
+    return pic;
+}
+
+// The Acquire wizard of a program: its first page, then `camera`.
+std::unique_ptr<QDialog> Wizard(CWizPropertyPage* camera) {
+    auto sheet = std::make_unique<CWizPropertySheet>();
+    sheet->AddPage(new CWizAcquireDlg(CWizPropertyPage::kFirst));
+    sheet->AddPage(camera);
+    return sheet;
+}
+
+void NextPage(QDialog& d) {
+    static_cast<CWizPropertySheet&>(d).next();
+    QTest::qWait(20);
+}
+
+std::vector<DialogCase> Dialogs(CxImage& pic) {
+    const auto layout = [](int mode) {
+        return [mode] {
+            auto dlg = std::make_unique<CLayoutDlg>();
+            dlg->m_nArrangeMode = mode;
+            return std::unique_ptr<QDialog>(std::move(dlg));
+        };
+    };
+    // The user picks another arrange mode in the open dialog.
+    const auto pick = [](int mode) {
+        return [mode](QDialog& d) {
+            static_cast<CLayoutDlg&>(d).ModeButton(mode)->click();
+            QTest::qWait(20);
+        };
+    };
+    const auto editor = [&pic](auto make) { return [&pic, make] { return std::unique_ptr<QDialog>(make(&pic)); }; };
+    return {
+        {"Layout, By Size", layout(ARRANGE_BY_SIZE), pick(ARRANGE_CONTACT_SHEET)},
+        {"Layout, Contact Sheet", layout(ARRANGE_CONTACT_SHEET), pick(ARRANGE_BY_SIZE)},
+        {"Layout, Manual", layout(ARRANGE_MANUAL), {}},
+        {"Image Properties", [] { return std::make_unique<CImagePropertiesDlg>(CImagePropertiesExchange{}); }, {}},
+        {"Frame", [] { return std::make_unique<CFrameDlg>(CImagePropertiesExchange{}); }, {}},
+        {"Edit Text", [] { return std::make_unique<CEditTextDlg>(CEditTextValues{}); }, {}},
+        {"Header/Footer", [] { return std::make_unique<CHeaderFooterSheet>(); }, {}},
+        {"Properties", [] { return std::make_unique<CDocPropertiesSheet>(CDocPropertiesExchange{}); }, {}},
+        {"Page Options", [] { return std::make_unique<CPageOptionsDlg>(); }, {}},
+        {"Add Images", [] { return std::make_unique<CAddImagesDlg>(nullptr, QDir::homePath()); }, {}},
+        {"Find Page", [] { return std::make_unique<CFindPageDlg>(); }, {}},
+        {"Set Dimensions", [] { return std::make_unique<CSetDimensionsDlg>(); }, {}},
+        {"Setup Margins", [] { return std::make_unique<CSetupMarginsDlg>(); }, {}},
+        {"Image Info", [] { return std::make_unique<CImageInfoDlg>(); }, {}},
+        {"Tip of the Day", [] { return std::make_unique<CTipOfDayDlg>(QString()); }, {}},
+        {"Crop Mode", [] { return std::make_unique<CCropModeDlg>(0, 100, 100, 4, 3); }, {}},
+        {"Levels", editor([](CxImage* p) { return new CEffectDlg(EffectKind::Levels, p); }), {}},
+        {"Balance", editor([](CxImage* p) { return new CEffectDlg(EffectKind::Balance, p); }), {}},
+        {"Flip", editor([](CxImage* p) { return new CFlipDlg(p); }), {}},
+        {"Opacity", editor([](CxImage* p) { return new COpacityDlg(p); }), {}},
+        {"Rotate", editor([](CxImage* p) { return new CRotateDlg(p); }), {}},
+        {"Save As options", [] { return std::make_unique<CFileSaveDlg>(QStringLiteral("photo.jpg"), 3); }, {}},
+        {"TIF/GIF options", [] { return std::make_unique<CTifGifOptionsDlg>(); }, {}},
+        {"Quality", [] { return std::make_unique<CQualityDlg>(); }, {}},
+        {"Acquire wizard", [] { return Wizard(new CWizCameraDlg(CWizPropertyPage::kLast)); }, NextPage},
+        {"Ombrevane acquire wizard", [] { return Wizard(new ombrevane::CWizCameraDlg(CWizPropertyPage::kLast)); },
+         NextPage},
+        {"Ombrevane About", [] { return std::make_unique<ombrevane::CAboutBoxDlg>(); }, {}},
+        {"Ombrevane Export option",
+         [] {
+             return std::make_unique<ombrevane::CExportOptionDlg>(
+                 [] { return std::vector<ombrevane::BatchRow>{}; },
+                 [] { return std::vector<const ombrevane::CDrawObj*>{}; });
+         },
+         {}},
+    };
+}
+
+class ScreenFit : public testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenFit, EveryWindowOfBothProgramsLiesInsideASmallDoubledScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->devicePixelRatio(), 2.0);
+    ASSERT_EQ(screen->availableGeometry().size(), QSize(800, 500));
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const QLocale locale{QString::fromLatin1(GetParam())};
+    const CUiTranslations quillaneTexts(QStringLiteral("quillane"), locale);
+    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+
+    CxImage pic = Picture();
+    for (const DialogCase& c : Dialogs(pic)) {
+        std::unique_ptr<QDialog> dialog = c.make();
+        ExpectDialogFits(
+            *dialog, std::string(c.name) + " (" + GetParam() + ")", c.act ? c.act : [](QDialog&) {});
+    }
+
+    // The two main windows, shown as the programs show them.
+    {
+        ombrevane::CTessivarDlg main;
+        main.showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ExpectFits(main, std::string("Ombrevane's main window (") + GetParam() + ")");
+    }
+    UndoManager undo;
+    g_pUndoManager = &undo;
+    {
+        CQuillaneDoc doc;
+        {
+            CMainFrame frame(doc);
+            ASSERT_TRUE(frame.Create());
+            frame.showMaximized();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+            ExpectFits(frame, std::string("Quillane's main window (") + GetParam() + ")");
+            // The status panes show their everyday texts whole.
+            frame.SetThumbListInfoText(
+                QCoreApplication::translate("CThumbListCore", "Total:[%1] Selected:[%2]").arg(1234).arg(1234));
+            frame.SetImageSizeText(QStringLiteral("A4"));
+            frame.SetImagePositionText(
+                QCoreApplication::translate("quillane::CPageLayoutWnd", "Total:[%1] Selected:[%2]").arg(120).arg(120));
+            frame.SetPositionText(QString::asprintf(
+                qPrintable(QCoreApplication::translate("quillane::CQuillaneView", "(%.1f,%.1f) mm (%d/%d) page")),
+                203.4, 286.3, 12, 12));
+            QApplication::processEvents();
+            for (const CStatusPane* pane : frame.findChildren<CStatusPane*>())
+                EXPECT_EQ(pane->ShownText(), pane->text()) << GetParam() << ": a status pane cuts its text";
+        }
+        undo.Unregister(&doc);
+    }
+    g_pUndoManager = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, testing::Values("en_US", "zh_CN"));
+
+}  // namespace
+
+// The screen is set before the application starts: 1600x1000 device pixels
+// at scale factor 2, with the fitting installed as the programs install it.
+int main(int argc, char** argv) {
+    const QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
+    QDir().mkpath(root);
+    const QString config = root + QStringLiteral("/screenfit-screen.json");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0 ||
+        !file.flush())
+        return 2;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    CScreenFit::Install();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
