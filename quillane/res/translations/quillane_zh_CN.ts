@@ -2320,8 +2320,8 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>GIF 文件只能保存完全透明的像素：半透明的像素将变为透明或不透明。</translation>
     </message>
     <message>
-        <source>This format cannot hold transparency: the saved picture is opaque.</source>
-        <translation>此格式无法保存透明度：保存的图片将是不透明的。</translation>
+        <source>This format cannot hold transparency: the transparent parts are saved on white.</source>
+        <translation>此格式无法保存透明度：透明部分将以白色为底保存。</translation>
     </message>
     <message>
         <source>Save the picture anyway?</source>

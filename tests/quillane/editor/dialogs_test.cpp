@@ -3,6 +3,7 @@
 // export's file-type helpers. Grabs of each dialog go to the test's output
 // folder (QUILLANE_GRAB_DIR) for a look.
 
+#include "common/widgets/qualitydlg.h"
 #include "platform/widgets/colorbutton.h"
 #include "quillane/document/editsource.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
@@ -15,10 +16,12 @@
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
 #include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/whenmodal.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -240,6 +243,32 @@ TEST(ExportDialog, OptionsFollowTheTypeAndTheNameTakesItsExtension) {
     emit dlg.filterSelected(dlg.selectedNameFilter());
     EXPECT_EQ(dlg.SelectedType(), 3);
     EXPECT_FALSE(dlg.OptionsButton()->isEnabled());
+}
+
+// Options sets up the type the file is saved as, which its typed extension
+// decides: fax.tif typed with JPG selected offers the TIFF compression.
+TEST(ExportDialog, OptionsFollowTheTypedExtension) {
+    const struct {
+        const char* typed;
+        int filter;  // the selected type
+        int type;    // what Options sets up
+    } kCases[] = {
+        {"fax.tif", 2, 5}, {"photo.JPEG", 5, 2}, {"plain.png", 2, 3}, {"noext", 2, 2}, {"odd.xyz", 5, 5},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), c.filter);
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dlg.SaveType(), c.type);
+        EXPECT_EQ(dlg.OptionsButton()->isEnabled(), c.type == 1 || c.type == 2 || c.type == 5);
+        CWhenModal<CTifGifOptionsDlg> tiff([](CTifGifOptionsDlg& d) { d.reject(); });
+        CWhenModal<CQualityDlg> quality([](CQualityDlg& d) { d.reject(); });
+        if (dlg.OptionsButton()->isEnabled()) dlg.OnOptions();
+        EXPECT_EQ(tiff.Seen(), c.type == 5);
+        EXPECT_EQ(quality.Seen(), c.type == 2);
+    }
 }
 
 }  // namespace
