@@ -126,12 +126,6 @@ ImageEditOp EffectRecord(EffectKind kind, const int v[3]) {
     }
 }
 
-ImageEditOp EffectPreviewRecord(EffectKind kind, const int v[3]) {
-    ImageEditOp r = EffectRecord(kind, v);
-    if (GetEffectParams(kind).halfPassesInPreview) r.p1 /= 2;
-    return r;
-}
-
 bool IsNeutralEffect(const ImageEditOp& r) {
     return (r.op == ImageEditOp::OpLevels && r.p1 == 0 && r.p2 == 0 && r.p3 == 100) ||
            (r.op == ImageEditOp::OpColorBalance && r.p1 == 0 && r.p2 == 0 && r.p3 == 0);

@@ -41,9 +41,9 @@ struct EffectParams {
     int op;                      // the editor operation the results run
     int valueCount;
     EffectValue values[3];
-    // The After preview runs half the passes (blur shows the effect of the
-    // full count on a smaller picture) and is resampled smoothly.
-    bool halfPassesInPreview = false;
+    // The previews are resampled smoothly (a blur's After would else show
+    // the sharp steps of a nearest-pixel shrink).
+    bool smoothPreview = false;
 };
 
 // Every row of the effect table, in the order of the menus.
@@ -56,8 +56,6 @@ bool EffectOfCommand(int id, EffectKind* kind);
 // The operation `kind` runs for slider values v (gamma as its slider
 // position, 50 = 1.00): the record the editor appends.
 ImageEditOp EffectRecord(EffectKind kind, const int values[3]);
-// The record the After preview replays (blur: half the passes).
-ImageEditOp EffectPreviewRecord(EffectKind kind, const int values[3]);
 // Whether the record changes nothing at all (neutral levels or balance),
 // so the editor runs nothing for it.
 bool IsNeutralEffect(const ImageEditOp& record);

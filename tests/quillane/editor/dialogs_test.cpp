@@ -10,6 +10,7 @@
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/flipdlg.h"
+#include "quillane/editor/dialogs/imagepreview.h"
 #include "quillane/editor/dialogs/opacitydlg.h"
 #include "quillane/editor/dialogs/rotatedlg.h"
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
@@ -98,11 +99,26 @@ TEST(EffectDialogs, GammaStepsByTwoHundredthsAndNeverReachesZero) {
     EXPECT_EQ(gamma->text(), QStringLiteral("1.24"));
 }
 
-TEST(EffectDialogs, BlurPreviewRunsHalfThePassesItAsksFor) {
-    const int one[3] = {1, 0, 0}, five[3] = {5, 0, 0};
-    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, one).p1, 0);
-    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, five).p1, 2);
-    EXPECT_EQ(EffectRecord(EffectKind::Blur, five).p1, 5);
+// A filter's After shows the strength the result will have: it runs on the
+// picture at its own scale, then shrinks to the frame, as the editor and
+// the page show it (on the small copy Emboss 1 would show a strong relief
+// where the result is almost flat).
+TEST(EffectDialogs, AFilterPreviewShowsTheStrengthOfTheResult) {
+    CxImage pic = Pattern(1600, 1200, 24, false, false, true);
+    const struct {
+        EffectKind kind;
+        int value;
+    } cases[] = {{EffectKind::Emboss, 1}, {EffectKind::Blur, 1}, {EffectKind::Blur, 5}, {EffectKind::Noise, 0}};
+    for (const auto& c : cases) {
+        CEffectDlg dlg(c.kind, &pic);
+        SCOPED_TRACE(dlg.windowTitle().toStdString() + " " + std::to_string(c.value));
+        dlg.SetValue(0, c.value);
+        CxImage full(pic);
+        dlg.Record().Replay(full, 1.0f, ImageEditOp::kRenderExact);
+        const std::unique_ptr<CxImage> shown = CImagePreview::FittedCopy(&full, c.kind == EffectKind::Blur);
+        ASSERT_EQ(dlg.AfterImage()->GetWidth(), dlg.BeforeImage()->GetWidth());
+        EXPECT_TRUE(SamePixels(*dlg.AfterImage(), *shown));
+    }
 }
 
 TEST(RotateDialog, TurnsKeepTheAngleInRangeAndOkKeepsTheFraction) {
