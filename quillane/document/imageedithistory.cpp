@@ -153,10 +153,17 @@ bool CImageEditHistory::MoveTo(size_t step) {
             }
             if (!from) return false;  // the oldest step's picture is always kept
             picture = std::make_unique<CxImage>(*from);
+            // The replay passes the step before the target on its way: that
+            // picture is kept, so that the next undo is instant.
+            const size_t before = step > 0 ? m_steps[step - 1] : 0;
+            std::unique_ptr<CxImage> passed;
             for (size_t i = fromPosition; i < target; ++i) {
+                if (i == before && i > fromPosition && !m_snapshots.count(i))
+                    passed = std::make_unique<CxImage>(*picture);
                 const ImageEditOpPtr record = m_records[i];
                 if (record->op != ImageEditOp::OpNone && !RunRecord(*picture, *record)) return false;
             }
+            if (passed) m_snapshots[before] = std::move(passed);
         }
         m_snapshots[m_nPosition] = std::move(m_pImage);
         m_pImage = std::move(picture);

@@ -14,7 +14,10 @@
 // oldest step's picture, the step next to the current one, and as many
 // others nearest the current step as fit the snapshot budget. Undo or redo
 // to a step it dropped replays the records from the nearest picture it kept
-// at or before that step, which gives the very pixels the step showed.
+// at or before that step, which gives the very pixels the step showed; the
+// picture of the step before it, passed on the way, is kept, so that the
+// next undo is instant. Undoing the latest edit never replays: the step
+// next to the current one is always kept.
 
 #include "common/imageeditop.h"
 
