@@ -241,6 +241,7 @@ void CImageEditorDlg::OnCommand(int id) {
         return;
     }
     ReplaySource();
+    if (StartsAnEdit(id) && !ReplayUnreplayedEdits()) return;
     CxImage& img = m_pCanvas->Image();
     EffectKind effect;
     if (EffectOfCommand(id, &effect)) {
@@ -510,6 +511,35 @@ void CImageEditorDlg::SetTransparency(bool clear, int x, int y) {
 
 // ---------------------------------------------------------------- apply and cancel
 
+bool CImageEditorDlg::StartsAnEdit(int id) {
+    const Command* c = FindCommand(id);
+    if (!c || id == kScroll) return false;
+    switch (c->place) {
+    case Place::EditMode:
+    case Place::EditRedEye:
+    case Place::EditTurn:
+    case Place::EditTransparency:
+    case Place::EditAlpha:
+    case Place::AdjustColour:
+    case Place::AdjustDepth:
+    case Place::FilterNeighbour:
+    case Place::FilterSmooth: return true;
+    default: return false;
+    }
+}
+
+bool CImageEditorDlg::ReplayUnreplayedEdits() {
+    CImageEditHistory& history = m_pCanvas->History();
+    // After an undo of shown steps a new edit drops the redo side, as ever.
+    if (history.Unreplayed() == 0 || history.UndidShownSteps()) return true;
+    // The picture handed back shows every record handed back, and a new
+    // edit goes after the saved ones.
+    const bool whole = history.ReplayRest();
+    ShowHistoryStep();
+    if (!whole) m_pStatusBar->showMessage(tr("Stopped: Redo replays the remaining saved edits."), 8000);
+    return whole;
+}
+
 bool CImageEditorDlg::KeepUnreplayedEdits() {
     CImageEditHistory& history = m_pCanvas->History();
     const size_t rest = history.Unreplayed();
@@ -519,13 +549,7 @@ bool CImageEditorDlg::KeepUnreplayedEdits() {
                                 "replayed yet (%1).\n\nApply anyway?")
                                  .arg(rest),
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-    // The picture handed back shows every record handed back.
-    const bool whole = history.ReplayRest();
-    ShowHistoryStep();
-    if (!whole)
-        m_pStatusBar->showMessage(tr("Stopped: nothing was applied. Apply or Redo replays the remaining saved edits."),
-                                  8000);
-    return whole;
+    return ReplayUnreplayedEdits();
 }
 
 bool CImageEditorDlg::ApplyToSource() {

@@ -138,6 +138,13 @@ private:
     // Apply keeps the saved edits whose replay was stopped: replays them, or
     // asks when the user undid steps before them. False: do not apply.
     bool KeepUnreplayedEdits();
+    // Before Apply or a new edit: replays the saved edits whose replay was
+    // stopped (unless the user undid steps before them). False when the user
+    // stopped it again.
+    bool ReplayUnreplayedEdits();
+    // Whether command `id` begins a change of the picture (an operation, a
+    // crop or red-eye selection, an effect dialog).
+    static bool StartsAnEdit(int id);
     // The canvas, the status bar and the commands after the history moved.
     void ShowHistoryStep();
 

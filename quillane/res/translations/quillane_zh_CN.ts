@@ -2344,10 +2344,6 @@ Apply anyway?</source>
 仍要应用吗？</translation>
     </message>
     <message>
-        <source>Stopped: nothing was applied. Apply or Redo replays the remaining saved edits.</source>
-        <translation>已停止：未应用任何内容。“应用”或“重做”会重放其余已保存的编辑。</translation>
-    </message>
-    <message>
         <source>The picture has edits that are not applied. Apply them before closing the Image Editor?</source>
         <translation>图片有尚未应用的编辑。关闭图像编辑器之前要应用它们吗？</translation>
     </message>

@@ -254,13 +254,14 @@ CImageEditorDlg::WorkerHook StopAtSecondEdit() {
     };
 }
 
-// Stopping the replay of saved edits does not undo them: Apply replays the
-// rest and hands every record back; Undo before them makes Apply ask first.
+// Stopping the replay of saved edits does not undo them: Apply, or a new
+// edit, replays the rest first and every record is handed back; Undo before
+// them makes Apply ask first.
 TEST(EditorBusy, ApplyAfterAStoppedReplayKeepsTheSavedEdits) {
     SixSavedEdits saved;
     ASSERT_EQ(OpCodes(saved.records), "0 3 4 12 3 18 7");
     const ImageEditOpList held = saved.records;
-    for (const char* how : {"apply", "undo, decline", "undo, drop"}) {
+    for (const char* how : {"apply", "new edit", "undo, decline", "undo, drop"}) {
         SCOPED_TRACE(how);
         CScriptedMessageBoxes boxes;
         ImageEditOpList records = held;
@@ -281,6 +282,13 @@ TEST(EditorBusy, ApplyAfterAStoppedReplayKeepsTheSavedEdits) {
             EXPECT_EQ(records, held);  // the same records, all of them
             ASSERT_TRUE(source->applied);
             EXPECT_TRUE(SamePixels(*source->applied, *saved.edited));
+            continue;
+        }
+        if (std::string(how) == "new edit") {
+            dlg.Action(ec::kErode)->trigger();
+            dlg.Action(ec::kApply)->trigger();
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(OpCodes(records), "0 3 4 12 3 18 7 14");
             continue;
         }
         dlg.Action(ec::kUndo)->trigger();
