@@ -38,9 +38,21 @@ def idle(editor):
     time.sleep(0.3)
 
 
+def editor_closed(timeout):
+    """The editor gone for good: the main window listed without it on three looks in a row (a busy program may
+    answer a look with no windows at all)."""
+    seen = []
+
+    def look():
+        names = [w.name or '' for w in a11y.windows(app)]
+        seen.append(any(' - Quillane' in n for n in names) and not any('photo.jpg[' in n for n in names))
+        return len(seen) >= 3 and all(seen[-3:])
+    a11y._poll(look, 'the editor to close', timeout)
+
+
 def save_as(main, path):
     a11y.menu(main, 'File', 'Save As...', mouse=True)
-    dlg = a11y.wait_window(app, 'Save')
+    dlg = a11y.wait_window(app, 'Save', timeout=60)
     a11y.set_text(a11y.find(dlg, 'text', 'File name'), path)
     a11y.key('Return')
     a11y._poll(lambda: os.path.exists(path) and os.path.getsize(path) > 0, f'the layout {path} to be saved')
@@ -81,7 +93,7 @@ for menu_name, entry in EDITS:
     idle(editor)
 a11y.shot(os.path.join(shots, 'quillane_editor_replay_1_edited.png'))
 a11y.menu(editor, 'File', 'Apply', mouse=True)
-a11y.no_window(app, 'photo.jpg[', timeout=60)
+editor_closed(60)
 folder = tempfile.mkdtemp()
 first = os.path.join(folder, 'edited.qlx')
 save_as(main, first)
@@ -98,7 +110,7 @@ a11y.shot(os.path.join(shots, 'quillane_editor_replay_2_stopped.png'))
 idle(editor)
 a11y.menu(editor, 'File', 'Apply', mouse=True)
 # Apply replays the rest before it hands the picture back.
-a11y.no_window(app, 'photo.jpg[', timeout=120)
+editor_closed(120)
 a11y.shot(os.path.join(shots, 'quillane_editor_replay_3_applied.png'))
 second = os.path.join(folder, 'applied.qlx')
 save_as(main, second)
