@@ -455,7 +455,7 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
             // halfway to white (the green runs smoothly, so the JPEG keeps it).
             const RGBQUAD shown = e.dlg.Canvas()->Image().GetPixelColor(30, 47 - 20);
             const RGBQUAD half = saved.GetPixelColor(30, 47 - 20);
-            EXPECT_NEAR(half.rgbGreen, (shown.rgbGreen + 255) / 2, 12);
+            EXPECT_NEAR(half.rgbGreen, (shown.rgbGreen + 255) / 2.0, 12);
         }
     }
     // Saying No to a loss writes nothing.
@@ -537,7 +537,7 @@ TEST(ImageEditor, FlatteningLaysTheTransparencyOnWhite) {
         const RGBQUAD c = img.GetPixelColor(x, 0);
         EXPECT_EQ(c.rgbRed + c.rgbGreen + c.rgbBlue, 3 * 255) << x;
     }
-    EXPECT_NEAR(img.GetPixelColor(1, 0).rgbGreen, (half.rgbGreen * 128 + 255 * 127) / 255, 2);
+    EXPECT_NEAR(img.GetPixelColor(1, 0).rgbGreen, (half.rgbGreen * 128 + 255 * 127) / 255.0, 2);
     EXPECT_EQ(img.GetPixelColor(5, 3).rgbBlue, opaque.rgbBlue);
 }
 
