@@ -30,7 +30,7 @@ CxImage& Photo() {
 
 // Slider moved -> After recomputed and painted, for each effect.
 void BM_SliderToPreview(benchmark::State& state) {
-    const auto kind = EffectKind(state.range(0));
+    const auto kind = EffectKind(Effects()[size_t(state.range(0))].command.id);
     CEffectDlg dlg(kind, &Photo());
     dlg.show();
     QApplication::processEvents();
@@ -44,7 +44,7 @@ void BM_SliderToPreview(benchmark::State& state) {
     state.SetLabel(dlg.windowTitle().toStdString());
 }
 // Every effect of the table, in its order.
-BENCHMARK(BM_SliderToPreview)->DenseRange(0, EffectCount() - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderToPreview)->DenseRange(0, int(Effects().size()) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEffectDialog(benchmark::State& state) {
     for (auto _ : state) {

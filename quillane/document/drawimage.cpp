@@ -433,15 +433,34 @@ void CDrawImage::SetStandIn(StandIn standIn) {
     m_nStoredEdits = standIn.edits;
 }
 
-void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records) {
+void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records, const CRect& shownAt) {
     m_editOps = records;
-    if (edited.IsValid()) {
-        // Kept only until a rendering from the file replaces it.
-        m_pStoredImage = RecordCopy(edited);
-        m_nStoredEdits = records.size();
-        m_storedAt = QDateTime();
+    if (!edited.IsValid()) {
+        m_bRendered = 0;
+        return;
     }
+    // Kept only until a rendering from the file replaces it.
+    m_pStoredImage = RecordCopy(edited);
+    m_nStoredEdits = records.size();
+    m_storedAt = QDateTime();
     m_bRendered = 0;
+    const CRect T = shownAt.Normalized();
+    if (T.IsRectEmpty()) return;
+    // The rendering from the file takes a while for a large picture with
+    // heavy edits: meanwhile the page shows the editor's result, shrunk as
+    // that rendering will be, rather than the picture before the edits.
+    const int64_t w = edited.GetWidth(), h = edited.GetHeight();
+    const float scale = ExactScale(w, h, T.Width(), T.Height(), m_nFitMode);
+    std::unique_ptr<CxImageBMP> shown = RecordCopy(edited);
+    if (scale < 1.0f && !ResampleTo(*shown, std::max<int64_t>(1, std::llround(double(w) * scale)),
+                                    std::max<int64_t>(1, std::llround(double(h) * scale)), RS_NEAREST))
+        return;
+    shown->SetOrignWidth((unsigned long)w);
+    shown->SetOrignHeight((unsigned long)h);
+    m_pImage = std::move(shown);
+    m_pScaledImage = nullptr;
+    m_fPixelRatio = 1.0f;
+    m_fReplayScale = scale >= 1.0f ? 1.0f : scale;
 }
 
 std::unique_ptr<CDrawObj> CDrawImage::Clone() {

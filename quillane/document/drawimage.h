@@ -191,7 +191,10 @@ public:
     // stand-in (it shows every record), so that what the editor showed is
     // what the page shows and saves even when the file cannot be read
     // again. Call under the render lock; the picture then renders afresh.
-    void TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records);
+    // Until that rendering is installed the object shows the edited picture
+    // shrunk for `shownAt` (its picture area in window pixels; empty: keep
+    // what it shows).
+    void TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records, const CRect& shownAt = CRect());
 
     std::unique_ptr<CxImage> m_pImage;       // as last rendered; may be null
     std::unique_ptr<CxImage> m_pFrameImage;  // null without frame

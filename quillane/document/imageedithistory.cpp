@@ -26,7 +26,8 @@ void CImageEditHistory::Open(std::unique_ptr<CxImage> picture, const ImageEditOp
     if (sourceRecords.empty()) m_records.push_back(std::make_shared<ImageEditOp>());
     for (const ImageEditOpPtr& r : sourceRecords)
         if (r) m_records.push_back(r);
-    m_nPosition = m_nSourceEnd = m_records.size();
+    m_nPosition = m_nSourceEnd = m_nReached = m_records.size();
+    m_applied = m_records;
     m_steps.assign(1, m_nPosition);
     m_nStep = 0;
     m_snapshots.clear();
@@ -44,14 +45,14 @@ bool CImageEditHistory::ReplaySource() {
     if (!HasPicture()) return true;
     const size_t count = m_records.size();
     m_snapshots.clear();
-    m_nPosition = 0;
+    m_nPosition = m_nReached = 0;
     m_steps.assign(1, 0);
     m_nStep = 0;
     for (size_t i = 0; i < count; ++i) {
         // Hold the record: the runner lets the user interface breathe.
         const ImageEditOpPtr record = m_records[i];
         if (record->op == ImageEditOp::OpNone) {
-            m_nPosition = m_steps[m_nStep] = i + 1;
+            m_nPosition = m_nReached = m_steps[m_nStep] = i + 1;
             continue;
         }
         std::unique_ptr<CxImage> work = BeginOperation();
@@ -70,8 +71,21 @@ bool CImageEditHistory::ReplaySource() {
     return true;
 }
 
+bool CImageEditHistory::ReplayRest() {
+    while (Unreplayed() > 0 && CanRedo())
+        if (!Redo()) return false;
+    return true;
+}
+
+bool CImageEditHistory::HasUnappliedChanges() const {
+    // Unreplayed records are kept unless the user undid steps before them.
+    const size_t kept = Unreplayed() > 0 && !UndidShownSteps() ? m_records.size() : m_nPosition;
+    return !std::equal(m_records.begin(), m_records.begin() + std::ptrdiff_t(kept), m_applied.begin(), m_applied.end());
+}
+
 void CImageEditHistory::DropUndone() {
     if (m_records.size() > m_nPosition) m_records.resize(m_nPosition);
+    m_nReached = std::min(m_nReached, m_nPosition);
     m_steps.resize(m_nStep + 1);
     m_snapshots.erase(m_snapshots.upper_bound(m_nPosition), m_snapshots.end());
 }
@@ -86,7 +100,7 @@ void CImageEditHistory::EndOperation(const ImageEditOp* record, std::unique_ptr<
     const size_t position = record ? m_records.size() : m_nPosition;
     if (!HasPicture()) {
         // Nothing to undo to without pixels.
-        m_nPosition = m_steps[m_nStep] = position;
+        m_nPosition = m_nReached = m_steps[m_nStep] = position;
         return;
     }
     if (!edited) edited = BeginOperation();
@@ -97,6 +111,7 @@ void CImageEditHistory::Advance(std::unique_ptr<CxImage> edited, size_t position
     m_snapshots[m_nPosition] = std::move(m_pImage);
     m_pImage = std::move(edited);
     m_nPosition = position;
+    m_nReached = std::max(m_nReached, position);
     m_steps.resize(m_nStep + 1);
     m_steps.push_back(position);
     ++m_nStep;
@@ -138,14 +153,22 @@ bool CImageEditHistory::MoveTo(size_t step) {
             }
             if (!from) return false;  // the oldest step's picture is always kept
             picture = std::make_unique<CxImage>(*from);
+            // The replay passes the step before the target on its way: that
+            // picture is kept, so that the next undo is instant.
+            const size_t before = step > 0 ? m_steps[step - 1] : 0;
+            std::unique_ptr<CxImage> passed;
             for (size_t i = fromPosition; i < target; ++i) {
+                if (i == before && i > fromPosition && !m_snapshots.count(i))
+                    passed = std::make_unique<CxImage>(*picture);
                 const ImageEditOpPtr record = m_records[i];
                 if (record->op != ImageEditOp::OpNone && !RunRecord(*picture, *record)) return false;
             }
+            if (passed) m_snapshots[before] = std::move(passed);
         }
         m_snapshots[m_nPosition] = std::move(m_pImage);
         m_pImage = std::move(picture);
         m_nPosition = target;
+        m_nReached = std::max(m_nReached, target);
     }
     m_nStep = step;
     Trim();
@@ -191,6 +214,7 @@ size_t CImageEditHistory::SnapshotBytes() const {
 
 ImageEditOpList CImageEditHistory::HandBack() {
     DropUndone();
+    m_applied = m_records;
     return m_records;
 }
 

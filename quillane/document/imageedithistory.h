@@ -14,7 +14,10 @@
 // oldest step's picture, the step next to the current one, and as many
 // others nearest the current step as fit the snapshot budget. Undo or redo
 // to a step it dropped replays the records from the nearest picture it kept
-// at or before that step, which gives the very pixels the step showed.
+// at or before that step, which gives the very pixels the step showed; the
+// picture of the step before it, passed on the way, is kept, so that the
+// next undo is instant. Undoing the latest edit never replays: the step
+// next to the current one is always kept.
 
 #include "common/imageeditop.h"
 
@@ -57,8 +60,23 @@ public:
 
     // Replays the inherited records on the loaded picture, each as an
     // undoable step (op-0 records are skipped). Returns false when the
-    // runner was stopped; the picture then shows the records replayed so far.
+    // runner was stopped; the picture then shows the records replayed so far
+    // and the rest wait as redo steps, still the picture's own: they are not
+    // undone, so Apply keeps them (ReplayRest) and Cancel leaves them be.
     bool ReplaySource();
+    // How many records the picture has never shown since it was opened:
+    // saved records whose replay was stopped.
+    size_t Unreplayed() const { return m_records.size() - m_nReached; }
+    // Whether the user undid steps the picture had shown (the unreplayed
+    // records then follow undone ones).
+    bool UndidShownSteps() const { return m_nPosition < m_nReached; }
+    // Redoes the unreplayed records, each a step as in ReplaySource; false
+    // when the runner was stopped (the picture shows the steps done so far).
+    bool ReplayRest();
+    // Whether Apply would hand the source anything other than what it holds
+    // (the records it gave, or was last handed): the user made or undid an
+    // edit. Unreplayed records count as the picture's own.
+    bool HasUnappliedChanges() const;
 
     // The two halves of one operation. Before: a copy of the picture for the
     // operation to work on (null when the picture has no pixels); the
@@ -80,8 +98,9 @@ public:
     bool Redo();
 
     // Apply: the records the picture shows, for the source to keep (the same
-    // objects). The undone records and their pictures are dropped; the
-    // history goes on from here.
+    // objects). The undone records (and unreplayed ones: ReplayRest first to
+    // keep them) and their pictures are dropped; the history goes on from
+    // here.
     ImageEditOpList HandBack();
 
     // Bytes the kept pictures of other steps may take (the oldest step's and
@@ -103,6 +122,11 @@ private:
     ImageEditOpList m_records;
     size_t m_nPosition = 0;
     size_t m_nSourceEnd = 0;
+    // The most records the picture has shown since it was opened: the
+    // records past it were never replayed.
+    size_t m_nReached = 0;
+    // What the source holds: the records it gave, or was last handed.
+    ImageEditOpList m_applied;
     // The records each undo step shows, oldest first; m_nStep is the
     // picture's. Positions never decrease along the steps.
     std::vector<size_t> m_steps{0};

@@ -139,7 +139,7 @@ const std::vector<Place> kToolBarRuns = {Place::FileApply, Place::EditHistory, P
 const std::vector<Command>& Commands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> commands;
-        for (int i = 0; i < EffectCount(); ++i) commands.push_back(GetEffectParams(EffectKind(i)).command);
+        for (const EffectParams& e : Effects()) commands.push_back(e.command);
         commands.insert(commands.end(), std::begin(kCommands), std::end(kCommands));
         return commands;
     }();

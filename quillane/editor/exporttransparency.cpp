@@ -56,6 +56,17 @@ bool BakeShownTransparency(CxImage& img) {
     return true;
 }
 
+bool FlattenOnWhite(CxImage& img) {
+    if (!ShowsTransparency(img)) return true;
+    CxImage flat(img);
+    if (!flat.IsValid() || !BakeShownTransparency(flat)) return false;
+    flat.SetTransColor(RGBQUAD{255, 255, 255, 0});
+    if (!flat.AlphaStrip()) return false;
+    flat.AlphaDelete();
+    img.Transfer(flat);
+    return true;
+}
+
 bool HasSeeThroughPixel(const CxImage& img) {
     if (!ShowsTransparency(img)) return false;
     const long w = long(img.GetWidth()), h = long(img.GetHeight());

@@ -25,6 +25,11 @@ TransparencyHolder HolderOf(int saveType);
 // and full opacity. False (unchanged) when memory runs out.
 bool BakeShownTransparency(CxImage& img);
 
+// For a format without transparency: what the canvas shows see-through is
+// laid on white, as the thumbnails show it (else the encoder would write
+// the colour under it, often black). False (unchanged) when memory runs out.
+bool FlattenOnWhite(CxImage& img);
+
 // Whether the canvas shows some pixel of `img` less than opaque.
 bool HasSeeThroughPixel(const CxImage& img);
 

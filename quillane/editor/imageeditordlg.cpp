@@ -241,6 +241,7 @@ void CImageEditorDlg::OnCommand(int id) {
         return;
     }
     ReplaySource();
+    if (StartsAnEdit(id) && !ReplayUnreplayedEdits()) return;
     CxImage& img = m_pCanvas->Image();
     EffectKind effect;
     if (EffectOfCommand(id, &effect)) {
@@ -380,7 +381,7 @@ void CImageEditorDlg::UpdateStatus() {
             : m_strDims);
     if (m_pCanvas->GetMode() != CImageEditWnd::kModeNone) {
         if (m_pCanvas->HasSelection())
-            ShowSelectionPosition(m_pCanvas->SelectionFloat(),
+            ShowSelectionPosition(m_pCanvas->SelectionPixels(),
                                   m_pCanvas->GetPreset() == CImageEditWnd::kRatio ? m_pCanvas->RatioWidth() : 0,
                                   m_pCanvas->RatioHeight());
         else
@@ -396,15 +397,15 @@ QString CImageEditorDlg::StatusText(int pane) const {
     return pane >= 0 && pane < 4 ? m_panes[pane]->text() : QString();
 }
 
-void CImageEditorDlg::ShowSelectionPosition(const QRectF& r, int ratioW, int ratioH) {
-    QString text = tr("Position: [(%1,%2) (%3,%4)] ")
-                       .arg(r.left(), 0, 'f', 0)
-                       .arg(r.top(), 0, 'f', 0)
-                       .arg(r.width(), 0, 'f', 0)
-                       .arg(r.height(), 0, 'f', 0);
+void CImageEditorDlg::ShowSelectionPosition(const CRect& r, int ratioW, int ratioH) {
+    QString text = tr("Position: [(%1,%2) (%3,%4)] ").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height());
     if (ratioW > 0) text += tr("Ratio:[%1:%2]").arg(ratioW).arg(ratioH);
     m_panes[3]->setText(text);
 }
+
+void CImageEditorDlg::ShowStatusMessage(const QString& text) { m_pStatusBar->showMessage(text, 8000); }
+
+QString CImageEditorDlg::StatusMessage() const { return m_pStatusBar->currentMessage(); }
 
 // ---------------------------------------------------------------- operations
 
@@ -475,10 +476,8 @@ void CImageEditorDlg::ReplaySource() {
     if (std::exchange(m_bReplayed, true)) return;
     CImageEditHistory& history = m_pCanvas->History();
     const bool whole = history.ReplaySource();
-    m_pCanvas->LayoutScrollBars();
     m_pCanvas->FitAndCenter();
-    UpdateStatus();
-    UpdateCommandStates();
+    ShowHistoryStep();
     if (!whole) m_pStatusBar->showMessage(tr("Stopped: Redo replays the remaining saved edits."), 8000);
 }
 
@@ -496,6 +495,10 @@ void CImageEditorDlg::RunOperation(int op, int p1, int p2, int p3, int p4) {
                               !(op == ImageEditOp::OpAlpha && (p1 & 0xff) > 4);
         history.EndOperation(recorded ? &record : nullptr, std::move(work));
     }
+    ShowHistoryStep();
+}
+
+void CImageEditorDlg::ShowHistoryStep() {
     m_pCanvas->LayoutScrollBars();
     m_pCanvas->viewport()->update();
     UpdateStatus();
@@ -508,19 +511,61 @@ void CImageEditorDlg::SetTransparency(bool clear, int x, int y) {
 
 // ---------------------------------------------------------------- apply and cancel
 
-void CImageEditorDlg::ApplyToSource() {
-    if (m_bBusy) return;
+bool CImageEditorDlg::StartsAnEdit(int id) {
+    const Command* c = FindCommand(id);
+    if (!c || id == kScroll) return false;
+    switch (c->place) {
+    case Place::EditMode:
+    case Place::EditRedEye:
+    case Place::EditTurn:
+    case Place::EditTransparency:
+    case Place::EditAlpha:
+    case Place::AdjustColour:
+    case Place::AdjustDepth:
+    case Place::FilterNeighbour:
+    case Place::FilterSmooth: return true;
+    default: return false;
+    }
+}
+
+bool CImageEditorDlg::ReplayUnreplayedEdits() {
+    CImageEditHistory& history = m_pCanvas->History();
+    // After an undo of shown steps a new edit drops the redo side, as ever.
+    if (history.Unreplayed() == 0 || history.UndidShownSteps()) return true;
+    // The picture handed back shows every record handed back, and a new
+    // edit goes after the saved ones.
+    const bool whole = history.ReplayRest();
+    ShowHistoryStep();
+    if (!whole) m_pStatusBar->showMessage(tr("Stopped: Redo replays the remaining saved edits."), 8000);
+    return whole;
+}
+
+bool CImageEditorDlg::KeepUnreplayedEdits() {
+    CImageEditHistory& history = m_pCanvas->History();
+    const size_t rest = history.Unreplayed();
+    if (rest == 0) return true;
+    if (history.UndidShownSteps())
+        return AfxMessageBox(tr("Apply drops the undone edits and the saved edits after them that have not been "
+                                "replayed yet (%1).\n\nApply anyway?")
+                                 .arg(rest),
+                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return ReplayUnreplayedEdits();
+}
+
+bool CImageEditorDlg::ApplyToSource() {
+    if (m_bBusy) return false;
     ReplaySource();
-    if (!m_pSource || !m_pCanvas->History().HasPicture()) return;
+    if (!m_pSource || !m_pCanvas->History().HasPicture()) return true;
+    if (!KeepUnreplayedEdits()) return false;
     m_pSource->Apply(m_pCanvas->Image(), m_pCanvas->History().HandBack());
     m_bApplied = true;
     UpdateCommandStates();
+    return true;
 }
 
 void CImageEditorDlg::OnOK() {
     if (m_bBusy) return;
-    ApplyToSource();
-    accept();
+    if (ApplyToSource()) accept();
 }
 
 void CImageEditorDlg::reject() {
@@ -533,6 +578,17 @@ void CImageEditorDlg::reject() {
     if (m_bFullScreen) {
         ToggleFullScreen();
         return;
+    }
+    // However the window is closed, edits are not lost without a word: a
+    // second Esc just after one that stopped an operation comes here too.
+    if (m_pSource && m_pCanvas->History().HasUnappliedChanges()) {
+        switch (AfxMessageBox(tr("The picture has edits that are not applied. Apply them before closing the Image "
+                                 "Editor?"),
+                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3)) {
+        case IDYES: OnOK(); return;
+        case IDNO: break;
+        default: return;
+        }
     }
     QDialog::reject();
 }
@@ -657,7 +713,11 @@ bool CImageEditorDlg::PrepareForType(CxImage& copy, int type) {
             break;
         case TransparencyHolder::None:
             if (HasSeeThroughPixel(copy))
-                losses << tr("This format cannot hold transparency: the saved picture is opaque.");
+                losses << tr("This format cannot hold transparency: the transparent parts are saved on white.");
+            if (!FlattenOnWhite(copy)) {
+                AfxMessageBox(tr("Not enough memory to export the picture."), MB_OK | MB_ICONSTOP);
+                return false;
+            }
             break;
         }
     }

@@ -7,6 +7,7 @@
 // source; Cancel hands nothing.
 
 #include "common/imageeditop.h"
+#include "platform/geometry/geometry.h"
 #include "quillane/document/editsource.h"
 
 #include <QDialog>
@@ -80,7 +81,12 @@ public:
 
     // --- apply, cancel, export ------------------------------------------------------
     void OnOK();
-    void ApplyToSource();
+    // Hands the picture and its records to the source. False when nothing
+    // was handed: the user stopped the replay of the saved edits Apply keeps,
+    // or declined to drop them.
+    bool ApplyToSource();
+    // Cancel, Esc or closing the window: stops a running operation, leaves
+    // full screen, and asks before edits that are not applied are lost.
     void reject() override;
     bool ExportImage();
     bool SaveEditedImage(const QString& path);
@@ -91,7 +97,12 @@ public:
     void ShowPanel(bool show);
     bool IsPanelShown() const { return m_bPanelShown; }
     void UpdateSelectionPanel(int left, int top, int width, int height, bool cropMode);
-    void ShowSelectionPosition(const QRectF& picture, int ratioW, int ratioH);
+    // The selection as it will be applied (picture pixels, right and bottom
+    // exclusive): its position and size in the status bar.
+    void ShowSelectionPosition(const CRect& pixels, int ratioW, int ratioH);
+    // A passing note in the status bar, and the one it shows now.
+    void ShowStatusMessage(const QString& text);
+    QString StatusMessage() const;
     void FillCanvasMenu(QMenu* menu);
     void FillSelectionMenu(QMenu* menu);
     bool IsFullScreen() const { return m_bFullScreen; }
@@ -124,6 +135,18 @@ private:
     // Replays the source's records once: when the window first shows, or
     // before anything else uses the history.
     void ReplaySource();
+    // Apply keeps the saved edits whose replay was stopped: replays them, or
+    // asks when the user undid steps before them. False: do not apply.
+    bool KeepUnreplayedEdits();
+    // Before Apply or a new edit: replays the saved edits whose replay was
+    // stopped (unless the user undid steps before them). False when the user
+    // stopped it again.
+    bool ReplayUnreplayedEdits();
+    // Whether command `id` begins a change of the picture (an operation, a
+    // crop or red-eye selection, an effect dialog).
+    static bool StartsAnEdit(int id);
+    // The canvas, the status bar and the commands after the history moved.
+    void ShowHistoryStep();
 
     std::unique_ptr<IEditSource> m_pSource;
     CImageEditWnd* m_pCanvas = nullptr;

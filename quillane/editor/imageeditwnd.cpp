@@ -226,14 +226,22 @@ void CImageEditWnd::SetSelectionScreen(const QRect& screen) {
     m_selection->SetFloatRect(ToPicture(clipped));
 }
 
-void CImageEditWnd::MoveSelectionBy(const QPoint& screenStep) {
+QRectF CImageEditWnd::MovedSelection(const QPoint& screenStep) const {
     // A moved selection keeps its size in picture pixels; only its place
     // follows the pointer, inside the picture.
     QRectF f = m_selection->FloatRect();
     const double W = Image().GetWidth(), H = Image().GetHeight();
     f.moveLeft(std::clamp(f.left() + screenStep.x() / double(m_fZoom), 0.0, std::max(0.0, W - f.width())));
     f.moveTop(std::clamp(f.top() + screenStep.y() / double(m_fZoom), 0.0, std::max(0.0, H - f.height())));
-    m_selection->SetFloatRect(f);
+    return f;
+}
+
+QRectF CImageEditWnd::TrackedSelection(int drag) const {
+    // Nothing moved: the selection keeps its exact rectangle (the screen
+    // rectangle is rounded at any zoom but 100 %).
+    if (m_selection && !m_bNewSelection && m_rcTrack == m_rcDown) return m_selection->FloatRect();
+    if (m_selection && drag == kMove) return MovedSelection(m_rcTrack.topLeft() - m_rcDown.topLeft());
+    return ToPicture(m_rcTrack.normalized().intersected(ImageRect()));
 }
 
 void CImageEditWnd::BeginCrop() {
@@ -307,7 +315,22 @@ void CImageEditWnd::SetPreset(int preset) {
 void CImageEditWnd::SetSelectionRect(int left, int top, int width, int height) {
     if (!m_selection) return;
     m_nPreset = kFree;
-    m_selection->SetFloatRect(QRectF(left, top, width, height));
+    // The selection stays on the picture; the panel then shows what is
+    // kept and the status bar says why.
+    const int pw = int(Image().GetWidth()), ph = int(Image().GetHeight());
+    const int l = std::clamp(left, 0, std::max(0, pw - 1)), t = std::clamp(top, 0, std::max(0, ph - 1));
+    const int w = std::clamp(width, 0, pw - l), h = std::clamp(height, 0, ph - t);
+    m_selection->SetFloatRect(QRectF(l, t, w, h));
+    if (l != left || t != top || w != width || h != height) {
+        m_pEditor->ShowStatusMessage(tr("The selection is kept within the %1 x %2 picture: (%3,%4) %5 x %6.")
+                                         .arg(pw)
+                                         .arg(ph)
+                                         .arg(l)
+                                         .arg(t)
+                                         .arg(w)
+                                         .arg(h));
+        UpdatePanel();
+    }
     viewport()->update();
     emit Changed();
 }
@@ -370,8 +393,11 @@ void CImageEditWnd::ApplySelection() {
     if (!m_selection || (m_nMode != kModeCrop && m_nMode != kModeRedEye)) return;
     CRect r = m_selection->PixelRect();
     r.NormalizeRect();
+    // A crop's right and bottom lie outside it; a red-eye fix takes its
+    // edges as fixed pixels: both cover just the pixels selected.
+    const int inside = m_nMode == kModeCrop ? 0 : 1;
     const ImageEditOp record(m_nMode == kModeCrop ? ImageEditOp::OpCrop : ImageEditOp::OpRedEye, int32_t(r.left),
-                             int32_t(r.top), int32_t(r.right), int32_t(r.bottom));
+                             int32_t(r.top), int32_t(r.right - inside), int32_t(r.bottom - inside));
     m_history.Run(record);
     // The view keeps its zoom and place. After a red-eye fix the mode and
     // the selection stay, so the other eye is a drag and a double click away.
@@ -483,8 +509,9 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
                                         std::clamp(pt.y(), image.top(), image.bottom() + 1))
                                : pt;
     if (m_drag == kMove || m_drag == kSize) {
-        const QRectF f = ToPicture(m_rcTrack.normalized().intersected(image));
-        m_pEditor->ShowSelectionPosition(f, m_nPreset == kRatio ? m_nRatioW : 0, m_nRatioH);
+        // What the release will select.
+        const CCropRect track(TrackedSelection(m_drag));
+        m_pEditor->ShowSelectionPosition(track.PixelRect(), m_nPreset == kRatio ? m_nRatioW : 0, m_nRatioH);
     }
     viewport()->update();
 }
@@ -499,10 +526,8 @@ void CImageEditWnd::mouseReleaseEvent(QMouseEvent* event) {
             // A click without a drag leaves no selection.
             m_selection.reset();
         } else if (!m_bNewSelection && m_rcTrack == m_rcDown) {
-            // Nothing moved: the selection keeps its exact rectangle (the
-            // screen rectangle is rounded at any zoom but 100 %).
         } else if (drag == kMove && m_selection) {
-            MoveSelectionBy(m_rcTrack.topLeft() - m_rcDown.topLeft());
+            m_selection->SetFloatRect(TrackedSelection(drag));
         } else {
             SetSelectionScreen(m_rcTrack);
             if (drag == kSize && m_nPreset == kRatio) ShrinkToRatio();

@@ -108,7 +108,10 @@ private:
     QPointF ToPicture(const QPoint& pt) const;
     QRectF ToPicture(const QRect& r) const;
     void SetSelectionScreen(const QRect& screen);
-    void MoveSelectionBy(const QPoint& screenStep);
+    QRectF MovedSelection(const QPoint& screenStep) const;
+    // The selection a drag of kind `drag` (Drag) gives when the button is
+    // released now.
+    QRectF TrackedSelection(int drag) const;
     void ShrinkToRatio();
     void UpdatePanel();
 

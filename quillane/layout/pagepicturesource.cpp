@@ -28,11 +28,13 @@ public:
         // One undoable step; the page renders the picture afresh from its
         // file and these records, at its own scale, and shows the editor's
         // result while the file cannot be read.
+        // Until that rendering is in, the page shows the editor's result.
         CDrawImage* picture = m_pPicture;
+        const CRect shownAt = picture->RenderTargetAt(m_pWnd->EffectiveZoom());
         m_pWnd->RunCommand(std::make_unique<CEditImageCommand>(m_pWnd->GetLayoutDoc(), m_pWnd, m_pWnd->GetSelection()),
-                           [picture, &edited, &records] {
+                           [picture, &edited, &records, shownAt] {
                                CRenderLock lock(g_renderMutex);
-                               picture->TakeEditedPicture(edited, records);
+                               picture->TakeEditedPicture(edited, records, shownAt);
                            });
         m_pWnd->InvalidateObj(picture);
         m_pWnd->RequestNextRender();

@@ -4,6 +4,7 @@
 #include "platform/image/ximage.h"
 #include "quillane/editor/dialogs/imagepreview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -40,6 +41,9 @@ CEffectDlg::CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent)
         slider->setMinimumHeight(160);
         slider->setValue(v.defaultValue);
         slider->setAccessibleName(Tr(v.label));
+        // A filter's After runs on the whole picture: it follows the slider
+        // when the drag ends, not at every step of it.
+        slider->setTracking(!ImageEditOp(m_params.op).DependsOnScale());
         m_sliders[i] = slider;
         if (v.gamma) {
             auto* edit = new QDoubleSpinBox(values);
@@ -108,8 +112,10 @@ CEffectDlg::CEffectDlg(EffectKind kind, CxImage* source, QWidget* parent)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     // The previews: the picture fitted to the frame once; every change
-    // recomputes After from the unchanged Before.
-    m_pBefore = CImagePreview::FittedCopy(source, m_params.halfPassesInPreview);
+    // recomputes After (from the unchanged Before, or for a filter from the
+    // picture itself).
+    m_pSource = source;
+    m_pBefore = CImagePreview::FittedCopy(source, m_params.smoothPreview);
     m_pAfter = std::make_unique<CxImage>(*m_pBefore);
     m_pBeforeView->SetImage(m_pBefore.get());
     m_pAfterView->SetImage(m_pAfter.get());
@@ -131,9 +137,23 @@ ImageEditOp CEffectDlg::Record() const {
 
 void CEffectDlg::Recompute() {
     if (!m_pAfter || !m_pBefore || !m_pBefore->IsValid()) return;
-    const int v[3] = {Value(0), Value(1), Value(2)};
+    const ImageEditOp record = Record();
+    if (record.DependsOnScale() && m_pSource &&
+        (m_pSource->GetWidth() != m_pBefore->GetWidth() || m_pSource->GetHeight() != m_pBefore->GetHeight())) {
+        // A filter works on neighbouring pixels: on the small copy one pass
+        // reaches much further across the picture than on the picture
+        // itself. It runs at the picture's own scale, as the editor will run
+        // it, and only its result is shrunk to the frame.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CxImage full(*m_pSource);
+        record.Replay(full, 1.0f, ImageEditOp::kRenderExact);
+        m_pAfter = CImagePreview::FittedCopy(&full, m_params.smoothPreview);
+        QApplication::restoreOverrideCursor();
+        m_pAfterView->SetImage(m_pAfter.get());
+        return;
+    }
     m_pAfter->Copy(*m_pBefore);
-    EffectPreviewRecord(m_kind, v).Replay(*m_pAfter, 1.0f, ImageEditOp::kRenderExact);
+    record.Replay(*m_pAfter, 1.0f, ImageEditOp::kRenderExact);
     m_pAfterView->update();
 }
 

@@ -46,6 +46,7 @@ private:
 
     const EffectKind m_kind;
     const EffectParams& m_params;
+    CxImage* m_pSource = nullptr;  // the picture being edited (not owned)
     std::unique_ptr<CxImage> m_pBefore, m_pAfter;
     QSlider* m_sliders[3] = {};
     QAbstractSpinBox* m_edits[3] = {};

@@ -12,7 +12,7 @@ namespace {
 
 using namespace editorcmd;
 
-// In EffectKind's order. The gamma slider starts at 1 (0.02): a gamma of 0
+// In the menus' order. The gamma slider starts at 1 (0.02): a gamma of 0
 // would divide by zero.
 const EffectParams kEffects[] = {
     {{kColorize, QT_TRANSLATE_NOOP("CImageEditorDlg", "&Colorize"), "",
@@ -99,14 +99,18 @@ const EffectParams kEffects[] = {
 
 }  // namespace
 
-const EffectParams& GetEffectParams(EffectKind kind) { return kEffects[int(kind)]; }
+std::span<const EffectParams> Effects() { return kEffects; }
 
-int EffectCount() { return int(std::size(kEffects)); }
+const EffectParams& GetEffectParams(EffectKind kind) {
+    for (const EffectParams& e : kEffects)
+        if (e.command.id == int(kind)) return e;
+    return kEffects[0];
+}
 
 bool EffectOfCommand(int id, EffectKind* kind) {
-    for (int i = 0; i < EffectCount(); ++i)
-        if (kEffects[i].command.id == id) {
-            *kind = EffectKind(i);
+    for (const EffectParams& e : kEffects)
+        if (e.command.id == id) {
+            *kind = EffectKind(id);
             return true;
         }
     return false;
@@ -120,12 +124,6 @@ ImageEditOp EffectRecord(EffectKind kind, const int v[3]) {
     case EffectKind::Balance: return ImageEditOp(e.op, v[0], v[1], v[2]);
     default: return ImageEditOp(e.op, v[0]);
     }
-}
-
-ImageEditOp EffectPreviewRecord(EffectKind kind, const int v[3]) {
-    ImageEditOp r = EffectRecord(kind, v);
-    if (GetEffectParams(kind).halfPassesInPreview) r.p1 /= 2;
-    return r;
 }
 
 bool IsNeutralEffect(const ImageEditOp& r) {

@@ -8,11 +8,24 @@
 #include "common/imageeditop.h"
 #include "quillane/editor/editorcommands.h"
 
+#include <span>
+
 namespace quillane {
 
-// An effect is its row's position in the table; the kinds the code names
-// are listed here (a row added at the end needs no name of its own).
-enum class EffectKind { Colorize, Levels, Balance, Noise, Median, Blur, Soften, Sharpen, Edge, Emboss };
+// An effect is the command that opens it: a new effect is a command id in
+// editorcommands.h, a name here and a row of the table.
+enum class EffectKind : int {
+    Colorize = editorcmd::kColorize,
+    Levels = editorcmd::kLevels,
+    Balance = editorcmd::kBalance,
+    Noise = editorcmd::kNoise,
+    Median = editorcmd::kMedian,
+    Blur = editorcmd::kBlur,
+    Soften = editorcmd::kSoften,
+    Sharpen = editorcmd::kSharpen,
+    Edge = editorcmd::kEdge,
+    Emboss = editorcmd::kEmboss,
+};
 
 struct EffectValue {
     const char* label;  // under the slider
@@ -28,22 +41,21 @@ struct EffectParams {
     int op;                      // the editor operation the results run
     int valueCount;
     EffectValue values[3];
-    // The After preview runs half the passes (blur shows the effect of the
-    // full count on a smaller picture) and is resampled smoothly.
-    bool halfPassesInPreview = false;
+    // The previews are resampled smoothly (a blur's After would else show
+    // the sharp steps of a nearest-pixel shrink).
+    bool smoothPreview = false;
 };
 
+// Every row of the effect table, in the order of the menus.
+std::span<const EffectParams> Effects();
+// The row of `kind` (the table test checks that every kind has one).
 const EffectParams& GetEffectParams(EffectKind kind);
-// How many rows the effect table has: the kinds are 0 .. EffectCount() - 1.
-int EffectCount();
 // The effect command `id` opens; false when it opens none.
 bool EffectOfCommand(int id, EffectKind* kind);
 
 // The operation `kind` runs for slider values v (gamma as its slider
 // position, 50 = 1.00): the record the editor appends.
 ImageEditOp EffectRecord(EffectKind kind, const int values[3]);
-// The record the After preview replays (blur: half the passes).
-ImageEditOp EffectPreviewRecord(EffectKind kind, const int values[3]);
 // Whether the record changes nothing at all (neutral levels or balance),
 // so the editor runs nothing for it.
 bool IsNeutralEffect(const ImageEditOp& record);

@@ -30,16 +30,25 @@ CFileSaveDlg::CFileSaveDlg(const QString& name, int type, QWidget* parent) : QFi
     if (!name.isEmpty()) selectFile(name);
 
     m_pOptions = new QPushButton(tr("&Options..."), this);
-    m_pOptions->setEnabled(HasOptions(chosen));
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_pOptions, grid->rowCount(), grid->columnCount() - 1);
     connect(m_pOptions, &QPushButton::clicked, this, &CFileSaveDlg::OnOptions);
     connect(this, &QFileDialog::filterSelected, this, &CFileSaveDlg::OnTypeChanged);
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(edit, &QLineEdit::textChanged, this, &CFileSaveDlg::UpdateOptions);
+    UpdateOptions();
 }
 
 int CFileSaveDlg::SelectedType() const {
     return FilterIndexToImageType(int(BuildImageFileFilter(true).indexOf(selectedNameFilter())), true);
 }
+
+int CFileSaveDlg::SaveType() const {
+    const int typed = SaveTypeFromFileName(CurrentName());
+    return typed >= 0 ? typed : SelectedType();
+}
+
+void CFileSaveDlg::UpdateOptions() { m_pOptions->setEnabled(HasOptions(SaveType())); }
 
 QString CFileSaveDlg::NameForType(const QString& typed, int type) {
     const QString ext = DefaultExtension(type);
@@ -60,7 +69,7 @@ void CFileSaveDlg::OnTypeChanged() {
     const int type = SelectedType();
     SetCurrentName(NameForType(CurrentName(), type));
     setDefaultSuffix(DefaultExtension(type));
-    m_pOptions->setEnabled(HasOptions(type));
+    UpdateOptions();
 }
 
 void CFileSaveDlg::Protect(const QString& path, const QString& message) {
@@ -78,7 +87,7 @@ void CFileSaveDlg::accept() {
 }
 
 void CFileSaveDlg::OnOptions() {
-    const int type = SelectedType();
+    const int type = SaveType();
     if (type == 2) {
         CQualityDlg dlg(this);
         dlg.m_nQuality = m_nQuality;

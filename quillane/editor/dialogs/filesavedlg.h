@@ -22,6 +22,10 @@ public:
 
     // The type of the selected filter.
     int SelectedType() const;
+    // The type the file will be saved as, which Options sets up: the typed
+    // name's extension decides (the save follows it), the selected filter
+    // only when the name has no picture extension.
+    int SaveType() const;
     QPushButton* OptionsButton() const { return m_pOptions; }
     // The name in the file-name box after a change to `type`: the typed
     // name with its extension replaced by the type's.
@@ -36,6 +40,7 @@ public:
 
 private:
     void OnTypeChanged();
+    void UpdateOptions();
     QString CurrentName() const;
     void SetCurrentName(const QString& name);
 

@@ -118,6 +118,7 @@ void CSelectionPanelDlg::SetFields(int left, int top, int width, int height, boo
     const int limits[4] = {pictureWidth, pictureHeight, pictureWidth, pictureHeight};
     for (int i = 0; i < 4; ++i) {
         m_spins[i]->setRange(0, std::max(0, limits[i]));
+        m_spins[i]->setToolTip(tr("From 0 to %1").arg(m_spins[i]->maximum()));
         m_spins[i]->setValue(values[i]);
     }
     m_bUpdating = false;

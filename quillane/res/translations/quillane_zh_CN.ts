@@ -2221,6 +2221,10 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <source>Picture</source>
         <translation>图片</translation>
     </message>
+    <message>
+        <source>The selection is kept within the %1 x %2 picture: (%3,%4) %5 x %6.</source>
+        <translation>选区保持在 %1 x %2 的图片之内：(%3,%4) %5 x %6。</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CImageEditorDlg</name>
@@ -2317,8 +2321,8 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <translation>GIF 文件只能保存完全透明的像素：半透明的像素将变为透明或不透明。</translation>
     </message>
     <message>
-        <source>This format cannot hold transparency: the saved picture is opaque.</source>
-        <translation>此格式无法保存透明度：保存的图片将是不透明的。</translation>
+        <source>This format cannot hold transparency: the transparent parts are saved on white.</source>
+        <translation>此格式无法保存透明度：透明部分将以白色为底保存。</translation>
     </message>
     <message>
         <source>Save the picture anyway?</source>
@@ -2327,6 +2331,18 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
     <message>
         <source>&quot;%1&quot; is the picture being edited and cannot be replaced by the export: the pages and thumbnails that show it apply their edits to it. Choose another name.</source>
         <translation>“%1”是正在编辑的图片，导出不能覆盖它：显示它的页面和缩略图会在它上面应用各自的编辑。请另选一个名称。</translation>
+    </message>
+    <message>
+        <source>Apply drops the undone edits and the saved edits after them that have not been replayed yet (%1).
+
+Apply anyway?</source>
+        <translation>应用将丢弃已撤销的编辑，以及其后尚未重放的已保存编辑（%1 项）。
+
+仍要应用吗？</translation>
+    </message>
+    <message>
+        <source>The picture has edits that are not applied. Apply them before closing the Image Editor?</source>
+        <translation>图片有尚未应用的编辑。关闭图像编辑器之前要应用它们吗？</translation>
     </message>
 </context>
 <context>
@@ -3302,6 +3318,10 @@ Do you want to replace it?</source>
     <message>
         <source>Help</source>
         <translation>帮助</translation>
+    </message>
+    <message>
+        <source>From 0 to %1</source>
+        <translation>从 0 到 %1</translation>
     </message>
 </context>
 <context>

@@ -257,8 +257,7 @@ TEST(BoundedHistory, AStoppedReplayChangesNothing) {
     h.SetSnapshotBudget(0);
     h.Open(Photo(40, 30), {});
     for (int level : {20, 30, 40, 50}) h.Run(ImageEditOp(ImageEditOp::OpNoise, level));
-    h.Undo();
-    h.Undo();  // the step three back was dropped: this one is replayed
+    h.Undo();  // the latest edit's picture is kept; the step before it was dropped
     const CxImage shown(h.Image());
     const size_t position = h.Position();
     h.SetRunner([](CxImage& image, const ImageEditOp&) {
@@ -290,6 +289,31 @@ TEST(BoundedHistory, AStoppedReplayChangesNothing) {
     EXPECT_EQ(h.Position(), 5u);
     EXPECT_TRUE(SamePixels(h.Image(), Straight(source, 5, 40, 30)));
     EXPECT_EQ(h.HandBack(), source);
+}
+
+// With no room for other steps, undoing the latest edit takes the kept
+// picture, and an undo that has to replay keeps the picture before its step
+// on the way: every other undo is instant.
+TEST(BoundedHistory, UndoReplaysAtMostEveryOtherStep) {
+    CImageEditHistory h;
+    h.SetSnapshotBudget(0);
+    std::vector<size_t> replays;
+    h.SetRunner([&replays](CxImage& image, const ImageEditOp& record) {
+        ++replays.back();
+        record.Replay(image, 1.0f, ImageEditOp::kRenderExact);
+        return true;
+    });
+    h.Open(Photo(40, 30), {});
+    for (int level : {10, 20, 30, 40, 50, 60}) h.Run(ImageEditOp(ImageEditOp::OpNoise, level));
+    while (h.CanUndo()) {
+        replays.push_back(0);
+        ASSERT_TRUE(h.Undo());
+        EXPECT_TRUE(SamePixels(h.Image(), Straight(h.Records(), h.Position(), 40, 30)));
+    }
+    // Six undos: the latest instant, a replay of four records, an instant
+    // one, a replay of two, then two instant ones (without keeping the
+    // picture passed on the way: 0, 4, 3, 2, 1, 0).
+    EXPECT_EQ(replays, (std::vector<size_t>{0, 4, 0, 2, 0, 0}));
 }
 
 }  // namespace

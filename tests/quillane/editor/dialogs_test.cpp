@@ -3,22 +3,26 @@
 // export's file-type helpers. Grabs of each dialog go to the test's output
 // folder (QUILLANE_GRAB_DIR) for a look.
 
+#include "common/widgets/qualitydlg.h"
 #include "platform/widgets/colorbutton.h"
 #include "quillane/document/editsource.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/flipdlg.h"
+#include "quillane/editor/dialogs/imagepreview.h"
 #include "quillane/editor/dialogs/opacitydlg.h"
 #include "quillane/editor/dialogs/rotatedlg.h"
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
 #include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/whenmodal.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -95,11 +99,26 @@ TEST(EffectDialogs, GammaStepsByTwoHundredthsAndNeverReachesZero) {
     EXPECT_EQ(gamma->text(), QStringLiteral("1.24"));
 }
 
-TEST(EffectDialogs, BlurPreviewRunsHalfThePassesItAsksFor) {
-    const int one[3] = {1, 0, 0}, five[3] = {5, 0, 0};
-    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, one).p1, 0);
-    EXPECT_EQ(EffectPreviewRecord(EffectKind::Blur, five).p1, 2);
-    EXPECT_EQ(EffectRecord(EffectKind::Blur, five).p1, 5);
+// A filter's After shows the strength the result will have: it runs on the
+// picture at its own scale, then shrinks to the frame, as the editor and
+// the page show it (on the small copy Emboss 1 would show a strong relief
+// where the result is almost flat).
+TEST(EffectDialogs, AFilterPreviewShowsTheStrengthOfTheResult) {
+    CxImage pic = Pattern(1600, 1200, 24, false, false, true);
+    const struct {
+        EffectKind kind;
+        int value;
+    } cases[] = {{EffectKind::Emboss, 1}, {EffectKind::Blur, 1}, {EffectKind::Blur, 5}, {EffectKind::Noise, 0}};
+    for (const auto& c : cases) {
+        CEffectDlg dlg(c.kind, &pic);
+        SCOPED_TRACE(dlg.windowTitle().toStdString() + " " + std::to_string(c.value));
+        dlg.SetValue(0, c.value);
+        CxImage full(pic);
+        dlg.Record().Replay(full, 1.0f, ImageEditOp::kRenderExact);
+        const std::unique_ptr<CxImage> shown = CImagePreview::FittedCopy(&full, c.kind == EffectKind::Blur);
+        ASSERT_EQ(dlg.AfterImage()->GetWidth(), dlg.BeforeImage()->GetWidth());
+        EXPECT_TRUE(SamePixels(*dlg.AfterImage(), *shown));
+    }
 }
 
 TEST(RotateDialog, TurnsKeepTheAngleInRangeAndOkKeepsTheFraction) {
@@ -240,6 +259,32 @@ TEST(ExportDialog, OptionsFollowTheTypeAndTheNameTakesItsExtension) {
     emit dlg.filterSelected(dlg.selectedNameFilter());
     EXPECT_EQ(dlg.SelectedType(), 3);
     EXPECT_FALSE(dlg.OptionsButton()->isEnabled());
+}
+
+// Options sets up the type the file is saved as, which its typed extension
+// decides: fax.tif typed with JPG selected offers the TIFF compression.
+TEST(ExportDialog, OptionsFollowTheTypedExtension) {
+    const struct {
+        const char* typed;
+        int filter;  // the selected type
+        int type;    // what Options sets up
+    } kCases[] = {
+        {"fax.tif", 2, 5}, {"photo.JPEG", 5, 2}, {"plain.png", 2, 3}, {"noext", 2, 2}, {"odd.xyz", 5, 5},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), c.filter);
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dlg.SaveType(), c.type);
+        EXPECT_EQ(dlg.OptionsButton()->isEnabled(), c.type == 1 || c.type == 2 || c.type == 5);
+        CWhenModal<CTifGifOptionsDlg> tiff([](CTifGifOptionsDlg& d) { d.reject(); });
+        CWhenModal<CQualityDlg> quality([](CQualityDlg& d) { d.reject(); });
+        if (dlg.OptionsButton()->isEnabled()) dlg.OnOptions();
+        EXPECT_EQ(tiff.Seen(), c.type == 5);
+        EXPECT_EQ(quality.Seen(), c.type == 2);
+    }
 }
 
 }  // namespace

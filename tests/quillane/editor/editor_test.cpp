@@ -8,6 +8,7 @@
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/selectionpaneldlg.h"
 #include "quillane/editor/editorcommands.h"
+#include "quillane/editor/exporttransparency.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "tests/quillane/editor/editorfixture.h"
@@ -218,7 +219,8 @@ TEST(ImageEditor, ASelectionDrawnWithTheMouseIsAppliedByADoubleClick) {
     EXPECT_EQ(canvas->SelectionPixels(), CRect(5, 5, 25, 20));
     EXPECT_EQ(e.dlg.Panel()->Field(2), 20);
     QTest::mouseDClick(vp, Qt::LeftButton, {}, img.topLeft() + QPoint(10, 10));
-    EXPECT_EQ(*canvas->History().Records().back(), ImageEditOp(ImageEditOp::OpRedEye, 5, 5, 25, 20));
+    // The fix takes its rectangle's edges as fixed pixels: just those selected.
+    EXPECT_EQ(*canvas->History().Records().back(), ImageEditOp(ImageEditOp::OpRedEye, 5, 5, 24, 19));
     EXPECT_FALSE(e.dlg.Applied());
     // The view and the selection stay where they were for the other eye.
     EXPECT_EQ(canvas->GetMode(), CImageEditWnd::kModeRedEye);
@@ -430,7 +432,7 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
         const char* asked;
     } cases[] = {
         {"out.png", true, nullptr}, {"out.tif", true, nullptr}, {"out.tga", true, nullptr},
-        {"out.bmp", true, nullptr}, {"out.gif", false, "GIF"},  {"out.jpg", false, "cannot hold transparency"},
+        {"out.bmp", true, nullptr}, {"out.gif", false, "GIF"},  {"out.jpg", false, "saved on white"},
     };
     for (const auto& c : cases) {
         CScriptedMessageBoxes boxes;
@@ -450,6 +452,12 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
             const bool keyed = saved.AlphaIsValid() ? AlphaAt(saved, 10, 5) == 0
                                                     : saved.GetPixelIndex(10, 47 - 5) == saved.GetTransIndex();
             EXPECT_TRUE(keyed);
+        } else {
+            // On white, as the thumbnails show it: the half-opaque picture
+            // halfway to white (the green runs smoothly, so the JPEG keeps it).
+            const RGBQUAD shown = e.dlg.Canvas()->Image().GetPixelColor(30, 47 - 20);
+            const RGBQUAD half = saved.GetPixelColor(30, 47 - 20);
+            EXPECT_NEAR(half.rgbGreen, (shown.rgbGreen + 255) / 2.0, 12);
         }
     }
     // Saying No to a loss writes nothing.
@@ -510,6 +518,75 @@ TEST(ImageEditor, EnterAppliesAndStaysOpen) {
     e.dlg.reject();
     EXPECT_FALSE(e.dlg.IsFullScreen());
     EXPECT_TRUE(e.dlg.isVisible());
+}
+
+// A format without transparency gets what the canvas shows see-through laid
+// on white: the keyed colour white, partial alpha blended with white.
+TEST(ImageEditor, FlatteningLaysTheTransparencyOnWhite) {
+    CxImage img = Pattern(8, 4, 24);
+    ASSERT_TRUE(img.AlphaCreate());
+    img.AlphaSet(255);
+    img.AlphaSet(0, 0, 0);
+    img.AlphaSet(1, 0, 128);
+    const RGBQUAD keyed = img.GetPixelColor(2, 0);
+    img.SetTransIndex(0);
+    img.SetTransColor(keyed);
+    const RGBQUAD half = img.GetPixelColor(1, 0), opaque = img.GetPixelColor(5, 3);
+    ASSERT_TRUE(FlattenOnWhite(img));
+    EXPECT_FALSE(img.AlphaIsValid());
+    EXPECT_LT(img.GetTransIndex(), 0);
+    for (const long x : {0L, 2L}) {
+        const RGBQUAD c = img.GetPixelColor(x, 0);
+        EXPECT_EQ(c.rgbRed + c.rgbGreen + c.rgbBlue, 3 * 255) << x;
+    }
+    EXPECT_NEAR(img.GetPixelColor(1, 0).rgbGreen, (half.rgbGreen * 128 + 255 * 127) / 255.0, 2);
+    EXPECT_EQ(img.GetPixelColor(5, 3).rgbBlue, opaque.rgbBlue);
+}
+
+// What the status bar says of a selection is what is applied, at any zoom
+// (a fit zoom puts the selection between pixels); typed values that pass
+// the picture are kept within it with a word in the status bar.
+TEST(ImageEditor, TheStatusBarShowsTheSelectionAsApplied) {
+    EditorFiles files(1200, 960);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CImageEditWnd* canvas = e.dlg.Canvas();
+    QWidget* vp = canvas->viewport();
+    ASSERT_LT(canvas->Zoom(), 1.0f);
+    const auto shown = [&](const CRect& r) {
+        return QStringLiteral("Position: [(%1,%2) (%3,%4)] ").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height());
+    };
+    for (const int mode : {ec::kCrop, ec::kRedEye}) {
+        SCOPED_TRACE(mode);
+        e.Trigger(mode);
+        const QRect img = canvas->ImageRect();
+        const QPoint from = img.topLeft() + QPoint(13, 17), to = img.topLeft() + QPoint(231, 147);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, to);
+        const QString dragging = e.dlg.StatusText(3);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        const CRect sel = canvas->SelectionPixels();
+        ASSERT_FALSE(sel.IsRectEmpty());
+        EXPECT_EQ(dragging, shown(sel));
+        EXPECT_EQ(e.dlg.StatusText(3), shown(sel));
+        if (mode == ec::kCrop) {
+            canvas->ApplySelection();
+            EXPECT_EQ(canvas->Image().GetWidth(), uint32_t(sel.Width()));
+            EXPECT_EQ(canvas->Image().GetHeight(), uint32_t(sel.Height()));
+            e.Trigger(ec::kUndo);
+        } else {
+            canvas->ApplySelection();
+            const ImageEditOp& fix = *canvas->History().Records().back();
+            EXPECT_EQ(fix.p3 - fix.p1 + 1, sel.Width());
+            EXPECT_EQ(fix.p4 - fix.p2 + 1, sel.Height());
+            canvas->EndSelectionMode();
+        }
+    }
+    e.Trigger(ec::kCrop);
+    canvas->SetSelectionRect(1100, 900, 300, 200);
+    EXPECT_EQ(canvas->SelectionPixels(), CRect(1100, 900, 1200, 960));
+    EXPECT_EQ(e.dlg.Panel()->Field(2), 100);
+    EXPECT_TRUE(e.dlg.StatusMessage().contains(QStringLiteral("1200 x 960")));
 }
 
 }  // namespace

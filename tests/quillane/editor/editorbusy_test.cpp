@@ -7,6 +7,7 @@
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
 #include "tests/quillane/editor/editorfixture.h"
+#include "tests/support/scriptedmessageboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,10 +215,137 @@ TEST(EditorBusy, SavedEditsReplayAfterTheWindowShows) {
         dlg.Action(ec::kUndo)->trigger();
         dlg.Action(ec::kUndo)->trigger();
         EXPECT_TRUE(SamePixels(dlg.Canvas()->Image(), loaded));
+        // Undoing the saved edits is a change: Cancel asks before it drops it.
+        CScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO);
         dlg.Action(ec::kCancel)->trigger();
+        EXPECT_EQ(boxes.Count(), 1);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(OpCodes(records), "0 3 4");
     }
 }
 
 }  // namespace
+
+// Six saved edits, made and applied in a first editor.
+struct SixSavedEdits {
+    SixSavedEdits() {
+        BusyEditor first(files.Picture(), &records);
+        first.dlg.RunOperation(ImageEditOp::OpFlip, 1, 0);
+        first.dlg.RunOperation(ImageEditOp::OpColorize, 12, 50);
+        first.dlg.RunOperation(ImageEditOp::OpNoise, 20);
+        first.dlg.RunOperation(ImageEditOp::OpFlip, 0, 1);
+        first.dlg.RunOperation(ImageEditOp::OpSharpen, 1);
+        first.dlg.RunOperation(ImageEditOp::OpGrayScale);
+        first.Trigger(ec::kApply);
+        edited = first.source->applied;
+    }
+    EditorFiles files;
+    ImageEditOpList records;
+    std::shared_ptr<CxImage> edited;
+};
+
+// Stops the opening replay at the second saved edit.
+CImageEditorDlg::WorkerHook StopAtSecondEdit() {
+    return [runs = std::make_shared<int>(0)](CxImage& image, const ImageEditOp&) {
+        if (++*runs != 2) return;
+        image.SetProgress(40);
+        WaitOnWorker([&image] { return image.GetEscape() != 0; });
+    };
+}
+
+// Stopping the replay of saved edits does not undo them: Apply, or a new
+// edit, replays the rest first and every record is handed back; Undo before
+// them makes Apply ask first.
+TEST(EditorBusy, ApplyAfterAStoppedReplayKeepsTheSavedEdits) {
+    SixSavedEdits saved;
+    ASSERT_EQ(OpCodes(saved.records), "0 3 4 12 3 18 7");
+    const ImageEditOpList held = saved.records;
+    for (const char* how : {"apply", "new edit", "undo, decline", "undo, drop"}) {
+        SCOPED_TRACE(how);
+        CScriptedMessageBoxes boxes;
+        ImageEditOpList records = held;
+        auto* source = new CTestSource(saved.files.Picture(), &records);
+        CImageEditorDlg dlg{std::unique_ptr<IEditSource>(source)};
+        dlg.SetWorkerHook(StopAtSecondEdit());
+        WhenBusy probe(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        dlg.resize(800, 600);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.HasReplayedSource() && !dlg.IsBusy(); }));
+        ASSERT_TRUE(probe.ran);
+        ASSERT_EQ(dlg.Canvas()->History().Position(), 2u);
+        dlg.SetWorkerHook({});
+        if (std::string(how) == "apply") {
+            dlg.Action(ec::kApply)->trigger();
+            EXPECT_FALSE(dlg.isVisible());
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(records, held);  // the same records, all of them
+            ASSERT_TRUE(source->applied);
+            EXPECT_TRUE(SamePixels(*source->applied, *saved.edited));
+            continue;
+        }
+        if (std::string(how) == "new edit") {
+            dlg.Action(ec::kErode)->trigger();
+            dlg.Action(ec::kApply)->trigger();
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(OpCodes(records), "0 3 4 12 3 18 7 14");
+            continue;
+        }
+        dlg.Action(ec::kUndo)->trigger();
+        const bool drop = std::string(how) == "undo, drop";
+        boxes.Answer(drop ? IDYES : IDNO);
+        dlg.Action(ec::kApply)->trigger();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("replayed yet (5)")));
+        EXPECT_EQ(dlg.isVisible(), !drop);
+        EXPECT_EQ(OpCodes(records), drop ? "0" : "0 3 4 12 3 18 7");
+    }
+}
+
+// Closing with edits not applied asks, however it is closed: Cancel keeps
+// the editor, No closes without them, Yes applies them. A second Esc just
+// after the one that stopped an operation is such a close.
+TEST(EditorBusy, ClosingWithUnappliedEditsAsks) {
+    const struct {
+        const char* how;
+        std::function<void(CImageEditorDlg&)> close;
+    } kWays[] = {
+        {"Esc", [](CImageEditorDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"Cancel", [](CImageEditorDlg& d) { d.Action(ec::kCancel)->trigger(); }},
+        {"closing the window", [](CImageEditorDlg& d) { d.close(); }},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.how);
+        EditorFiles files;
+        ImageEditOpList records;
+        CScriptedMessageBoxes boxes;
+        BusyEditor e(files.Picture(), &records);
+        // Nothing done yet: no question.
+        way.close(e.dlg);
+        EXPECT_FALSE(e.dlg.isVisible());
+        EXPECT_EQ(boxes.Count(), 0);
+        e.dlg.show();
+        e.Trigger(ec::kErode);
+        e.dlg.SetWorkerHook(&HalfDoneUntilStopped);
+        WhenBusy probe(e.dlg, [&] { QTest::keyClick(&e.dlg, Qt::Key_Escape); });
+        e.Trigger(ec::kDilate);
+        ASSERT_TRUE(probe.ran);
+        ASSERT_TRUE(e.dlg.isVisible());
+        e.dlg.SetWorkerHook({});
+        boxes.Answer(IDCANCEL);
+        way.close(e.dlg);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().type & MB_TYPEMASK, MB_YESNOCANCEL);
+        EXPECT_TRUE(e.dlg.isVisible());
+        boxes.Answer(IDNO);
+        way.close(e.dlg);
+        EXPECT_FALSE(e.dlg.isVisible());
+        EXPECT_EQ(OpCodes(records), "");
+        e.dlg.show();
+        boxes.Answer(IDYES);
+        way.close(e.dlg);
+        EXPECT_FALSE(e.dlg.isVisible());
+        EXPECT_EQ(OpCodes(records), "0 14");
+        EXPECT_EQ(boxes.Count(), 3);
+    }
+}

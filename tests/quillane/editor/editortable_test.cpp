@@ -90,12 +90,47 @@ TEST(EditorTable, EveryCommandSitsInAMenuAndTheLabelledOnesOnTheToolBar) {
     EXPECT_EQ(shown, labels);
 }
 
+// Each named effect is the row of its own command: a row put anywhere in
+// the table keeps every other effect where it was.
+TEST(EditorTable, EachNamedEffectIsTheRowOfItsCommand) {
+    const struct {
+        EffectKind kind;
+        int command;
+        int op;
+        const char* caption;
+    } kNamed[] = {
+        {EffectKind::Colorize, ec::kColorize, ImageEditOp::OpColorize, "Colorize"},
+        {EffectKind::Levels, ec::kLevels, ImageEditOp::OpLevels, "Color Levels"},
+        {EffectKind::Balance, ec::kBalance, ImageEditOp::OpColorBalance, "Color Balance"},
+        {EffectKind::Noise, ec::kNoise, ImageEditOp::OpNoise, "Add Noise"},
+        {EffectKind::Median, ec::kMedian, ImageEditOp::OpMedian, "Median"},
+        {EffectKind::Blur, ec::kBlur, ImageEditOp::OpBlur, "Blur"},
+        {EffectKind::Soften, ec::kSoften, ImageEditOp::OpSoften, "Soften"},
+        {EffectKind::Sharpen, ec::kSharpen, ImageEditOp::OpSharpen, "Sharpen"},
+        {EffectKind::Edge, ec::kEdge, ImageEditOp::OpEdge, "Edge"},
+        {EffectKind::Emboss, ec::kEmboss, ImageEditOp::OpEmboss, "Emboss"},
+    };
+    for (const auto& n : kNamed) {
+        SCOPED_TRACE(n.caption);
+        const EffectParams& row = GetEffectParams(n.kind);
+        EXPECT_EQ(row.command.id, n.command);
+        EXPECT_EQ(row.op, n.op);
+        EXPECT_STREQ(row.caption, n.caption);
+        EffectKind opened{};
+        ASSERT_TRUE(EffectOfCommand(n.command, &opened));
+        EXPECT_EQ(opened, n.kind);
+    }
+    // Every row is an effect of its own command.
+    std::set<int> commands;
+    for (const EffectParams& row : Effects()) EXPECT_TRUE(commands.insert(row.command.id).second) << row.caption;
+    EXPECT_EQ(commands.size(), std::size(kNamed));
+}
+
 TEST(EditorTable, EveryEffectOpensItsDialogFromItsMenuItem) {
     TableEditor e;
     const std::vector<QAction*> menus = e.MenuBarActions();
-    ASSERT_GT(EffectCount(), 0);
-    for (int i = 0; i < EffectCount(); ++i) {
-        const EffectParams& params = GetEffectParams(EffectKind(i));
+    ASSERT_FALSE(Effects().empty());
+    for (const EffectParams& params : Effects()) {
         SCOPED_TRACE(params.caption);
         QAction* item = e.dlg.Action(params.command.id);
         ASSERT_NE(item, nullptr);
@@ -109,7 +144,7 @@ TEST(EditorTable, EveryEffectOpensItsDialogFromItsMenuItem) {
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
         ASSERT_TRUE(opened.has_value());
-        EXPECT_EQ(int(*opened), i);
+        EXPECT_EQ(int(*opened), params.command.id);
     }
     // Cancelled dialogs run nothing.
     EXPECT_FALSE(e.dlg.Canvas()->CanUndo());

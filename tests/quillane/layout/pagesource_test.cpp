@@ -87,4 +87,34 @@ TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain
     EXPECT_EQ(picture->GetStandIn().picture, nullptr);
 }
 
+// A large picture with slow edits renders from its file a while after
+// Apply: until then the page shows the editor's result, shrunk as the
+// rendering will be, not the picture before the edits.
+TEST_F(PagePictureSource, ThePageShowsTheEditedPictureUntilItIsRenderedAgain) {
+    editortest::EditorFiles large(1600, 1200);
+    picture->m_strPath = large.Picture();
+    CPageLayoutWnd& wnd = Wnd();
+    const CRect target = picture->RenderTargetAt(wnd.EffectiveZoom());
+    ASSERT_TRUE(picture->ReloadImage(&wnd, target, CQuillaneDoc::GetImageType(large.Picture())));
+    ASSERT_EQ(picture->m_pImage->GetBpp(), 24u);
+    wnd.Select(picture, false);
+    {
+        CImageEditorDlg dlg(MakePagePictureSource(&wnd));
+        dlg.RunOperation(ImageEditOp::OpFlip, 1, 0);
+        dlg.RunOperation(ImageEditOp::OpGrayScale);
+        ASSERT_TRUE(dlg.ApplyToSource());
+    }
+    ASSERT_TRUE(picture->m_pImage);
+    const CxImage& shown = *picture->m_pImage;
+    EXPECT_TRUE(shown.IsGrayScale());
+    // Shrunk to the picture area (no 1600 x 1200 copy to draw at every
+    // paint), as its fit mode places it.
+    EXPECT_TRUE(int(shown.GetWidth()) == target.Width() || int(shown.GetHeight()) == target.Height());
+    EXPECT_LT(shown.GetWidth(), 1600u);
+    EXPECT_NEAR(double(shown.GetWidth()) / shown.GetHeight(), 4.0 / 3.0, 0.01);
+    // The rendering from the file then takes its place.
+    ASSERT_TRUE(picture->ReloadImage(&wnd, target, CQuillaneDoc::GetImageType(large.Picture())));
+    EXPECT_TRUE(picture->m_pImage->IsGrayScale());
+}
+
 }  // namespace
