@@ -659,7 +659,7 @@ TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     Acquire().RunAcquire(CardChoice());
     const QStringList texts = m_boxes.Texts();
     ASSERT_EQ(texts.size(), 3) << texts.join('|').toStdString();
-    EXPECT_EQ(texts[0], "File already exists,overwrite?");
+    EXPECT_EQ(texts[0], "File already exists, overwrite?");
     EXPECT_TRUE(texts[1].startsWith("Could not copy [" + m_card + "/DCIM/101CAM/IMG_0002.jp]"))
         << texts[1].toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("2 files saved to [%1]!").arg(m_target));
