@@ -454,9 +454,8 @@ TEST(MainDialog, TheExportDialogKeepsWhatWasTypedUntilTheProgramCloses) {
         },
     };
     size_t visit = 0;
-    QObject::connect(&dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&](CExportOptionDlg* d) {
-        QTimer::singleShot(0, d, [&, d] { visits[visit++](d); });
-    });
+    QObject::connect(&dlg, &CTessivarDlg::ExportDialogOpened, &dlg,
+                     [&](CExportOptionDlg* d) { QTimer::singleShot(0, d, [&, d] { visits[visit++](d); }); });
     for (size_t i = 0; i < visits.size(); ++i) QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
     EXPECT_EQ(visit, visits.size());
     // Nothing reached the profile.

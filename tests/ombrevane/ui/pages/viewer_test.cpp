@@ -117,12 +117,12 @@ TEST(ViewerHint, KeepsOffThePicture) {
         bool margin;
         QSize size;
     } cases[] = {
-        {1600, 800, true, {300, 60}},     // the margins above and below
-        {800, 1000, true, {300, 60}},     // the bars beside a tall picture
-        {1440, 1000, true, {60, 300}},    // narrow bars: wrapped to fit
-        {1600, 1000, false, {300, 60}},   // no room anywhere
-        {1600, 960, false, {300, 60}},    // margins too thin
-        {1590, 1000, false, {300, 60}},   // bars too thin for any line
+        {1600, 800, true, {300, 60}},    // the margins above and below
+        {800, 1000, true, {300, 60}},    // the bars beside a tall picture
+        {1440, 1000, true, {60, 300}},   // narrow bars: wrapped to fit
+        {1600, 1000, false, {300, 60}},  // no room anywhere
+        {1600, 960, false, {300, 60}},   // margins too thin
+        {1590, 1000, false, {300, 60}},  // bars too thin for any line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w * 10000 + c.h);
@@ -153,8 +153,8 @@ TEST(ViewerHint, AHintOverThePictureGoesSooner) {
         EXPECT_EQ(viewer.HintCoversPicture(), covers);
         for (int tick = 1; tick <= CFullScreenViewDlg::kHintTicks; ++tick) {
             viewer.OnTimer();
-            EXPECT_EQ(viewer.IsHintShown(), tick < (covers ? CFullScreenViewDlg::kCoveringHintTicks
-                                                           : CFullScreenViewDlg::kHintTicks))
+            EXPECT_EQ(viewer.IsHintShown(),
+                      tick < (covers ? CFullScreenViewDlg::kCoveringHintTicks : CFullScreenViewDlg::kHintTicks))
                 << tick;
         }
     }
