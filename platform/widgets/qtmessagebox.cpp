@@ -54,8 +54,9 @@ QWidget* OwnerWindow() {
     return nullptr;
 }
 
-}  // namespace
-
+// The narrowest a message box may be for the window manager to show its
+// whole title beside the window's icon and buttons (the screen's width at
+// most).
 int MessageBoxWidthForTitle(const QString& title, const QWidget* box) {
     // The window manager draws the title in a font of its own, mostly a
     // bold one of the desktop's size, beside the window's icon and its
@@ -68,6 +69,8 @@ int MessageBoxWidthForTitle(const QString& title, const QWidget* box) {
     const QScreen* screen = box->screen();
     return screen ? std::min(width, screen->availableGeometry().width()) : width;
 }
+
+}  // namespace
 
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent,
                      const QString& details) {

@@ -26,8 +26,3 @@ public:
 // run on the GUI thread.
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent = nullptr,
                      const QString& details = QString());
-
-// The narrowest a message box may be for the window manager to show its
-// whole title beside the window's icon and buttons (the screen's width at
-// most).
-int MessageBoxWidthForTitle(const QString& title, const QWidget* box);
