@@ -128,7 +128,7 @@ bool CMediaCopy::CopyImageFiles(const QString& folder) {
         bool copied = false;
         if (NameTaken(target)) {
             const int answer = AfxMessageBox(
-                QCoreApplication::translate("CMediaCopy", "File already exists,overwrite?"),
+                QCoreApplication::translate("CMediaCopy", "File already exists, overwrite?"),
                 MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDNO) return true;
             if (answer == IDCANCEL) {

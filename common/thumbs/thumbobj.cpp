@@ -88,6 +88,30 @@ void StandUpright(CxImage& image, int orientation) {
     image.SetOrignHeight(swap ? w : h);
 }
 
+// Brings a picture to its thumbnail size with its clear parts on white, the
+// list's paper: the list draws thumbnails opaque and their record keeps no
+// transparency, so a logo's clear background would else show the black (or
+// whatever colour) its pixels hold there, format by format. A clear colour
+// of a colour table becomes white in the table before resampling turns the
+// table into colours; an alpha channel is merged over white once the
+// picture is small.
+bool FitOnPaper(CxImage& image, CSize fit) {
+    const long clear = image.GetTransIndex();
+    if (image.IsIndexed() && clear >= 0 && uint32_t(clear) < image.GetNumColors()) {
+        image.SetPaletteColor(uint8_t(clear), RGBQUAD{255, 255, 255, 0});
+        image.SetTransIndex(-1);
+    }
+    if ((fit.cx != int(image.GetWidth()) || fit.cy != int(image.GetHeight())) &&
+        !image.Resample(fit.cx, fit.cy, RS_BILINEAR))
+        return false;
+    if (!image.AlphaIsValid()) return true;
+    const RGBQUAD key = image.GetTransColor();
+    image.SetTransColor(RGBQUAD{255, 255, 255, 0});
+    const bool ok = image.AlphaStrip();
+    image.SetTransColor(key);
+    return ok;
+}
+
 // Thumbnails are small; a stored side beyond this is no thumbnail.
 constexpr int64_t kMaxStoredSide = 4096;
 
@@ -211,18 +235,7 @@ bool CThumbObj::MakeThumbnail() {
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
             CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);
             if (swap) std::swap(fit.cx, fit.cy);
-            bool ok = true;
-            if (fit.cx != int(image->GetWidth()) || fit.cy != int(image->GetHeight()))
-                ok = image->Resample(fit.cx, fit.cy, RS_BILINEAR);
-            // The record keeps no alpha: transparent parts over white, the
-            // list's paper (a logo's clear background would else be black).
-            if (ok && image->AlphaIsValid()) {
-                const RGBQUAD key = image->GetTransColor();
-                image->SetTransColor(RGBQUAD{255, 255, 255, 0});
-                ok = image->AlphaStrip();
-                image->SetTransColor(key);
-            }
-            if (ok) {
+            if (FitOnPaper(*image, fit)) {
                 image->SetOrignWidth(uint32_t(w));
                 image->SetOrignHeight(uint32_t(h));
                 StandUpright(*image, orientation);
@@ -267,10 +280,7 @@ void CThumbObj::FitThumbnail() {
     const int mw = m_nThumbWidth + kThumbnailMargin;
     const int mh = m_nThumbHeight + kThumbnailMargin;
     const int64_t w = m_pImage->GetWidth(), h = m_pImage->GetHeight();
-    if (w > 0 && h > 0 && (w > mw || h > mh)) {
-        const CSize fit = FitSize(w, h, mw, mh);
-        m_pImage->Resample(fit.cx, fit.cy, RS_BILINEAR);
-    }
+    if (w > 0 && h > 0) FitOnPaper(*m_pImage, FitSize(w, h, mw, mh));
     if (!m_pImage->IsValid()) m_pImage.reset();
 }
 

@@ -277,7 +277,7 @@ with the given filename extension.</source>
 %2</translation>
     </message>
     <message>
-        <source>File already exists,overwrite?</source>
+        <source>File already exists, overwrite?</source>
         <translation>文件已存在，是否覆盖？</translation>
     </message>
     <message>

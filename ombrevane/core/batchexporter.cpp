@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -172,13 +173,20 @@ std::vector<RowCheck> CheckRows(const std::vector<BatchRow>& rows, const std::ve
     return checks;
 }
 
-QString ListForMessage(const QStringList& items) {
-    QString s;
+// One list of the closing message under its heading: the message names the
+// first few; the details, which the user unfolds and scrolls, name them all.
+void AddListToMessage(QString& text, QString& details, const QString& heading, const QStringList& items) {
+    if (items.isEmpty()) return;
     const int n = int(items.size());
-    for (int i = 0; i < n && i < kMaxListedNames; ++i) s += QStringLiteral("\r\n") + items[i];
+    text += heading;
+    details += heading;
+    for (int i = 0; i < n; ++i) {
+        if (i < kMaxListedNames) text += QStringLiteral("\r\n") + items[i];
+        details += QStringLiteral("\r\n") + items[i];
+    }
     if (n > kMaxListedNames)
-        s += QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n... and %1 more").arg(n - kMaxListedNames);
-    return s;
+        text +=
+            QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n... and %1 more").arg(n - kMaxListedNames);
 }
 
 }  // namespace
@@ -690,7 +698,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                 answer = overwriteAll;
                 if (!answer) {
                     answer = AfxMessageBox(QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                                       "File already exists,overwrite?\r\n[%1]")
+                                                                       "File already exists, overwrite?\r\n[%1]")
                                                .arg(QDir::toNativeSeparators(outPath)),
                                            MB_YESNOALLCANCEL | MB_ICONQUESTION);
                     if (answer == IDYESTOALL) overwriteAll = answer = IDYES;
@@ -745,22 +753,28 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             : QCoreApplication::translate("ombrevane::CBatchExporter", "%1 files saved to [%2]!")
                   .arg(res.written)
                   .arg(res.folder);
-    if (!res.refused.isEmpty())
-        text += QCoreApplication::translate("ombrevane::CBatchExporter",
-                                            "\r\n\r\nNot written, the original photos are never replaced (%1):")
-                    .arg(res.refused.size()) +
-                ListForMessage(res.refused);
-    if (!res.failed.isEmpty())
-        text +=
-            QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nNot saved (%1):").arg(res.failed.size()) +
-            ListForMessage(res.failed);
-    if (!res.savedAsJpeg.isEmpty())
-        text += QCoreApplication::translate("ombrevane::CBatchExporter",
-                                            "\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
-                    .arg(res.savedAsJpeg.size()) +
-                ListForMessage(res.savedAsJpeg);
+    QString details;
+    AddListToMessage(text, details,
+                     QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                 "\r\n\r\nNot written, the original photos are never replaced (%1):")
+                         .arg(res.refused.size()),
+                     res.refused);
+    AddListToMessage(
+        text, details,
+        QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nNot saved (%1):").arg(res.failed.size()),
+        res.failed);
+    AddListToMessage(text, details,
+                     QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                 "\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
+                         .arg(res.savedAsJpeg.size()),
+                     res.savedAsJpeg);
     res.message = text;
-    AfxMessageBox(text, MB_OK);
+    // Details only when the message leaves names out; without the line
+    // breaks that part the lists in the message before the first one.
+    const bool cut = std::max({res.refused.size(), res.failed.size(), res.savedAsJpeg.size()}) > kMaxListedNames;
+    qsizetype start = 0;
+    while (start < details.size() && (details[start] == u'\r' || details[start] == u'\n')) ++start;
+    AfxMessageBox(text, MB_OK, QString(), cut ? details.mid(start) : QString());
     return res;
 }
 

@@ -411,7 +411,7 @@ void CBatchSettingsPage::OnAddImage() {
 }
 
 void CBatchSettingsPage::OnDelete() {
-    if (AfxMessageBox(tr("Would delete the selected object,continue?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(tr("Would delete the selected object, continue?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     if (m_selection.empty()) {
         AfxMessageBox(tr("You should select a object!"), MB_OK | MB_ICONINFORMATION);
         return;

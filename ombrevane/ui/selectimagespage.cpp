@@ -387,7 +387,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     const QString defaultFolder = DefaultFolder();
     m_strTargetFolder = choice.folder.isEmpty() ? defaultFolder : choice.folder;
     if (!QFileInfo(m_strTargetFolder).isDir()) {
-        if (AfxMessageBox(tr("Folder not exists,create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (AfxMessageBox(tr("Folder not exists, create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             m_strTargetFolder = defaultFolder;
             AfxMessageBox(tr("Failure to acquire image file!"));
             return;
@@ -408,7 +408,7 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
         return;
     }
     if (defaultFolder.isEmpty()) {
-        AfxMessageBox(tr("To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
+        AfxMessageBox(tr("To acquire image, please click \"Browse Image\" button in toolbar and select a folder."),
                       MB_OK | MB_ICONINFORMATION);
         return;
     }

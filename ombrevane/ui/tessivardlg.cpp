@@ -144,8 +144,9 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     connect(m_pQuit, &QPushButton::clicked, this, &CTessivarDlg::reject);
 
     m_pToolTip = CreateTipWindow(this);
-    m_pToolTip->AddTool(
-        m_pExport, TipMarkup(tr("Export"), tr("Set file format,size and path for saving selected images.")), TipIcon());
+    m_pToolTip->AddTool(m_pExport,
+                        TipMarkup(tr("Export"), tr("Set file format, size and path for saving selected images.")),
+                        TipIcon());
 
     m_pSplitter = new CSplitterBar(this);
     m_pSplitter->Create(DluToPixels(kSplitterPlaceholderDlu));
@@ -383,11 +384,13 @@ void CTessivarDlg::OnExport() {
     CExportOptionDlg::RowsProvider rows = m_exportRows;
     if (!rows) rows = [select] { return select->Rows(); };
     CExportOptionDlg dlg(
-        std::move(rows), [batch] { return batch->Objects(); }, this);
+        std::move(rows), [batch] { return batch->Objects(); }, this, m_exportEntered ? &*m_exportEntered : nullptr);
     emit ExportDialogOpened(&dlg);
     // The design goes to the profile with the export options.
     SaveDesign(batch->Objects());
     dlg.exec();
+    // Cancel stores nothing in the profile, but what was typed is not lost.
+    m_exportEntered = dlg.Entered();
 }
 
 void CTessivarDlg::OnAbout() {

@@ -8,6 +8,7 @@
 // the original dialog template in dialog units.
 
 #include "ombrevane/core/batchexporter.h"
+#include "ombrevane/core/exportoptions.h"
 #include "platform/geometry/geometry.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -140,6 +142,9 @@ private:
     QLabel* m_pFolderLabel = nullptr;
     CVolumeWatcher* m_pVolumes = nullptr;
     RowsSource m_exportRows;
+    // What the export dialog held when it last closed, however it closed:
+    // it opens with that again while the program runs.
+    std::optional<CExportOptions> m_exportEntered;
     QStringList m_missingPictures;
     bool m_shownOnce = false;
 };

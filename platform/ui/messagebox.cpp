@@ -29,6 +29,10 @@ public:
         std::fflush(stderr);
         return MessageBoxDefaultAnswer(type);
     }
+    // Nothing to unfold on a terminal: the whole text.
+    int ShowWithDetails(const QString& text, const QString& details, unsigned type, const QString& caption) override {
+        return Show(text + QStringLiteral("\r\n\r\n") + details, type, caption);
+    }
 };
 
 CInstallSlot<IMessageBoxes, CStderrMessageBoxes> s_boxes;
@@ -76,7 +80,8 @@ IMessageBoxes& MessageBoxes() { return s_boxes.Get(); }
 
 IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) { return s_boxes.Install(impl); }
 
-int AfxMessageBox(const QString& text, unsigned type, const QString& caption) {
+int AfxMessageBox(const QString& text, unsigned type, const QString& caption, const QString& details) {
     const QString title = caption.isEmpty() ? MessageBoxCaption() : caption;
-    return MessageBoxes().Show(text, type, title);
+    if (details.isEmpty()) return MessageBoxes().Show(text, type, title);
+    return MessageBoxes().ShowWithDetails(text, details, type, title);
 }

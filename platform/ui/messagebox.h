@@ -50,8 +50,11 @@ constexpr int IDYESTOALL = 20;
 constexpr int IDNOTOALL = 21;
 
 // Shows `text`; returns the answer (IDOK, IDYES, ...). An empty caption
-// means the application's caption (SetMessageBoxCaption).
-int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, const QString& caption = QString());
+// means the application's caption (SetMessageBoxCaption). Non-empty
+// `details` is a longer text the user can unfold and scroll below the
+// message: the whole of a list the message shows only the start of.
+int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, const QString& caption = QString(),
+                  const QString& details = QString());
 
 // Shows the messages. May be called from any thread.
 class IMessageBoxes {
@@ -60,6 +63,12 @@ public:
     // Shows one message (`type` as for AfxMessageBox, the caption already
     // resolved) and returns the answer.
     virtual int Show(const QString& text, unsigned type, const QString& caption) = 0;
+    // Shows one message with details (see AfxMessageBox). Where details
+    // can't be unfolded, the message alone.
+    virtual int ShowWithDetails(const QString& text, const QString& details, unsigned type, const QString& caption) {
+        (void)details;
+        return Show(text, type, caption);
+    }
 };
 
 // The installed message boxes, or the stderr default.

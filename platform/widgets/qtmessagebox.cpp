@@ -1,11 +1,15 @@
 #include "platform/widgets/qtmessagebox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -50,9 +54,26 @@ QWidget* OwnerWindow() {
     return nullptr;
 }
 
+// The narrowest a message box may be for the window manager to show its
+// whole title beside the window's icon and buttons (the screen's width at
+// most).
+int MessageBoxWidthForTitle(const QString& title, const QWidget* box) {
+    // The window manager draws the title in a font of its own, mostly a
+    // bold one of the desktop's size, beside the window's icon and its
+    // close, maximise and minimise buttons, each about a title line square.
+    QFont font = box->font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int line = fm.height() + 8;
+    const int width = fm.horizontalAdvance(title) + 4 * line + 2 * fm.height();
+    const QScreen* screen = box->screen();
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
+}
+
 }  // namespace
 
-int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent) {
+int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent,
+                     const QString& details) {
     // On the heap and watched: the parent may be closed and deleted while
     // the box is up (a window closed through its accessibility actions, a
     // program quitting), and it takes its children with it. A box on the
@@ -63,6 +84,8 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
     box->setTextFormat(Qt::PlainText);
     box->setText(MessageBoxDisplayText(text));
     box->setIcon(ToIcon(type));
+    // The whole of a long list, scrolled, behind the box's Show Details button.
+    if (!details.isEmpty()) box->setDetailedText(MessageBoxDisplayText(details));
 
     const std::vector<int> ids = MessageBoxButtons(type);
     int escapeAnswer = 0;
@@ -84,6 +107,12 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
     // Closed without a button, or gone with its parent: the answer of the
     // escape button, else the default one.
     int answer = escape ? escapeAnswer : MessageBoxDefaultAnswer(type);
+    // A box sizes itself to its text; a short text would leave the title
+    // cut. The box keeps at least the width of a row spanning its layout
+    // (added last: the box lays itself out anew as it is filled).
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(MessageBoxWidthForTitle(caption, box), 0, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     box->exec();
     if (!box) return answer;
 
@@ -97,16 +126,22 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
 }
 
 int CQtMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
+    return ShowWithDetails(text, QString(), type, caption);
+}
+
+int CQtMessageBoxes::ShowWithDetails(const QString& text, const QString& details, unsigned type,
+                                     const QString& caption) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app)) {
         // No GUI (anymore): answer like a headless tool would.
-        const QByteArray line = (caption + QStringLiteral(": ") + MessageBoxDisplayText(text)).toUtf8();
+        const QString all = details.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + details;
+        const QByteArray line = (caption + QStringLiteral(": ") + MessageBoxDisplayText(all)).toUtf8();
         std::fprintf(stderr, "%s\n", line.constData());
         return MessageBoxDefaultAnswer(type);
     }
-    if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, caption);
+    if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, caption, nullptr, details);
     int answer = MessageBoxDefaultAnswer(type);
     QMetaObject::invokeMethod(
-        app, [&] { answer = ShowQtMessageBox(text, type, caption); }, Qt::BlockingQueuedConnection);
+        app, [&] { answer = ShowQtMessageBox(text, type, caption, nullptr, details); }, Qt::BlockingQueuedConnection);
     return answer;
 }

@@ -63,7 +63,7 @@ void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
     const QString imageFolder = m_frame.m_strImageFolder;
     m_strAcquireFolder = choice.folder.isEmpty() ? imageFolder : choice.folder;
     if (m_strAcquireFolder.isEmpty() || !QFileInfo(m_strAcquireFolder).isDir()) {
-        if (AfxMessageBox(QCoreApplication::translate("CMainFrame", "Folder not exists,create or not?"),
+        if (AfxMessageBox(QCoreApplication::translate("CMainFrame", "Folder not exists, create or not?"),
                           MB_YESNO | MB_ICONQUESTION) != IDYES) {
             m_strAcquireFolder = imageFolder;
             AfxMessageBox(QCoreApplication::translate("CMainFrame", "Failure to acquire image file!"));
@@ -87,7 +87,7 @@ void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
     if (imageFolder.isEmpty()) {
         AfxMessageBox(
             QCoreApplication::translate(
-                "CMainFrame", "To acquire image,please click \"Browse Image\" button in toolbar and select a folder."),
+                "CMainFrame", "To acquire image, please click \"Browse Image\" button in toolbar and select a folder."),
             MB_OK | MB_ICONINFORMATION);
         return;
     }

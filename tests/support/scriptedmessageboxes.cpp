@@ -5,13 +5,18 @@ CScriptedMessageBoxes::CScriptedMessageBoxes() : m_install(InstallMessageBoxes, 
 CScriptedMessageBoxes::~CScriptedMessageBoxes() = default;
 
 int CScriptedMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
+    return ShowWithDetails(text, QString(), type, caption);
+}
+
+int CScriptedMessageBoxes::ShowWithDetails(const QString& text, const QString& details, unsigned type,
+                                           const QString& caption) {
     std::lock_guard lock(m_mutex);
     int answer = MessageBoxButtons(type).front();
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    m_messages.push_back(Message{text, caption, type, answer});
+    m_messages.push_back(Message{text, caption, type, answer, details});
     return answer;
 }
 

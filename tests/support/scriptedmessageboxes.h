@@ -1,6 +1,6 @@
 #pragma once
 // Test double for message boxes: while it lives, every message is recorded
-// (text, caption, type, answer) instead of shown, and answered from a queue
+// (text, caption, type, answer, details) instead of shown, and answered from a queue
 // of scripted answers; with the queue empty the answer is the first button.
 // The previous message boxes come back when it goes away. Messages from
 // other threads are recorded as well (they must be answered before it goes).
@@ -22,6 +22,7 @@ public:
         QString caption;
         unsigned type = 0;
         int answer = 0;
+        QString details;  // what the box could unfold below the text
     };
 
     CScriptedMessageBoxes();
@@ -30,6 +31,7 @@ public:
     CScriptedMessageBoxes& operator=(const CScriptedMessageBoxes&) = delete;
 
     int Show(const QString& text, unsigned type, const QString& caption) override;
+    int ShowWithDetails(const QString& text, const QString& details, unsigned type, const QString& caption) override;
 
     // Queues the answer of the next message not yet answered.
     CScriptedMessageBoxes& Answer(int id);

@@ -123,7 +123,7 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
         <translation>另一张选中的图片已用此名称保存</translation>
     </message>
     <message>
-        <source>File already exists,overwrite?<byte value="xd"/>
+        <source>File already exists, overwrite?<byte value="xd"/>
 [%1]</source>
         <translation>文件已存在，是否覆盖？<byte value="xd"/>
 [%1]</translation>
@@ -244,7 +244,7 @@ Not written, the original photos are never replaced (%1):</source>
         <translation>图片属性</translation>
     </message>
     <message>
-        <source>Would delete the selected object,continue?</source>
+        <source>Would delete the selected object, continue?</source>
         <translation>将删除选中的对象，是否继续？</translation>
     </message>
     <message>
@@ -659,7 +659,7 @@ to view the previous or the next image.</source>
         <translation>获取照片</translation>
     </message>
     <message>
-        <source>Folder not exists,create or not?</source>
+        <source>Folder not exists, create or not?</source>
         <translation>文件夹不存在，是否创建？</translation>
     </message>
     <message>
@@ -667,7 +667,7 @@ to view the previous or the next image.</source>
         <translation>获取图像文件失败！</translation>
     </message>
     <message>
-        <source>To acquire image,please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
+        <source>To acquire image, please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
         <translation>要获取图像，请单击工具栏中的“浏览图片”按钮并选择一个文件夹。</translation>
     </message>
     <message>
@@ -717,7 +717,7 @@ to view the previous or the next image.</source>
         <translation>退出</translation>
     </message>
     <message>
-        <source>Set file format,size and path for saving selected images.</source>
+        <source>Set file format, size and path for saving selected images.</source>
         <translation>设置保存所选图片的文件格式、大小和路径。</translation>
     </message>
     <message>

@@ -54,13 +54,17 @@ CExportOptionDlg::FolderBrowser CExportOptionDlg::InstallFolderBrowser(FolderBro
     return previous;
 }
 
-CExportOptionDlg::CExportOptionDlg(RowsProvider rows, ObjectsProvider objects, QWidget* parent)
+CExportOptionDlg::CExportOptionDlg(RowsProvider rows, ObjectsProvider objects, QWidget* parent,
+                                   const CExportOptions* entered)
     : QDialog(parent), m_rows(std::move(rows)), m_objects(std::move(objects)) {
     setWindowTitle(tr("Export option"));
     BuildControls();
 
-    // The stored settings, with the enabling rules applied to them.
-    m_options.Load();
+    // The settings, with the enabling rules applied to them.
+    if (entered)
+        m_options = *entered;
+    else
+        m_options.Load();
     WriteControls();
 
     m_tooltip = CreateTipWindow(this);
@@ -192,6 +196,11 @@ void CExportOptionDlg::BuildControls() {
     connect(m_prefixEdit, &QLineEdit::textChanged, this, [this] { UpdateExample(true); });
     connect(m_start, &QPushButton::clicked, this, &CExportOptionDlg::OnStart);
     connect(m_cancel, &QPushButton::clicked, this, &CExportOptionDlg::reject);
+}
+
+CExportOptions CExportOptionDlg::Entered() {
+    ReadControls();
+    return m_options;
 }
 
 void CExportOptionDlg::ReadControls() {

@@ -36,7 +36,10 @@ public:
     // folder, empty when cancelled.
     using FolderBrowser = QString (*)(QWidget* owner, const QString& title, const QString& initial);
 
-    CExportOptionDlg(RowsProvider rows, ObjectsProvider objects, QWidget* parent = nullptr);
+    // Starts from `entered` (what the dialog held when it closed before)
+    // when given, else from the profile.
+    CExportOptionDlg(RowsProvider rows, ObjectsProvider objects, QWidget* parent = nullptr,
+                     const CExportOptions* entered = nullptr);
     ~CExportOptionDlg() override;
 
     // The chooser Select Folder uses (null puts the file dialog back);
@@ -44,6 +47,8 @@ public:
     static FolderBrowser InstallFolderBrowser(FolderBrowser browser);
 
     const CExportOptions& Options() const { return m_options; }
+    // The settings as the controls show them now.
+    CExportOptions Entered();
     // What the last Start did (nothing before the first Start).
     const std::optional<CBatchExporter::Result>& LastResult() const { return m_lastResult; }
 

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace ombrevane {
 
 CFullScreenViewDlg::CFullScreenViewDlg(QWidget* owner)
@@ -49,7 +51,7 @@ void CFullScreenViewDlg::showEvent(QShowEvent* event) {
 
 void CFullScreenViewDlg::OnTimer() {
     ++m_nTickCount;
-    if (m_nTickCount >= kHintTicks) {
+    if (m_nTickCount >= kHintTicks || (m_bHintShown && m_bHintCovers && m_nTickCount >= kCoveringHintTicks)) {
         m_timer.stop();
         m_bHintShown = false;
         update();
@@ -86,21 +88,35 @@ QRect CFullScreenViewDlg::PictureRect(const QSize& client) const {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-QRect CFullScreenViewDlg::HintRect(const QSize& client, const QSize& hint) const {
+QRect CFullScreenViewDlg::HintRect(const QSize& client, const std::function<QSize(int)>& layout) const {
     constexpr int kGap = 10;
+    const QRect area(QPoint(0, 0), client);
     const QRect pic = PictureRect(client);
-    QRect box(QPoint(0, 0), hint);
-    const int x = (client.width() - hint.width()) / 2;
-    const int above = pic.isEmpty() ? 0 : pic.top();
-    const int below = pic.isEmpty() ? 0 : client.height() - (pic.top() + pic.height());
-    if (pic.isEmpty())
-        box.moveCenter(QRect(QPoint(0, 0), client).center());
-    else if (above >= hint.height() + 2 * kGap)
-        box.moveTopLeft(QPoint(x, (above - hint.height()) / 2));
-    else if (below >= hint.height() + 2 * kGap)
-        box.moveTopLeft(QPoint(x, client.height() - below + (below - hint.height()) / 2));
-    else
-        box.moveTopLeft(QPoint(x, client.height() - hint.height() - kGap));
+    // Its lines as written, as wide as they come.
+    QRect box(QPoint(0, 0), layout(std::max(1, client.width() - 2 * kGap)));
+    box.moveCenter(area.center());
+    if (pic.isEmpty()) return box;
+    const int above = pic.top(), below = client.height() - (pic.top() + pic.height());
+    if (above >= box.height() + 2 * kGap) {
+        box.moveTop((above - box.height()) / 2);
+        return box;
+    }
+    if (below >= box.height() + 2 * kGap) {
+        box.moveTop(client.height() - below + (below - box.height()) / 2);
+        return box;
+    }
+    // The wider of the bars beside the picture, the hint wrapped to it.
+    const int left = pic.left(), right = client.width() - (pic.left() + pic.width());
+    const QRect bar = right > left ? QRect(pic.left() + pic.width(), 0, right, client.height())
+                                   : QRect(0, 0, left, client.height());
+    if (bar.width() > 2 * kGap) {
+        QRect side(QPoint(0, 0), layout(bar.width() - 2 * kGap));
+        if (side.width() <= bar.width() - 2 * kGap && side.height() <= bar.height() - 2 * kGap) {
+            side.moveCenter(bar.center());
+            return side;
+        }
+    }
+    box.moveTop(pic.top() + kGap);
     return box;
 }
 
@@ -114,12 +130,16 @@ void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
     }
     if (m_bHintShown) {
         const QString hint = tr(kHint);
-        const QRect measured = p.fontMetrics().boundingRect(QRect(10, 10, 490, 190), Qt::AlignCenter, hint);
-        const QRect box = HintRect(size(), measured.size());
+        constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+        const QFontMetrics fm = p.fontMetrics();
+        const QRect box = HintRect(size(), [&fm, &hint](int width) {
+            return fm.boundingRect(QRect(0, 0, std::min(width, 490), 100000), kFlags, hint).size();
+        });
+        m_bHintCovers = box.intersects(pic);
         p.setPen(Qt::black);
-        p.drawText(box.translated(1, 1), Qt::AlignCenter, hint);
+        p.drawText(box.translated(1, 1), kFlags, hint);
         p.setPen(QColor(255, 0, 0));
-        p.drawText(box, Qt::AlignCenter, hint);
+        p.drawText(box, kFlags, hint);
     }
     if (m_bDesignMode && drawOverlay && !pic.isEmpty())
         drawOverlay(p, pic, double(pic.width()) / double(m_pPicture->GetWidth()));

@@ -3,7 +3,8 @@
 // it pages through the folder's thumbnails (Page Up, Page Down, Home, End,
 // the wheel); in design mode the opener pages through its own rows and
 // draws the watermark over the picture. A red hint names the keys for ten
-// seconds; Escape or a double click closes the viewer.
+// seconds, off the picture where the screen leaves room (for three when it
+// has to cover it); Escape or a double click closes the viewer.
 
 #include <QDialog>
 #include <QTimer>
@@ -21,6 +22,8 @@ class CFullScreenViewDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHintTicks = 10;
+    // A hint that covers the picture goes sooner: it hides what is looked at.
+    static constexpr int kCoveringHintTicks = 3;
     static inline const char* const kHint = QT_TR_NOOP(
         "Press ESC Key to return\nPress PAGEUP or PAGEDOWN key\nto view the previous or the next image.");
 
@@ -43,12 +46,16 @@ public:
     std::function<void(QPainter&, const QRect& pictureRect, double scale)> drawOverlay;
 
     bool IsHintShown() const { return m_bHintShown; }
+    // Whether the hint as last drawn lay over the picture.
+    bool HintCoversPicture() const { return m_bHintCovers; }
     // Where the picture is drawn in a client area of that size.
     QRect PictureRect(const QSize& client) const;
-    // Where a hint of that size is drawn: in the margin above or below the
-    // picture when one holds it, else along the bottom edge, never over the
-    // middle of the picture where the watermark is looked at.
-    QRect HintRect(const QSize& client, const QSize& hint) const;
+    // Where the hint is drawn; `layout` gives its size when wrapped to at
+    // most a width. In the margin above or below the picture, or in the bar
+    // beside it with the hint wrapped to the bar, when one holds it; else
+    // along the picture's top edge: never over its middle, where the
+    // watermark is looked at, nor its bottom, where a copyright line goes.
+    QRect HintRect(const QSize& client, const std::function<QSize(int width)>& layout) const;
 
     // Handlers (public for tests).
     void OnTimer();
@@ -72,6 +79,7 @@ private:
     QTimer m_timer;
     int m_nTickCount = 0;
     bool m_bHintShown = true;
+    bool m_bHintCovers = false;
 };
 
 }  // namespace ombrevane

@@ -1257,7 +1257,7 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>请在预览窗格中至少选择一张要添加相框的图片！</translation>
     </message>
     <message>
-        <source>Folder not exists,create or not?</source>
+        <source>Folder not exists, create or not?</source>
         <translation>文件夹不存在，是否创建？</translation>
     </message>
     <message>
@@ -1269,7 +1269,7 @@ To add images to preview pane,you should click Add images to page button in exte
         <translation>无法创建文件夹 [%1]。</translation>
     </message>
     <message>
-        <source>To acquire image,please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
+        <source>To acquire image, please click &quot;Browse Image&quot; button in toolbar and select a folder.</source>
         <translation>要获取图片，请单击工具栏中的“浏览图片”按钮并选择一个文件夹。</translation>
     </message>
     <message>

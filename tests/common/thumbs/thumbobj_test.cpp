@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,19 +98,66 @@ TEST_F(ThumbObjTest, ColourMappedTgaWithAnOriginIsATga) {
     EXPECT_EQ(CxSniffFormat(reinterpret_cast<const uint8_t*>(tga.constData()), 64), ImageFormat::Jbg);
 }
 
-// A logo with a clear background shows on the list's white, not on black.
-TEST_F(ThumbObjTest, ClearPartsOfAPictureShowWhite) {
-    QImage logo(40, 40, QImage::Format_ARGB32);
-    logo.fill(Qt::transparent);
-    for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 30; ++x) logo.setPixel(x, y, qRgba(200, 0, 0, 255));
-    ASSERT_TRUE(logo.save(Path("logo.png")));
-    CThumbObj obj(Path("logo.png"));
-    ASSERT_TRUE(obj.MakeThumbnail());
-    ASSERT_TRUE(obj.HasImage());
-    const QImage shown = obj.GetImage()->ToQImage();
-    EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(255, 255, 255));
-    EXPECT_EQ(QColor(shown.pixel(20, 20)), QColor(200, 0, 0));
+// A logo with a clear background shows on the list's white, not on black,
+// whatever format marked its background clear (an alpha channel, or the
+// clear colour of a GIF's table), both when it keeps its size and when it
+// is reduced. The logos are written by our own codecs, as the image
+// editor's exports are.
+TEST_F(ThumbObjTest, ClearPartsOfAPictureShowWhiteInEveryFormat) {
+    EnsureGuiApplication();
+    const auto writeLogo = [](const QString& path, int side, ImageFormat format) {
+        CxImage logo;
+        if (!logo.Create(uint32_t(side), uint32_t(side), 24) || !logo.AlphaCreate()) return false;
+        for (int y = 0; y < side; ++y) {
+            uint8_t* row = logo.GetBits(uint32_t(y));
+            uint8_t* alpha = logo.AlphaGetPointer(0, y);
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x >= side / 4 && x < side * 3 / 4 && y >= side / 4 && y < side * 3 / 4;
+                row[3 * x + 2] = inside ? 200 : 0;  // red square, black under the clear parts
+                alpha[x] = inside ? 255 : 0;
+            }
+        }
+        return logo.SaveFormat(path, format);
+    };
+    // The cell as the list draws it: the thumbnail over a grey that is
+    // neither black nor white, at its corner and at its centre.
+    const auto drawn = [](CThumbObj& obj) {
+        QImage cell(100, 100, QImage::Format_RGB32);
+        cell.fill(QColor(90, 120, 150));
+        QPainter painter(&cell);
+        obj.Draw(&painter, 0, 0, 100, 100);
+        painter.end();
+        const CRect r = obj.GetDrawRect();
+        return std::pair{QColor(cell.pixel(r.left + 1, r.top + 1)),
+                         QColor(cell.pixel(r.CenterPoint().x, r.CenterPoint().y))};
+    };
+    const struct {
+        const char* ext;
+        ImageFormat format;
+    } formats[] = {
+        {"png", ImageFormat::Png}, {"bmp", ImageFormat::Bmp}, {"tif", ImageFormat::Tif},
+        {"tga", ImageFormat::Tga}, {"ico", ImageFormat::Ico}, {"gif", ImageFormat::Gif},
+    };
+    for (const int side : {40, 240}) {
+        std::optional<std::pair<QColor, QColor>> png;
+        for (const auto& f : formats) {
+            const QString name = QStringLiteral("logo%1.%2").arg(side).arg(QLatin1String(f.ext));
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(writeLogo(Path(name.toUtf8().constData()), side, f.format));
+            CThumbObj obj(Path(name.toUtf8().constData()));
+            ASSERT_TRUE(obj.MakeThumbnail());
+            ASSERT_TRUE(obj.HasImage());
+            const auto pixels = drawn(obj);
+            if (!png) {
+                png = pixels;
+                EXPECT_EQ(pixels.first, QColor(255, 255, 255));
+                EXPECT_EQ(pixels.second, QColor(200, 0, 0));
+                continue;
+            }
+            EXPECT_EQ(pixels.first, png->first);
+            EXPECT_EQ(pixels.second, png->second);
+        }
+    }
 }
 
 TEST_F(ThumbObjTest, UnknownOrBrokenFilesMakeNoPicture) {

@@ -141,7 +141,7 @@ TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0001.JPG"), QStringLiteral("photo0000.jpg")}));
     // The next pictures are named Photo0002.JPG, which a folder of that name
     // blocks: they are asked about and then cannot be written.
-    EXPECT_TRUE(boxes.Texts().first().startsWith(QStringLiteral("File already exists,overwrite?")));
+    EXPECT_TRUE(boxes.Texts().first().startsWith(QStringLiteral("File already exists, overwrite?")));
     EXPECT_EQ(res.failed.size(), 2);
     EXPECT_EQ(res.folder, out.path());
     EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 file saved to [%1]!").arg(out.path())));
@@ -241,6 +241,32 @@ TEST_F(BatchTest, AnOriginalIsNeverReplaced) {
     }
 }
 
+// A closing message names the first ten of a long list; the box offers all
+// of them as details to unfold, and a short list needs none.
+TEST_F(BatchTest, ALongFailureListIsOfferedWhole) {
+    options.OnKeepFolder();
+    options.m_nFormat = 0;  // each output would be its own original: all refused
+    for (const int count : {3, 14}) {
+        SCOPED_TRACE(count);
+        boxes.Clear();
+        std::vector<BatchRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0'))));
+        const auto res = exporter.Run(rows);
+        ASSERT_EQ(res.refused.size(), count);
+        const auto shown = boxes.Last();
+        EXPECT_EQ(shown.text, res.message);
+        if (count <= 10) {
+            EXPECT_TRUE(shown.details.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("\r\n... and 4 more")));
+        EXPECT_FALSE(shown.text.contains(res.refused.last()));
+        EXPECT_EQ(shown.details, QStringLiteral("Not written, the original photos are never replaced (14):\r\n") +
+                                     res.refused.join(QStringLiteral("\r\n")));
+    }
+}
+
 // Earlier exports replaced with Yes: a disk that fills up meanwhile costs
 // none of them; each failure names the picture and its target with the
 // system's reason, and with room again the same run replaces them.
@@ -300,7 +326,7 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
     boxes.Answer(IDNO);
     res = exporter.Run(rows);
     EXPECT_EQ(res.written, 0);
-    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?\r\n[%1]").arg(Out("photo.JPG")));
+    EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(Out("photo.JPG")));
     EXPECT_EQ(boxes.Messages().front().type, MB_YESNOALLCANCEL | MB_ICONQUESTION);
 }
 
@@ -409,7 +435,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
         boxes.Clear();
         boxes.Answer(IDYES);
         const auto res = exporter.Run(rows);
-        EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists,overwrite?\r\n[%1]").arg(name));
+        EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(name));
         EXPECT_TRUE(occupant.OutsideUntouched());
         if (kind == NameOccupant::Fifo) {
             EXPECT_EQ(res.written, 0);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <atomic>
@@ -54,6 +55,45 @@ TEST_F(QtMessageBoxTest, ShowsTextButtonsAndIcon) {
     EXPECT_EQ(AfxMessageBox("Could't find image filename [<a>.jpg]\r\rnext",
                             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
               IDCANCEL);
+}
+
+// A short message keeps the box wide enough for the window manager to show
+// its whole title beside the window's icon and buttons, whatever the title.
+TEST_F(QtMessageBoxTest, AShortMessageLeavesRoomForTheWholeTitle) {
+    for (const char* title : {"Ombrevane 2.00", "Ombrevane 2.00 - Export option"}) {
+        SCOPED_TRACE(title);
+        int width = 0, needed = 0;
+        WhenBoxShows([&](QMessageBox* box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            // The title and four squares of a title line: icon and three buttons.
+            needed = fm.horizontalAdvance(QString::fromUtf8(title)) + 4 * fm.height();
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(AfxMessageBox("OK?", MB_OK, title), IDOK);
+        EXPECT_GE(width, needed);
+    }
+}
+
+// Details unfold below the message in a scrolled area that holds all of them.
+TEST_F(QtMessageBoxTest, DetailsShowWholeInAScrolledArea) {
+    QStringList names;
+    for (int i = 0; i < 200; ++i) names << QStringLiteral("picture%1.jpg").arg(i);
+    QString shown;
+    WhenBoxShows([&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), "3 files saved.\n\nNot saved (200):\npicture0.jpg");
+        shown = box->detailedText();
+        auto* area = box->findChild<QTextEdit*>();
+        EXPECT_NE(area, nullptr);
+        if (area) EXPECT_TRUE(area->isReadOnly());
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(AfxMessageBox("3 files saved.\r\n\r\nNot saved (200):\r\npicture0.jpg", MB_OK, QString(),
+                            names.join(QStringLiteral("\r\n"))),
+              IDOK);
+    EXPECT_EQ(shown, names.join(u'\n'));
 }
 
 // With no window active (the program in the background), a message still

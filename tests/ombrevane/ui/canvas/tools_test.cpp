@@ -174,7 +174,7 @@ TEST_F(ToolsTest, DeleteAsksFirstAndKeepsOneObject) {
     First();
     boxes.Answer(IDYES);
     Click("delete");
-    EXPECT_EQ(boxes.Texts(), QStringList({"Would delete the selected object,continue?", "Can't delete all objects!"}));
+    EXPECT_EQ(boxes.Texts(), QStringList({"Would delete the selected object, continue?", "Can't delete all objects!"}));
     EXPECT_EQ(boxes.Messages()[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(boxes.Messages()[1].type, MB_OK | MB_ICONINFORMATION);
     EXPECT_EQ(Page().Objects().size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(ToolsTest, DeleteAsksFirstAndKeepsOneObject) {
     boxes.Answer(IDYES);
     Click("delete");
     EXPECT_EQ(boxes.Texts(),
-              QStringList({"Would delete the selected object,continue?", "You should select a object!"}));
+              QStringList({"Would delete the selected object, continue?", "You should select a object!"}));
 
     Click("addText");
     Click("addImage");

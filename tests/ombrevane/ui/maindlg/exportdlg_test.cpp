@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace ombrevane;
@@ -420,4 +421,44 @@ TEST(MainDialog, ExportButtonOpensTheOptionsOverThePages) {
     EXPECT_TRUE(opened);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("You must select image file at first!"));
+}
+
+// What the user typed survives Cancel and Esc while the program runs: the
+// dialog opens again with it; only Start stores it in the profile.
+TEST(MainDialog, TheExportDialogKeepsWhatWasTypedUntilTheProgramCloses) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    ScopedBrowser browser;
+    QTemporaryDir out;
+    s_browserAnswer = out.path();
+    CTessivarDlg dlg;
+    dlg.show();
+    std::vector<std::function<void(CExportOptionDlg*)>> visits = {
+        [](CExportOptionDlg* d) {
+            Tick(d->SpecifyNameRadio());
+            Retype(d->PrefixEdit(), QStringLiteral("Trip"));
+            QTest::mouseClick(d->SelectFolderButton(), Qt::LeftButton);
+            QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+        },
+        [](CExportOptionDlg* d) {
+            EXPECT_TRUE(d->SpecifyNameRadio()->isChecked());
+            EXPECT_TRUE(d->PrefixEdit()->isEnabled());
+            EXPECT_EQ(d->PrefixEdit()->text(), QStringLiteral("Trip"));
+            EXPECT_EQ(d->FolderEdit()->text(), s_browserAnswer);
+            Retype(d->PrefixEdit(), QStringLiteral("Trip2"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        },
+        [](CExportOptionDlg* d) {
+            EXPECT_EQ(d->PrefixEdit()->text(), QStringLiteral("Trip2"));
+            QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+        },
+    };
+    size_t visit = 0;
+    QObject::connect(&dlg, &CTessivarDlg::ExportDialogOpened, &dlg,
+                     [&](CExportOptionDlg* d) { QTimer::singleShot(0, d, [&, d] { visits[visit++](d); }); });
+    for (size_t i = 0; i < visits.size(); ++i) QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
+    EXPECT_EQ(visit, visits.size());
+    // Nothing reached the profile.
+    EXPECT_EQ(Stored("SavePrifix"), QString());
+    EXPECT_EQ(Stored("SaveFolder"), QString());
 }

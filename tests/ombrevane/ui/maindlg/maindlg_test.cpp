@@ -253,7 +253,7 @@ TEST(MainDialog, PagesTabsAndTheFolderTree) {
     // The Export button's rich tooltip.
     const QString tip = d.ToolTip()->ToolHtml(d.ExportButton());
     EXPECT_TRUE(tip.contains(QStringLiteral("Export")));
-    EXPECT_TRUE(tip.contains(QStringLiteral("Set file format,size and path for saving selected images.")));
+    EXPECT_TRUE(tip.contains(QStringLiteral("Set file format, size and path for saving selected images.")));
     EXPECT_TRUE(tip.contains(QStringLiteral(":/ombrevane/tip.png")));
     EXPECT_EQ(d.ToolTip()->InitialDelay(), 50);
     EXPECT_EQ(d.ToolTip()->DisplayTime(), 50000);

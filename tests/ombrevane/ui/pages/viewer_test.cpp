@@ -102,14 +102,28 @@ TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
     EXPECT_EQ(box->m_position, position);
 }
 
-// The key hint keeps off the picture when a margin holds it, and off the
-// middle of it otherwise, where the watermark is looked at.
+// The key hint keeps off the picture when a margin above, below or beside
+// it holds it (wrapped to a narrow bar), and else lies along the picture's
+// top edge: off its middle, where the watermark is looked at, and off its
+// bottom, where a copyright line goes.
 TEST(ViewerHint, KeepsOffThePicture) {
-    const QSize screen(1600, 1000), hint(300, 60);
+    const QSize screen(1600, 1000);
+    // A hint of 300 x 60 that wraps into more lines of 60 in a narrower width.
+    const auto layout = [](int width) {
+        return width >= 300 ? QSize(300, 60) : QSize(width, 60 * ((300 + width - 1) / width));
+    };
     struct Case {
         int w, h;
         bool margin;
-    } cases[] = {{1600, 800, true}, {800, 1000, false}, {1600, 1000, false}, {1600, 960, false}};
+        QSize size;
+    } cases[] = {
+        {1600, 800, true, {300, 60}},    // the margins above and below
+        {800, 1000, true, {300, 60}},    // the bars beside a tall picture
+        {1440, 1000, true, {60, 300}},   // narrow bars: wrapped to fit
+        {1600, 1000, false, {300, 60}},  // no room anywhere
+        {1600, 960, false, {300, 60}},   // margins too thin
+        {1590, 1000, false, {300, 60}},  // bars too thin for any line
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w * 10000 + c.h);
         CFullScreenViewDlg viewer;
@@ -117,10 +131,31 @@ TEST(ViewerHint, KeepsOffThePicture) {
         ASSERT_NE(picture->Create(uint32_t(c.w), uint32_t(c.h), 24), nullptr);
         viewer.SetPicture(std::move(picture));
         const QRect pic = viewer.PictureRect(screen);
-        const QRect box = viewer.HintRect(screen, hint);
+        const QRect box = viewer.HintRect(screen, layout);
         EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(box));
-        EXPECT_EQ(box.size(), hint);
+        EXPECT_EQ(box.size(), c.size);
         EXPECT_EQ(box.intersects(pic), !c.margin);
-        EXPECT_FALSE(box.contains(pic.center()));
+        EXPECT_LT(box.bottom(), c.margin ? screen.height() : pic.center().y());
+    }
+}
+
+// A hint that has to cover the picture goes after three seconds, one off
+// it after ten, as the viewer drew it.
+TEST(ViewerHint, AHintOverThePictureGoesSooner) {
+    for (const bool covers : {true, false}) {
+        SCOPED_TRACE(covers);
+        CFullScreenViewDlg viewer;
+        viewer.resize(400, 300);
+        auto picture = std::make_unique<CxImage>();
+        ASSERT_NE(picture->Create(covers ? 800 : 200, 600, 24), nullptr);
+        viewer.SetPicture(std::move(picture));
+        viewer.grab();
+        EXPECT_EQ(viewer.HintCoversPicture(), covers);
+        for (int tick = 1; tick <= CFullScreenViewDlg::kHintTicks; ++tick) {
+            viewer.OnTimer();
+            EXPECT_EQ(viewer.IsHintShown(),
+                      tick < (covers ? CFullScreenViewDlg::kCoveringHintTicks : CFullScreenViewDlg::kHintTicks))
+                << tick;
+        }
     }
 }

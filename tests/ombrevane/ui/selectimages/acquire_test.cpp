@@ -88,7 +88,7 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
         const QStringList texts = m_boxes.Texts();
         ASSERT_EQ(texts.size(), c.questions + 1);
         for (int i = 0; i < c.questions; ++i) {
-            EXPECT_EQ(texts[i], "File already exists,overwrite?");
+            EXPECT_EQ(texts[i], "File already exists, overwrite?");
             EXPECT_EQ(m_boxes.Messages()[size_t(i)].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
         }
         EXPECT_EQ(texts.last(), Saved(c.copied));
@@ -150,7 +150,7 @@ TEST_F(AcquireTest, MissingTargetFolderIsCreatedOrTheRunEnds) {
     c.folder = m_target.filePath("new");
     m_boxes.Answer(IDNO);
     page->RunAcquire(c);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?", "Failure to acquire image file!"}));
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists, create or not?", "Failure to acquire image file!"}));
     EXPECT_EQ(m_boxes.Messages()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
     EXPECT_FALSE(QFileInfo::exists(c.folder));
 

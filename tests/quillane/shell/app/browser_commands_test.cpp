@@ -747,7 +747,7 @@ TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     Acquire().RunAcquire(CardChoice());
     const QStringList texts = m_boxes.Texts();
     ASSERT_EQ(texts.size(), 3) << texts.join('|').toStdString();
-    EXPECT_EQ(texts[0], "File already exists,overwrite?");
+    EXPECT_EQ(texts[0], "File already exists, overwrite?");
     EXPECT_TRUE(texts[1].startsWith("Could not copy [" + m_card + "/DCIM/101CAM/IMG_0002.jp]"))
         << texts[1].toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("2 files saved to [%1]!").arg(m_target));
@@ -760,14 +760,14 @@ TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     AcquireChoice c = CardChoice();
     c.folder = m_target + QStringLiteral("/IMG_0001.JPG/sub");
     Acquire().RunAcquire(c);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?",
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists, create or not?",
                                             QStringLiteral("The folder [%1] could not be created.").arg(c.folder)}));
     // No: the run ends, saying that nothing was acquired.
     m_boxes.Clear();
     m_boxes.Answer(IDNO);
     c.folder = m_dir.filePath(QStringLiteral("new"));
     Acquire().RunAcquire(c);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists,create or not?", "Failure to acquire image file!"}));
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"Folder not exists, create or not?", "Failure to acquire image file!"}));
     EXPECT_FALSE(QFileInfo::exists(c.folder));
 }
 
