@@ -112,10 +112,24 @@ bool CRichTextHost::Draw(QPainter* painter, const CRect& rect) {
     return true;
 }
 
+double DevicePixelRatio(const QPainter* painter) {
+    const QPaintDevice* device = painter ? painter->device() : nullptr;
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
 void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, const RichTextBoxStyle& style) {
     if (!painter || box.IsRectEmpty()) return;
     CRect b = box;
     b.NormalizeRect();
+    // On a scaled screen the text is laid out in the device's own pixels, so
+    // that its sizes are rounded as finely as the pixels drawn and the text
+    // keeps its size relative to the page at any scale.
+    const double ratio = DevicePixelRatio(painter);
+    if (ratio != 1.0) {
+        auto px = [ratio](int v) { return int(std::clamp(std::lround(v * ratio), -1000000000L, 1000000000L)); };
+        b = CRect(px(b.left), px(b.top), px(b.right), px(b.bottom));
+    }
     const int cx = (b.left + b.right) / 2;
     const int cy = (b.top + b.bottom) / 2;
     const int w = b.Width();
@@ -138,6 +152,7 @@ void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, co
     layout.OffsetRect(-cx, -cy);
 
     painter->save();
+    if (ratio != 1.0) painter->scale(1.0 / ratio, 1.0 / ratio);
     painter->setTransform(turn, true);
     painter->setBackgroundMode(Qt::TransparentMode);
     if (style.background != CLR_NONE_COLOR) painter->fillRect(layout.ToQRect(), ToQColor(style.background));

@@ -67,7 +67,13 @@ struct RichTextBoxStyle {
     RtfDefaults defaults;
 };
 
-// Draws rtf into box (device coordinates of painter, Windows rectangle
-// semantics) with the given style. An empty box draws nothing. The painter's
-// state is left as it was.
+// Device pixels per unit of painter's coordinates: the device pixel ratio of
+// a scaled screen's image, 1 on paper and on plain images.
+double DevicePixelRatio(const QPainter* painter);
+
+// Draws rtf into box (coordinates of painter, Windows rectangle semantics)
+// with the given style. The text is laid out in the device's pixels: its
+// sizes (and those of the defaults) are meant for DevicePixelRatio(painter)
+// times the zoom the box was made at. An empty box draws nothing. The
+// painter's state is left as it was.
 void DrawRichTextBox(QPainter* painter, const CRect& box, const QString& rtf, const RichTextBoxStyle& style);

@@ -247,12 +247,15 @@ void CDrawRect::RenderText(QPainter* dc, CRect box, IPageWindow* wnd) {
     // Values (file names, dates) are escaped as they go in, so that no value
     // can change the structure of the text.
     std::vector<RtfFieldToken> tokens(m_fieldTokens.begin(), m_fieldTokens.end());
-    m_strRenderedRtf = ScaleRtfFontSizes(ReplaceRtfFieldTokens(m_strRtf, tokens), zoom);
+    const QString text = ReplaceRtfFieldTokens(m_strRtf, tokens);
+    m_strRenderedRtf = ScaleRtfFontSizes(text, zoom);
     RichTextBoxStyle style;
     style.rotation = m_fRotation;
     style.textAlign = m_nTextAlign;
     style.background = m_crTextBack;
-    DrawRichTextBox(dc, box, m_strRenderedRtf, style);
+    // Sized for the device's own pixels; what is kept stays that of the zoom.
+    const double ratio = DevicePixelRatio(dc);
+    DrawRichTextBox(dc, box, ratio == 1.0 ? m_strRenderedRtf : ScaleRtfFontSizes(text, float(zoom * ratio)), style);
 }
 
 void CDrawRect::DrawFrameSides(QPainter* dc, const CRect& r, int sides) {

@@ -66,14 +66,17 @@ void CHeaderFooterPainter::DrawText(QPainter* dc, CRect rect, CHeaderFooterText&
     block.m_fields[8] = {QStringLiteral("#tp"), QString::number(pageCount)};
     block.m_fields[9] = {QStringLiteral("#pn"), QString::number(pageNumber)};
     const std::vector<RtfFieldToken> tokens(block.m_fields.begin(), block.m_fields.end());
-    block.m_strRenderedRtf = ScaleRtfFontSizes(ReplaceRtfFieldTokens(block.m_strRtf, tokens), zoom);
+    const QString text = ReplaceRtfFieldTokens(block.m_strRtf, tokens);
+    block.m_strRenderedRtf = ScaleRtfFontSizes(text, zoom);
     if (!dc || rect.IsRectEmpty()) return;
+    // Sized for the device's own pixels; what is kept stays that of the zoom.
+    const float deviceZoom = float(zoom * DevicePixelRatio(dc));
     RichTextBoxStyle style;
     style.textAlign = block.m_nAlign & (TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM);
     style.background = block.m_crBack;
     style.alignOnlyWhenShorter = true;
-    style.defaults = block.TextDefaults(zoom);
-    DrawRichTextBox(dc, rect, block.m_strRenderedRtf, style);
+    style.defaults = block.TextDefaults(deviceZoom);
+    DrawRichTextBox(dc, rect, deviceZoom == zoom ? block.m_strRenderedRtf : ScaleRtfFontSizes(text, deviceZoom), style);
 }
 
 }  // namespace quillane

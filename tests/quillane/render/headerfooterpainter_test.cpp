@@ -124,4 +124,45 @@ TEST_F(HeaderFooterPainterTest, HeaderTextTakesTheBlockLookWhereItGivesNone) {
     EXPECT_EQ(blue.right, 0);
 }
 
+// The same page filling the same screen pixels at 1:1 and on a screen scaled
+// by 2 (half the zoom): header text, sized by its own text or by the block's
+// font, is as large relative to the page on both.
+TEST_F(HeaderFooterPainterTest, HeaderTextKeepsItsSizeRelativeToThePageOnAScaledScreen) {
+    m_doc.m_margins = CMarginsF{40, 40, 40, 40};
+    m_doc.m_fHeaderOffset = 10;
+    m_doc.m_fHeaderHeight = 60;
+    m_doc.m_header.m_font.SetHeight(-14);
+    auto extent = [this](float zoom, qreal ratio) {
+        QImage canvas(800, 300, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            CHeaderFooterPainter::Draw(&p, m_doc, CRect(0, 0, int(800 / ratio), int(300 / ratio)), 1, zoom);
+        }
+        int left = canvas.width(), right = -1, top = canvas.height(), bottom = -1;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qGray(canvas.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return QSize(right - left + 1, bottom - top + 1);
+    };
+    for (const char* rtf :
+         {"{\\rtf1\\ansi\\fs18 Page #pn of #tp, a header\\par}", "{\\rtf1\\ansi Page #pn of #tp\\par}"}) {
+        m_doc.m_header.m_strRtf = QString::fromLatin1(rtf);
+        for (const float zoom : {0.6f, 0.7f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << rtf << " at " << zoom);
+            const QSize plain = extent(zoom, 1.0);
+            const QSize scaled = extent(zoom / 2.0f, 2.0);
+            ASSERT_GT(plain.width(), 20);
+            EXPECT_NEAR(scaled.width(), plain.width(), 2);
+            EXPECT_NEAR(scaled.height(), plain.height(), 2);
+        }
+    }
+}
+
 }  // namespace

@@ -165,6 +165,45 @@ TEST_F(DrawImageTest, CaptionFieldsTakeThePageNumberAndZoom) {
     EXPECT_EQ(obj.m_strRenderedRtf, QStringLiteral("{\\rtf1\\ansi\\fs36 2/5\\par }"));
 }
 
+// The same page filling the same screen pixels at 1:1 and on a screen scaled
+// by 2 (half the zoom): the caption is as large relative to the page.
+TEST_F(DrawImageTest, CaptionKeepsItsSizeRelativeToThePageOnAScaledScreen) {
+    obj.m_rcfPage = CFloatRect{10, 10, 310, 110};
+    obj.m_pImage = Picture(40, 30, RGB(200, 220, 255));
+    obj.m_nBorderSides = 0;
+    obj.m_nFrameSides = 0;
+    obj.m_bHasCaption = 1;
+    obj.m_strRtf = QStringLiteral("{\\rtf1\\ansi\\fs18 Caption under the picture\\par }");
+    // Extent of the dark (text) pixels in screen pixels.
+    auto textExtent = [&](float zoom, qreal ratio) {
+        QImage canvas = Canvas(700, 300);
+        canvas.setDevicePixelRatio(ratio);
+        wnd.m_fZoom = zoom;
+        {
+            QPainter p(&canvas);
+            obj.Draw(&p, &wnd, CRect(0, 0, 700, 300));
+        }
+        int left = canvas.width(), right = -1, top = canvas.height(), bottom = -1;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qGray(canvas.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return QSize(right - left + 1, bottom - top + 1);
+    };
+    for (const float zoom : {0.6f, 0.7f, 1.0f, 1.3f}) {
+        SCOPED_TRACE(zoom);
+        const QSize plain = textExtent(zoom, 1.0);
+        const QSize scaled = textExtent(zoom / 2.0f, 2.0);
+        ASSERT_GT(plain.width(), 20);
+        EXPECT_NEAR(scaled.width(), plain.width(), 2);
+        EXPECT_NEAR(scaled.height(), plain.height(), 2);
+    }
+}
+
 TEST_F(DrawImageTest, FillOutlineSidesFrameAndCaptionFrame) {
     obj.m_nFitMode = FIT_SHRINK;  // 40 x 30 -> 100 x 75, rows 22..97
     obj.m_fillBrush = LOGBRUSH{BS_SOLID, kBlue, 0};

@@ -120,6 +120,35 @@ TEST_F(DrawTextTest, FontSizesFollowTheZoom) {
     }
 }
 
+// The same page filling the same screen pixels, once at 1:1 and once on a
+// screen scaled by 2 (half the zoom, twice the pixels per unit): the text is
+// as large relative to the page on both, and what is kept does not change.
+TEST_F(DrawTextTest, TextKeepsItsSizeRelativeToThePageOnAScaledScreen) {
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi\\fs18 Caption under the picture\\par}");
+    CDrawText& t = MakeText(rtf, CFloatRect{0, 0, 600, 100});
+    t.m_nTextAlign = 0;
+    auto render = [&](float zoom, qreal ratio) {
+        QImage img = Canvas(700, 200);
+        img.setDevicePixelRatio(ratio);
+        m_wnd.m_fZoom = zoom;
+        {
+            QPainter p(&img);
+            t.Draw(&p, &m_wnd, CRect(0, 0, 600, 200));
+        }
+        return std::make_pair(Ink(img), t.m_strRenderedRtf);
+    };
+    for (const float zoom : {0.6f, 0.7f, 1.0f, 1.3f}) {
+        SCOPED_TRACE(zoom);
+        const auto [plain, plainRtf] = render(zoom, 1.0);
+        const auto [scaled, scaledRtf] = render(zoom / 2.0f, 2.0);
+        ASSERT_TRUE(plain.has_value());
+        ASSERT_TRUE(scaled.has_value());
+        EXPECT_NEAR(scaled->Width(), plain->Width(), 2);
+        EXPECT_NEAR(scaled->Height(), plain->Height(), 2);
+        EXPECT_EQ(scaledRtf, render(zoom / 2.0f, 1.0).second);
+    }
+}
+
 TEST_F(DrawTextTest, FieldTokensAreReplacedAndEscaped) {
     CDrawText& t = MakeText(QStringLiteral("{\\rtf1 #fn p#pn/#tp #pn #dt\\par}"));
     t.m_fieldTokens[0] = {QStringLiteral("#fn"), QStringLiteral("my{photo}.jpg")};
