@@ -77,6 +77,9 @@ CLayoutDlg::CLayoutDlg(QWidget* parent) : QDialog(parent), m_strTitle(tr("Arrang
     m_pPreview->setMinimumSize(220, 260);
     m_pPreview->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pPreview->setAccessibleName(tr("Preview"));
+    // The preview paints itself: in a dialog whose content scrolls on a small
+    // screen, a drawing on the dialog behind it would show through elsewhere.
+    m_pPreview->installEventFilter(this);
     m_pFrom->setAccessibleName(tr("From"));
     m_pTo->setAccessibleName(tr("To"));
     m_pWidth->setAccessibleName(tr("Width"));
@@ -144,7 +147,7 @@ CLayoutDlg::CLayoutDlg(QWidget* parent) : QDialog(parent), m_strTitle(tr("Arrang
     connect(m_pCurrentPage, &QCheckBox::clicked, this, &CLayoutDlg::OnCurrentPage);
     connect(m_pSavingMode, &QCheckBox::clicked, this, [this](bool on) {
         m_bSavingMode = on ? 1 : 0;
-        update();
+        m_pPreview->update();
         UpdateOkButton();
     });
     connect(m_pNoSpace, &QCheckBox::clicked, this, &CLayoutDlg::OnNoSpace);
@@ -157,7 +160,7 @@ CLayoutDlg::CLayoutDlg(QWidget* parent) : QDialog(parent), m_strTitle(tr("Arrang
     for (const auto& [spin, field] : lengths)
         connect(spin, &CLengthSpin::millimetersChanged, this, [this, field = field](float mm) {
             *field = mm;
-            update();
+            m_pPreview->update();
             UpdateOkButton();
         });
 }
@@ -237,7 +240,7 @@ void CLayoutDlg::OnModeChanged() {
     shown->show();
     m_pPanel->SetActive(m_nArrangeMode == ARRANGE_CONTACT_SHEET);
     UpdateOkButton();
-    update();
+    m_pPreview->update();
 }
 
 void CLayoutDlg::OnAllPages() {
@@ -274,14 +277,14 @@ void CLayoutDlg::OnSizeChanged(int index) {
     m_pHeight->SetTypeLimit(10000);
     m_pWidth->SetMillimeters(m_fCellWidth);
     m_pHeight->SetMillimeters(m_fCellHeight);
-    update();
+    m_pPreview->update();
     UpdateOkButton();
 }
 
 void CLayoutDlg::OnUnitChanged() {
     const bool inches = m_pUnit->currentIndex() == 0;
     for (CLengthSpin* spin : {m_pWidth, m_pHeight, m_pSpaceX, m_pSpaceY}) spin->SetInches(inches);
-    update();
+    m_pPreview->update();
 }
 
 void CLayoutDlg::OnNoSpace() {
@@ -298,7 +301,7 @@ void CLayoutDlg::OnNoSpace() {
     m_pSpaceY->SetMillimeters(m_fSizeSpaceY);
     m_pSpaceX->setEnabled(!on);
     m_pSpaceY->setEnabled(!on);
-    update();
+    m_pPreview->update();
     UpdateOkButton();
 }
 
@@ -334,12 +337,12 @@ QRect CLayoutDlg::PreviewPageRect() const {
     return CLayoutPanelDlg::FitRect(area.adjusted(1, 1, -1, -1), int(m_fPageWidth * 10), int(m_fPageHeight * 10), 1);
 }
 
-void CLayoutDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    if (m_nArrangeMode != ARRANGE_BY_SIZE || !m_pBySizeBox->isVisible()) return;
-    QPainter p(this);
-    const QRect area(m_pPreview->mapTo(this, QPoint(0, 0)), m_pPreview->size());
-    const QRect page = PreviewPageRect();
+bool CLayoutDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_pPreview || event->type() != QEvent::Paint) return QDialog::eventFilter(watched, event);
+    if (m_nArrangeMode != ARRANGE_BY_SIZE) return true;
+    QPainter p(m_pPreview);
+    const QRect area(QPoint(0, 0), m_pPreview->size());
+    const QRect page = PreviewPageRect().translated(-m_pPreview->mapTo(this, QPoint(0, 0)));
     const double px = m_fPageWidth > 0 ? page.width() / double(m_fPageWidth) : 0.0;
     CLayoutPanelDlg::DrawSheet(p, area, page, m_fMargin, px, true);
     for (const CFloatRect& c : PreviewCells()) {
@@ -349,6 +352,7 @@ void CLayoutDlg::paintEvent(QPaintEvent* event) {
         CLayoutPanelDlg::DrawLabel(
             p, r, QString::asprintf("%.1fx%.1f", double(c.Width()) * 0.03937, double(c.Height()) * 0.03937));
     }
+    return true;
 }
 
 void CLayoutDlg::UpdateOkButton() { m_pOk->setEnabled(m_nArrangeMode != ARRANGE_BY_SIZE || !PreviewCells().empty()); }

@@ -179,6 +179,28 @@ TEST(LayoutDlg, BySizePreviewPlacesThePrintsThatFit) {
     }
 }
 
+// The preview draws the page inside its own rectangle, also when the
+// dialog's content scrolls on a small screen: a drawing on the dialog behind
+// the content would be hidden there, or show through the row of buttons.
+TEST(LayoutDlg, BySizePreviewDrawsItselfInsideItsOwnRectangle) {
+    CLayoutDlg dlg;
+    dlg.m_nArrangeMode = ARRANGE_BY_SIZE;
+    dlg.m_fCellWidth = 88.9f;
+    dlg.m_fCellHeight = 127.0f;
+    QImage preview;
+    RunLayoutDlg(dlg, [&](CLayoutDlg& d) {
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (w->accessibleName() == QLatin1String("Preview")) preview = w->grab().toImage();
+        d.reject();
+    });
+    ASSERT_FALSE(preview.isNull());
+    int white = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) white += preview.pixel(x, y) == qRgb(255, 255, 255);
+    // The page (white) fills a good part of the preview.
+    EXPECT_GT(white, preview.width() * preview.height() / 5);
+}
+
 TEST(LayoutDlg, PrintSizeUnitAndStartUpChoice) {
     CTestProfile profile;
     {
