@@ -159,8 +159,6 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
     }
 
     // Loading, into a document that Open has just reset.
-    const int notedPaperId = m_nPaperId;
-    const int notedLogPixelsX = m_nLogPixelsX, notedLogPixelsY = m_nLogPixelsY;
     m_storedPrinter.reset();
 
     QString magic;
@@ -251,19 +249,19 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
                             "CQuillaneDoc", "\r\rTo add a printer,please open the printer settings of your desktop "
                                             "and add a printer there."),
                     MB_ICONEXCLAMATION);
-                const bool applied = LoadDefaultPrinter() != 0;
-                if (!applied) {
-                    // No printer to apply: keep the file's settings so that
-                    // saving again does not lose them.
-                    m_strPrinterName = printerName;
-                    m_devMode = *block;
-                }
-                // The paper id goes with the settings in use: the applied
-                // printer's keep the id of before reading, the file's own
-                // block names its paper itself.
-                m_nPaperId = applied ? notedPaperId : (block->PaperSize() > 0 ? block->PaperSize() : paperId);
-                m_nLogPixelsX = notedLogPixelsX;
-                m_nLogPixelsY = notedLogPixelsY;
+                // The layout keeps its own paper, orientation and page: the
+                // current printer's default paper would turn it into another
+                // layout just by opening it. The file's settings (and the
+                // resolution noted with them) stay with the printer they name,
+                // so that saving again keeps them; a job on another printer
+                // takes the layout's paper from them and its own resolution.
+                m_strPrinterName = printerName;
+                m_devMode = *block;
+                // Not even a printer to print it on: the user hears it now.
+                if (!UsedPrinter()) ReportMessage(NoPrinterMessage(), MB_ICONEXCLAMATION);
+                // The paper id goes with the kept block: the block names its
+                // paper itself, else the file's id stands.
+                m_nPaperId = block->PaperSize() > 0 ? block->PaperSize() : paperId;
             }
         }
 

@@ -8,6 +8,7 @@
 #include "platform/print/devmode.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "platform/widgets/qtprintjob.h"
+#include "quillane/document/undo/undomanager.h"
 #include "quillane/print/printsetupdlg.h"
 #include "tests/quillane/layout/layoutfixture.h"
 #include "tests/support/fakeprinterservice.h"
@@ -26,9 +27,12 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -45,6 +49,16 @@ QByteArray RunTool(const QString& tool, const QStringList& args) {
     p.start(path, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return p.readAllStandardOutput();
+}
+
+// The PDF's page, as the PDF tools read it, is width x height points.
+void ExpectPdfPageSize(const QString& pdf, double widthPt, double heightPt) {
+    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), widthPt, 1.5) << info.toStdString();
+    EXPECT_NEAR(size.captured(2).toDouble(), heightPt, 1.5) << info.toStdString();
 }
 
 struct PdfImage {
@@ -260,17 +274,96 @@ TEST_F(PrintTest, TheJobKeepsTheLayoutsPaperAndOrientation) {
             m_doc.m_strPrinterName = QStringLiteral("Gone printer");
         }
         const QString pdf = Print(0);
-        const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}));
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
-        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-        EXPECT_NEAR(size.captured(1).toDouble(), c.widthPt, 1.5) << info.toStdString();
-        EXPECT_NEAR(size.captured(2).toDouble(), c.heightPt, 1.5) << info.toStdString();
+        ExpectPdfPageSize(pdf, c.widthPt, c.heightPt);
         // The layout took the printer, and kept its paper.
         ASSERT_TRUE(m_doc.GetDevMode());
         EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), c.paperId);
         EXPECT_EQ(m_doc.m_nPaperId, c.paperId);
         EXPECT_EQ(m_doc.GetDevMode()->Orientation(), c.ownSettings ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    }
+}
+
+// A layout whose printer is not installed where it is opened stays the
+// layout that was saved: its page, paper, orientation and objects, not
+// modified, saved again with the same page and printer settings; a job on
+// the printer used instead is on its paper, in its orientation.
+TEST_F(PrintTest, LayoutOfAMissingPrinterOpensAndPrintsOnItsOwnPaper) {
+    UndoManager undo;
+    g_pUndoManager = &undo;
+    const auto noUndo = qScopeGuard([] { g_pUndoManager = nullptr; });
+    struct Case {
+        const char* what;
+        int paperId, orientation;
+        double widthMm, heightMm;  // the page
+        double widthPt, heightPt;
+    };
+    const Case cases[] = {
+        {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210, 841.9, 595.3},
+        {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4, 612, 792},
+        {"user size", DMPAPER_USER, DMORIENT_PORTRAIT, 150, 200, 425.2, 566.9},
+    };
+    // A page layout record for each page, as a layout file holds.
+    for (int page = int(m_doc.PageLayouts().size()) + 1; page <= m_doc.m_nPageCount; ++page) {
+        auto record = CPageLayout::CreateDefault();
+        record->m_nPage = page;
+        record->m_bNotChosen = 0;
+        m_doc.PageLayouts().push_back(std::move(record));
+    }
+    // Objects are named by their address in the state: opening makes new
+    // ones. Their pictures' screen copies come and go with the view.
+    const auto state = [this] {
+        return DumpDocument(m_doc, nullptr)
+            .replaceInStrings(QRegularExpression(QStringLiteral("^obj [0-9a-f]+")), QStringLiteral("obj"))
+            .replaceInStrings(QRegularExpression(QStringLiteral(" image (none|empty|\\S+ full \\S+ #[0-9a-f]+) ")),
+                              QStringLiteral(" "))
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.Clear();
+        m_doc.m_fPageWidth = float(c.widthMm * kPageUnitsPerMm);
+        m_doc.m_fPageHeight = float(c.heightMm * kPageUnitsPerMm);
+        m_doc.m_nPaperWidth = int(m_doc.m_fPageWidth);
+        m_doc.m_nPaperHeight = int(m_doc.m_fPageHeight);
+        m_doc.m_nPaperId = c.paperId;
+        CDevMode gone;
+        gone.SetDeviceName(QStringLiteral("Gone printer"));
+        gone.SetPaperSize(c.paperId);
+        gone.SetPaperWidth(int(std::lround(std::min(c.widthMm, c.heightMm) * 10)));
+        gone.SetPaperLength(int(std::lround(std::max(c.widthMm, c.heightMm) * 10)));
+        gone.SetOrientation(c.orientation);
+        m_doc.SetDevMode(gone);
+        m_doc.m_strPrinterName = QStringLiteral("Gone printer");
+        m_doc.m_deviceNames = {};
+        const QString path = m_dir.filePath(QStringLiteral("gone.qlx"));
+        ASSERT_TRUE(m_doc.OnSaveDocument(path));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        saved.close();
+        const std::string before = state();
+
+        ASSERT_TRUE(m_doc.OnOpenDocument(path)) << m_boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(state(), before);
+        ASSERT_TRUE(m_doc.GetDevMode());
+        EXPECT_EQ(*m_doc.GetDevMode(), gone);
+        ASSERT_EQ(m_boxes.Count(), 1);  // the printer is missing, once
+        const QString again = m_dir.filePath(QStringLiteral("again.qlx"));
+        ASSERT_TRUE(m_doc.OnSaveDocument(again));
+        QFile resaved(again);
+        ASSERT_TRUE(resaved.open(QIODevice::ReadOnly));
+        // Everything up to the end of the printer settings: page, paper,
+        // margins, header and footer, and the settings block itself.
+        const auto settings = [&gone](const QByteArray& file) {
+            const qsizetype at = file.indexOf(gone.Bytes());
+            return at < 0 ? QByteArray() : file.left(at + gone.Bytes().size());
+        };
+        ASSERT_FALSE(settings(bytes).isEmpty());
+        EXPECT_EQ(settings(resaved.readAll()), settings(bytes));
+
+        const QString pdf = Print(0);
+        ExpectPdfPageSize(pdf, c.widthPt, c.heightPt);
     }
 }
 

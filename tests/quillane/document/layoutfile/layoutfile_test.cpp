@@ -461,26 +461,37 @@ TEST_F(LayoutFileTest, InstalledPrinterTakesTheStoredSettings) {
     EXPECT_EQ(*doc->GetDevMode(), block);
     EXPECT_EQ(doc->m_nPaperId, 9);
     EXPECT_EQ(doc->m_nLogPixelsX, 300);
+    EXPECT_EQ(doc->m_nLogPixelsY, 300);
 }
 
-TEST_F(LayoutFileTest, UnknownPrinterAppliesTheCurrentOneAndKeepsTheLayout) {
+// Another printer is there to print on, but the layout keeps its own paper,
+// orientation and page, and the settings it was saved with.
+TEST_F(LayoutFileTest, UnknownPrinterKeepsTheLayoutsPaperAndPage) {
     FileSpec layout;
     layout.hasPrinter = 1;
     layout.printerName = "Gone";
-    layout.devMode = CDevMode().Bytes();
+    layout.pageWidth = 1169.2914f;  // A4 landscape
+    layout.pageHeight = 826.7717f;
+    CDevMode block;
+    block.SetDeviceName(QStringLiteral("Gone"));
+    block.SetPaperSize(DMPAPER_A4);
+    block.SetOrientation(DMORIENT_LANDSCAPE);
+    layout.devMode = block.Bytes();
     bool ok = false;
     auto doc = Open(BuildFile(layout, m_picture.toUtf8()), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().text, kPrinterMessage);
     EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
-    EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Photo"));
+    EXPECT_EQ(doc->m_strPrinterName, QStringLiteral("Gone"));
     ASSERT_NE(doc->GetDevMode(), nullptr);
-    EXPECT_EQ(doc->GetDevMode()->DeviceName(), QStringLiteral("Photo"));
-    // Paper id and resolution are those of the document before reading.
-    EXPECT_EQ(doc->m_nPaperId, 0);
-    EXPECT_EQ(doc->m_nLogPixelsX, 72);
-    EXPECT_EQ(doc->m_nLogPixelsY, 0);
+    EXPECT_EQ(*doc->GetDevMode(), block);
+    EXPECT_EQ(doc->m_fPageWidth, layout.pageWidth);
+    EXPECT_EQ(doc->m_fPageHeight, layout.pageHeight);
+    EXPECT_EQ(doc->m_nPaperId, DMPAPER_A4);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_nLogPixelsX, 300);
+    EXPECT_EQ(doc->m_nLogPixelsY, 300);
     EXPECT_EQ(doc->m_storedPrinter->name, QStringLiteral("Gone"));
     EXPECT_EQ(doc->GetObjects().size(), 2u);
     EXPECT_EQ(doc->PageLayouts().size(), 1u);
