@@ -11,6 +11,7 @@
 // failure message names the three files.
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -23,3 +24,7 @@ testing::AssertionResult ImagesMatch(const QImage& actual, const QImage& expecte
 
 // A w x h picture of one colour, the reference for an area drawn flat.
 QImage SolidImage(int width, int height, const QColor& colour);
+
+// The smallest rectangle holding every pixel darker than mid grey (text on
+// a light ground), in the image's own pixels; empty when there is none.
+QRect DarkPixelsExtent(const QImage& image);

@@ -9,6 +9,7 @@
 #include "quillane/document/quillanedoc.h"
 
 #include "tests/support/guiapp.h"
+#include "tests/support/imagecompare.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -140,16 +141,7 @@ TEST_F(HeaderFooterPainterTest, HeaderTextKeepsItsSizeRelativeToThePageOnAScaled
             QPainter p(&canvas);
             CHeaderFooterPainter::Draw(&p, m_doc, CRect(0, 0, int(800 / ratio), int(300 / ratio)), 1, zoom);
         }
-        int left = canvas.width(), right = -1, top = canvas.height(), bottom = -1;
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x)
-                if (qGray(canvas.pixel(x, y)) < 128) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        return QSize(right - left + 1, bottom - top + 1);
+        return DarkPixelsExtent(canvas).size();
     };
     for (const char* rtf :
          {"{\\rtf1\\ansi\\fs18 Page #pn of #tp, a header\\par}", "{\\rtf1\\ansi Page #pn of #tp\\par}"}) {

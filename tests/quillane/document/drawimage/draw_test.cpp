@@ -6,6 +6,7 @@
 #include "tests/support/fakedocumentview.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
+#include "tests/support/imagecompare.h"
 #include "tests/support/scopedinstall.h"
 
 #include <gtest/gtest.h>
@@ -183,16 +184,7 @@ TEST_F(DrawImageTest, CaptionKeepsItsSizeRelativeToThePageOnAScaledScreen) {
             QPainter p(&canvas);
             obj.Draw(&p, &wnd, CRect(0, 0, 700, 300));
         }
-        int left = canvas.width(), right = -1, top = canvas.height(), bottom = -1;
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x)
-                if (qGray(canvas.pixel(x, y)) < 128) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        return QSize(right - left + 1, bottom - top + 1);
+        return DarkPixelsExtent(canvas).size();
     };
     for (const float zoom : {0.6f, 0.7f, 1.0f, 1.3f}) {
         SCOPED_TRACE(zoom);
