@@ -212,7 +212,9 @@ bool CSafeFile::CreateTemporary() {
         const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(TemporaryStem(m_target), random);
         // Created as any new file is (0666 less the umask); a replaced
         // file's permissions are taken over afterwards.
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable too, so that what was written can be looked at again
+        // before the commit.
+        const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
@@ -268,6 +270,40 @@ qint64 CSafeFile::writeData(const char* data, qint64 len) {
     }
     m_written += len;
     return len;
+}
+
+QByteArray CSafeFile::ReadBack(qint64 offset, qint64 max) {
+    QByteArray out;
+    if (m_fd < 0 || !m_error.isEmpty() || offset < 0 || offset >= m_written || max <= 0) return out;
+    out.resize(qsizetype(std::min(max, m_written - offset)));
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(m_fd, out.data() + done, size_t(out.size() - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail(n < 0 ? errno : EIO);
+            return {};
+        }
+        done += n;
+    }
+    return out;
+}
+
+bool CSafeFile::Overwrite(qint64 offset, QByteArrayView bytes) {
+    if (m_fd < 0) return Fail(EBADF, QStringLiteral("The file is not open"));
+    if (!m_error.isEmpty()) return false;
+    if (offset < 0 || bytes.size() > m_written - offset) return Fail(EINVAL);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_fd, bytes.data() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(errno);
+        // The space is the file's already: no progress is a device that
+        // said nothing.
+        if (n == 0) return Fail(EIO);
+        done += n;
+    }
+    return true;
 }
 
 bool CSafeFile::Commit() {

@@ -45,6 +45,13 @@ public:
     bool Commit();
     // Drops what was written; the target stays as it was.
     void Cancel();
+    // Reads back up to `max` bytes of what was written, from `offset` on
+    // (fewer at the end); empty, with the reason kept, when the read fails.
+    QByteArray ReadBack(qint64 offset, qint64 max);
+    // Writes `bytes` over what was written at `offset`, never past its end,
+    // so the length stays. False, with the reason (the commit then fails
+    // too), when any part of it cannot be written.
+    bool Overwrite(qint64 offset, QByteArrayView bytes);
     // Writes past `bytes` in all fail with EFBIG and `text` as the reason,
     // so that a file is never made larger than its reader takes.
     void SetSizeLimit(qint64 bytes, const QString& text);

@@ -5,6 +5,7 @@
 #include "platform/widgets/qtprinterservice.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,6 +32,40 @@ QPageSize PageSizeOf(const CDevMode& devMode) {
 int MmToDots(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
 
 constexpr int kPdfResolution = 300;
+
+// The writer puts the document's information, its creation date with it,
+// right after the file's first line; the title before the date is written
+// as UTF-16, so it never holds the key's bytes.
+constexpr char kCreationDateKey[] = "/CreationDate (";
+constexpr qint64 kInformationBytes = 64 * 1024;
+
+// Where the reproducible-output convention asks for it (SOURCE_DATE_EPOCH,
+// seconds since 1970), the creation date the writer stamped becomes that
+// moment in UTC, so that the same layout prints to the same bytes. The
+// date keeps its length ("Z" or "+00'00'" for the writer's zone), so that
+// every offset the file records stays right. False only when a write
+// failed; a date of another form is left as it is.
+bool StampSourceDate(CSafeFile& file) {
+    bool given = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").trimmed().toLongLong(&given);
+    if (!given || seconds < 0) return true;
+    const QByteArray head = file.ReadBack(0, kInformationBytes);
+    const qsizetype key = head.indexOf(kCreationDateKey);
+    if (key < 0) return file.ErrorText().isEmpty();
+    const qsizetype at = key + qsizetype(sizeof kCreationDateKey - 1);
+    const qsizetype end = head.indexOf(')', at);
+    if (end < 0) return true;
+    QByteArray date =
+        "D:" + QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const qsizetype zone = end - at - date.size();
+    if (zone == 1)
+        date += 'Z';
+    else if (zone == 7)
+        date += "+00'00'";
+    else
+        return true;
+    return file.Overwrite(at, date);
+}
 
 }  // namespace
 
@@ -126,6 +161,7 @@ bool CQtPrintJob::End() {
     bool ok = m_pPainter->end();
     if (m_pPrinter) return ok && m_pPrinter->printerState() != QPrinter::Error;
     m_pPdf.reset();  // the writer finishes the file on its way out
+    ok = StampSourceDate(*m_pFile) && ok;
     ok = m_pFile->Commit() && ok;
     if (!ok) m_error = FileErrorText();
     return ok;

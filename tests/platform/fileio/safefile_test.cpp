@@ -104,6 +104,31 @@ TEST_F(SafeFileTest, UncommittedWritesLeaveTheOldFile) {
     EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("cache.brw")});
 }
 
+// What was written can be read back and patched in place before the
+// commit; a patch that would make the file longer fails the whole save.
+TEST_F(SafeFileTest, WrittenBytesArePatchedInPlaceButNeverPastTheEnd) {
+    const QString path = Path("print.pdf");
+    ASSERT_TRUE(WriteAll(path, "old content"));
+    CSafeFile file(path);
+    ASSERT_TRUE(file.Open());
+    ASSERT_EQ(file.write("date 2026 end"), 13);
+    EXPECT_EQ(file.ReadBack(5, 4), "2026");
+    EXPECT_EQ(file.ReadBack(10, 100), "end");
+    ASSERT_TRUE(file.Overwrite(5, "1999"));
+    ASSERT_TRUE(file.Overwrite(10, "END"));
+    ASSERT_TRUE(file.Commit()) << file.ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(path), "date 1999 END");
+
+    CSafeFile longer(path);
+    ASSERT_TRUE(longer.Open());
+    ASSERT_EQ(longer.write("short"), 5);
+    EXPECT_FALSE(longer.Overwrite(3, "rter"));
+    EXPECT_FALSE(longer.ErrorText().isEmpty());
+    EXPECT_FALSE(longer.Commit());
+    EXPECT_EQ(ReadAll(path), "date 1999 END");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("print.pdf")});
+}
+
 // A disk that fills up: every way a write can meet it fails with the
 // system's reason, the earlier file stays byte for byte, and no temporary
 // file is left.

@@ -533,6 +533,17 @@ TEST_F(PrintTest, CancelAbortsTheJobAndKeepsTheFileThere) {
 // The job's pictures render on one pool ahead of the pages: the file holds
 // the same pictures in the same places for one worker and for several.
 TEST_F(PrintTest, PrintedFileIsTheSameForAnyNumberOfRenderWorkers) {
+    // The reproducible-output convention fixes the creation date, so whole
+    // files compare; 2023-11-14 22:13:20 UTC.
+    const QByteArray previous = qgetenv("SOURCE_DATE_EPOCH");
+    const bool wasSet = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("SOURCE_DATE_EPOCH", previous);
+        else
+            qunsetenv("SOURCE_DATE_EPOCH");
+    });
     auto print = [&](int workers) {
         const QString out = m_dir.filePath(QStringLiteral("workers%1.pdf").arg(workers));
         CQtPrintJob job(CQtPrinterService::kPdfPrinterName, *m_doc.GetDevMode(), out);
@@ -545,14 +556,12 @@ TEST_F(PrintTest, PrintedFileIsTheSameForAnyNumberOfRenderWorkers) {
         EXPECT_TRUE(job.End());
         QFile f(out);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        // The writer stamps the second it ran at; everything else counts.
-        QByteArray bytes = f.readAll();
-        const qsizetype at = bytes.indexOf("/CreationDate (");
-        if (at >= 0) bytes.remove(at, bytes.indexOf(')', at) + 1 - at);
-        return bytes;
+        return f.readAll();
     };
     const QByteArray one = print(1), three = print(3);
     ASSERT_TRUE(one.startsWith("%PDF-"));
+    // The date is that moment, not the second the writer ran at.
+    EXPECT_TRUE(one.contains("/CreationDate (D:20231114221320"));
     EXPECT_EQ(one, three);
 }
 
