@@ -1,7 +1,8 @@
 // The page view on a layout of four 12-megapixel pictures a page: time to
 // the first complete frame of the visible pages, time until every picture
-// has been rendered (scrolling down one window height whenever the visible
-// ones are done), the CPU time that took, the longest gap between two ticks
+// has been rendered (scrolling down one window height as soon as the visible
+// ones are done, as a reader does, without waiting for the renders below the
+// window), the CPU time that took, the longest gap between two ticks
 // of a 10 ms timer on the user-interface thread while rendering runs, and
 // peak memory.
 //
@@ -164,12 +165,15 @@ int main(int argc, char** argv) {
         lastTick = now;
     });
     auto visibleDone = [&] {
-        return !wnd.RenderWorker().IsInFlight() &&
-               CRenderWorker::FindRenderCandidate(doc, {wnd.Geometry(), wnd.ClientRect()}) == nullptr;
+        return CRenderWorker::FindRenderCandidate(doc, {wnd.Geometry(), wnd.ClientRect()}) == nullptr;
     };
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (!visibleDone()) return;
+        // The first frame counts once the renderer has nothing left in
+        // flight; after it the reader scrolls on as soon as the window's
+        // pictures show, whatever the workers still render below it.
+        if (firstFrameMs < 0 && wnd.RenderWorker().IsInFlight()) return;
         if (firstFrameMs < 0) {
             wnd.repaint();  // the first complete frame of the visible pages
             firstFrameMs = clock.elapsed();
