@@ -6,7 +6,9 @@
 // makes. The job prints one copy: a caller that prints several copies
 // repeats the pages itself, so copies are never multiplied by the driver.
 // The PDF printer writes its file as every saved file is written: the file
-// already there is replaced only by a complete new one.
+// already there is replaced only by a complete new one. With
+// SOURCE_DATE_EPOCH set (the reproducible-output convention) the PDF's
+// creation date is that moment, so the same pages print to the same bytes.
 
 #include "platform/print/printerservice.h"
 
