@@ -11,6 +11,7 @@
 #include "quillane/layout/dialogs/addimagesdlg.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/imageoperations.h"
+#include "quillane/layout/pageoperations.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"

@@ -10,7 +10,6 @@
 
 #include "quillane/document/commandregistry.h"
 #include "quillane/document/pagewindow.h"
-#include "quillane/layout/pageoperations.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>

@@ -3,6 +3,7 @@
 // and drag feedback the select tool relies on, auto-scrolling, the context
 // menu request and thumbnails dropped from the browser.
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pageoperations.h"
 
 #include "quillane/document/browserlist.h"
 #include "quillane/document/commandids.h"
