@@ -3,7 +3,6 @@
 // and drag feedback the select tool relies on, auto-scrolling, the context
 // menu request and thumbnails dropped from the browser.
 #include "quillane/layout/pagelayoutwnd.h"
-#include "quillane/layout/pageoperations.h"
 
 #include "quillane/document/browserlist.h"
 #include "quillane/document/commandids.h"
@@ -13,6 +12,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagecommands.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
@@ -133,7 +133,7 @@ void CPageLayoutWnd::InsertTextBox() {
 }
 
 int CPageLayoutWnd::ChangePageLayoutForDrop() {
-    return m_changePageLayout ? m_changePageLayout(1) : CPageOperations(*this).ChangePageLayout(1);
+    return m_changePageLayout ? m_changePageLayout(1) : ChangePageLayout(*this, 1);
 }
 
 void CPageLayoutWnd::AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs) {
