@@ -9,7 +9,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
@@ -39,7 +39,7 @@ bool HasManualRecord(const CQuillaneDoc& doc, int page) {
 
 }  // namespace
 
-CArrangeOperations::CArrangeOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+CArrangeOperations::CArrangeOperations(IPageCommandWindow& wnd) : m_wnd(wnd) {}
 
 CQuillaneDoc& CArrangeOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
 
@@ -50,13 +50,13 @@ void CArrangeOperations::Sync(CDrawObj& obj) {
     obj.m_rcfPlaced = obj.m_rcfPage;
 }
 
-void CArrangeOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
-    CPageLayoutWnd* w = &wnd;
+void CArrangeOperations::AddCommands(IPageCommandWindow& wnd, CCommandSet& commands) {
+    IPageCommandWindow* w = &wnd;
     // The rules, over the page window's selection.
     struct Selected {
         const CQuillaneDoc* doc;
         std::vector<CDrawObj*> sel;
-        explicit Selected(const CPageLayoutWnd& wnd)
+        explicit Selected(const IPageCommandWindow& wnd)
             : doc(wnd.GetLayoutDoc()), sel(doc ? wnd.GetSelection() : std::vector<CDrawObj*>()) {}
         bool NoneOnGrid() const {
             return std::all_of(sel.begin(), sel.end(),
@@ -175,7 +175,7 @@ void CArrangeOperations::Align(int id) {
         Sync(*s);
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::Space(bool across) {
@@ -219,7 +219,7 @@ void CArrangeOperations::Space(bool across) {
         Sync(*t);
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::MakeSame(bool width, bool height) {
@@ -258,7 +258,7 @@ void CArrangeOperations::MakeSame(bool width, bool height) {
         if (auto* picture = dynamic_cast<CDrawImage*>(s)) picture->m_bRendered = 0;
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::CenterGroup(bool horizontal) {
@@ -283,7 +283,7 @@ void CArrangeOperations::CenterGroup(bool horizontal) {
         }
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::CenterEach(bool horizontal) {
@@ -304,7 +304,7 @@ void CArrangeOperations::CenterEach(bool horizontal) {
         Sync(*o);
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::FitObjectToPicture(CDrawObj* obj, int mode) {
@@ -335,7 +335,7 @@ void CArrangeOperations::SizeToContent() {
         picture->ClearRenderCache();
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CArrangeOperations::MoveStep(bool forward) {
@@ -364,7 +364,7 @@ void CArrangeOperations::MoveToEnd(bool toFront) {
     if (it == list.end()) return;
     CDrawObj* successor = std::next(it) != list.end() ? std::next(it)->get() : nullptr;
     m_wnd.RunCommand(std::make_unique<CMoveToEndCommand>(&doc, &m_wnd, toFront, successor, o));
-    m_wnd.InvalidateObject(o);
+    m_wnd.InvalidateObj(o);
     doc.SetModifiedFlag(true);
 }
 

@@ -11,16 +11,16 @@ namespace quillane {
 
 class CCommandSet;
 class CDrawObj;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 class CQuillaneDoc;
 
 class CArrangeOperations {
 public:
-    explicit CArrangeOperations(CPageLayoutWnd& wnd);
+    explicit CArrangeOperations(IPageCommandWindow& wnd);
 
     // The arrangement commands of `wnd`, each enabled by the selection it
     // works on.
-    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
+    static void AddCommands(IPageCommandWindow& wnd, CCommandSet& commands);
 
     void Align(int id);
     void Space(bool across);
@@ -40,7 +40,7 @@ private:
     // The rectangle's derived forms follow its float rectangle.
     static void Sync(CDrawObj& obj);
 
-    CPageLayoutWnd& m_wnd;
+    IPageCommandWindow& m_wnd;
 };
 
 }  // namespace quillane

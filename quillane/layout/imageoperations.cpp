@@ -15,7 +15,7 @@
 #include "quillane/document/rendermutex.h"
 #include "quillane/layout/dialogs/imageinfodlg.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include "common/imageeditop.h"
 #include "platform/image/ximage.h"
@@ -50,7 +50,7 @@ void ApplyEdit(CDrawImage& picture, const ImageEditOp& op, int renderMode) {
 
 }  // namespace
 
-CImageOperations::CImageOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+CImageOperations::CImageOperations(IPageCommandWindow& wnd) : m_wnd(wnd) {}
 
 CQuillaneDoc& CImageOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
 
@@ -59,8 +59,8 @@ CDrawImage* CImageOperations::FirstPicture() const {
     return sel.empty() ? nullptr : dynamic_cast<CDrawImage*>(sel.front());
 }
 
-void CImageOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
-    CPageLayoutWnd* w = &wnd;
+void CImageOperations::AddCommands(IPageCommandWindow& wnd, CCommandSet& commands) {
+    IPageCommandWindow* w = &wnd;
     const auto selection = [w] { return w->GetLayoutDoc() ? w->GetSelection() : std::vector<CDrawObj*>(); };
     const auto firstPicture = [selection]() -> const CDrawImage* {
         const std::vector<CDrawObj*> sel = selection();
@@ -100,37 +100,37 @@ void CImageOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
         void (*run)(CImageOperations&);
         const char* selectFirst;  // said when the selection does not fit
         bool exactlyOne;
-        std::optional<bool> (*checked)(const CPageLayoutWnd&, const CDrawImage* first);
+        std::optional<bool> (*checked)(const IPageCommandWindow&, const CDrawImage* first);
     };
     static const PictureCommand kPictureCommands[] = {
         {cmd::kCropToFit, [](CImageOperations& ops) { ops.CropSelectionToFit(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to crop to fit image in preview pane!"),
          false,
-         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+         [](const IPageCommandWindow&, const CDrawImage* first) -> std::optional<bool> {
              return first && first->m_nFitMode == FIT_CROP;
          }},
         {cmd::kShrinkToFit, [](CImageOperations& ops) { ops.ShrinkSelectionToFit(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image to shink to fit image in preview pane!"),
          false,
-         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+         [](const IPageCommandWindow&, const CDrawImage* first) -> std::optional<bool> {
              return first && first->m_nFitMode == FIT_SHRINK;
          }},
         {cmd::kRemoveFrame, [](CImageOperations& ops) { ops.RemoveFrameFromSelection(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
-         [](const CPageLayoutWnd&, const CDrawImage*) -> std::optional<bool> { return std::nullopt; }},
+         [](const IPageCommandWindow&, const CDrawImage*) -> std::optional<bool> { return std::nullopt; }},
         {cmd::kImageCaption, [](CImageOperations& ops) { ops.ToggleImageCaption(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
-         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+         [](const IPageCommandWindow&, const CDrawImage* first) -> std::optional<bool> {
              return first && first->m_bHasCaption;
          }},
         {cmd::kAlphaTransparency, [](CImageOperations& ops) { ops.ToggleAlphaOfSelection(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please select at least one image in preview pane!"), false,
-         [](const CPageLayoutWnd&, const CDrawImage* first) -> std::optional<bool> {
+         [](const IPageCommandWindow&, const CDrawImage* first) -> std::optional<bool> {
              return first && first->m_bUseAlpha;
          }},
         {cmd::kScrollImage, [](CImageOperations& ops) { ops.ToggleScrollImageMode(); },
          QT_TRANSLATE_NOOP("CMainFrame", "Please only select one image to scroll image!"), true,
-         [](const CPageLayoutWnd& wnd, const CDrawImage*) -> std::optional<bool> {
+         [](const IPageCommandWindow& wnd, const CDrawImage*) -> std::optional<bool> {
              return wnd.GetScrollImageMode() != 0;
          }},
     };
@@ -179,7 +179,7 @@ void CImageOperations::Rotate(int opValue, COLORREF background, int degrees) {
             }
         }
     }
-    m_wnd.update();
+    m_wnd.InvalidateAll();
     doc.SetModifiedFlag(true);
 }
 
@@ -226,14 +226,14 @@ void CImageOperations::FlipSelection(bool upsideDown, bool mirror) {
                       m_wnd.GetRenderMode());
         }
     }
-    m_wnd.update();
+    m_wnd.InvalidateAll();
     doc.SetModifiedFlag(true);
 }
 
 void CImageOperations::ClearActions() {
     CQuillaneDoc& doc = Doc();
     m_wnd.RunCommand(std::make_unique<CClearActionCommand>(&doc, &m_wnd, m_wnd.GetSelection()));
-    m_wnd.update();
+    m_wnd.InvalidateAll();
     doc.SetModifiedFlag(true);
 }
 
@@ -242,7 +242,7 @@ void CImageOperations::ClearActions() {
 void CImageOperations::ShowImageInfo() {
     const CDrawImage* picture = FirstPicture();
     if (!picture) return;
-    CImageInfoDlg dlg(&m_wnd);
+    CImageInfoDlg dlg(m_wnd.DialogParent());
     dlg.m_strPath = picture->m_strPath;
     dlg.exec();
 }
@@ -253,7 +253,7 @@ void CImageOperations::SetDimensions() {
     if (sel.empty()) return;
     CDrawObj* e = sel.front();
     const auto mm = [](float units) { return float(double(units) * 0.01 * 25.4); };
-    CSetDimensionsDlg dlg(&m_wnd);
+    CSetDimensionsDlg dlg(m_wnd.DialogParent());
     dlg.m_fLeft = mm(e->m_rcfPage.left);
     dlg.m_fTop = mm(e->m_rcfPage.top);
     dlg.m_fWidth = mm(e->m_rcfPage.Width());
@@ -276,7 +276,7 @@ void CImageOperations::SetDimensions() {
     }
     if (auto* picture = dynamic_cast<CDrawImage*>(e)) picture->m_bRendered = 0;
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 // ----------------------------------------------------------------- properties
@@ -295,7 +295,7 @@ void CImageOperations::ChangePictures(Fn&& change) {
         picture->ClearRenderCache();
     }
     doc.SetModifiedFlag(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CImageOperations::CropSelectionToFit() {

@@ -13,17 +13,17 @@ namespace quillane {
 class CCommandSet;
 class CDrawImage;
 class CDrawObj;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 class CQuillaneDoc;
 
 class CImageOperations {
 public:
-    explicit CImageOperations(CPageLayoutWnd& wnd);
+    explicit CImageOperations(IPageCommandWindow& wnd);
 
     // The picture and text box commands of `wnd` with their enabled and
     // checked states; the extend bar's picture commands say what to select
     // when the selection does not fit them.
-    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
+    static void AddCommands(IPageCommandWindow& wnd, CCommandSet& commands);
 
     // A quarter-turn code: 9000 right, 18000 half, 27000 left; 0 and 36000
     // turn nothing. Text boxes turn by the same whole degrees.
@@ -61,7 +61,7 @@ private:
     template <class Fn>
     void ChangePictures(Fn&& change);
 
-    CPageLayoutWnd& m_wnd;
+    IPageCommandWindow& m_wnd;
 };
 
 }  // namespace quillane

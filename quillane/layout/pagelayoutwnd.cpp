@@ -7,12 +7,10 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undo/undomanager.h"
-#include "quillane/layout/arrangeoperations.h"
 #include "quillane/layout/dialogs/addimagesdlg.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
-#include "quillane/layout/imageoperations.h"
+#include "quillane/layout/pagecommands.h"
 #include "quillane/layout/pageruler.h"
-#include "quillane/layout/picturedialogs.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/headerfooterpainter.h"
@@ -64,10 +62,7 @@ CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
     });
     m_pRenderTimer->start(kRenderTimerMs);
     AddToolCommands();
-    CPageOperations::AddCommands(*this, m_commands);
-    CArrangeOperations::AddCommands(*this, m_commands);
-    CImageOperations::AddCommands(*this, m_commands);
-    CPictureDialogs::AddCommands(*this, m_commands);
+    AddPageCommands(*this, m_commands);
 }
 
 CPageLayoutWnd::~CPageLayoutWnd() {
@@ -252,7 +247,7 @@ void CPageLayoutWnd::StartStartupWizard() {
         // once it is answered.
         if (QApplication::activeModalWidget()) return StartStartupWizard();
         if (CLayoutDlg::StoredNoWizard() != 0 || !m_pDoc) return;
-        CPageOperations(*this).ChangePageLayout(0);
+        ChangePageLayout(*this, 0);
         CAddImagesDlg dlg(this, m_browserFolder ? m_browserFolder() : QString());
         if (dlg.exec() != QDialog::Accepted || dlg.Folder().isEmpty() || !m_addImagesToBrowser) return;
         // The pictures go onto the page only once its layout is chosen.

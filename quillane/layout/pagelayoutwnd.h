@@ -9,8 +9,7 @@
 // row; the window only reads them.
 
 #include "quillane/document/commandregistry.h"
-#include "quillane/document/pagewindow.h"
-#include "quillane/layout/pageoperations.h"
+#include "quillane/layout/pagecommandwindow.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>
@@ -43,7 +42,7 @@ class CRenderWorker;
 struct CPageLayout;
 struct CSelectedThumb;
 
-class CPageLayoutWnd : public QWidget, public IPageWindow {
+class CPageLayoutWnd : public QWidget, public IPageCommandWindow {
     Q_OBJECT
 public:
     static constexpr int kRenderTimerMs = 500;
@@ -54,7 +53,7 @@ public:
     ~CPageLayoutWnd() override;
 
     void SetDocument(CQuillaneDoc* doc) { m_pDoc = doc; }
-    CQuillaneDoc* GetLayoutDoc() const { return m_pDoc; }
+    CQuillaneDoc* GetLayoutDoc() const override { return m_pDoc; }
     CQuillaneView* GetParentView() const { return m_pView; }
 
     // --- IPageWindow ---------------------------------------------------------
@@ -84,6 +83,7 @@ public:
     // null and not selected) is then appended, not repainted.
     void Select(CDrawObj* obj, bool add) override;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    QWidget* DialogParent() override { return this; }
     // The view scrolls so that the page's top gap (or the object's top less
     // 10 pixels) stays visible at the top.
     void ScrollToPage(int page) override;
@@ -104,7 +104,7 @@ public:
     // snapshot) becomes the pending command, `change` makes the change it
     // records, and its Do hands it to the history. Nothing is returned, so
     // no caller keeps a pointer the history may free.
-    void RunCommand(std::unique_ptr<CLayoutCommand> command, const std::function<void()>& change = {});
+    void RunCommand(std::unique_ptr<CLayoutCommand> command, const std::function<void()>& change = {}) override;
     // The newest command this window made (null at start and after
     // ClearPendingCommand). Once handed over it may since have been freed by
     // the history: compare it, never follow it.
@@ -114,10 +114,10 @@ public:
     CPageGeometry Geometry() const;
     CRect ClientRect() const { return CRect(0, 0, width(), height()); }
     int GetPageTop(int page) const;
-    CRect GetPageRect(int page) const;
+    CRect GetPageRect(int page) const override;
     // Makes `page` the current page: the rulers follow it and the frame is
     // told when it changed.
-    void MakePageCurrent(int page);
+    void MakePageCurrent(int page) override;
     // The local files a drop from another program carries: the picture
     // files (readable ones, by their extension) and how many others.
     struct DroppedFiles {
@@ -137,7 +137,7 @@ public:
     int PageFromPoint(int x, int y) const;
     int FindPageForRect(CRect* rect) const;
     // The record of the page, else the last record, null without records.
-    CPageLayout* GetPageLayout(int page) const;
+    CPageLayout* GetPageLayout(int page) const override;
 
     // Client pixels to page units (and back): a pure scale by the zoom, kept
     // in floating point, so any zoom on any page size maps exactly.
@@ -186,9 +186,8 @@ public:
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
 
     // The window's commands: its tools and selection, and the page,
-    // arrangement and picture commands that CPageOperations,
-    // CArrangeOperations, CImageOperations and CPictureDialogs add beside
-    // their methods. The main window joins them to its registry.
+    // arrangement and picture commands that their handlers add beside their
+    // methods (pagecommands.h). The main window joins them to its registry.
     CCommandSet& Commands() { return m_commands; }
     const CCommandSet& Commands() const { return m_commands; }
 

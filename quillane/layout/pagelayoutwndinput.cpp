@@ -12,6 +12,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/layout/pagecommands.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
@@ -132,7 +133,7 @@ void CPageLayoutWnd::InsertTextBox() {
 }
 
 int CPageLayoutWnd::ChangePageLayoutForDrop() {
-    return m_changePageLayout ? m_changePageLayout(1) : CPageOperations(*this).ChangePageLayout(1);
+    return m_changePageLayout ? m_changePageLayout(1) : ChangePageLayout(*this, 1);
 }
 
 void CPageLayoutWnd::AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs) {

@@ -14,8 +14,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/findpagedlg.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
-#include "quillane/layout/pagelayoutwnd.h"
-#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include "platform/geometry/geometry.h"
 #include "platform/ui/messagebox.h"
@@ -88,12 +87,12 @@ bool ShowsPreset(const CPageLayout& rec, const Preset& p) {
 
 }  // namespace
 
-CPageOperations::CPageOperations(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+CPageOperations::CPageOperations(IPageCommandWindow& wnd) : m_wnd(wnd) {}
 
 CQuillaneDoc& CPageOperations::Doc() const { return *m_wnd.GetLayoutDoc(); }
 
-void CPageOperations::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
-    CPageLayoutWnd* w = &wnd;
+void CPageOperations::AddCommands(IPageCommandWindow& wnd, CCommandSet& commands) {
+    IPageCommandWindow* w = &wnd;
     const auto records = [w] { return w->GetLayoutDoc() ? w->GetLayoutDoc()->PageLayouts().size() : size_t(0); };
     const auto add = [&](int id, void (CPageOperations::*op)(), std::function<bool()> enabled) {
         commands.Add(id,
@@ -185,7 +184,7 @@ std::unique_ptr<CPageLayout> CPageOperations::NewPageRecord(const CLayoutDlg& dl
 
 void CPageOperations::AddOrInsertPage(bool insert) {
     CQuillaneDoc& doc = Doc();
-    CLayoutDlg dlg(&m_wnd);
+    CLayoutDlg dlg(m_wnd.DialogParent());
     PrepareDialog(dlg);
     dlg.m_strTitle = insert ? QCoreApplication::translate("CPageLayoutWnd", "Arrange(Insert Page)")
                             : QCoreApplication::translate("CPageLayoutWnd", "Arrange(Add Page)");
@@ -211,7 +210,7 @@ void CPageOperations::AddOrInsertPage(bool insert) {
         m_wnd.ScrollToPage(page);
         doc.RecalcView(true);
     }
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CPageOperations::AddPage() { AddOrInsertPage(false); }
@@ -242,13 +241,13 @@ void CPageOperations::DeletePage() {
     }
     doc.SetModifiedFlag(true);
     doc.RecalcView(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 bool CPageOperations::ChangePageLayout(int reason) {
     static_cast<void>(reason);
     CQuillaneDoc& doc = Doc();
-    CLayoutDlg dlg(&m_wnd);
+    CLayoutDlg dlg(m_wnd.DialogParent());
     PrepareDialog(dlg);
     if (const CPageLayout* rec = m_wnd.GetPageLayout(doc.m_nCurrentPage); rec && rec->m_nPage == doc.m_nCurrentPage) {
         FillFromPage(dlg, *rec);
@@ -280,7 +279,7 @@ bool CPageOperations::ChangePageLayout(int reason) {
     });
     doc.SetModifiedFlag(true);
     doc.RecalcView(true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
     return true;
 }
 
@@ -322,7 +321,7 @@ void CPageOperations::ApplyPreset(int id) {
     }
     const auto [first, last] = PagesToChange(doc);
     ApplyLayout(first, last, p->rows, p->cols, -1, -1, p->cellWidthMm, p->cellHeightMm, p->mode);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CPageOperations::NoSpace() {
@@ -339,7 +338,7 @@ void CPageOperations::NoSpace() {
         ApplyLayout(first, last, rows, cols, 0.0f, 0.0f, -1.0f, -1.0f, ARRANGE_CONTACT_SHEET);
     else if (mode == ARRANGE_BY_SIZE)
         ApplyLayout(first, last, -1, -1, -1.0f, -1.0f, cellWidth, cellHeight, ARRANGE_BY_SIZE, true);
-    m_wnd.update();
+    m_wnd.InvalidateAll();
 }
 
 void CPageOperations::Rearrange() {
@@ -348,13 +347,13 @@ void CPageOperations::Rearrange() {
         m_wnd.RunCommand(std::make_unique<CMoveObjectsCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)));
         doc.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
     }
-    m_wnd.update();
+    m_wnd.InvalidateAll();
     doc.SetModifiedFlag(true);
 }
 
 void CPageOperations::OnGoToPage() {
     CQuillaneDoc& doc = Doc();
-    CFindPageDlg dlg(&m_wnd);
+    CFindPageDlg dlg(m_wnd.DialogParent());
     dlg.m_nPageCount = unsigned(std::max(doc.m_nPageCount, 0));
     dlg.m_nPageNumber = unsigned(std::max(doc.m_nCurrentPage, 0));
     if (dlg.exec() != QDialog::Accepted) return;

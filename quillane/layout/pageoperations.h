@@ -10,17 +10,17 @@ namespace quillane {
 
 class CCommandSet;
 class CLayoutDlg;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 class CQuillaneDoc;
 struct CPageLayout;
 
 class CPageOperations {
 public:
-    explicit CPageOperations(CPageLayoutWnd& wnd);
+    explicit CPageOperations(IPageCommandWindow& wnd);
 
     // The page and layout commands of `wnd`, with their enabled and checked
     // states.
-    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
+    static void AddCommands(IPageCommandWindow& wnd, CCommandSet& commands);
 
     void AddPage();
     void InsertPage();
@@ -53,7 +53,7 @@ private:
     static void FillFromPage(CLayoutDlg& dlg, const CPageLayout& rec);
     void AddOrInsertPage(bool insert);
 
-    CPageLayoutWnd& m_wnd;
+    IPageCommandWindow& m_wnd;
 };
 
 }  // namespace quillane

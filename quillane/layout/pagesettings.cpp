@@ -10,7 +10,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/pageoptionsdlg.h"
 #include "quillane/layout/dialogs/setupmarginsdlg.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -74,7 +74,7 @@ bool AllEqualPrinter(const CQuillaneDoc& doc) {
 
 }  // namespace
 
-CPageSettings::CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent)
+CPageSettings::CPageSettings(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent)
     : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
 
 QString CPageSettings::NoFitMessage() {
@@ -97,7 +97,7 @@ std::vector<int> CPageSettings::OfferedPapers(CQuillaneDoc& doc) {
     return offered;
 }
 
-void CPageSettings::AddCommands(CQuillaneDoc& doc, QWidget& view, CPageLayoutWnd* wnd, CCommandSet& commands) {
+void CPageSettings::AddCommands(CQuillaneDoc& doc, QWidget& view, IPageCommandWindow* wnd, CCommandSet& commands) {
     CQuillaneDoc* d = &doc;
     QWidget* v = &view;
     const auto settings = [d, v, wnd] { return CPageSettings(*d, wnd, v->window()); };

@@ -14,18 +14,18 @@ class QWidget;
 namespace quillane {
 
 class CCommandSet;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 class CQuillaneDoc;
 struct CMarginsF;
 
 class CPageSettings {
 public:
-    CPageSettings(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent);
+    CPageSettings(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent);
 
     // The paper, orientation and margin commands (checked as the printer
     // settings say), Print Setup and the page colour, for the page view
     // `view` over `doc` and its page window `wnd`.
-    static void AddCommands(CQuillaneDoc& doc, QWidget& view, CPageLayoutWnd* wnd, CCommandSet& commands);
+    static void AddCommands(CQuillaneDoc& doc, QWidget& view, IPageCommandWindow* wnd, CCommandSet& commands);
 
     // The paper table row of a paper command: the paper id asked for
     // (DMPAPER_USER for sizes the printer may not name), its size in mm and
@@ -65,7 +65,7 @@ private:
     bool PageFits(float W, float H, const CMarginsF& m) const;
 
     CQuillaneDoc& m_doc;
-    CPageLayoutWnd* m_pWnd;
+    IPageCommandWindow* m_pWnd;
     QWidget* m_pParent;
 };
 

@@ -12,7 +12,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/edittextdlg.h"
 #include "quillane/layout/dialogs/framedlg.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,8 +31,8 @@ const char* const kAddFirst = QT_TRANSLATE_NOOP(
 
 }  // namespace
 
-void CPictureDialogs::AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands) {
-    CPageLayoutWnd* w = &wnd;
+void CPictureDialogs::AddCommands(IPageCommandWindow& wnd, CCommandSet& commands) {
+    IPageCommandWindow* w = &wnd;
     const auto add = [&](int id, void (CPictureDialogs::*open)(), std::function<bool()> enabled) {
         commands.Add(id, [w, open] { (CPictureDialogs(*w).*open)(); }, std::move(enabled), {});
     };
@@ -106,7 +106,7 @@ void CPictureDialogs::EditCaption() {
     values.rotation = first->m_fRotation;
     const bool textBox = dynamic_cast<CDrawText*>(first) != nullptr;
     values.captionMode = textBox ? 0 : 1;
-    CEditTextDlg dlg(values, &m_wnd);
+    CEditTextDlg dlg(values, m_wnd.DialogParent());
     if (dlg.exec() != QDialog::Accepted) return;
     const CEditTextValues& out = dlg.Values();
     const QDateTime now = QDateTime::currentDateTime();
@@ -156,7 +156,7 @@ void CPictureDialogs::AddFrameToSelection() {
         values = first->GetPropertiesExchange();
     else
         values.object = sel.front()->m_rcPage;
-    CFrameDlg dlg(values, &m_wnd);
+    CFrameDlg dlg(values, m_wnd.DialogParent());
     // A cancelled choice leaves nothing to undo.
     if (dlg.exec() != QDialog::Accepted) return;
     const QString path = dlg.FramePath();

@@ -8,14 +8,14 @@
 namespace quillane {
 
 class CCommandSet;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 
 class CPictureDialogs {
 public:
-    explicit CPictureDialogs(CPageLayoutWnd& wnd) : m_wnd(wnd) {}
+    explicit CPictureDialogs(IPageCommandWindow& wnd) : m_wnd(wnd) {}
 
     // The dialog commands of `wnd`, each enabled as the selection allows.
-    static void AddCommands(CPageLayoutWnd& wnd, CCommandSet& commands);
+    static void AddCommands(IPageCommandWindow& wnd, CCommandSet& commands);
 
     // The first selected picture's properties in the Image Properties
     // dialog, given to every selected picture up to the first other object.
@@ -31,7 +31,7 @@ public:
     void AddFrameToSelection();
 
 private:
-    CPageLayoutWnd& m_wnd;
+    IPageCommandWindow& m_wnd;
 };
 
 }  // namespace quillane

@@ -5,7 +5,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/headerfooterpage.h"
 #include "quillane/layout/dialogs/helptopic.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pagecommandwindow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -61,7 +61,7 @@ void CHeaderFooterSheet::keyPressEvent(QKeyEvent* event) {
 
 void CHeaderFooterSheet::ShowHelp() { CHelpTopic::Show(QStringLiteral("headerfooter")); }
 
-void CHeaderFooterSheet::Edit(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent, bool header) {
+void CHeaderFooterSheet::Edit(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent, bool header) {
     CHeaderFooterSheet sheet(parent);
     sheet.HeaderPage().m_values = doc.GetHeaderFooterValues(true);
     sheet.FooterPage().m_values = doc.GetHeaderFooterValues(false);

@@ -12,7 +12,7 @@ class QTabWidget;
 namespace quillane {
 
 class CHeaderFooterPage;
-class CPageLayoutWnd;
+class IPageCommandWindow;
 class CQuillaneDoc;
 
 class CHeaderFooterSheet : public QDialog {
@@ -26,7 +26,7 @@ public:
 
     // The document's Header/Footer command; `header` chooses the page shown
     // first.
-    static void Edit(CQuillaneDoc& doc, CPageLayoutWnd* wnd, QWidget* parent, bool header);
+    static void Edit(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent, bool header);
 
     void accept() override;
 

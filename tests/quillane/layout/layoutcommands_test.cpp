@@ -16,6 +16,7 @@
 #include "quillane/layout/dialogs/printsizecombo.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 #include "quillane/layout/imageoperations.h"
+#include "quillane/layout/pageoperations.h"
 #include "quillane/layout/pageruler.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/pageviewfixture.h"
