@@ -21,6 +21,7 @@
 #include "common/thumbs/thumblistcore.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
