@@ -208,7 +208,6 @@ void CDesignCanvas::InvalidateCanvas() {
     update(m_canvas.ToQRect());
 }
 
-
 void CDesignCanvas::PlaceObject(int kind, CPoint at, CSize bump) {
     CCanvasTool::c_currentKind = kind;
     if (CCanvasTool* tool = CCanvasTool::FindTool(kind)) {
@@ -220,7 +219,6 @@ void CDesignCanvas::PlaceObject(int kind, CPoint at, CSize bump) {
         tool->OnLButtonUp(*this, MK_LBUTTON, p);
     }
 }
-
 
 void CDesignCanvas::OnZoomIn() {
     const bool half = m_zoomIndex != std::floor(m_zoomIndex);
