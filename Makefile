@@ -5,8 +5,10 @@
 #                   its tests (once each: the repeat that catches state left
 #                   behind runs in the normal build), and a fixed-seed run of
 #                   every fuzz target
-# make install      build, then install Quillane under PREFIX (default /usr/local):
-#                   the program, its tips file, its desktop entry and icons
+# make install      build, then install both programs under PREFIX (default /usr/local):
+#                   Quillane and Ombrevane, the scanner host, the tips files, the help
+#                   pages, the frames, the example picture, the desktop entries, the
+#                   layout file type and the icons
 # make bench        build the benchmark programs (not part of the normal build) and
 #                   install the peer tools their scripts time them beside
 # make check        build and run the normal tests only (no package check, no sanitizer/fuzz)

@@ -57,8 +57,9 @@ std::unique_ptr<CBatchSettingsPage> MakePage() {
     }
     page->InvalidateCanvas();
     page->repaint();
-    // QL_BENCH_GRAB=<file.png> saves what the benchmark paints.
-    if (const QString grab = qEnvironmentVariable("QL_BENCH_GRAB"); !grab.isEmpty()) page->grab().save(grab);
+    // QL_GRAB_DIR=<folder> saves what the benchmark paints there.
+    if (const QString dir = qEnvironmentVariable("QL_GRAB_DIR"); !dir.isEmpty())
+        page->grab().save(dir + QStringLiteral("/batchsettings-bench.png"));
     return page;
 }
 

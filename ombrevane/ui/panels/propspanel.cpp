@@ -259,7 +259,7 @@ void CPropsPanel::OnOffsetEdited(bool horizontal) {
     const float hPercent = o->m_fHPercent, vPercent = o->m_fVPercent;
     const float x = horizontal ? float(m_hOffset->value()) : CurrentOffset(*o, true);
     const float y = horizontal ? CurrentOffset(*o, false) : float(m_vOffset->value());
-    o->SetOffsets(x, y, m_page);
+    o->SetOffsets(x, y, m_page->Canvas());
     if (horizontal) {
         o->m_rcAnchored.top = before.top;
         o->m_rcAnchored.bottom = before.bottom;

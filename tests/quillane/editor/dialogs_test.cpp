@@ -1,7 +1,7 @@
 // The editor's dialogs driven offscreen: the effect family, Rotate, Flip,
 // Opacity, the selection panel's ratios, the Tif/Gif options and the
 // export's file-type helpers. Grabs of each dialog go to the test's output
-// folder (QUILLANE_GRAB_DIR) for a look.
+// folder (QL_GRAB_DIR) for a look.
 
 #include "common/widgets/qualitydlg.h"
 #include "platform/widgets/colorbutton.h"

@@ -15,10 +15,10 @@
 
 namespace editortest {
 
-// Shows `w` and, when QUILLANE_GRAB_DIR names a folder, saves what it looks
+// Shows `w` and, when QL_GRAB_DIR names a folder, saves what it looks
 // like there as <name>.png.
 inline void Grab(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QUILLANE_GRAB_DIR");
+    const QByteArray dir = qgetenv("QL_GRAB_DIR");
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");

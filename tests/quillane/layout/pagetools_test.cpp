@@ -371,8 +371,9 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     CPageTool::s_currentShape = kShapeTextBox;
     QTest::mousePress(&Wnd(), Qt::LeftButton, {}, OnPage(100, 500));
     QTest::mouseMove(&Wnd(), OnPage(300, 600));
-    // QL_TEST_GRAB=<file.png> keeps the page with a box being drawn.
-    if (const QString grab = qEnvironmentVariable("QL_TEST_GRAB"); !grab.isEmpty()) Wnd().grab().save(grab);
+    // QL_GRAB_DIR=<folder> keeps the page with a box being drawn there.
+    if (const QString dir = qEnvironmentVariable("QL_GRAB_DIR"); !dir.isEmpty())
+        Wnd().grab().save(dir + QStringLiteral("/pagetools-drawing.png"));
     QTest::mouseMove(&Wnd(), OnPage(400, 700));
     QTest::mouseRelease(&Wnd(), Qt::LeftButton, {}, OnPage(400, 700));
     ASSERT_EQ(m_doc.GetObjects().size(), count + 2);

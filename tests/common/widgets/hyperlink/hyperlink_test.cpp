@@ -167,10 +167,10 @@ TEST(BrowseLink, OnlyTheTextIsALink) {
 }
 
 // Not a check: the controls drawn to a picture to look at
-// (HYPERLINK_GRAB=/path/out.png).
+// (QL_GRAB_DIR=<folder>: hyperlink.png there).
 TEST(HyperlinkStatic, GrabForLooking) {
-    const QByteArray out = qgetenv("HYPERLINK_GRAB");
-    if (out.isEmpty()) GTEST_SKIP();
+    const QString dir = qEnvironmentVariable("QL_GRAB_DIR");
+    if (dir.isEmpty()) GTEST_SKIP();
     QWidget parent;
     parent.resize(320, 90);
     parent.setAutoFillBackground(true);
@@ -183,7 +183,7 @@ TEST(HyperlinkStatic, GrabForLooking) {
     auto* browse = new CBrowseLink(&parent);
     browse->setGeometry(0, 60, 320, 14);
     parent.show();
-    parent.grab().save(QString::fromLocal8Bit(out));
+    parent.grab().save(dir + QStringLiteral("/hyperlink.png"));
 }
 
 }  // namespace

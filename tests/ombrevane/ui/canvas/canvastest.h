@@ -55,21 +55,21 @@ protected:
         m_page->ShowSample(img, img, QStringLiteral("sample.png"), QStringLiteral("%1 x %2").arg(w).arg(h));
     }
     void Press(CPoint p, Qt::KeyboardModifiers mods = {}) {
-        QTest::mousePress(m_page.get(), Qt::LeftButton, mods, Q(p));
+        QTest::mousePress(m_page->Canvas(), Qt::LeftButton, mods, Q(p));
     }
     void Release(CPoint p, Qt::KeyboardModifiers mods = {}) {
-        QTest::mouseRelease(m_page.get(), Qt::LeftButton, mods, Q(p));
+        QTest::mouseRelease(m_page->Canvas(), Qt::LeftButton, mods, Q(p));
     }
     // A move with the left button held.
     void DragTo(CPoint p) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), m_page->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &e);
+        QApplication::sendEvent(m_page->Canvas(), &e);
     }
     void HoverTo(CPoint p) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), m_page->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &e);
+        QApplication::sendEvent(m_page->Canvas(), &e);
     }
     void Drag(CPoint from, CPoint to, Qt::KeyboardModifiers mods = {}) {
         Press(from, mods);

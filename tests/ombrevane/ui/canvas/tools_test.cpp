@@ -96,7 +96,7 @@ TEST_F(ToolsTest, TopHandleOfAQuarterTurnedObjectLengthensItRightwards) {
 
     // Its sizing cursor runs west-east.
     HoverTo(top);
-    EXPECT_EQ(Page().cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(Page().Canvas()->cursor().shape(), Qt::SizeHorCursor);
 
     const int height0 = o.m_position.Height();
     Drag(top, CPoint(top.x + 30, top.y));

@@ -14,7 +14,7 @@ protected:
     void Wheel(CPoint at, int delta) {
         QWheelEvent e(QPointF(at.x, at.y), Page().mapToGlobal(QPointF(at.x, at.y)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&Page(), &e);
+        QApplication::sendEvent(Page().Canvas(), &e);
     }
 };
 

@@ -71,14 +71,14 @@ protected:
     void Move(CPoint p, Qt::MouseButtons buttons) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), Page().mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
                       buttons, Qt::NoModifier);
-        QApplication::sendEvent(&Page(), &e);
+        QApplication::sendEvent(Page().Canvas(), &e);
     }
     void Drag(CPoint from, CPoint to) {
-        QTest::mousePress(&Page(), Qt::LeftButton, {}, Q(from));
+        QTest::mousePress(Page().Canvas(), Qt::LeftButton, {}, Q(from));
         // In steps, as a hand moves.
         for (int i = 1; i <= 4; ++i)
             Move(CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), Qt::LeftButton);
-        QTest::mouseRelease(&Page(), Qt::LeftButton, {}, Q(to));
+        QTest::mouseRelease(Page().Canvas(), Qt::LeftButton, {}, Q(to));
     }
     CDrawObj* Obj(size_t i) { return const_cast<CDrawObj*>(Page().Objects().at(i)); }
 

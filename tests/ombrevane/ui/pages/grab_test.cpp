@@ -21,12 +21,12 @@ TEST_F(PagesTest, GrabsForTheEye) {
     ClickRow(1);
     ClickThumb(names[6]);
     QApplication::processEvents();
-    dlg->grab().save(out + "/maindlg_select.png");
+    dlg->grab().save(out + "/tessivardlg_select.png");
 
     ClickTab(1);
     Tick(Batch().RotateRadio(2));
     QApplication::processEvents();
-    dlg->grab().save(out + "/maindlg_batch.png");
+    dlg->grab().save(out + "/tessivardlg_batch.png");
 
     // The viewer over the sample, as View opens it.
     QTimer poll;

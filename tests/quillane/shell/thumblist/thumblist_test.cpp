@@ -630,10 +630,11 @@ TEST_F(ThumbListWidgetTest, ThumbnailsAreDrawnAsMadeNeverSqueezed) {
 }
 
 // Not a check: a folder of photos drawn to a picture to look at
-// (THUMBLIST_GRAB=/path/out.png).
+// (QL_GRAB_DIR=<folder>: thumblist*.png there).
 TEST_F(ThumbListWidgetTest, GrabForLooking) {
-    const QByteArray out = qgetenv("THUMBLIST_GRAB");
-    if (out.isEmpty()) GTEST_SKIP();
+    const QString dir = qEnvironmentVariable("QL_GRAB_DIR");
+    if (dir.isEmpty()) GTEST_SKIP();
+    const QString out = dir + QStringLiteral("/thumblist.png");
     for (int i = 0; i < 20; ++i) {
         const int w = 200 + 40 * (i % 5), h = 150 + 30 * (i % 3);
         const QString name = QStringLiteral("IMG_%1.%2")
@@ -652,7 +653,7 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     Select({1, 2});
     list.setFocus();
     QApplication::processEvents();
-    list.grab().save(QString::fromLocal8Bit(out));
+    list.grab().save(out);
 
     // Cells waiting for their thumbnails.
     {
@@ -664,7 +665,7 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
         waiting.ShowThumbnails();
         waiting.Core().SuspendLoader();
         QApplication::processEvents();
-        waiting.grab().save(QString::fromLocal8Bit(out).replace(".png", "-waiting.png"));
+        waiting.grab().save(dir + QStringLiteral("/thumblist-waiting.png"));
     }
 
     QTemporaryDir empty;
@@ -674,7 +675,7 @@ TEST_F(ThumbListWidgetTest, GrabForLooking) {
     blank.ShowThumbnails();
     blank.LoadFolder(empty.path());
     QApplication::processEvents();
-    blank.grab().save(QString::fromLocal8Bit(out).replace(".png", "-empty.png"));
+    blank.grab().save(dir + QStringLiteral("/thumblist-empty.png"));
 }
 
 TEST_F(ThumbListWidgetTest, SelectedThumbnailsDroppedOnAPageBecomePictures) {

@@ -401,7 +401,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
 }
 
-TEST(MainDialog, ExportButtonOpensTheOptionsOverThePages) {
+TEST(TessivarDlg, ExportButtonOpensTheOptionsOverThePages) {
     CTestProfile profile;
     CScriptedMessageBoxes boxes;
     CTessivarDlg dlg;
@@ -425,7 +425,7 @@ TEST(MainDialog, ExportButtonOpensTheOptionsOverThePages) {
 
 // What the user typed survives Cancel and Esc while the program runs: the
 // dialog opens again with it; only Start stores it in the profile.
-TEST(MainDialog, TheExportDialogKeepsWhatWasTypedUntilTheProgramCloses) {
+TEST(TessivarDlg, TheExportDialogKeepsWhatWasTypedUntilTheProgramCloses) {
     CTestProfile profile;
     CScriptedMessageBoxes boxes;
     ScopedBrowser browser;

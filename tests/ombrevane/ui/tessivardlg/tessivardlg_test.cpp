@@ -1,3 +1,4 @@
+#include "ombrevane/ui/tessivardlg.h"
 #include "common/widgets/hyperlinkstatic.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
@@ -8,7 +9,6 @@
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/splitterbar.h"
 #include "ombrevane/ui/tessivarapp.h"
-#include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/volumewatcher.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -60,7 +60,7 @@ void DragSplitterTo(CTessivarDlg& dlg, int x) {
 
 }  // namespace
 
-TEST(MainDialog, LayoutPlacesTreeSplitterTabsAndButtons) {
+TEST(TessivarDlg, LayoutPlacesTreeSplitterTabsAndButtons) {
     struct Case {
         int w, h;
         CRect tree, splitter, tab, exportB, help, about, quit;
@@ -105,7 +105,7 @@ TEST(MainDialog, LayoutPlacesTreeSplitterTabsAndButtons) {
     }
 }
 
-TEST(MainDialog, CannotBeMadeSmallerThanItsMinimum) {
+TEST(TessivarDlg, CannotBeMadeSmallerThanItsMinimum) {
     ShownDialog s;
     s.dlg.resize(500, 300);
     EXPECT_EQ(s.dlg.size(), QSize(890, 665));
@@ -113,7 +113,7 @@ TEST(MainDialog, CannotBeMadeSmallerThanItsMinimum) {
     EXPECT_EQ(s.dlg.windowTitle(), QStringLiteral("Ombrevane 2.00"));
 }
 
-TEST(MainDialog, SplitterDragsWithinItsRangeAndTheNeighboursFollow) {
+TEST(TessivarDlg, SplitterDragsWithinItsRangeAndTheNeighboursFollow) {
     // The bar first stood centred at 221 (the template's place, 10 wide):
     // it may go 350 left and 50 right of that, and never out of the dialog.
     // After the first layout it is centred at 205.
@@ -222,7 +222,7 @@ TEST(PageTabCtrl, SelectingEnabledAndDisabledTabs) {
     EXPECT_EQ(Geo(b), CRect(4, 28, 494, 414));
 }
 
-TEST(MainDialog, PagesTabsAndTheFolderTree) {
+TEST(TessivarDlg, PagesTabsAndTheFolderTree) {
     ShownDialog s;
     CTessivarDlg& d = s.dlg;
     ASSERT_EQ(d.TabCtrl()->GetItemCount(), 2);
@@ -332,7 +332,7 @@ TEST(VolumeWatcher, ArrivalsAndRemovalsFromTwoMountLists) {
     EXPECT_TRUE(arrived.isEmpty() && removed.isEmpty());
 }
 
-TEST(MainDialog, VolumeArrivalShowsSelectImages) {
+TEST(TessivarDlg, VolumeArrivalShowsSelectImages) {
     ShownDialog s;
     CTessivarDlg& d = s.dlg;
     QSignalSpy arrived(&d, &CTessivarDlg::VolumeArrived);
@@ -363,7 +363,7 @@ TEST(MainDialog, VolumeArrivalShowsSelectImages) {
 
 // One Esc no longer ends the program without a word: it asks, and No keeps
 // the window. Quit ends it at once.
-TEST(MainDialog, EscapeAsksAndQuitEndsTheDialog) {
+TEST(TessivarDlg, EscapeAsksAndQuitEndsTheDialog) {
     for (int answer : {IDNO, IDYES}) {
         ShownDialog s;
         CScriptedMessageBoxes boxes;
@@ -385,7 +385,7 @@ TEST(MainDialog, EscapeAsksAndQuitEndsTheDialog) {
 // The watermark design outlives the program: closing keeps it, the next
 // start shows it again, and a logo file gone meanwhile is named once the
 // window is up.
-TEST(MainDialog, TheDesignIsKeptAcrossRestarts) {
+TEST(TessivarDlg, TheDesignIsKeptAcrossRestarts) {
     CTestProfile profile;
     CScriptedMessageBoxes boxes;
     QTemporaryDir dir;
@@ -439,7 +439,7 @@ TEST(MainDialog, TheDesignIsKeptAcrossRestarts) {
     EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONWARNING);
 }
 
-TEST(MainDialog, HelpOpensTheHelpPageBesideTheProgram) {
+TEST(TessivarDlg, HelpOpensTheHelpPageBesideTheProgram) {
     ShownDialog s;
     CScriptedMessageBoxes boxes;
     UrlCatcher catcher({"file"});
@@ -460,7 +460,7 @@ TEST(AboutBox, VersionLineWithItsBuild) {
 }
 
 // A help page that is gone says so, and nothing is opened.
-TEST(MainDialog, AMissingHelpPageIsReported) {
+TEST(TessivarDlg, AMissingHelpPageIsReported) {
     CScriptedMessageBoxes boxes;
     UrlCatcher catcher({"file"});
     QTemporaryDir dir;

@@ -1,0 +1,637 @@
+#include "ombrevane/ui/designcanvas.h"
+
+#include "common/textfont.h"
+#include "ombrevane/core/drawimage.h"
+#include "ombrevane/core/drawtext.h"
+#include "ombrevane/ui/panels/imagepropspanel.h"
+#include "ombrevane/ui/panels/textpropspanel.h"
+#include "ombrevane/ui/tools/canvastool.h"
+
+#include <QDataStream>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrevane {
+
+const int kZoomSteps[kZoomStepCount] = {6,   7,   8,   9,   10,  11,   12,   13,   14,   15,   16,   17,
+                                        18,  19,  20,  25,  33,  50,   66,   100,  150,  200,  300,  400,
+                                        500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+
+namespace {
+
+// The zoom of a step: the float nearest to its percentage x 0.01, so that a
+// step shows as its own percentage and compares equal to a fit onto it.
+float StepZoom(int index) { return float(kZoomSteps[std::clamp(index, 0, kZoomStepCount - 1)]) / 100.0f; }
+
+// The zoom's percentage, truncated; a zoom a float rounding below a whole
+// percentage (0.1f lies under 0.1 x 100 as a product) counts as that one.
+int ZoomPercent(float zoom) { return int(std::floor(double(zoom) * 100.0 + 1e-3)); }
+
+constexpr int kCanvasLeft = 5;
+constexpr int kBarExtent = 16;
+
+// A text object drawn once at the zoom, unturned, and reused while nothing
+// but its place or its angle changes: a drag then only blits it.
+QByteArray TextLayerKey(const CDrawText& t, int hw, int hh, float zoom) {
+    QByteArray key;
+    QDataStream s(&key, QIODevice::WriteOnly);
+    const auto lf = LogFontToBytes(t.m_font.GetLogFont());
+    s.writeRawData(reinterpret_cast<const char*>(lf.data()), int(lf.size()));
+    s << t.m_strText << quint32(t.m_crText) << qint32(t.m_nAlign) << qint32(t.m_nOpacity) << qint32(t.m_bGradient)
+      << quint32(t.m_crGradientFrom) << quint32(t.m_crGradientTo) << t.m_fGradientAngle << qint32(t.m_bEmboss)
+      << quint8(t.m_nEmbossOpacity) << t.m_fEmbossOffset << t.m_fEmbossWidth << quint32(t.m_crEmbossLight)
+      << quint32(t.m_crEmbossDark) << t.m_dShadowAngle << qint32(t.m_nShadowRadius) << t.m_fShadowDistance
+      << quint8(t.m_nShadowOpacity) << qint32(t.m_bShadow) << qint32(hw) << qint32(hh) << zoom;
+    return key;
+}
+
+// Largest text layer kept (pixels); a larger text is drawn directly.
+constexpr qint64 kMaxLayerPixels = 8ll * 1024 * 1024;
+
+}  // namespace
+
+struct CDesignCanvas::TextLayer {
+    QByteArray key;
+    QImage image;   // premultiplied ARGB, unturned
+    QPoint origin;  // where the layer's top-left lies relative to the object's centre
+};
+
+CDesignCanvas::CDesignCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_hbar->hide();
+    m_vbar->hide();
+    connect(m_hbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(true, action); });
+    connect(m_vbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(false, action); });
+}
+
+CDesignCanvas::~CDesignCanvas() = default;
+
+std::vector<const CDrawObj*> CDesignCanvas::Objects() const {
+    std::vector<const CDrawObj*> out;
+    out.reserve(m_objects.size());
+    for (const auto& o : m_objects) out.push_back(o.get());
+    return out;
+}
+
+// ------------------------------------------------------------------ picture and panels
+
+void CDesignCanvas::ShowPicture(const CxImage& picture) {
+    m_preview.Copy(picture);
+    m_previewImage = m_preview.IsValid() ? m_preview.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    m_scaled = QImage();
+}
+
+CSize CDesignCanvas::GetSampleSize() const {
+    if (!HasPicture()) return CSize();
+    return CSize(int(m_preview.GetWidth()), int(m_preview.GetHeight()));
+}
+
+void CDesignCanvas::SetPropsPanels(CTextPropsPanel* text, CImagePropsPanel* image) {
+    m_textPanel = text;
+    m_imagePanel = image;
+}
+
+void CDesignCanvas::SetMargins(int top, int rightReserve) {
+    m_canvasTop = top;
+    m_rightReserve = rightReserve;
+    PlaceCanvasRect();
+}
+
+bool CDesignCanvas::HasPropsPanel(const CDrawObj& obj) const {
+    if (dynamic_cast<const CDrawText*>(&obj)) return m_textPanel != nullptr;
+    if (dynamic_cast<const CDrawImage*>(&obj)) return m_imagePanel != nullptr;
+    return false;
+}
+
+void CDesignCanvas::SetPanelOffsets(const CDrawObj& obj, int x, int y) const {
+    if (dynamic_cast<const CDrawText*>(&obj) && m_textPanel)
+        m_textPanel->SetOffsetSpins(x, y);
+    else if (dynamic_cast<const CDrawImage*>(&obj) && m_imagePanel)
+        m_imagePanel->SetOffsetSpins(x, y);
+}
+
+// ------------------------------------------------------------------ objects and selection
+
+CDrawObj* CDesignCanvas::AddObject(std::unique_ptr<CDrawObj> obj) {
+    m_objects.push_back(std::move(obj));
+    return m_objects.back().get();
+}
+
+std::unique_ptr<CDrawObj> CDesignCanvas::RemoveObject(CDrawObj* obj) {
+    m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), obj), m_selection.end());
+    m_textLayers.erase(obj);
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (it->get() == obj) {
+            std::unique_ptr<CDrawObj> out = std::move(*it);
+            m_objects.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void CDesignCanvas::ReplaceObjects(std::vector<std::unique_ptr<CDrawObj>> objects) {
+    if (objects.empty()) return;
+    DropSelection();
+    m_textLayers.clear();
+    m_hover = CRect();
+    m_objects = std::move(objects);
+    Select(m_objects.front().get(), false);
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::DeleteObject(CDrawObj* obj) {
+    DropSelection();
+    std::unique_ptr<CDrawObj> gone = RemoveObject(obj);
+    gone.reset();
+    m_hover = CRect();
+    Select(m_objects.back().get(), false);
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::DropSelection() {
+    // A drag the tools still hold must not reach objects that go.
+    if (CCanvasTool* select = CCanvasTool::FindTool(ToolSelect)) select->OnCancel();
+    m_selection.clear();
+}
+
+CDrawObj* CDesignCanvas::ObjectAt(CPoint pt) const {
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if ((*it)->HitTest(pt, false)) return it->get();
+    return nullptr;
+}
+
+bool CDesignCanvas::IsSelected(const CDrawObj* obj) const {
+    return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
+}
+
+void CDesignCanvas::Select(CDrawObj* obj, bool add) {
+    if (!add) m_selection.clear();
+    if (!obj || IsSelected(obj)) {
+        emit PropsEnabled(false);
+        InvalidateCanvas();
+        return;
+    }
+    m_selection.push_back(obj);
+    InvalidateCanvas();
+    emit PropsEnabled(true);
+    emit ObjectChosen(obj);
+}
+
+void CDesignCanvas::Deselect(CDrawObj* obj) {
+    if (IsSelected(obj)) {
+        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), obj), m_selection.end());
+        InvalidateCanvas();
+    }
+    emit PropsEnabled(false);
+}
+
+void CDesignCanvas::SetToolCursor(Qt::CursorShape shape) { setCursor(shape); }
+
+void CDesignCanvas::RefreshPositions() {
+    RecalcPictureRect();
+    if (!HasPicture()) return;
+    for (const auto& o : m_objects) o->m_position = o->CanvasRect(*this);
+}
+
+void CDesignCanvas::InvalidateCanvas() {
+    RefreshPositions();
+    update(m_canvas.ToQRect());
+}
+
+void CDesignCanvas::PlaceObject(int kind, CPoint at, CSize bump) {
+    CCanvasTool::c_currentKind = kind;
+    if (CCanvasTool* tool = CCanvasTool::FindTool(kind)) {
+        RefreshPositions();
+        CPoint p(m_pictureRect.left + at.x, m_pictureRect.top + at.y);
+        if (ObjectAt(p)) p.Offset(bump.cx, bump.cy);
+        tool->OnLButtonDown(*this, MK_LBUTTON, p);
+        p.Offset(80, 20);
+        tool->OnLButtonUp(*this, MK_LBUTTON, p);
+    }
+}
+
+void CDesignCanvas::OnZoomIn() {
+    const bool half = m_zoomIndex != std::floor(m_zoomIndex);
+    ZoomToStep(std::min(float(kZoomStepCount - 1), m_zoomIndex + (half ? 0.5f : 1.0f)));
+}
+
+void CDesignCanvas::OnZoomOut() {
+    const bool half = m_zoomIndex != std::floor(m_zoomIndex);
+    ZoomToStep(std::max(0.0f, m_zoomIndex - (half ? 0.5f : 1.0f)));
+}
+
+void CDesignCanvas::ZoomToStep(float index) {
+    m_zoomIndex = index;
+    m_refZoom = m_zoom;
+    m_zoom = StepZoom(int(m_zoomIndex));
+    UpdateCanvasLayout();
+    m_refOffX = m_offX;
+    m_refOffY = m_offY;
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::OnFitWindow() {
+    // The second pass fits the canvas as the first left it, bars shown or hidden.
+    FitToWindow();
+    FitToWindow();
+}
+
+void CDesignCanvas::OnActualSize() {
+    SetActualSize();
+    repaint(m_canvas.ToQRect());
+    SetActualSize();
+}
+
+// ------------------------------------------------------------------ zoom and layout
+
+float CDesignCanvas::FitZoom() const {
+    const int cw = m_canvas.Width(), ch = m_canvas.Height();
+    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    // A canvas with no size has nothing to fit into: the zoom stays as it is
+    // (and above 0) rather than becoming 0.
+    if (cw <= 0 || ch <= 0 || w <= 0 || h <= 0) return m_zoom > 0.f ? m_zoom : 1.0f;
+    float zoom;
+    if (float(ch) / float(cw) < float(h) / float(w))
+        zoom = ch < h ? float(ch) / float(h) : 1.0f;
+    else
+        zoom = cw < w ? float(cw) / float(w) : 1.0f;
+    return zoom > 0.f && std::isfinite(zoom) ? zoom : 1.0f;
+}
+
+void CDesignCanvas::SetIndexAfterFit() {
+    for (int i = 0; i < kZoomStepCount; ++i) {
+        if (StepZoom(i) > m_zoom) {
+            m_zoomIndex = float(i) - 1.0f + 0.5f;
+            return;
+        }
+    }
+}
+
+void CDesignCanvas::FitPreview() {
+    if (!HasPicture()) return;
+    m_zoom = FitZoom();
+    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    m_offX = int((float(m_canvas.Width()) - float(w) * m_zoom) * 0.5f + 0.5f);
+    m_offY = int((float(m_canvas.Height()) - float(h) * m_zoom) * 0.5f + 0.5f);
+    m_refOffX = m_offX;
+    m_refOffY = m_offY;
+    SetIndexAfterFit();
+    m_refZoom = m_zoom;
+    UpdateCanvasLayout();
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::FitToWindow() {
+    if (!HasPicture()) return;
+    m_refZoom = m_zoom;
+    m_zoom = FitZoom();
+    SetIndexAfterFit();
+    UpdateCanvasLayout();
+    m_refOffX = m_offX;
+    m_refOffY = m_offY;
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::SetActualSize() {
+    m_refZoom = m_zoom;
+    m_zoomIndex = float(kZoomIndex100);
+    m_zoom = 1.0f;
+    UpdateCanvasLayout();
+    m_refOffX = m_offX;
+    m_refOffY = m_offY;
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::UpdateCanvasLayout() {
+    if (!HasPicture()) return;
+    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    const int W = int(float(w) * m_zoom), H = int(float(h) * m_zoom);
+    const float rz = m_refZoom > 0.f ? m_refZoom : m_zoom;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int cw = m_canvas.Width(), ch = m_canvas.Height();
+        const int ccx = (m_canvas.left + m_canvas.right) / 2, ccy = (m_canvas.top + m_canvas.bottom) / 2;
+        CPoint anchor(ccx, ccy);
+        if (!m_selection.empty()) anchor = m_selection.front()->m_position.CenterPoint();
+
+        // Keeps the picture point under the canvas centre in place (for a
+        // centred picture its margin counts as no scrolling).
+        auto axis = [&](int size, int scaled, int refOff, int centre, int anchorPos, float original) {
+            const float o = original * rz;
+            const int m = int(o * 0.5f) - size / 2 + refOff;
+            const int x = int(float(m) * m_zoom / rz + 0.5f) - int((float(scaled) - o) * 0.5f) - m + refOff +
+                          (centre - anchorPos);
+            return std::clamp(x, size - scaled, 0);
+        };
+
+        // One axis: a scroll bar when the picture is larger than the canvas,
+        // else the picture centred.
+        auto fit = [&](int bar, QScrollBar* sb, bool& shown, int& off, int view, int full, int refOff, int centre,
+                       int anchorPos, float size) {
+            shown = view < full;
+            PlaceCanvas(bar);
+            sb->setVisible(shown);
+            if (!shown) {
+                off = (view - full) / 2;
+                return;
+            }
+            off = axis(view, full, refOff, centre, anchorPos, size);
+            sb->setRange(0, full - view);
+            sb->setPageStep(100);
+            sb->setValue(-off);
+        };
+        fit(0, m_hbar, m_hShown, m_offX, cw, W, m_refOffX, ccx, anchor.x, float(w));
+        fit(1, m_vbar, m_vShown, m_offY, ch, H, m_refOffY, ccy, anchor.y, float(h));
+    }
+    RecalcPictureRect();
+}
+
+void CDesignCanvas::PlaceCanvasRect() {
+    m_canvas.left = kCanvasLeft;
+    m_canvas.top = m_canvasTop;
+    m_canvas.bottom = height() - (m_hShown ? kBarExtent : 0);
+    m_canvas.right = width() - m_rightReserve - (m_vShown ? 22 : 6);
+}
+
+void CDesignCanvas::PlaceCanvas(int bar) {
+    PlaceCanvasRect();
+    if (bar == 0)
+        m_hbar->setGeometry(m_canvas.left, m_canvas.bottom, std::max(0, m_canvas.Width()), kBarExtent);
+    else
+        m_vbar->setGeometry(m_canvas.right, m_canvas.top, kBarExtent, std::max(0, m_canvas.Height()));
+    emit ZoomShown(ZoomPercent(m_zoom));
+}
+
+void CDesignCanvas::RecalcPictureRect() {
+    if (!HasPicture()) {
+        m_pictureRect = CRect();
+        return;
+    }
+    const int left = m_canvas.left + 1 + m_offX, top = m_canvas.top + 1 + m_offY;
+    m_pictureRect = CRect(left, top, left + int(float(m_preview.GetWidth()) * m_zoom + 0.5f),
+                          top + int(float(m_preview.GetHeight()) * m_zoom + 0.5f));
+}
+
+void CDesignCanvas::Relayout() {
+    m_hbar->setGeometry(0, m_canvas.bottom, std::max(0, m_canvas.Width()), kBarExtent);
+    m_vbar->setGeometry(m_canvas.right, m_canvas.top, kBarExtent, std::max(0, m_canvas.Height()));
+    FitPreview();
+    if (!HasPicture()) PlaceCanvas(0);
+}
+
+void CDesignCanvas::OnScroll(bool horizontal, int action) {
+    QScrollBar* bar = horizontal ? m_hbar : m_vbar;
+    if (!HasPicture()) return;
+    const int line = horizontal ? 10 : 5;
+    int pos = bar->value();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        if (pos > bar->minimum()) pos -= line;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        if (pos < bar->maximum()) pos += line;
+        break;
+    case QAbstractSlider::SliderPageStepSub: pos = std::max(bar->minimum(), pos - bar->pageStep()); break;
+    case QAbstractSlider::SliderPageStepAdd: pos = std::min(bar->maximum(), pos + bar->pageStep()); break;
+    case QAbstractSlider::SliderToMinimum: pos = bar->minimum(); break;
+    case QAbstractSlider::SliderToMaximum: pos = bar->maximum(); break;
+    case QAbstractSlider::SliderMove: pos = bar->sliderPosition(); break;
+    default: return;
+    }
+    pos = std::clamp(pos, bar->minimum(), bar->maximum());
+    bar->setSliderPosition(pos);
+    if (horizontal) {
+        const int W = int(float(m_preview.GetWidth()) * m_zoom + 0.5f);
+        m_offX = -std::min(std::max(pos, 0), W - m_canvas.Width());
+        m_refOffX = m_offX;
+    } else {
+        const int H = int(float(m_preview.GetHeight()) * m_zoom + 0.5f);
+        m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
+        m_refOffY = m_offY;
+    }
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::wheelEvent(QWheelEvent* event) {
+    const CPoint pt(int(event->position().x()), int(event->position().y()));
+    if (!m_canvas.PtInRect(pt) || !HasPicture()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int H = int(float(m_preview.GetHeight()) * m_zoom + 0.5f);
+    const int ch = m_canvas.Height();
+    if (H < ch) return;
+    const int pos = std::clamp(m_vbar->value() + (event->angleDelta().y() <= 0 ? 10 : -10), 0, H - ch);
+    m_vbar->setValue(pos);
+    m_offY = -pos;
+    m_refOffY = m_offY;
+    InvalidateCanvas();
+}
+
+// ------------------------------------------------------------------ mouse
+
+namespace {
+
+unsigned MouseFlags(const QMouseEvent* e) {
+    unsigned flags = 0;
+    if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+CPoint EventPoint(const QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    return CPoint(p.x(), p.y());
+}
+
+}  // namespace
+
+void CDesignCanvas::mousePressEvent(QMouseEvent* event) {
+    const CPoint pt = EventPoint(event);
+    if (event->button() != Qt::LeftButton || !m_canvas.PtInRect(pt)) return;
+    CCanvasTool* tool = CCanvasTool::FindTool(CCanvasTool::c_currentKind);
+    if (!tool) return;
+    RefreshPositions();
+    m_toolDrag = true;
+    tool->OnLButtonDown(*this, MouseFlags(event), pt);
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const CPoint pt = EventPoint(event);
+    // A drag goes on outside the canvas; plain moves count only inside it.
+    if (!m_toolDrag && !m_canvas.PtInRect(pt)) return;
+    if (CCanvasTool* tool = CCanvasTool::FindTool(CCanvasTool::c_currentKind))
+        tool->OnMouseMove(*this, MouseFlags(event), pt);
+    RefreshPositions();
+    m_hover = CRect();
+    if (m_canvas.PtInRect(pt)) {
+        for (const auto& o : m_objects) {
+            if (!IsSelected(o.get()) && o->HitTest(pt, false)) {
+                m_hover = o->m_position;
+                break;
+            }
+        }
+    }
+    InvalidateCanvas();
+}
+
+void CDesignCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    const CPoint pt = EventPoint(event);
+    if (event->button() != Qt::LeftButton) return;
+    // The button-up always ends a drag the canvas started.
+    if (!m_toolDrag && !m_canvas.PtInRect(pt)) return;
+    m_toolDrag = false;
+    if (CCanvasTool* tool = CCanvasTool::FindTool(CCanvasTool::c_currentKind))
+        tool->OnLButtonUp(*this, MouseFlags(event), pt);
+    InvalidateCanvas();
+}
+
+// ------------------------------------------------------------------ painting
+
+void CDesignCanvas::paintEvent(QPaintEvent*) {
+    if (m_canvas.IsRectEmpty()) return;
+    QPainter p(this);
+    const QRect canvas = m_canvas.ToQRect();
+    p.setClipRect(canvas);
+
+    // Sunken frame and the hatched interior (only where the picture does
+    // not cover it).
+    const QRect inner = canvas.adjusted(1, 1, -1, -1);
+    RecalcPictureRect();
+    QRegion hatch(inner);
+    if (HasPicture() && !m_previewImage.isNull()) hatch -= QRegion(m_pictureRect.ToQRect());
+    p.save();
+    p.setClipRegion(hatch, Qt::IntersectClip);
+    p.fillRect(inner, Qt::white);
+    p.setBrushOrigin(0, 0);
+    p.fillRect(inner, QBrush(QColor(0xBF, 0xBF, 0xBF), Qt::DiagCrossPattern));
+    p.restore();
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(canvas.topLeft(), canvas.topRight());
+    p.drawLine(canvas.topLeft(), canvas.bottomLeft());
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(canvas.bottomLeft(), canvas.bottomRight());
+    p.drawLine(canvas.topRight(), canvas.bottomRight());
+
+    if (!HasPicture()) return;
+    p.setClipRect(inner);
+    DrawPreview(p);
+
+    float hoverAngle = 0.f;
+    for (const auto& o : m_objects) {
+        if (auto* t = dynamic_cast<CDrawText*>(o.get()))
+            DrawText(p, *t);
+        else if (auto* img = dynamic_cast<CDrawImage*>(o.get()))
+            img->DrawContent(&p, this);
+        if (IsSelected(o.get())) {
+            o->DrawTracker(&p, 1);
+            o->DrawRotateHandle(&p);
+        }
+        if (!m_hover.IsRectEmpty() && o->m_position == m_hover) hoverAngle = o->m_fAngle;
+    }
+
+    if (!m_hover.IsRectEmpty()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const CPoint c = m_hover.CenterPoint();
+        p.translate(c.x, c.y);
+        p.rotate(hoverAngle);
+        const int hw = m_hover.Width() / 2, hh = m_hover.Height() / 2;
+        p.setPen(QPen(QColor(0x77, 0x98, 0xEA), 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(-hw, -hh, 2 * hw, 2 * hh));
+        p.restore();
+    }
+}
+
+void CDesignCanvas::DrawPreview(QPainter& p) {
+    const QRect target = m_pictureRect.ToQRect();
+    if (target.isEmpty() || m_previewImage.isNull()) return;
+    const QRect visible = target.intersected(m_canvas.ToQRect());
+    if (visible.isEmpty()) return;
+    if (target.size() == m_previewImage.size()) {
+        p.drawImage(visible.topLeft(), m_previewImage, visible.translated(-target.topLeft()));
+        return;
+    }
+    if (target.width() < m_previewImage.width()) {
+        // Reduced: a smooth copy at the zoom, made once per zoom.
+        if (m_scaled.size() != target.size())
+            m_scaled = m_previewImage.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(visible.topLeft(), m_scaled, visible.translated(-target.topLeft()));
+        return;
+    }
+    // Enlarged: a plain copy of the pixels (only the visible part is
+    // stretched).
+    const double sx = double(m_previewImage.width()) / target.width();
+    const double sy = double(m_previewImage.height()) / target.height();
+    const QRectF src((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy, visible.width() * sx,
+                     visible.height() * sy);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRectF(visible), m_previewImage, src);
+    p.restore();
+}
+
+void CDesignCanvas::DrawText(QPainter& p, CDrawText& t) {
+    const float zoom = EffectiveZoom(m_zoom);
+    t.m_position = t.CanvasRect(*this);
+    if (t.m_position.IsRectEmpty()) return;
+    if (t.m_crBack != CLR_NONE_COLOR) p.fillRect(t.m_position.ToQRect(), ToQColor(t.m_crBack));
+
+    CRect a(int(t.m_rcAnchored.left), int(t.m_rcAnchored.top), int(t.m_rcAnchored.right), int(t.m_rcAnchored.bottom));
+    a.NormalizeRect();
+    const int hw = a.Width() / 2, hh = a.Height() / 2;
+    const QRectF layout(-hw, -hh, 2 * hw, 2 * hh);
+    const CPoint c = t.m_position.CenterPoint();
+    const BlurKernel& kernel = t.m_bShadow ? t.EnsureBlurKernel() : t.GetBlurKernel();
+
+    std::unique_ptr<TextLayer>& layer = m_textLayers[&t];
+    const QByteArray key = TextLayerKey(t, hw, hh, zoom);
+    if (!layer || layer->key != key) {
+        layer = std::make_unique<TextLayer>();
+        layer->key = key;
+        const QRectF bounds = t.PaintBounds(layout);
+        if (!bounds.isEmpty()) {
+            const int x0 = int(std::floor(bounds.left() * zoom)) - 2, y0 = int(std::floor(bounds.top() * zoom)) - 2;
+            const int x1 = int(std::ceil(bounds.right() * zoom)) + 2, y1 = int(std::ceil(bounds.bottom() * zoom)) + 2;
+            if (x1 > x0 && y1 > y0 && qint64(x1 - x0) * (y1 - y0) <= kMaxLayerPixels) {
+                layer->image = QImage(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+                layer->image.fill(Qt::transparent);
+                layer->origin = QPoint(x0, y0);
+                QPainter lp(&layer->image);
+                const float angle = t.m_fAngle;
+                t.m_fAngle = 0.f;
+                t.PaintText(lp, QPointF(-x0, -y0), zoom, layout, kernel);
+                t.m_fAngle = angle;
+            }
+        }
+    }
+    if (layer->image.isNull()) {
+        // Too large to keep: drawn straight onto the canvas.
+        if (!layer->key.isEmpty() && !t.PaintBounds(layout).isEmpty())
+            t.PaintText(p, QPointF(c.x, c.y), zoom, layout, kernel);
+        return;
+    }
+    p.save();
+    p.translate(c.x, c.y);
+    if (t.m_fAngle != 0.f && std::isfinite(t.m_fAngle)) {
+        p.rotate(t.m_fAngle);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    p.drawImage(layer->origin, layer->image);
+    p.restore();
+}
+
+}  // namespace ombrevane

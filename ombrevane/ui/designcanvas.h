@@ -1,0 +1,167 @@
+#pragma once
+// The Batch Settings page's design canvas: the sample picture at a zoom,
+// scrolled by its bars, with the watermark objects over it. It owns the
+// objects and the selection, hosts the canvas tools and keeps each text
+// object drawn once at the zoom so a drag only blits it. It lies under the
+// page's controls and shares the page's coordinates, so the rectangles the
+// objects and tools compute with are the page's.
+
+#include "ombrevane/core/designpage.h"
+#include "ombrevane/core/drawobj.h"
+#include "ombrevane/ui/tools/canvashost.h"
+#include "platform/image/ximage.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QScrollBar;
+
+namespace ombrevane {
+
+class CDrawText;
+class CImagePropsPanel;
+class CTextPropsPanel;
+
+// The zoom steps in percent; index 19 is 100 %.
+constexpr int kZoomStepCount = 36;
+extern const int kZoomSteps[kZoomStepCount];
+constexpr int kZoomIndex100 = 19;
+
+class CDesignCanvas : public QWidget, public IDesignPage, public ICanvasHost {
+    Q_OBJECT
+public:
+    explicit CDesignCanvas(QWidget* parent = nullptr);
+    ~CDesignCanvas() override;
+
+    // The watermark objects in drawing order, as the export loop reads them.
+    std::vector<const CDrawObj*> Objects() const;
+    CDrawObj* FirstObject() const { return m_objects.empty() ? nullptr : m_objects.front().get(); }
+    CDrawObj* LastObject() const { return m_objects.empty() ? nullptr : m_objects.back().get(); }
+
+    // The sample picture (its quarter turn applied) the objects lie on.
+    void ShowPicture(const CxImage& picture);
+    bool HasPicture() const { return m_preview.IsValid(); }
+    const CxImage& Picture() const { return m_preview; }
+
+    // The panels that edit the selected objects, or null while they go.
+    void SetPropsPanels(CTextPropsPanel* text, CImagePropsPanel* image);
+    // Where the canvas starts and how much of the right side the page keeps
+    // for its property frame.
+    void SetMargins(int top, int rightReserve);
+
+    // ---- IDesignPage
+    CRect GetPictureRect() const override { return m_pictureRect; }
+    float GetZoom() const override { return m_zoom; }
+    bool HasSample() const override { return HasPicture(); }
+    CSize GetSampleSize() const override;
+    CRect GetCanvasRect() const override { return m_canvas; }
+    bool HasPropsPanel(const CDrawObj& obj) const override;
+    void SetPanelOffsets(const CDrawObj& obj, int x, int y) const override;
+
+    // ---- ICanvasHost
+    const IDesignPage* DesignPage() const override { return this; }
+    CDrawObj* AddObject(std::unique_ptr<CDrawObj> obj) override;
+    const std::vector<CDrawObj*>& Selection() const override { return m_selection; }
+    CDrawObj* ObjectAt(CPoint pt) const override;
+    bool IsSelected(const CDrawObj* obj) const override;
+    void Select(CDrawObj* obj, bool add) override;
+    void Deselect(CDrawObj* obj) override;
+    void SetToolCursor(Qt::CursorShape shape) override;
+
+    // Unlinks an object without destroying it.
+    std::unique_ptr<CDrawObj> RemoveObject(CDrawObj* obj);
+    // Puts a design kept from an earlier run in place of the objects and
+    // selects its first object; an empty list changes nothing.
+    void ReplaceObjects(std::vector<std::unique_ptr<CDrawObj>> objects);
+    // Destroys an object and selects the last one left.
+    void DeleteObject(CDrawObj* obj);
+    // Ends a drag the tools hold and empties the selection, before the
+    // objects or the panels that read it go.
+    void DropSelection();
+    // Places a new object as a click and a short drag of its tool at `at`
+    // from the picture's corner, moved by `bump` when an object lies there.
+    void PlaceObject(int kind, CPoint at, CSize bump);
+
+    // Repaints the canvas with every object placed anew.
+    void InvalidateCanvas();
+
+    // ---- zoom and layout
+    void FitPreview();
+    void FitToWindow();
+    void SetActualSize();
+    void UpdateCanvasLayout();
+    void PlaceCanvas(int bar);
+    // Places the bars at the canvas's edges and fits the picture anew.
+    void Relayout();
+    float ZoomIndex() const { return m_zoomIndex; }
+    CRect HoverRect() const { return m_hover; }
+    QScrollBar* HScrollBar() const { return m_hbar; }
+    QScrollBar* VScrollBar() const { return m_vbar; }
+
+    void OnZoomIn();
+    void OnZoomOut();
+    // Zooms to the step at `index`; fitting leaves an index between two
+    // steps (x.5), whose zoom is the step below it.
+    void ZoomToStep(float index);
+    void OnFitWindow();
+    void OnActualSize();
+
+signals:
+    // The property panels are to accept input or not.
+    void PropsEnabled(bool enable);
+    // A newly selected object, for the panel that edits it.
+    void ObjectChosen(CDrawObj* obj);
+    // The zoom changed to `percent` (truncated).
+    void ZoomShown(int percent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct TextLayer;
+
+    void PlaceCanvasRect();
+    float FitZoom() const;
+    void SetIndexAfterFit();
+    void RecalcPictureRect();
+    void RefreshPositions();
+    void OnScroll(bool horizontal, int action);
+    void DrawPreview(QPainter& p);
+    void DrawText(QPainter& p, CDrawText& text);
+
+    // Objects, in drawing order (owned), and the selection (not owned).
+    std::vector<std::unique_ptr<CDrawObj>> m_objects;
+    std::vector<CDrawObj*> m_selection;
+    CRect m_pictureRect;
+    CRect m_hover;
+    float m_zoom = 1.0f;
+    float m_refZoom = 1.0f;
+    float m_zoomIndex = float(kZoomIndex100);
+    int m_offX = 0, m_offY = 0;
+    int m_refOffX = 0, m_refOffY = 0;
+    bool m_hShown = false, m_vShown = false;
+    CRect m_canvas;
+    int m_canvasTop = 46;
+    int m_rightReserve = 0;
+    bool m_toolDrag = false;
+
+    CxImage m_preview;
+    QImage m_previewImage;  // the preview for drawing
+    QImage m_scaled;        // the preview at the zoom, when smaller than itself
+    std::map<const CDrawObj*, std::unique_ptr<TextLayer>> m_textLayers;
+
+    QScrollBar* m_hbar = nullptr;
+    QScrollBar* m_vbar = nullptr;
+    CTextPropsPanel* m_textPanel = nullptr;
+    CImagePropsPanel* m_imagePanel = nullptr;
+};
+
+}  // namespace ombrevane
