@@ -1,5 +1,6 @@
 #include "quillane/document/drawimage.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/archivecontext.h"
@@ -8,7 +9,6 @@
 #include "quillane/document/rendermutex.h"
 
 #include <QBrush>
-#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -92,10 +92,10 @@ bool OnlyQuarterTurns(const ImageEditOpList& ops, bool* swapsSides) {
 }
 
 // Whether the records only turn, flip or mark the picture: replayed after a
-// reduced decode they give what they give after the full one, shrunk.
-bool OnlyTurnsAndFlips(const ImageEditOpList& ops) {
-    bool swaps = false;
-    return OnlyQuarterTurns(ops, &swaps) && std::all_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) {
+// reduced decode they give what they give after the full one, shrunk. The
+// turns swap its sides as OnlyQuarterTurns says.
+bool OnlyTurnsAndFlips(const ImageEditOpList& ops, bool* swapsSides) {
+    return OnlyQuarterTurns(ops, swapsSides) && std::all_of(ops.begin(), ops.end(), [](const ImageEditOpPtr& p) {
                return !p || p->op == ImageEditOp::OpNone || p->op == ImageEditOp::OpRotate ||
                       p->op == ImageEditOp::OpFlip;
            });
@@ -219,8 +219,9 @@ std::unique_ptr<CxImage> ServingStoredPicture(const CDrawImage::RenderInputs& in
         return nullptr;
     const std::optional<ExactSize> size = ExactPreparedSize(ow, oh, ow, oh, target, in.fitMode);
     if (!size || size->w > sw || size->h > sh) return nullptr;
-    const QFileInfo file(in.path);
-    if (!file.isFile() || file.lastModified() > in.storedAt) return nullptr;
+    // Names that are not valid UTF-8 are looked up by their bytes.
+    const QDateTime written = fileio::LastModified(in.path);
+    if (!written.isValid() || written > in.storedAt) return nullptr;
     std::unique_ptr<CxImage> picture = RecordCopy(*stored);
     if (!ResampleTo(*picture, size->w, size->h, RS_NEAREST)) return nullptr;
     picture->SetOrignWidth((unsigned long)ow);
@@ -650,7 +651,7 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
     // When the layout holding the stored picture was written (unknown for
     // a layout never saved).
     if (m_pStoredImage && !m_storedAt.isValid() && m_pDocument && !m_pDocument->GetPathName().isEmpty())
-        m_storedAt = QFileInfo(m_pDocument->GetPathName()).lastModified();
+        m_storedAt = fileio::LastModified(m_pDocument->GetPathName());
     if (m_pStoredImage) in.storedAt = m_storedAt;
     in.target = target;
     in.imageType = imageType;
@@ -673,10 +674,10 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         // camera photo standing upright by its records decodes reduced too (for
         // the target's sides as the file holds them) and turns the small
         // picture.
-        if (in.reducedDecode && mode == ImageEditOp::kRenderExact && OnlyTurnsAndFlips(in.ops) && T.Width() > 0 &&
-            T.Height() > 0 && (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH)) {
-            bool swapsSides = false;
-            OnlyQuarterTurns(in.ops, &swapsSides);
+        bool swapsSides = false;
+        if (in.reducedDecode && mode == ImageEditOp::kRenderExact && OnlyTurnsAndFlips(in.ops, &swapsSides) &&
+            T.Width() > 0 && T.Height() > 0 &&
+            (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH)) {
             const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
             picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
         }
