@@ -9,12 +9,20 @@
 #include <QFileInfo>
 #include <QUrl>
 
-QString CHelpPages::Address(const QString& program, const QString& page, const QString& topic) {
-    // A file address: a topic after '#' in a plain path would be read as
-    // part of the file's name.
-    QUrl url = QUrl::fromLocalFile(ProgramDataFile(program, page));
+namespace {
+
+// A file address: a topic after '#' in a plain path would be read as part of
+// the file's name.
+QString AddressOf(const QString& path, const QString& topic) {
+    QUrl url = QUrl::fromLocalFile(path);
     if (!topic.isEmpty()) url.setFragment(topic);
     return url.toString();
+}
+
+}  // namespace
+
+QString CHelpPages::Address(const QString& program, const QString& page, const QString& topic) {
+    return AddressOf(ProgramDataFile(program, page), topic);
 }
 
 bool CHelpPages::Show(const QString& program, const QString& page, const QString& topic) {
@@ -25,7 +33,7 @@ bool CHelpPages::Show(const QString& program, const QString& page, const QString
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (CHyperlinkStatic::OpenAddress(Address(program, page, topic)) != CHyperlinkStatic::kOpened) {
+    if (CHyperlinkStatic::OpenAddress(AddressOf(path, topic)) != CHyperlinkStatic::kOpened) {
         AfxMessageBox(QCoreApplication::translate(
                           "CHelpPages", "The help pages cannot be opened [%1]: no web browser was found to show them.")
                           .arg(shown),

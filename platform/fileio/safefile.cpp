@@ -205,11 +205,12 @@ bool CSafeFile::CreateTemporary() {
     // hidden, on the same file system (a rename cannot cross one), and never
     // taken over from someone else (O_EXCL). It stays locked while it is written,
     // so that a later save knows it is not left over.
-    const QByteArray stem = FolderOf(m_target) + '/' + TemporaryStem(m_target);
+    const QByteArray name = TemporaryStem(m_target);
+    const QByteArray stem = FolderOf(m_target) + '/' + name;
     for (int i = 0; i < kMaxTemporaryTries; ++i) {
         char random[kRandomChars];
         for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
-        const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(TemporaryStem(m_target), random);
+        const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(name, random);
         // Created as any new file is (0666 less the umask); a replaced
         // file's permissions are taken over afterwards.
         // Readable too, so that what was written can be looked at again
