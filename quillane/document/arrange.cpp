@@ -225,8 +225,7 @@ bool CArranger::Run(int first, int last) {
     }
     PutBack();
     if (!m_unfitSizes.empty()) {
-        QString text = QCoreApplication::translate(
-            "CQuillaneDoc", "Page size can't fit to object dimension!Please try to use other options.");
+        QString text = CQuillaneDoc::NoFitMessage();
         text += QStringLiteral("\r");
         for (const auto& [w, h] : m_unfitSizes)
             text += QStringLiteral("\r%1 x %2 mm").arg(double(w), 0, 'f', 1).arg(double(h), 0, 'f', 1);
@@ -424,6 +423,11 @@ int CQuillaneDoc::ObjectsFitPage(float pageWidth, float pageHeight, float left, 
 bool CQuillaneDoc::MarginsLeavePage(float pageWidth, float pageHeight, const CMarginsF& m) {
     return m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0 && m.left + m.right < pageWidth &&
            m.top + m.bottom < pageHeight;
+}
+
+QString CQuillaneDoc::NoFitMessage() {
+    return QCoreApplication::translate("CQuillaneDoc",
+                                       "Page size can't fit to object dimension!Please try to use other options.");
 }
 
 int CQuillaneDoc::GetFlowEndPage(int start) const {

@@ -34,7 +34,6 @@ public:
     // The document's page commands that open dialogs of the page view.
     virtual void ShowPageOptions(CQuillaneDoc& doc) = 0;
     virtual void ShowHeaderFooter(CQuillaneDoc& doc, int header) = 0;
-    virtual void PrintLayout(CQuillaneDoc& doc) = 0;
 
     // The save-file dialog for layouts ("qlx"); `proposedName` is the
     // initial file name. Nothing when cancelled.

@@ -193,9 +193,8 @@ void CQuillaneDoc::AddCommands() {
             kViewModeCommands[mode], [this, mode] { SetViewMode(mode); }, [this] { return m_pView != nullptr; },
             [this, mode] { return m_pView && m_pView->GetZoomMode() == mode; });
     m_commands.Add(cmd::kPageViews, [this] { NextViewMode(); });
-    // Printing and the page settings need a layout with pages.
+    // The page settings need a layout with pages.
     const auto hasPages = [this] { return !PageLayouts().empty(); };
-    m_commands.Add(cmd::kPrint, [this] { OnPrintLayout(); }, hasPages, {});
     m_commands.Add(cmd::kPageSetup, [this] { ShowPageOptions(); }, hasPages, {});
     m_commands.Add(cmd::kHeaderFooter, [this] { ShowHeaderFooter(1); }, hasPages, {});
     m_commands.Add(
@@ -328,10 +327,6 @@ QString CQuillaneDoc::HeaderFooterMarginWarning() {
         "CQuillaneDoc",
         "Header/Footer margin exceed printable area.\r\nTo print full Header/Footer,you must adjust \"From the "
         "border\".");
-}
-
-void CQuillaneDoc::OnPrintLayout() {
-    if (m_pView) m_pView->PrintLayout(*this);
 }
 
 void CQuillaneDoc::BeginPrinting(int dpiX, int dpiY, int printMode) {

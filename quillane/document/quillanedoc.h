@@ -124,7 +124,6 @@ public:
     // printer can print (then HeaderFooterMarginWarning is shown).
     bool HeaderFooterExceedsPrintable() const;
     static QString HeaderFooterMarginWarning();
-    void OnPrintLayout();
     // What a print job records before it draws: the printer's resolution
     // (dots per inch, which frame widths and header and footer borders are
     // converted with), the print mode chosen in the print dialog (0 Normal,
@@ -239,6 +238,9 @@ public:
     // them on a page of the given size; margins that meet or cross would
     // turn every cell, the header and the footer inside out.
     static bool MarginsLeavePage(float pageWidth, float pageHeight, const CMarginsF& margins);
+    // What a paper, margin or arrangement change says when it would leave an
+    // object, or the page itself, no room.
+    static QString NoFitMessage();
     // The last page of the run of pages from `start` on that share one layout
     // (objects deleted from a page flow up to it).
     int GetFlowEndPage(int start) const;

@@ -11,7 +11,7 @@
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/pagecommands.h"
 #include "quillane/layout/pageruler.h"
-#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/pageview.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/render/headerfooterpainter.h"
 #include "quillane/render/renderworker.h"
@@ -43,9 +43,8 @@ void FillRect(QPainter* dc, const CRect& r, const QBrush& brush) {
 
 }  // namespace
 
-CPageLayoutWnd::CPageLayoutWnd(CQuillaneView* view, QWidget* parent)
-    : QWidget(parent), m_pView(view), m_pRenderTimer(new QTimer(this)) {
-    if (view) m_pDoc = &view->GetDocument();
+CPageLayoutWnd::CPageLayoutWnd(IPageView* view, CQuillaneDoc* doc, QWidget* parent)
+    : QWidget(parent), m_pView(view), m_pDoc(doc), m_pRenderTimer(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

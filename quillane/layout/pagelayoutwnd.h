@@ -37,8 +37,8 @@ class IBrowserList;
 class CLayoutCommand;
 class CPageRuler;
 class CQuillaneDoc;
-class CQuillaneView;
 class CRenderWorker;
+class IPageView;
 struct CPageLayout;
 struct CSelectedThumb;
 
@@ -47,14 +47,14 @@ class CPageLayoutWnd : public QWidget, public IPageCommandWindow {
 public:
     static constexpr int kRenderTimerMs = 500;
 
-    // The window of `view` (which may be null in tests that use the window
-    // alone); the document is the view's, or the one given later.
-    explicit CPageLayoutWnd(CQuillaneView* view, QWidget* parent = nullptr);
+    // The window of `view` over `doc` (either may be null in tests that use
+    // the window alone; the document can be given later).
+    CPageLayoutWnd(IPageView* view, CQuillaneDoc* doc, QWidget* parent = nullptr);
     ~CPageLayoutWnd() override;
 
     void SetDocument(CQuillaneDoc* doc) { m_pDoc = doc; }
     CQuillaneDoc* GetLayoutDoc() const override { return m_pDoc; }
-    CQuillaneView* GetParentView() const { return m_pView; }
+    IPageView* GetParentView() const { return m_pView; }
 
     // --- IPageWindow ---------------------------------------------------------
     float GetZoom() const override { return m_fZoom; }
@@ -330,7 +330,7 @@ private:
     // The select tool, text box, grid, Select All and Delete commands.
     void AddToolCommands();
 
-    CQuillaneView* m_pView;
+    IPageView* m_pView;
     CQuillaneDoc* m_pDoc = nullptr;
     std::unique_ptr<CRenderWorker> m_pRenderer;
     QTimer* m_pRenderTimer;

@@ -13,7 +13,7 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagecommands.h"
-#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/pageview.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
 
@@ -414,7 +414,7 @@ void CPageLayoutWnd::mouseMoveEvent(QMouseEvent* event) {
     const CPoint pt(at.x(), at.y());
     if (!m_bEditing) return;
     if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnMouseMove(this, flags, pt);
-    if (m_pView) emit m_pView->positionTextChanged(m_pView->PositionText(pt));
+    if (m_pView) m_pView->ShowPosition(pt);
 }
 
 void CPageLayoutWnd::mouseReleaseEvent(QMouseEvent* event) {

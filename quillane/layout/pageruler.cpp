@@ -2,8 +2,6 @@
 
 #include "platform/geometry/geometry.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
-#include "quillane/layout/quillaneview.h"
 #include "quillane/layout/syscolors.h"
 
 #include <QContextMenuEvent>
@@ -17,8 +15,8 @@
 
 namespace quillane {
 
-CPageRuler::CPageRuler(int horizontal, CQuillaneView* view, QWidget* parent)
-    : QWidget(parent), m_nOrientation(horizontal ? 1 : 0), m_pView(view) {
+CPageRuler::CPageRuler(int horizontal, CQuillaneDoc* doc, QWidget* parent)
+    : QWidget(parent), m_nOrientation(horizontal ? 1 : 0), m_pDoc(doc) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_font = QFont(QStringLiteral("Times New Roman"));
@@ -234,10 +232,6 @@ void CPageRuler::RemoveGuide(const RulerGuide* guide) {
         m_guides.end());
 }
 
-void CPageRuler::InvalidateLayoutWindow() {
-    if (m_pView && m_pView->GetLayoutWnd()) m_pView->GetLayoutWnd()->update();
-}
-
 void CPageRuler::mousePressEvent(QMouseEvent* event) {
     const CPoint pt(event->position().toPoint().x(), event->position().toPoint().y());
     if (event->button() == Qt::LeftButton)
@@ -281,7 +275,7 @@ void CPageRuler::OnLButtonDown(const CPoint& pt) {
     if (band.PtInRect(pt)) {
         if (RulerMarker* m = MarkerAt(pt)) {
             m_pDragMarker = m;
-            if (m_pView) m_markersAtPress = m_pView->GetDocument().m_rulerMarkers;
+            if (m_pDoc) m_markersAtPress = m_pDoc->m_rulerMarkers;
         } else if (RulerGuide* g = GuideAt(pt)) {
             m_pDragGuide = g;
         } else {
@@ -300,7 +294,7 @@ void CPageRuler::OnLButtonDown(const CPoint& pt) {
         RemoveGuide(g);
         repaint();
     }
-    InvalidateLayoutWindow();
+    emit linesChanged();
 }
 
 void CPageRuler::OnMouseMove(const CPoint& pt) {
@@ -323,25 +317,27 @@ void CPageRuler::OnMouseMove(const CPoint& pt) {
             m_bDropOutside = 1;
         } else {
             m_bDropOutside = 0;
-            CQuillaneDoc* doc = m_pView ? &m_pView->GetDocument() : nullptr;
             // The margin lines keep at least kMinMarginGap pixels apart.
             if (m_pDragMarker == &m_marker1) {
                 const int x = std::min(at, start2 - kMinMarginGap);
                 if (x >= m_nPageStart) {
                     m_marker1.position = float((x - m_nPageStart) / double(m_fZoom));
-                    if (doc) (horizontal ? doc->m_rulerMarkers.left : doc->m_rulerMarkers.top) = m_marker1.position;
+                    if (m_pDoc)
+                        (horizontal ? m_pDoc->m_rulerMarkers.left : m_pDoc->m_rulerMarkers.top) = m_marker1.position;
                 }
             } else {
                 const int x = std::max(at, end1 + kMinMarginGap);
                 if (x <= m_nPageEnd) {
                     m_marker2.position = float((m_nPageEnd - x) / double(m_fZoom));
-                    if (doc) (horizontal ? doc->m_rulerMarkers.right : doc->m_rulerMarkers.bottom) = m_marker2.position;
+                    if (m_pDoc)
+                        (horizontal ? m_pDoc->m_rulerMarkers.right
+                                    : m_pDoc->m_rulerMarkers.bottom) = m_marker2.position;
                 }
             }
             LayoutMarkers();
         }
     }
-    InvalidateLayoutWindow();
+    emit linesChanged();
     repaint();
 }
 
@@ -350,7 +346,7 @@ void CPageRuler::OnLButtonUp() {
         repaint();
         return;
     }
-    if (m_pDragMarker && m_pView) m_pView->ApplyRulerMargin(*this, DraggedMarkerIndex(), m_markersAtPress);
+    if (m_pDragMarker) emit marginDropped(DraggedMarkerIndex(), m_markersAtPress);
     if (m_pDragGuide) {
         if (m_bDropOutside) {
             RemoveGuide(m_pDragGuide);
@@ -367,7 +363,7 @@ void CPageRuler::OnLButtonUp() {
     m_pDragGuide = nullptr;
     m_pDragMarker = nullptr;
     m_bDropOutside = 0;
-    InvalidateLayoutWindow();
+    emit linesChanged();
     repaint();
 }
 
@@ -427,7 +423,7 @@ void CPageRuler::OnCommand(int id) {
         break;
     default: return;
     }
-    InvalidateLayoutWindow();
+    emit linesChanged();
     update();
 }
 

@@ -5,6 +5,8 @@
 // margin markers that change the document's margins when dragged, and any
 // number of guide lines that the page layout window draws across the pages.
 // Guides live as long as the ruler; they are not stored in the document.
+// The ruler knows nothing of the view that holds it: it tells it by signals
+// when those lines change and when a margin marker is let go.
 
 #include "quillane/document/docgeometry.h"
 
@@ -20,7 +22,7 @@ class QAction;
 
 namespace quillane {
 
-class CQuillaneView;
+class CQuillaneDoc;
 
 // One margin side.
 struct RulerMarker {
@@ -46,8 +48,9 @@ public:
     // The least distance in pixels between the two margin lines.
     static constexpr int kMinMarginGap = 40;
 
-    // horizontal: 1 along the top, 0 along the left side.
-    CPageRuler(int horizontal, CQuillaneView* view, QWidget* parent = nullptr);
+    // horizontal: 1 along the top, 0 along the left side. A margin drag
+    // moves the ruler markers of `doc` (which may be null) as it goes.
+    CPageRuler(int horizontal, CQuillaneDoc* doc, QWidget* parent = nullptr);
     ~CPageRuler() override;
 
     bool IsHorizontal() const { return m_nOrientation == 1; }
@@ -81,6 +84,14 @@ public:
     // The marker or guide under a right click (as the right button does).
     void SetRightClicked(const CPoint& pt);
 
+signals:
+    // The guides or margin lines that the page layout window draws across
+    // the pages moved, came, went, or were hidden or shown.
+    void linesChanged();
+    // A margin marker (1 or 2) was let go after a drag; `markersBefore` are
+    // the document's ruler markers as they were when the drag began.
+    void marginDropped(int marker, const quillane::CMarginsF& markersBefore);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -100,11 +111,10 @@ private:
     RulerMarker* MarkerAt(const CPoint& pt);
     void RemoveGuide(const RulerGuide* guide);
     void PlaceGuide(RulerGuide& guide, int at) const;
-    void InvalidateLayoutWindow();
     void DrawDimension(QPainter& p, int from, int to, const QString& label) const;
 
     int m_nOrientation;
-    CQuillaneView* m_pView;
+    CQuillaneDoc* m_pDoc;
     RulerMarker m_marker1, m_marker2;
     std::vector<std::unique_ptr<RulerGuide>> m_guides;
     int m_bAllHidden = 0;

@@ -77,11 +77,6 @@ bool AllEqualPrinter(const CQuillaneDoc& doc) {
 CPageSettings::CPageSettings(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent)
     : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
 
-QString CPageSettings::NoFitMessage() {
-    return QCoreApplication::translate("CPageSettings",
-                                       "Page size can't fit to object dimension!Please try to use other options.");
-}
-
 const CPageSettings::PaperCommand* CPageSettings::FindPaperCommand(int id) {
     const auto it = std::find_if(std::begin(kPapers), std::end(kPapers),
                                  [id](const auto& p) { return p.command == id; });
@@ -263,7 +258,7 @@ void CPageSettings::CustomizeMargins() {
 bool CPageSettings::PageFits(float W, float H, const CMarginsF& m) const {
     if (CQuillaneDoc::MarginsLeavePage(W, H, m) && m_doc.ObjectsFitPage(W, H, m.left, m.top, m.right, m.bottom))
         return true;
-    CDocument::ReportMessage(NoFitMessage(), MB_ICONEXCLAMATION);
+    CDocument::ReportMessage(CQuillaneDoc::NoFitMessage(), MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -57,8 +57,6 @@ public:
     // The page background colour: a colour dialog, then one undoable change.
     void ChooseBackgroundColor();
 
-    static QString NoFitMessage();
-
 private:
     // Whether margins (page units) leave a page of W x H and room for every
     // By Size object; says why not when they do not.

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/geometry.h"
 #include "quillane/document/arrange.h"
+#include "quillane/document/commandids.h"
 #include "quillane/document/commands/pagesetupcommand.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/headerfootersheet.h"
@@ -29,9 +30,9 @@ CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
       m_doc(doc),
       m_pVScroll(new QScrollBar(Qt::Vertical, this)),
       m_pHScroll(new QScrollBar(Qt::Horizontal, this)),
-      m_pHorzRuler(new CPageRuler(1, this, this)),
-      m_pVertRuler(new CPageRuler(0, this, this)),
-      m_pLayoutWnd(new CPageLayoutWnd(this, this)) {
+      m_pHorzRuler(new CPageRuler(1, &doc, this)),
+      m_pVertRuler(new CPageRuler(0, &doc, this)),
+      m_pLayoutWnd(new CPageLayoutWnd(this, &doc, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pLayoutWnd->setObjectName(QStringLiteral("pageLayoutWindow"));
     // Names for screen readers and for scripts that find windows by name.
@@ -44,9 +45,18 @@ CQuillaneView::CQuillaneView(CQuillaneDoc& doc, QWidget* parent)
     m_pHScroll->hide();
     connect(m_pVScroll, &QScrollBar::valueChanged, this, &CQuillaneView::OnVScroll);
     connect(m_pHScroll, &QScrollBar::valueChanged, this, &CQuillaneView::OnHScroll);
+    // The page layout window draws the rulers' guides and margin lines.
+    for (CPageRuler* ruler : {m_pHorzRuler, m_pVertRuler}) {
+        connect(ruler, &CPageRuler::linesChanged, m_pLayoutWnd, qOverload<>(&QWidget::update));
+        connect(ruler, &CPageRuler::marginDropped, this,
+                [this, ruler](int marker, const CMarginsF& before) { ApplyRulerMargin(*ruler, marker, before); });
+    }
     setFocusProxy(m_pLayoutWnd);
     m_doc.SetView(this);
     CPageSettings::AddCommands(m_doc, *this, m_pLayoutWnd, m_commands);
+    // Printing needs a layout with pages.
+    m_commands.Add(
+        cmd::kPrint, [this] { PrintLayout(); }, [this] { return !m_doc.PageLayouts().empty(); }, {});
 }
 
 CQuillaneView::~CQuillaneView() {
@@ -244,9 +254,11 @@ void CQuillaneView::OnMouseWheel(int delta, const CPoint& wndPoint) {
     SetVerticalPosition(position);
     m_doc.m_nVScroll = std::min(std::max(m_pVScroll->value() * m_nVUnit, 0), m_nVExtent);
     UpdateRulers();
-    emit positionTextChanged(PositionText(wndPoint));
+    ShowPosition(wndPoint);
     m_pLayoutWnd->update();
 }
+
+void CQuillaneView::ShowPosition(const CPoint& wndPoint) { emit positionTextChanged(PositionText(wndPoint)); }
 
 QString CQuillaneView::PositionText(const CPoint& pt) const {
     CRect probe(pt.x, pt.y, pt.x + 1, pt.y + 1);
@@ -301,9 +313,9 @@ void CQuillaneView::ShowHeaderFooter(CQuillaneDoc& doc, int header) {
     CHeaderFooterSheet::Edit(doc, m_pLayoutWnd, window(), header != 0);
 }
 
-void CQuillaneView::PrintLayout(CQuillaneDoc& doc) {
+void CQuillaneView::PrintLayout() {
     emit printRequested();
-    CDocPrinter(doc, m_pLayoutWnd, window()).Run();
+    CDocPrinter(m_doc, m_pLayoutWnd, window()).Run();
 }
 
 std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {

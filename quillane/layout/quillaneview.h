@@ -8,6 +8,7 @@
 #include "quillane/document/commandregistry.h"
 #include "quillane/document/docgeometry.h"
 #include "quillane/document/documentview.h"
+#include "quillane/layout/pageview.h"
 
 #include "platform/geometry/geometry.h"
 
@@ -21,7 +22,7 @@ class CPageLayoutWnd;
 class CPageRuler;
 class CQuillaneDoc;
 
-class CQuillaneView : public QWidget, public IDocumentView {
+class CQuillaneView : public QWidget, public IDocumentView, public IPageView {
     Q_OBJECT
 public:
     enum ZoomMode {
@@ -54,8 +55,6 @@ public:
 
     CQuillaneDoc& GetDocument() const { return m_doc; }
     CPageLayoutWnd* GetLayoutWnd() const { return m_pLayoutWnd; }
-    CPageRuler* GetHorzRuler() const { return m_pHorzRuler; }
-    CPageRuler* GetVertRuler() const { return m_pVertRuler; }
     QScrollBar* GetVertScrollBar() const { return m_pVScroll; }
     QScrollBar* GetHorzScrollBar() const { return m_pHScroll; }
 
@@ -67,46 +66,38 @@ public:
     void UpdateRulers() override;
     void ShowPageOptions(CQuillaneDoc& doc) override;
     void ShowHeaderFooter(CQuillaneDoc& doc, int header) override;
-    void PrintLayout(CQuillaneDoc& doc) override;
     std::optional<QString> PromptSaveFileName(const QString& proposedName) override;
     // A layout file name ends in ".qlx": a name without it gets it.
     static QString WithLayoutExtension(const QString& name);
 
+    // --- IPageView ----------------------------------------------------------------
+    CPageRuler* GetHorzRuler() const override { return m_pHorzRuler; }
+    CPageRuler* GetVertRuler() const override { return m_pVertRuler; }
+    int VerticalExtent() const override { return m_nVExtent; }
+    void ScrollToOffset(int offset) override;
+    void ScrollByPages(int count, int target) override;
+    void OnMouseWheel(int delta, const CPoint& wndPoint) override;
+    void ShowPosition(const CPoint& wndPoint) override;
+
     // The view-mode commands: renders paused around the change of pages per
     // row and zoom mode, then the layout recomputed with flushing.
     void SetViewMode(int mode);
-    // Count window heights (target 0), the top (1) or the bottom (other).
-    void ScrollByPages(int count, int target);
-    // The pages scroll to a vertical offset (zoomed pixels); the scroll bar
-    // follows as far as its range goes.
-    void ScrollToOffset(int offset);
     // 16 shows the rulers, 0 hides them.
     int GetRulerThickness() const { return m_nRulerThickness; }
     void SetRulerThickness(int thickness);
     // The view's commands: the paper, orientation and margin commands,
-    // Print Setup, the page colour and the print commands.
+    // Print Setup, the page colour and Print.
     CCommandSet& Commands() { return m_commands; }
-
-    // The end of a margin marker drag: one undoable change in which the
-    // document's ruler markers go from `markersBefore` (as they were when
-    // the drag began) to where the drag left them, the page margin of that
-    // side takes the marker's position, the pages are arranged again when
-    // the window arranges automatically, and the document is modified.
-    void ApplyRulerMargin(const CPageRuler& ruler, int marker, const CMarginsF& markersBefore);
+    // File > Print: the Print dialog over the document, then the job.
+    void PrintLayout();
 
     // Scroll state (pixels; the units are pixels per scroll-bar position).
-    int VerticalExtent() const { return m_nVExtent; }
     int HorizontalExtent() const { return m_nHExtent; }
     int VerticalUnit() const { return m_nVUnit; }
     // The unit and the scroll-bar limit for a vertical extent: the range
     // stays within 32,767 positions.
     static int VerticalUnitFor(int extent) { return extent / 32767 + 1; }
     static int VerticalLimitFor(int extent, int unit) { return (extent + unit - 1) / unit + 1; }
-
-    // One wheel step (whatever the size of the turn) up for a positive
-    // delta, down otherwise; the position text for the cursor at `wndPoint`
-    // of the page layout window.
-    void OnMouseWheel(int delta, const CPoint& wndPoint);
 
     // "(%.1f,%.1f) mm (%d/%d) page" of a point of the layout window, or
     // empty off the pages.
@@ -129,6 +120,12 @@ private:
     void OnVScroll(int position);
     void OnHScroll(int position);
     void SetVerticalPosition(int position);
+    // The end of a margin marker drag on `ruler`: one undoable change in
+    // which the document's ruler markers go from `markersBefore` (as they
+    // were when the drag began) to where the drag left them, the page margin
+    // of that side takes the marker's position, the pages are arranged again
+    // when the window arranges automatically, and the document is modified.
+    void ApplyRulerMargin(const CPageRuler& ruler, int marker, const CMarginsF& markersBefore);
 
     CQuillaneDoc& m_doc;
     QScrollBar* m_pVScroll;

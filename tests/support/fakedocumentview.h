@@ -114,7 +114,6 @@ public:
     void UpdateRulers() override { ++m_nRulerUpdates; }
     void ShowPageOptions(CQuillaneDoc&) override { ++m_nPageOptions; }
     void ShowHeaderFooter(CQuillaneDoc&, int header) override { m_headerFooterCalls.push_back(header); }
-    void PrintLayout(CQuillaneDoc&) override { ++m_nPrints; }
     std::optional<QString> PromptSaveFileName(const QString& proposedName) override {
         m_proposedNames.push_back(proposedName);
         return m_saveAnswer;
@@ -126,7 +125,6 @@ public:
     int m_nRulerUpdates = 0;
     int m_nPageOptions = 0;
     std::vector<int> m_headerFooterCalls;
-    int m_nPrints = 0;
     std::vector<QString> m_proposedNames;
     std::optional<QString> m_saveAnswer;  // nothing = the user cancels
 };

@@ -5,7 +5,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagesettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -295,7 +294,7 @@ void CPageOptionsDlg::accept() {
     }
     const QSizeF paper = PaperSizeMm();
     if (!CQuillaneDoc::MarginsLeavePage(float(paper.width()), float(paper.height()), m_margins)) {
-        AfxMessageBox(CPageSettings::NoFitMessage(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CQuillaneDoc::NoFitMessage(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     QDialog::accept();

@@ -10,7 +10,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageoperations.h"
-#include "quillane/layout/quillaneview.h"
+#include "quillane/layout/pageview.h"
 
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
@@ -711,7 +711,7 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
     bool locked = false;
     for (CDrawObj* obj : wnd->m_selection) locked = locked || IsArranged(doc->FindPageLayout(obj->m_nPage));
     const bool ctrl = wnd->IsCtrlHeld();
-    CQuillaneView* view = wnd->GetParentView();
+    IPageView* view = wnd->GetParentView();
     switch (key) {
     case Qt::Key_PageUp:
         if (view) view->ScrollByPages(-1, 0);

@@ -1471,10 +1471,6 @@ Do you continue?</source>
 <context>
     <name>CPageSettings</name>
     <message>
-        <source>Page size can&apos;t fit to object dimension!Please try to use other options.</source>
-        <translation>页面大小无法容纳对象的尺寸！请尝试使用其他选项。</translation>
-    </message>
-    <message>
         <source>Requested range in size have been less than printable area!</source>
         <translation>请求的范围小于可打印区域！</translation>
     </message>

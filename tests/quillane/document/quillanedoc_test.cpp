@@ -611,11 +611,9 @@ TEST_F(DocTest, PageCommandsReachTheView) {
     EXPECT_EQ(doc.GetZoomMode(), 5);
     doc.ShowPageOptions();
     doc.ShowHeaderFooter(0);
-    doc.OnPrintLayout();
     doc.RecalcView(true);
     EXPECT_EQ(view.m_nPageOptions, 1);
     EXPECT_EQ(view.m_headerFooterCalls, std::vector<int>{0});
-    EXPECT_EQ(view.m_nPrints, 1);
     EXPECT_EQ(view.m_recalcs, std::vector<bool>{true});
 }
 

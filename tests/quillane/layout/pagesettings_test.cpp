@@ -186,14 +186,14 @@ TEST_F(PageSettingsTest, MarginsAndPapersThatLeaveNoRoomAreRefused) {
     CPageSettings settings(m_doc, &Wnd(), m_view.get());
     const QStringList before = State();
     EXPECT_FALSE(settings.SetMargins(CMarginsF{110, 10, 110, 10}));
-    EXPECT_EQ(m_boxes.Last().text, CPageSettings::NoFitMessage());
+    EXPECT_EQ(m_boxes.Last().text, CQuillaneDoc::NoFitMessage());
     EXPECT_EQ(State(), before);
 
     // Margins that fit A4 (60 + 60 of 210 mm) but not A6 (105 mm).
     ASSERT_TRUE(settings.SetMargins(CMarginsF{60, 10, 60, 10}));
     const QStringList wide = State();
     Run(cmd::kPaperA6);
-    EXPECT_EQ(m_boxes.Last().text, CPageSettings::NoFitMessage());
+    EXPECT_EQ(m_boxes.Last().text, CQuillaneDoc::NoFitMessage());
     EXPECT_EQ(State(), wide);
     Undo();
 
@@ -258,7 +258,7 @@ TEST_F(PageSettingsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
             spins[0]->setValue(150.0);  // left
             spins[2]->setValue(150.0);  // right
             dlg.accept();
-            if (dlg.isVisible() && m_boxes.Count() > 0 && m_boxes.Last().text == CPageSettings::NoFitMessage())
+            if (dlg.isVisible() && m_boxes.Count() > 0 && m_boxes.Last().text == CQuillaneDoc::NoFitMessage())
                 ++refused;
             dlg.reject();
         });

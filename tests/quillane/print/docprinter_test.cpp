@@ -132,7 +132,7 @@ protected:
             if (answer) answer(dlg);
             dlg.accept();
         });
-        m_doc.OnPrintLayout();
+        m_view->PrintLayout();
         EXPECT_TRUE(user.Seen());
         return out;
     }
@@ -183,7 +183,7 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
         stayedOpen = dlg.isVisible();
         dlg.accept();  // Yes
     });
-    m_doc.OnPrintLayout();
+    m_view->PrintLayout();
     ASSERT_TRUE(user.Seen());
     EXPECT_TRUE(stayedOpen);
     ASSERT_GE(m_boxes.Count(), 2);
@@ -203,7 +203,7 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
         dlg.accept();
         dlg.reject();
     });
-    m_doc.OnPrintLayout();
+    m_view->PrintLayout();
     ASSERT_TRUE(refuse.Seen());
     QFile kept(out);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -592,7 +592,7 @@ TEST_F(FakePrinterPrintTest, PrintersWithoutADefaultPrintOnTheFirstAndShowItsSta
         EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterWhere"))->text(), QStringLiteral("Second floor"));
         dlg.accept();
     });
-    m_doc.OnPrintLayout();
+    m_view->PrintLayout();
     ASSERT_TRUE(user.Seen());
     // The print system itself has no such queue: the job cannot start.
     ASSERT_EQ(m_boxes.Count(), 1);

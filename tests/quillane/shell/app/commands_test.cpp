@@ -717,9 +717,10 @@ TEST_F(CommandsTest, PagePictureCommandsChangeTheSelectedPicturesAndSayWhatToSel
     EXPECT_TRUE(Checked(cmd::kScrollImage));
 }
 
-// Ctrl+P runs the layout's Print command (its dialog), and the paper items of
+// Ctrl+P runs the view's Print command (its dialog), and the paper items of
 // the Page Setup drop-down change the page and show their checks.
 TEST_F(CommandsTest, CtrlPPrintsTheLayoutAndThePaperItemsSetThePage) {
+    EXPECT_EQ(m_frame->Registry().Owner(cmd::kPrint), &m_view->Commands());
     int dialogs = 0;
     QString title;
     WhenDialogOpens([&](QWidget* dialog) {
