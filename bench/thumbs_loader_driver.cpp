@@ -166,6 +166,9 @@ int RunCached(const QString& folder, int rounds) {
         for (int k = 0; k < 2; ++k) {
             const int which = (r + k) % 2;
             visits[which].push_back(RunVisit(folder, screen, which ? 2.0 : 1.0));
+            if (qEnvironmentVariableIsSet("QL_BENCH_VERBOSE"))
+                std::printf("  ratio %d: %lld %lld %lld\n", which + 1, (long long)visits[which].back().firstScreenMs,
+                            (long long)visits[which].back().settledMs, (long long)visits[which].back().sharpMs);
         }
     bool ok = true;
     for (int which = 0; which < 2; ++which) {
