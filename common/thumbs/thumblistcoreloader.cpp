@@ -233,7 +233,8 @@ void CThumbListCore::ScheduleNext() {
         }
         m_workCv.notify_one();
     }
-    if (!found && m_queued.isEmpty()) {
+    const bool complete = !found && m_queued.isEmpty();
+    if (complete) {
         // The pass is complete.
         {
             std::lock_guard lock(m_mutex);
@@ -250,10 +251,11 @@ void CThumbListCore::ScheduleNext() {
         m_bFolderChanged = false;
         m_newFiles.clear();
         m_bPassOpen = false;
-        // Only now: a sharp copy never delays a thumbnail not seen yet.
-        if (m_drawRatio > 1.0) QueueSharpJobs();
     }
     ShowStatus();
+    // Only now: a sharp copy never delays a thumbnail not seen yet, nor the
+    // status that says they are all in.
+    if (complete && m_drawRatio > 1.0) QueueSharpJobs();
 }
 
 void CThumbListCore::ShowStatus() {
