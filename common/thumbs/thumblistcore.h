@@ -212,7 +212,11 @@ private:
     // Queues a sharp job for each item in view that wants one.
     void QueueSharpJobs();
     void HandOverSharp(SharpJob& job);
+    // A worker makes the copy (called and returning with the lock held).
     void MakeSharp(std::unique_lock<std::mutex>& lock, SharpJob& job);
+    // Has the user-interface thread take the finished jobs, unless it is
+    // asked already. Under m_mutex.
+    void PostDelivery();
     void ReportCacheError();
     // Says once per folder, in the status pane, that what is under the
     // cache's name is not our own file and is left alone.

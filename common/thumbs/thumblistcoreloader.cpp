@@ -435,11 +435,7 @@ void CThumbListCore::WorkerProc() {
         if (it != m_shared.jobs.end()) {
             it->result = std::move(result);
             it->done = true;
-            if (!m_shared.deliveryPosted && it == m_shared.jobs.begin()) {
-                m_shared.deliveryPosted = true;
-                QMetaObject::invokeMethod(
-                    this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
-            }
+            if (it == m_shared.jobs.begin()) PostDelivery();
         } else if (!made && m_shared.generation == generation) {
             m_cacheList.push_back(std::move(result));  // withdrawn meanwhile: keep it for later
         }
@@ -463,11 +459,14 @@ void CThumbListCore::MakeSharp(std::unique_lock<std::mutex>& lock, SharpJob& job
     it->result = std::move(image);
     it->stamp = stamp;
     it->done = true;
-    if (!m_shared.deliveryPosted) {
-        m_shared.deliveryPosted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
-    }
+    PostDelivery();
+}
+
+void CThumbListCore::PostDelivery() {
+    if (m_shared.deliveryPosted) return;
+    m_shared.deliveryPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- cache file
