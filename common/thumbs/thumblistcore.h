@@ -132,7 +132,8 @@ public:
     void SetDrawRatio(double ratio);
     double GetDrawRatio() const { return m_drawRatio; }
     // The window scrolled or laid its items out anew: copies of items out
-    // of view go, and those in view are asked for. Nothing at ratio 1.
+    // of view go, and, once the thumbnails are in, those in view are asked
+    // for. Nothing at ratio 1.
     void VisibleItemsChanged();
     // Sharp copies made by the workers since the core was made.
     int GetSharpMadeCount() const { return m_nSharpMade.load(); }

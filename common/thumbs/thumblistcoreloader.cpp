@@ -110,11 +110,15 @@ void CThumbListCore::SetDrawRatio(double ratio) {
         WithdrawSharpJobs(0, -1);
     }
     m_sharpVersion = UINT64_MAX;
-    if (m_drawRatio > 1.0) ScheduleNext();
+    VisibleItemsChanged();
 }
 
 void CThumbListCore::VisibleItemsChanged() {
-    if (m_drawRatio > 1.0) ScheduleNext();
+    if (m_drawRatio <= 1.0) return;
+    KeepSharpInView();
+    // While thumbnails are still to come, the end of their pass asks for
+    // the copies.
+    if (!m_bPassOpen && m_queued.isEmpty() && !m_bSuspended && !m_workers.empty()) QueueSharpJobs();
 }
 
 void CThumbListCore::KeepSharpInView() {
