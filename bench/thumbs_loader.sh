@@ -2,12 +2,15 @@
 # The thumbnail browser's loader (a pool of workers, one per core but one) on
 # COUNT 12-megapixel JPEG photos (q90, no embedded thumbnails): first
 # screenful, all thumbnails, the second visit through the cache file and peak
-# memory, measured in process by bench_thumbs_loader; then the whole first
+# memory, measured in process by bench_thumbs_loader; the cached folder at
+# drawing ratios 1 and 2 in alternated rounds (first screen, settled status,
+# the sharp copies of the screen in view, pixels held); then the whole first
 # visit as a process beside vipsthumbnail run on every core
 # (xargs -P$(nproc)), the practical limit of the machine, and the ratio.
 #
 #   bench/thumbs_loader.sh [BUILD_DIR] [COUNT]     COUNT defaults to 1000
 #   PHOTOS=dir bench/thumbs_loader.sh              reuse (or keep) the photos there
+#   ROUNDS=n bench/thumbs_loader.sh                rounds of each ratio (default 7)
 #
 # The photos are generated once per count and kept in $PHOTOS (default
 # ${TMPDIR:-/tmp}/ql-thumbs-photos-COUNT); remove the folder to regenerate.
@@ -27,6 +30,7 @@ fi
 
 out=$("$driver" "$photos")
 echo "$out" | grep -v '^RESULT'
+"$driver" --cached "$photos" "${ROUNDS:-7}"
 
 if command -v vipsthumbnail >/dev/null; then
   work=$(mktemp -d)

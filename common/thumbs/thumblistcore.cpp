@@ -30,6 +30,7 @@ CThumbListItem* CThumbListCore::GetItem(int index) const {
 bool CThumbListCore::DeleteItem(int index) {
     if (index < 0 || index >= GetItemCount()) return false;
     m_items.erase(m_items.begin() + index);
+    ++m_itemsVersion;
     if (m_host) m_host->ItemRemoved(index);
     return true;
 }
@@ -38,12 +39,14 @@ void CThumbListCore::InsertItem(int index, std::unique_ptr<CThumbListItem> item)
     if (!item) return;
     index = std::clamp(index, 0, GetItemCount());
     m_items.insert(m_items.begin() + index, std::move(item));
+    ++m_itemsVersion;
     if (m_host) m_host->ItemsChanged();
     ScheduleNext();
 }
 
 void CThumbListCore::DeleteAllItems() {
     m_items.clear();
+    ++m_itemsVersion;
     if (m_host) m_host->ItemsChanged();
 }
 
@@ -80,11 +83,13 @@ void CThumbListCore::Clear() {
     ClearCacheList();
     DeleteAllItems();
     m_queued.clear();
+    m_sharpQueued.clear();
     m_bPassOpen = false;
     std::lock_guard lock(m_mutex);
     // Jobs being made belong to the old folder: their results and any cache
     // being read are dropped when they come back.
     m_shared.jobs.clear();
+    m_shared.sharpJobs.clear();
     m_shared.deliveryPosted = false;
     ++m_shared.generation;
     m_bModified = false;
@@ -144,6 +149,7 @@ void CThumbListCore::ScanFolder() {
         m_newFiles.insert(path);
     }
     m_items.insert(m_items.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    ++m_itemsVersion;
     // Files that vanished keep their items until the loader meets them.
     if (!existing.isEmpty()) m_bFolderChanged = true;
 
@@ -189,6 +195,7 @@ void CThumbListCore::Sort(int column) {
         return ascending ? c < 0 : c > 0;
     });
     for (size_t i = 0; i < keyed.size(); ++i) m_items[i] = std::move(keyed[i].item);
+    ++m_itemsVersion;
     if (m_host) m_host->ItemsChanged();
 }
 

@@ -13,9 +13,19 @@
 // the order they were queued, then queues more. The jobs, the cached
 // objects and the cache-modified flag are guarded by one mutex; no lock is
 // held while a picture is decoded or a cache file is read.
+//
+// Sharp copies: a window drawn at more than one device pixel per unit shows
+// the thumbnail (from the cache file or made) at once, and the items in
+// view then get a copy made at the box times that ratio. Those jobs come
+// after every thumbnail job (workers take them only when no thumbnail job
+// waits), in screen order, are handed over as they finish, and count in no
+// loading status. Copies of items that leave the view are dropped, and so
+// are the jobs not begun for them; a new ratio drops every copy. At ratio 1
+// none of this runs.
 
 #include "common/thumbs/thumbfolderwatcher.h"
 #include "common/thumbs/thumblistitem.h"
+#include "platform/image/ximagebmp.h"
 
 #include <QObject>
 #include <QSet>
@@ -116,6 +126,18 @@ public:
     int GetDecodedCount() const { return m_nDecoded.load(); }
     int GetCachedCount() const { return m_nFromCache.load(); }
 
+    // ---------------------------------------------------------------- sharp copies
+    // The device pixel ratio the window draws at (1 at least); a change
+    // drops the copies made for the old one and asks for those in view.
+    void SetDrawRatio(double ratio);
+    double GetDrawRatio() const { return m_drawRatio; }
+    // The window scrolled or laid its items out anew: copies of items out
+    // of view go, and, once the thumbnails are in, those in view are asked
+    // for. Nothing at ratio 1.
+    void VisibleItemsChanged();
+    // Sharp copies made by the workers since the core was made.
+    int GetSharpMadeCount() const { return m_nSharpMade.load(); }
+
     // ---------------------------------------------------------------- cache
     bool m_bCaching = true;
     // The thumbnails to store: those of loaded items without recorded edits
@@ -147,9 +169,22 @@ private:
         bool done = false;   // the result is there (may hold no picture)
         std::unique_ptr<CThumbObj> result;
     };
+    // A sharp copy to make of the item at `index`, fitted to `box`.
+    struct SharpJob {
+        int index = -1;
+        QString path;
+        uint64_t serial = 0;
+        double ratio = 1.0;
+        CSize box;
+        bool taken = false;
+        bool done = false;
+        FileStamp stamp;  // of the file as it was read
+        std::unique_ptr<CxImageBMP> result;
+    };
     // Shared with the workers, under m_mutex.
     struct Shared {
-        std::deque<Job> jobs;  // in the order of hand-over
+        std::deque<Job> jobs;            // in the order of hand-over
+        std::deque<SharpJob> sharpJobs;  // in screen order, handed over as they finish
         uint64_t nextSerial = 0;
         bool stop = false;
         bool readCache = true;
@@ -169,6 +204,20 @@ private:
     void HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result);
     // Withdraws the queued jobs no worker has begun.
     void WithdrawWaitingJobs();
+    // Withdraws the sharp jobs no worker has begun for items outside
+    // first..last (all of them for an empty range). Under m_mutex.
+    void WithdrawSharpJobs(int first, int last);
+    // Drops the copies of items out of view and the jobs for them (only
+    // when the view or the items changed since the last time).
+    void KeepSharpInView();
+    // Queues a sharp job for each item in view that wants one.
+    void QueueSharpJobs();
+    void HandOverSharp(SharpJob& job);
+    // A worker makes the copy (called and returning with the lock held).
+    void MakeSharp(std::unique_lock<std::mutex>& lock, SharpJob& job);
+    // Has the user-interface thread take the finished jobs, unless it is
+    // asked already. Under m_mutex.
+    void PostDelivery();
     void ReportCacheError();
     // Says once per folder, in the status pane, that what is under the
     // cache's name is not our own file and is left alone.
@@ -194,6 +243,15 @@ private:
     bool m_bSuspended = false;
     std::atomic<int> m_nDecoded{0};
     std::atomic<int> m_nFromCache{0};
+    std::atomic<int> m_nSharpMade{0};
+
+    double m_drawRatio = 1.0;
+    QSet<QString> m_sharpQueued;  // paths of the sharp jobs not handed over yet (UI thread)
+    // The view as KeepSharpInView last saw it, and the item changes since.
+    int m_sharpFirst = 0;
+    int m_sharpLast = -1;
+    uint64_t m_itemsVersion = 0;
+    uint64_t m_sharpVersion = UINT64_MAX;
 
     int m_nWorkers = DefaultWorkerCount();
     QSet<QString> m_queued;  // paths of the jobs not handed over yet (UI thread)

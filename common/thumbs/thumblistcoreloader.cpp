@@ -47,8 +47,10 @@ void CThumbListCore::StopLoader() {
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
     m_queued.clear();
+    m_sharpQueued.clear();
     std::lock_guard lock(m_mutex);
     m_shared.jobs.clear();
+    m_shared.sharpJobs.clear();
     m_shared.deliveryPosted = false;
 }
 
@@ -82,6 +84,92 @@ void CThumbListCore::WithdrawWaitingJobs() {
         m_queued.remove(it->path);
         it = jobs.erase(it);
     }
+    WithdrawSharpJobs(0, -1);
+}
+
+void CThumbListCore::WithdrawSharpJobs(int first, int last) {
+    std::erase_if(m_shared.sharpJobs, [&](const SharpJob& job) {
+        if (job.taken) return false;
+        const int i = FindItem(job.index, job.path);
+        if (i >= first && i <= last) return false;
+        m_sharpQueued.remove(job.path);
+        return true;
+    });
+}
+
+void CThumbListCore::SetDrawRatio(double ratio) {
+    ratio = std::max(1.0, ratio);
+    if (ratio == m_drawRatio) return;
+    m_drawRatio = ratio;
+    // Copies made for the old ratio go; those being made are dropped when
+    // they come back.
+    for (const auto& item : m_items)
+        if (CThumbObj* obj = item->GetThumbObj()) obj->DropSharpImage();
+    {
+        std::lock_guard lock(m_mutex);
+        WithdrawSharpJobs(0, -1);
+    }
+    m_sharpVersion = UINT64_MAX;
+    VisibleItemsChanged();
+}
+
+void CThumbListCore::VisibleItemsChanged() {
+    if (m_drawRatio <= 1.0) return;
+    KeepSharpInView();
+    // While thumbnails are still to come, the end of their pass asks for
+    // the copies.
+    if (!m_bPassOpen && m_queued.isEmpty() && !m_bSuspended && !m_workers.empty()) QueueSharpJobs();
+}
+
+void CThumbListCore::KeepSharpInView() {
+    const int n = GetItemCount();
+    const int first = n && m_host ? std::clamp(m_host->FirstVisibleItem(), 0, n - 1) : 0;
+    const int last = n && m_host ? std::min(m_host->LastVisibleItem(), n - 1) : -1;
+    if (first == m_sharpFirst && last == m_sharpLast && m_itemsVersion == m_sharpVersion) return;
+    m_sharpFirst = first;
+    m_sharpLast = last;
+    m_sharpVersion = m_itemsVersion;
+    for (int i = 0; i < n; ++i) {
+        if (i == first && last >= first) i = last + 1;
+        if (i >= n) break;
+        if (CThumbObj* obj = m_items[size_t(i)]->GetThumbObj()) obj->DropSharpImage();
+    }
+    std::lock_guard lock(m_mutex);
+    WithdrawSharpJobs(first, last);
+}
+
+void CThumbListCore::QueueSharpJobs() {
+    bool queued = false;
+    for (int i = m_sharpFirst; i <= m_sharpLast && i < GetItemCount(); ++i) {
+        const CThumbListItem& item = *m_items[size_t(i)];
+        const CThumbObj* obj = item.GetThumbObj();
+        if (!item.IsLoaded() || !obj->WantsSharpImage(m_drawRatio) || m_sharpQueued.contains(item.GetFullPath()))
+            continue;
+        m_sharpQueued.insert(item.GetFullPath());
+        std::lock_guard lock(m_mutex);
+        SharpJob job;
+        job.index = i;
+        job.path = item.GetFullPath();
+        job.serial = ++m_shared.nextSerial;
+        job.ratio = m_drawRatio;
+        job.box = obj->SharpBox(m_drawRatio);
+        m_shared.sharpJobs.push_back(std::move(job));
+        queued = true;
+    }
+    if (queued) m_workCv.notify_all();
+}
+
+void CThumbListCore::HandOverSharp(SharpJob& job) {
+    m_sharpQueued.remove(job.path);
+    if (job.ratio != m_drawRatio) return;
+    const int i = FindItem(job.index, job.path);
+    if (i < m_sharpFirst || i > m_sharpLast) return;
+    CThumbListItem* item = GetItem(i);
+    CThumbObj* obj = item->GetThumbObj();
+    // Only for the thumbnail of the file as it was decoded.
+    if (!item->IsLoaded() || !obj->WantsSharpImage(job.ratio) || obj->m_stamp != job.stamp) return;
+    obj->SetSharpImage(std::move(job.result), job.ratio);
+    if (obj->GetSharpImage() && m_bShown && m_host) m_host->ThumbnailReady(i);
 }
 
 bool CThumbListCore::IsItemGone(CThumbListItem& item) {
@@ -125,6 +213,7 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
 }
 
 void CThumbListCore::ScheduleNext() {
+    if (m_drawRatio > 1.0) KeepSharpInView();
     if (m_bSuspended || m_workers.empty() || m_items.empty()) return;
     // Queue jobs in screen order until every worker has one and the next
     // are waiting; the results are handed over in this order.
@@ -148,7 +237,8 @@ void CThumbListCore::ScheduleNext() {
         }
         m_workCv.notify_one();
     }
-    if (!found && m_queued.isEmpty()) {
+    const bool complete = !found && m_queued.isEmpty();
+    if (complete) {
         // The pass is complete.
         {
             std::lock_guard lock(m_mutex);
@@ -167,6 +257,9 @@ void CThumbListCore::ScheduleNext() {
         m_bPassOpen = false;
     }
     ShowStatus();
+    // Only now: a sharp copy never delays a thumbnail not seen yet, nor the
+    // status that says they are all in.
+    if (complete && m_drawRatio > 1.0) QueueSharpJobs();
 }
 
 void CThumbListCore::ShowStatus() {
@@ -194,7 +287,9 @@ int CThumbListCore::FindItem(int hint, const QString& path) const {
 void CThumbListCore::OnThumbLoaded() {
     // The finished jobs at the head of the queue, in the order they were
     // queued; a finished job behind one still being made waits for it.
+    // Sharp copies come as they finish.
     std::vector<Job> finished;
+    std::vector<SharpJob> sharp;
     {
         std::lock_guard lock(m_mutex);
         m_shared.deliveryPosted = false;
@@ -202,7 +297,16 @@ void CThumbListCore::OnThumbLoaded() {
             finished.push_back(std::move(m_shared.jobs.front()));
             m_shared.jobs.pop_front();
         }
+        for (auto it = m_shared.sharpJobs.begin(); it != m_shared.sharpJobs.end();) {
+            if (!it->done) {
+                ++it;
+                continue;
+            }
+            sharp.push_back(std::move(*it));
+            it = m_shared.sharpJobs.erase(it);
+        }
     }
+    for (SharpJob& job : sharp) HandOverSharp(job);
     if (finished.empty()) return;
     for (size_t k = 0; k < finished.size(); ++k) {
         m_queued.remove(finished[k].path);
@@ -274,9 +378,20 @@ void CThumbListCore::WorkerProc() {
         auto waiting = [this] {
             return std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(), [](const Job& j) { return !j.taken; });
         };
-        m_workCv.wait(lock,
-                      [&] { return m_shared.stop || (!m_shared.cacheReading && waiting() != m_shared.jobs.end()); });
+        auto waitingSharp = [this] {
+            return std::find_if(m_shared.sharpJobs.begin(), m_shared.sharpJobs.end(),
+                                [](const SharpJob& j) { return !j.taken; });
+        };
+        m_workCv.wait(lock, [&] {
+            return m_shared.stop || (!m_shared.cacheReading &&
+                                     (waiting() != m_shared.jobs.end() || waitingSharp() != m_shared.sharpJobs.end()));
+        });
         if (m_shared.stop) break;
+        // A thumbnail job goes before any sharp copy.
+        if (waiting() == m_shared.jobs.end()) {
+            MakeSharp(lock, *waitingSharp());
+            continue;
+        }
         const uint64_t generation = m_shared.generation;
         if (m_shared.readCache) {
             // One worker reads the folder's cache file; the others wait for
@@ -324,15 +439,38 @@ void CThumbListCore::WorkerProc() {
         if (it != m_shared.jobs.end()) {
             it->result = std::move(result);
             it->done = true;
-            if (!m_shared.deliveryPosted && it == m_shared.jobs.begin()) {
-                m_shared.deliveryPosted = true;
-                QMetaObject::invokeMethod(
-                    this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
-            }
+            if (it == m_shared.jobs.begin()) PostDelivery();
         } else if (!made && m_shared.generation == generation) {
             m_cacheList.push_back(std::move(result));  // withdrawn meanwhile: keep it for later
         }
     }
+}
+
+void CThumbListCore::MakeSharp(std::unique_lock<std::mutex>& lock, SharpJob& job) {
+    job.taken = true;
+    const QString path = job.path;
+    const CSize box = job.box;
+    const uint64_t serial = job.serial;
+    lock.unlock();
+    const FileStamp stamp = ReadFileStamp(path);
+    std::unique_ptr<CxImageBMP> image = CThumbObj::MakeSharpImage(path, box);
+    ++m_nSharpMade;
+    lock.lock();
+    // Withdrawn meanwhile (out of view, another folder or ratio): dropped.
+    const auto it = std::find_if(m_shared.sharpJobs.begin(), m_shared.sharpJobs.end(),
+                                 [serial](const SharpJob& j) { return j.serial == serial; });
+    if (it == m_shared.sharpJobs.end()) return;
+    it->result = std::move(image);
+    it->stamp = stamp;
+    it->done = true;
+    PostDelivery();
+}
+
+void CThumbListCore::PostDelivery() {
+    if (m_shared.deliveryPosted) return;
+    m_shared.deliveryPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { OnThumbLoaded(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- cache file

@@ -10,6 +10,9 @@ public:
 
     // Index of the first item whose cell is visible (0 when none is).
     virtual int FirstVisibleItem() = 0;
+    // Index of the last item whose cell is visible, at least in part (-1
+    // when none is).
+    virtual int LastVisibleItem() = 0;
     // Number of selected items (for the status text).
     virtual int SelectedCount() = 0;
     // The items were replaced, inserted, reordered or cleared: read them

@@ -10,6 +10,8 @@
 #include "platform/image/ximagebmp.h"
 
 #include <QFile>
+#include <QPaintDevice>
+#include <QPainter>
 
 #include <sys/stat.h>
 
@@ -119,6 +121,61 @@ constexpr int64_t kMaxStoredSide = 4096;
 // as 72 DPI), not the image library's default.
 int StoredResolution(const CxImage& image) { return image.HasResolution() ? int(image.GetYDPI()) : 0; }
 
+// The picture fitted into mw x mh (never enlarged; at least one pixel each
+// way), or null when that cannot be made.
+void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
+    if (!image) return;
+    const int64_t w = image->GetWidth(), h = image->GetHeight();
+    if (w > 0 && h > 0) FitOnPaper(*image, FitSize(w, h, mw, mh));
+    if (!image->IsValid()) image.reset();
+}
+
+// The file of the given kind decoded and fitted into mw x mh, standing
+// upright, with its clear parts on white; null when it yields no picture.
+// A decode of the whole picture stores the file's resolution in
+// *resolution. The thumbnail and its sharp copy are both made here, so the
+// two show the very same picture.
+std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
+                                       int* resolution) {
+    auto image = std::make_unique<CxImageBMP>();
+    std::unique_ptr<CxImageBMP> made;
+    const ImageFormat format = FormatOfFile(path, byExtension);
+    const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
+    const bool swap = ximage::OrientationSwapsSides(orientation);
+    if (kind <= 3 || kind == 9) {
+        // Decoded at the smallest reduction that still covers the box (JPEG
+        // scales while decoding, or gives the thumbnail a camera stored in
+        // it), then brought to the size the full picture fits the box at
+        // once upright; the picture keeps its full size in its header.
+        image->SetDecodeMaxSize(uint32_t(swap ? mh : mw), uint32_t(swap ? mw : mh));
+        image->SetDecodeEmbeddedThumbnail(true);
+        if (image->LoadFormat(path, format)) {
+            const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
+            const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
+            CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);
+            if (swap) std::swap(fit.cx, fit.cy);
+            if (FitOnPaper(*image, fit)) {
+                image->SetOrignWidth(uint32_t(w));
+                image->SetOrignHeight(uint32_t(h));
+                StandUpright(*image, orientation);
+                made = std::move(image);
+            }
+        }
+    } else if (image->LoadFormat(path, format)) {
+        *resolution = StoredResolution(*image);
+        made = std::move(image);
+        FitInto(made, mw, mh);
+        if (made && orientation != 1) {
+            StandUpright(*made, orientation);
+            FitInto(made, mw, mh);
+        }
+    }
+    // A picture that could not be made leaves no image: the list drops the
+    // file instead of showing an empty cell.
+    if (made && !made->IsValid()) made.reset();
+    return made;
+}
+
 }  // namespace
 
 CSize GetThumbnailSize() { return CSize(g_thumbWidth.load(), g_thumbHeight.load()); }
@@ -174,7 +231,10 @@ CThumbObj::~CThumbObj() = default;
 
 CxImage* CThumbObj::GetImage() const { return m_pImage.get(); }
 
-void CThumbObj::SetImage(std::unique_ptr<CxImageBMP> image) { m_pImage = std::move(image); }
+void CThumbObj::SetImage(std::unique_ptr<CxImageBMP> image) {
+    m_pImage = std::move(image);
+    DropSharpImage();
+}
 
 bool CThumbObj::HasImage() const { return m_pImage && m_pImage->IsValid(); }
 
@@ -207,6 +267,7 @@ void CThumbObj::Serialize(CArchive& ar) {
     if (!image->IsValid())
         throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: contents"));
     m_pImage = std::move(image);
+    DropSharpImage();
 }
 
 bool CThumbObj::MakeThumbnail() {
@@ -215,48 +276,50 @@ bool CThumbObj::MakeThumbnail() {
     const ImageFormat byExtension = FormatOfExtension(ext, &kind);
     if (kind < 0) return false;
     m_pImage.reset();
+    DropSharpImage();
     if (m_strPath.isEmpty()) return false;
-
-    auto image = std::make_unique<CxImageBMP>();
-    const int mw = m_nThumbWidth + kThumbnailMargin;
-    const int mh = m_nThumbHeight + kThumbnailMargin;
-    const ImageFormat format = FormatOfFile(m_strPath, byExtension);
-    const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(m_strPath) : 1;
-    const bool swap = ximage::OrientationSwapsSides(orientation);
-    if (kind <= 3 || kind == 9) {
-        // Decoded at the smallest reduction that still covers the box (JPEG
-        // scales while decoding, or gives the thumbnail a camera stored in
-        // it), then brought to the size the full picture fits the box at
-        // once upright; the picture keeps its full size in its header.
-        image->SetDecodeMaxSize(uint32_t(swap ? mh : mw), uint32_t(swap ? mw : mh));
-        image->SetDecodeEmbeddedThumbnail(true);
-        if (image->LoadFormat(m_strPath, format)) {
-            const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
-            const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
-            CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);
-            if (swap) std::swap(fit.cx, fit.cy);
-            if (FitOnPaper(*image, fit)) {
-                image->SetOrignWidth(uint32_t(w));
-                image->SetOrignHeight(uint32_t(h));
-                StandUpright(*image, orientation);
-                m_pImage = std::move(image);
-            }
-        }
-    } else if (image->LoadFormat(m_strPath, format)) {
-        m_nResolution = StoredResolution(*image);
-        m_pImage = std::move(image);
-        FitThumbnail();
-        if (m_pImage && orientation != 1) {
-            StandUpright(*m_pImage, orientation);
-            FitThumbnail();
-        }
-    }
-    // A picture that could not be made leaves no image: the list drops the
-    // file instead of showing an empty cell.
-    if (m_pImage && !m_pImage->IsValid()) m_pImage.reset();
+    m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
+                          m_nThumbHeight + kThumbnailMargin, &m_nResolution);
     m_bHasThumbnail = true;
     return true;
 }
+
+std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize box) {
+    int kind = -1;
+    const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
+    if (kind < 0 || path.isEmpty()) return nullptr;
+    int resolution = 0;
+    return MakeFitted(path, kind, byExtension, int(box.cx), int(box.cy), &resolution);
+}
+
+CSize CThumbObj::SharpBox(double ratio) const {
+    return CSize(int(std::lround((m_nThumbWidth + kThumbnailMargin) * ratio)),
+                 int(std::lround((m_nThumbHeight + kThumbnailMargin) * ratio)));
+}
+
+bool CThumbObj::WantsSharpImage(double ratio) const {
+    if (ratio <= 1.0 || m_sharpRatio == ratio || !HasImage() || !m_editOps.empty()) return false;
+    // A thumbnail that fills neither side of its box is the whole picture:
+    // a larger one would show nothing more.
+    return int(m_pImage->GetWidth()) >= m_nThumbWidth + kThumbnailMargin ||
+           int(m_pImage->GetHeight()) >= m_nThumbHeight + kThumbnailMargin;
+}
+
+void CThumbObj::SetSharpImage(std::unique_ptr<CxImageBMP> image, double ratio) {
+    // Kept only where it holds more than the thumbnail; the ratio is
+    // remembered either way, so that it is not asked for again.
+    const bool larger = image && image->IsValid() && HasImage() &&
+                        (image->GetWidth() > m_pImage->GetWidth() || image->GetHeight() > m_pImage->GetHeight());
+    m_pSharp = larger ? std::move(image) : nullptr;
+    m_sharpRatio = ratio;
+}
+
+void CThumbObj::DropSharpImage() {
+    m_pSharp.reset();
+    m_sharpRatio = 0.0;
+}
+
+const CxImage* CThumbObj::GetSharpImage() const { return m_pSharp.get(); }
 
 bool CThumbObj::LiesOnItsSide() const {
     if (!HasImage()) return false;
@@ -276,12 +339,9 @@ ImageEditOpList CThumbObj::EditRecordsToExtend() const {
 }
 
 void CThumbObj::FitThumbnail() {
-    if (!m_pImage) return;
-    const int mw = m_nThumbWidth + kThumbnailMargin;
-    const int mh = m_nThumbHeight + kThumbnailMargin;
-    const int64_t w = m_pImage->GetWidth(), h = m_pImage->GetHeight();
-    if (w > 0 && h > 0) FitOnPaper(*m_pImage, FitSize(w, h, mw, mh));
-    if (!m_pImage->IsValid()) m_pImage.reset();
+    // The sharp copy shows the picture as it was before.
+    DropSharpImage();
+    FitInto(m_pImage, m_nThumbWidth + kThumbnailMargin, m_nThumbHeight + kThumbnailMargin);
 }
 
 long CThumbObj::Draw(QPainter* painter, int left, int top, int right, int bottom) {
@@ -295,5 +355,9 @@ long CThumbObj::Draw(QPainter* painter, int left, int top, int right, int bottom
         rc.OffsetRect((left + right) / 2 - w / 2, (top + bottom) / 2 - h / 2);
     }
     m_rcDraw = rc;
+    // The sharp copy fills the same place, a device pixel for each of its
+    // pixels where the device has more than one per unit.
+    const QPaintDevice* device = painter ? painter->device() : nullptr;
+    if (m_pSharp && device && device->devicePixelRatioF() > 1.0) return m_pSharp->Stretch1(painter, rc);
     return m_pImage->Stretch1(painter, rc);
 }

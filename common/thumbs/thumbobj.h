@@ -63,11 +63,36 @@ public:
     // image.
     virtual bool MakeThumbnail();
     // Resamples the image to fit the thumbnail box (never enlarging); an
-    // image without pixels is dropped.
+    // image without pixels is dropped, and so is the sharp copy, which no
+    // longer shows the image.
     void FitThumbnail();
     // Draws the thumbnail into the cell, shrunk to fit when larger, centred
-    // otherwise; remembers where. Returns what the picture's Stretch1 did.
+    // otherwise; remembers where. On a device of more than one pixel per
+    // unit the sharp copy, when there is one, fills that same place.
+    // Returns what the picture's Stretch1 did.
     long Draw(QPainter* painter, int left, int top, int right, int bottom);
+
+    // The sharp copy: the picture made again for a window drawn at more
+    // than one device pixel per unit, fitted to the thumbnail box times
+    // that ratio. It is held for drawing only, beside the thumbnail (which
+    // the cache file stores as it is), and any change of the thumbnail
+    // drops it.
+    //
+    // The box the copy for `ratio` is fitted to.
+    CSize SharpBox(double ratio) const;
+    // Whether a copy for `ratio` is worth making: above ratio 1, for an
+    // unedited thumbnail that was shrunk to its box, and not made yet.
+    bool WantsSharpImage(double ratio) const;
+    // The file decoded and fitted to `box` as MakeThumbnail does it (any
+    // thread; null when it yields no picture or is no picture type).
+    static std::unique_ptr<CxImageBMP> MakeSharpImage(const QString& path, CSize box);
+    // Takes the copy made for `ratio`, kept only where it is larger than the
+    // thumbnail.
+    void SetSharpImage(std::unique_ptr<CxImageBMP> image, double ratio);
+    void DropSharpImage();
+    const CxImage* GetSharpImage() const;
+    // The ratio the copy was made for; 0 when none was.
+    double GetSharpRatio() const { return m_sharpRatio; }
 
     CRect GetDrawRect() const { return m_rcDraw; }
     CxImage* GetImage() const;
@@ -114,6 +139,10 @@ public:
     std::unique_ptr<CxImageBMP> m_pImage;
     int m_nResolution = 72;
     bool m_bHasThumbnail = false;
+
+private:
+    std::unique_ptr<CxImageBMP> m_pSharp;
+    double m_sharpRatio = 0.0;
 };
 
 // The 32-bit form of a modification time that the cache file compares.

@@ -2,6 +2,7 @@
 
 #include "common/thumbs/thumblistmodel.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ CThumbListView::CThumbListView(QWidget* parent)
     setSpacing(0);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
+    m_core.SetDrawRatio(devicePixelRatioF());
     // Visible items first: a scroll changes which item comes next.
     m_core.StartLoader();
 }
@@ -47,6 +49,27 @@ int CThumbListView::FirstVisibleItem() {
     return index.isValid() ? index.row() : 0;
 }
 
+int CThumbListView::LastVisibleItem() {
+    const int n = m_model->rowCount();
+    if (n == 0 || !isVisible()) return -1;
+    // Cells flow in screen order: those past the viewport's bottom (or, in
+    // one row, past its right side) all come after those it shows.
+    const QRect area = viewport()->rect();
+    auto after = [&](int row) {
+        const QRect cell = visualRect(m_model->index(row));
+        return cell.isEmpty() || cell.top() > area.bottom() || cell.left() > area.right();
+    };
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (after(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo - 1;
+}
+
 int CThumbListView::SelectedCount() { return selectionModel() ? int(selectionModel()->selectedIndexes().size()) : 0; }
 
 void CThumbListView::ItemsChanged() {
@@ -59,6 +82,22 @@ void CThumbListView::ItemRemoved(int index) { m_model->RemoveRow(index); }
 void CThumbListView::ThumbnailReady(int index) { m_model->RowChanged(index); }
 
 void CThumbListView::SetStatusText(const QString&) {}
+
+bool CThumbListView::event(QEvent* e) {
+    if (e->type() == QEvent::Show || e->type() == QEvent::ScreenChangeInternal)
+        m_core.SetDrawRatio(devicePixelRatioF());
+    return QListView::event(e);
+}
+
+void CThumbListView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    m_core.VisibleItemsChanged();
+}
+
+void CThumbListView::updateGeometries() {
+    QListView::updateGeometries();
+    m_core.VisibleItemsChanged();
+}
 
 void CThumbListView::PauseLoaderWhileDragging(Qt::Orientations orientations) {
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {

@@ -42,6 +42,9 @@ public:
     // IThumbListHost. A list that does more on a report calls these first.
     // The first visible item: the one in the first cell of the grid.
     int FirstVisibleItem() override;
+    // The last item whose cell the viewport shows, at least in part (-1
+    // while the list is hidden or not laid out).
+    int LastVisibleItem() override;
     int SelectedCount() override;
     // The rows follow the core's items.
     void ItemsChanged() override;
@@ -51,6 +54,13 @@ public:
     void SetStatusText(const QString& text) override;
 
 protected:
+    // Tells the core the device pixel ratio the window draws at when it is
+    // shown or moves to another screen.
+    bool event(QEvent* e) override;
+    // A scroll or a new layout changes which items are in view: the core
+    // keeps the sharp copies of those only.
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
     // The loader waits while the user drags the thumb of a scroll bar in
     // one of these directions (no new job until it is let go).
     void PauseLoaderWhileDragging(Qt::Orientations orientations);

@@ -103,7 +103,7 @@ void CFrameList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CFrameList::scrollContentsBy(int dx, int dy) {
-    QListView::scrollContentsBy(dx, dy);
+    CThumbListView::scrollContentsBy(dx, dy);
     // The loader goes on from what is visible now.
     Core().ScheduleNext();
 }

@@ -187,6 +187,100 @@ TEST_F(ThumbListCoreTest, SecondVisitTakesTheCacheAndLeavesItAlone) {
     EXPECT_EQ(ReadAll(CachePath()), bytes);
 }
 
+// A window drawn at two device pixels per unit, on a folder made fresh and
+// on one read from the cache file: every thumbnail is shown as it is first
+// (the cache file's bytes stay what ratio 1 writes) and the status says done
+// when they are in; only then do the items in view get copies made at
+// twice the box, which count in no status. Items scrolled away lose theirs,
+// the new ones in view get theirs, and a new ratio makes them again. At
+// ratio 1 no copy is made.
+TEST_F(ThumbListCoreTest, ItemsInViewGetSharpCopiesAfterTheThumbnails) {
+    MakePictures(6, 300, 200);  // thumbnails of 85 x 56
+    // What reaches the list: the item, whether it showed a sharp copy, and
+    // the status texts said by then.
+    struct Arrival {
+        int index;
+        bool sharp;
+        qsizetype texts;
+    };
+    class CArrivalHost : public CRecordingHost {
+    public:
+        CThumbListCore* core = nullptr;
+        std::vector<Arrival> arrivals;
+        void ThumbnailReady(int index) override {
+            CRecordingHost::ThumbnailReady(index);
+            arrivals.push_back(
+                {index, core->GetItem(index)->GetThumbObj()->GetSharpImage() != nullptr, statusTexts.size()});
+        }
+    };
+    auto sharpWidths = [](const CThumbListCore& core) {
+        std::vector<int> widths;
+        for (int i = 0; i < core.GetItemCount(); ++i) {
+            const CxImage* sharp = core.GetItem(i)->GetThumbObj()->GetSharpImage();
+            widths.push_back(sharp ? int(sharp->GetWidth()) : 0);
+        }
+        return widths;
+    };
+    const QString done = QStringLiteral("Total:[6] Selected:[0]");
+    QByteArray bytes;  // the cache file as ratio 1 writes it
+    for (const bool cached : {false, true}) {
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << (cached ? "cached" : "fresh") << " folder, ratio " << ratio);
+            if (!cached && ratio > 1) ASSERT_TRUE(QFile::remove(CachePath()));
+            CArrivalHost host;
+            host.lastVisible = 2;
+            CThumbListCore core(&host);
+            host.core = &core;
+            // One worker: its queue is short, and a copy asked for too soon
+            // would overtake the thumbnails still to come.
+            core.SetWorkerCount(1);
+            core.SetDrawRatio(ratio);
+            Visit(core);
+            EXPECT_EQ(cached ? core.GetCachedCount() : core.GetDecodedCount(), 6);
+            const std::vector<int> inView = ratio > 1 ? std::vector<int>{170, 170, 170, 0, 0, 0} : std::vector(6, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sharpWidths(core) == inView; }));
+            QTest::qWait(20);
+            if (bytes.isEmpty()) bytes = ReadAll(CachePath());
+            EXPECT_EQ(ReadAll(CachePath()), bytes);
+            EXPECT_EQ(core.GetSharpMadeCount(), ratio > 1 ? 3 : 0);
+
+            // Each thumbnail first as it is, then (in view) its sharp copy,
+            // after the status said done and said nothing else since.
+            ASSERT_EQ(host.arrivals.size(), ratio > 1 ? 9u : 6u);
+            std::vector<int> shown, sharpened;
+            for (const Arrival& a : host.arrivals) {
+                (a.sharp ? sharpened : shown).push_back(a.index);
+                if (a.sharp) EXPECT_EQ(host.statusTexts.at(a.texts - 1), done);
+            }
+            EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+            std::sort(sharpened.begin(), sharpened.end());
+            EXPECT_EQ(sharpened, ratio > 1 ? (std::vector<int>{0, 1, 2}) : std::vector<int>());
+            EXPECT_EQ(host.statusTexts.last(), done);
+            for (const Arrival& a : host.arrivals)
+                if (a.sharp) EXPECT_EQ(host.statusTexts.size(), a.texts);
+
+            // Scrolled on by three: the copies follow the view.
+            host.firstVisible = 3;
+            host.lastVisible = 5;
+            core.VisibleItemsChanged();
+            if (ratio > 1) EXPECT_EQ(sharpWidths(core), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+            const std::vector<int> scrolled = ratio > 1 ? std::vector<int>{0, 0, 0, 170, 170, 170} : std::vector(6, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sharpWidths(core) == scrolled; }));
+            if (ratio == 1) {
+                QTest::qWait(20);
+                EXPECT_EQ(core.GetSharpMadeCount(), 0);
+                continue;
+            }
+            // Another screen: made again at its ratio.
+            core.SetDrawRatio(3.0);
+            EXPECT_EQ(sharpWidths(core), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sharpWidths(core) == std::vector<int>{0, 0, 0, 255, 255, 255}; }));
+            EXPECT_EQ(core.GetSharpMadeCount(), 9);
+            EXPECT_EQ(ReadAll(CachePath()), bytes);
+        }
+    }
+}
+
 // A cache file from a program that left camera photos on their side: those
 // thumbnails are made anew, upright, and the rewritten cache serves after.
 TEST_F(ThumbListCoreTest, SidewaysCameraPhotosOfAnOlderCacheAreMadeAgain) {

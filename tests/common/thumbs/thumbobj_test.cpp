@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -221,6 +223,110 @@ TEST_F(ThumbObjTest, DrawCentresSmallAndShrinksLargeThumbnails) {
     CThumbObj empty;
     QPainter p2(&canvas);
     EXPECT_EQ(empty.Draw(&p2, 0, 0, 10, 10), 0);
+}
+
+// A w x h picture of black and white squares `square` pixels wide.
+bool WriteCheckerboard(const QString& path, int w, int h, int square, ImageFormat format) {
+    CxImage img;
+    if (!img.Create(uint32_t(w), uint32_t(h), 24)) return false;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = img.GetBits(uint32_t(y));
+        for (int x = 0; x < w; ++x) std::fill_n(row + 3 * x, 3, uint8_t(((x / square + y / square) & 1) * 255));
+    }
+    return img.SaveFormat(path, format);
+}
+
+// The share of side-by-side pixel pairs in `area` that are as far apart as
+// black and white nearly are: 1 for squares of one pixel, at most a half
+// for squares of two.
+double Detail(const QImage& image, const QRect& area) {
+    int steep = 0, pairs = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x, ++pairs)
+            steep += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y))) > 128;
+    return pairs ? double(steep) / pairs : 0.0;
+}
+
+// The thumbnail drawn into a 100 x 100 cell on a device of the ratio, and
+// the logical place it took.
+std::pair<QImage, CRect> DrawnAt(CThumbObj& obj, int ratio) {
+    QImage canvas(100 * ratio, 100 * ratio, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(QColor(90, 120, 150));
+    QPainter painter(&canvas);
+    obj.Draw(&painter, 0, 0, 100, 100);
+    painter.end();
+    return {canvas, obj.GetDrawRect()};
+}
+
+// The sharp copy is made by the thumbnail's own decode at twice the box, so
+// it stands a camera photo upright and puts clear parts on white as the
+// thumbnail does. Drawn at ratio 2 it fills the thumbnail's own place, never
+// a larger one, with the detail of a twice larger thumbnail. A picture that
+// fits the box whole wants none, and any change of the thumbnail drops it.
+TEST_F(ThumbObjTest, SharpCopyIsTheThumbnailAtTwiceTheBoxInTheSamePlace) {
+    EnsureGuiApplication();
+    ASSERT_TRUE(WriteCheckerboard(Path("c.png"), 170, 160, 1, ImageFormat::Png));
+    // JPEG decodes at a quarter here: squares of one pixel again.
+    ASSERT_TRUE(WriteCheckerboard(Path("c.jpg"), 680, 640, 4, ImageFormat::Jpg));
+    ASSERT_TRUE(orientation::WritePhoto(Path("photo.jpg"), 6, 400, 200));
+    CxImage logo;
+    ASSERT_TRUE(logo.Create(240, 240, 24) && logo.AlphaCreate());
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const bool inside = x >= 60 && x < 180 && y >= 60 && y < 180;
+            logo.GetBits(uint32_t(y))[3 * x + 2] = inside ? 200 : 0;  // black under the clear parts
+            logo.AlphaGetPointer(0, y)[x] = inside ? 255 : 0;
+        }
+    ASSERT_TRUE(logo.SaveFormat(Path("logo.png"), ImageFormat::Png));
+    const struct {
+        const char* name;
+        unsigned sharpW, sharpH;
+    } cases[] = {{"c.png", 170, 160}, {"c.jpg", 170, 160}, {"photo.jpg", 80, 160}, {"logo.png", 160, 160}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CThumbObj obj(Path(c.name));
+        ASSERT_TRUE(obj.MakeThumbnail());
+        EXPECT_FALSE(obj.WantsSharpImage(1.0));
+        ASSERT_TRUE(obj.WantsSharpImage(2.0));
+        EXPECT_EQ(obj.SharpBox(2.0), CSize(170, 160));
+        const auto [plainCanvas, plainPlace] = DrawnAt(obj, 2);
+        const CRect place = DrawnAt(obj, 1).second;
+        EXPECT_EQ(plainPlace, place);
+
+        obj.SetSharpImage(CThumbObj::MakeSharpImage(Path(c.name), obj.SharpBox(2.0)), 2.0);
+        ASSERT_NE(obj.GetSharpImage(), nullptr);
+        EXPECT_EQ(obj.GetSharpImage()->GetWidth(), c.sharpW);
+        EXPECT_EQ(obj.GetSharpImage()->GetHeight(), c.sharpH);
+        EXPECT_FALSE(obj.WantsSharpImage(2.0));
+        const auto [canvas, sharpPlace] = DrawnAt(obj, 2);
+        EXPECT_EQ(sharpPlace, place);
+        // Inside the picture, clear of its edge, in device pixels.
+        const QRect inside(place.left * 2 + 2, place.top * 2 + 2, place.Width() * 2 - 4, place.Height() * 2 - 4);
+        if (QByteArray(c.name).startsWith("c.")) {
+            EXPECT_GT(Detail(canvas, inside), 0.9);
+            EXPECT_LT(Detail(plainCanvas, inside), 0.6);
+        } else if (QByteArray(c.name) == "photo.jpg") {
+            orientation::ExpectUpright(*obj.GetSharpImage(), orientation::Cases()[5]);
+        } else {
+            EXPECT_EQ(QColor(canvas.pixel(inside.topLeft())), QColor(255, 255, 255));
+            EXPECT_EQ(QColor(canvas.pixel(inside.center())), QColor(200, 0, 0));
+        }
+        // At ratio 1 the thumbnail itself is drawn.
+        EXPECT_EQ(DrawnAt(obj, 1).first, [&] {
+            CThumbObj plain(Path(c.name));
+            plain.MakeThumbnail();
+            return DrawnAt(plain, 1).first;
+        }());
+        obj.FitThumbnail();
+        EXPECT_EQ(obj.GetSharpImage(), nullptr);
+        EXPECT_TRUE(obj.WantsSharpImage(2.0));
+    }
+    // A picture the box holds whole has nothing more to show.
+    ASSERT_TRUE(WritePicture(Path("s.png"), 60, 40, ImageFormat::Png));
+    CThumbObj small(Path("s.png"));
+    ASSERT_TRUE(small.MakeThumbnail());
+    EXPECT_FALSE(small.WantsSharpImage(2.0));
 }
 
 TEST_F(ThumbObjTest, ArchiveRoundTripKeepsFieldsAndClearsFlags) {

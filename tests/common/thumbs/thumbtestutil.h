@@ -39,6 +39,7 @@ inline bool WritePicture(const QString& path, int w, int h, ImageFormat format, 
 class CRecordingHost : public IThumbListHost {
 public:
     int firstVisible = 0;
+    int lastVisible = 1 << 30;
     int selected = 0;
     std::vector<int> ready;  // indices as thumbnails arrived
     std::vector<int> removed;
@@ -46,6 +47,7 @@ public:
     int itemsChanged = 0;
 
     int FirstVisibleItem() override { return firstVisible; }
+    int LastVisibleItem() override { return lastVisible; }
     int SelectedCount() override { return selected; }
     void ItemsChanged() override { ++itemsChanged; }
     void ItemRemoved(int index) override { removed.push_back(index); }

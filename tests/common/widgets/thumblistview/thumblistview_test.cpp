@@ -79,10 +79,13 @@ TEST_F(ThumbListViewTest, RowsFollowTheCoreAndTheViewAnswersItsQuestions) {
     EXPECT_EQ(list.ItemAt(3), list.Core().GetItem(3));
     EXPECT_EQ(list.ItemAt(24), nullptr);
 
-    // The first visible item is the one in the first cell.
+    // The first visible item is the one in the first cell; the last one
+    // ends the row the viewport's bottom cuts.
     EXPECT_EQ(list.FirstVisibleItem(), 0);
+    EXPECT_EQ(list.LastVisibleItem(), 11);
     list.scrollTo(list.Model()->index(8), QAbstractItemView::PositionAtTop);
     EXPECT_EQ(list.FirstVisibleItem(), 8);
+    EXPECT_EQ(list.LastVisibleItem(), 19);
 
     // Each thumbnail redraws its row and brings its tooltip.
     EXPECT_EQ(list.Model()->index(8).data(Qt::ToolTipRole).toString(), QString());
@@ -102,6 +105,8 @@ TEST_F(ThumbListViewTest, RowsFollowTheCoreAndTheViewAnswersItsQuestions) {
     QStringList selected;
     for (int row : list.SelectedRows()) selected << NameAt(list, row);
     EXPECT_EQ(selected.join(','), QStringLiteral("p05.png,p02.png"));
+    list.hide();
+    EXPECT_EQ(list.LastVisibleItem(), -1);
     list.Core().Clear();
     EXPECT_EQ(list.Model()->rowCount(), 0);
     EXPECT_EQ(list.SelectedCount(), 0);
