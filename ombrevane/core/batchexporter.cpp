@@ -462,13 +462,12 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
-    const int turn = AtoI(row.rotation);
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
                                                           : std::vector<ImageEditOp>();
     BandedStampAndResize banded(stamp, plan);
-    if (turn == 0 && upright.empty()) image.SetDecodeRowSink(&banded);
+    if (row.turn == QuarterTurn::None && upright.empty()) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
@@ -493,13 +492,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         result.error = turnError.isEmpty() ? image.GetLastError() : turnError;
         return result;
     }
-    switch (turn) {
-    case -90: turned = image.RotateLeft(); break;
-    case 90: turned = image.RotateRight(); break;
-    case 180: turned = image.Rotate180(); break;
-    default: break;
-    }
-    if (!turned) {
+    if (!ApplyTurn(image, row.turn)) {
         result.error = image.GetLastError();
         return result;
     }

@@ -54,7 +54,7 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     ClickRow(0);
     ClickTab(1);
     Tick(Batch().RotateRadio(2));
-    ASSERT_EQ(RowTurn(0), QStringLiteral("90"));
+    ASSERT_EQ(RowTurn(0), QuarterTurn::Right);
 
     // The watermark: the first text object, in words, opaque.
     ASSERT_EQ(Batch().Objects().size(), 1u);
