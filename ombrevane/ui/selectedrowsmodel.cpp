@@ -63,9 +63,7 @@ QString CSelectedRowsModel::CellText(const BatchRow& row, int column) {
     }
 }
 
-int CSelectedRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int CSelectedRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int CSelectedRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 

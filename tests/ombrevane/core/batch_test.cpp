@@ -3,6 +3,7 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
@@ -23,6 +24,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace ombrevane;
 using omb_test::WritePicture;
@@ -724,4 +731,38 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
         ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
         orientation::ExpectUpright(back, orientation::Cases()[0]);
     }
+}
+
+// A photo whose name is not valid UTF-8 is the file its bytes name: its row
+// keeps them, the export never writes over it and names its output after it.
+TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
+    const auto bytesOf = [](const QString& path) {
+        std::ifstream f(fileio::EncodeName(path).toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    const QString name = fileio::DecodeName(QByteArray("caf\xe9.bmp"));
+    const BatchRow row = AddPicture(name);
+    const std::string before = bytesOf(row.path);
+    ASSERT_FALSE(before.empty());
+
+    // Its own folder, name and format: the output would be the original.
+    options.OnKeepFolder();
+    options.m_nFormat = 0;
+    auto res = exporter.Run({row});
+    EXPECT_EQ(res.written, 0);
+    EXPECT_EQ(res.refused.size(), 1);
+    EXPECT_EQ(bytesOf(row.path), before);
+
+    // Another folder and JPEG: a new file under the same bytes.
+    options.OnSpecifyFolder();
+    options.m_strFolder = out.path();
+    options.m_nFormat = 1;
+    res = exporter.Run({row});
+    EXPECT_EQ(res.written, 1) << res.message.toStdString();
+    const QStringList written = fileio::ListFiles(out.path());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(fileio::EncodeName(written[0]), QByteArray("caf\xe9.JPG"));
+
+    // QTemporaryDir removes names by their UTF-8 text only.
+    for (const QString& path : {row.path, out.filePath(written[0])}) ::unlink(fileio::EncodeName(path).constData());
 }

@@ -51,8 +51,8 @@ int ExportAsPng(CTessivarDlg& dlg, const QString& folder) {
     s_exportFolder = folder;
     ScopedBrowser browser;
     int started = 0;
-    const QMetaObject::Connection opened =
-        QObject::connect(&dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&](CExportOptionDlg* d) {
+    const QMetaObject::Connection opened = QObject::connect(
+        &dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&](CExportOptionDlg* d) {
             QTimer::singleShot(0, d, [d, &started] {
                 QTest::mouseClick(d->SelectFolderButton(), Qt::LeftButton);
                 Tick(d->SpecifyNameRadio());

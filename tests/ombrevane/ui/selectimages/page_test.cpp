@@ -6,12 +6,15 @@
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
+#include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSplitter>
+
+#include <unistd.h>
 
 using ombrevane::CSelectedRowsModel;
 using ombrevane::CSelectImagesPage;
@@ -147,9 +150,12 @@ TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
 }
 
 TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
-    ShowPhotos({"a.png", "b.png", "c.png"});
+    // c's name is not valid UTF-8: its row keeps the bytes.
+    const QString c = fileio::DecodeName(QByteArray("c\xe9.png"));
+    ShowPhotos({"a.png", "b.png", c});
     ClickButton("Add All");
     ASSERT_EQ(page->RowCount(), 3);
+    EXPECT_EQ(fileio::EncodeName(page->Rows()[2].path), fileio::EncodeName(m_photos.path()) + "/c\xe9.png");
     page->SetRotated(0, QuarterTurn::Right);
     page->SetRotated(1, QuarterTurn::Half);
 
@@ -168,8 +174,10 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
         EXPECT_TRUE(img.LoadFormat(out.filePath(name), ImageFormat::Unknown)) << name.toStdString();
         return img;
     };
-    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    QStringList files = fileio::ListFiles(out.path());
+    files.sort();
     ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(fileio::EncodeName(files[2]), QByteArray("c\xe9.PNG"));
     // a: turned right, so the left (red) half is now on top.
     CxImage a = load(files[0]);
     EXPECT_EQ(a.GetWidth(), 20u);
@@ -181,8 +189,11 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     EXPECT_EQ(b.GetWidth(), 40u);
     EXPECT_EQ(ColorAt(b, 37, 10), RGB(255, 0, 0));
     // c: as it was.
-    CxImage c = load(files[2]);
-    EXPECT_EQ(ColorAt(c, 2, 10), RGB(255, 0, 0));
+    CxImage unturned = load(files[2]);
+    EXPECT_EQ(ColorAt(unturned, 2, 10), RGB(255, 0, 0));
+    // QTemporaryDir removes names by their UTF-8 text only.
+    for (const QString& path : {m_photos.filePath(c), out.filePath(files[2])})
+        ::unlink(fileio::EncodeName(path).constData());
 }
 
 TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
