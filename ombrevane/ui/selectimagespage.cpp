@@ -254,7 +254,7 @@ void CSelectImagesPage::OnSelItemChanged() {
     UpdateRemoveButtons();
     const int row = CurrentRow();
     if (row < 0) return;
-    // Copies: what the sample's receivers do may change the rows.
+    // The path is copied: what the sample's receivers do may change the rows.
     const BatchRow& shown = Rows()[size_t(row)];
     const QString path = shown.path;
     if (path.isEmpty()) return;
