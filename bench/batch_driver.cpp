@@ -144,7 +144,7 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
 
     std::vector<BatchRow> rows;
     const QStringList files = QDir(in).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    for (const QString& f : files) rows.push_back(BatchRow{f, QDir(in).filePath(f), QStringLiteral("0")});
+    for (const QString& f : files) rows.push_back(BatchRow{f, QDir(in).filePath(f)});
 
     CBatchExporter exporter(o);
     exporter.SetObjects({text.get(), caption.get(), credit.get(), &logo});

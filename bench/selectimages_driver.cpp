@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTreeWidget>
 
 #include <cstdio>
 #include <memory>
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
         add = clock.elapsed();
         QApplication::processEvents();
         const int rows = page.RowCount();
-        const bool filled = rows > 0 && !page.RowText(rows - 1, CSelectImagesPage::ColProperties).isEmpty();
+        const bool filled = rows > 0 && page.Rows().back().dimensions.has_value();
         std::printf("photos: %d, rows after Add All: %d, properties filled: %s\n", count, rows, filled ? "yes" : "no");
     }
     std::printf("every thumbnail shown, first visit: %lld ms\n", first);

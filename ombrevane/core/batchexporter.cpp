@@ -5,6 +5,7 @@
 #include "common/progresswindow.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
 #include "platform/image/bandresampler.h"
 #include "platform/image/codecs/codectable.h"
@@ -112,9 +113,11 @@ std::optional<QSet<QString>> ListFileNames(const QString& folder) {
 // a dangling one). The file system decides what is the same name: here
 // photo.jpg and Photo.JPG are two files and writing one leaves the other,
 // while on a case-blind volume they are one and the question is asked.
+// Paths are looked at by their bytes (fileio::EncodeName), so a name that
+// is not valid UTF-8 is the file it names.
 bool TargetExists(const QString& path) {
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
+    struct stat st {};
+    return ::lstat(fileio::EncodeName(path).constData(), &st) == 0;
 }
 
 // A file's identity on its volume: two paths that name one file (a link,
@@ -127,14 +130,17 @@ struct FileId {
 
 std::optional<FileId> IdOf(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (::stat(fileio::EncodeName(path).constData(), &st) != 0) return std::nullopt;
     return FileId{st.st_dev, st.st_ino};
 }
 
 // Whether new files can be made in `folder` (a read-only volume counts as
 // not writable).
 bool CanWriteIn(const QString& folder) {
-    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    const QByteArray native = fileio::EncodeName(folder);
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(native.constData(), W_OK | X_OK) == 0;
 }
 
 // The output name of a picture that keeps its own name: its file name with
@@ -462,13 +468,12 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
-    const int turn = AtoI(row.rotation);
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
                                                           : std::vector<ImageEditOp>();
     BandedStampAndResize banded(stamp, plan);
-    if (turn == 0 && upright.empty()) image.SetDecodeRowSink(&banded);
+    if (row.turn == QuarterTurn::None && upright.empty()) image.SetDecodeRowSink(&banded);
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
@@ -493,13 +498,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         result.error = turnError.isEmpty() ? image.GetLastError() : turnError;
         return result;
     }
-    switch (turn) {
-    case -90: turned = image.RotateLeft(); break;
-    case 90: turned = image.RotateRight(); break;
-    case 180: turned = image.Rotate180(); break;
-    default: break;
-    }
-    if (!turned) {
+    if (!ApplyTurn(image, row.turn)) {
         result.error = image.GetLastError();
         return result;
     }

@@ -10,6 +10,7 @@
 // thread in row order, so the files written are the same with any number of
 // workers.
 
+#include "ombrevane/core/batchrow.h"
 #include "ombrevane/core/drawobj.h"
 #include "platform/geometry/geometry.h"
 
@@ -22,13 +23,6 @@
 namespace ombrevane {
 
 class CExportOptions;
-
-// One row of the list of selected pictures.
-struct BatchRow {
-    QString name;      // column 0: the file name shown
-    QString path;      // column 5: the full path
-    QString rotation;  // column 6: "0", "90", "-90" or "180"
-};
 
 // Resize settings as the loop reads them.
 struct ResizeRule {
@@ -79,7 +73,8 @@ public:
     void SetWorkerCount(int workers) { m_workers = workers; }
     int WorkerCount() const;
 
-    // Validates, writes the settings, and runs over the rows.
+    // Validates, writes the settings, and runs over the rows (the list of
+    // selected pictures, in its order).
     Result Run(const std::vector<BatchRow>& rows);
 
 private:

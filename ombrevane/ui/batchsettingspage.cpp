@@ -259,14 +259,12 @@ void CBatchSettingsPage::OnRotate(int turn) {
     if (!m_sampleList) return;
     const int row = m_sampleList->CurrentRow();
     if (row < 0) return;
-    static const char* const turns[] = {"0", "-90", "90", "180"};
-    m_sampleList->SetRotated(row, QLatin1String(turns[std::clamp(turn, 0, 3)]));
+    const QuarterTurn quarter = QuarterTurn(std::clamp(turn, 0, 3));
+    m_sampleList->SetRotated(row, quarter);
     // Always from the picture as loaded, so a second press turns it once.
     CxImage turned;
     turned.Copy(m_unrotated);
-    if (turn == 1) turned.RotateLeft();
-    if (turn == 2) turned.RotateRight();
-    if (turn == 3) turned.Rotate180();
+    ApplyTurn(turned, quarter);
     m_canvas->ShowPicture(turned);
     m_canvas->FitToWindow();
     m_canvas->InvalidateCanvas();

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of selected pictures that the Batch Settings page steps through
 // and records the quarter turn of the sample in (the Select Images page's
-// report list).
+// rows).
 
-#include <QString>
+#include "ombrevane/core/batchrow.h"
 
 namespace ombrevane {
 
@@ -13,7 +13,7 @@ public:
     virtual int RowCount() const = 0;
     virtual int CurrentRow() const = 0;  // -1 for none
     virtual void SelectRow(int row) = 0;
-    virtual void SetRotated(int row, const QString& turn) = 0;  // "0", "-90", "90", "180"
+    virtual void SetRotated(int row, QuarterTurn turn) = 0;
 };
 
 }  // namespace ombrevane

@@ -4,6 +4,7 @@
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "ombrevane/ui/dialogs/wizcameradlg.h"
 #include "ombrevane/ui/richtips.h"
+#include "ombrevane/ui/selectedrowsmodel.h"
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/widgets/wizacquiredlg.h"
@@ -25,7 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,22 +104,23 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     bar->addSpacing(7);
     lowerLayout->addLayout(bar);
 
-    m_pReport = new QTreeWidget(lower);
-    m_pReport->setColumnCount(ColumnCount);
-    m_pReport->setHeaderLabels(
+    m_pRows = new CSelectedRowsModel(this);
+    m_pRows->SetHeaderLabels(
         {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(°)")});
+    m_pReport = new QTreeView(lower);
+    m_pReport->setModel(m_pRows);
     // The widths the columns were laid out for, widened where this font
     // would cut a time or a picture size short.
     const QFontMetrics fm(m_pReport->font());
-    const int widths[ColumnCount] = {150,
-                                     80,
-                                     125,
-                                     std::max(130, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16),
-                                     std::max(90, fm.horizontalAdvance(QStringLiteral("4000x3000x16M")) + 16),
-                                     260,
-                                     80};
-    for (int c = 0; c < ColumnCount; ++c) m_pReport->setColumnWidth(c, widths[c]);
-    m_pReport->headerItem()->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
+    const int widths[CSelectedRowsModel::ColumnCount] = {
+        150,
+        80,
+        125,
+        std::max(130, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16),
+        std::max(90, fm.horizontalAdvance(QStringLiteral("4000x3000x16M")) + 16),
+        260,
+        80};
+    for (int c = 0; c < CSelectedRowsModel::ColumnCount; ++c) m_pReport->setColumnWidth(c, widths[c]);
     m_pReport->setRootIsDecorated(false);
     m_pReport->setUniformRowHeights(true);
     m_pReport->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -169,8 +171,9 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     connect(m_pRemoveAll, &QPushButton::clicked, this, &CSelectImagesPage::OnRemoveAll);
     connect(m_pView, &QPushButton::clicked, this, &CSelectImagesPage::OnView);
     connect(m_pAcquire, &QPushButton::clicked, this, [this] { Acquire(0); });
-    connect(m_pReport, &QTreeWidget::itemSelectionChanged, this, &CSelectImagesPage::OnSelItemChanged);
-    connect(m_pReport, &QTreeWidget::itemDoubleClicked, this, [this] { emit rowActivated(); });
+    connect(m_pReport->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CSelectImagesPage::OnSelItemChanged);
+    connect(m_pReport, &QTreeView::doubleClicked, this, [this] { emit rowActivated(); });
 
     m_pThumbList->ShowThumbnails();
     UpdateSelectionText();
@@ -206,96 +209,67 @@ void CSelectImagesPage::UpdateButtons() {
 
 // ---------------------------------------------------------------- rows
 
-std::vector<BatchRow> CSelectImagesPage::Rows() const {
-    std::vector<BatchRow> rows;
-    rows.reserve(size_t(RowCount()));
-    for (int r = 0; r < RowCount(); ++r) {
-        const QTreeWidgetItem* item = m_pReport->topLevelItem(r);
-        rows.push_back(BatchRow{item->text(ColName), item->text(ColPath), item->text(ColRotated)});
-    }
-    return rows;
-}
+const std::vector<BatchRow>& CSelectImagesPage::Rows() const { return m_pRows->Rows(); }
 
 int CSelectImagesPage::AddToSelected(CThumbListItem& item) {
-    const QString path = item.GetFullPath();
     // One row per file (file names are case-sensitive here).
-    if (QTreeWidgetItem* row = m_rowsByPath.value(path)) {
+    BatchRow row;
+    row.path = item.GetFullPath();
+    if (const int found = m_pRows->Find(row.path); found >= 0) {
         UpdateSelectionText();
-        return m_pReport->indexOfTopLevelItem(row);
+        return found;
     }
-    auto* row = new QTreeWidgetItem;
-    row->setText(ColName, item.GetFileName());
-    row->setText(ColSize, CThumbList::SizeText(item.GetFileSize()));
-    row->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
-    row->setText(ColType, item.GetFileTypeName());
-    row->setText(ColModified, item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    row->setText(ColProperties, CThumbList::PropertiesText(item));
-    row->setText(ColPath, path);
-    row->setText(ColRotated, QStringLiteral("0"));
-    m_pReport->addTopLevelItem(row);
-    m_rowsByPath.insert(path, row);
+    row.name = item.GetFileName();
+    row.size = item.GetFileSize();
+    row.typeName = item.GetFileTypeName();
+    row.modified = item.GetFileTime(2);
+    row.dimensions = CThumbList::DecodedSize(item);
+    const int added = m_pRows->Add(std::move(row));
     UpdateSelectionText();
-    return m_pReport->topLevelItemCount() - 1;
+    return added;
 }
 
-int CSelectImagesPage::RowCount() const { return m_pReport->topLevelItemCount(); }
+int CSelectImagesPage::RowCount() const { return int(Rows().size()); }
 
 int CSelectImagesPage::CurrentRow() const {
-    const QList<QTreeWidgetItem*> selected = m_pReport->selectedItems();
-    return selected.isEmpty() ? -1 : m_pReport->indexOfTopLevelItem(selected.front());
+    const QModelIndexList selected = m_pReport->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void CSelectImagesPage::SelectRow(int row) {
-    QTreeWidgetItem* item = m_pReport->topLevelItem(row);
-    if (!item) return;
-    m_pReport->setCurrentItem(item);
-    item->setSelected(true);
-    m_pReport->scrollToItem(item);
+    if (row < 0 || row >= RowCount()) return;
+    const QModelIndex index = m_pRows->index(row, 0);
+    m_pReport->setCurrentIndex(index);
+    m_pReport->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pReport->scrollTo(index);
 }
 
-QString CSelectImagesPage::RowText(int row, int column) const {
-    const QTreeWidgetItem* item = m_pReport->topLevelItem(row);
-    return item ? item->text(column) : QString();
-}
-
-void CSelectImagesPage::SetRotation(int row, const QString& turn) {
-    QTreeWidgetItem* item = m_pReport->topLevelItem(row);
-    if (!item) return;
-    item->setText(ColRotated, turn);
+void CSelectImagesPage::SetRotated(int row, QuarterTurn turn) {
+    if (row < 0 || row >= RowCount()) return;
+    m_pRows->SetTurn(row, turn);
     if (row == CurrentRow()) OnSelItemChanged();
-}
-
-int CSelectImagesPage::TurnRadio(int turn) {
-    switch (turn) {
-    case 0: return 0;
-    case -90: return 1;
-    case 90: return 2;
-    case 180: return 3;
-    default: return -1;
-    }
 }
 
 void CSelectImagesPage::OnSelItemChanged() {
     UpdateRemoveButtons();
     const int row = CurrentRow();
     if (row < 0) return;
-    const QString path = RowText(row, ColPath);
+    // The path is copied: what the sample's receivers do may change the rows.
+    const BatchRow& shown = Rows()[size_t(row)];
+    const QString path = shown.path;
     if (path.isEmpty()) return;
-    emit sampleSelected(path, AtoI(RowText(row, ColRotated)), RowText(row, ColProperties));
+    emit sampleSelected(path, shown.turn, CThumbList::PropertiesText(shown.dimensions));
 }
 
 void CSelectImagesPage::OnRemove() {
-    for (QTreeWidgetItem* item : m_pReport->selectedItems()) {
-        m_rowsByPath.remove(item->text(ColPath));
-        delete item;
-    }
+    const int row = CurrentRow();
+    if (row >= 0) m_pRows->Remove(row);
     m_pReport->clearSelection();
     UpdateSelectionText();
 }
 
 void CSelectImagesPage::OnRemoveAll() {
-    m_rowsByPath.clear();
-    m_pReport->clear();
+    m_pRows->Clear();
     UpdateSelectionText();
 }
 
@@ -308,7 +282,7 @@ void CSelectImagesPage::UpdateSelectionText() {
 
 // Remove needs a chosen row, Remove All any row.
 void CSelectImagesPage::UpdateRemoveButtons() {
-    m_pRemove->setEnabled(!m_pReport->selectedItems().isEmpty());
+    m_pRemove->setEnabled(CurrentRow() >= 0);
     m_pRemoveAll->setEnabled(RowCount() > 0);
 }
 

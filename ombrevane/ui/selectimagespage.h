@@ -1,10 +1,11 @@
 #pragma once
 // The main dialog's "Select Images" page: the browsed folder's thumbnails
 // above, the list of pictures to export below (one row per picture: name,
-// size, type, time, properties, path and quarter turn), and the Acquire
-// command that brings pictures in from a memory card or a scanner.
+// size, type, time, properties, path and quarter turn; the list is a view
+// of the page's rows, CSelectedRowsModel), and the Acquire command that
+// brings pictures in from a memory card or a scanner.
 
-#include "ombrevane/core/batchexporter.h"
+#include "ombrevane/core/batchrow.h"
 #include "ombrevane/ui/samplelist.h"
 
 #include "common/acquire/mediacopy.h"
@@ -13,7 +14,6 @@
 #include "common/acquire/twainacquirer.h"
 #include "common/widgets/wizcameradlg.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,34 +30,31 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace ombrevane {
 
+class CSelectedRowsModel;
 class CThumbList;
 class CWizCameraDlg;
 
-// Its report list is the list of rows the Batch Settings page steps through
-// (ISampleList).
+// Its rows are the list the Batch Settings page steps through (ISampleList).
 class CSelectImagesPage : public QWidget, public CTwainAcquirer, public ISampleList {
     Q_OBJECT
 public:
-    // Report list columns.
-    enum Column { ColName, ColSize, ColType, ColModified, ColProperties, ColPath, ColRotated, ColumnCount };
-
     explicit CSelectImagesPage(QWidget* parent = nullptr);
     ~CSelectImagesPage() override;
 
-    // The selected pictures in list order, as the export loop reads them.
-    std::vector<BatchRow> Rows() const;
+    // The selected pictures in list order: what the list shows and what
+    // the export reads.
+    const std::vector<BatchRow>& Rows() const;
     // Shows another folder (the main dialog's folder tree).
     void SetFolder(const QString& folder);
     QString CurrentFolder() const { return m_strFolder; }
 
     CThumbList* ThumbList() const { return m_pThumbList; }
     CRichToolTip* ToolTip() const { return m_pToolTip; }
-    QTreeWidget* ReportList() const { return m_pReport; }
+    QTreeView* ReportList() const { return m_pReport; }
 
     // ---------------------------------------------------------------- rows
     // Adds the thumbnail's file (or finds its row) and returns the row.
@@ -65,20 +62,15 @@ public:
     int RowCount() const override;
     int CurrentRow() const override;  // the selected row, -1 when none
     void SelectRow(int row) override;
-    QString RowText(int row, int column) const;
-    // The quarter turn of a row ("0", "90", "-90", "180"); the sample is
-    // shown again when the row is the selected one.
-    void SetRotation(int row, const QString& turn);
-    void SetRotated(int row, const QString& turn) override { SetRotation(row, turn); }
+    // The quarter turn of a row; the sample is shown again when the row is
+    // the selected one.
+    void SetRotated(int row, QuarterTurn turn) override;
     void OnRemove();
     void OnRemoveAll();
     void UpdateRemoveButtons();
     void OnView();
     QString SelectionText() const;
     QString StatusText() const;
-    // The rotation radio of a turn: 0 none, 1 left (-90), 2 right (90),
-    // 3 half (180); -1 for another value (the radios stay as they are).
-    static int TurnRadio(int turn);
 
     // ---------------------------------------------------------------- acquire
     using AcquireChoice = ::AcquireChoice;
@@ -112,7 +104,7 @@ public:
 
 signals:
     // The selected row's picture becomes the design sample.
-    void sampleSelected(const QString& path, int turn, const QString& properties);
+    void sampleSelected(const QString& path, ombrevane::QuarterTurn turn, const QString& properties);
     // Double click in the list: show the Batch Settings page.
     void rowActivated();
     // The acquire road shows its target folder; the folder tree follows.
@@ -131,7 +123,8 @@ private:
 
     QLineEdit* m_pFolderEdit;
     CThumbList* m_pThumbList;
-    QTreeWidget* m_pReport;
+    CSelectedRowsModel* m_pRows;
+    QTreeView* m_pReport;
     QLabel* m_pStatus;
     QLabel* m_pSelection;
     QSplitter* m_pSplitter;
@@ -143,7 +136,6 @@ private:
     QPushButton* m_pRemove;
     QPushButton* m_pAcquire;
     CRichToolTip* m_pToolTip = nullptr;
-    QHash<QString, QTreeWidgetItem*> m_rowsByPath;
 
     QString m_strFolder;
     QString m_strTargetFolder;

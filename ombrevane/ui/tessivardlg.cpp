@@ -332,18 +332,14 @@ void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
     m_pSelectImagesPage->Acquire(2);
 }
 
-void CTessivarDlg::OnSampleSelected(const QString& path, int turn, const QString& properties) {
+void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const QString& properties) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // A file that cannot be read leaves the canvas without a sample.
     std::unique_ptr<CxImage> unrotated = CFullScreenViewDlg::LoadPicture(path);
     CxImage picture;
     picture.Copy(*unrotated);
-    const int radio = CSelectImagesPage::TurnRadio(turn);
-    if (radio == 1) picture.RotateLeft();
-    if (radio == 2) picture.RotateRight();
-    if (radio == 3) picture.Rotate180();
-    // Another value leaves both the picture and the radios alone.
-    if (radio >= 0) m_pBatchSettingsPage->RotateRadio(radio)->setChecked(true);
+    ApplyTurn(picture, turn);
+    m_pBatchSettingsPage->RotateRadio(int(turn))->setChecked(true);
     m_pBatchSettingsPage->ShowSample(picture, *unrotated, path, properties);
     QGuiApplication::restoreOverrideCursor();
 }

@@ -99,7 +99,7 @@ public slots:
     void OnVolumeRemoved(const QString& mountPoint);
     // The Select Images page's current row: its picture, turned as the row
     // says, becomes the Batch Settings sample.
-    void OnSampleSelected(const QString& path, int turn, const QString& properties);
+    void OnSampleSelected(const QString& path, QuarterTurn turn, const QString& properties);
     // The Batch Settings page's View: the sample with the watermark, full
     // screen, paging through the rows.
     void OnViewSample();

@@ -205,14 +205,18 @@ QString CThumbList::PropertiesText(int width, int height, int bitsPerPixel) {
     return QStringLiteral("%1x%2x%3").arg(width).arg(height).arg(count);
 }
 
-QString CThumbList::PropertiesText(const CThumbListItem& item) {
+std::optional<PictureSize> CThumbList::DecodedSize(const CThumbListItem& item) {
     const CThumbObj* obj = item.GetThumbObj();
     const CxImage* image = obj ? obj->GetImage() : nullptr;
-    if (!image) return {};
+    if (!image) return std::nullopt;
     const BITMAPINFOHEADER& h = image->GetOrignHeader();
     if (h.biWidth == 0 && h.biHeight == 0)
-        return PropertiesText(int(image->GetWidth()), int(image->GetHeight()), int(image->GetBpp()));
-    return PropertiesText(h.biWidth, h.biHeight, h.biBitCount);
+        return PictureSize{int(image->GetWidth()), int(image->GetHeight()), int(image->GetBpp())};
+    return PictureSize{h.biWidth, h.biHeight, h.biBitCount};
+}
+
+QString CThumbList::PropertiesText(const std::optional<PictureSize>& size) {
+    return size ? PropertiesText(size->width, size->height, size->bitsPerPixel) : QString();
 }
 
 QString CThumbList::TipText(CThumbListItem& item) {
@@ -230,7 +234,7 @@ QString CThumbList::TipText(CThumbListItem& item) {
                                    .arg(h / double(dpi) * 25.4, 0, 'f', 2)
                                    .arg(item.GetFileTypeName());
     return tr("%1\n%2 bytes\n%3\n%4\n%5")
-        .arg(item.GetFullPath(), SizeText(item.GetFileSize()), PropertiesText(item), resolution,
+        .arg(item.GetFullPath(), SizeText(item.GetFileSize()), PropertiesText(DecodedSize(item)), resolution,
              item.GetFileTime(2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 

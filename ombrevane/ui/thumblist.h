@@ -4,10 +4,13 @@
 // badge colours, tips and status texts of its own, and the hand-over of
 // thumbnails to the page's list of selected pictures.
 
+#include "ombrevane/core/batchrow.h"
+
 #include "common/widgets/thumblistview.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ombrevane {
@@ -56,9 +59,11 @@ public:
     // "%dx%dx%s" with the number of colours 2^bits as "256", "64K", "16M",
     // "4096M" (counted in 64 bits).
     static QString PropertiesText(int width, int height, int bitsPerPixel);
-    // The properties of an item's picture as decoded; empty before its
-    // thumbnail is made.
-    static QString PropertiesText(const CThumbListItem& item);
+    // The size of an item's picture as decoded; none before its thumbnail
+    // is made.
+    static std::optional<PictureSize> DecodedSize(const CThumbListItem& item);
+    // The properties text of a decoded size; empty for none.
+    static QString PropertiesText(const std::optional<PictureSize>& size);
     // The cell tip: path, size, properties, resolution and time.
     static QString TipText(CThumbListItem& item);
 

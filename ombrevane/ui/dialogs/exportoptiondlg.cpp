@@ -351,6 +351,8 @@ void CExportOptionDlg::OnStart() {
     CBatchExporter exporter(m_options);
     exporter.SetObjects(m_objects ? m_objects() : std::vector<const CDrawObj*>{});
     exporter.SetWorkerCount(0);
+    // The run's own copy of the rows: its workers read them while the
+    // progress window lets events through.
     const std::vector<BatchRow> rows = m_rows ? m_rows() : std::vector<BatchRow>{};
     // Only the progress window takes input while the run goes on.
     setEnabled(false);

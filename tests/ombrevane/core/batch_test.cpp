@@ -3,6 +3,7 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
@@ -23,6 +24,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace ombrevane;
 using omb_test::WritePicture;
@@ -77,9 +84,9 @@ protected:
     QString Out(const QString& name) const { return out.filePath(name); }
 
     BatchRow AddPicture(const QString& name, int w = 16, int h = 8, ImageFormat f = ImageFormat::Bmp,
-                        const QString& rotation = QStringLiteral("0")) {
+                        QuarterTurn turn = QuarterTurn::None) {
         EXPECT_TRUE(WritePicture(Src(name), w, h, RGB(40, 80, 120), f));
-        return BatchRow{name, Src(name), rotation};
+        return BatchRow{name, Src(name), turn};
     }
 
     QStringList OutFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
@@ -222,7 +229,7 @@ TEST_F(BatchTest, AnOriginalIsNeverReplaced) {
         std::vector<BatchRow> rows = {AddPicture("a.JPG", 16, 8, ImageFormat::Jpg), AddPicture("a.bmp"),
                                       AddPicture("b.png", 16, 8, ImageFormat::Png)};
         ASSERT_TRUE(QFile::link(Src("b.png"), Src("link.png")));
-        rows.push_back(BatchRow{"link.png", Src("link.png"), "0"});
+        rows.push_back(BatchRow{"link.png", Src("link.png")});
         std::vector<QByteArray> before;
         for (const BatchRow& r : rows) before.push_back(ReadAll(r.path));
 
@@ -408,8 +415,8 @@ TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("\xFF\xD8\xFF\xE0 not really a jpeg");
     bad.close();
-    const auto res = exporter.Run({AddPicture("good.bmp"), BatchRow{"broken.jpg", Src("broken.jpg"), "0"},
-                                   BatchRow{"gone.png", Src("gone.png"), "0"}});
+    const auto res = exporter.Run(
+        {AddPicture("good.bmp"), BatchRow{"broken.jpg", Src("broken.jpg")}, BatchRow{"gone.png", Src("gone.png")}});
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.failed.size(), 2);
     EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 file saved to [")));
@@ -499,7 +506,7 @@ TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
     }
     ASSERT_TRUE(photo.SaveFormat(Src("sky.bmp"), ImageFormat::Bmp));
     options.m_nFormat = 2;
-    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp"), "0"}}).written, 1);
+    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp")}}).written, 1);
     CxImage gif;
     ASSERT_TRUE(gif.LoadFormat(Out("sky.GIF"), ImageFormat::Gif));
     ASSERT_EQ(gif.GetWidth(), uint32_t(W));
@@ -537,15 +544,15 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     options.m_bRestrictWidth = true;
     options.m_bAllowStretch = false;
     options.m_strHeight = QStringLiteral("20");
-    const auto res = exporter.Run({AddPicture("t.bmp", 80, 40, ImageFormat::Bmp, QStringLiteral("90")),
-                                   AddPicture("u.bmp", 80, 40, ImageFormat::Bmp, QStringLiteral("45"))});
+    const auto res = exporter.Run({AddPicture("t.bmp", 80, 40, ImageFormat::Bmp, QuarterTurn::Right),
+                                   AddPicture("u.bmp", 80, 40, ImageFormat::Bmp, QuarterTurn::Half)});
     EXPECT_EQ(res.written, 2);
     CxImage t, u;
     ASSERT_TRUE(t.LoadFormat(Out("t.JPG"), ImageFormat::Jpg));
     ASSERT_TRUE(u.LoadFormat(Out("u.JPG"), ImageFormat::Jpg));
     EXPECT_EQ(t.GetWidth(), 10u);  // turned to 40 x 80, then height 20 keeps the aspect
     EXPECT_EQ(t.GetHeight(), 20u);
-    EXPECT_EQ(u.GetWidth(), 40u);  // any other turn value: no turn
+    EXPECT_EQ(u.GetWidth(), 40u);  // half a turn keeps the shape
     EXPECT_EQ(u.GetHeight(), 20u);
     EXPECT_EQ(t.GetXDPI(), 150);
     EXPECT_EQ(t.GetYDPI(), 200);
@@ -590,7 +597,7 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     std::vector<BatchRow> rows;
     for (int i = 0; i < 16; ++i)
         rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 240 + 3 * i, 150 + i,
-                                  ImageFormat::Bmp, i % 4 == 1 ? QStringLiteral("90") : QStringLiteral("0")));
+                                  ImageFormat::Bmp, i % 4 == 1 ? QuarterTurn::Right : QuarterTurn::None));
     auto readAll = [&] {
         QList<QByteArray> files;
         for (const QString& f : OutFiles()) {
@@ -664,7 +671,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         }
     }
     ASSERT_TRUE(photo.SaveFormat(Src(QStringLiteral("photo.jpg")), ImageFormat::Jpg));
-    const BatchRow row{QStringLiteral("photo.jpg"), Src(QStringLiteral("photo.jpg")), QStringLiteral("0")};
+    const BatchRow row{QStringLiteral("photo.jpg"), Src(QStringLiteral("photo.jpg"))};
 
     const CWatermarkStamp stamp({shadowed.get(), turned.get(), boxed.get(), &logo, &plain});
     struct Case {
@@ -703,10 +710,10 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     for (const orientation::Case& c : orientation::Cases()) {
         const QString name = QStringLiteral("o%1.jpg").arg(c.orientation);
         ASSERT_TRUE(orientation::WritePhoto(Src(name), c.orientation));
-        rows.push_back(BatchRow{name, Src(name), QStringLiteral("0")});
+        rows.push_back(BatchRow{name, Src(name)});
     }
     // Photo 6 turned back left by the user: it lies as stored.
-    rows[5].rotation = QStringLiteral("-90");
+    rows[5].turn = QuarterTurn::Left;
     ASSERT_EQ(exporter.Run(rows).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
@@ -717,11 +724,45 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     QDir(out.path()).removeRecursively();
     QDir().mkpath(out.path());
     options.m_bUpright = false;
-    rows[5].rotation = QStringLiteral("0");
+    rows[5].turn = QuarterTurn::None;
     ASSERT_EQ(exporter.Run(rows).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
         ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
         orientation::ExpectUpright(back, orientation::Cases()[0]);
     }
+}
+
+// A photo whose name is not valid UTF-8 is the file its bytes name: its row
+// keeps them, the export never writes over it and names its output after it.
+TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
+    const auto bytesOf = [](const QString& path) {
+        std::ifstream f(fileio::EncodeName(path).toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    const QString name = fileio::DecodeName(QByteArray("caf\xe9.bmp"));
+    const BatchRow row = AddPicture(name);
+    const std::string before = bytesOf(row.path);
+    ASSERT_FALSE(before.empty());
+
+    // Its own folder, name and format: the output would be the original.
+    options.OnKeepFolder();
+    options.m_nFormat = 0;
+    auto res = exporter.Run({row});
+    EXPECT_EQ(res.written, 0);
+    EXPECT_EQ(res.refused.size(), 1);
+    EXPECT_EQ(bytesOf(row.path), before);
+
+    // Another folder and JPEG: a new file under the same bytes.
+    options.OnSpecifyFolder();
+    options.m_strFolder = out.path();
+    options.m_nFormat = 1;
+    res = exporter.Run({row});
+    EXPECT_EQ(res.written, 1) << res.message.toStdString();
+    const QStringList written = fileio::ListFiles(out.path());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(fileio::EncodeName(written[0]), QByteArray("caf\xe9.JPG"));
+
+    // QTemporaryDir removes names by their UTF-8 text only.
+    for (const QString& path : {row.path, out.filePath(written[0])}) ::unlink(fileio::EncodeName(path).constData());
 }

@@ -176,7 +176,9 @@ struct FakeRows : ombrevane::ISampleList {
     int RowCount() const override { return rows; }
     int CurrentRow() const override { return current; }
     void SelectRow(int row) override { current = row; }
-    void SetRotated(int row, const QString& turn) override { rotated << QStringLiteral("%1:%2").arg(row).arg(turn); }
+    void SetRotated(int row, ombrevane::QuarterTurn turn) override {
+        rotated << QStringLiteral("%1:%2").arg(row).arg(ombrevane::TurnDegrees(turn));
+    }
 };
 
 class SampleRowsTest : public PageTest {};

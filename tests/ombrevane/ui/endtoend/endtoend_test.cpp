@@ -182,7 +182,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
         const QString name = QStringLiteral("grey%1.bmp").arg(i);
         CxImage img = Make24(800, 600, [](int, int) { return kGrey; });
         ASSERT_TRUE(img.SaveFormat(src.filePath(name), ImageFormat::Bmp));
-        rows.push_back(BatchRow{name, src.filePath(name), i == 1 ? QStringLiteral("90") : QStringLiteral("0")});
+        rows.push_back(BatchRow{name, src.filePath(name), i == 1 ? QuarterTurn::Right : QuarterTurn::None});
     }
     Dlg().SetExportRows([rows] { return rows; });
 

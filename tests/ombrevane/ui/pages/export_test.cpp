@@ -7,6 +7,8 @@
 #include "ombrevane/core/watermarkstamp.h"
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 
+#include "common/widgets/uitranslations.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -43,6 +45,31 @@ Ink CountInk(const CxImage& img, const CRect& area) {
     return ink;
 }
 
+// Export in the main dialog, as a user does it: the folder chosen with
+// Select Folder, numbered names, PNG, Start. The number of runs started.
+int ExportAsPng(CTessivarDlg& dlg, const QString& folder) {
+    s_exportFolder = folder;
+    ScopedBrowser browser;
+    int started = 0;
+    const QMetaObject::Connection opened = QObject::connect(
+        &dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&](CExportOptionDlg* d) {
+            QTimer::singleShot(0, d, [d, &started] {
+                QTest::mouseClick(d->SelectFolderButton(), Qt::LeftButton);
+                Tick(d->SpecifyNameRadio());
+                QComboBox* format = d->FormatList();
+                format->setFocus();
+                QTest::keyClick(format, Qt::Key_Home);
+                for (int i = 0; i < 5; ++i) QTest::keyClick(format, Qt::Key_Down);  // PNG
+                QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+                started += d->LastResult().has_value();
+                d->reject();
+            });
+        });
+    QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
+    QObject::disconnect(opened);
+    return started;
+}
+
 }  // namespace
 
 TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
@@ -54,7 +81,7 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     ClickRow(0);
     ClickTab(1);
     Tick(Batch().RotateRadio(2));
-    ASSERT_EQ(RowTurn(0), QStringLiteral("90"));
+    ASSERT_EQ(RowTurn(0), QuarterTurn::Right);
 
     // The watermark: the first text object, in words, opaque.
     ASSERT_EQ(Batch().Objects().size(), 1u);
@@ -71,24 +98,7 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
 
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    s_exportFolder = out.path();
-    ScopedBrowser browser;
-    int started = 0;
-    QObject::connect(dlg.get(), &CTessivarDlg::ExportDialogOpened, dlg.get(), [&](CExportOptionDlg* d) {
-        QTimer::singleShot(0, d, [d, &started] {
-            QTest::mouseClick(d->SelectFolderButton(), Qt::LeftButton);
-            Tick(d->SpecifyNameRadio());
-            QComboBox* format = d->FormatList();
-            format->setFocus();
-            QTest::keyClick(format, Qt::Key_Home);
-            for (int i = 0; i < 5; ++i) QTest::keyClick(format, Qt::Key_Down);  // PNG
-            QTest::mouseClick(d->StartButton(), Qt::LeftButton);
-            started += d->LastResult().has_value();
-            d->reject();
-        });
-    });
-    QTest::mouseClick(dlg->ExportButton(), Qt::LeftButton);
-    ASSERT_EQ(started, 1);
+    ASSERT_EQ(ExportAsPng(*dlg, out.path()), 1);
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("2 files saved to [")))
         << m_boxes.Last().text.toStdString();
@@ -121,4 +131,54 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
         EXPECT_GT(ink.inside, 30);
         EXPECT_EQ(ink.strayOutside, 0);
     }
+}
+
+TEST_F(PagesTest, ATurnGivenOnTheDesignPageReachesTheExportInChineseWhateverTheListShows) {
+    // The program in Chinese, as a Simplified Chinese desktop starts it.
+    dlg.reset();
+    const CUiTranslations chinese(QStringLiteral("ombrevane"), QLocale(QStringLiteral("zh_CN")));
+    ASSERT_TRUE(chinese.IsInstalled());
+    dlg = std::make_unique<CTessivarDlg>();
+    dlg->resize(CTessivarDlg::kMinWidth, CTessivarDlg::kMinHeight);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    ASSERT_NE(dlg->ExportButton()->text(), QStringLiteral("Export"));
+
+    ShowPhotos({{"a.png", 400, 300}, {"b.png", 500, 300}});
+    ClickThumb("a.png");
+    ClickThumb("b.png", Qt::ControlModifier);
+    ClickButton(&Select(), QStringLiteral("添加"));  // Add
+    ASSERT_EQ(Select().RowCount(), 2);
+    // b turned a quarter to the left with its radio on the design page.
+    ClickRow(1);
+    ClickTab(1);
+    Tick(Batch().RotateRadio(1));
+    ASSERT_EQ(RowTurn(1), QuarterTurn::Left);
+    ClickTab(0);
+
+    // What the list shows of a row is not the row: its texts can't be
+    // written from the list, and the export does not read them.
+    QAbstractItemModel* shown = Select().ReportList()->model();
+    const QModelIndex turnCell = shown->index(1, CSelectedRowsModel::ColRotated);
+    EXPECT_EQ(turnCell.data().toString(), QStringLiteral("-90"));
+    EXPECT_FALSE(shown->setData(turnCell, QStringLiteral("0")));
+    EXPECT_FALSE(shown->setData(shown->index(1, CSelectedRowsModel::ColPath), m_photos.filePath("a.png")));
+    EXPECT_EQ(turnCell.data().toString(), QStringLiteral("-90"));
+
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    ASSERT_EQ(ExportAsPng(*dlg, out.path()), 1);
+    ASSERT_EQ(m_boxes.Count(), 1);  // the closing message alone
+    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{"Photo0000.PNG", "Photo0001.PNG"}));
+    CxImage a, b;
+    ASSERT_TRUE(a.LoadFormat(out.filePath(files[0]), ImageFormat::Png));
+    ASSERT_TRUE(b.LoadFormat(out.filePath(files[1]), ImageFormat::Png));
+    EXPECT_EQ(int(a.GetWidth()), 400);
+    EXPECT_EQ(int(a.GetHeight()), 300);
+    // b, 500 x 300 with red on the left, turned left: 300 x 500, red below.
+    ASSERT_EQ(int(b.GetWidth()), 300);
+    ASSERT_EQ(int(b.GetHeight()), 500);
+    EXPECT_EQ(ColorAt(b, 150, 10), kBlue);
+    EXPECT_EQ(ColorAt(b, 150, 490), kRed);
 }

@@ -7,6 +7,7 @@
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/panels/textpropspanel.h"
+#include "ombrevane/ui/selectedrowsmodel.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/thumblist.h"
@@ -30,7 +31,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -115,8 +116,8 @@ protected:
         ClickButton(&Select(), QStringLiteral("Add"));
     }
     QRect RowRect(int row) {
-        QTreeWidget* report = Select().ReportList();
-        return report->visualItemRect(report->topLevelItem(row));
+        QTreeView* report = Select().ReportList();
+        return report->visualRect(report->model()->index(row, 0));
     }
     void ClickRow(int row) {
         QTest::mouseClick(Select().ReportList()->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(row).center());
@@ -131,7 +132,11 @@ protected:
             if (Batch().RotateRadio(i)->isChecked()) return i;
         return -1;
     }
-    QString RowTurn(int row) { return Select().RowText(row, CSelectImagesPage::ColRotated); }
+    QuarterTurn RowTurn(int row) { return Select().Rows().at(size_t(row)).turn; }
+    // The text the list shows in a cell.
+    QString CellText(int row, int column) {
+        return Select().ReportList()->model()->index(row, column).data().toString();
+    }
 
     CScopedHome m_home;
     CSaneTestConfig m_sane;  // before the page starts the scanner library

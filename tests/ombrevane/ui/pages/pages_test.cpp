@@ -46,19 +46,19 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
     // Each row is made current from another one (`from`).
     struct Case {
         int from, row;
-        const char* turn;
+        QuarterTurn turn;
         int width, height;
         Side red;
         int radio;
     } cases[] = {
-        {2, 0, "0", 60, 40, Left, 0},    {0, 1, "90", 40, 80, Top, 2},  {2, 0, "-90", 40, 60, Bottom, 1},
-        {0, 1, "180", 80, 40, Right, 3},  // from it, the next one leaves the radios as they are
-        {1, 0, "45", 60, 40, Left, 3},   {0, 2, "0", 100, 40, Left, 0},
+        {2, 0, QuarterTurn::None, 60, 40, Left, 0},   {0, 1, QuarterTurn::Right, 40, 80, Top, 2},
+        {2, 0, QuarterTurn::Left, 40, 60, Bottom, 1}, {0, 1, QuarterTurn::Half, 80, 40, Right, 3},
+        {1, 0, QuarterTurn::None, 60, 40, Left, 0},   {0, 2, QuarterTurn::None, 100, 40, Left, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.turn) + " on row " + std::to_string(c.row));
+        SCOPED_TRACE(std::to_string(TurnDegrees(c.turn)) + " on row " + std::to_string(c.row));
         ClickRow(c.from);
-        Select().SetRotation(c.row, QString::fromLatin1(c.turn));
+        Select().SetRotated(c.row, c.turn);
         ClickRow(c.row);
         ASSERT_EQ(Select().CurrentRow(), c.row);
         const CxImage& sample = Batch().Preview();
@@ -66,9 +66,9 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
         EXPECT_EQ(int(sample.GetHeight()), c.height);
         EXPECT_EQ(RedSide(sample), c.red);
         EXPECT_EQ(CheckedRadio(), c.radio);
-        EXPECT_EQ(Batch().PreviewPath(), Select().RowText(c.row, CSelectImagesPage::ColPath));
+        EXPECT_EQ(Batch().PreviewPath(), Select().Rows()[size_t(c.row)].path);
         EXPECT_EQ(Batch().findChild<QLineEdit*>("resolution")->text(),
-                  Select().RowText(c.row, CSelectImagesPage::ColProperties));
+                  CellText(c.row, CSelectedRowsModel::ColProperties));
     }
     // The watermark stays one object over every sample.
     EXPECT_EQ(Batch().Objects().size(), 1u);
@@ -110,20 +110,23 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
     ClickTab(1);
     struct Case {
         int radio;
-        const char* turn;
+        QuarterTurn turn;
+        const char* shown;  // the list's Rotated column
         int width;
         Side red;
     } cases[] = {
-        {2, "90", 40, Top},     {2, "90", 40, Top},  // twice turns once
-        {1, "-90", 40, Bottom}, {3, "180", 60, Right}, {0, "0", 60, Left},
+        {2, QuarterTurn::Right, "90", 40, Top},    {2, QuarterTurn::Right, "90", 40, Top},  // twice turns once
+        {1, QuarterTurn::Left, "-90", 40, Bottom}, {3, QuarterTurn::Half, "180", 60, Right},
+        {0, QuarterTurn::None, "0", 60, Left},
     };
     for (const Case& c : cases) {
         Tick(Batch().RotateRadio(c.radio));
-        EXPECT_EQ(RowTurn(0), QString::fromLatin1(c.turn));
-        EXPECT_EQ(RowTurn(1), QStringLiteral("0"));
+        EXPECT_EQ(RowTurn(0), c.turn);
+        EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), QString::fromLatin1(c.shown));
+        EXPECT_EQ(RowTurn(1), QuarterTurn::None);
         EXPECT_EQ(Select().CurrentRow(), 0);
-        EXPECT_EQ(int(Batch().Preview().GetWidth()), c.width) << c.turn;
-        EXPECT_EQ(RedSide(Batch().Preview()), c.red) << c.turn;
+        EXPECT_EQ(int(Batch().Preview().GetWidth()), c.width) << c.shown;
+        EXPECT_EQ(RedSide(Batch().Preview()), c.red) << c.shown;
         EXPECT_EQ(CheckedRadio(), c.radio);
     }
     // The turn stays with its row: away and back shows it again.

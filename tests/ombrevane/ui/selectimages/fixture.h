@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -86,9 +86,13 @@ protected:
         return false;
     }
     void ClickRow(int row) {
-        QTreeWidget* report = page->ReportList();
-        const QRect r = report->visualItemRect(report->topLevelItem(row));
+        QTreeView* report = page->ReportList();
+        const QRect r = report->visualRect(report->model()->index(row, 0));
         QTest::mouseClick(report->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+    // The text the list shows in a cell.
+    QString CellText(int row, int column) const {
+        return page->ReportList()->model()->index(row, column).data().toString();
     }
 
     CSaneTestConfig m_sane;  // before the page starts the scanner library

@@ -24,7 +24,7 @@ TEST_F(PageTest, GrabsForTheEye) {
     ClickThumb(names[2], Qt::ControlModifier);
     ClickThumb(names[4], Qt::ControlModifier);
     ClickButton("Add");
-    page->SetRotation(1, "90");
+    page->SetRotated(1, ombrevane::QuarterTurn::Right);
     ClickThumb(names[6]);
     QApplication::processEvents();
     page->grab().save(out + "/selectimages.png");

@@ -5,6 +5,8 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/selectedrowsmodel.h"
+#include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QFileInfo>
@@ -12,8 +14,12 @@
 #include <QRegularExpression>
 #include <QSplitter>
 
+#include <unistd.h>
+
+using ombrevane::CSelectedRowsModel;
 using ombrevane::CSelectImagesPage;
 using ombrevane::CThumbList;
+using ombrevane::QuarterTurn;
 
 TEST_F(PageTest, ThumbnailsShowTheFolderAndItsStatus) {
     ASSERT_TRUE(WriteAll(m_photos.filePath("notes.txt"), "no picture"));
@@ -43,15 +49,27 @@ TEST_F(PageTest, AddingThroughTheWidgetsFillsTheColumnsOnce) {
     EXPECT_EQ(page->SelectionText(), "Selected:[2] Images");
     EXPECT_EQ(page->CurrentRow(), 1);  // the last one added
 
+    // The row as typed values, and the list showing them.
     const QFileInfo info(m_photos.filePath("a.png"));
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "a.png");
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColSize), CThumbList::SizeText(uint64_t(info.size())));
-    EXPECT_FALSE(page->RowText(0, CSelectImagesPage::ColType).isEmpty());
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColModified), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColProperties), "40x20x16M");
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColPath), info.filePath());
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColRotated), "0");
-    EXPECT_EQ(page->ReportList()->headerItem()->text(CSelectImagesPage::ColRotated), "Rotated(°)");
+    const ombrevane::BatchRow& a = page->Rows()[0];
+    EXPECT_EQ(a.name, "a.png");
+    EXPECT_EQ(a.path, info.filePath());
+    EXPECT_EQ(a.size, uint64_t(info.size()));
+    EXPECT_EQ(a.modified, info.lastModified());
+    ASSERT_TRUE(a.dimensions.has_value());
+    EXPECT_EQ(a.dimensions->width, 40);
+    EXPECT_EQ(a.dimensions->height, 20);
+    EXPECT_EQ(a.turn, ombrevane::QuarterTurn::None);
+    EXPECT_EQ(page->Rows()[1].name, "c.png");
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColName), "a.png");
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColSize), CThumbList::SizeText(uint64_t(info.size())));
+    EXPECT_FALSE(CellText(0, CSelectedRowsModel::ColType).isEmpty());
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColModified), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "40x20x16M");
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColPath), info.filePath());
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), "0");
+    EXPECT_EQ(page->ReportList()->model()->headerData(CSelectedRowsModel::ColRotated, Qt::Horizontal).toString(),
+              "Rotated(°)");
 
     // The same picture again (double click): no second row, its row selected.
     auto* list = page->ThumbList();
@@ -96,7 +114,7 @@ TEST_F(PageTest, AnotherPictureLeavingKeepsTheSelectionOnItsPicture) {
     EXPECT_EQ(list->GetItem(list->GetFocusedItem())->GetFileName(), "b.png");
     ClickButton("Add");
     ASSERT_EQ(page->RowCount(), 1);
-    EXPECT_EQ(page->RowText(0, CSelectImagesPage::ColName), "b.png");
+    EXPECT_EQ(page->Rows()[0].name, "b.png");
 
     // New and changed pictures take their places in the sorted list.
     ASSERT_TRUE(WriteHalves(m_photos.filePath("a2.png"), 40, 20));
@@ -113,26 +131,33 @@ TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
     ShowPhotos({"a.png", "b.png"});
     QStringList shown;
     QObject::connect(page.get(), &CSelectImagesPage::sampleSelected,
-                     [&](const QString& path, int turn, const QString& props) {
-                         shown << QStringLiteral("%1 %2 %3").arg(QFileInfo(path).fileName()).arg(turn).arg(props);
+                     [&](const QString& path, QuarterTurn turn, const QString& props) {
+                         shown << QStringLiteral("%1 %2 %3")
+                                      .arg(QFileInfo(path).fileName())
+                                      .arg(ombrevane::TurnDegrees(turn))
+                                      .arg(props);
                      });
     ClickButton("Add All");
     EXPECT_EQ(shown.last(), "b.png 0 40x20x16M");
     ClickRow(0);
     EXPECT_EQ(shown.last(), "a.png 0 40x20x16M");
-    page->SetRotation(0, "90");
+    page->SetRotated(0, QuarterTurn::Right);
     EXPECT_EQ(shown.last(), "a.png 90 40x20x16M");
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), "90");
     const qsizetype before = shown.size();
-    page->SetRotation(1, "180");  // not the selected row
+    page->SetRotated(1, QuarterTurn::Half);  // not the selected row
     EXPECT_EQ(shown.size(), before);
 }
 
 TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
-    ShowPhotos({"a.png", "b.png", "c.png"});
+    // c's name is not valid UTF-8: its row keeps the bytes.
+    const QString c = fileio::DecodeName(QByteArray("c\xe9.png"));
+    ShowPhotos({"a.png", "b.png", c});
     ClickButton("Add All");
     ASSERT_EQ(page->RowCount(), 3);
-    page->SetRotation(0, "90");
-    page->SetRotation(1, "180");
+    EXPECT_EQ(fileio::EncodeName(page->Rows()[2].path), fileio::EncodeName(m_photos.path()) + "/c\xe9.png");
+    page->SetRotated(0, QuarterTurn::Right);
+    page->SetRotated(1, QuarterTurn::Half);
 
     QTemporaryDir out;
     ombrevane::CExportOptions options;
@@ -149,8 +174,10 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
         EXPECT_TRUE(img.LoadFormat(out.filePath(name), ImageFormat::Unknown)) << name.toStdString();
         return img;
     };
-    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    QStringList files = fileio::ListFiles(out.path());
+    files.sort();
     ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(fileio::EncodeName(files[2]), QByteArray("c\xe9.PNG"));
     // a: turned right, so the left (red) half is now on top.
     CxImage a = load(files[0]);
     EXPECT_EQ(a.GetWidth(), 20u);
@@ -162,8 +189,11 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     EXPECT_EQ(b.GetWidth(), 40u);
     EXPECT_EQ(ColorAt(b, 37, 10), RGB(255, 0, 0));
     // c: as it was.
-    CxImage c = load(files[2]);
-    EXPECT_EQ(ColorAt(c, 2, 10), RGB(255, 0, 0));
+    CxImage unturned = load(files[2]);
+    EXPECT_EQ(ColorAt(unturned, 2, 10), RGB(255, 0, 0));
+    // QTemporaryDir removes names by their UTF-8 text only.
+    for (const QString& path : {m_photos.filePath(c), out.filePath(files[2])})
+        ::unlink(fileio::EncodeName(path).constData());
 }
 
 TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {

@@ -1,6 +1,7 @@
 // The texts of the thumbnail labels and of the report list's columns, the
 // image test of card files, the turn radios and the next scan name.
 
+#include "ombrevane/ui/selectedrowsmodel.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/thumblist.h"
 
@@ -71,9 +72,17 @@ TEST(SelectImagesTexts, ImageTestMatchesWholeExtensionsOnly) {
     for (const auto& [ext, type] : cases) EXPECT_EQ(CSelectImagesPage::GetImageTypeOfExtension(ext), type) << ext;
 }
 
-TEST(SelectImagesTexts, TurnRadios) {
-    const std::pair<int, int> cases[] = {{0, 0}, {-90, 1}, {90, 2}, {180, 3}, {45, -1}, {270, -1}};
-    for (const auto& [turn, radio] : cases) EXPECT_EQ(CSelectImagesPage::TurnRadio(turn), radio) << turn;
+TEST(SelectImagesTexts, TheRotatedColumnShowsTheTurnInDegrees) {
+    using ombrevane::QuarterTurn;
+    // In the rotate radios' order.
+    const std::pair<QuarterTurn, const char*> cases[] = {
+        {QuarterTurn::None, "0"}, {QuarterTurn::Left, "-90"}, {QuarterTurn::Right, "90"}, {QuarterTurn::Half, "180"}};
+    int radio = 0;
+    for (const auto& [turn, text] : cases) {
+        EXPECT_EQ(int(turn), radio++) << text;
+        const ombrevane::BatchRow row(QStringLiteral("a.png"), QStringLiteral("/p/a.png"), turn);
+        EXPECT_EQ(ombrevane::CSelectedRowsModel::CellText(row, ombrevane::CSelectedRowsModel::ColRotated), text);
+    }
 }
 
 TEST(SelectImagesTexts, NextScanName) {

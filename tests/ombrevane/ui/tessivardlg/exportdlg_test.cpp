@@ -295,7 +295,7 @@ TEST(ExportOptionDlg, EnterStartsEscCancelsAndStartValidates) {
 TEST(ExportOptionDlg, StartRefusesAPrefixThatNamesAFolder) {
     ExportFixture f;
     QTemporaryDir out;
-    f.rows = {BatchRow{QStringLiteral("a.png"), out.filePath(QStringLiteral("a.png")), QStringLiteral("0")}};
+    f.rows = {BatchRow{QStringLiteral("a.png"), out.filePath(QStringLiteral("a.png"))}};
     auto dlg = f.Open();
     CExportOptionDlg& d = *dlg;
     ScopedBrowser browser;
@@ -343,7 +343,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
         const QString name = QStringLiteral("pic%1.bmp").arg(i);
         CxImage img = Make24(200, 100, [](int, int) { return RGB(128, 128, 128); });
         ASSERT_TRUE(img.SaveFormat(src.filePath(name), ImageFormat::Bmp));
-        f.rows.push_back(BatchRow{name, src.filePath(name), i == 2 ? QStringLiteral("90") : QStringLiteral("0")});
+        f.rows.push_back(BatchRow{name, src.filePath(name), i == 2 ? QuarterTurn::Right : QuarterTurn::None});
     }
     // A text watermark on a blue box in the top-left corner.
     CDrawText text;
