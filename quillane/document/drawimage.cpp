@@ -710,9 +710,10 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         // the target's sides as the file holds them) and turns the small
         // picture.
         bool swapsSides = false;
-        if (in.reducedDecode && mode == ImageEditOp::kRenderExact && OnlyTurnsAndFlips(in.ops, &swapsSides) &&
-            T.Width() > 0 && T.Height() > 0 &&
-            (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH)) {
+        const bool reduced = in.reducedDecode && mode == ImageEditOp::kRenderExact &&
+                             OnlyTurnsAndFlips(in.ops, &swapsSides) && T.Width() > 0 && T.Height() > 0 &&
+                             (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH);
+        if (reduced) {
             const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
             picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
         }
@@ -725,7 +726,13 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
             ReplayImageEdits(*picture, in.ops, 1.0f, mode);
             out.scale = PrepareExact(*picture, {}, T, in.fitMode);
         } else if (out.fromFile) {
-            if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
+            // Paper drawn from a reduced decode is sampled once, from the
+            // decoded pixels straight to the dots it covers (MakeDrawnPicture):
+            // bringing it to the exact size first would sample it twice. A
+            // picture its records turn is turned at that size, not the
+            // decoder's.
+            if (mode == ImageEditOp::kRenderExact && !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops)))
+                out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
             ReplayImageEdits(*picture, in.ops, out.scale, mode);
             if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
                 const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
