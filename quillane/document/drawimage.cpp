@@ -245,14 +245,20 @@ CRect PaperRect(int w, int h, long xdpi, long ydpi, const CRect& B, int fitMode,
     return D;
 }
 
+// Paper: whether a picture prints from the part it puts down (below): an
+// opaque picture of 24 bits. One with transparency or a palette is drawn
+// from the picture itself.
+bool PrintsAsDrawn(const CxImage& picture) {
+    return picture.IsValid() && picture.GetBpp() == 24 && picture.GetTransIndex() < 0 && !picture.AlphaIsValid();
+}
+
 // Paper: the part of an opaque picture that printing puts down, made where
 // the picture is rendered so that drawing it is a plain copy. It is what
 // the picture's draw gives on the sheet: the placement from PaperRect, cut
 // to the picture area in crop to fit, else to the sheet, from the nearest
-// pixels. Nothing for a picture with transparency or a palette, which is
-// drawn from the picture itself.
+// pixels.
 void MakeDrawnPicture(const CxImage& picture, const CDrawImage::RenderInputs& in, CDrawImage::Rendering& out) {
-    if (picture.GetTransIndex() >= 0 || picture.AlphaIsValid() || picture.GetBpp() != 24) return;
+    if (!PrintsAsDrawn(picture)) return;
     const CRect B = in.target;
     const CRect D = PaperRect(int(picture.GetWidth()), int(picture.GetHeight()), picture.GetXDPI(), picture.GetYDPI(),
                               B, in.fitMode, in.paperZoom, in.panX, in.panY);
@@ -731,7 +737,8 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
             // bringing it to the exact size first would sample it twice. A
             // picture its records turn is turned at that size, not the
             // decoder's.
-            if (mode == ImageEditOp::kRenderExact && !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops)))
+            if (mode == ImageEditOp::kRenderExact &&
+                !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops) && PrintsAsDrawn(*picture)))
                 out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
             ReplayImageEdits(*picture, in.ops, out.scale, mode);
             if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {

@@ -9,7 +9,10 @@
 // Pictures print from renderings made for the printer's dots, built from
 // the object's inputs taken under the render lock and never installed in
 // the object: what the screen shows, and the background renderer that
-// builds it, are left alone.
+// builds it, are left alone. On pages drawn straight onto the printer a
+// picture's rendering is the pixels it puts down there, so that the thread
+// that draws the pages only copies them (and the printer's writer encodes
+// them) while the render pool decodes the next ones.
 
 #include "platform/geometry/geometry.h"
 
