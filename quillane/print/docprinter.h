@@ -55,8 +55,8 @@ public:
     // when the user cancelled or the printer failed (the job is then to be
     // aborted).
     bool PrintPages(CQtPrintJob& job, const std::vector<int>& order, int first, int last);
-    // Threads that render the job's pictures (0: one per usable processor
-    // but one); the printed pages do not depend on it.
+    // Threads that render the job's pictures (0: one per usable processor);
+    // the printed pages do not depend on it.
     void SetRenderWorkers(int count) { m_nRenderWorkers = count; }
 
 private:
