@@ -10,7 +10,7 @@
 #   bench/print.sh [BUILD_DIR] [MODE] [WORKERS]
 #   PHOTOS=dir COUNT=n      reuse (or keep) the photos there (default 8)
 #   CPUS=0-3                run both with `taskset -c CPUS` (the print job's pool
-#                           counts the processors it may use: 4 give 3 workers)
+#                           counts the processors it may use: 4 give 4 workers)
 #   ROUNDS=n                rounds (default 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

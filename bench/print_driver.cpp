@@ -5,7 +5,7 @@
 //   bench_print PHOTO_DIR OUT.pdf [MODE [WORKERS]]
 //
 // MODE 0 Normal, 1 Optimize (default), 2 Alpha; WORKERS the job's render
-// workers (default: one per usable processor but one).
+// workers (default: one per usable processor).
 //
 // The photos of PHOTO_DIR (*.jpg) are placed in turn, four per page.
 

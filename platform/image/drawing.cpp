@@ -126,27 +126,14 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
 
     if (!transparent) {
         // Scaled opaque picture: a 24-bit buffer of the visible part.
-        QImage buf(vw, vh, QImage::Format_RGB32);
-        if (buf.isNull()) return 0;
         if (!smooth && GetBpp() == 24 && !m_palette) {
-            // The same nearest pixels as sample() picks, a row at a time:
-            // the source columns are worked out once.
-            std::vector<size_t> columns(static_cast<size_t>(vw));
-            for (int i = 0; i < vw; ++i)
-                columns[size_t(i)] = 3 *
-                                     size_t(std::min(w - 1, long(std::floor((visible.left() - dest.left() + i) * fx))));
-            for (int j = 0; j < vh; ++j) {
-                const long syTop = std::min(h - 1, long(std::floor((visible.top() - dest.top() + j) * fy)));
-                const uint8_t* s = GetBits(uint32_t(h - 1 - syTop));
-                auto* d = reinterpret_cast<QRgb*>(buf.scanLine(j));
-                for (int i = 0; i < vw; ++i) {
-                    const uint8_t* p = s + columns[size_t(i)];
-                    d[i] = qRgb(p[2], p[1], p[0]);
-                }
-            }
-            painter->drawImage(visible.topLeft(), buf);
+            const QImage part = SampledOpaque(dest, visible);
+            if (part.isNull()) return 0;
+            painter->drawImage(visible.topLeft(), part);
             return 1;
         }
+        QImage buf(vw, vh, QImage::Format_RGB32);
+        if (buf.isNull()) return 0;
         bool skip = false;
         int alpha = 255;
         for (int j = 0; j < vh; ++j) {
@@ -201,6 +188,28 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     }
     painter->drawImage(visible.topLeft(), buf);
     return 1;
+}
+
+QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part) const {
+    if (!IsValid() || GetBpp() != 24 || m_palette || dest.isEmpty() || part.isEmpty()) return QImage();
+    const long w = long(GetWidth()), h = long(GetHeight());
+    const double fx = double(w) / double(dest.width()), fy = double(h) / double(dest.height());
+    QImage out(part.width(), part.height(), QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    // The source columns are worked out once, then filled a row at a time.
+    std::vector<size_t> columns(static_cast<size_t>(part.width()));
+    for (int i = 0; i < part.width(); ++i)
+        columns[size_t(i)] = 3 * size_t(std::clamp(long(std::floor((part.left() - dest.left() + i) * fx)), 0L, w - 1));
+    for (int j = 0; j < part.height(); ++j) {
+        const long syTop = std::clamp(long(std::floor((part.top() - dest.top() + j) * fy)), 0L, h - 1);
+        const uint8_t* s = GetBits(uint32_t(h - 1 - syTop));
+        auto* d = reinterpret_cast<QRgb*>(out.scanLine(j));
+        for (int i = 0; i < part.width(); ++i) {
+            const uint8_t* p = s + columns[size_t(i)];
+            d[i] = qRgb(p[2], p[1], p[0]);
+        }
+    }
+    return out;
 }
 
 long CxImage::Draw(QPainter* painter, const CRect& dest, const CRect* clip) {

@@ -465,6 +465,10 @@ public:
     long Draw(QPainter* painter, long x, long y, long cx = -1, long cy = -1, const CRect* clip = nullptr,
               bool smooth = false);
     long Draw(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
+    // What Draw puts down of a 24-bit picture without palette stretched over
+    // `dest`: the part `part` (in dest's coordinates) from the nearest
+    // pixels, opaque, as RGB32. Null for other pictures or without size.
+    QImage SampledOpaque(const QRect& dest, const QRect& part) const;
     // Opaque colour-on-colour stretch of the whole picture.
     long Stretch1(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip = nullptr);
     long Stretch1(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);

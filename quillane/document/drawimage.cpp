@@ -230,6 +230,44 @@ std::unique_ptr<CxImage> ServingStoredPicture(const CDrawImage::RenderInputs& in
     return picture;
 }
 
+// Where a picture of w x h pixels at its own resolution is drawn on paper
+// in its picture area B at a print zoom (printer dots per page unit): sized
+// in page units from that resolution, placed by the fit mode and the pan
+// offsets, which paper leaves as they are (they are limited for the
+// screen's rendering). As on screen, it reaches one row below its place.
+CRect PaperRect(int w, int h, long xdpi, long ydpi, const CRect& B, int fitMode, float zoom, float panX, float panY) {
+    const double xres = xdpi <= 1 ? 72.0 : double(xdpi);
+    const double yres = ydpi <= 1 ? 72.0 : double(ydpi);
+    w = ClampToInt(double(w) / xres * 100.0 * zoom);
+    h = ClampToInt(double(h) / yres * 100.0 * zoom);
+    CRect D = CalcImageRect(w, h, B, fitMode, zoom, panX, panY);
+    D.bottom += 1;
+    return D;
+}
+
+// Paper: whether a picture prints from the part it puts down (below): an
+// opaque picture of 24 bits. One with transparency or a palette is drawn
+// from the picture itself.
+bool PrintsAsDrawn(const CxImage& picture) {
+    return picture.IsValid() && picture.GetBpp() == 24 && picture.GetTransIndex() < 0 && !picture.AlphaIsValid();
+}
+
+// Paper: the part of an opaque picture that printing puts down, made where
+// the picture is rendered so that drawing it is a plain copy. It is what
+// the picture's draw gives on the sheet: the placement from PaperRect, cut
+// to the picture area in crop to fit, else to the sheet, from the nearest
+// pixels.
+void MakeDrawnPicture(const CxImage& picture, const CDrawImage::RenderInputs& in, CDrawImage::Rendering& out) {
+    if (!PrintsAsDrawn(picture)) return;
+    const CRect B = in.target;
+    const CRect D = PaperRect(int(picture.GetWidth()), int(picture.GetHeight()), picture.GetXDPI(), picture.GetYDPI(),
+                              B, in.fitMode, in.paperZoom, in.panX, in.panY);
+    CRect part;
+    if (!part.IntersectRect(D, in.fitMode == FIT_CROP ? B : in.paperSheet)) return;
+    out.drawn = picture.SampledOpaque(D.ToQRect(), part.ToQRect());
+    if (!out.drawn.isNull()) out.drawnAt = part;
+}
+
 // Render revisions, unique in the process.
 uint64_t NextRenderRevision() {
     static std::atomic<uint64_t> s_next{0};
@@ -508,6 +546,48 @@ CRect CDrawImage::PrintTarget(const QPainter* dc, CRect page) const { return Pri
 
 CRect CDrawImage::PrintTargetAt(float zoom, CRect page) const { return CalcAreas(page, zoom).picture.Normalized(); }
 
+void CDrawImage::DrawPicture(QPainter* dc, CxImage& img, bool printed, const CRect& B, const CRect& page, float zoom) {
+    const bool printing = IsPrinting(dc);
+    int w = int(img.GetWidth()), h = int(img.GetHeight());
+    if (!printed && &img == m_pScaledImage && m_fPixelRatio > 1.0f) {
+        // Made for a scaled screen: as large in the window as at 1:1.
+        w = std::max(1, ClampToInt(double(w) / m_fPixelRatio + 0.5));
+        h = std::max(1, ClampToInt(double(h) / m_fPixelRatio + 0.5));
+    }
+    CRect D;
+    if (printing) {
+        D = PaperRect(w, h, img.GetXDPI(), img.GetYDPI(), B, m_nFitMode, zoom, m_fPanX, m_fPanY);
+    } else {
+        D = CalcImageRect(w, h, B, m_nFitMode, zoom);
+        D.bottom += 1;
+    }
+    const bool hasTransparency = img.GetTransIndex() >= 0 || img.AlphaIsValid();
+    const bool transparent = m_bUseAlpha && hasTransparency;
+    auto stripForPrint = [&] {
+        if (!m_bUseAlpha && hasTransparency) {
+            img.AlphaDelete();
+            img.SetTransIndex(-1);
+        }
+    };
+    if (m_nFitMode == FIT_CROP) {
+        if (transparent) {
+            CRect overlap;
+            if (overlap.IntersectRect(B, printing ? page : DeviceRect(dc))) img.Draw(dc, D, &B);
+        } else if (printing) {
+            stripForPrint();
+            if (m_pDocument && m_pDocument->m_nPrintMode == 2)
+                img.Stretch1(dc, D, &B);
+            else
+                img.Draw(dc, D, &B);
+        } else {
+            img.Stretch1(dc, D, &B);
+        }
+    } else {
+        if (!transparent && printing) stripForPrint();
+        img.Draw(dc, D, nullptr);
+    }
+}
+
 void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering* printed) {
     if (!dc) return;
     const bool printing = IsPrinting(dc);
@@ -529,59 +609,18 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
         CRenderLock lock(g_renderMutex);
         CxImage* img = printed ? printed->picture.get() : m_pImage.get();
         CxImage* frame = printed ? printed->frame.get() : m_pFrameImage.get();
+        const QImage* drawn = printed && printing && !printed->drawn.isNull() ? &printed->drawn : nullptr;
         // Nothing is drawn for an object without pixels.
-        if (!img || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0) {
+        if (!drawn && (!img || !img->IsValid() || img->GetWidth() == 0 || img->GetHeight() == 0)) {
             dc->restore();
             return;
         }
-        int w = int(img->GetWidth()), h = int(img->GetHeight());
-        if (!printed && img == m_pScaledImage && m_fPixelRatio > 1.0f) {
-            // Made for a scaled screen: as large in the window as at 1:1.
-            w = std::max(1, ClampToInt(double(w) / m_fPixelRatio + 0.5));
-            h = std::max(1, ClampToInt(double(h) / m_fPixelRatio + 0.5));
-        }
-        if (printing) {
-            // Page units from the picture's own resolution.
-            const double xres = img->GetXDPI() <= 1 ? 72.0 : double(img->GetXDPI());
-            const double yres = img->GetYDPI() <= 1 ? 72.0 : double(img->GetYDPI());
-            w = ClampToInt(double(w) / xres * 100.0 * zoom);
-            h = ClampToInt(double(h) / yres * 100.0 * zoom);
-        }
-        // Paper leaves the pan offsets as they are (they are limited for the
-        // screen's rendering).
-        float panX = m_fPanX, panY = m_fPanY;
-        CRect D = printing ? quillane::CalcImageRect(w, h, B, m_nFitMode, zoom, panX, panY)
-                           : CalcImageRect(w, h, B, m_nFitMode, zoom);
-        D.bottom += 1;
-
         const QBrush fill = MakeBrush(m_fillBrush);
         if (fill.style() != Qt::NoBrush && !B.IsRectEmpty()) dc->fillRect(B.ToQRect(), fill);
-
-        const bool hasTransparency = img->GetTransIndex() >= 0 || img->AlphaIsValid();
-        const bool transparent = m_bUseAlpha && hasTransparency;
-        auto stripForPrint = [&] {
-            if (!m_bUseAlpha && hasTransparency) {
-                img->AlphaDelete();
-                img->SetTransIndex(-1);
-            }
-        };
-        if (m_nFitMode == FIT_CROP) {
-            if (transparent) {
-                CRect overlap;
-                if (overlap.IntersectRect(B, printing ? page : DeviceRect(dc))) img->Draw(dc, D, &B);
-            } else if (printing) {
-                stripForPrint();
-                if (printMode == 2)
-                    img->Stretch1(dc, D, &B);
-                else
-                    img->Draw(dc, D, &B);
-            } else {
-                img->Stretch1(dc, D, &B);
-            }
-        } else {
-            if (!transparent && printing) stripForPrint();
-            img->Draw(dc, D, nullptr);
-        }
+        if (drawn)
+            dc->drawImage(QPoint(page.left + printed->drawnAt.left, page.top + printed->drawnAt.top), *drawn);
+        else
+            DrawPicture(dc, *img, printed != nullptr, B, page, zoom);
         if (frame) frame->Draw(dc, B, nullptr);
     }
 
@@ -655,6 +694,8 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
     if (m_pStoredImage) in.storedAt = m_storedAt;
     in.target = target;
     in.imageType = imageType;
+    in.panX = m_fPanX;
+    in.panY = m_fPanY;
     in.revision = RenderRevision();
     return in;
 }
@@ -675,9 +716,10 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         // the target's sides as the file holds them) and turns the small
         // picture.
         bool swapsSides = false;
-        if (in.reducedDecode && mode == ImageEditOp::kRenderExact && OnlyTurnsAndFlips(in.ops, &swapsSides) &&
-            T.Width() > 0 && T.Height() > 0 &&
-            (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH)) {
+        const bool reduced = in.reducedDecode && mode == ImageEditOp::kRenderExact &&
+                             OnlyTurnsAndFlips(in.ops, &swapsSides) && T.Width() > 0 && T.Height() > 0 &&
+                             (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH);
+        if (reduced) {
             const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
             picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
         }
@@ -690,7 +732,14 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
             ReplayImageEdits(*picture, in.ops, 1.0f, mode);
             out.scale = PrepareExact(*picture, {}, T, in.fitMode);
         } else if (out.fromFile) {
-            if (mode == ImageEditOp::kRenderExact) out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
+            // Paper drawn from a reduced decode is sampled once, from the
+            // decoded pixels straight to the dots it covers (MakeDrawnPicture):
+            // bringing it to the exact size first would sample it twice. A
+            // picture its records turn is turned at that size, not the
+            // decoder's.
+            if (mode == ImageEditOp::kRenderExact &&
+                !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops) && PrintsAsDrawn(*picture)))
+                out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
             ReplayImageEdits(*picture, in.ops, out.scale, mode);
             if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
                 const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
@@ -730,6 +779,11 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
             else if (in.forWindow && in.printMode != 0)
                 ResampleTo(*out.frame, cover.cx, cover.cy, RS_BICUBIC);
         }
+    }
+    if (in.paperZoom > 0.0f) {
+        MakeDrawnPicture(*out.picture, in, out);
+        // Only the part drawn is kept while the rendering waits its turn.
+        if (!out.drawn.isNull()) out.picture.reset();
     }
     return out;
 }

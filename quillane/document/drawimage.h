@@ -20,6 +20,7 @@
 #include "quillane/document/imagepropertiesdialog.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 #include <cstddef>
@@ -118,6 +119,14 @@ public:
         // it spares.
         bool storedMayServe = false;
         QDateTime storedAt;
+        // Paper drawn straight onto the printer (Normal, Optimize): the
+        // printer's dots per page unit (0: not for paper), the object's pan
+        // offsets and the sheet in printer dots. The target is then the
+        // picture area on a page whose corner is at (0, 0), and an opaque
+        // picture comes as it is drawn there (Rendering::drawn).
+        float paperZoom = 0.0f;
+        float panX = 0.0f, panY = 0.0f;
+        CRect paperSheet;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.
@@ -132,6 +141,12 @@ public:
         uint64_t revision = 0;
         float pixelRatio = 1.0f;  // of the picture, when made for a scaled screen
         bool fromStored = false;  // made from the stored picture, the file being there
+        // Paper: the pixels the picture puts down on the sheet, at `drawnAt`
+        // (printer dots from the page's corner), so that drawing it is a
+        // plain copy; `picture` is then not kept. Null when the picture is
+        // drawn from `picture`.
+        QImage drawn;
+        CRect drawnAt;
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
     // The picture area (the object less its caption band) in pixels at
@@ -212,6 +227,9 @@ public:
 private:
     // Draw with a print rendering's pictures, or the object's own (null).
     void DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering* printed);
+    // The picture placed in its picture area B (under the render lock);
+    // `printed`: a print rendering's, not the object's own.
+    void DrawPicture(QPainter* dc, CxImage& img, bool printed, const CRect& B, const CRect& page, float zoom);
 
     // The picture the record stores: the stored picture (with the edits
     // made since loading) while it stands in for a missing file, else the

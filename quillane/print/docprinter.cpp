@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -49,11 +50,15 @@ QString ProposedPdfName(const CQuillaneDoc& doc) {
 }
 
 // What a picture is rendered from for paper: its inputs for the printer's
-// dots, decoded no larger than they need.
-CDrawImage::RenderInputs PrintInputs(const CDrawImage& picture, const CRect& target) {
+// dots, decoded no larger than they need. Drawn straight onto the printer
+// (`sheet` is its page in dots), it is rendered as it is drawn there.
+CDrawImage::RenderInputs PrintInputs(const CDrawImage& picture, const CRect& target, float zoom = 0.0f,
+                                     const CRect& sheet = CRect()) {
     CDrawImage::RenderInputs in = picture.TakeRenderInputs(nullptr, target,
                                                            CQuillaneDoc::GetImageType(picture.m_strPath));
     in.reducedDecode = true;
+    in.paperZoom = zoom;
+    in.paperSheet = sheet;
     return in;
 }
 
@@ -188,13 +193,17 @@ bool CDocPrinter::PrintPages(CQtPrintJob& job, const std::vector<int>& order, in
     // workers idle. Objects may not come or go meanwhile (the progress
     // window is modal); a picture drawn out of that order is rendered where
     // it is drawn.
-    const float zoom = m_doc.m_nPrintMode == 2 ? 1.0f : float(m_nDpiX) / 100.0f;
+    const bool direct = m_doc.m_nPrintMode != 2;
+    const float zoom = direct ? float(m_nDpiX) / 100.0f : 1.0f;
+    const QPaintDevice* device = job.Painter().device();
+    const CRect sheet(0, 0, device ? device->width() : 0, device ? device->height() : 0);
     std::vector<CDrawImage::RenderInputs> jobs;
     m_jobPictures.clear();
     for (int page : order)
         for (const auto& obj : m_doc.GetObjects())
             if (auto* picture = dynamic_cast<CDrawImage*>(obj.get()); picture && obj->m_nPage == page) {
-                jobs.push_back(PrintInputs(*picture, picture->PrintTargetAt(zoom)));
+                jobs.push_back(direct ? PrintInputs(*picture, picture->PrintTargetAt(zoom), zoom, sheet)
+                                      : PrintInputs(*picture, picture->PrintTargetAt(zoom)));
                 m_jobPictures.push_back(picture);
             }
     CRenderPool pool(std::move(jobs), m_nRenderWorkers);

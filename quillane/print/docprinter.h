@@ -9,7 +9,10 @@
 // Pictures print from renderings made for the printer's dots, built from
 // the object's inputs taken under the render lock and never installed in
 // the object: what the screen shows, and the background renderer that
-// builds it, are left alone.
+// builds it, are left alone. On pages drawn straight onto the printer a
+// picture's rendering is the pixels it puts down there, so that the thread
+// that draws the pages only copies them (and the printer's writer encodes
+// them) while the render pool decodes the next ones.
 
 #include "platform/geometry/geometry.h"
 
@@ -52,8 +55,8 @@ public:
     // when the user cancelled or the printer failed (the job is then to be
     // aborted).
     bool PrintPages(CQtPrintJob& job, const std::vector<int>& order, int first, int last);
-    // Threads that render the job's pictures (0: one per usable processor
-    // but one); the printed pages do not depend on it.
+    // Threads that render the job's pictures (0: one per usable processor);
+    // the printed pages do not depend on it.
     void SetRenderWorkers(int count) { m_nRenderWorkers = count; }
 
 private:

@@ -11,7 +11,10 @@ namespace quillane {
 CRenderPool::CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers, RenderFn render)
     : m_render(std::move(render)), m_jobs(std::move(jobs)), m_done(m_jobs.size()) {
     if (!m_render) m_render = &CDrawImage::Render;
-    const size_t count = size_t(workers > 0 ? workers : BackgroundWorkerCount());
+    // The thread taking the renderings mostly waits for them (drawing one
+    // takes a fraction of rendering it): a worker on every usable processor
+    // keeps them all rendering, and the taker's share fits in between.
+    const size_t count = size_t(workers > 0 ? workers : UsableCpuCount());
     // Two pictures a worker ahead keeps every worker busy while the
     // renderings wait to be drawn in order.
     m_nAhead = 2 * count;

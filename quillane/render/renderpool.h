@@ -22,8 +22,8 @@ class CRenderPool {
 public:
     using RenderFn = std::function<CDrawImage::Rendering(const CDrawImage::RenderInputs& inputs)>;
 
-    // `workers`: 0 takes one per usable processor but one. Rendering starts
-    // at once.
+    // `workers`: 0 takes one per usable processor. Rendering starts at
+    // once.
     explicit CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers = 0, RenderFn render = {});
     // Renders nothing more and joins the workers (renders in progress are
     // finished first).

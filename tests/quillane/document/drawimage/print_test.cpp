@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,98 @@ TEST(DrawImagePrint, PaperKeepsWindowRectAndStripsUnwantedTransparency) {
         EXPECT_TRUE(obj.m_pImage->AlphaIsValid());
     }
     QFile::remove(pdf);
+}
+
+// Paper drawn straight onto the printer renders a picture as the pixels it
+// puts down, cut to what shows, so that the print thread only copies them:
+// the sheet comes out as drawing the picture itself gives it. From the
+// exact preparation it is the same sheet; from a reduced decode, sampled
+// once from the decoded pixels, the same place, crop and turn within the
+// steps of a resampling.
+TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ramp.png"));
+    {
+        CxImageBMP ramp;
+        Fill24(ramp, 400, 300, [](int x, int y) { return RGB(x * 255 / 399, y * 255 / 299, 128); });
+        ASSERT_TRUE(ramp.Save(path, uint32_t(CQuillaneDoc::GetImageType(path))));
+    }
+    constexpr float kZoom = 3.0f;
+    const CRect sheet(0, 0, 450, 350);
+    struct Case {
+        const char* what;
+        int fitMode;
+        float panY;
+        bool turn;
+    } cases[] = {
+        {"crop to fit", FIT_CROP, 0.0f, false},        {"crop to fit, panned", FIT_CROP, 2.0f, false},
+        {"shrink to fit", FIT_SHRINK, 0.0f, false},    {"stretch", FIT_STRETCH, 0.0f, false},
+        {"crop to fit, turned", FIT_CROP, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDrawImage obj(CRect(0, 0, 1, 1));
+        obj.m_strPath = path;
+        obj.m_bHasCaption = 0;
+        obj.m_rcfPage = CFloatRect{20, 30, 120, 100};
+        obj.m_nFitMode = c.fitMode;
+        obj.m_fPanY = c.panY;
+        if (c.turn) obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
+        auto print = [&](CDrawImage::Rendering& rendering) {
+            QImage canvas = Canvas(sheet.Width(), sheet.Height());
+            QPainter p(&canvas);
+            CPrintingMark mark(&p, kZoom);
+            obj.DrawPrinted(&p, nullptr, sheet, rendering);
+            return canvas;
+        };
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(reduced ? "reduced decode" : "exact preparation");
+            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
+                                                               CQuillaneDoc::GetImageType(path));
+            in.reducedDecode = reduced;
+            CDrawImage::Rendering fromPicture = CDrawImage::Render(in);
+            in.paperZoom = kZoom;
+            in.paperSheet = sheet;
+            CDrawImage::Rendering asDrawn = CDrawImage::Render(in);
+            ASSERT_FALSE(asDrawn.drawn.isNull());
+            EXPECT_FALSE(asDrawn.picture);
+            EXPECT_TRUE(asDrawn.fromFile);
+            // Never more than the picture area (one row below it aside).
+            const CRect area = obj.PrintTargetAt(kZoom);
+            EXPECT_LE(asDrawn.drawn.width(), area.Width());
+            EXPECT_LE(asDrawn.drawn.height(), area.Height() + 1);
+
+            const QImage expected = print(fromPicture), actual = print(asDrawn);
+            if (!reduced) {
+                EXPECT_EQ(actual, expected);
+                continue;
+            }
+            // The picture covers the same dots (a placement rounded from
+            // another size may differ by one at an edge), and each dot shows
+            // nearly the same colour.
+            const QRgb white = qRgb(255, 255, 255);
+            QRect coveredE, coveredA;
+            int worst = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
+                    if (e != white) coveredE |= QRect(x, y, 1, 1);
+                    if (a != white) coveredA |= QRect(x, y, 1, 1);
+                    if (e != white && a != white)
+                        worst = std::max({worst, std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
+                                          std::abs(qBlue(e) - qBlue(a))});
+                }
+            ASSERT_FALSE(coveredE.isEmpty());
+            EXPECT_LE(std::abs(coveredA.left() - coveredE.left()), 1);
+            EXPECT_LE(std::abs(coveredA.top() - coveredE.top()), 1);
+            EXPECT_LE(std::abs(coveredA.right() - coveredE.right()), 1);
+            EXPECT_LE(std::abs(coveredA.bottom() - coveredE.bottom()), 1);
+            // A ramp of 400 columns sampled to 300 dots moves by a step or two.
+            EXPECT_LE(worst, 3);
+        }
+    }
 }
 
 }  // namespace
