@@ -296,8 +296,7 @@ void CFileOpenDlg::accept() {
         return;
     }
     if (fileio::Exists(path)) return Choose(path);
-    AfxMessageBox(tr("%1\nFile not found.\nCheck the file name and try again.").arg(text),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(tr("%1\nFile not found.\nCheck the file name and try again.").arg(text), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CFileOpenDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,7 @@ TEST(UriList, ReadsEveryLocalNameWithItsBytes) {
     };
     const Case cases[] = {
         {"file:///tmp/a.jpg\r\n", {"/tmp/a.jpg"}},
-        {"file:///tmp/my%20photo.jpg", {"/tmp/my photo.jpg"}},  // no line end after the last
+        {"file:///tmp/my%20photo.jpg", {"/tmp/my photo.jpg"}},    // no line end after the last
         {"file:///tmp/my photo.jpg\r\n", {"/tmp/my photo.jpg"}},  // a sender that does not escape
         {"file:///tmp/caf%C3%A9.jpg\r\n", {"/tmp/caf\xc3\xa9.jpg"}},
         {"file:///tmp/caf\xc3\xa9.jpg\r\n", {"/tmp/caf\xc3\xa9.jpg"}},

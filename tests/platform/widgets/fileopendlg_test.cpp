@@ -60,7 +60,9 @@ protected:
     QTemporaryDir m_dir;
     QByteArray m_bytes = QFile::encodeName(m_dir.path()) + '/';
     bool m_made = MakeFiles();  // before the dialog lists the folder
-    CFileOpenDlg m_dlg{nullptr, QStringLiteral("Open"), m_dir.path(),
+    CFileOpenDlg m_dlg{nullptr,
+                       QStringLiteral("Open"),
+                       m_dir.path(),
                        {QStringLiteral("Quillane Layouts (*.qlx)"), QStringLiteral("All Files (*)")}};
 };
 
