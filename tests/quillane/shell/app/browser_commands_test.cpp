@@ -59,6 +59,7 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillane;
@@ -515,6 +516,9 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     text->setText(a);
     const std::unique_ptr<QMimeData> pictures = FilesDrag({a, note, b, e}), noPictures = FilesDrag({note}),
                                      folder = FilesDrag({elsewhere.path()});
+    const QString bytesFolder = fileio::DecodeName(QFile::encodeName(elsewhere.path()) + "/d\xe9j\xe0");
+    ASSERT_EQ(::mkdir(fileio::EncodeName(bytesFolder).constData(), 0700), 0);
+    const std::unique_ptr<QMimeData> folderOfBytes = FilesDrag({bytesFolder});
     struct Case {
         const char* what;
         QWidget* target;
@@ -528,6 +532,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
         {"plain text on a page", wnd, text.get(), onPage, false},
         {"a folder on a page", wnd, folder.get(), onPage, false},
         {"a folder on the browser", browser, folder.get(), QPoint(5, 5), true},
+        {"a folder whose name is not text on the browser", browser, folderOfBytes.get(), QPoint(5, 5), true},
         {"pictures on the browser", browser, pictures.get(), QPoint(5, 5), false},
     };
     for (const Case& c : cases) EXPECT_EQ(offered(c.target, c.data, c.at), c.accepted) << c.what;
@@ -557,7 +562,9 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QApplication::sendEvent(browser, &folderDrop);
     EXPECT_TRUE(folderDrop.isAccepted());
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
-    ::unlink(fileio::EncodeName(e).constData());  // QTemporaryDir cannot remove it
+    // QTemporaryDir cannot remove them.
+    ::unlink(fileio::EncodeName(e).constData());
+    ::rmdir(fileio::EncodeName(bytesFolder).constData());
 }
 
 // Picture files from another program let go on a Manual page land where
