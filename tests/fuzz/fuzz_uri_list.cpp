@@ -16,8 +16,8 @@
 namespace {
 
 int FuzzOne(const uint8_t* data, size_t size) {
-    const QStringList names =
-        fileio::LocalFilesOfUriList(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QStringList names = fileio::LocalFilesOfUriList(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (const QString& name : names) {
         const QByteArray bytes = fileio::EncodeName(name);
         if (!bytes.startsWith('/') || bytes.contains('\0')) std::abort();
