@@ -1,11 +1,11 @@
 #include "common/thumbs/thumblistmodel.h"
 
 #include "common/thumbs/thumblistcore.h"
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/urilist.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 #include <unordered_map>
@@ -82,7 +82,7 @@ QStringList CThumbListModel::DraggedPaths(const QMimeData* data) const {
     const QList<QByteArray> parts = data->data(QString::fromLatin1(kDragMimeType)).split('\0');
     if (parts.size() < 2 || parts.front() != DragOrigin(this)) return paths;
     for (qsizetype i = 1; i < parts.size(); ++i)
-        if (!parts[i].isEmpty()) paths << QFile::decodeName(parts[i]);
+        if (!parts[i].isEmpty()) paths << fileio::DecodeName(parts[i]);
     return paths;
 }
 
@@ -90,20 +90,16 @@ QMimeData* CThumbListModel::mimeData(const QModelIndexList& indexes) const {
     QModelIndexList sorted = indexes;
     std::sort(sorted.begin(), sorted.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    QList<QUrl> urls;
     QStringList paths;
-    for (const QModelIndex& index : sorted) {
-        const CThumbListItem* item = ItemAt(index.row());
-        if (!item) continue;
-        urls << QUrl::fromLocalFile(item->GetFullPath());
-        paths << item->GetFullPath();
-    }
-    if (urls.isEmpty()) return nullptr;
+    for (const QModelIndex& index : sorted)
+        if (const CThumbListItem* item = ItemAt(index.row())) paths << item->GetFullPath();
+    if (paths.isEmpty()) return nullptr;
     auto* mime = new QMimeData;
-    mime->setUrls(urls);
+    // The names' own bytes, whether they are valid UTF-8 or not.
+    fileio::SetDraggedFiles(*mime, paths);
     mime->setText(paths.join(QLatin1Char('\n')));
     QByteArray own = DragOrigin(this) + '\0';
-    for (const QString& path : paths) own += QFile::encodeName(path) + '\0';
+    for (const QString& path : paths) own += fileio::EncodeName(path) + '\0';
     mime->setData(QString::fromLatin1(kDragMimeType), own);
     return mime;
 }

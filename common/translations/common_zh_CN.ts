@@ -20,6 +20,73 @@
     </message>
 </context>
 <context>
+    <name>CFileOpenDlg</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Look &amp;in:</source>
+        <translation>查找范围(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>查找范围</translation>
+    </message>
+    <message>
+        <source>Up One Level (Backspace)</source>
+        <translation>向上一级 (Backspace)</translation>
+    </message>
+    <message>
+        <source>Up One Level</source>
+        <translation>向上一级</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>主文件夹</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>文件夹和文件</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>文件名(&amp;N):</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Files of &amp;type:</source>
+        <translation>文件类型(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Check the file name and try again.</source>
+        <translation>%1
+找不到文件。
+请检查文件名，然后重试。</translation>
+    </message>
+</context>
+<context>
     <name>CFontDialog</name>
     <message>
         <source>Black</source>

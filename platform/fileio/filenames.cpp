@@ -144,23 +144,45 @@ QDateTime LastModified(const QString& path) {
     return QDateTime::fromMSecsSinceEpoch(int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-QStringList ListFiles(const QString& folder) {
-    QStringList names;
+namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+}  // namespace
+
+bool IsFolder(const QString& path) { return S_ISDIR(ModeOf(path)); }
+
+bool IsFile(const QString& path) { return S_ISREG(ModeOf(path)); }
+
+bool IsReadable(const QString& path) { return !path.isEmpty() && ::access(EncodeName(path).constData(), R_OK) == 0; }
+
+std::vector<FolderEntry> ListFolder(const QString& folder) {
+    std::vector<FolderEntry> entries;
     const int dirfd = ::open(EncodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0) return names;
+    if (dirfd < 0) return entries;
     DIR* dir = ::fdopendir(dirfd);
     if (!dir) {
         ::close(dirfd);
-        return names;
+        return entries;
     }
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
-        if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+        if (e->d_type != DT_REG && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
         struct stat st {};
-        if (::fstatat(dirfd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        names << DecodeName(QByteArray(e->d_name));
+        if (::fstatat(dirfd, e->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
+        entries.push_back({DecodeName(QByteArray(e->d_name)), S_ISDIR(st.st_mode)});
     }
     ::closedir(dir);
+    return entries;
+}
+
+QStringList ListFiles(const QString& folder) {
+    QStringList names;
+    for (FolderEntry& e : ListFolder(folder))
+        if (!e.folder) names << std::move(e.name);
     return names;
 }
 

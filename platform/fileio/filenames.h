@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QProcess;
 
 namespace fileio {
@@ -49,6 +51,24 @@ void PassExactArguments(QProcess& process);
 // QFileInfo::lastModified says, also for names that are not valid UTF-8;
 // an invalid time when there is no such file.
 QDateTime LastModified(const QString& path);
+
+// Whether `path` is a folder, or a regular file (a link: whether its target
+// is one), and whether this user may read it, also for names that are not
+// valid UTF-8.
+bool IsFolder(const QString& path);
+bool IsFile(const QString& path);
+bool IsReadable(const QString& path);
+
+// One name a folder holds, decoded with DecodeName.
+struct FolderEntry {
+    QString name;
+    bool folder = false;  // a folder, else a regular file
+};
+
+// The folders and regular files in `folder`, links as what they lead to
+// (a broken link, a device, a pipe or a socket is left out), hidden ones
+// included, in the order the folder lists them.
+std::vector<FolderEntry> ListFolder(const QString& folder);
 
 // The names of the regular files in `folder` (links to regular files
 // included, hidden files included), in the order the folder lists them,

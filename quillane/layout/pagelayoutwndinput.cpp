@@ -19,6 +19,8 @@
 
 #include "common/thumbs/pathitem.h"
 #include "common/thumbs/thumblistcore.h"
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/urilist.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -34,7 +36,6 @@
 #include <QSet>
 #include <QStatusTipEvent>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -491,13 +492,12 @@ bool CPageLayoutWnd::CanDropAt(const CPoint& pt) const {
 
 CPageLayoutWnd::DroppedFiles CPageLayoutWnd::SortDroppedFiles(const QMimeData* data) {
     DroppedFiles files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QFileInfo info(url.toLocalFile());
-        if (!info.isFile()) continue;
-        if (info.isReadable() && MatchExtension(info.fileName(), CThumbListCore::kDefaultFilter))
-            files.pictures << info.absoluteFilePath();
+    // The names as the drag's bytes give them: a name that is not valid
+    // UTF-8 is still found.
+    for (const QString& path : fileio::DroppedFiles(data)) {
+        if (!fileio::IsFile(path)) continue;
+        if (fileio::IsReadable(path) && MatchExtension(QFileInfo(path).fileName(), CThumbListCore::kDefaultFilter))
+            files.pictures << QDir::cleanPath(path);
         else
             ++files.others;
     }

@@ -2,11 +2,12 @@
 
 #include "quillane/shell/thumblist.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/urilist.h"
+
 #include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quillane {
@@ -33,9 +34,8 @@ namespace {
 
 // The first local folder a drag carries; empty when none.
 QString DraggedFolder(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return QString();
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()) return QDir::cleanPath(url.toLocalFile());
+    for (const QString& path : fileio::DroppedFiles(data))
+        if (fileio::IsFolder(path)) return QDir::cleanPath(path);
     return QString();
 }
 

@@ -29,13 +29,13 @@
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/fileopendlg.h"
 #include "platform/widgets/qtmessagebox.h"
 #include "platform/widgets/qtprinterservice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -342,13 +342,15 @@ bool CQuillaneApp::OnFileSaveAs() {
 }
 
 void CQuillaneApp::OnFileOpen() {
-    const QString dir = CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"));
-    const QString path = QFileDialog::getOpenFileName(m_pMainFrame.get(), tr("Open"), dir,
-                                                      tr("Quillane Layouts (*.qlx);;All Files (*)"));
+    // The folder is kept in a form the settings file holds whatever its bytes.
+    const QString dir = fileio::NameOfStoredText(
+        CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")));
+    const QString path = CFileOpenDlg::GetOpenFileName(m_pMainFrame.get(), tr("Open"), dir,
+                                                       {tr("Quillane Layouts (*.qlx)"), tr("All Files (*)")});
     if (path.isEmpty()) return;
     if (OpenDocumentFile(path))
         CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"),
-                                     QFileInfo(path).absolutePath() + QLatin1Char('/'));
+                                     fileio::StoredTextOfName(QFileInfo(path).absolutePath() + QLatin1Char('/')));
 }
 
 bool CQuillaneApp::OpenDocumentFile(const QString& path) {

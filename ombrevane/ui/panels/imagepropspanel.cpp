@@ -3,14 +3,15 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/watermarkdesign.h"
 #include "ombrevane/ui/batchsettingspage.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/fileopendlg.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,7 +35,7 @@ const char* const kLogoFolderKey = "LogoFolder";
 QString ChooseWithFileDialog(QWidget* owner, const QString& folder, const QStringList& filters,
                              const QString& selected) {
     QString chosenFilter = selected;
-    return QFileDialog::getOpenFileName(owner, QString(), folder, filters.join(QStringLiteral(";;")), &chosenFilter);
+    return CFileOpenDlg::GetOpenFileName(owner, QString(), folder, filters, &chosenFilter);
 }
 
 // The patterns of a filter in both cases: names on this system are case
@@ -57,8 +58,10 @@ CImagePropsPanel::FileChooser CImagePropsPanel::InstallFileChooser(FileChooser c
 }
 
 QString CImagePropsPanel::LogoFolder() {
-    const QString kept = CProfile::GetProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey));
-    if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
+    // Kept in a form the settings file holds whatever the folder's bytes.
+    const QString kept = fileio::NameOfStoredText(
+        CProfile::GetProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey)));
+    if (fileio::IsFolder(kept)) return kept;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
@@ -161,7 +164,7 @@ void CImagePropsPanel::ChooseFile(const QString& path) {
     }
     m_path = path;
     CProfile::WriteProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey),
-                                 QFileInfo(path).absolutePath());
+                                 fileio::StoredTextOfName(QFileInfo(path).absolutePath()));
     m_previewImage = chosen.GetImage();
     m_pathEdit->setText(path);
     if (auto* img = dynamic_cast<CDrawImage*>(FirstSelected())) {

@@ -3172,12 +3172,16 @@ Do you want to replace it?</source>
         <translation>打开</translation>
     </message>
     <message>
-        <source>Quillane Layouts (*.qlx);;All Files (*)</source>
-        <translation>Quillane 布局 (*.qlx);;所有文件 (*)</translation>
-    </message>
-    <message>
         <source>The layout [%1] cannot be found. It is taken off the recent files.</source>
         <translation>找不到布局 [%1]。已将其从最近使用的文件中移除。</translation>
+    </message>
+    <message>
+        <source>Quillane Layouts (*.qlx)</source>
+        <translation>Quillane 布局 (*.qlx)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>所有文件 (*)</translation>
     </message>
 </context>
 <context>

@@ -84,6 +84,23 @@ TEST(FileNames, ListsTheRegularFilesWhateverTheirNames) {
                         QStringLiteral("link.jpg")};
     want.sort();
     EXPECT_EQ(names, want);
+
+    // The folder listing adds the folders, links to them too, and nothing else.
+    ASSERT_EQ(::mkdir((folder + "d\xe9j\xe0").constData(), 0700), 0);
+    ASSERT_EQ(::symlink("sub.jpg", (folder + "linked").constData()), 0);
+    QStringList listed;
+    for (const fileio::FolderEntry& e : fileio::ListFolder(dir.path()))
+        listed << (e.folder ? QStringLiteral("folder ") : QString()) + e.name;
+    listed.sort();
+    want << QStringLiteral("folder sub.jpg") << QStringLiteral("folder linked")
+         << QStringLiteral("folder ") + fileio::DecodeName("d\xe9j\xe0");
+    want.sort();
+    EXPECT_EQ(listed, want);
+    EXPECT_TRUE(fileio::IsFolder(fileio::DecodeName(folder + "d\xe9j\xe0")));
+    EXPECT_TRUE(fileio::IsFolder(fileio::DecodeName(folder + "linked")));
+    EXPECT_FALSE(fileio::IsFolder(fileio::DecodeName(folder + "caf\xe9.jpg")));
+    EXPECT_FALSE(fileio::IsFolder(fileio::DecodeName(folder + "none")));
+    EXPECT_TRUE(fileio::ListFolder(fileio::DecodeName(folder + "none")).empty());
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "canvastest.h"
+#include "ombrevane/core/watermarkdesign.h"
+#include "platform/fileio/filenames.h"
+#include "platform/profile/profile.h"
 #include "platform/widgets/colorbutton.h"
+#include "platform/widgets/fileopendlg.h"
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/whenmodal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +19,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -23,6 +29,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace canvas_test;
 
@@ -480,6 +491,47 @@ TEST_F(PanelsTest, BrowseOpensAtTheLastLogoFolderWithEveryPictureType) {
     EXPECT_EQ(s_folder, dir.path());
     EXPECT_EQ(logo->m_strPath, dir.filePath(QStringLiteral("Logo.PNG")));
     CImagePropsPanel::InstallFileChooser(previous);
+}
+
+// The real chooser lists a logo whose name and folder are not valid UTF-8,
+// and the panel takes that very file; the folder is remembered with its bytes.
+TEST_F(PanelsTest, BrowseTakesALogoWhoseNameIsNotText) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    ShowSample(400, 300);
+    Click("addImage");
+    CDrawImage* logo = Image(1);
+    ASSERT_NE(logo, nullptr);
+    const CImagePropsPanel::FileChooser previous = CImagePropsPanel::InstallFileChooser(nullptr);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    QImage clear(4, 4, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(clear.save(dir.filePath(QStringLiteral("plain.png")), "PNG"));
+    const QByteArray file = folder + "/caf\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.png"))).constData(), file.constData()), 0);
+    CProfile::WriteProfileString(QLatin1String(ombrevane::kDesignSection), QStringLiteral("LogoFolder"),
+                                 fileio::StoredTextOfName(fileio::DecodeName(folder)));
+
+    QByteArray listed;
+    CWhenModal<CFileOpenDlg> user([&](CFileOpenDlg& dlg) {
+        listed = fileio::EncodeName(dlg.Folder());
+        const QList<QListWidgetItem*> found = dlg.List()->findItems("caf" + QString(QChar(0xFFFD)) + ".png",
+                                                                    Qt::MatchExactly);
+        if (found.size() != 1) return dlg.reject();
+        dlg.List()->setCurrentItem(found.front());
+        QTest::keyClick(dlg.List(), Qt::Key_Return);
+    });
+    QTest::mouseClick(IP().BrowseButton(), Qt::LeftButton);
+    EXPECT_TRUE(user.Seen());
+    EXPECT_EQ(listed, folder);
+    EXPECT_EQ(fileio::EncodeName(logo->m_strPath), file);
+    EXPECT_EQ(fileio::EncodeName(CImagePropsPanel::LogoFolder()), folder);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    CImagePropsPanel::InstallFileChooser(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // With the interface's font or a taller one (Chinese lines are taller) the

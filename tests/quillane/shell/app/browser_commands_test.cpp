@@ -37,6 +37,7 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "tests/support/mnemonics.h"
 
@@ -55,6 +56,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillane;
 
@@ -97,12 +103,13 @@ protected:
         for (int row : rows) List().selectionModel()->select(List().Model()->index(row), QItemSelectionModel::Select);
     }
     CThumbObj* Thumb(int row) { return List().Model()->ItemAt(row)->GetThumbObj(); }
-    // What another program's drag of these files carries.
+    // What another program's drag of these files carries: a file manager's
+    // list of file: URLs, each name's bytes %-escaped.
     static std::unique_ptr<QMimeData> FilesDrag(const QStringList& paths) {
         auto data = std::make_unique<QMimeData>();
-        QList<QUrl> urls;
-        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-        data->setUrls(urls);
+        QByteArray list;
+        for (const QString& path : paths) list += "file://" + fileio::EncodeName(path).toPercentEncoding("/") + "\r\n";
+        data->setData(QStringLiteral("text/uri-list"), list);
         return data;
     }
     QAction* MenuItem(QMenu& menu, int id) {
@@ -489,6 +496,11 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
     ASSERT_TRUE(WritePicture(b, 30, 40, ImageFormat::Png));
     ASSERT_TRUE(shelltest::WriteText(note, "not a picture"));
+    // A name that is not valid UTF-8 (made by its bytes, as a camera card has it).
+    const QString e = fileio::DecodeName(QFile::encodeName(elsewhere.path()) + "/\xe9t\xe9.png");
+    ASSERT_TRUE(WritePicture(elsewhere.filePath("e.png"), 30, 30, ImageFormat::Png));
+    ASSERT_EQ(::rename(QFile::encodeName(elsewhere.filePath("e.png")).constData(), fileio::EncodeName(e).constData()),
+              0);
     // What each target makes of a drag entering it and moving over it.
     auto offered = [](QWidget* target, const QMimeData* data, QPoint at) {
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
@@ -502,8 +514,11 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QWidget* browser = List().viewport();
     auto text = std::make_unique<QMimeData>();
     text->setText(a);
-    const std::unique_ptr<QMimeData> pictures = FilesDrag({a, note, b}), noPictures = FilesDrag({note}),
+    const std::unique_ptr<QMimeData> pictures = FilesDrag({a, note, b, e}), noPictures = FilesDrag({note}),
                                      folder = FilesDrag({elsewhere.path()});
+    const QString bytesFolder = fileio::DecodeName(QFile::encodeName(elsewhere.path()) + "/d\xe9j\xe0");
+    ASSERT_EQ(::mkdir(fileio::EncodeName(bytesFolder).constData(), 0700), 0);
+    const std::unique_ptr<QMimeData> folderOfBytes = FilesDrag({bytesFolder});
     struct Case {
         const char* what;
         QWidget* target;
@@ -517,6 +532,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
         {"plain text on a page", wnd, text.get(), onPage, false},
         {"a folder on a page", wnd, folder.get(), onPage, false},
         {"a folder on the browser", browser, folder.get(), QPoint(5, 5), true},
+        {"a folder whose name is not text on the browser", browser, folderOfBytes.get(), QPoint(5, 5), true},
         {"pictures on the browser", browser, pictures.get(), QPoint(5, 5), false},
     };
     for (const Case& c : cases) EXPECT_EQ(offered(c.target, c.data, c.at), c.accepted) << c.what;
@@ -525,14 +541,16 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QDropEvent drop(onPage, Qt::CopyAction | Qt::MoveAction, pictures.get(), Qt::LeftButton, {});
     QApplication::sendEvent(wnd, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2u; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 3u; }));
     QStringList placed;
     for (const auto& obj : doc.GetObjects()) {
         placed << static_cast<CDrawImage*>(obj.get())->m_strPath;
         EXPECT_EQ(obj->m_nPage, 1);
     }
     placed.sort();
-    EXPECT_EQ(placed, (QStringList{a, b}));
+    QStringList want{a, b, e};
+    want.sort();
+    EXPECT_EQ(placed, want);
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
     shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_TRUE(doc.GetObjects().empty());
@@ -544,6 +562,9 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QApplication::sendEvent(browser, &folderDrop);
     EXPECT_TRUE(folderDrop.isAccepted());
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
+    // QTemporaryDir cannot remove them.
+    ::unlink(fileio::EncodeName(e).constData());
+    ::rmdir(fileio::EncodeName(bytesFolder).constData());
 }
 
 // Picture files from another program let go on a Manual page land where

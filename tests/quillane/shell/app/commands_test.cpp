@@ -28,8 +28,10 @@
 #include "tests/support/whenmodal.h"
 
 #include "common/widgets/browselink.h"
+#include "platform/fileio/filenames.h"
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
+#include "platform/widgets/fileopendlg.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -48,8 +51,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillane;
 
@@ -516,6 +523,40 @@ TEST_F(CommandsTest, BrowseLinkAndDoubleClickOnTheEmptyListOpenTheFolderChooser)
     });
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 20));
     EXPECT_EQ(title, "Select folder for images.");
+}
+
+// File > Open lists a layout whose name (and folder's name) is not valid
+// UTF-8 and opens that very file; the folder is remembered whatever its bytes.
+TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
+    const QByteArray file = folder + "/caf\xe9.qlx";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QString plain = m_dir.filePath(QStringLiteral("plain.qlx"));
+    ASSERT_TRUE(shelltest::WriteEmptyLayout(plain));
+    ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), file.constData()), 0);
+    const QString stored = fileio::StoredTextOfName(fileio::DecodeName(folder + '/'));
+    CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"), stored);
+
+    QByteArray listed;
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<CFileOpenDlg*>(dialog);
+        if (!files) return qobject_cast<QDialog*>(dialog)->reject();
+        listed = fileio::EncodeName(files->Folder());
+        QListWidget* list = files->List();
+        const QList<QListWidgetItem*> found = list->findItems("caf" + QString(QChar(0xFFFD)) + ".qlx",
+                                                              Qt::MatchExactly);
+        if (found.size() != 1) return files->reject();
+        list->setCurrentItem(found.front());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    Action(cmd::kOpen)->trigger();
+    EXPECT_EQ(listed, folder);
+    EXPECT_EQ(fileio::EncodeName(Doc().GetPathName()), file);
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")), stored);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
+    // QTemporaryDir cannot remove names that are not valid UTF-8.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
