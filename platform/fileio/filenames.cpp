@@ -89,6 +89,8 @@ QByteArray EncodeName(const QString& name) {
     return out;
 }
 
+QString ShownName(const QString& name) { return QString::fromUtf8(EncodeName(name)); }
+
 namespace {
 constexpr QLatin1String kStoredUrlScheme("file://");
 }  // namespace

@@ -22,6 +22,11 @@ namespace fileio {
 QString DecodeName(const QByteArray& native);
 QByteArray EncodeName(const QString& name);
 
+// A name as a user reads it (a title bar, a menu, a list): U+FFFD for each
+// byte that is not text. The bytes a window system is handed for a lone
+// surrogate are not what the folder holds, so only this form is shown.
+QString ShownName(const QString& name);
+
 // A name as text that a UTF-8 store (a settings file) keeps: the name
 // itself when it is valid UTF-8; else a file: URL whose %-escapes hold its
 // bytes (a stored name is absolute, so no plain name starts like that).

@@ -174,14 +174,12 @@ QString CFileOpenDlg::GetOpenFileName(QWidget* parent, const QString& title, con
     return dialog.SelectedFile();
 }
 
-QString CFileOpenDlg::DisplayName(const QString& name) { return QString::fromUtf8(fileio::EncodeName(name)); }
-
 QString CFileOpenDlg::SelectedFilter() const { return m_filter->currentText(); }
 
 bool CFileOpenDlg::SetFolder(const QString& folder, const QString& select) {
     if (folder.isEmpty() || !fileio::IsFolder(folder)) return false;
     m_folder = Cleaned(QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
-    m_look->setText(DisplayName(m_folder));
+    m_look->setText(fileio::ShownName(m_folder));
     m_look->setCursorPosition(0);
     m_up->setEnabled(m_folder != QLatin1String("/"));
     m_name->clear();
@@ -209,7 +207,7 @@ void CFileOpenDlg::Refill(const QString& select) {
         if (!m_bShowHidden && e.name.startsWith(u'.')) continue;
         // Matched as shown: a regular expression finds nothing in text that
         // holds a lone surrogate.
-        const QString shownName = DisplayName(e.name);
+        const QString shownName = fileio::ShownName(e.name);
         const bool shown = e.folder || std::any_of(patterns.begin(), patterns.end(), [&](const QRegularExpression& p) {
                                return p.match(shownName).hasMatch();
                            });
@@ -229,7 +227,7 @@ void CFileOpenDlg::Refill(const QString& select) {
     m_list->clear();
     QListWidgetItem* current = nullptr;
     for (const fileio::FolderEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.folder ? folderIcon : fileIcon, DisplayName(e.name), m_list);
+        auto* item = new QListWidgetItem(e.folder ? folderIcon : fileIcon, fileio::ShownName(e.name), m_list);
         item->setData(kNameRole, e.name);
         item->setData(kFolderRole, e.folder);
         if (e.name == keep) current = item;

@@ -34,9 +34,6 @@ public:
     static QString GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                    const QStringList& filters, QString* selectedFilter = nullptr);
 
-    // How a name is shown: U+FFFD for each byte that is not text.
-    static QString DisplayName(const QString& name);
-
     // The file chosen (its exact name; valid after OK), the filter then
     // selected, the folder listed.
     QString SelectedFile() const { return m_selected; }

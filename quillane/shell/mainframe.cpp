@@ -21,6 +21,7 @@
 #include "common/imageeditop.h"
 #include "common/widgets/helppages.h"
 #include "common/widgets/hyperlinkstatic.h"
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 
@@ -629,7 +630,8 @@ void CMainFrame::FillRecentMenu(QMenu* menu) {
     }
     for (int i = 0; i < m_recentFiles.size(); ++i) {
         const QString path = m_recentFiles[i];
-        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        QAction* a = menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(fileio::ShownName(path))));
         connect(a, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
     }
 }
@@ -669,11 +671,11 @@ bool CMainFrame::LoadBarState() {
     return state && restoreState(*state);
 }
 
-void CMainFrame::UpdateTitle() { setWindowTitle(tr("%1 - Quillane").arg(m_doc.GetTitle())); }
+void CMainFrame::UpdateTitle() { setWindowTitle(tr("%1 - Quillane").arg(fileio::ShownName(m_doc.GetTitle()))); }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     if (m_doc.IsModified()) {
-        const int answer = AfxMessageBox(tr("Save changes to %1?").arg(m_doc.GetTitle()),
+        const int answer = AfxMessageBox(tr("Save changes to %1?").arg(fileio::ShownName(m_doc.GetTitle())),
                                          MB_YESNOCANCEL | MB_ICONEXCLAMATION);
         if (answer == IDCANCEL || (answer == IDYES && !m_doc.DoSave(m_doc.GetPathName()))) {
             e->ignore();

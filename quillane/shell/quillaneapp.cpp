@@ -311,7 +311,7 @@ void CQuillaneApp::OnAppAbout() {
 
 bool CQuillaneApp::SaveModified() {
     if (!m_pDoc->IsModified()) return true;
-    const int answer = AfxMessageBox(tr("Save changes to %1?").arg(m_pDoc->GetTitle()),
+    const int answer = AfxMessageBox(tr("Save changes to %1?").arg(fileio::ShownName(m_pDoc->GetTitle())),
                                      MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) return m_pDoc->DoSave(m_pDoc->GetPathName());

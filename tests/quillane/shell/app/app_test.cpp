@@ -135,7 +135,7 @@ TEST_F(AppStartTest, LayoutOnTheCommandLineOpensBeforeTheWindowShows) {
         EXPECT_LT(steps.indexOf("open"), steps.indexOf("show"));
         EXPECT_LT(steps.indexOf("show"), steps.indexOf("folder"));
         EXPECT_EQ(app.Document()->GetPathName(), layout);
-        EXPECT_EQ(app.MainFrame()->windowTitle(), QFileInfo(layout).fileName() + " - Quillane");
+        EXPECT_EQ(app.MainFrame()->windowTitle(), fileio::ShownName(QFileInfo(layout).fileName()) + " - Quillane");
         EXPECT_EQ(app.RecentFiles(), QStringList{layout});
         // The settings file keeps the name's bytes, in a form it can hold.
         EXPECT_EQ(fileio::NameOfStoredText(CProfile::GetProfileString("Recent File List", "File1")), layout);

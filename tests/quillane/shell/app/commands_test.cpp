@@ -552,6 +552,9 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
     Action(cmd::kOpen)->trigger();
     EXPECT_EQ(listed, folder);
     EXPECT_EQ(fileio::EncodeName(Doc().GetPathName()), file);
+    // The title bar is handed text: the byte shows as U+FFFD, not as a '?'
+    // the window system makes of a lone surrogate.
+    EXPECT_EQ(m_frame->windowTitle(), "caf" + QString(QChar(0xFFFD)) + ".qlx - Quillane");
     EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")), stored);
     EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
     // QTemporaryDir cannot remove names that are not valid UTF-8.
