@@ -214,6 +214,7 @@ bool RunDecode(DecodeJob& job) {
             // A part is not left half grey: the whole decode follows.
             jpeg_destroy_decompress(&cinfo);
             job.out->Destroy();
+            job.inPart = false;
             job.retryWhole = code == 1;
             *job.error = QString::fromLatin1(jerr.message);
             return false;
@@ -619,6 +620,7 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         const bool again = job.retryWhole;
         job.region = nullptr;
         job.retryWhole = false;
+        if (again) error.clear();
         if (!again || !RunDecode(job)) {
             out.Destroy();
             return false;
