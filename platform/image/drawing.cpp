@@ -202,9 +202,9 @@ QRect CxImage::SampledSource(const QRect& dest, const QRect& part, long w, long 
     if (dest.isEmpty() || part.isEmpty() || w <= 0 || h <= 0) return QRect();
     const double fx = double(w) / double(dest.width()), fy = double(h) / double(dest.height());
     const int x0 = part.left() - dest.left(), y0 = part.top() - dest.top();
-    return QRect(QPoint(int(SampledIndex(x0, fx, w)), int(SampledIndex(y0, fy, h))),
-                 QPoint(int(SampledIndex(x0 + part.width() - 1, fx, w)),
-                        int(SampledIndex(y0 + part.height() - 1, fy, h))));
+    return QRect(
+        QPoint(int(SampledIndex(x0, fx, w)), int(SampledIndex(y0, fy, h))),
+        QPoint(int(SampledIndex(x0 + part.width() - 1, fx, w)), int(SampledIndex(y0 + part.height() - 1, fy, h))));
 }
 
 QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part, const QSize& full, const QPoint& held) const {

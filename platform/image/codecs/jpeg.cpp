@@ -307,8 +307,7 @@ bool RunDecode(DecodeJob& job) {
         JDIMENSION x = JDIMENSION(held.left()), width = JDIMENSION(held.width());
         // The decoder widens the columns to its own iMCU edges.
         jpeg_crop_scanline(&cinfo, &x, &width);
-        if (held.top() > 0 &&
-            jpeg_skip_scanlines(&cinfo, JDIMENSION(held.top())) != JDIMENSION(held.top())) {
+        if (held.top() > 0 && jpeg_skip_scanlines(&cinfo, JDIMENSION(held.top())) != JDIMENSION(held.top())) {
             std::snprintf(jerr.message, sizeof jerr.message, "JPEG rows could not be skipped");
             longjmp(jerr.jump, 1);
         }

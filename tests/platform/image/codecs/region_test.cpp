@@ -113,12 +113,17 @@ TEST(JpegRegion, TheRectangleAskedForIsAsTheWholeDecodeHasIt) {
             // On and off the block edges, touching each side, a single
             // column and row.
             const QRect rects[] = {
-                QRect(16, 16, w / 3, h / 3),          QRect(17, 5, w / 2 - 3, h / 2 + 1), QRect(0, 0, w / 3, h),
-                QRect(w - w / 3, 0, w / 3, h - 1),    QRect(w / 2, 3, 1, h / 2),         QRect(5, h / 2, w / 2, 1),
+                QRect(16, 16, w / 3, h / 3),
+                QRect(17, 5, w / 2 - 3, h / 2 + 1),
+                QRect(0, 0, w / 3, h),
+                QRect(w - w / 3, 0, w / 3, h - 1),
+                QRect(w / 2, 3, 1, h / 2),
+                QRect(5, h / 2, w / 2, 1),
                 QRect(w / 3 + 1, h / 3 - 1, w / 4, h / 2),
             };
             for (const QRect& r : rects) {
-                SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString());
                 FixedRegion region(r);
                 CxImage part;
                 if (hint.isValid()) part.SetDecodeMaxSize(uint32_t(hint.width()), uint32_t(hint.height()));

@@ -155,4 +155,63 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
     }
 }
 
+// A photo that crop to fit cuts on paper is decoded only where the part
+// drawn reads it: the part drawn is the same to the dot as from the whole
+// decode, whichever sides are cut, panned or not; pictures with records
+// and those not cut are decoded whole as before.
+TEST(DrawImagePrint, PaperFromAPartOfThePhotoIsThePartDrawnFromTheWhole) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("busy.jpg"));
+    {
+        CxImageBMP busy;
+        Fill24(busy, 643, 365, [](int x, int y) {
+            return RGB((x * 7 + y * 3 + (x * y) % 31) & 0xff, ((x / 3 + y / 5) % 2) * 200, (x ^ y) & 0xff);
+        });
+        ASSERT_TRUE(busy.Save(path, uint32_t(CQuillaneDoc::GetImageType(path))));
+    }
+    constexpr float kZoom = 3.0f;
+    const CRect sheet(0, 0, 450, 350);
+    struct Case {
+        const char* what;
+        CFloatRect page;
+        int fitMode;
+        float panX, panY;
+        bool turn;
+    } cases[] = {
+        {"columns cut", {20, 30, 90, 100}, FIT_CROP, 0.0f, 0.0f, false},
+        {"columns cut, panned", {20, 30, 90, 100}, FIT_CROP, -3.0f, 0.0f, false},
+        {"rows cut", {10, 20, 140, 50}, FIT_CROP, 0.0f, 0.0f, false},
+        {"rows cut, panned", {10, 20, 140, 50}, FIT_CROP, 0.0f, 2.5f, false},
+        {"small area", {30, 30, 42, 61}, FIT_CROP, 1.0f, 0.0f, false},
+        {"shrink to fit", {20, 30, 90, 100}, FIT_SHRINK, 0.0f, 0.0f, false},
+        {"turned", {20, 30, 90, 100}, FIT_CROP, 0.0f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDrawImage obj(CRect(0, 0, 1, 1));
+        obj.m_strPath = path;
+        obj.m_bHasCaption = 0;
+        obj.m_rcfPage = c.page;
+        obj.m_nFitMode = c.fitMode;
+        obj.m_fPanX = c.panX;
+        obj.m_fPanY = c.panY;
+        if (c.turn) obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
+        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
+                                                           CQuillaneDoc::GetImageType(path));
+        in.reducedDecode = true;
+        in.paperZoom = kZoom;
+        in.paperSheet = sheet;
+        in.partDecode = false;
+        const CDrawImage::Rendering whole = CDrawImage::Render(in);
+        in.partDecode = true;
+        const CDrawImage::Rendering part = CDrawImage::Render(in);
+        ASSERT_FALSE(whole.drawn.isNull());
+        EXPECT_EQ(part.drawn, whole.drawn);
+        EXPECT_EQ(part.drawnAt, whole.drawnAt);
+        EXPECT_FALSE(part.picture);
+    }
+}
+
 }  // namespace
