@@ -278,13 +278,17 @@ bool RunDecode(DecodeJob& job) {
         }
     }
     CxImage& out = *job.out;
+    // The resolution the picture gets: the file's, else the picture's own.
     long xdpi = out.GetXDPI(), ydpi = out.GetYDPI();
+    bool density = true;
     if (cinfo.density_unit == 1 && cinfo.X_density && cinfo.Y_density) {
         xdpi = cinfo.X_density;
         ydpi = cinfo.Y_density;
     } else if (cinfo.density_unit == 2 && cinfo.X_density && cinfo.Y_density) {
         xdpi = long(cinfo.X_density * 2.54 + 0.5);
         ydpi = long(cinfo.Y_density * 2.54 + 0.5);
+    } else {
+        density = false;
     }
     // Rows are handed on as they come only from a full-size decode.
     CxRowSink* const sink = job.maxW && job.maxH ? nullptr : out.GetDecodeRowSink();
@@ -325,8 +329,10 @@ bool RunDecode(DecodeJob& job) {
     }
     out.SetOrignWidth(fullW);
     out.SetOrignHeight(fullH);
-    out.SetXDPI(xdpi);
-    out.SetYDPI(ydpi);
+    if (density) {
+        out.SetXDPI(xdpi);
+        out.SetYDPI(ydpi);
+    }
     const size_t rowBytes = size_t(w) * (grey ? 1 : 3);
     const size_t padBytes = size_t(out.GetEffWidth()) - rowBytes;
     // Each row's pad is cleared as the row is decoded: a picture worked on
