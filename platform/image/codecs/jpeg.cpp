@@ -191,7 +191,7 @@ QRect DecodedRect(const QRect& need, uint32_t w, uint32_t h, int mcuW, int mcuH)
     const int right = std::min(int(w), (part.right() / mcuW + 2) * mcuW);
     const int bottom = std::min(int(h), (part.bottom() / mcuH + 2) * mcuH);
     const QRect r(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    // Less than an eighth left out is not worth a second pass's risk.
+    // Nearly all of it: decoded whole, as without the question.
     if (uint64_t(r.width()) * uint64_t(r.height()) * 8 > uint64_t(w) * h * 7) return QRect();
     return r;
 }
