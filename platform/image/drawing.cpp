@@ -190,19 +190,40 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     return 1;
 }
 
-QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part) const {
+namespace {
+
+// The source pixel SampledOpaque takes for dot i of `dest` (from its first
+// one), over n source pixels: the one dot i falls in, as Draw takes it.
+long SampledIndex(int i, double f, long n) { return std::clamp(long(std::floor(i * f)), 0L, n - 1); }
+
+}  // namespace
+
+QRect CxImage::SampledSource(const QRect& dest, const QRect& part, long w, long h) {
+    if (dest.isEmpty() || part.isEmpty() || w <= 0 || h <= 0) return QRect();
+    const double fx = double(w) / double(dest.width()), fy = double(h) / double(dest.height());
+    const int x0 = part.left() - dest.left(), y0 = part.top() - dest.top();
+    return QRect(
+        QPoint(int(SampledIndex(x0, fx, w)), int(SampledIndex(y0, fy, h))),
+        QPoint(int(SampledIndex(x0 + part.width() - 1, fx, w)), int(SampledIndex(y0 + part.height() - 1, fy, h))));
+}
+
+QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part, const QSize& full, const QPoint& held) const {
     if (!IsValid() || GetBpp() != 24 || m_palette || dest.isEmpty() || part.isEmpty()) return QImage();
-    const long w = long(GetWidth()), h = long(GetHeight());
+    const long ownW = long(GetWidth()), ownH = long(GetHeight());
+    const long w = full.isValid() ? long(full.width()) : ownW, h = full.isValid() ? long(full.height()) : ownH;
+    // The rows and columns read must lie in what this picture holds.
+    const QRect source = SampledSource(dest, part, w, h);
+    if (!QRect(held, QSize(int(ownW), int(ownH))).contains(source)) return QImage();
     const double fx = double(w) / double(dest.width()), fy = double(h) / double(dest.height());
     QImage out(part.width(), part.height(), QImage::Format_RGB32);
     if (out.isNull()) return out;
     // The source columns are worked out once, then filled a row at a time.
     std::vector<size_t> columns(static_cast<size_t>(part.width()));
     for (int i = 0; i < part.width(); ++i)
-        columns[size_t(i)] = 3 * size_t(std::clamp(long(std::floor((part.left() - dest.left() + i) * fx)), 0L, w - 1));
+        columns[size_t(i)] = 3 * size_t(SampledIndex(part.left() - dest.left() + i, fx, w) - held.x());
     for (int j = 0; j < part.height(); ++j) {
-        const long syTop = std::clamp(long(std::floor((part.top() - dest.top() + j) * fy)), 0L, h - 1);
-        const uint8_t* s = GetBits(uint32_t(h - 1 - syTop));
+        const long syTop = SampledIndex(part.top() - dest.top() + j, fy, h) - held.y();
+        const uint8_t* s = GetBits(uint32_t(ownH - 1 - syTop));
         auto* d = reinterpret_cast<QRgb*>(out.scanLine(j));
         for (int i = 0; i < part.width(); ++i) {
             const uint8_t* p = s + columns[size_t(i)];

@@ -711,6 +711,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         tmp.m_decodeMaxH = m_decodeMaxH;
         tmp.m_decodeEmbedded = m_decodeEmbedded;
         tmp.m_rowSink = m_rowSink;
+        tmp.m_decodeRegion = m_decodeRegion;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
         tmp.m_format = codec.format;

@@ -19,6 +19,9 @@
 #include "platform/geometry/geometry.h"
 #include "platform/image/imagetypes.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -73,6 +76,22 @@ public:
     // The top `rowsFromTop` rows of `image` (library rows height - n to
     // height - 1) are decoded. False stops the decode ("Cancelled").
     virtual bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) = 0;
+};
+
+// Where a decode may leave out what is not drawn: a codec that can decode a
+// rectangle of the picture (JPEG) asks which part of the picture it is
+// about to make (w x h at its reduced size, with its resolution) is needed,
+// and then makes a picture of a rectangle holding at least that part, which
+// it reports. A codec that cannot, or a file it decodes whole, reports
+// nothing: the picture is then whole.
+class CxDecodeRegion {
+public:
+    virtual ~CxDecodeRegion() = default;
+    // The part needed of a w x h picture of bpp bits; an empty rectangle:
+    // all of it.
+    virtual QRect Needed(uint32_t w, uint32_t h, uint32_t bpp, long xdpi, long ydpi) = 0;
+    // The decoded picture is the rectangle `held` of a w x h picture.
+    virtual void Held(const QRect& held, uint32_t w, uint32_t h) = 0;
 };
 
 class CxImage : public CObject {
@@ -254,6 +273,10 @@ public:
     // Where a full-size decode hands its rows as they come (null: nowhere).
     void SetDecodeRowSink(CxRowSink* sink) { m_rowSink = sink; }
     CxRowSink* GetDecodeRowSink() const { return m_rowSink; }
+    // Who decides which part of the picture a decode may keep to (null:
+    // the whole picture). Not with a row sink.
+    void SetDecodeRegion(CxDecodeRegion* region) { m_decodeRegion = region; }
+    CxDecodeRegion* GetDecodeRegion() const { return m_decodeRegion; }
     // A picture whose decode made it for bands (CxRowSink::BandRows) has
     // memory for a window of rows only, first over the top rows: this moves
     // the window down so that its top is library row keepHigh, keeping the
@@ -468,7 +491,14 @@ public:
     // What Draw puts down of a 24-bit picture without palette stretched over
     // `dest`: the part `part` (in dest's coordinates) from the nearest
     // pixels, opaque, as RGB32. Null for other pictures or without size.
-    QImage SampledOpaque(const QRect& dest, const QRect& part) const;
+    // A picture that holds only the rectangle `held` of a larger one of
+    // `full` size (a decode of a region, CxDecodeRegion) gives what the
+    // larger one would, as long as `held` covers SampledSource.
+    QImage SampledOpaque(const QRect& dest, const QRect& part, const QSize& full = QSize(),
+                         const QPoint& held = QPoint()) const;
+    // The pixels of a w x h picture that SampledOpaque reads for `part` of
+    // `dest`; empty without size.
+    static QRect SampledSource(const QRect& dest, const QRect& part, long w, long h);
     // Opaque colour-on-colour stretch of the whole picture.
     long Stretch1(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip = nullptr);
     long Stretch1(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
@@ -508,6 +538,7 @@ protected:
     uint32_t m_decodeMaxH = 0;
     bool m_decodeEmbedded = false;
     CxRowSink* m_rowSink = nullptr;
+    CxDecodeRegion* m_decodeRegion = nullptr;
     QString m_lastError;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};

@@ -252,20 +252,60 @@ bool PrintsAsDrawn(const CxImage& picture) {
     return picture.IsValid() && picture.GetBpp() == 24 && picture.GetTransIndex() < 0 && !picture.AlphaIsValid();
 }
 
+// Paper: where a picture of w x h pixels at its resolution is placed (D)
+// and the part of that which is put down: cut to the picture area in crop
+// to fit, else to the sheet. False when nothing is.
+bool DrawnPlacement(int w, int h, long xdpi, long ydpi, const CDrawImage::RenderInputs& in, CRect& D, CRect& part) {
+    const CRect B = in.target;
+    D = PaperRect(w, h, xdpi, ydpi, B, in.fitMode, in.paperZoom, in.panX, in.panY);
+    return part.IntersectRect(D, in.fitMode == FIT_CROP ? B : in.paperSheet);
+}
+
+// Paper: asked by the decoder of a picture without edits which of its
+// pixels the drawn part reads (below), once it knows the size it decodes
+// at; told which rectangle of that it made.
+class DrawnRegion final : public CxDecodeRegion {
+public:
+    explicit DrawnRegion(const CDrawImage::RenderInputs& in) : m_in(in) {}
+    QRect Needed(uint32_t w, uint32_t h, uint32_t bpp, long xdpi, long ydpi) override {
+        CRect D, part;
+        if (bpp != 24 || !DrawnPlacement(int(w), int(h), xdpi, ydpi, m_in, D, part)) return QRect();
+        return CxImage::SampledSource(D.ToQRect(), part.ToQRect(), long(w), long(h));
+    }
+    void Held(const QRect& held, uint32_t w, uint32_t h) override {
+        held_ = held;
+        full_ = QSize(int(w), int(h));
+    }
+    // The rectangle decoded of a picture of full size; empty: all of it.
+    QRect held_;
+    QSize full_;
+
+private:
+    const CDrawImage::RenderInputs& m_in;
+};
+
 // Paper: the part of an opaque picture that printing puts down, made where
 // the picture is rendered so that drawing it is a plain copy. It is what
 // the picture's draw gives on the sheet: the placement from PaperRect, cut
 // to the picture area in crop to fit, else to the sheet, from the nearest
-// pixels.
-void MakeDrawnPicture(const CxImage& picture, const CDrawImage::RenderInputs& in, CDrawImage::Rendering& out) {
+// pixels. A picture decoded in part (`region`) gives what the whole one
+// would.
+void MakeDrawnPicture(const CxImage& picture, const CDrawImage::RenderInputs& in, const DrawnRegion& region,
+                      CDrawImage::Rendering& out) {
     if (!PrintsAsDrawn(picture)) return;
-    const CRect B = in.target;
-    const CRect D = PaperRect(int(picture.GetWidth()), int(picture.GetHeight()), picture.GetXDPI(), picture.GetYDPI(),
-                              B, in.fitMode, in.paperZoom, in.panX, in.panY);
-    CRect part;
-    if (!part.IntersectRect(D, in.fitMode == FIT_CROP ? B : in.paperSheet)) return;
-    out.drawn = picture.SampledOpaque(D.ToQRect(), part.ToQRect());
-    if (!out.drawn.isNull()) out.drawnAt = part;
+    const bool part = !region.held_.isEmpty();
+    const QSize full = part ? region.full_ : QSize(int(picture.GetWidth()), int(picture.GetHeight()));
+    CRect D, drawn;
+    if (!DrawnPlacement(full.width(), full.height(), picture.GetXDPI(), picture.GetYDPI(), in, D, drawn)) return;
+    out.drawn = part ? picture.SampledOpaque(D.ToQRect(), drawn.ToQRect(), full, region.held_.topLeft())
+                     : picture.SampledOpaque(D.ToQRect(), drawn.ToQRect());
+    if (!out.drawn.isNull()) out.drawnAt = drawn;
+}
+
+// No record that does anything.
+bool NoEdits(const ImageEditOpList& ops) {
+    return std::all_of(ops.begin(), ops.end(),
+                       [](const ImageEditOpPtr& p) { return !p || p->op == ImageEditOp::OpNone; });
 }
 
 // Render revisions, unique in the process.
@@ -707,6 +747,7 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
     const CRect T = in.target.Normalized();
 
     std::unique_ptr<CxImage> picture;
+    DrawnRegion region(in);
     if (mode == ImageEditOp::kRenderExact && (picture = ServingStoredPicture(in, T, &out.scale))) {
         out.fromFile = out.fromStored = true;
     } else {
@@ -722,9 +763,13 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         if (reduced) {
             const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
             picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
+            // Crop to fit hides much of a picture on paper: the decoder
+            // leaves out what the drawn part does not read.
+            if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) picture->SetDecodeRegion(&region);
         }
         out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
                        picture->IsValid();
+        picture->SetDecodeRegion(nullptr);
         if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
             // Filters act on the picture's own pixels, as the editor showed
             // them; only the result is shrunk to the size it is drawn at, so
@@ -781,7 +826,14 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         }
     }
     if (in.paperZoom > 0.0f) {
-        MakeDrawnPicture(*out.picture, in, out);
+        MakeDrawnPicture(*out.picture, in, region, out);
+        if (out.drawn.isNull() && !region.held_.isEmpty()) {
+            // A part of the picture that does not print as drawn is no
+            // picture to draw: the whole one is.
+            RenderInputs whole = in;
+            whole.partDecode = false;
+            return Render(whole);
+        }
         // Only the part drawn is kept while the rendering waits its turn.
         if (!out.drawn.isNull()) out.picture.reset();
     }

@@ -127,6 +127,10 @@ public:
         float paperZoom = 0.0f;
         float panX = 0.0f, panY = 0.0f;
         CRect paperSheet;
+        // Paper drawn from a reduced decode of a picture without edits: the
+        // decoder may leave out the columns and rows that crop to fit hides
+        // (the drawn part is the same either way).
+        bool partDecode = true;
     };
     // A picture and frame picture rendered from RenderInputs, not yet
     // installed in any object. No picture: nothing to rebuild from.

@@ -6,7 +6,9 @@
 //
 // Decoding runs under lowered size limits; half of the inputs (last byte
 // odd) take the reduced-size path thumbnails use, embedded thumbnails
-// allowed. A picture that comes out has every row touched and is
+// allowed; a quarter (second lowest bit set) ask for the middle of the
+// picture only, as printing does, and what comes out must be the part the
+// decoder reports. A picture that comes out has every row touched and is
 // resampled, and a small one is written back in its own format, so a bad
 // header shows up here and not later.
 
@@ -23,6 +25,16 @@ namespace {
 
 void Setup() { CxImage::SetMaxDimensions(4096, 4096, 64ull << 20); }
 
+// The middle of the picture; notes the part decoded.
+class MiddleRegion final : public CxDecodeRegion {
+public:
+    QRect Needed(uint32_t w, uint32_t h, uint32_t, long, long) override {
+        return QRect(int(w / 4), int(h / 3), int(w / 2) + 1, int(h / 3) + 1);
+    }
+    void Held(const QRect& held, uint32_t, uint32_t) override { held_ = held; }
+    QRect held_;
+};
+
 void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     CxMemFile in(data, size);
     CxImage img;
@@ -30,7 +42,12 @@ void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
         img.SetDecodeMaxSize(64, 64);
         img.SetDecodeEmbeddedThumbnail(true);
     }
+    MiddleRegion region;
+    if (size && (data[size - 1] & 2)) img.SetDecodeRegion(&region);
     if (!img.DecodeFormat(&in, format) || !img.IsValid()) return;
+    if (!region.held_.isEmpty() &&
+        (uint32_t(region.held_.width()) != img.GetWidth() || uint32_t(region.held_.height()) != img.GetHeight()))
+        __builtin_trap();
     volatile uint32_t sum = 0;
     for (uint32_t y = 0; y < img.GetHeight(); ++y) sum = sum + img.GetBits(y)[img.GetEffWidth() - 1];
     const uint64_t pixels = uint64_t(img.GetWidth()) * img.GetHeight();

@@ -34,8 +34,10 @@ void OnError(j_common_ptr cinfo) {
 }
 
 // Warnings (corrupt data, premature end) are not fatal: the decoder fills
-// what is missing, as viewers do. They are not printed.
-void OnMessage(j_common_ptr, int) {}
+// what is missing, as viewers do. They are not printed, only counted.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) ++cinfo->err->num_warnings;
+}
 
 // A decompressor that reports errors by jumping back to the caller's
 // setjmp (with the message in `jerr`) and keeps warnings to itself.
@@ -166,7 +168,33 @@ struct DecodeJob {
     CxImage* out;
     QString* error;
     uint32_t maxW, maxH;
+    // Which part is needed (null: all).
+    CxDecodeRegion* region;
+    // Whether a part is being decoded; set when the decode of a part
+    // failed, which the whole decode then repeats.
+    bool inPart;
+    bool retryWhole;
 };
+
+// The rectangle of a w x h decode to make for the part `need` of it, in
+// whole iMCUs (`mcuW` x `mcuH` output pixels) and one more on every side:
+// the decoder smooths the colour planes across block edges, from the
+// neighbours it reads, so what comes out at the rectangle's edge may differ
+// from the whole decode's, but not one iMCU inside. Empty when the part is
+// nearly the whole picture anyway.
+QRect DecodedRect(const QRect& need, uint32_t w, uint32_t h, int mcuW, int mcuH) {
+    const QRect all(0, 0, int(w), int(h));
+    const QRect part = need.intersected(all);
+    if (part.isEmpty()) return QRect();
+    const int left = std::max(0, (part.left() / mcuW - 1) * mcuW);
+    const int top = std::max(0, (part.top() / mcuH - 1) * mcuH);
+    const int right = std::min(int(w), (part.right() / mcuW + 2) * mcuW);
+    const int bottom = std::min(int(h), (part.bottom() / mcuH + 2) * mcuH);
+    const QRect r(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    // Nearly all of it: decoded whole, as without the question.
+    if (uint64_t(r.width()) * uint64_t(r.height()) * 8 > uint64_t(w) * h * 7) return QRect();
+    return r;
+}
 
 bool RunDecode(DecodeJob& job) {
     jpeg_decompress_struct cinfo;
@@ -182,6 +210,15 @@ bool RunDecode(DecodeJob& job) {
 
     if (const int code = setjmp(jerr.jump)) {
         std::free(cmykRow);
+        if (job.inPart) {
+            // A part is not left half grey: the whole decode follows.
+            jpeg_destroy_decompress(&cinfo);
+            job.out->Destroy();
+            job.inPart = false;
+            job.retryWhole = code == 1;
+            *job.error = QString::fromLatin1(jerr.message);
+            return false;
+        }
         // An error in the middle of the rows (damaged data the decoder can't
         // pass over): the rows that came out are kept, the rest left grey,
         // as viewers show such files. Cancelling keeps nothing.
@@ -240,13 +277,51 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
-    jpeg_start_decompress(&cinfo);
-    const uint32_t w = cinfo.output_width, h = cinfo.output_height;
     CxImage& out = *job.out;
-    // Every byte of every row is written below (the pad bytes here, rows the
-    // decoder leaves out are cleared after the loop): no need to clear first.
+    // The resolution the picture gets: the file's, else the picture's own.
+    long xdpi = out.GetXDPI(), ydpi = out.GetYDPI();
+    bool density = true;
+    if (cinfo.density_unit == 1 && cinfo.X_density && cinfo.Y_density) {
+        xdpi = cinfo.X_density;
+        ydpi = cinfo.Y_density;
+    } else if (cinfo.density_unit == 2 && cinfo.X_density && cinfo.Y_density) {
+        xdpi = long(cinfo.X_density * 2.54 + 0.5);
+        ydpi = long(cinfo.Y_density * 2.54 + 0.5);
+    } else {
+        density = false;
+    }
     // Rows are handed on as they come only from a full-size decode.
     CxRowSink* const sink = job.maxW && job.maxH ? nullptr : out.GetDecodeRowSink();
+    // A part of the picture is decoded only from a file in one scan (the
+    // others are decoded whole into memory before the first row anyway).
+    const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
+    jpeg_start_decompress(&cinfo);
+    const uint32_t wholeW = cinfo.output_width, wholeH = cinfo.output_height;
+    QRect held;
+    if (mayCrop) {
+        // One iMCU in output pixels: 8 x 8 blocks of the most sampled
+        // component, at the reduced size.
+        const int mcuW = std::max(1, int(cinfo.max_h_samp_factor * DCTSIZE * cinfo.scale_num / cinfo.scale_denom));
+        const int mcuH = std::max(1, int(cinfo.max_v_samp_factor * DCTSIZE * cinfo.scale_num / cinfo.scale_denom));
+        held = DecodedRect(job.region->Needed(wholeW, wholeH, grey ? 8 : 24, xdpi, ydpi), wholeW, wholeH, mcuW, mcuH);
+    }
+    if (!held.isEmpty()) {
+        // From here on an error leaves the part to the whole decode.
+        job.inPart = true;
+        JDIMENSION x = JDIMENSION(held.left()), width = JDIMENSION(held.width());
+        // The decoder widens the columns to its own iMCU edges.
+        jpeg_crop_scanline(&cinfo, &x, &width);
+        if (held.top() > 0 && jpeg_skip_scanlines(&cinfo, JDIMENSION(held.top())) != JDIMENSION(held.top())) {
+            std::snprintf(jerr.message, sizeof jerr.message, "JPEG rows could not be skipped");
+            longjmp(jerr.jump, 1);
+        }
+        held = QRect(int(x), held.top(), int(width), held.height());
+    }
+    // The rows [first, first + h) of the decoder's output, of w columns.
+    const uint32_t first = held.isEmpty() ? 0 : uint32_t(held.top());
+    const uint32_t w = cinfo.output_width, h = held.isEmpty() ? wholeH : uint32_t(held.height());
+    // Every byte of every row is written below (the pad bytes here, rows the
+    // decoder leaves out are cleared after the loop): no need to clear first.
     if (!(sink ? out.CreateForBands(w, h, grey ? 8 : 24) : out.CreateForOverwrite(w, h, grey ? 8 : 24))) {
         *job.error = out.GetLastError();
         jpeg_destroy_decompress(&cinfo);
@@ -254,12 +329,9 @@ bool RunDecode(DecodeJob& job) {
     }
     out.SetOrignWidth(fullW);
     out.SetOrignHeight(fullH);
-    if (cinfo.density_unit == 1 && cinfo.X_density && cinfo.Y_density) {
-        out.SetXDPI(cinfo.X_density);
-        out.SetYDPI(cinfo.Y_density);
-    } else if (cinfo.density_unit == 2 && cinfo.X_density && cinfo.Y_density) {
-        out.SetXDPI(long(cinfo.X_density * 2.54 + 0.5));
-        out.SetYDPI(long(cinfo.Y_density * 2.54 + 0.5));
+    if (density) {
+        out.SetXDPI(xdpi);
+        out.SetYDPI(ydpi);
     }
     const size_t rowBytes = size_t(w) * (grey ? 1 : 3);
     const size_t padBytes = size_t(out.GetEffWidth()) - rowBytes;
@@ -281,8 +353,8 @@ bool RunDecode(DecodeJob& job) {
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     const int batch = std::clamp(cinfo.rec_outbuf_height, 1, 16);
 
-    while (cinfo.output_scanline < h) {
-        const uint32_t y0 = cinfo.output_scanline;
+    while (cinfo.output_scanline < first + h) {
+        const uint32_t y0 = cinfo.output_scanline - first;
         if (cmyk) {
             clearPad(y0, 1);
             JSAMPROW r = cmykRow;
@@ -307,7 +379,7 @@ bool RunDecode(DecodeJob& job) {
             for (int i = 0; i < n; ++i) rows[i] = out.GetBits(h - 1 - (y0 + uint32_t(i)));
             if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)) == 0) break;
         }
-        if (sink && !sink->RowsDecoded(out, cinfo.output_scanline)) {
+        if (sink && !sink->RowsDecoded(out, cinfo.output_scanline - first)) {
             std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
             longjmp(jerr.jump, 3);
         }
@@ -319,12 +391,21 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
-    if (!BlankRest(out, cinfo.output_scanline, sink)) {
+    if (job.inPart && (cinfo.output_scanline < first + h || jerr.pub.num_warnings > 0)) {
+        // Damaged data: the whole decode shows it as it does.
+        std::snprintf(jerr.message, sizeof jerr.message, "Damaged JPEG data");
+        longjmp(jerr.jump, 1);
+    }
+    if (!BlankRest(out, cinfo.output_scanline - first, sink)) {
         std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
         longjmp(jerr.jump, 3);
     }
     std::free(cmykRow);
     cmykRow = nullptr;
+    if (job.inPart) {
+        job.inPart = false;
+        job.region->Held(held, wholeW, wholeH);
+    }
     // What follows the last row (the end marker, trailing bytes) is not
     // needed for the picture.
     jpeg_destroy_decompress(&cinfo);
@@ -498,7 +579,7 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
     const double ratio = double(fullW) / fullH;
     if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
     QString ignored;
-    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH};
+    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false};
     if (!RunDecode(small) || !job.out->IsValid()) {
         job.out->Destroy();
         return false;
@@ -524,16 +605,31 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         buf.resize(in.Read(buf.data(), buf.size()));
         data = buf.data();
     }
-    DecodeJob job{
-        data, buf.empty() ? size_t(size) : buf.size(), &out, &error, out.GetDecodeMaxWidth(), out.GetDecodeMaxHeight()};
+    DecodeJob job{data,
+                  buf.empty() ? size_t(size) : buf.size(),
+                  &out,
+                  &error,
+                  out.GetDecodeMaxWidth(),
+                  out.GetDecodeMaxHeight(),
+                  out.GetDecodeRegion(),
+                  false,
+                  false};
     if (!SniffJPG(data, job.size)) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
         return false;
     }
     const bool embedded = job.maxW && job.maxH && out.GetDecodeEmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
-        out.Destroy();
-        return false;
+        // A part that could not be decoded: the whole picture, as without
+        // the question.
+        const bool again = job.retryWhole;
+        job.region = nullptr;
+        job.retryWhole = false;
+        if (again) error.clear();
+        if (!again || !RunDecode(job)) {
+            out.Destroy();
+            return false;
+        }
     }
     out.SetFormat(ImageFormat::Jpg);
     return true;

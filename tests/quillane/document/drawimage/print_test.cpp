@@ -63,6 +63,31 @@ TEST(DrawImagePrint, PaperKeepsWindowRectAndStripsUnwantedTransparency) {
     QFile::remove(pdf);
 }
 
+// The file `name` in `dir` holding a w x h picture of fn's colours at
+// (x, y); empty when it could not be written.
+template <class Fn>
+QString SavedPicture(const QTemporaryDir& dir, const char* name, int w, int h, Fn&& fn) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    CxImageBMP picture;
+    if (!Fill24(picture, w, h, fn) || !picture.Save(path, uint32_t(CQuillaneDoc::GetImageType(path)))) return {};
+    return path;
+}
+
+// A picture object of the file at `path` without caption in `page`, turned
+// right or not.
+std::unique_ptr<CDrawImage> PaperObject(const QString& path, const CFloatRect& page, int fitMode, float panX,
+                                        float panY, bool turn) {
+    auto obj = std::make_unique<CDrawImage>(CRect(0, 0, 1, 1));
+    obj->m_strPath = path;
+    obj->m_bHasCaption = 0;
+    obj->m_rcfPage = page;
+    obj->m_nFitMode = fitMode;
+    obj->m_fPanX = panX;
+    obj->m_fPanY = panY;
+    if (turn) obj->m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
+    return obj;
+}
+
 // Paper drawn straight onto the printer renders a picture as the pixels it
 // puts down, cut to what shows, so that the print thread only copies them:
 // the sheet comes out as drawing the picture itself gives it. From the
@@ -73,12 +98,9 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
     EnsureGuiApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("ramp.png"));
-    {
-        CxImageBMP ramp;
-        Fill24(ramp, 400, 300, [](int x, int y) { return RGB(x * 255 / 399, y * 255 / 299, 128); });
-        ASSERT_TRUE(ramp.Save(path, uint32_t(CQuillaneDoc::GetImageType(path))));
-    }
+    const QString path = SavedPicture(dir, "ramp.png", 400, 300,
+                                      [](int x, int y) { return RGB(x * 255 / 399, y * 255 / 299, 128); });
+    ASSERT_FALSE(path.isEmpty());
     constexpr float kZoom = 3.0f;
     const CRect sheet(0, 0, 450, 350);
     struct Case {
@@ -93,13 +115,9 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CDrawImage obj(CRect(0, 0, 1, 1));
-        obj.m_strPath = path;
-        obj.m_bHasCaption = 0;
-        obj.m_rcfPage = CFloatRect{20, 30, 120, 100};
-        obj.m_nFitMode = c.fitMode;
-        obj.m_fPanY = c.panY;
-        if (c.turn) obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
+        const std::unique_ptr<CDrawImage> object = PaperObject(path, CFloatRect{20, 30, 120, 100}, c.fitMode, 0.0f,
+                                                               c.panY, c.turn);
+        CDrawImage& obj = *object;
         auto print = [&](CDrawImage::Rendering& rendering) {
             QImage canvas = Canvas(sheet.Width(), sheet.Height());
             QPainter p(&canvas);
@@ -152,6 +170,55 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
             // A ramp of 400 columns sampled to 300 dots moves by a step or two.
             EXPECT_LE(worst, 3);
         }
+    }
+}
+
+// A photo that crop to fit cuts on paper is decoded only where the part
+// drawn reads it: the part drawn is the same to the dot as from the whole
+// decode, whichever sides are cut, panned or not; pictures with records
+// and those not cut are decoded whole as before.
+TEST(DrawImagePrint, PaperFromAPartOfThePhotoIsThePartDrawnFromTheWhole) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = SavedPicture(dir, "busy.jpg", 643, 365, [](int x, int y) {
+        return RGB((x * 7 + y * 3 + (x * y) % 31) & 0xff, ((x / 3 + y / 5) % 2) * 200, (x ^ y) & 0xff);
+    });
+    ASSERT_FALSE(path.isEmpty());
+    constexpr float kZoom = 3.0f;
+    const CRect sheet(0, 0, 450, 350);
+    struct Case {
+        const char* what;
+        CFloatRect page;
+        int fitMode;
+        float panX, panY;
+        bool turn;
+    } cases[] = {
+        {"columns cut", {20, 30, 90, 100}, FIT_CROP, 0.0f, 0.0f, false},
+        {"columns cut, panned", {20, 30, 90, 100}, FIT_CROP, -3.0f, 0.0f, false},
+        {"rows cut", {10, 20, 140, 50}, FIT_CROP, 0.0f, 0.0f, false},
+        {"rows cut, panned", {10, 20, 140, 50}, FIT_CROP, 0.0f, 2.5f, false},
+        {"small area", {30, 30, 42, 61}, FIT_CROP, 1.0f, 0.0f, false},
+        {"shrink to fit", {20, 30, 90, 100}, FIT_SHRINK, 0.0f, 0.0f, false},
+        {"turned", {20, 30, 90, 100}, FIT_CROP, 0.0f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<CDrawImage> object = PaperObject(path, c.page, c.fitMode, c.panX, c.panY, c.turn);
+        CDrawImage& obj = *object;
+        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
+                                                           CQuillaneDoc::GetImageType(path));
+        in.reducedDecode = true;
+        in.paperZoom = kZoom;
+        in.paperSheet = sheet;
+        in.partDecode = false;
+        const CDrawImage::Rendering whole = CDrawImage::Render(in);
+        in.partDecode = true;
+        const CDrawImage::Rendering part = CDrawImage::Render(in);
+        ASSERT_FALSE(whole.drawn.isNull());
+        EXPECT_EQ(part.drawn, whole.drawn);
+        EXPECT_EQ(part.drawnAt, whole.drawnAt);
+        EXPECT_FALSE(part.picture);
     }
 }
 
