@@ -135,25 +135,30 @@ void PassExactArguments(QProcess& process) {
     });
 }
 
+namespace {
+
+// What stat says of the name's bytes (a link: of its target).
+bool StatOf(const QString& path, struct stat& st) {
+    return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0;
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return StatOf(path, st) ? st.st_mode : 0;
+}
+
+}  // namespace
+
 bool Exists(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0;
+    return StatOf(path, st);
 }
 
 QDateTime LastModified(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(EncodeName(path).constData(), &st) != 0) return QDateTime();
+    if (!StatOf(path, st)) return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
-
-namespace {
-
-mode_t ModeOf(const QString& path) {
-    struct stat st {};
-    return !path.isEmpty() && ::stat(EncodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
-}
-
-}  // namespace
 
 bool IsFolder(const QString& path) { return S_ISDIR(ModeOf(path)); }
 
