@@ -6,7 +6,9 @@
 #   check-format.sh --staged check what is staged for the next commit (the
 #                            index's copy of each added or changed file; the
 #                            pre-commit hook `make hooks` installs runs this)
-# Test data and fuzz corpora are not sources and are left alone.
+# Test data and fuzz corpora are not sources and are left alone. Both checks
+# also refuse a GoogleTest assertion as the body of an unbraced if, which
+# stops the GCC build (scripts/check-test-braces.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +49,7 @@ if [ $staged -eq 1 ]; then
     echo "check-format: ${#bad[@]} staged files differ from .clang-format; 'make format' formats them, then stage them again" >&2
     exit 1
   fi
+  [ ${#files[@]} -eq 0 ] || ./scripts/check-test-braces.py --staged "${files[@]}"
   exit 0
 fi
 
@@ -72,4 +75,5 @@ if [ ${#bad[@]} -gt 0 ]; then
   echo "check-format: ${#bad[@]} of ${#files[@]} files differ from .clang-format; 'make format' formats them" >&2
   exit 1
 fi
+./scripts/check-test-braces.py "${files[@]}"
 echo "check-format: ${#files[@]} files formatted"

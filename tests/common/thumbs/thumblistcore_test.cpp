@@ -226,7 +226,9 @@ TEST_F(ThumbListCoreTest, ItemsInViewGetSharpCopiesAfterTheThumbnails) {
     for (const bool cached : {false, true}) {
         for (const double ratio : {1.0, 2.0}) {
             SCOPED_TRACE(testing::Message() << (cached ? "cached" : "fresh") << " folder, ratio " << ratio);
-            if (!cached && ratio > 1) ASSERT_TRUE(QFile::remove(CachePath()));
+            if (!cached && ratio > 1) {
+                ASSERT_TRUE(QFile::remove(CachePath()));
+            }
             CArrivalHost host;
             host.lastVisible = 2;
             CThumbListCore core(&host);
@@ -250,20 +252,26 @@ TEST_F(ThumbListCoreTest, ItemsInViewGetSharpCopiesAfterTheThumbnails) {
             std::vector<int> shown, sharpened;
             for (const Arrival& a : host.arrivals) {
                 (a.sharp ? sharpened : shown).push_back(a.index);
-                if (a.sharp) EXPECT_EQ(host.statusTexts.at(a.texts - 1), done);
+                if (a.sharp) {
+                    EXPECT_EQ(host.statusTexts.at(a.texts - 1), done);
+                }
             }
             EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5}));
             std::sort(sharpened.begin(), sharpened.end());
             EXPECT_EQ(sharpened, ratio > 1 ? (std::vector<int>{0, 1, 2}) : std::vector<int>());
             EXPECT_EQ(host.statusTexts.last(), done);
             for (const Arrival& a : host.arrivals)
-                if (a.sharp) EXPECT_EQ(host.statusTexts.size(), a.texts);
+                if (a.sharp) {
+                    EXPECT_EQ(host.statusTexts.size(), a.texts);
+                }
 
             // Scrolled on by three: the copies follow the view.
             host.firstVisible = 3;
             host.lastVisible = 5;
             core.VisibleItemsChanged();
-            if (ratio > 1) EXPECT_EQ(sharpWidths(core), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+            if (ratio > 1) {
+                EXPECT_EQ(sharpWidths(core), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+            }
             const std::vector<int> scrolled = ratio > 1 ? std::vector<int>{0, 0, 0, 170, 170, 170} : std::vector(6, 0);
             ASSERT_TRUE(QTest::qWaitFor([&] { return sharpWidths(core) == scrolled; }));
             if (ratio == 1) {

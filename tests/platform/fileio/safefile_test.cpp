@@ -363,8 +363,12 @@ TEST_F(SafeFileTest, OwnFilesAreNeverReadThroughALink) {
             const bool ok = occupant.MayBeReplaced() ||
                             (kind == NameOccupant::OtherUsersFile && reach == Reach::NameItself);
             EXPECT_EQ(got == ReadStatus::Ok, ok);
-            if (ok) EXPECT_EQ(bytes, "important\n");
-            if (!ok) EXPECT_TRUE(bytes.isEmpty());
+            if (ok) {
+                EXPECT_EQ(bytes, "important\n");
+            }
+            if (!ok) {
+                EXPECT_TRUE(bytes.isEmpty());
+            }
         }
     }
 }

@@ -126,7 +126,9 @@ TEST(Profile, OnlyARegularFileOrALinkToOneIsTheSettingsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString settings = c.target.isEmpty() ? fifo : dir.filePath(QStringLiteral("settings.ini"));
-        if (!c.target.isEmpty()) ASSERT_TRUE(QFile::link(c.target, settings));
+        if (!c.target.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.target, settings));
+        }
         CTestProfile guard;
         CScriptedMessageBoxes boxes;
         CProfile::InitWithFile(settings);
@@ -148,7 +150,9 @@ TEST(Profile, OnlyARegularFileOrALinkToOneIsTheSettingsFile) {
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
         }
         CProfile::Shutdown();
-        if (!c.target.isEmpty()) ASSERT_TRUE(QFile::remove(settings));
+        if (!c.target.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(settings));
+        }
     }
     QSettings back(real, QSettings::IniFormat);
     EXPECT_EQ(back.value(QStringLiteral("Tip/StartUp")).toInt(), 8);

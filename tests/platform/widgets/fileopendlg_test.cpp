@@ -126,8 +126,9 @@ TEST_F(FileOpenDlgTest, FoldersAreEnteredAndLeftByKeysAndTheNameLineTakesNamesAs
 TEST_F(FileOpenDlgTest, EveryControlHasANameAndTheDialogFitsASmallScreen) {
     for (QWidget* w : m_dlg.findChildren<QWidget*>())
         if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&m_dlg) && !w->inherits("QScrollBar") &&
-            w->parentWidget() == &m_dlg)
+            w->parentWidget() == &m_dlg) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        }
     EXPECT_LE(m_dlg.minimumSizeHint().width(), 800);
     EXPECT_LE(m_dlg.minimumSizeHint().height(), 500);
     EXPECT_LE(m_dlg.width(), 800);

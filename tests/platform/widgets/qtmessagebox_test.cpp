@@ -87,7 +87,9 @@ TEST_F(QtMessageBoxTest, DetailsShowWholeInAScrolledArea) {
         shown = box->detailedText();
         auto* area = box->findChild<QTextEdit*>();
         EXPECT_NE(area, nullptr);
-        if (area) EXPECT_TRUE(area->isReadOnly());
+        if (area) {
+            EXPECT_TRUE(area->isReadOnly());
+        }
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(AfxMessageBox("3 files saved.\r\n\r\nNot saved (200):\r\npicture0.jpg", MB_OK, QString(),

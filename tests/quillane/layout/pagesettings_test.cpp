@@ -288,7 +288,9 @@ TEST_F(PageSettingsTest, LayoutWithoutPrinterSettingsKeepsItsPaper) {
         CWhenModal<CPageOptionsDlg> user([](CPageOptionsDlg& dlg) {
             EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("PaperSize"))->currentText(), QStringLiteral("A5"));
             for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
-                if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Portrait")) EXPECT_TRUE(r->isChecked());
+                if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Portrait")) {
+                    EXPECT_TRUE(r->isChecked());
+                }
             dlg.accept();
         });
         OpenSetup(id);

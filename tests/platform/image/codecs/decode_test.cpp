@@ -381,10 +381,11 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         EXPECT_EQ(img.GetOrignHeight(), 1200u);
         const COLORREF centre = ColorAt(img, long(img.GetWidth() / 2), long(img.GetHeight() / 2));
         EXPECT_EQ(GetRValue(centre) > 150, c.embedded);  // red: the thumbnail; green: the photo
-        if (c.embedded)
+        if (c.embedded) {
             EXPECT_EQ(img.GetWidth(), 160u);
-        else
+        } else {
             EXPECT_EQ(img.GetWidth(), 200u);  // the photo at 1/8
+        }
     }
     // Without the hint the photo itself is decoded.
     CxImage whole;
