@@ -93,7 +93,7 @@ public:
     bool m_bSorted = true;
 
     // ---------------------------------------------------------------- loader
-    // One worker per core but one (at least one); SetWorkerCount before
+    // One worker per usable processor but one (at least one); SetWorkerCount before
     // StartLoader chooses another number.
     static int DefaultWorkerCount();
     void SetWorkerCount(int count);

@@ -6,6 +6,7 @@
 #include "common/thumbs/thumblisthost.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/sync/cpus.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,8 @@
 #include <algorithm>
 #include <utility>
 
-int CThumbListCore::DefaultWorkerCount() {
-    // The user-interface thread keeps a core of its own.
-    return std::max(1, int(std::thread::hardware_concurrency()) - 1);
-}
+// The user-interface thread keeps a processor of its own.
+int CThumbListCore::DefaultWorkerCount() { return BackgroundWorkerCount(); }
 
 void CThumbListCore::SetWorkerCount(int count) {
     if (m_workers.empty()) m_nWorkers = std::max(1, count);

@@ -13,6 +13,8 @@
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/cpus.h"
+#include "platform/sync/orderedpool.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -25,13 +27,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace ombrevane {
 
@@ -302,81 +301,6 @@ PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, con
     }
 }
 
-// Worker threads that prepare the rows ahead of the calling thread.
-class PreparePipeline {
-public:
-    PreparePipeline(const std::vector<BatchRow>& rows, const std::vector<OutputFormat>& formats,
-                    const std::vector<RowCheck>& checks, const ExportPlan& plan, const CWatermarkStamp& stamp,
-                    int workers)
-        : m_rows(rows),
-          m_formats(formats),
-          m_checks(checks),
-          m_plan(plan),
-          m_stamp(stamp),
-          m_window(size_t(2 * workers)) {
-        for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(); });
-    }
-    ~PreparePipeline() { Stop(); }
-
-    // The prepared picture of row i (rows are taken in order).
-    PreparedPicture Take(size_t i) {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [&] { return m_done.count(i) != 0; });
-        PreparedPicture p = std::move(m_done[i]);
-        m_done.erase(i);
-        m_consumed = i + 1;
-        m_cv.notify_all();
-        return p;
-    }
-
-    void Stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-        for (std::thread& t : m_threads)
-            if (t.joinable()) t.join();
-        m_threads.clear();
-    }
-
-private:
-    void Work() {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock lock(m_mutex);
-                // At most `window` rows ahead of the one being written: one
-                // picture in flight per worker, finished ones wait encoded.
-                m_cv.wait(lock, [&] { return m_stop || m_next >= m_rows.size() || m_next < m_consumed + m_window; });
-                if (m_stop || m_next >= m_rows.size()) return;
-                i = m_next++;
-            }
-            PreparedPicture p = m_checks[i] == RowCheck::Go ? SafePrepareRow(m_rows[i], m_formats[i], m_plan, m_stamp)
-                                                            : PreparedPicture{};
-            {
-                std::lock_guard lock(m_mutex);
-                m_done[i] = std::move(p);
-            }
-            m_cv.notify_all();
-        }
-    }
-
-    const std::vector<BatchRow>& m_rows;
-    const std::vector<OutputFormat>& m_formats;
-    const std::vector<RowCheck>& m_checks;  // rows refused up front are not worked
-    const ExportPlan& m_plan;
-    const CWatermarkStamp& m_stamp;  // shared: its text layers serve every worker
-    const size_t m_window;
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::map<size_t, PreparedPicture> m_done;
-    size_t m_next = 0;
-    size_t m_consumed = 0;
-    bool m_stop = false;
-};
-
 // The size a w x h picture is resized to; nullopt when it keeps its size.
 std::optional<CSize> ResizeTo(uint32_t w, uint32_t h, const ExportPlan& plan) {
     if (!plan.resize) return std::nullopt;
@@ -554,8 +478,8 @@ CBatchExporter::~CBatchExporter() = default;
 
 int CBatchExporter::WorkerCount() const {
     if (m_workers > 0) return m_workers;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : int(n);
+    // The calling thread mostly waits for the prepared pictures.
+    return UsableCpuCount();
 }
 
 CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
@@ -617,8 +541,14 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
     const CWatermarkStamp stamp(m_objects);
-    std::unique_ptr<PreparePipeline> pipeline;
-    if (workers > 1) pipeline = std::make_unique<PreparePipeline>(rows, formats, checks, plan, stamp, workers);
+    // Rows refused up front are not worked.
+    const auto prepare = [&](size_t i) {
+        return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp) : PreparedPicture{};
+    };
+    // With several workers the rows are prepared ahead of the one being
+    // written (the stamp is shared: its text layers serve every worker).
+    std::unique_ptr<COrderedPool<PreparedPicture>> pipeline;
+    if (workers > 1) pipeline = std::make_unique<COrderedPool<PreparedPicture>>(rows.size(), workers, prepare);
 
     QString stopText;      // a message that replaces the closing one
     int overwriteAll = 0;  // IDYES or IDNO once the question was answered for all
@@ -633,9 +563,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         progress.SetText(
             QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(row.name));
 
-        PreparedPicture prepared = pipeline                    ? pipeline->Take(i)
-                                   : checks[i] == RowCheck::Go ? SafePrepareRow(row, formats[i], plan, stamp)
-                                                               : PreparedPicture{};
+        PreparedPicture prepared = pipeline ? pipeline->Take(i) : prepare(i);
         const OutputFormat& fmt = formats[i];
 
         const QFileInfo source(row.path);
@@ -732,7 +660,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         progress.StepIt();
     }
 
-    if (pipeline) pipeline->Stop();
+    pipeline.reset();
     progress.EndTask();
     res.folder = o.m_strRememberedFolder;
 

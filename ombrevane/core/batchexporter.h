@@ -69,7 +69,7 @@ public:
     // The design list, in drawing order (text and picture objects).
     void SetObjects(std::vector<const CDrawObj*> objects) { m_objects = std::move(objects); }
     // Threads that prepare pictures: 1 prepares them on the calling thread,
-    // 0 one per processor core.
+    // 0 one per processor this process may use.
     void SetWorkerCount(int workers) { m_workers = workers; }
     int WorkerCount() const;
 

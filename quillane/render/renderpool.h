@@ -8,12 +8,10 @@
 
 #include "quillane/document/drawimage.h"
 
-#include <condition_variable>
+#include "platform/sync/orderedpool.h"
+
 #include <cstddef>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace quillane {
@@ -25,33 +23,22 @@ public:
     // `workers`: 0 takes one per usable processor. Rendering starts at
     // once.
     explicit CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers = 0, RenderFn render = {});
-    // Renders nothing more and joins the workers (renders in progress are
-    // finished first).
-    ~CRenderPool();
     CRenderPool(const CRenderPool&) = delete;
     CRenderPool& operator=(const CRenderPool&) = delete;
 
-    size_t Size() const { return m_jobs.size(); }
-    int WorkerCount() const { return int(m_threads.size()); }
+    size_t Size() const { return m_pool.Size(); }
+    int WorkerCount() const { return m_pool.WorkerCount(); }
     // The rendering of job `index`, waiting for it. Each job is taken once,
     // in ascending order; taking one lets the workers move on past it.
     CDrawImage::Rendering Take(size_t index);
 
 private:
-    void ThreadProc();
+    CDrawImage::Rendering RenderJob(size_t index);
 
     RenderFn m_render;
     std::vector<CDrawImage::RenderInputs> m_jobs;
-    std::vector<std::optional<CDrawImage::Rendering>> m_done;
-    size_t m_nAhead = 1;  // how far past the next job to take the workers may run
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;   // workers: room ahead, or the stop
-    std::condition_variable m_ready;  // Take: a rendering came
-    size_t m_nNext = 0;               // the next job a worker starts
-    size_t m_nTaken = 0;              // jobs taken so far
-    bool m_bStop = false;
-    std::vector<std::thread> m_threads;
+    // Last: its workers read the jobs, and it joins them before the jobs go.
+    COrderedPool<CDrawImage::Rendering> m_pool;
 };
 
 }  // namespace quillane
