@@ -364,8 +364,11 @@ TEST_F(SafeFileTest, OwnFilesAreNeverReadThroughALink) {
             const bool ok = occupant.MayBeReplaced() ||
                             (kind == NameOccupant::OtherUsersFile && reach == Reach::NameItself);
             EXPECT_EQ(got == ReadStatus::Ok, ok);
-            if (ok) EXPECT_EQ(bytes, "important\n");
-            if (!ok) EXPECT_TRUE(bytes.isEmpty());
+            if (ok) {
+                EXPECT_EQ(bytes, "important\n");
+            } else {
+                EXPECT_TRUE(bytes.isEmpty());
+            }
         }
     }
 }
@@ -390,7 +393,9 @@ TEST(SafeFileAttributes, ASaveKeepsTheAclAndForeignAttributesOfTheReplacedFile) 
             const QString path = dir.filePath(QString::fromLatin1(c.name) + (viaLink ? ".jpg" : ".qlx"));
             ASSERT_TRUE(WriteAll(path, "old"));
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-            if (c.acl) ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+            if (c.acl) {
+                ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+            }
             if (c.tags) {
                 ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "holiday,shared"));
                 ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", "For Lin \xe6\xb5\xb7"));

@@ -831,7 +831,9 @@ TEST_F(DocTest, ASaveKeepsTheLayoutsAclAndTags) {
         ASSERT_TRUE(doc.OnNewDocument());
         ASSERT_TRUE(doc.DoSave(path));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-        if (c.acl) ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+        if (c.acl) {
+            ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+        }
         if (c.tags) {
             ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "album,shared"));
             ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", "for the family"));
