@@ -135,9 +135,8 @@ std::optional<FileId> IdOf(const QString& path) {
     return FileId{st.st_dev, st.st_ino};
 }
 
-// Whether new files can be made in `folder` (a read-only volume counts as
-// not writable).
-// Why no file can be written in `folder` (an errno value), 0 when one can.
+// Why no new file can be made in `folder` (an errno value; a read-only
+// volume is one reason), 0 when one can.
 int FolderWriteError(const QString& folder) {
     const QByteArray native = fileio::EncodeName(folder);
     struct stat st {};
