@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,13 +134,14 @@ std::optional<FileId> IdOf(const QString& path) {
     return FileId{st.st_dev, st.st_ino};
 }
 
-// Whether new files can be made in `folder` (a read-only volume counts as
-// not writable).
-bool CanWriteIn(const QString& folder) {
+// Why no new file can be made in `folder` (an errno value; a read-only
+// volume is one reason), 0 when one can.
+int FolderWriteError(const QString& folder) {
     const QByteArray native = fileio::EncodeName(folder);
     struct stat st {};
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(native.constData(), W_OK | X_OK) == 0;
+    if (::stat(native.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return ::access(native.constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 // The output name of a picture that keeps its own name: its file name with
@@ -171,7 +173,7 @@ std::vector<RowCheck> CheckRows(const std::vector<BatchRow>& rows, const std::ve
         }
         if (keepFolders) {
             auto it = writable.find(folder);
-            if (it == writable.end()) it = writable.emplace(folder, CanWriteIn(folder)).first;
+            if (it == writable.end()) it = writable.emplace(folder, FolderWriteError(folder) == 0).first;
             if (!it->second) checks[i] = RowCheck::FolderUnwritable;
         }
     }
@@ -520,11 +522,12 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     const bool keepFolders = o.m_nFolderChoice == 0;
     const bool prefixNames = o.m_nNameChoice == 1;
     // A folder that takes no files is said before the first picture is worked.
-    if (!keepFolders && !CanWriteIn(o.m_strFolder)) {
+    if (const int error = keepFolders ? 0 : FolderWriteError(o.m_strFolder)) {
         res.stop = Stop::FolderUnwritable;
         res.folder = o.m_strRememberedFolder;
-        res.message = QCoreApplication::translate("ombrevane::CBatchExporter", "Can't write to the output folder [%1]!")
-                          .arg(QDir::toNativeSeparators(o.m_strFolder));
+        res.message = QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                  "Can't write to the output folder [%1]: %2")
+                          .arg(QDir::toNativeSeparators(o.m_strFolder), qt_error_string(error));
         AfxMessageBox(res.message, MB_OK | MB_ICONSTOP);
         return res;
     }
@@ -613,7 +616,9 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         if (checks[i] == RowCheck::ReplacesOriginal) {
             res.refused << QStringLiteral("%1 -> %2").arg(row.name, name);
         } else if (checks[i] == RowCheck::FolderUnwritable) {
-            fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written"));
+            // Asked again for the reason (the check keeps whether, not why).
+            fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written: %1")
+                     .arg(qt_error_string(FolderWriteError(folder))));
         } else if (!prepared.ok) {
             fail(ImageErrorForUser(prepared.error));
         } else if (const auto id = IdOf(outPath); id && made.count(*id)) {

@@ -1,5 +1,6 @@
 #include "platform/fileio/safefile.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/userattributes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -121,6 +125,20 @@ void IgnoreFileSizeSignal() {
 // Errors of fsync that only say the file system has nothing to sync.
 bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == ENOSYS; }
 
+// The access ACL's attribute, which holds the ACL as bytes.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Whether the attribute `name` of a replaced file goes to the new one. The
+// access ACL is given with the permissions; a default ACL belongs to
+// folders; integrity measurements (IMA, EVM) measure the old contents; file
+// capabilities grant privileges to the program the old file was.
+bool CarriedOver(const QByteArray& name) {
+    static const char* const kLeft[] = {kAccessAcl, "system.posix_acl_default", "security.ima", "security.evm",
+                                        "security.capability"};
+    return !fileattr::IsOwnAttribute(name) &&
+           std::none_of(std::begin(kLeft), std::end(kLeft), [&](const char* left) { return name == left; });
+}
+
 void SyncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -196,7 +214,7 @@ bool CSafeFile::Open() {
     IgnoreFileSizeSignal();
     RemoveStaleTemporaries(m_target);
     if (!CreateTemporary()) return false;
-    if (m_replaces) TakeOverPermissions();
+    if (m_replaces) TakeOverAttributes();
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -227,7 +245,7 @@ bool CSafeFile::CreateTemporary() {
     return Fail(EEXIST);
 }
 
-void CSafeFile::TakeOverPermissions() {
+void CSafeFile::TakeOverAttributes() {
     // The owner and group where this user may give them (root, or a group
     // the user is in); the permission bits always. chown clears the set-id
     // bits, so the mode comes last.
@@ -236,7 +254,32 @@ void CSafeFile::TakeOverPermissions() {
     bool owned = m_uid == ::geteuid() && m_gid == ::getegid();
     if (!owned) owned = ::fchown(m_fd, m_uid, m_gid) == 0;
     if (!owned) owned = ::fchown(m_fd, uid_t(-1), m_gid) == 0;
-    [[maybe_unused]] const int changed = ::fchmod(m_fd, mode_t(m_mode));
+    // The ACL before the mode: setting it sets the permission bits too, and
+    // the mode then sets the same ones again (a file's group bits are its
+    // ACL's mask) and the set-id bits. Where the ACL cannot be given, the
+    // named users and groups it lets in lose their access, and the group
+    // bits are the owning group's own entry, not the mask, so the new file
+    // never lets more in than the old one did. Without one on the old file
+    // the new one has none either, even where the folder's default ACL gave
+    // it one.
+    unsigned mode = m_mode;
+    const std::optional<QByteArray> acl = fileattr::AttributeValue(m_target, kAccessAcl);
+    if (!acl || ::fsetxattr(m_fd, kAccessAcl, acl->constData(), size_t(acl->size()), 0) != 0) {
+        [[maybe_unused]] const int removed = ::fremovexattr(m_fd, kAccessAcl);
+        if (acl) mode = fileattr::ModeWithoutAcl(mode, *acl);
+    }
+    [[maybe_unused]] const int changed = ::fchmod(m_fd, mode_t(mode));
+    // Every other attribute the old file carries and this user may read (a
+    // file manager's tags and comment, a security label), but the programs'
+    // own, which are written again, and the measurements of the old
+    // contents. One that cannot be given is left behind: the save goes on.
+    for (const QByteArray& name : fileattr::AttributeNames(m_target)) {
+        if (!CarriedOver(name)) continue;
+        if (const std::optional<QByteArray> value = fileattr::AttributeValue(m_target, name.constData())) {
+            [[maybe_unused]] const int set = ::fsetxattr(m_fd, name.constData(), value->constData(),
+                                                         size_t(value->size()), 0);
+        }
+    }
 }
 
 qint64 CSafeFile::readData(char*, qint64) { return -1; }

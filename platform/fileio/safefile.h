@@ -4,10 +4,15 @@
 // The new content goes to a temporary file in the target's own folder.
 // Every write is checked: a short write is resumed, and the first error is
 // kept with the system's own reason ("No space left on device"). Commit()
-// then flushes the file to the disk, gives it the permissions (and, where
-// allowed, the owner) of the file it replaces, and only then renames it
-// over the target, so the name always holds either the old file whole or
-// the new one whole. A file that is not committed, or whose commit fails,
+// then flushes the file to the disk and only then renames it over the
+// target, so the name always holds either the old file whole or the new one
+// whole. The new file has what the old one had beside its contents from
+// the start, before anything is written to it: its permissions and ACL
+// (and, where allowed, its owner), and its extended attributes but the
+// programs' own (userattributes.h), which their writers write again. It
+// never lets in more than the old one did: where the ACL cannot be given,
+// the permission bits are narrowed to the ACL's. A new file is made as any
+// file is (0666 less the umask, and the folder's default ACL). A file that is not committed, or whose commit fails,
 // is removed again; one that a killed save left behind is removed by the
 // next save of the same file. A write past the file-size limit is an error
 // (EFBIG), not the end of the process.
@@ -85,7 +90,7 @@ private:
     bool Fail(int error, const QString& text);
     void Discard();
     bool CreateTemporary();
-    void TakeOverPermissions();
+    void TakeOverAttributes();
 
     QString m_path;  // as given
     fileio::Reach m_reach;

@@ -6,16 +6,50 @@
 #include <sys/types.h>
 #include <sys/xattr.h>
 #include <cerrno>
+#include <cstdint>
 
 namespace fileattr {
 
 namespace {
 
-// Attribute values larger than this are not read (a filesystem block holds
-// every attribute of a file on most filesystems).
-constexpr ssize_t kMaxValue = 64 * 1024;
+// Reads one attribute through getxattr(2) or lgetxattr(2). The size may
+// change between asking it and reading (another writer): then it is asked
+// again.
+template <typename Get>
+std::optional<QByteArray> ReadValue(Get get) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0 || size > kMaxValueBytes) return std::nullopt;
+        QByteArray value(qsizetype(size), Qt::Uninitialized);
+        const ssize_t got = get(value.data(), size_t(value.size()));
+        if (got >= 0) {
+            value.truncate(qsizetype(got));
+            return value;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The access ACL's bytes, as the kernel's posix_acl_xattr.h describes them:
+// a little-endian version (2), then entries of a tag, a permission (rwx as
+// in a mode) and an id (16, 16 and 32 bits).
+constexpr uint32_t kAclVersion = 2;
+constexpr qsizetype kAclHeaderBytes = 4;
+constexpr qsizetype kAclEntryBytes = 8;
+// The tags of the owning group's entry and of the mask.
+constexpr uint32_t kGroupObj = 0x04;
+constexpr uint32_t kMask = 0x10;
+
+uint32_t LittleEndian(QByteArrayView bytes, qsizetype at, int size) {
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + i]);
+    return v;
+}
 
 }  // namespace
+
+bool IsOwnAttribute(QByteArrayView name) { return name.startsWith(QByteArrayView(kOwnPrefix)); }
 
 bool SetUserAttribute(const QString& path, const char* name, const QByteArray& value, QString* error) {
     const QByteArray native = fileio::EncodeName(path);
@@ -26,19 +60,38 @@ bool SetUserAttribute(const QString& path, const char* name, const QByteArray& v
 
 std::optional<QByteArray> UserAttribute(const QString& path, const char* name) {
     const QByteArray native = fileio::EncodeName(path);
-    // The size may change between the two calls (another writer): try again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const ssize_t size = ::getxattr(native.constData(), name, nullptr, 0);
-        if (size < 0 || size > kMaxValue) return std::nullopt;
-        QByteArray value(qsizetype(size), Qt::Uninitialized);
-        const ssize_t got = ::getxattr(native.constData(), name, value.data(), size_t(value.size()));
-        if (got >= 0) {
-            value.truncate(qsizetype(got));
-            return value;
+    return ReadValue([&](void* into, size_t size) { return ::getxattr(native.constData(), name, into, size); });
+}
+
+std::optional<QByteArray> AttributeValue(const QByteArray& native, const char* name) {
+    return ReadValue([&](void* into, size_t size) { return ::lgetxattr(native.constData(), name, into, size); });
+}
+
+QList<QByteArray> AttributeNames(const QByteArray& native) {
+    const std::optional<QByteArray> list = ReadValue(
+        [&](void* into, size_t size) { return ::llistxattr(native.constData(), static_cast<char*>(into), size); });
+    QList<QByteArray> names;
+    if (!list) return names;
+    // Names that end in a zero byte, one after the other.
+    for (const QByteArray& name : list->split('\0'))
+        if (!name.isEmpty()) names << name;
+    return names;
+}
+
+unsigned ModeWithoutAcl(unsigned mode, QByteArrayView acl) {
+    unsigned group = 0;
+    if (acl.size() >= kAclHeaderBytes && (acl.size() - kAclHeaderBytes) % kAclEntryBytes == 0 &&
+        LittleEndian(acl, 0, 4) == kAclVersion) {
+        unsigned groupObj = 0, mask = 7;
+        for (qsizetype at = kAclHeaderBytes; at < acl.size(); at += kAclEntryBytes) {
+            const uint32_t tag = LittleEndian(acl, at, 2);
+            const unsigned perm = LittleEndian(acl, at + 2, 2) & 7u;
+            if (tag == kGroupObj) groupObj = perm;
+            if (tag == kMask) mask = perm;
         }
-        if (errno != ERANGE) return std::nullopt;
+        group = groupObj & mask;
     }
-    return std::nullopt;
+    return (mode & ~070u) | (group << 3);
 }
 
 }  // namespace fileattr

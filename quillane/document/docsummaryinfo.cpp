@@ -2,6 +2,7 @@
 
 #include "platform/fileio/userattributes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -11,15 +12,20 @@ namespace quillane {
 
 namespace {
 
-// The attributes that carry the texts, in the order they are written.
+// The attributes that carry the texts, in the order they are written, and
+// the names of their fields.
 struct TextAttribute {
     const char* name;
     QString CSummaryTexts::*text;
+    const char* field;
 };
 const TextAttribute kTextAttributes[] = {
-    {"user.quillane.title", &CSummaryTexts::title},    {"user.quillane.subject", &CSummaryTexts::subject},
-    {"user.quillane.author", &CSummaryTexts::author},  {"user.quillane.keywords", &CSummaryTexts::keywords},
-    {"user.quillane.template", &CSummaryTexts::templ}, {"user.quillane.comments", &CSummaryTexts::comments},
+    {"user.quillane.title", &CSummaryTexts::title, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Title")},
+    {"user.quillane.subject", &CSummaryTexts::subject, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Subject")},
+    {"user.quillane.author", &CSummaryTexts::author, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Author")},
+    {"user.quillane.keywords", &CSummaryTexts::keywords, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Keywords")},
+    {"user.quillane.template", &CSummaryTexts::templ, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Template")},
+    {"user.quillane.comments", &CSummaryTexts::comments, QT_TRANSLATE_NOOP("CDocSummaryInfo", "Comments")},
 };
 constexpr const char kLastAuthor[] = "user.quillane.lastauthor";
 constexpr const char kRevision[] = "user.quillane.revision";
@@ -74,7 +80,7 @@ void CDocSummaryInfo::RecordSave(const QString& user) {
     m_strLastAuthor = user;
 }
 
-bool CDocSummaryInfo::WriteToFile(const QString& path, QString* error) const {
+bool CDocSummaryInfo::WriteToFile(const QString& path, QString* error, const CSummaryTexts* stored) const {
     // The fields a reader needs most go first: should the filesystem run out
     // of room for attributes, only the long comments are lost. The first
     // refusal's reason is the one given.
@@ -90,7 +96,23 @@ bool CDocSummaryInfo::WriteToFile(const QString& path, QString* error) const {
         ok = set(kCreated, DateValue(m_created)) && ok;
         ok = set(kLastSaved, DateValue(m_lastSaved)) && ok;
         ok = set(kLastPrinted, DateValue(m_lastPrinted)) && ok;
-        for (const TextAttribute& a : kTextAttributes) ok = set(a.name, (m_texts.*a.text).toUtf8()) && ok;
+        for (const TextAttribute& a : kTextAttributes) {
+            const QByteArray value = (m_texts.*a.text).toUtf8();
+            // More than one attribute holds is said in words (the system
+            // would say "Argument list too long").
+            const bool tooLong = value.size() > fileattr::kMaxValueBytes;
+            if (tooLong && reason.isEmpty())
+                reason = QCoreApplication::translate("CDocSummaryInfo",
+                                                     "The text of \"%1\" is longer than the 64 KiB that one file "
+                                                     "attribute holds.")
+                             .arg(QCoreApplication::translate("CDocSummaryInfo", a.field));
+            if (!tooLong && set(a.name, value)) continue;
+            ok = false;
+            // What the replaced file stored is stored again rather than
+            // lost with it.
+            if (stored && !(stored->*a.text).isEmpty())
+                fileattr::SetUserAttribute(path, a.name, (stored->*a.text).toUtf8());
+        }
     }
     if (!ok && error) *error = reason;
     return ok;

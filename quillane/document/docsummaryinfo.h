@@ -66,9 +66,12 @@ public:
 
     // Writes the record to the extended attributes of the file at `path`
     // (the texts, who saved it, revision, editing time and dates). False when
-    // the filesystem keeps none or has no room, with the system's reason in
-    // *error; a partly written record is read back as far as it got.
-    bool WriteToFile(const QString& path, QString* error = nullptr) const;
+    // the filesystem keeps none or has no room, or a text is longer than
+    // one attribute holds, with the reason in *error; a partly written
+    // record is read back as far as it got. `stored` is the texts that the
+    // file this one replaced stored: a text that cannot be stored keeps
+    // the one stored before.
+    bool WriteToFile(const QString& path, QString* error = nullptr, const CSummaryTexts* stored = nullptr) const;
     // Takes what the file's attributes hold; fields it has none of keep
     // their values. False when the file carries no record.
     bool ReadFromFile(const QString& path);

@@ -469,6 +469,13 @@ QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
 }
 
 bool CQuillaneDoc::OnSaveDocument(const QString& path) {
+    // What the layout's own file stores: a text that cannot be stored now
+    // keeps the one stored before, never none. (Another layout that Save As
+    // replaces keeps nothing of its own.)
+    CDocSummaryInfo stored;
+    const bool storedBefore = m_pSummInfo && !GetPathName().isEmpty() &&
+                              QFileInfo(GetPathName()).absoluteFilePath() == QFileInfo(path).absoluteFilePath() &&
+                              stored.ReadFromFile(path);
     if (!CDocument::OnSaveDocument(path)) return false;
     // The summary goes to the saved file's attributes; a filesystem that
     // keeps none costs the summary, never the save.
@@ -476,7 +483,7 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
         m_pSummInfo->RecordSave(CDocSummaryInfo::CurrentUser());
         const QString key = QFileInfo(path).absoluteFilePath();
         QString reason;
-        if (m_pSummInfo->WriteToFile(path, &reason)) {
+        if (m_pSummInfo->WriteToFile(path, &reason, storedBefore ? &stored.Texts() : nullptr)) {
             KeptSummaries().erase(key);
         } else {
             KeptSummaries().insert_or_assign(key, *m_pSummInfo);

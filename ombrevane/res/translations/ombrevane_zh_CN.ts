@@ -111,14 +111,6 @@ Saved as JPEG, their own format can&apos;t be written (%1):</source>
 原格式无法写入，已另存为 JPEG (%1)：</translation>
     </message>
     <message>
-        <source>Can&apos;t write to the output folder [%1]!</source>
-        <translation>无法写入输出文件夹 [%1]！</translation>
-    </message>
-    <message>
-        <source>the folder can&apos;t be written</source>
-        <translation>文件夹无法写入</translation>
-    </message>
-    <message>
         <source>another selected picture was saved under this name</source>
         <translation>另一张选中的图片已用此名称保存</translation>
     </message>
@@ -139,6 +131,14 @@ Not written, the original photos are never replaced (%1):</source>
         <translation><byte value="xd"/>
 <byte value="xd"/>
 未写入，原始照片从不被替换（%1）：</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write to the output folder [%1]: %2</source>
+        <translation>无法写入输出文件夹 [%1]：%2</translation>
+    </message>
+    <message>
+        <source>the folder can&apos;t be written: %1</source>
+        <translation>文件夹无法写入：%1</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,37 @@ Printing FileName:[</source>
     </message>
 </context>
 <context>
+    <name>CDocSummaryInfo</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>The text of &quot;%1&quot; is longer than the 64 KiB that one file attribute holds.</source>
+        <translation>“%1”的文字超过了一个文件属性所能容纳的 64 KiB。</translation>
+    </message>
+</context>
+<context>
     <name>CDocument</name>
     <message>
         <source>Untitled</source>

@@ -27,9 +27,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ombrevane;
 using omb_test::WritePicture;
@@ -387,12 +390,20 @@ TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     }
 }
 
-// A folder that takes no files is reported before any picture is worked
-// (not after every picture was decoded, stamped and encoded).
+// A folder that takes no files is reported, with the system's reason,
+// before any picture is worked (not after every picture was decoded,
+// stamped and encoded).
 TEST_F(BatchTest, AnOutputFolderThatTakesNoFilesStopsTheRunBeforeItStarts) {
     const QString file = Out("plain.txt");
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
-    for (const QString& folder : {out.filePath(QStringLiteral("missing")), file}) {
+    std::vector<std::pair<QString, QString>> folders = {
+        {out.filePath(QStringLiteral("missing")), qt_error_string(ENOENT)}, {file, qt_error_string(ENOTDIR)}};
+    // Permissions hold for everyone but root.
+    const QString readOnly = Out("read-only");
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) folders.emplace_back(readOnly, qt_error_string(EACCES));
+    for (const auto& [folder, reason] : folders) {
         for (bool prefix : {false, true}) {
             boxes.Clear();
             log.clear();
@@ -403,7 +414,8 @@ TEST_F(BatchTest, AnOutputFolderThatTakesNoFilesStopsTheRunBeforeItStarts) {
             EXPECT_EQ(res.written, 0);
             EXPECT_TRUE(log.isEmpty());  // no progress: nothing was worked
             ASSERT_EQ(boxes.Count(), 1);
-            EXPECT_EQ(boxes.Last().text, QStringLiteral("Can't write to the output folder [%1]!").arg(folder));
+            EXPECT_EQ(boxes.Last().text,
+                      QStringLiteral("Can't write to the output folder [%1]: %2").arg(folder, reason));
             EXPECT_EQ(boxes.Last().type & MB_ICONMASK, MB_ICONSTOP);
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/fileio/safefile.h"
 
 #include "platform/fileio/readfile.h"
+#include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/nameoccupants.h"
@@ -365,12 +366,85 @@ TEST_F(SafeFileTest, OwnFilesAreNeverReadThroughALink) {
             EXPECT_EQ(got == ReadStatus::Ok, ok);
             if (ok) {
                 EXPECT_EQ(bytes, "important\n");
-            }
-            if (!ok) {
+            } else {
                 EXPECT_TRUE(bytes.isEmpty());
             }
         }
     }
+}
+
+// A file shared with one other person by an ACL and tagged by the file
+// manager keeps all of it through a save, as does one reached through a
+// link: the same ACL (so the owning group does not get the mask's write
+// permission), the same foreign attributes, the same mode. The new file has
+// them before it takes the name. The programs' own attributes are not
+// carried over: their writer writes them again.
+TEST(SafeFileAttributes, ASaveKeepsTheAclAndForeignAttributesOfTheReplacedFile) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* name;
+        bool acl, tags;
+    } cases[] = {{"plain", false, false}, {"shared", true, false}, {"tagged", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        for (const bool viaLink : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (viaLink ? " through a link" : ""));
+            const QString path = dir.filePath(QString::fromLatin1(c.name) + (viaLink ? ".jpg" : ".qlx"));
+            ASSERT_TRUE(WriteAll(path, "old"));
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+            if (c.acl) {
+                ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+            }
+            if (c.tags) {
+                ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "holiday,shared"));
+                ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", "For Lin \xe6\xb5\xb7"));
+                ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "the old file's"));
+            }
+            std::map<QByteArray, QByteArray> expected = testattr::Attributes(path);
+            expected.erase("user.quillane.title");
+            const unsigned mode = testattr::Mode(path);
+            EXPECT_EQ(mode, c.acl ? 0660u : 0640u);  // the mask shows as the group's bits
+            QString name = path;
+            if (viaLink) {
+                name = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral("-link.jpg"));
+                ASSERT_TRUE(QFile::link(path, name));
+            }
+
+            CSafeFile file(name);
+            ASSERT_TRUE(file.Open()) << file.ErrorText().toStdString();
+            ASSERT_EQ(file.write("new"), 3);
+            const QStringList temporaries = Names(dir.path()).filter(QStringLiteral(".tmp-"));
+            ASSERT_EQ(temporaries.size(), 1);
+            const QString temporary = dir.filePath(temporaries.front());
+            EXPECT_EQ(testattr::Attributes(temporary), expected);
+            EXPECT_EQ(testattr::Mode(temporary), mode);
+            ASSERT_TRUE(file.Commit()) << file.ErrorText().toStdString();
+
+            EXPECT_EQ(ReadAll(path), "new");
+            EXPECT_EQ(testattr::Attributes(path), expected);
+            EXPECT_EQ(testattr::Mode(path), mode);
+            EXPECT_EQ(QFileInfo(name).isSymLink(), viaLink);
+        }
+    }
+}
+
+// The folder's default ACL is for new files: one that replaces a file
+// without an ACL has none either, and a new file gets it as any file does.
+TEST(SafeFileAttributes, AFoldersDefaultAclGoesToNewFilesOnly) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString old = dir.filePath(QStringLiteral("old.jpg"));
+    ASSERT_TRUE(WriteAll(old, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0600), 0);
+    ASSERT_TRUE(testattr::SetAttribute(dir.path(), testattr::kDefaultAcl, testattr::SharedWithUser(12345)));
+    ASSERT_TRUE(CSafeFile::WriteFile(old, "new"));
+    EXPECT_EQ(testattr::Attributes(old), (std::map<QByteArray, QByteArray>{}));
+    EXPECT_EQ(testattr::Mode(old), 0600u);
+    const QString fresh = dir.filePath(QStringLiteral("new.jpg"));
+    ASSERT_TRUE(CSafeFile::WriteFile(fresh, "new"));
+    EXPECT_EQ(testattr::Attributes(fresh).count(testattr::kAccessAcl), 1u);
 }
 
 // A file never grows past what its reader takes: the write that would pass

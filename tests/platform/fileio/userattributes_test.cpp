@@ -1,6 +1,7 @@
 #include "platform/fileio/userattributes.h"
 
 #include "platform/fileio/safefile.h"
+#include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 
 #include <QTemporaryDir>
@@ -26,10 +27,40 @@ TEST(UserAttributes, ValuesComeBackAndAReplacedFileHasNone) {
     const QString missing = dir.filePath(QStringLiteral("missing"));
     EXPECT_FALSE(SetUserAttribute(missing, "user.test.value", "x"));
     EXPECT_FALSE(UserAttribute(missing, "user.test.value"));
-    // A save puts a new file in the old one's place: what the old one
-    // carried is gone, so attributes are written after every save.
+    // A save puts a new file in the old one's place: it carries what others
+    // put on the old one, but not the programs' own attributes, which are
+    // written after every save.
+    ASSERT_TRUE(SetUserAttribute(path, "user.quillane.test", "own"));
     ASSERT_TRUE(CSafeFile::WriteFile(path, "new contents"));
-    EXPECT_FALSE(UserAttribute(path, "user.test.value"));
+    EXPECT_EQ(UserAttribute(path, "user.test.value"), values[2]);
+    EXPECT_FALSE(UserAttribute(path, "user.quillane.test"));
+}
+
+// The permission bits of a copy that cannot be given the ACL: the group
+// gets what the owning group's entry and the mask both allow, never the
+// mask alone, which is what the named users may have.
+TEST(UserAttributes, APermissionModeWithoutTheAclGrantsNoMoreThanTheAcl) {
+    QByteArray shared = testattr::SharedWithUser(12345);  // group r--, mask rw-
+    QByteArray noMask = shared;
+    noMask.remove(4 + 3 * 8, 8);  // group r-- alone
+    QByteArray narrowMask = shared;
+    narrowMask[4 + 3 * 8 + 2] = 0;  // mask ---
+    const struct {
+        unsigned mode;
+        QByteArray acl;
+        unsigned expected;
+    } cases[] = {
+        {0660, shared, 0640},
+        {06770, shared, 06740},  // set-id bits stay
+        {0640, noMask, 0640},
+        {0600, narrowMask, 0600},
+        {0664, QByteArray(), 0604},
+        {0664, shared.left(10), 0604},  // no ACL at all: the group gets nothing
+        {0664, QByteArray(shared).replace(0, 1, "\x03"), 0604},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileattr::ModeWithoutAcl(c.mode, c.acl), c.expected)
+            << std::oct << c.mode << " " << c.acl.toHex().toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/fileio/userattributes.h"
 #include "tests/support/fakeprinterservice.h"
+#include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
@@ -776,6 +777,78 @@ TEST_F(DocTest, ALongCommentComesBackAsItWasStored) {
         EXPECT_EQ(doc.m_pSummInfo->Texts().comments, texts.comments) << round;
         ASSERT_TRUE(doc.DoSave(path));
     }
+}
+
+// A comment longer than one attribute holds: the save says so in words, not
+// in the system's ("Argument list too long"), and the comment the layout's
+// file stored before stays stored beside the other texts.
+TEST_F(DocTest, ACommentLongerThanAnAttributeHoldsKeepsTheOneStoredBefore) {
+    if (!KeepsAttributes(m_dir.path())) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    const QString path = Path("long.qlx");
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_pSummInfo->SetTexts(SampleTexts());
+    ASSERT_TRUE(doc.DoSave(path));
+    CSummaryTexts texts = SampleTexts();
+    texts.title = QStringLiteral("Winter");
+    texts.comments = QString(70000, QLatin1Char('c'));
+    doc.m_pSummInfo->SetTexts(texts);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(
+        QStringLiteral("The text of \"Comments\" is longer than the 64 KiB that one file attribute holds.")))
+        << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(fileattr::UserAttribute(path, "user.quillane.comments"), SampleTexts().comments.toUtf8());
+    EXPECT_EQ(fileattr::UserAttribute(path, "user.quillane.title"), QByteArray("Winter"));
+    EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);  // for the session
+}
+
+// A layout shared with one other person by an ACL and tagged by the file
+// manager, saved again as Save does (over its own name): the same ACL, the
+// same foreign attributes, the same mode, and the layout's own properties
+// written anew.
+TEST_F(DocTest, ASaveKeepsTheLayoutsAclAndTags) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/doc-acl-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* name;
+        bool acl, tags;
+    } cases[] = {{"plain.qlx", false, false},
+                 {"shared.qlx", true, false},
+                 {"tagged.qlx", false, true},
+                 {"both.qlx", true, true}};
+    // The file's attributes but the layout's own.
+    const auto foreign = [](const QString& path) {
+        std::map<QByteArray, QByteArray> all = testattr::Attributes(path);
+        std::erase_if(all, [](const auto& a) { return fileattr::IsOwnAttribute(a.first); });
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.DoSave(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        if (c.acl) {
+            ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+        }
+        if (c.tags) {
+            ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "album,shared"));
+            ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", "for the family"));
+        }
+        const std::map<QByteArray, QByteArray> before = foreign(path);
+        EXPECT_EQ(before.size(), size_t(c.acl) + 2 * size_t(c.tags));
+        const unsigned mode = testattr::Mode(path);
+
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+        EXPECT_EQ(foreign(path), before);
+        EXPECT_EQ(testattr::Mode(path), mode);
+        EXPECT_EQ(fileattr::UserAttribute(path, "user.quillane.revision"), QByteArray("2"));
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
 }
 
 TEST_F(DocTest, PageBackgroundColourIsOneUndoableChange) {

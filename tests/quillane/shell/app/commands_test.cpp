@@ -21,6 +21,7 @@
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
+#include "tests/support/fileattributes.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -577,6 +578,30 @@ TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
     EXPECT_TRUE(QFileInfo::exists(typed + ".qlx"));
     EXPECT_FALSE(QFileInfo::exists(typed));
     EXPECT_EQ(m_frame->windowTitle(), "Album.qlx - Quillane");
+}
+
+// Ctrl+S over a layout that is shared with one other person by an ACL and
+// tagged by the file manager: that person can still open it, the owning
+// group still only reads it, and the tags stay.
+TEST_F(CommandsTest, SaveKeepsTheLayoutsAclAndTags) {
+    if (const QString why = testattr::Unsupported(m_dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = m_dir.filePath(QStringLiteral("Shared.qlx"));
+    ASSERT_TRUE(Doc().DoSave(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(12345)));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "album"));
+    const std::map<QByteArray, QByteArray> before = testattr::Attributes(path);
+    Doc().AddObject(MakeTestPicture(1));
+    ASSERT_TRUE(Enabled(cmd::kSave));
+    QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc().IsModified());
+    std::map<QByteArray, QByteArray> after = testattr::Attributes(path);
+    EXPECT_EQ(after.at("user.quillane.revision"), "2");
+    std::erase_if(after, [&before](const auto& a) { return !before.count(a.first); });
+    EXPECT_EQ(after.at(testattr::kAccessAcl), before.at(testattr::kAccessAcl));
+    EXPECT_EQ(after.at("user.xdg.tags"), "album");
+    EXPECT_EQ(testattr::Mode(path), 0660u);  // the ACL's mask, with the group's own entry read-only
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUndo) {
