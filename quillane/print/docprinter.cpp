@@ -133,7 +133,10 @@ void CDocPrinter::Run() {
     if (!job.Begin(m_doc.GetTitle())) {
         QString text = QCoreApplication::translate("CDocPrinter", "Couldn't properly start the print job.");
         if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
-        CDocument::ReportMessage(text, MB_OK);
+        // A printer removed while the dialog was open is a missing printer,
+        // said as every missing printer is.
+        const bool gone = !PrinterService().Printer(caps->name);
+        CDocument::ReportMessage(text, gone ? MB_ICONEXCLAMATION : MB_OK);
         return;
     }
     const PrinterDeviceMetrics metrics = job.Metrics();
