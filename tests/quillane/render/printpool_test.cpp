@@ -50,7 +50,7 @@ TEST(PrintPool, RendersTheJobsPicturesOnSeveralWorkersAsOneThreadDoes) {
     }
     for (int i = 0; i < 12; ++i) {
         const int page = i / 4 + 1, slot = i % 4;
-        const CRect rc(60 + 380 * (slot % 2), 80 + 500 * (slot / 2), 300 + 380 * (slot % 2), 260 + 500 * (slot / 2));
+        const CRect rc(60 + 380 * (slot % 2), 80 + 500 * (slot / 2), 300 + 380 * (slot % 2), 320 + 500 * (slot / 2));
         CDrawImage* obj = AddFilePicture(doc, page, rc, files[i % files.size()]);
         obj->m_nFitMode = fits[slot];
         if (i == 5) obj->m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpRotate, ImageEditOp::kTurnRight)};
@@ -75,7 +75,15 @@ TEST(PrintPool, RendersTheJobsPicturesOnSeveralWorkersAsOneThreadDoes) {
         ASSERT_FALSE(r.drawn.isNull());
         EXPECT_EQ(r.drawnAt, alone[i].drawnAt);
         EXPECT_TRUE(r.drawn == alone[i].drawn);
+        // What was read of the file: a part of the picture at a reduced
+        // size, never more than there is.
+        EXPECT_EQ(r.decodedFrom.height(), 1500);
+        EXPECT_TRUE(r.decodedAt.width() < r.decodedFrom.width() && r.decodedAt.height() < r.decodedFrom.height());
+        EXPECT_TRUE(QRect(QPoint(), r.decodedAt).contains(r.decodedPart));
+        EXPECT_EQ(r.decodedPart, alone[i].decodedPart);
     }
+    // Crop to fit reads only the columns it shows.
+    EXPECT_LT(alone[0].decodedPart.width(), alone[0].decodedAt.width());
 }
 
 }  // namespace
