@@ -2,7 +2,9 @@
 # Printing a 40-page contact sheet of 160 pictures of 12 megapixels (COUNT
 # distinct JPEG files, placed in turn, four a page) to a PDF file at 300 dpi
 # in the Optimize mode, measured in process by bench_print, beside the decode
-# floor: djpeg -scale 1/4 of the same 160 pictures in 4 processes at once.
+# floor: djpeg decoding of each of the same 160 pictures what the print
+# decodes of it (the scale and the part its decoder reads, as bench_print
+# --decodes says them: -scale M/8 -crop WxH+X+Y), in 4 processes at once.
 # The two run one after the other in each round, ROUNDS rounds, so that a busy
 # machine slows both alike; the last line gives the ratio of each round's
 # pair, their median and their range.
@@ -32,20 +34,22 @@ pin=()
 out=$(mktemp --suffix=.pdf)
 list=$(mktemp)
 trap 'rm -f "$out" "$list"' EXIT
-# The pictures of the sheet in the order they are placed.
-mapfile -t files < <(find "$photos" -maxdepth 1 -name '*.jpg' | LC_ALL=C sort)
-for i in $(seq 0 159); do echo "${files[i % ${#files[@]}]}"; done >"$list"
+# The pictures of the sheet in the order they are placed, each with what the
+# print decodes of it: djpeg's arguments, seven lines a picture.
+"$build/bench/bench_print" "$photos" --decodes "$mode" >"$list"
+[ "$(wc -l <"$list")" -eq $((160 * 7)) ] || { echo "bench_print --decodes listed $(wc -l <"$list") lines" >&2; exit 1; }
+echo "decode floor: djpeg $(sed -n 1,4p "$list" | paste -sd ' ') ... for the first picture"
 
 ms() { echo $(($(date +%s%N) / 1000000)); }
 ratios=()
 for r in $(seq 1 "$rounds"); do
   t0=$(ms)
-  "${pin[@]}" xargs -P 4 -n 1 -a "$list" djpeg -scale 1/4 -outfile /dev/null
+  "${pin[@]}" xargs -d '\n' -P 4 -n 7 -a "$list" djpeg
   floor=$(($(ms) - t0))
   result=$("${pin[@]}" "$build/bench/bench_print" "$photos" "$out" "$mode" "$workers")
   echo "$result" | grep -v RESULT | sed 's/^/  /'
   print=$(echo "$result" | sed -n 's/^RESULT print_ms=\([0-9]*\).*/\1/p')
-  echo "round $r: decode floor (djpeg -scale 1/4, 4 processes) $floor ms, print $print ms"
+  echo "round $r: decode floor (djpeg of what the print decodes, 4 processes) $floor ms, print $print ms"
   ratios+=("$(echo "scale=3; $print / $floor" | bc)")
 done
 printf '%s\n' "${ratios[@]}" | sort -n | awk '

@@ -18,8 +18,8 @@ PACKAGES=(
   # fonts-urw-base35 and refuses every metafile without them
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev
   libwmf-dev libwmf-0.2-7 fonts-urw-base35 libjbig-dev
-  # scanner, mail, print
-  libsane-dev libsane1 sane-utils xdg-utils
+  # scanner, mail, print (the print queues' devices are asked of CUPS)
+  libsane-dev libsane1 sane-utils xdg-utils libcups2-dev
   # the print tests read the PDF files they print back
   poppler-utils
   # fonts so "Arial" and "Times New Roman" resolve to metric-compatible faces,

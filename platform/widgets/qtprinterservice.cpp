@@ -7,7 +7,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -69,6 +72,22 @@ std::optional<PrinterCaps> PdfPrinter() {
 QString CQtPrinterService::DisplayName(const QString& printerName) {
     if (printerName != kPdfPrinterName) return printerName;
     return QCoreApplication::translate("CQtPrinterService", "Print to File (PDF)");
+}
+
+bool CQtPrinterService::WritesFiles(const QString& printerName) {
+    if (printerName.isEmpty() || printerName == kPdfPrinterName) return false;
+    // Qt names an instance of a queue "queue/instance".
+    const qsizetype slash = printerName.indexOf(QLatin1Char('/'));
+    const QByteArray queue = printerName.left(slash).toUtf8();
+    const QByteArray instance = slash < 0 ? QByteArray() : printerName.mid(slash + 1).toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest) return false;
+    const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+    static constexpr char kPdfWriter[] = "cups-pdf:";
+    const bool files = uri && std::strncmp(uri, kPdfWriter, sizeof kPdfWriter - 1) == 0;
+    cupsFreeDests(1, dest);
+    return files;
 }
 
 QString CQtPrinterService::SystemDefaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }

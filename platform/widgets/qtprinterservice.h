@@ -16,6 +16,10 @@ public:
     // language; DisplayName gives the name a user reads.
     static inline const QString kPdfPrinterName = QStringLiteral("Print to File (PDF)");
     static QString DisplayName(const QString& printerName);
+    // True for a queue whose device writes PDF files (the PDF writer's
+    // backend) instead of feeding sheets of paper: what it makes is read on
+    // a screen, page by page, as the pages were laid out.
+    static bool WritesFiles(const QString& printerName);
 
     QStringList PrinterNames() const override;
     std::optional<PrinterCaps> Printer(const QString& name) const override;

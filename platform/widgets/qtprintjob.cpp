@@ -29,6 +29,10 @@ QPageSize PageSizeOf(const CDevMode& devMode) {
     return QPageSize(QPageSize::A4);
 }
 
+QPageLayout::Orientation Orientation(const CDevMode& devMode) {
+    return devMode.Orientation() == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 int MmToDots(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
 
 constexpr int kPdfResolution = 300;
@@ -70,10 +74,6 @@ bool StampSourceDate(CSafeFile& file) {
 }  // namespace
 
 CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, const QString& outputFile) {
-    const QPageSize size = PageSizeOf(devMode);
-    const QPageLayout::Orientation orientation = devMode.Orientation() == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                                             : QPageLayout::Portrait;
-    const int dpi = devMode.PrintQuality() > 0 ? devMode.PrintQuality() : 0;
     if (printerName == CQtPrinterService::kPdfPrinterName) {
         if (outputFile.isEmpty()) {
             m_error = QCoreApplication::translate("CQtPrintJob", "No file was named to print to.");
@@ -86,8 +86,8 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
             return;
         }
         m_pPdf = std::make_unique<QPdfWriter>(m_pFile.get());
-        m_pPdf->setResolution(dpi > 0 ? dpi : kPdfResolution);
-        m_pPdf->setPageLayout(QPageLayout(size, orientation, QMarginsF()));
+        m_pPdf->setResolution(devMode.PrintQuality() > 0 ? devMode.PrintQuality() : kPdfResolution);
+        m_pPdf->setPageLayout(QPageLayout(PageSizeOf(devMode), Orientation(devMode), QMarginsF()));
         m_pDevice = m_pPdf.get();
         return;
     }
@@ -97,17 +97,29 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
         return;
     }
     m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& p = *m_pPrinter;
-    p.setPrinterName(printerName);
+    m_pPrinter->setPrinterName(printerName);
+    SetUpPrinter(*m_pPrinter, devMode, CQtPrinterService::WritesFiles(printerName));
+    m_pDevice = m_pPrinter.get();
+}
+
+void CQtPrintJob::SetUpPrinter(QPrinter& p, const CDevMode& devMode, bool writesFiles) {
+    QPageSize size = PageSizeOf(devMode);
+    QPageLayout::Orientation orientation = Orientation(devMode);
+    if (writesFiles && orientation == QPageLayout::Landscape) {
+        // The print system turns a landscape page onto the paper upright,
+        // which a file then shows sideways: its page is the sheet as the
+        // layout lies instead, in points as the print system names sizes.
+        size = QPageSize(size.size(QPageSize::Point).transposed(), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        orientation = QPageLayout::Portrait;
+    }
     p.setPageSize(size);
     p.setPageOrientation(orientation);
-    if (dpi > 0) p.setResolution(dpi);
+    if (devMode.PrintQuality() > 0) p.setResolution(devMode.PrintQuality());
     if (devMode.Color() == DMCOLOR_MONOCHROME) p.setColorMode(QPrinter::GrayScale);
     p.setCopyCount(1);
     p.setCollateCopies(false);
     // The painter's (0, 0) is the corner of the sheet.
     p.setFullPage(true);
-    m_pDevice = m_pPrinter.get();
 }
 
 CQtPrintJob::~CQtPrintJob() {

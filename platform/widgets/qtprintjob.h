@@ -49,6 +49,15 @@ public:
     // system's reason.
     QString ErrorText() const { return m_error; }
 
+    // Sets up `printer` for a job on a print queue from the settings block:
+    // its paper, orientation, resolution and colour, one copy, the painter's
+    // (0, 0) at the sheet's corner. A printer with paper is handed the paper
+    // upright and the orientation, and turns a landscape page onto the sheet
+    // itself. A queue that writes files (`writesFiles`) has no sheet to feed:
+    // it is handed the page as it lies, so that its file holds landscape
+    // pages where the layout is landscape, as the PDF printer's does.
+    static void SetUpPrinter(QPrinter& printer, const CDevMode& devMode, bool writesFiles);
+
 private:
     QString FileErrorText() const;
 

@@ -770,6 +770,12 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
                        picture->IsValid();
         picture->SetDecodeRegion(nullptr);
+        if (out.fromFile) {
+            out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));
+            out.decodedAt = region.held_.isEmpty() ? QSize(int(picture->GetWidth()), int(picture->GetHeight()))
+                                                   : region.full_;
+            out.decodedPart = region.held_.isEmpty() ? QRect(QPoint(), out.decodedAt) : region.held_;
+        }
         if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
             // Filters act on the picture's own pixels, as the editor showed
             // them; only the result is shrunk to the size it is drawn at, so

@@ -21,6 +21,8 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstddef>
@@ -151,6 +153,12 @@ public:
         // drawn from `picture`.
         QImage drawn;
         CRect drawnAt;
+        // What the decoder made of the file (read from it): the picture's
+        // own size, the size it decoded the whole at (smaller for a reduced
+        // decode) and the rectangle of that it made (all of it unless the
+        // part drawn on paper needed less). Empty when nothing was read.
+        QSize decodedFrom, decodedAt;
+        QRect decodedPart;
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
     // The picture area (the object less its caption band) in pixels at

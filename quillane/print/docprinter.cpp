@@ -11,6 +11,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/print/printsetupdlg.h"
 #include "quillane/render/headerfooterpainter.h"
+#include "quillane/render/printpictures.h"
 #include "quillane/render/renderpool.h"
 
 #include <QCoreApplication>
@@ -47,19 +48,6 @@ QString ProposedPdfName(const CQuillaneDoc& doc) {
         return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
     }
     return QDir::home().filePath(doc.GetTitle() + QStringLiteral(".pdf"));
-}
-
-// What a picture is rendered from for paper: its inputs for the printer's
-// dots, decoded no larger than they need. Drawn straight onto the printer
-// (`sheet` is its page in dots), it is rendered as it is drawn there.
-CDrawImage::RenderInputs PrintInputs(const CDrawImage& picture, const CRect& target, float zoom = 0.0f,
-                                     const CRect& sheet = CRect()) {
-    CDrawImage::RenderInputs in = picture.TakeRenderInputs(nullptr, target,
-                                                           CQuillaneDoc::GetImageType(picture.m_strPath));
-    in.reducedDecode = true;
-    in.paperZoom = zoom;
-    in.paperSheet = sheet;
-    return in;
 }
 
 }  // namespace
@@ -133,7 +121,10 @@ void CDocPrinter::Run() {
     if (!job.Begin(m_doc.GetTitle())) {
         QString text = QCoreApplication::translate("CDocPrinter", "Couldn't properly start the print job.");
         if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();
-        CDocument::ReportMessage(text, MB_OK);
+        // A printer removed while the dialog was open is a missing printer,
+        // said as every missing printer is.
+        const bool gone = !PrinterService().Printer(caps->name);
+        CDocument::ReportMessage(text, gone ? MB_ICONEXCLAMATION : MB_OK);
         return;
     }
     const PrinterDeviceMetrics metrics = job.Metrics();
@@ -197,16 +188,9 @@ bool CDocPrinter::PrintPages(CQtPrintJob& job, const std::vector<int>& order, in
     const float zoom = direct ? float(m_nDpiX) / 100.0f : 1.0f;
     const QPaintDevice* device = job.Painter().device();
     const CRect sheet(0, 0, device ? device->width() : 0, device ? device->height() : 0);
-    std::vector<CDrawImage::RenderInputs> jobs;
-    m_jobPictures.clear();
-    for (int page : order)
-        for (const auto& obj : m_doc.GetObjects())
-            if (auto* picture = dynamic_cast<CDrawImage*>(obj.get()); picture && obj->m_nPage == page) {
-                jobs.push_back(direct ? PrintInputs(*picture, picture->PrintTargetAt(zoom), zoom, sheet)
-                                      : PrintInputs(*picture, picture->PrintTargetAt(zoom)));
-                m_jobPictures.push_back(picture);
-            }
-    CRenderPool pool(std::move(jobs), m_nRenderWorkers);
+    PrintPictures pictures = CollectPrintPictures(m_doc, order, direct, zoom, sheet);
+    m_jobPictures = std::move(pictures.pictures);
+    CRenderPool pool(std::move(pictures.inputs), m_nRenderWorkers);
     m_pPool = &pool;
     m_nNextPicture = 0;
     bool ok = true;

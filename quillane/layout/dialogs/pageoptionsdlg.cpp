@@ -136,9 +136,15 @@ CPageOptionsDlg::CPageOptionsDlg(QWidget* parent) : QDialog(parent) {
         if (m_bFilling) return;
         m_strPrinterName = m_pPrinter->currentData().toString();
         const std::optional<PrinterCaps> caps = PrinterService().Printer(m_strPrinterName);
-        // The new printer starts from its own settings, in the orientation chosen.
+        // The new printer starts from its own settings, in the orientation
+        // chosen and on the paper chosen when it has that paper: its default
+        // paper would turn a Letter layout into an A4 one unasked.
         const int orientation = m_devMode.Orientation();
-        if (caps) m_devMode = CDevMode::FromPrinter(*caps);
+        const int paper = m_devMode.PaperSize();
+        if (caps) {
+            m_devMode = CDevMode::FromPrinter(*caps);
+            if (paper != DMPAPER_USER && caps->FindPaper(paper)) m_devMode.SetPaperSize(paper);
+        }
         m_devMode.SetOrientation(orientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
         FillPapers();
         UpdateFromPrinter();

@@ -383,6 +383,41 @@ TEST_F(PageSettingsTest, PrintSetupTakesThePaperAndThePageFollowsIt) {
     EXPECT_EQ(State(), before);
 }
 
+// Choosing another printer in Print Setup keeps the layout's paper (Letter
+// here, in landscape) where that printer has it, and takes the printer's
+// own default paper only where it has not.
+TEST_F(PageSettingsTest, AnotherPrinterKeepsTheLayoutsPaperWhereItHasIt) {
+    ASSERT_TRUE(Run(cmd::kPaperLetter));
+    ASSERT_TRUE(Run(cmd::kLandscape));
+    ASSERT_EQ(m_doc.GetDevMode()->PaperSize(), DMPAPER_LETTER);
+    m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Office")));
+    PrinterCaps noLetter = CFakePrinterService::SamplePrinter(QStringLiteral("Metric"));
+    noLetter.papers.erase(noLetter.papers.begin());  // Letter
+    m_printers.AddPrinter(noLetter);
+    struct Case {
+        const char* printer;
+        int paperId;
+        double widthMm, heightMm;  // the page, in landscape
+    };
+    const Case cases[] = {{"Office", DMPAPER_LETTER, 279.4, 215.9}, {"Metric", DMPAPER_A4, 297, 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        m_doc.m_strPrinterName = QStringLiteral("Photo");
+        CWhenModal<CPageOptionsDlg> user([&](CPageOptionsDlg& dlg) {
+            auto* printer = dlg.findChild<QComboBox*>(QStringLiteral("Printer"));
+            printer->setCurrentIndex(printer->findData(QString::fromLatin1(c.printer)));
+            dlg.accept();
+        });
+        ASSERT_TRUE(Run(cmd::kPrintSetup));
+        ASSERT_TRUE(user.Seen());
+        EXPECT_EQ(m_doc.m_strPrinterName, QString::fromLatin1(c.printer));
+        EXPECT_EQ(m_doc.GetDevMode()->PaperSize(), c.paperId);
+        EXPECT_EQ(m_doc.GetDevMode()->Orientation(), DMORIENT_LANDSCAPE);
+        EXPECT_NEAR(m_doc.m_fPageWidth, c.widthMm * kK, 0.1);
+        EXPECT_NEAR(m_doc.m_fPageHeight, c.heightMm * kK, 0.1);
+    }
+}
+
 // The page colour: a colour dialog that starts on the pages' colour (OK
 // alone changes nothing); the chosen colour fills the pages on screen, the
 // dialog then opens on it, and Undo gives the white back.

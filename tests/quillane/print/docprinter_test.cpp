@@ -601,6 +601,24 @@ TEST_F(FakePrinterPrintTest, PrintersWithoutADefaultPrintOnTheFirstAndShowItsSta
     EXPECT_TRUE(text.contains(QStringLiteral("\"Office\""))) << text.toStdString();
 }
 
+// A printer removed while the Print dialog is open: the job cannot start,
+// and the message says so with the icon of every missing printer's message.
+TEST_F(FakePrinterPrintTest, PrinterRemovedMeanwhileIsSaidAsAMissingPrinter) {
+    m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Office")));
+    m_doc.m_strPrinterName = QStringLiteral("Office");
+    MakeView(600, 500);
+    CWhenModal<CPrintSetupDlg> user([this](CPrintSetupDlg& dlg) {
+        m_printers.RemovePrinter(QStringLiteral("Office"));
+        dlg.accept();
+    });
+    m_view->PrintLayout();
+    ASSERT_TRUE(user.Seen());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("\"Office\" is not installed")))
+        << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+}
+
 TEST(DocPrinter, PageOrderAndRange) {
     using V = std::vector<int>;
     EXPECT_EQ(CDocPrinter::PageOrder(1, 2, 3, true), (V{1, 2, 1, 2, 1, 2}));
