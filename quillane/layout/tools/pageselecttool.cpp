@@ -634,35 +634,37 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
 
 // ----------------------------------------------------------------- keys
 
-bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& size) {
+bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, KeyDelta& delta) {
+    const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
+    // Every page has the document's size; page space starts at its corner.
+    const float pageRight = doc.m_fPageWidth, pageBottom = doc.m_fPageHeight;
     bool clamped = false;
     for (CDrawObj* obj : wnd->m_selection) {
-        const CRect t = obj->m_rcTrack;
-        CRect p;
-        if (!wnd->FindPageForRect(t, &p)) continue;
-        CRect n = t;
-        n.OffsetRect(move.x, move.y);
-        n.right += size.cx;
-        n.bottom += size.cy;
-        if (n.left < p.left && std::abs(move.x) >= std::abs(t.left - p.left)) {
-            move.x = p.left - t.left;
+        if (obj->m_nPage < 1) continue;
+        const CFloatRect t = obj->m_rcfPage;
+        const CFloatRect n{t.left + delta.dx, t.top + delta.dy, t.right + delta.dx + delta.dw,
+                           t.bottom + delta.dy + delta.dh};
+        // An edge stops at the page's edge, unless it already lies further
+        // out than one step reaches.
+        if (n.left < 0 && std::abs(delta.dx) >= std::abs(t.left)) {
+            delta.dx = -t.left;
             clamped = true;
         }
-        if (n.top < p.top && std::abs(move.y) >= std::abs(t.top - p.top)) {
-            move.y = p.top - t.top;
+        if (n.top < 0 && std::abs(delta.dy) >= std::abs(t.top)) {
+            delta.dy = -t.top;
             clamped = true;
         }
-        if (n.right > p.right) {
-            int& d = size.cx ? size.cx : move.x;
-            if (std::abs(d) >= std::abs(t.right - p.right)) {
-                d = p.right - t.right;
+        if (n.right > pageRight) {
+            float& d = delta.dw != 0 ? delta.dw : delta.dx;
+            if (std::abs(d) >= std::abs(t.right - pageRight)) {
+                d = pageRight - t.right;
                 clamped = true;
             }
         }
-        if (n.bottom > p.bottom) {
-            int& d = size.cy ? size.cy : move.y;
-            if (std::abs(d) >= std::abs(t.bottom - p.bottom)) {
-                d = p.bottom - t.bottom;
+        if (n.bottom > pageBottom) {
+            float& d = delta.dh != 0 ? delta.dh : delta.dy;
+            if (std::abs(d) >= std::abs(t.bottom - pageBottom)) {
+                d = pageBottom - t.bottom;
                 clamped = true;
             }
         }
@@ -677,13 +679,16 @@ bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
     const bool shift = wnd->IsShiftHeld(), ctrl = wnd->IsCtrlHeld();
     const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
     const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    CPoint move;
-    CSize size;
+    // The step is a distance on the screen; the objects move by it in page
+    // units, so that a nudge changes one coordinate and nothing else (a
+    // round trip through window pixels would round all four edges).
+    const float zoom = wnd->EffectiveZoom();
+    KeyDelta delta;
     if (shift) {
         if (sel.size() != 1) return false;
-        (horizontal ? size.cx : size.cy) = sign * kSizeKeyStep;
+        (horizontal ? delta.dw : delta.dh) = float(sign * kSizeKeyStep) / zoom;
     } else {
-        (horizontal ? move.x : move.y) = sign * (ctrl ? kCtrlKeyStep : kKeyStep);
+        (horizontal ? delta.dx : delta.dy) = float(sign * (ctrl ? kCtrlKeyStep : kKeyStep)) / zoom;
     }
     for (CDrawObj* obj : sel) obj->m_rcTrack = obj->m_rcWindow;
     if (!m_bKeyCommand) {
@@ -691,14 +696,15 @@ bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
         wnd->RunCommand(std::make_unique<CMoveObjectsCommand>(&doc, wnd, std::vector<CDrawObj*>(sel.begin(), sel.end()),
                                                               shift ? IDS_CMD_RESIZE : IDS_CMD_MOVE));
     }
-    ClampKeyDelta(wnd, move, size);
+    ClampKeyDelta(wnd, delta);
     for (CDrawObj* obj : sel) {
-        CRect r = obj->m_rcWindow;
-        r.OffsetRect(move.x, move.y);
-        r.right += size.cx;
-        r.bottom += size.cy;
-        obj->m_rcTrack = r;
-        obj->MoveTo(r, wnd);
+        CFloatRect f = obj->m_rcfPage;
+        f.left += delta.dx;
+        f.top += delta.dy;
+        f.right += delta.dx + delta.dw;
+        f.bottom += delta.dy + delta.dh;
+        obj->PlaceOnPage(obj->m_nPage, f, wnd->GetPageRect(obj->m_nPage), zoom);
+        obj->m_rcTrack = obj->m_rcWindow;
         CLayoutCommand::DropRendering(obj);
     }
     wnd->update();

@@ -20,7 +20,8 @@ public:
     // drag scrolls the pages.
     static constexpr int kAutoScrollBand = 10;
     static constexpr int kAutoScrollMs = 100;
-    // Arrow key steps in pixels: plain, with Ctrl, and the Shift resize.
+    // Arrow key steps in pixels of the window at its zoom: plain, with
+    // Ctrl, and the Shift resize. The objects move by as many page units.
     static constexpr int kKeyStep = 1;
     static constexpr int kCtrlKeyStep = 10;
     static constexpr int kSizeKeyStep = 1;
@@ -41,8 +42,13 @@ public:
     // The drag delta limited so that every selected object stays on its
     // page (or crosses to a neighbouring one).
     CPoint ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt);
+    // A key's move (dx, dy) and resize of the right and bottom edges (dw,
+    // dh), in page units.
+    struct KeyDelta {
+        float dx = 0, dy = 0, dw = 0, dh = 0;
+    };
     // Limits key moves and resizes to the objects' pages; true when it did.
-    bool ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& size);
+    bool ClampKeyDelta(CPageLayoutWnd* wnd, KeyDelta& delta);
     // The last record of the run of pages from `page` on that share one
     // layout; `page` becomes its page number.
     CPageLayout* FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page);

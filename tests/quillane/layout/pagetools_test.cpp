@@ -334,6 +334,67 @@ TEST_F(PageToolsTest, KeysMoveDeleteAndSelectAll) {
     EXPECT_EQ(Places(), before);
 }
 
+// A nudge moves a picture by the key's step along the pressed axis only:
+// its size and its other coordinate stay what they were, at any zoom, in
+// the document and in the file it is saved to. Shift+arrow widens it alone.
+TEST_F(PageToolsTest, ArrowKeysMoveAlongTheirAxisAndKeepTheSize) {
+    CDrawImage* pic = m_pics[0];
+    const float mm = float(kPageUnitsPerMm);
+    const float left = 100.4f, top = 150.3f, width = 91.0f * mm, height = 109.0f * mm;
+    pic->m_rcfPage = CFloatRect{left, top, left + width, top + height};
+    pic->m_rcPage = pic->m_rcfPage.Rounded();
+    pic->m_rcfPlaced = pic->m_rcfPage;
+    Wnd().repaint();
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(pic));
+    ASSERT_EQ(Selection(), std::vector<CDrawObj*>{pic});
+    const int undoCount = Stack().GetUndoCount();
+
+    float expectedLeft = left, expectedTop = top, expectedWidth = width;
+    const auto expectPlace = [&](const CDrawObj& o, const char* what) {
+        SCOPED_TRACE(what);
+        const CFloatRect f = o.m_rcfPage;
+        EXPECT_NEAR(f.left, expectedLeft, 1e-3f);
+        EXPECT_NEAR(f.top, expectedTop, 1e-3f);
+        EXPECT_NEAR(f.right - f.left, expectedWidth, 1e-3f);
+        EXPECT_NEAR(f.bottom - f.top, height, 1e-3f);
+        EXPECT_EQ(o.m_rcPage, f.Rounded());
+        EXPECT_EQ(o.m_nPage, 1);
+    };
+    int presses = 0;
+    for (int mode : {CQuillaneView::ZOOM_FIT_WIDTH, CQuillaneView::ZOOM_FIT_PAGE}) {
+        m_view->SetViewMode(mode);
+        m_view->RecalcPageLayout(true);
+        Wnd().repaint();
+        const float z = Zoom();
+        SCOPED_TRACE(z);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(&Wnd(), Qt::Key_Right);
+        expectedLeft += 5.0f * float(CPageSelectTool::kKeyStep) / z;
+        expectPlace(*pic, "Right five times");
+        QTest::keyClick(&Wnd(), Qt::Key_Down, Qt::ControlModifier);
+        expectedTop += float(CPageSelectTool::kCtrlKeyStep) / z;
+        expectPlace(*pic, "Ctrl+Down");
+        QTest::keyClick(&Wnd(), Qt::Key_Right, Qt::ShiftModifier);
+        expectedWidth += float(CPageSelectTool::kSizeKeyStep) / z;
+        expectPlace(*pic, "Shift+Right");
+        presses += 7;
+    }
+    // Each press is one step of the history.
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount + presses);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString qlx = dir.filePath(QStringLiteral("nudged.qlx"));
+    ASSERT_TRUE(m_doc.OnSaveDocument(qlx));
+    CQuillaneDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(qlx));
+    ASSERT_EQ(reopened.GetObjects().size(), m_doc.GetObjects().size());
+    expectPlace(*reopened.GetObjects().front(), "saved");
+
+    // Undone step by step, the picture is back where it was, as it was.
+    for (int i = 0; i < presses; ++i) Undo();
+    EXPECT_EQ(DumpRect(pic->m_rcfPage), DumpRect(CFloatRect{left, top, left + width, top + height}));
+}
+
 TEST_F(PageToolsTest, TheWindowsCommandsFollowTheSelection) {
     const auto enabled = [this](int id) { return Wnd().Commands().State(id).value().enabled; };
     EXPECT_FALSE(enabled(cmd::kDelete));
