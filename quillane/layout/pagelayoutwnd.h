@@ -10,6 +10,7 @@
 
 #include "quillane/document/commandregistry.h"
 #include "quillane/layout/pagecommandwindow.h"
+#include "quillane/layout/tools/pagetool.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>
@@ -36,6 +37,8 @@ class CDrawObj;
 class IBrowserList;
 class CLayoutCommand;
 class CPageRuler;
+class CPageSelectTool;
+class CPageShapeTool;
 class CQuillaneDoc;
 class CRenderWorker;
 class IPageView;
@@ -247,6 +250,13 @@ public:
     // The folder the browser shows, where the Add Images dialog starts.
     std::function<QString()> m_browserFolder;
 
+    // The window's own tools (select, text box) and the state they share:
+    // input goes to the tool of the current shape.
+    CPageToolState& ToolState() { return m_toolState; }
+    const CPageToolState& ToolState() const { return m_toolState; }
+    CPageTool* FindTool(int shape) const;
+    CPageTool* CurrentTool() const { return FindTool(m_toolState.currentShape); }
+
     // The mouse belongs to the window from a tool's press to its release.
     void SetCapture() { m_bCapture = true; }
     void ReleaseCapture() { m_bCapture = false; }
@@ -362,6 +372,9 @@ private:
     QTimer* m_pAutoScrollTimer = nullptr;
     const CDrawObj* m_pHover = nullptr;
     IBrowserList* m_pThumbList = nullptr;  // not owned
+    CPageToolState m_toolState;
+    std::unique_ptr<CPageSelectTool> m_pSelectTool;
+    std::unique_ptr<CPageShapeTool> m_pShapeTool;
     // Last, so that the commands leave the registry before anything they
     // use goes.
     CCommandSet m_commands;

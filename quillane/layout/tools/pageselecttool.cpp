@@ -23,10 +23,6 @@
 
 namespace quillane {
 
-int CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
-int CPageSelectTool::s_dragHandle = 0;
-int CPageSelectTool::s_autoScrolling = 0;
-
 namespace {
 
 void OffsetF(CFloatRect& r, float dx, float dy) {
@@ -152,19 +148,19 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
     if (!doc) return;
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
     const QList<CDrawObj*>& sel = wnd->m_selection;
-    s_dragMode = DragNone;
+    State(wnd).dragMode = DragNone;
     if (!sel.isEmpty())
         if (const auto* r = dynamic_cast<const CDrawRect*>(sel.front())) {
             m_fSavedPanX = r->m_fPanX;
             m_fSavedPanY = r->m_fPanY;
         }
-    s_dragHandle = 0;
+    State(wnd).dragHandle = 0;
     if (sel.size() == 1) {
         CDrawObj* obj = sel.front();
-        s_dragHandle = obj->HitTest(pt, wnd, true);
-        if (s_dragHandle) {
+        State(wnd).dragHandle = obj->HitTest(pt, wnd, true);
+        if (State(wnd).dragHandle) {
             if (IsArranged(doc->FindPageLayout(obj->m_nPage))) {
-                s_dragHandle = 0;
+                State(wnd).dragHandle = 0;
                 if (AfxMessageBox(
                         QCoreApplication::translate(
                             "CPageSelectTool",
@@ -178,16 +174,16 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
                 }
                 return;
             }
-            s_dragMode = DragResize;
+            State(wnd).dragMode = DragResize;
         }
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         if (CDrawObj* obj = doc->ObjectAt(pt, wnd)) {
-            s_dragMode = DragMove;
+            State(wnd).dragMode = DragMove;
             if (!wnd->IsSelected(obj) && !shift && !ctrl) wnd->SelectAndInvalidate(obj, false);
         }
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         const bool scrollImage = wnd->GetScrollImageMode() != 0;
         if (!(shift && ctrl) && !scrollImage) wnd->SelectAndInvalidate(nullptr, false);
         if (scrollImage) {
@@ -201,7 +197,7 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
             CPageTool::OnLButtonDown(wnd, flags, pt);
             return;
         }
-        s_dragMode = DragRubberBand;
+        State(wnd).dragMode = DragRubberBand;
         m_nBandScroll = doc->m_nVScroll;
     }
     // The objects that may move start from where they are.
@@ -212,14 +208,14 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
         if (IsManual(downRec))
             prepare = IsManual(doc->FindPageLayout(obj->m_nPage));
         else
-            prepare = s_dragMode != DragResize;
+            prepare = State(wnd).dragMode != DragResize;
         if (!prepare) continue;
         obj->m_rcStart = obj->m_rcTrack = obj->m_rcWindow;
         obj->m_rcfPlaced = obj->m_rcfPage;
     }
     m_ptDrag = m_ptSnapped = pt;
     m_bMoved = 0;
-    m_bDeadZone = s_dragMode == DragMove || s_dragMode == DragResize ? 1 : 0;
+    m_bDeadZone = State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize ? 1 : 0;
     CPageTool::OnLButtonDown(wnd, flags, pt);
     wnd->update();
 }
@@ -242,7 +238,7 @@ void CPageSelectTool::CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt) {
         return;
     }
     wnd->m_nAutoScrollStep = step;
-    if (!s_autoScrolling) wnd->StartAutoScroll();
+    if (!State(wnd).autoScrolling) wnd->StartAutoScroll();
 }
 
 CPoint CPageSelectTool::ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt) {
@@ -274,18 +270,19 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     CPoint pt = ptIn;
-    if (s_dragMode == DragMove || s_dragMode == DragResize) {
-        const bool near = std::abs(pt.x - s_downPoint.x) < kDeadZone && std::abs(pt.y - s_downPoint.y) < kDeadZone;
+    if (State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize) {
+        const bool near = std::abs(pt.x - State(wnd).downPoint.x) < kDeadZone &&
+                          std::abs(pt.y - State(wnd).downPoint.y) < kDeadZone;
         // Once out, a drag stays a drag when it comes back near the press.
         if (near && m_bDeadZone)
-            pt = s_downPoint;
+            pt = State(wnd).downPoint;
         else
             m_bDeadZone = 0;
     }
     const bool pending = wnd->IsDropPending();
     const QList<CDrawObj*>& sel = wnd->m_selection;
     if (!wnd->HasCapture() && !pending) {
-        if (s_currentShape != kShapeSelect) return;
+        if (State(wnd).currentShape != kShapeSelect) return;
         const int handle = sel.size() == 1 ? sel.front()->HitTest(pt, wnd, true) : 0;
         if (handle) {
             wnd->SetToolCursor(sel.front()->GetHandleCursor(handle));
@@ -299,33 +296,33 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     const bool ctrl = flags & MK_CONTROL;
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     const float z = wnd->EffectiveZoom();
-    if (s_dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && !pending) {
+    if (State(wnd).dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && !pending) {
         if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
-            picture->m_fPanX += float(pt.x - s_lastPoint.x) / z;
-            picture->m_fPanY += float(pt.y - s_lastPoint.y) / z;
+            picture->m_fPanX += float(pt.x - State(wnd).lastPoint.x) / z;
+            picture->m_fPanY += float(pt.y - State(wnd).lastPoint.y) / z;
             wnd->InvalidateObject(picture);
             doc->SetModifiedFlag(true);
             CPageTool::OnMouseMove(wnd, flags, pt);
             return;
         }
     }
-    if (s_dragMode == DragRubberBand) {
+    if (State(wnd).dragMode == DragRubberBand) {
         if (!pending) {
             CheckAutoScroll(wnd, pt);
-            if (!s_autoScrolling) wnd->update();
+            if (!State(wnd).autoScrolling) wnd->update();
         }
         m_ptDrag = pt;
         CPageTool::OnMouseMove(wnd, flags, pt);
         return;
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         CPageTool::OnMouseMove(wnd, flags, pt);
         return;
     }
     CheckAutoScroll(wnd, pt);
     CPoint delta(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
     const int underPage = wnd->PageFromPoint(pt.x, pt.y);
-    if (s_dragMode == DragMove) {
+    if (State(wnd).dragMode == DragMove) {
         wnd->SetToolCursor(underPage ? Qt::SizeAllCursor : Qt::ForbiddenCursor);
         delta = ConstrainSelection(wnd, delta, m_ptSnapped, pt);
         m_ptSnapped.Offset(delta.x, delta.y);
@@ -337,32 +334,32 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         }
     }
     const CPageLayout* underRec = underPage ? doc->FindPageLayout(underPage) : nullptr;
-    if ((!pending && IsManual(underRec)) || s_dragMode == DragResize) {
+    if ((!pending && IsManual(underRec)) || State(wnd).dragMode == DragResize) {
         // Only where the tracking rectangles were and are now is drawn again.
         CRect dirty;
         auto addDirty = [&dirty](const CRect& r) { dirty.UnionRect(dirty, r.Normalized()); };
         for (CDrawObj* obj : sel) addDirty(obj->m_rcTrack);
         for (CDrawObj* obj : sel) {
-            if (s_dragMode == DragMove) {
+            if (State(wnd).dragMode == DragMove) {
                 obj->m_rcTrack.OffsetRect(delta.x, delta.y);
                 OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
                 if (ctrl) m_bMoved = 1;
-            } else if (s_dragHandle) {
+            } else if (State(wnd).dragHandle) {
                 CRect r = obj->m_rcWindow;
                 if (r.IsRectEmpty()) r.InflateRect(1, 1);
                 CRect page;
                 if (wnd->FindPageForRect(r, &page) != obj->m_nPage) continue;
                 const CPoint c(std::clamp(pt.x, page.left, page.right), std::clamp(pt.y, page.top, page.bottom));
-                if (s_currentShape == 2 || s_currentShape == kShapeTextBox)
+                if (State(wnd).currentShape == 2 || State(wnd).currentShape == kShapeTextBox)
                     obj->m_rcTrack = CRect(obj->m_rcTrack.left, obj->m_rcTrack.top, c.x, c.y);
                 else
-                    obj->MoveTrackHandleTo(s_dragHandle, c.x, c.y, wnd);
+                    obj->MoveTrackHandleTo(State(wnd).dragHandle, c.x, c.y, wnd);
             }
             addDirty(obj->m_rcTrack);
         }
         dirty.InflateRect(2, 2);
-        if (!s_autoScrolling) wnd->InvalidateRect(dirty);
-    } else if (s_dragMode == DragMove) {
+        if (!State(wnd).autoScrolling) wnd->InvalidateRect(dirty);
+    } else if (State(wnd).dragMode == DragMove) {
         for (CDrawObj* obj : sel) {
             obj->m_rcTrack.OffsetRect(delta.x, delta.y);
             OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
@@ -370,12 +367,13 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         wnd->update();
     }
     m_ptDrag = pt;
-    s_lastPoint = pt;
-    if (s_dragMode == DragResize && s_currentShape == kShapeSelect && !pending && !sel.isEmpty() && s_dragHandle) {
-        wnd->SetToolCursor(sel.front()->GetHandleCursor(s_dragHandle));
+    State(wnd).lastPoint = pt;
+    if (State(wnd).dragMode == DragResize && State(wnd).currentShape == kShapeSelect && !pending && !sel.isEmpty() &&
+        State(wnd).dragHandle) {
+        wnd->SetToolCursor(sel.front()->GetHandleCursor(State(wnd).dragHandle));
     } else {
         m_bReplaced = 0;
-        if (s_currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
+        if (State(wnd).currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
     }
 }
 
@@ -405,11 +403,11 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     auto finish = [&] {
         wnd->StopAutoScroll();
         CPageTool::OnLButtonUp(wnd, flags, pt);
-        s_dragMode = DragNone;
+        State(wnd).dragMode = DragNone;
     };
 
     // A pan inside the frame: one change of the picture's properties.
-    if (s_dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && pt != s_downPoint &&
+    if (State(wnd).dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && pt != State(wnd).downPoint &&
         dynamic_cast<CDrawImage*>(sel.front())) {
         wnd->BeginPropertyCommand();
         wnd->SetPendingScrollOffsets(m_fSavedPanX, m_fSavedPanY);
@@ -418,11 +416,11 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     }
     wnd->update();
     const int upPage = wnd->PageFromPoint(pt.x, pt.y);
-    if (!upPage && s_dragMode != DragResize) {
+    if (!upPage && State(wnd).dragMode != DragResize) {
         m_bPressed = 0;
         return finish();
     }
-    if (s_dragMode == DragMove && pt == s_downPoint && (shift || ctrl)) {
+    if (State(wnd).dragMode == DragMove && pt == State(wnd).downPoint && (shift || ctrl)) {
         if (CDrawObj* obj = doc->ObjectAt(pt, wnd)) {
             if (!wnd->IsSelected(obj))
                 wnd->SelectAndInvalidate(obj, true);
@@ -431,24 +429,26 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         }
         return finish();
     }
-    if (s_dragMode == DragResize && s_dragHandle && sel.size() == 1 && s_currentShape != kShapeTextBox &&
-        sel.front()->m_rcTrack != sel.front()->m_rcWindow) {
+    if (State(wnd).dragMode == DragResize && State(wnd).dragHandle && sel.size() == 1 &&
+        State(wnd).currentShape != kShapeTextBox && sel.front()->m_rcTrack != sel.front()->m_rcWindow) {
         wnd->SetPendingCommand(std::make_unique<CResizeObjectCommand>(doc, wnd, sel.front(), IDS_CMD_RESIZE));
         wnd->DoPendingCommand();
     }
     const CPageLayout* upRec = upPage ? doc->FindPageLayout(upPage) : nullptr;
-    if (s_dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != s_downPoint) {
+    if (State(wnd).dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != State(wnd).downPoint) {
         if (IsManual(upRec) && SpreadOverArranged(*doc, sel)) return finish();
         if (!upRec || IsArranged(upRec)) m_bDeadZone = 1;
     }
     if (wnd->HasCapture()) {
-        if (s_dragMode == DragRubberBand && !scrollImage) {
-            CRect band(s_downPoint.x, s_downPoint.y - (doc->m_nVScroll - m_nBandScroll), s_lastPoint.x, s_lastPoint.y);
+        if (State(wnd).dragMode == DragRubberBand && !scrollImage) {
+            CRect band(State(wnd).downPoint.x, State(wnd).downPoint.y - (doc->m_nVScroll - m_nBandScroll),
+                       State(wnd).lastPoint.x, State(wnd).lastPoint.y);
             band.NormalizeRect();
             wnd->SelectInRect(band, true);
             wnd->update();
-        } else if (s_dragMode != DragRubberBand) {
-            if (ctrl && !m_bDeadZone && (std::abs(pt.x - s_downPoint.x) > 2 || std::abs(pt.y - s_downPoint.y) > 2) &&
+        } else if (State(wnd).dragMode != DragRubberBand) {
+            if (ctrl && !m_bDeadZone &&
+                (std::abs(pt.x - State(wnd).downPoint.x) > 2 || std::abs(pt.y - State(wnd).downPoint.y) > 2) &&
                 IsManual(upRec)) {
                 wnd->DuplicateSelection();
                 m_bDeadZone = 1;
@@ -471,7 +471,8 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     }
     if (IsManual(upRec)) {
         CommitManualTarget(wnd, flags, pt, upPage, spread, offset);
-    } else if (!shift && !ctrl && m_bPressed && s_dragMode == DragMove && !spread && (!upRec || IsArranged(upRec))) {
+    } else if (!shift && !ctrl && m_bPressed && State(wnd).dragMode == DragMove && !spread &&
+               (!upRec || IsArranged(upRec))) {
         CommitArrangedTarget(wnd, pt);
     }
     m_bPressed = 0;
@@ -484,7 +485,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
     const std::vector<CDrawObj*> sel(wnd->m_selection.begin(), wnd->m_selection.end());
     const bool ctrl = flags & MK_CONTROL;
     const float z = wnd->EffectiveZoom();
-    const bool moving = s_dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != s_downPoint;
+    const bool moving = State(wnd).dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != State(wnd).downPoint;
     if (moving) {
         std::vector<CDrawObj*> list = sel;
         const CPageLayout* downRec = doc.FindPageLayout(m_nDownPage);
@@ -515,7 +516,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
         CopyToDefaultLayout(wnd, *rec);
     }
     for (CDrawObj* obj : sel) {
-        if (s_dragMode == DragMove && !m_bReplaced) {
+        if (State(wnd).dragMode == DragMove && !m_bReplaced) {
             if (!spread && flags != 1) {
                 if (obj->m_rcTrack != obj->m_rcWindow) {
                     CLayoutCommand::DropRendering(obj);
@@ -527,7 +528,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
                 obj->m_rcfPlaced = obj->m_rcfPage;
             }
             if (ctrl) m_bMoved = 1;
-        } else if (s_dragMode == DragResize && s_dragHandle && s_currentShape != 2) {
+        } else if (State(wnd).dragMode == DragResize && State(wnd).dragHandle && State(wnd).currentShape != 2) {
             CRect track = obj->m_rcTrack;
             track.NormalizeRect();
             if (wnd->FindPageForRect(track, nullptr) == obj->m_nPage && track != obj->m_rcWindow) {
@@ -540,7 +541,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
                     CLayoutCommand::DropRendering(obj);
                 }
             }
-            s_currentShape = kShapeSelect;
+            State(wnd).currentShape = kShapeSelect;
         }
     }
     if (moving) {
@@ -699,10 +700,9 @@ bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
     ClampKeyDelta(wnd, delta);
     for (CDrawObj* obj : sel) {
         CFloatRect f = obj->m_rcfPage;
-        f.left += delta.dx;
-        f.top += delta.dy;
-        f.right += delta.dx + delta.dw;
-        f.bottom += delta.dy + delta.dh;
+        OffsetF(f, delta.dx, delta.dy);
+        f.right += delta.dw;
+        f.bottom += delta.dh;
         obj->PlaceOnPage(obj->m_nPage, f, wnd->GetPageRect(obj->m_nPage), zoom);
         obj->m_rcTrack = obj->m_rcWindow;
         CLayoutCommand::DropRendering(obj);

@@ -53,10 +53,6 @@ public:
     // layout; `page` becomes its page number.
     CPageLayout* FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page);
 
-    static int s_dragMode;
-    static int s_dragHandle;
-    static int s_autoScrolling;
-
     CPoint m_ptSnapped;
     float m_fSavedPanX = 0;
     float m_fSavedPanY = 0;

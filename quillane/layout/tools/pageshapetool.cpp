@@ -29,21 +29,23 @@ bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRec
     added.push_back(std::move(text));
     wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
     wnd->Select(made, false);
-    s_currentShape = kShapeSelect;
-    s_dragMode = DragNone;
+    State(wnd).currentShape = kShapeSelect;
+    State(wnd).dragMode = DragNone;
     wnd->update();
     return true;
 }
 
 void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
-    CPageTool::OnLButtonDown(wnd, flags, pt);
+    // The press alone: the select tool's own press would select and start
+    // a move where the box is to be drawn.
+    Press(wnd, flags, pt);
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
     if (!page || !rec || rec->m_nArrangeMode != ARRANGE_MANUAL) {
         if (!page) wnd->SelectAndInvalidate(nullptr, false);
-        s_currentShape = kShapeSelect;
-        s_dragMode = DragNone;
+        State(wnd).currentShape = kShapeSelect;
+        State(wnd).dragMode = DragNone;
         return;
     }
     const CRect box(pt.x, pt.y, pt.x + kNewBoxSize, pt.y + kNewBoxSize);
@@ -57,16 +59,14 @@ void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint p
     text->m_nShape = SHAPE_RECTANGLE;
     CDrawObj* added = doc->AddObject(std::move(text));
     wnd->Select(added, false);
-    s_dragMode = DragResize;
-    s_dragHandle = 1;
+    State(wnd).dragMode = DragResize;
+    State(wnd).dragHandle = 1;
     m_ptDrag = pt;
     m_bDeadZone = 1;
     wnd->update();
 }
 
-void CPageShapeTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
-    CPageTool::OnLButtonDblClk(wnd, flags, pt);
-}
+void CPageShapeTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
 
 void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     const int page = wnd->PageFromPoint(pt.x, pt.y);
@@ -83,14 +83,14 @@ void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
 
 void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
-    if (!doc || s_dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
-    if (pt == s_downPoint) {
+    if (!doc || State(wnd).dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
+    if (pt == State(wnd).downPoint) {
         // A click: no text box, an ordinary selecting press instead.
         if (!wnd->m_selection.isEmpty()) {
             CDrawObj* made = wnd->m_selection.back();
             doc->RemoveObject(made);
         }
-        s_dragMode = DragNone;
+        State(wnd).dragMode = DragNone;
         CPageSelectTool::OnLButtonDown(wnd, flags, pt);
     } else if (!wnd->m_selection.isEmpty()) {
         CDrawObj* made = wnd->m_selection.back();
@@ -102,18 +102,14 @@ void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
         wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
         wnd->Select(made, false);
     }
-    s_dragMode = DragResize;
-    s_currentShape = kShapeTextBox;
+    State(wnd).dragMode = DragResize;
+    State(wnd).currentShape = kShapeTextBox;
     m_bPressed = 0;
     CPageSelectTool::OnLButtonUp(wnd, flags, pt);
 }
 
-void CPageShapeTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
-    CPageTool::OnKeyDown(wnd, key, repeat, flags);
-}
+void CPageShapeTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
 
-void CPageShapeTool::OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
-    CPageTool::OnKeyUp(wnd, key, repeat, flags);
-}
+void CPageShapeTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
 
 }  // namespace quillane

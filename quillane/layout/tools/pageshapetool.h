@@ -25,6 +25,7 @@ public:
     static bool PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect);
 
     void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    // A double-click opens no editor while a text box is being placed.
     void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
     void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
     void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;

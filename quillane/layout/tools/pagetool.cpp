@@ -28,23 +28,7 @@
 
 namespace quillane {
 
-int CPageTool::s_currentShape = kShapeSelect;
-unsigned CPageTool::s_downFlags = 0;
-CPoint CPageTool::s_downPoint;
-CPoint CPageTool::s_lastPoint;
-
 namespace {
-
-std::vector<CPageTool*>& ToolList() {
-    static std::vector<CPageTool*> tools;
-    return tools;
-}
-
-// The program's tools, made once, select tool first.
-void CreateTools() {
-    static CPageSelectTool selectTool;
-    static CPageShapeTool shapeTool;
-}
 
 // "2", "16", "256", "16M": the number of colours of a bit depth.
 QString ColourCountText(unsigned long bpp) {
@@ -129,22 +113,19 @@ void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& t
 
 }  // namespace
 
-CPageTool::CPageTool(int shape) : m_nShape(shape) { ToolList().push_back(this); }
+CPageTool::CPageTool(int shape) : m_nShape(shape) {}
 
-CPageTool::~CPageTool() { std::erase(ToolList(), this); }
+CPageTool::~CPageTool() = default;
 
-CPageTool* CPageTool::FindTool(int shape) {
-    CreateTools();
-    for (CPageTool* tool : ToolList())
-        if (tool->m_nShape == shape) return tool;
-    return nullptr;
-}
+CPageToolState& CPageTool::State(CPageLayoutWnd* wnd) { return wnd->ToolState(); }
 
-void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) { Press(wnd, flags, pt); }
+
+void CPageTool::Press(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
     wnd->SetCapture();
     wnd->setFocus(Qt::MouseFocusReason);
-    s_downFlags = flags;
-    s_downPoint = s_lastPoint = pt;
+    State(wnd).downFlags = flags;
+    State(wnd).downPoint = State(wnd).lastPoint = pt;
     m_bPressed = 1;
     m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
 }
@@ -152,13 +133,13 @@ void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
 void CPageTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
 
 void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
-    s_lastPoint = pt;
+    State(wnd).lastPoint = pt;
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     const bool ctrl = wnd->IsCtrlHeld();
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     if (!wnd->IsDropPending()) {
-        if (s_currentShape != kShapeSelect) return;
+        if (State(wnd).currentShape != kShapeSelect) return;
         CDrawObj* obj = doc->ObjectAt(pt, wnd);
         const bool overSelected = obj && wnd->IsSelected(obj);
         if (!ctrl && !scrollImage) {
@@ -188,7 +169,7 @@ void CPageTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
 
 void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
 
-void CPageTool::OnCancel() { s_currentShape = kShapeSelect; }
+void CPageTool::OnCancel(CPageLayoutWnd* wnd) { State(wnd).currentShape = kShapeSelect; }
 
 void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
@@ -212,7 +193,7 @@ void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
 
 void CPageTool::ReleasePress(CPageLayoutWnd* wnd, CPoint pt) {
     wnd->ReleaseCapture();
-    if (pt == s_downPoint) s_currentShape = kShapeSelect;
+    if (pt == State(wnd).downPoint) State(wnd).currentShape = kShapeSelect;
 }
 
 void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
@@ -230,7 +211,7 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector
     if (page && wnd->GetLayoutDoc()) PlaceThumbnails(wnd, pt, page, thumbs, mode);
     EndButtonUp(wnd);
     wnd->SetToolCursor(Qt::ArrowCursor);
-    CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
+    State(wnd).dragMode = CPageSelectTool::DragNone;
 }
 
 void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,

@@ -38,6 +38,19 @@ enum class DropMode { kDropOrReplace, kAddAtPoint, kAddSpread };
 // Shape numbers of the tools.
 enum PageToolShape : int { kShapeSelect = 0, kShapeTextBox = 3 };
 
+// What the tools of one page window share, kept by that window: which tool
+// is current, the press and the last point of the pointer, and the select
+// tool's drag. Two windows never see each other's.
+struct CPageToolState {
+    int currentShape = kShapeSelect;
+    unsigned downFlags = 0;
+    CPoint downPoint;
+    CPoint lastPoint;
+    int dragMode = 0;  // CPageSelectTool::DragMode
+    int dragHandle = 0;
+    int autoScrolling = 0;
+};
+
 class CPageTool {
 public:
     explicit CPageTool(int shape);
@@ -64,27 +77,15 @@ public:
     virtual void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
     virtual void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
     // Back to the select tool.
-    virtual void OnCancel();
+    virtual void OnCancel(CPageLayoutWnd* wnd);
 
     bool IsPressed() const { return m_bPressed != 0; }
-
-    // The first tool of the shape, or null. The program's tools (select
-    // first, then text box) are made on the first call.
-    static CPageTool* FindTool(int shape);
-    // The tool of the current shape, or null.
-    static CPageTool* CurrentTool() { return FindTool(s_currentShape); }
 
     // The page's record becomes the document's default layout (settings
     // and the first two values of each cell, none skipped); the document's
     // all-caption-cells flag says whether every cell of the record holds a
     // caption.
     static void CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record);
-
-    // State every tool shares.
-    static int s_currentShape;
-    static unsigned s_downFlags;
-    static CPoint s_downPoint;
-    static CPoint s_lastPoint;
 
     int m_nShape;
     int m_bMoved = 0;
@@ -97,6 +98,10 @@ public:
     int m_nDownPage = 0;
 
 protected:
+    // The state the tools of `wnd` share.
+    static CPageToolState& State(CPageLayoutWnd* wnd);
+    // The press itself, what every tool's button-down starts with.
+    void Press(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
     // The mouse released at pt: no capture, and a click that did not move
     // returns to the select tool.
     void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);

@@ -51,7 +51,7 @@ protected:
         ShowView(700, 900, CQuillaneView::ZOOM_FIT_WIDTH);
         m_view->RecalcPageLayout(true);
         Wnd().repaint();
-        CPageTool::s_currentShape = kShapeSelect;
+        Wnd().ToolState().currentShape = kShapeSelect;
     }
 
     float Zoom() { return Wnd().EffectiveZoom(); }
@@ -115,7 +115,7 @@ protected:
     }
     // The same straight to the select tool.
     void DropOnTool(const CFakeThumbList& list, QPoint at) {
-        CPageTool::FindTool(kShapeSelect)->DropThumbnails(&Wnd(), CPoint(at.x(), at.y()), list.GetSelectedThumbs());
+        Wnd().FindTool(kShapeSelect)->DropThumbnails(&Wnd(), CPoint(at.x(), at.y()), list.GetSelectedThumbs());
     }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     void Redo() { m_manager.Redo(&m_doc, 1); }
@@ -298,9 +298,9 @@ TEST_F(PageToolsTest, ARightClickSelectsAsksForTheMenuAndDisarmsTheTextTool) {
     QApplication::sendEvent(&Wnd(), &onPage);
     EXPECT_TRUE(Selection().empty());
     EXPECT_EQ(menus, (QList<bool>{true, false}));
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QApplication::sendEvent(&Wnd(), &onPage);
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
     EXPECT_EQ(menus.size(), 2) << "disarming shows no menu";
 }
 
@@ -420,7 +420,7 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     Wnd().repaint();
     const CRect page = Wnd().GetPageRect(1);
     EXPECT_EQ(box->m_rcWindow.left - page.left, RoundHalfUp(40 * Zoom()));
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
     EXPECT_EQ(Selection(), std::vector<CDrawObj*>{box});
     EXPECT_EQ(Stack().GetUndoCount(), 1);
     Undo();
@@ -429,7 +429,7 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     EXPECT_EQ(m_doc.GetObjects().size(), count + 1);
 
     // Drawn by hand, and a click without a drag leaves nothing.
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QTest::mousePress(&Wnd(), Qt::LeftButton, {}, OnPage(100, 500));
     QTest::mouseMove(&Wnd(), OnPage(300, 600));
     // QL_GRAB_DIR=<folder> keeps the page with a box being drawn there.
@@ -441,10 +441,43 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     const CFloatRect& f = m_doc.GetObjects().back()->m_rcfPage;
     EXPECT_NEAR(f.Width(), 300.0f, 2.0f / Zoom() + 0.01f);
     EXPECT_NEAR(f.Height(), 200.0f, 2.0f / Zoom() + 0.01f);
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, OnPage(100, 800));
     EXPECT_EQ(m_doc.GetObjects().size(), count + 2);
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
+}
+
+// Each page window has its tools and their state of its own: arming the
+// text box in one, or pressing in it, leaves another window as it was.
+TEST_F(PageToolsTest, TwoPageWindowsKeepTheirOwnToolState) {
+    CQuillaneDoc otherDoc;
+    otherDoc.CreateDefaultLayouts();
+    CQuillaneView otherView(otherDoc);
+    otherView.resize(500, 600);
+    otherView.show();
+    QApplication::processEvents();
+    CPageLayoutWnd& other = *otherView.GetLayoutWnd();
+    EXPECT_NE(other.FindTool(kShapeSelect), Wnd().FindTool(kShapeSelect));
+
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kSelectTool));
+    Wnd().ToolState().currentShape = kShapeTextBox;
+    EXPECT_EQ(Wnd().Commands().State(cmd::kInsertTextBox).value().checked, true);
+    EXPECT_EQ(other.Commands().State(cmd::kInsertTextBox).value().checked, false);
+    EXPECT_EQ(other.CurrentTool(), other.FindTool(kShapeSelect));
+    Wnd().ToolState().currentShape = kShapeSelect;
+
+    // A drag in this window moves its picture; the other window's press,
+    // last point and drag are untouched.
+    const CPageToolState before = other.ToolState();
+    const QPoint from = Centre(m_pics[0]);
+    QTest::mousePress(&Wnd(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&Wnd(), from + QPoint(30, 20));
+    EXPECT_EQ(Wnd().ToolState().dragMode, CPageSelectTool::DragMove);
+    EXPECT_EQ(other.ToolState().dragMode, before.dragMode);
+    EXPECT_EQ(other.ToolState().downPoint, before.downPoint);
+    EXPECT_EQ(other.ToolState().lastPoint, before.lastPoint);
+    QTest::mouseRelease(&Wnd(), Qt::LeftButton, {}, from + QPoint(30, 20));
+    EXPECT_FALSE(other.FindTool(kShapeSelect)->IsPressed());
 }
 
 TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
