@@ -295,6 +295,13 @@ void CPageLayoutWnd::SetPendingScrollOffsets(float x, float y) {
         if (auto* c = dynamic_cast<CImagePropertiesCommand*>(m_pOwnedCommand.get())) c->SetScrollOffsets(x, y);
 }
 
+void CPageLayoutWnd::FocusForPress() { setFocus(Qt::MouseFocusReason); }
+
+void CPageLayoutWnd::FocusAfterRelease() {
+    if (QWidget* view = parentWidget()) view->setFocus(Qt::OtherFocusReason);
+    setFocus(Qt::OtherFocusReason);
+}
+
 void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
     if (cursor.shape() != Qt::BitmapCursor && cursor.shape() == this->cursor().shape()) return;
     setCursor(cursor);

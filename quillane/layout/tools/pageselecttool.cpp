@@ -8,15 +8,16 @@
 #include "quillane/document/imageeditorservices.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageoperations.h"
 #include "quillane/layout/pageview.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,11 +144,11 @@ CPageSelectTool::~CPageSelectTool() = default;
 
 // ----------------------------------------------------------------- button down
 
-void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     State(wnd).dragMode = DragNone;
     if (!sel.isEmpty())
         if (const auto* r = dynamic_cast<const CDrawRect*>(sel.front())) {
@@ -170,7 +171,7 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
                     // Manual: the others keep their arrangement.
                     CPageOperations(*wnd).ApplyLayout(obj->m_nPage, obj->m_nPage, -1, -1, -1.0f, -1.0f, 0.0f, 0.0f,
                                                       ARRANGE_MANUAL);
-                    wnd->update();
+                    wnd->InvalidateAll();
                 }
                 return;
             }
@@ -217,12 +218,12 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
     m_bMoved = 0;
     m_bDeadZone = State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize ? 1 : 0;
     CPageTool::OnLButtonDown(wnd, flags, pt);
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
 // ----------------------------------------------------------------- mouse move
 
-void CPageSelectTool::CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageSelectTool::CheckAutoScroll(IPageToolHost* wnd, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CRect client = wnd->ClientRect();
     if (pt.y >= client.top + kAutoScrollBand && pt.y <= client.bottom - kAutoScrollBand) {
@@ -237,12 +238,12 @@ void CPageSelectTool::CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt) {
         wnd->StopAutoScroll();
         return;
     }
-    wnd->m_nAutoScrollStep = step;
+    wnd->SetAutoScrollStep(step);
     if (!State(wnd).autoScrolling) wnd->StartAutoScroll();
 }
 
-CPoint CPageSelectTool::ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt) {
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+CPoint CPageSelectTool::ConstrainSelection(IPageToolHost* wnd, CPoint delta, CPoint snapped, CPoint pt) {
+    const QList<CDrawObj*>& sel = wnd->Selection();
     bool spread = false;
     for (CDrawObj* o : sel) spread = spread || o->m_nPage != sel.front()->m_nPage;
     const bool pending = wnd->IsDropPending();
@@ -266,7 +267,7 @@ CPoint CPageSelectTool::ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CP
     return CPoint(x, y);
 }
 
-void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint ptIn) {
+void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptIn) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     CPoint pt = ptIn;
@@ -280,7 +281,7 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
             m_bDeadZone = 0;
     }
     const bool pending = wnd->IsDropPending();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (!wnd->HasCapture() && !pending) {
         if (State(wnd).currentShape != kShapeSelect) return;
         const int handle = sel.size() == 1 ? sel.front()->HitTest(pt, wnd, true) : 0;
@@ -300,7 +301,7 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
             picture->m_fPanX += float(pt.x - State(wnd).lastPoint.x) / z;
             picture->m_fPanY += float(pt.y - State(wnd).lastPoint.y) / z;
-            wnd->InvalidateObject(picture);
+            wnd->InvalidateObj(picture);
             doc->SetModifiedFlag(true);
             CPageTool::OnMouseMove(wnd, flags, pt);
             return;
@@ -309,7 +310,7 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     if (State(wnd).dragMode == DragRubberBand) {
         if (!pending) {
             CheckAutoScroll(wnd, pt);
-            if (!State(wnd).autoScrolling) wnd->update();
+            if (!State(wnd).autoScrolling) wnd->InvalidateAll();
         }
         m_ptDrag = pt;
         CPageTool::OnMouseMove(wnd, flags, pt);
@@ -364,7 +365,7 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
             obj->m_rcTrack.OffsetRect(delta.x, delta.y);
             OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
         }
-        wnd->update();
+        wnd->InvalidateAll();
     }
     m_ptDrag = pt;
     State(wnd).lastPoint = pt;
@@ -379,7 +380,7 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
 
 // ----------------------------------------------------------------- button up
 
-CPageLayout* CPageSelectTool::FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page) {
+CPageLayout* CPageSelectTool::FindLayoutRunEnd(IPageToolHost* wnd, int& page) {
     const CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return nullptr;
     CPageLayout* last = nullptr;
@@ -394,10 +395,10 @@ CPageLayout* CPageSelectTool::FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page) {
     return last;
 }
 
-void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return CPageTool::OnLButtonUp(wnd, flags, pt);
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     auto finish = [&] {
@@ -414,7 +415,7 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         wnd->DoPendingCommand();
         return finish();
     }
-    wnd->update();
+    wnd->InvalidateAll();
     const int upPage = wnd->PageFromPoint(pt.x, pt.y);
     if (!upPage && State(wnd).dragMode != DragResize) {
         m_bPressed = 0;
@@ -445,7 +446,7 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
                        State(wnd).lastPoint.x, State(wnd).lastPoint.y);
             band.NormalizeRect();
             wnd->SelectInRect(band, true);
-            wnd->update();
+            wnd->InvalidateAll();
         } else if (State(wnd).dragMode != DragRubberBand) {
             if (ctrl && !m_bDeadZone &&
                 (std::abs(pt.x - State(wnd).downPoint.x) > 2 || std::abs(pt.y - State(wnd).downPoint.y) > 2) &&
@@ -453,7 +454,7 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
                 wnd->DuplicateSelection();
                 m_bDeadZone = 1;
             }
-            wnd->update();
+            wnd->InvalidateAll();
         }
     }
     // The shift from where the first object of the first visible page
@@ -479,10 +480,10 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     finish();
 }
 
-void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CPoint pt, int page, bool spread,
+void CPageSelectTool::CommitManualTarget(IPageToolHost* wnd, unsigned flags, CPoint pt, int page, bool spread,
                                          CPoint offset) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    const std::vector<CDrawObj*> sel(wnd->m_selection.begin(), wnd->m_selection.end());
+    const std::vector<CDrawObj*> sel(wnd->Selection().begin(), wnd->Selection().end());
     const bool ctrl = flags & MK_CONTROL;
     const float z = wnd->EffectiveZoom();
     const bool moving = State(wnd).dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != State(wnd).downPoint;
@@ -550,11 +551,11 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
     }
 }
 
-void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageSelectTool::CommitArrangedTarget(IPageToolHost* wnd, CPoint pt) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     CDrawObj* target = doc.ObjectAt(pt, wnd);
     if (target && wnd->IsSelected(target)) return;
-    if (wnd->m_selection.isEmpty()) return;
+    if (wnd->Selection().isEmpty()) return;
     const std::vector<CDrawObj*> moved = wnd->GetSelection();
     auto command = std::make_unique<CChangeLayoutCommand>(&doc, wnd, CLayoutCommand::ObjectOrder(doc));
     CChangeLayoutCommand* change = command.get();
@@ -592,10 +593,10 @@ void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
 
 // ----------------------------------------------------------------- double-click
 
-void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (wnd->GetScrollImageMode() && sel.size() == 1) {
         if (doc->ObjectAt(pt, wnd)) wnd->SetScrollImageMode(0);
     } else if (flags & (MK_SHIFT | MK_CONTROL)) {
@@ -604,7 +605,7 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
         if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
             if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE)) {
                 picture->m_bRendered = 0;
-                wnd->update();
+                wnd->InvalidateAll();
             }
         } else {
             wnd->RequestCommand(cmd::kEditCaptionText);
@@ -635,12 +636,12 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
 
 // ----------------------------------------------------------------- keys
 
-bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, KeyDelta& delta) {
+bool CPageSelectTool::ClampKeyDelta(IPageToolHost* wnd, KeyDelta& delta) {
     const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     // Every page has the document's size; page space starts at its corner.
     const float pageRight = doc.m_fPageWidth, pageBottom = doc.m_fPageHeight;
     bool clamped = false;
-    for (CDrawObj* obj : wnd->m_selection) {
+    for (CDrawObj* obj : wnd->Selection()) {
         if (obj->m_nPage < 1) continue;
         const CFloatRect t = obj->m_rcfPage;
         const CFloatRect n{t.left + delta.dx, t.top + delta.dy, t.right + delta.dx + delta.dw,
@@ -673,9 +674,9 @@ bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, KeyDelta& delta) {
     return clamped;
 }
 
-bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
+bool CPageSelectTool::OnArrowKey(IPageToolHost* wnd, int key) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (sel.isEmpty()) return false;
     const bool shift = wnd->IsShiftHeld(), ctrl = wnd->IsCtrlHeld();
     const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
@@ -707,15 +708,15 @@ bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
         obj->m_rcTrack = obj->m_rcWindow;
         CLayoutCommand::DropRendering(obj);
     }
-    wnd->update();
+    wnd->InvalidateAll();
     return true;
 }
 
-void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+void CPageSelectTool::OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     bool locked = false;
-    for (CDrawObj* obj : wnd->m_selection) locked = locked || IsArranged(doc->FindPageLayout(obj->m_nPage));
+    for (CDrawObj* obj : wnd->Selection()) locked = locked || IsArranged(doc->FindPageLayout(obj->m_nPage));
     const bool ctrl = wnd->IsCtrlHeld();
     IPageView* view = wnd->GetParentView();
     switch (key) {
@@ -760,15 +761,15 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
     CPageTool::OnKeyDown(wnd, key, repeat, flags);
 }
 
-void CPageSelectTool::OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+void CPageSelectTool::OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (doc && arrow && wnd->IsShiftHeld() && sel.size() == 1 &&
         !IsArranged(doc->FindPageLayout(sel.front()->m_nPage))) {
         // The resized object is drawn afresh at its new size.
         CLayoutCommand::DropRendering(sel.front(), true);
-        wnd->update();
+        wnd->InvalidateAll();
     }
     m_bKeyCommand = 0;
     CPageTool::OnKeyUp(wnd, key, repeat, flags);

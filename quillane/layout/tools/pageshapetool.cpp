@@ -4,15 +4,16 @@
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 
+#include <QCursor>
 namespace quillane {
 
 CPageShapeTool::CPageShapeTool() : CPageSelectTool(kShapeTextBox) {}
 
 CPageShapeTool::~CPageShapeTool() = default;
 
-bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect) {
+bool CPageShapeTool::PlaceTextBox(IPageToolHost* wnd, int page, const CFloatRect& rect) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CPageLayout* rec = doc ? doc->FindPageLayout(page) : nullptr;
     if (!rec || rec->m_nPage != page || rec->m_nArrangeMode != ARRANGE_MANUAL) return false;
@@ -31,11 +32,11 @@ bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRec
     wnd->Select(made, false);
     State(wnd).currentShape = kShapeSelect;
     State(wnd).dragMode = DragNone;
-    wnd->update();
+    wnd->InvalidateAll();
     return true;
 }
 
-void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageShapeTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     // The press alone: the select tool's own press would select and start
     // a move where the box is to be drawn.
     Press(wnd, flags, pt);
@@ -63,12 +64,12 @@ void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint p
     State(wnd).dragHandle = 1;
     m_ptDrag = pt;
     m_bDeadZone = 1;
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
-void CPageShapeTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
+void CPageShapeTool::OnLButtonDblClk(IPageToolHost*, unsigned, CPoint) {}
 
-void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageShapeTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     const CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
@@ -81,19 +82,19 @@ void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
     CPageSelectTool::OnMouseMove(wnd, flags, pt);
 }
 
-void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageShapeTool::OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc || State(wnd).dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
     if (pt == State(wnd).downPoint) {
         // A click: no text box, an ordinary selecting press instead.
-        if (!wnd->m_selection.isEmpty()) {
-            CDrawObj* made = wnd->m_selection.back();
+        if (!wnd->Selection().isEmpty()) {
+            CDrawObj* made = wnd->Selection().back();
             doc->RemoveObject(made);
         }
         State(wnd).dragMode = DragNone;
         CPageSelectTool::OnLButtonDown(wnd, flags, pt);
-    } else if (!wnd->m_selection.isEmpty()) {
-        CDrawObj* made = wnd->m_selection.back();
+    } else if (!wnd->Selection().isEmpty()) {
+        CDrawObj* made = wnd->Selection().back();
         // The addition arranges only the text box's own (Manual) page.
         if (const CPageLayout* rec = doc->FindPageLayout(made->m_nPage)) CopyToDefaultLayout(wnd, *rec);
         doc->m_nArrangeFirstPage = doc->m_nArrangeLastPage = made->m_nPage;
@@ -108,8 +109,8 @@ void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
     CPageSelectTool::OnLButtonUp(wnd, flags, pt);
 }
 
-void CPageShapeTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageShapeTool::OnKeyDown(IPageToolHost*, int, int, unsigned) {}
 
-void CPageShapeTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageShapeTool::OnKeyUp(IPageToolHost*, int, int, unsigned) {}
 
 }  // namespace quillane

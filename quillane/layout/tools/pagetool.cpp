@@ -7,9 +7,9 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
-#include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 #include "quillane/layout/tools/toolcursors.h"
 
 #include "common/thumbs/thumblistitem.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QPainter>
 
@@ -51,7 +52,7 @@ void SetFileNameCaption(CDrawImage& picture) {
 // grid over its area inside the margins, each shrunk to its cell when it is
 // larger, so that every one shows (they would otherwise lie on one spot).
 // All in page units: the layout is the same whatever screen it is made on.
-void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, int page,
+void SpreadOverPage(IPageToolHost* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, int page,
                     const CRect& pageRect) {
     const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     const CFloatRect area{doc.m_margins.left, doc.m_margins.top, doc.m_fPageWidth - doc.m_margins.right,
@@ -117,22 +118,22 @@ CPageTool::CPageTool(int shape) : m_nShape(shape) {}
 
 CPageTool::~CPageTool() = default;
 
-CPageToolState& CPageTool::State(CPageLayoutWnd* wnd) { return wnd->ToolState(); }
+CPageToolState& CPageTool::State(IPageToolHost* wnd) { return wnd->ToolState(); }
 
-void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) { Press(wnd, flags, pt); }
+void CPageTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) { Press(wnd, flags, pt); }
 
-void CPageTool::Press(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageTool::Press(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     wnd->SetCapture();
-    wnd->setFocus(Qt::MouseFocusReason);
+    wnd->FocusForPress();
     State(wnd).downFlags = flags;
     State(wnd).downPoint = State(wnd).lastPoint = pt;
     m_bPressed = 1;
     m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
 }
 
-void CPageTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
+void CPageTool::OnLButtonDblClk(IPageToolHost*, unsigned, CPoint) {}
 
-void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+void CPageTool::OnMouseMove(IPageToolHost* wnd, unsigned, CPoint pt) {
     State(wnd).lastPoint = pt;
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
@@ -165,13 +166,13 @@ void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
         wnd->SetToolCursor(Qt::ForbiddenCursor);
 }
 
-void CPageTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageTool::OnKeyDown(IPageToolHost*, int, int, unsigned) {}
 
-void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageTool::OnKeyUp(IPageToolHost*, int, int, unsigned) {}
 
-void CPageTool::OnCancel(CPageLayoutWnd* wnd) { State(wnd).currentShape = kShapeSelect; }
+void CPageTool::OnCancel(IPageToolHost* wnd) { State(wnd).currentShape = kShapeSelect; }
 
-void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
+void CPageTool::CopyToDefaultLayout(IPageToolHost* wnd, const CPageLayout& record) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     CPageLayout* def = doc ? doc->GetDefaultLayout() : nullptr;
     if (!def || def == &record) return;
@@ -186,25 +187,24 @@ void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& reco
     doc->m_bAllCaptionCells = allCaptions ? 1 : 0;
 }
 
-void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+void CPageTool::OnLButtonUp(IPageToolHost* wnd, unsigned, CPoint pt) {
     ReleasePress(wnd, pt);
     EndButtonUp(wnd);
 }
 
-void CPageTool::ReleasePress(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageTool::ReleasePress(IPageToolHost* wnd, CPoint pt) {
     wnd->ReleaseCapture();
     if (pt == State(wnd).downPoint) State(wnd).currentShape = kShapeSelect;
 }
 
-void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
-    if (QWidget* view = wnd->parentWidget()) view->setFocus(Qt::OtherFocusReason);
-    wnd->setFocus(Qt::OtherFocusReason);
+void CPageTool::EndButtonUp(IPageToolHost* wnd) {
+    wnd->FocusAfterRelease();
     m_bPressed = 0;
 }
 
-void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+void CPageTool::DropThumbnails(IPageToolHost* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
                                DropMode mode) {
-    wnd->update();
+    wnd->InvalidateAll();
     wnd->StopAutoScroll();
     ReleasePress(wnd, pt);
     const int page = wnd->PageFromPoint(pt.x, pt.y);
@@ -214,7 +214,7 @@ void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector
     State(wnd).dragMode = CPageSelectTool::DragNone;
 }
 
-void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
                                 DropMode mode) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     // The drop works on the page's own layout from here on.
@@ -236,9 +236,9 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     if (replace) {
         std::vector<CDrawObj*> change;
         if (wnd->IsSelected(obj)) {
-            if (n > 0) change.assign(wnd->m_selection.begin(), wnd->m_selection.end());
-            count = int(wnd->m_selection.size());
-            for (CDrawObj* o : wnd->m_selection)
+            if (n > 0) change.assign(wnd->Selection().begin(), wnd->Selection().end());
+            count = int(wnd->Selection().size());
+            for (CDrawObj* o : wnd->Selection())
                 if (auto* p = dynamic_cast<CDrawImage*>(o)) targets.push_back(p);
         } else {
             count = 1;
@@ -315,7 +315,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
                                                                        "thumbnail shows.")
                                   .arg(file),
                               MB_OK | MB_ICONINFORMATION);
-                wnd->update();
+                wnd->InvalidateAll();
                 return;
             }
             TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
@@ -337,7 +337,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     }
 
     if (replace) {
-        wnd->update();
+        wnd->InvalidateAll();
         return;
     }
     if (added.empty()) return;
@@ -350,7 +350,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     // The new pictures are the selection, where the arrangement put them.
     wnd->SetSelection(made);
     for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
 }  // namespace quillane

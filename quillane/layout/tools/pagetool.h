@@ -20,7 +20,7 @@ class QPainter;
 namespace quillane {
 
 class CDrawObj;
-class CPageLayoutWnd;
+class IPageToolHost;
 struct CPageLayout;
 struct CSelectedThumb;
 
@@ -60,24 +60,24 @@ public:
 
     // Captures the mouse for the window, gives it the focus and remembers
     // the press (point, flags, page under it).
-    virtual void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
-    virtual void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Releases the mouse; a click that did not move returns to the select
     // tool.
-    virtual void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Thumbnails of the browser let go at pt: a drop, or the browser's Add
     // and Replace commands at the point the window chooses. Ends a press as
     // a button-up does, then puts them onto the page under pt (above);
     // nothing off the pages.
-    void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+    void DropThumbnails(IPageToolHost* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
                         DropMode mode = DropMode::kDropOrReplace);
     // Remembers the point and chooses the cursor.
-    virtual void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Keys are Qt::Key values.
-    virtual void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
-    virtual void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
+    virtual void OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags);
+    virtual void OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags);
     // Back to the select tool.
-    virtual void OnCancel(CPageLayoutWnd* wnd);
+    virtual void OnCancel(IPageToolHost* wnd);
 
     bool IsPressed() const { return m_bPressed != 0; }
 
@@ -85,7 +85,7 @@ public:
     // and the first two values of each cell, none skipped); the document's
     // all-caption-cells flag says whether every cell of the record holds a
     // caption.
-    static void CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record);
+    static void CopyToDefaultLayout(IPageToolHost* wnd, const CPageLayout& record);
 
     int m_nShape;
     int m_bMoved = 0;
@@ -99,17 +99,17 @@ public:
 
 protected:
     // The state the tools of `wnd` share.
-    static CPageToolState& State(CPageLayoutWnd* wnd);
+    static CPageToolState& State(IPageToolHost* wnd);
     // The press itself, what every tool's button-down starts with.
-    void Press(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    void Press(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // The mouse released at pt: no capture, and a click that did not move
     // returns to the select tool.
-    void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);
+    void ReleasePress(IPageToolHost* wnd, CPoint pt);
     // The thumbnails onto `page` at pt.
-    void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+    void PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
                          DropMode mode);
     // The end of every button-up: focus back to the window, not pressed.
-    void EndButtonUp(CPageLayoutWnd* wnd);
+    void EndButtonUp(IPageToolHost* wnd);
 };
 
 }  // namespace quillane
