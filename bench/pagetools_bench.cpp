@@ -101,7 +101,7 @@ void BM_Drop200PhotosOnAContactSheet(benchmark::State& state) {
     const CRect page = s.Wnd().GetPageRect(1);
     const CPoint at(page.left + 100, page.top + 100);
     for (auto _ : state) {
-        CPageTool::FindTool(kShapeSelect)->DropThumbnails(&s.Wnd(), at, s.list.GetSelectedThumbs());
+        s.Wnd().FindTool(kShapeSelect)->DropThumbnails(&s.Wnd(), at, s.list.GetSelectedThumbs());
         s.Wnd().repaint();
         state.PauseTiming();
         if (s.doc.GetObjects().size() < 200) state.SkipWithError("the drop did not place 200 pictures");

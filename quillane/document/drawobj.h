@@ -52,9 +52,10 @@ public:
     virtual void DrawTracker(QPainter* dc, int state, IPageWindow* wnd);
     virtual void MoveTo(const CRect& position, IPageWindow* wnd);
     // Puts the object on `page` at `rect` in page units; its window
-    // rectangle follows for a page shown at `pageRect` and `zoom`. What lies
-    // on a page never depends on the screen it was placed from.
-    void PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom);
+    // rectangle follows for a page shown at `pageRect` and `zoom` (and with
+    // it what an object keeps in window space, such as a polygon's points).
+    // What lies on a page never depends on the screen it was placed from.
+    virtual void PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom);
     // 0 = miss; unselected: 1 on the body; selected: the handle number.
     virtual int HitTest(CPoint point, IPageWindow* wnd, bool selected);
     virtual bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd);

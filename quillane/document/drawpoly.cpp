@@ -105,6 +105,17 @@ void CDrawPoly::MoveTo(const CRect& position, IPageWindow* wnd) {
     if (wnd) wnd->InvalidateObj(this);
 }
 
+void CDrawPoly::PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom) {
+    const CRect from = m_rcWindow;
+    CDrawObj::PlaceOnPage(page, rect, pageRect, zoom);
+    // The points go where the window rectangle went.
+    const CRect box = m_rcWindow;
+    m_rcWindow = from;
+    const std::vector<CPoint> points = PointsIn(box);
+    std::copy(points.begin(), points.end(), m_points.begin());
+    m_rcWindow = box;
+}
+
 void CDrawPoly::MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) {
     if (nHandle < 1 || nHandle > m_nPoints) return;
     CPoint& p = m_points[size_t(nHandle - 1)];

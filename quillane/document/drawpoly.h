@@ -27,6 +27,7 @@ public:
     CPoint GetHandle(int nHandle) override;
     Qt::CursorShape GetHandleCursor(int nHandle) override;
     void MoveTo(const CRect& position, IPageWindow* wnd) override;
+    void PlaceOnPage(int page, const CFloatRect& rect, const CRect& pageRect, float zoom) override;
     bool Intersects(const CRect& rect, CRect page, IPageWindow* wnd) override;
     void MoveHandleTo(int nHandle, CPoint point, IPageWindow* wnd) override;
     std::unique_ptr<CDrawObj> Clone() override;

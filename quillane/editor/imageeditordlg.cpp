@@ -617,7 +617,9 @@ void CImageEditorDlg::ToggleFullScreen() {
     UpdateCommandStates();
 }
 
-void CImageEditorDlg::OpenHelp() { CHelpPages::Show(QStringLiteral("quillane"), QStringLiteral("help/index.html")); }
+void CImageEditorDlg::OpenHelp() {
+    CHelpPages::Show(QStringLiteral("quillane"), QStringLiteral("help/index.html"), QStringLiteral("imageeditor"));
+}
 
 // ---------------------------------------------------------------- panel and menus
 

@@ -13,6 +13,8 @@
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/pageview.h"
 #include "quillane/layout/syscolors.h"
+#include "quillane/layout/tools/pageselecttool.h"
+#include "quillane/layout/tools/pageshapetool.h"
 #include "quillane/render/headerfooterpainter.h"
 #include "quillane/render/renderworker.h"
 
@@ -60,6 +62,8 @@ CPageLayoutWnd::CPageLayoutWnd(IPageView* view, CQuillaneDoc* doc, QWidget* pare
         if (!m_pRenderer->IsInFlight()) RequestNextRender();
     });
     m_pRenderTimer->start(kRenderTimerMs);
+    m_pSelectTool = std::make_unique<CPageSelectTool>();
+    m_pShapeTool = std::make_unique<CPageShapeTool>();
     AddToolCommands();
     AddPageCommands(*this, m_commands);
 }
@@ -68,6 +72,12 @@ CPageLayoutWnd::~CPageLayoutWnd() {
     m_commands.Leave();
     m_pRenderTimer->stop();
     StopRenderThread();
+}
+
+CPageTool* CPageLayoutWnd::FindTool(int shape) const {
+    if (shape == kShapeSelect) return m_pSelectTool.get();
+    if (shape == kShapeTextBox) return m_pShapeTool.get();
+    return nullptr;
 }
 
 // ----------------------------------------------------------------- geometry

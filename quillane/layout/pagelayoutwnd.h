@@ -9,7 +9,8 @@
 // row; the window only reads them.
 
 #include "quillane/document/commandregistry.h"
-#include "quillane/layout/pagecommandwindow.h"
+#include "quillane/layout/tools/pagetool.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 #include "quillane/render/pagegeometry.h"
 
 #include <QList>
@@ -36,13 +37,15 @@ class CDrawObj;
 class IBrowserList;
 class CLayoutCommand;
 class CPageRuler;
+class CPageSelectTool;
+class CPageShapeTool;
 class CQuillaneDoc;
 class CRenderWorker;
 class IPageView;
 struct CPageLayout;
 struct CSelectedThumb;
 
-class CPageLayoutWnd : public QWidget, public IPageCommandWindow {
+class CPageLayoutWnd : public QWidget, public IPageToolHost {
     Q_OBJECT
 public:
     static constexpr int kRenderTimerMs = 500;
@@ -54,7 +57,7 @@ public:
 
     void SetDocument(CQuillaneDoc* doc) { m_pDoc = doc; }
     CQuillaneDoc* GetLayoutDoc() const override { return m_pDoc; }
-    IPageView* GetParentView() const { return m_pView; }
+    IPageView* GetParentView() const override { return m_pView; }
 
     // --- IPageWindow ---------------------------------------------------------
     float GetZoom() const override { return m_fZoom; }
@@ -97,8 +100,8 @@ public:
     // the pending command here, and DoPendingCommand, which hands it to the
     // document's undo history. The window holds the command until then; the
     // history owns it after, and the window keeps only the pointer.
-    CLayoutCommand* SetPendingCommand(std::unique_ptr<CLayoutCommand> command);
-    void DoPendingCommand();
+    CLayoutCommand* SetPendingCommand(std::unique_ptr<CLayoutCommand> command) override;
+    void DoPendingCommand() override;
     // The whole protocol in one call, for every caller: the pending command
     // is closed, `command` (constructed by the caller, so it has taken its
     // snapshot) becomes the pending command, `change` makes the change it
@@ -112,7 +115,7 @@ public:
 
     // --- page geometry (client coordinates, pages from 1, 0 = none) ----------
     CPageGeometry Geometry() const;
-    CRect ClientRect() const { return CRect(0, 0, width(), height()); }
+    CRect ClientRect() const override { return CRect(0, 0, width(), height()); }
     int GetPageTop(int page) const;
     CRect GetPageRect(int page) const override;
     // Makes `page` the current page: the rulers follow it and the frame is
@@ -130,11 +133,11 @@ public:
     // The part of the window page rectangle `r` inside the page margins.
     CRect MarginRect(const CRect& r) const;
     int NextVisiblePageRect(CRect* out, int previous) const;
-    bool IsPageVisible(int page) const;
+    bool IsPageVisible(int page) const override;
     bool GetVisiblePageRect(CRect* out, int* page) const {
         return Geometry().GetVisiblePageRect(out, ClientRect(), page);
     }
-    int PageFromPoint(int x, int y) const;
+    int PageFromPoint(int x, int y) const override;
     int FindPageForRect(CRect* rect) const;
     // The record of the page, else the last record, null without records.
     CPageLayout* GetPageLayout(int page) const override;
@@ -184,6 +187,7 @@ public:
     int m_bEditing = 1;
     int m_nScrollImageMode = 0;
     QList<CDrawObj*> m_selection;  // not owned, the first is the first selected
+    const QList<CDrawObj*>& Selection() const override { return m_selection; }
 
     // The window's commands: its tools and selection, and the page,
     // arrangement and picture commands that their handlers add beside their
@@ -194,17 +198,17 @@ public:
     // --- selection and input (pagelayoutwndinput.cpp) --------------------------
     // As Select, and the appended object is repainted; the result is `add`
     // for a null obj, else whether obj was selected before.
-    int SelectAndInvalidate(CDrawObj* obj, bool add);
+    int SelectAndInvalidate(CDrawObj* obj, bool add) override;
     // Every object that meets rect (client coordinates) joins the selection,
     // in list order; without `add` the selection is emptied first.
-    void SelectInRect(CRect rect, bool add);
-    void DeselectAndInvalidate(CDrawObj* obj);
+    void SelectInRect(CRect rect, bool add) override;
+    void DeselectAndInvalidate(CDrawObj* obj) override;
     // Copies of the selected objects at their tracking rectangles join the
     // document (one undoable addition) and become the selection.
-    void DuplicateSelection();
-    void SelectAll();
+    void DuplicateSelection() override;
+    void SelectAll() override;
     // One undoable deletion of the selection.
-    void DeleteSelection();
+    void DeleteSelection() override;
     // Arms the text box tool and places a text box at (40, 40), or (50, 50)
     // when an object lies there.
     void InsertTextBox();
@@ -212,19 +216,19 @@ public:
     // pointer now at (x, y) and before at last; flags: 1 x limited, 2 x onto
     // a neighbouring page, 4 y limited, 8 y onto a neighbouring page, 16 y
     // held at a page edge while the pages scroll.
-    int ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last, int x, int y, bool multiPage) const;
+    int ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last, int x, int y, bool multiPage) const override;
     // A move of a selection spread over pages, one of them arranged.
     bool IsMultiPageGridDrag() const;
     // The picture-properties command of a pan: made now, done later.
-    void BeginPropertyCommand();
-    void SetPendingScrollOffsets(float x, float y);
+    void BeginPropertyCommand() override;
+    void SetPendingScrollOffsets(float x, float y) override;
     // Asks the main window to run a command (the tools' keys and gestures
     // that belong to other windows' commands).
-    void RequestCommand(int id) { emit commandRequested(id); }
+    void RequestCommand(int id) override { emit commandRequested(id); }
     // The Layout dialog for a page whose layout is not chosen yet, before
     // pictures are dropped on it: 0 when cancelled. Without a chooser the
     // page keeps the layout it has.
-    int ChangePageLayoutForDrop();
+    int ChangePageLayoutForDrop() override;
     // Set by tests to stand in for the Layout dialog; empty: the dialog.
     std::function<int(int)> m_changePageLayout;
     // The browser's Add command: its selected thumbnails become new
@@ -247,26 +251,36 @@ public:
     // The folder the browser shows, where the Add Images dialog starts.
     std::function<QString()> m_browserFolder;
 
+    // The window's own tools (select, text box) and the state they share:
+    // input goes to the tool of the current shape.
+    CPageToolState& ToolState() override { return m_toolState; }
+    const CPageToolState& ToolState() const { return m_toolState; }
+    CPageTool* FindTool(int shape) const;
+    CPageTool* CurrentTool() const { return FindTool(m_toolState.currentShape); }
+
     // The mouse belongs to the window from a tool's press to its release.
-    void SetCapture() { m_bCapture = true; }
-    void ReleaseCapture() { m_bCapture = false; }
-    bool HasCapture() const { return m_bCapture; }
+    void SetCapture() override { m_bCapture = true; }
+    void ReleaseCapture() override { m_bCapture = false; }
+    bool HasCapture() const override { return m_bCapture; }
+    void FocusForPress() override;
+    void FocusAfterRelease() override;
     // The modifier keys as of the last input the window saw.
-    bool IsCtrlHeld() const { return m_modifiers.testFlag(Qt::ControlModifier); }
-    bool IsShiftHeld() const { return m_modifiers.testFlag(Qt::ShiftModifier); }
-    void SetToolCursor(const QCursor& cursor);
+    bool IsCtrlHeld() const override { return m_modifiers.testFlag(Qt::ControlModifier); }
+    bool IsShiftHeld() const override { return m_modifiers.testFlag(Qt::ShiftModifier); }
+    void SetToolCursor(const QCursor& cursor) override;
     // The browser's list, whose drag (or Add or Replace command) comes
     // here: the one the main window links; none until it does.
     void SetThumbList(IBrowserList* list) { m_pThumbList = list; }
     IBrowserList* ThumbList() const;
     // A drag of the browser's thumbnails is over the window (from its
     // entering to its drop or leaving).
-    bool IsDropPending() const { return m_bThumbDrag; }
+    bool IsDropPending() const override { return m_bThumbDrag; }
     // The hover mark follows the pointer.
-    void UpdateHover(const CPoint& pt);
+    void UpdateHover(const CPoint& pt) override;
     // Timer 1: the pages scroll by the step while a drag is near an edge.
-    void StartAutoScroll();
-    void StopAutoScroll();
+    void StartAutoScroll() override;
+    void StopAutoScroll() override;
+    void SetAutoScrollStep(int step) override { m_nAutoScrollStep = step; }
     void OnAutoScrollTimer();
     static void DrawFocusRect(QPainter* dc, const CRect& rect);
     int m_nAutoScrollStep = 0;
@@ -362,6 +376,9 @@ private:
     QTimer* m_pAutoScrollTimer = nullptr;
     const CDrawObj* m_pHover = nullptr;
     IBrowserList* m_pThumbList = nullptr;  // not owned
+    CPageToolState m_toolState;
+    std::unique_ptr<CPageSelectTool> m_pSelectTool;
+    std::unique_ptr<CPageShapeTool> m_pShapeTool;
     // Last, so that the commands leave the registry before anything they
     // use goes.
     CCommandSet m_commands;

@@ -139,7 +139,7 @@ int CPageLayoutWnd::ChangePageLayoutForDrop() {
 }
 
 void CPageLayoutWnd::AddListSelectionToPage(const std::vector<CSelectedThumb>& thumbs) {
-    CPageTool* tool = CPageTool::CurrentTool();
+    CPageTool* tool = CurrentTool();
     if (!tool || !m_pDoc) return;
     const float z = EffectiveZoom();
     // Files let go on a page from another program land where they were let
@@ -175,7 +175,7 @@ bool CPageLayoutWnd::FileDrop::Matches(const std::vector<CSelectedThumb>& thumbs
 }
 
 void CPageLayoutWnd::ReplaceSelectionFromList(const std::vector<CSelectedThumb>& thumbs) {
-    CPageTool* tool = CPageTool::CurrentTool();
+    CPageTool* tool = CurrentTool();
     if (!tool || !m_pDoc) return;
     const auto it = std::find_if(m_selection.begin(), m_selection.end(),
                                  [](CDrawObj* obj) { return dynamic_cast<CDrawImage*>(obj) != nullptr; });
@@ -268,7 +268,7 @@ int CPageLayoutWnd::ConstrainMove(CDrawObj* obj, int* delta, const CPoint& last,
 }
 
 bool CPageLayoutWnd::IsMultiPageGridDrag() const {
-    if (IsDropPending() || CPageSelectTool::s_dragMode != CPageSelectTool::DragMove || !m_pDoc) return false;
+    if (IsDropPending() || m_toolState.dragMode != CPageSelectTool::DragMove || !m_pDoc) return false;
     int count = 0, page = -1;
     bool grid = false;
     for (CDrawObj* obj : m_selection) {
@@ -293,6 +293,13 @@ void CPageLayoutWnd::BeginPropertyCommand() {
 void CPageLayoutWnd::SetPendingScrollOffsets(float x, float y) {
     if (m_pOwnedCommand && m_pOwnedCommand.get() == m_pPendingCommand)
         if (auto* c = dynamic_cast<CImagePropertiesCommand*>(m_pOwnedCommand.get())) c->SetScrollOffsets(x, y);
+}
+
+void CPageLayoutWnd::FocusForPress() { setFocus(Qt::MouseFocusReason); }
+
+void CPageLayoutWnd::FocusAfterRelease() {
+    if (QWidget* view = parentWidget()) view->setFocus(Qt::OtherFocusReason);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CPageLayoutWnd::SetToolCursor(const QCursor& cursor) {
@@ -322,12 +329,12 @@ void CPageLayoutWnd::StartAutoScroll() {
         connect(m_pAutoScrollTimer, &QTimer::timeout, this, &CPageLayoutWnd::OnAutoScrollTimer);
     }
     m_pAutoScrollTimer->start(CPageSelectTool::kAutoScrollMs);
-    CPageSelectTool::s_autoScrolling = 1;
+    m_toolState.autoScrolling = 1;
 }
 
 void CPageLayoutWnd::StopAutoScroll() {
     if (m_pAutoScrollTimer) m_pAutoScrollTimer->stop();
-    CPageSelectTool::s_autoScrolling = 0;
+    m_toolState.autoScrolling = 0;
     m_nAutoScrollStep = 0;
 }
 
@@ -338,7 +345,7 @@ void CPageLayoutWnd::OnAutoScrollTimer() {
     int v = m_pDoc->m_nVScroll + step;
     if (v >= largest || v <= 0) {
         if (m_pAutoScrollTimer) m_pAutoScrollTimer->stop();
-        CPageSelectTool::s_autoScrolling = 0;
+        m_toolState.autoScrolling = 0;
     }
     v = std::clamp(v, 0, largest);
     m_pView->ScrollToOffset(v);
@@ -352,7 +359,7 @@ void CPageLayoutWnd::OnAutoScrollTimer() {
         }
     }
     update();
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnMouseMove(this, 0, CPageTool::s_lastPoint);
+    if (CPageTool* tool = CurrentTool()) tool->OnMouseMove(this, 0, m_toolState.lastPoint);
 }
 
 // ----------------------------------------------------------------- input
@@ -370,7 +377,7 @@ unsigned CPageLayoutWnd::MouseFlags(const QMouseEvent* event) {
 
 void CPageLayoutWnd::ButtonDown(unsigned flags, const CPoint& pt) {
     if (m_bEditing)
-        if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonDown(this, flags, pt);
+        if (CPageTool* tool = CurrentTool()) tool->OnLButtonDown(this, flags, pt);
 }
 
 void CPageLayoutWnd::ButtonUp(unsigned flags, const CPoint& pt) {
@@ -383,7 +390,7 @@ void CPageLayoutWnd::ButtonUp(unsigned flags, const CPoint& pt) {
         update();
         if (changed) emit currentPageChanged(page);
     }
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonUp(this, flags, pt);
+    if (CPageTool* tool = CurrentTool()) tool->OnLButtonUp(this, flags, pt);
     emit selectionChanged();
 }
 
@@ -414,7 +421,7 @@ void CPageLayoutWnd::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const CPoint pt(at.x(), at.y());
     if (!m_bEditing) return;
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnMouseMove(this, flags, pt);
+    if (CPageTool* tool = CurrentTool()) tool->OnMouseMove(this, flags, pt);
     if (m_pView) m_pView->ShowPosition(pt);
 }
 
@@ -439,7 +446,7 @@ void CPageLayoutWnd::mouseDoubleClickEvent(QMouseEvent* event) {
     const unsigned flags = MouseFlags(event);
     const QPoint at = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !m_bEditing) return;
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnLButtonDblClk(this, flags, CPoint(at.x(), at.y()));
+    if (CPageTool* tool = CurrentTool()) tool->OnLButtonDblClk(this, flags, CPoint(at.x(), at.y()));
     emit selectionChanged();
 }
 
@@ -447,10 +454,10 @@ void CPageLayoutWnd::keyPressEvent(QKeyEvent* event) {
     m_modifiers = event->modifiers();
     const int key = event->key();
     if (key == Qt::Key_Escape) {
-        if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnCancel();
+        if (CPageTool* tool = CurrentTool()) tool->OnCancel(this);
         return;
     }
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnKeyDown(this, key, event->count(), 0);
+    if (CPageTool* tool = CurrentTool()) tool->OnKeyDown(this, key, event->count(), 0);
     // Enter edits the selected picture; Alt+Enter opens its properties.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selection.isEmpty())
         RequestCommand(event->modifiers() & Qt::AltModifier ? cmd::kProperties : cmd::kEditSelectedImage);
@@ -461,13 +468,13 @@ void CPageLayoutWnd::keyPressEvent(QKeyEvent* event) {
 void CPageLayoutWnd::keyReleaseEvent(QKeyEvent* event) {
     m_modifiers = event->modifiers();
     if (event->isAutoRepeat()) return;
-    if (CPageTool* tool = CPageTool::CurrentTool()) tool->OnKeyUp(this, event->key(), event->count(), 0);
+    if (CPageTool* tool = CurrentTool()) tool->OnKeyUp(this, event->key(), event->count(), 0);
     event->accept();
 }
 
 void CPageLayoutWnd::contextMenuEvent(QContextMenuEvent* event) {
-    if (CPageTool::s_currentShape == kShapeTextBox) {
-        CPageTool::s_currentShape = kShapeSelect;
+    if (m_toolState.currentShape == kShapeTextBox) {
+        m_toolState.currentShape = kShapeSelect;
         return;
     }
     setFocus(Qt::OtherFocusReason);
@@ -595,9 +602,9 @@ void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     const QPoint at = event->position().toPoint();
     const CPoint pt(at.x(), at.y());
     // The drop arrives without a press of this window's own.
-    CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
-    CPageTool* tool = CPageTool::CurrentTool();
-    if (!tool) tool = CPageTool::FindTool(kShapeSelect);
+    m_toolState.dragMode = CPageSelectTool::DragNone;
+    CPageTool* tool = CurrentTool();
+    if (!tool) tool = FindTool(kShapeSelect);
     // The thumbnails the drag carries, whatever the browser selects now.
     const IBrowserList* list = ThumbList();
     const std::vector<CSelectedThumb> thumbs = list ? list->DraggedThumbs(event->mimeData())
@@ -624,9 +631,9 @@ void CPageLayoutWnd::DrawFocusRect(QPainter* dc, const CRect& rect) {
 }
 
 void CPageLayoutWnd::DrawToolFeedback(QPainter* dc) {
-    CPageTool* tool = CPageTool::CurrentTool();
+    CPageTool* tool = CurrentTool();
     if (!tool || !m_pDoc || !underMouse()) return;
-    CDrawObj* o = m_pDoc->ObjectAt(CPageTool::s_lastPoint, this);
+    CDrawObj* o = m_pDoc->ObjectAt(m_toolState.lastPoint, this);
     if (!o) return;
     if (!tool->IsPressed()) {
         dc->save();
@@ -638,7 +645,7 @@ void CPageLayoutWnd::DrawToolFeedback(QPainter* dc) {
         return;
     }
     const CPageLayout* rec = m_pDoc->FindPageLayout(o->m_nPage);
-    if (rec && rec->m_nArrangeMode != ARRANGE_MANUAL && CPageSelectTool::s_dragMode == CPageSelectTool::DragMove &&
+    if (rec && rec->m_nArrangeMode != ARRANGE_MANUAL && m_toolState.dragMode == CPageSelectTool::DragMove &&
         !IsMultiPageGridDrag()) {
         if (IsSelected(o) && !m_selection.isEmpty()) o = m_selection.front();
         const CRect r = o->m_rcWindow.Normalized();
@@ -648,14 +655,14 @@ void CPageLayoutWnd::DrawToolFeedback(QPainter* dc) {
 }
 
 void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
-    CPageTool* tool = CPageTool::CurrentTool();
+    CPageTool* tool = CurrentTool();
     if (!tool || !m_pDoc || IsDropPending() || !tool->IsPressed()) return;
     auto manual = [this](int page) {
         const CPageLayout* rec = page ? m_pDoc->FindPageLayout(page) : nullptr;
         return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
     };
-    const CPoint last = CPageTool::s_lastPoint;
-    switch (CPageSelectTool::s_dragMode) {
+    const CPoint last = m_toolState.lastPoint;
+    switch (m_toolState.dragMode) {
     case CPageSelectTool::DragMove: {
         const int under = PageFromPoint(last.x, last.y);
         if (manual(tool->m_nDownPage) && under && !manual(under)) break;
@@ -665,17 +672,17 @@ void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
     }
     case CPageSelectTool::DragRubberBand:
         if (!m_nScrollImageMode) {
-            CRect band(CPageTool::s_downPoint.x, CPageTool::s_downPoint.y + tool->m_nBandScroll - m_pDoc->m_nVScroll,
+            CRect band(m_toolState.downPoint.x, m_toolState.downPoint.y + tool->m_nBandScroll - m_pDoc->m_nVScroll,
                        last.x, last.y);
             band.NormalizeRect();
             DrawFocusRect(dc, band);
         }
         break;
     case CPageSelectTool::DragResize: {
-        const int handle = CPageSelectTool::s_dragHandle;
+        const int handle = m_toolState.dragHandle;
         if (!handle) break;
         for (CDrawObj* obj : m_selection) {
-            if (CPageTool::s_currentShape == kShapeTextBox) {
+            if (m_toolState.currentShape == kShapeTextBox) {
                 DrawFocusRect(
                     dc, CRect(obj->m_rcWindow.left, obj->m_rcWindow.top, obj->m_rcTrack.right, obj->m_rcTrack.bottom));
                 continue;
@@ -704,8 +711,8 @@ void CPageLayoutWnd::DrawDragFeedback(QPainter* dc) {
 
 void CPageLayoutWnd::AddToolCommands() {
     m_commands.Add(
-        cmd::kSelectTool, [] { CPageTool::s_currentShape = kShapeSelect; }, {},
-        [] { return CPageTool::s_currentShape == kShapeSelect; });
+        cmd::kSelectTool, [this] { m_toolState.currentShape = kShapeSelect; }, {},
+        [this] { return m_toolState.currentShape == kShapeSelect; });
     // A text box goes on a Manual page.
     m_commands.Add(
         cmd::kInsertTextBox, [this] { InsertTextBox(); },
@@ -715,7 +722,7 @@ void CPageLayoutWnd::AddToolCommands() {
                                          : nullptr;
             return rec && rec->m_nArrangeMode == ARRANGE_MANUAL;
         },
-        [] { return CPageTool::s_currentShape == kShapeTextBox; });
+        [this] { return m_toolState.currentShape == kShapeTextBox; });
     m_commands.Add(
         cmd::kGrid,
         [this] {

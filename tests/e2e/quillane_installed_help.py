@@ -1,7 +1,9 @@
 """Help in an installed Quillane: the program runs from the prefix `make install` filled, where its help pages are
 in share/quillane/help/, not beside it. Help in a dialog (the Header/Footer sheet) and in the main window open
-those pages, the dialog's at its topic."""
+those pages, the dialog's at its topic; the image editor's F1 and Help menu open them at its section, which the
+installed pages hold."""
 import os
+import subprocess
 
 import a11y
 import quillane_startup
@@ -46,4 +48,27 @@ address = opened(2)[1]
 print('opened', address)
 if address != pages:
     a11y.fail(f'the main window\'s Help opened {address}, not {pages}')
+
+# The image editor's help: its own section of the pages, from F1 and from its Help menu.
+with open(pages[len('file://'):], encoding='utf-8') as f:
+    if 'id="imageeditor"' not in f.read():
+        a11y.fail('the installed help pages have no section for the image editor')
+photo = os.path.join(home, 'photo.jpg')
+subprocess.run(['convert', '-size', '160x120', 'gradient:orange-navy', photo], check=True)
+a11y.click(a11y.find(main, 'list item', 'photo', timeout=20))
+a11y.menu(main, 'Edit', 'Edit Selected Image')
+editor = a11y.window(app, 'photo.jpg[', timeout=20)
+a11y.key('F1')
+address = opened(3)[2]
+print('opened', address)
+if address != pages + '#imageeditor':
+    a11y.fail(f'the image editor\'s F1 opened {address}, not {pages}#imageeditor')
+a11y.menu(editor, 'Help', 'Help Content', mouse=True)
+address = opened(4)[3]
+a11y.shot(os.path.join(shots, 'quillane_installed_help_2_editor.png'))
+print('opened', address)
+if address != pages + '#imageeditor':
+    a11y.fail(f'the image editor\'s Help Content opened {address}, not {pages}#imageeditor')
+a11y.key('Escape')
+a11y.no_window(app, 'photo.jpg[', timeout=20)
 print('ok')

@@ -23,6 +23,7 @@
 #include "quillane/layout/dialogs/imagepropertiesdlg.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/dialogs/pageoptionsdlg.h"
+#include "quillane/layout/dialogs/picturepreview.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 #include "quillane/layout/dialogs/setupmarginsdlg.h"
 #include "quillane/shell/mainframe.h"
@@ -49,10 +50,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +138,42 @@ void NextPage(QDialog& d) {
     QTest::qWait(20);
 }
 
+// A picture wider than its tall object, cropped to fit, with a caption:
+// the crop slider shows, and the caption's sample at the preview's foot.
+CImagePropertiesExchange CroppedPictureWithCaption() {
+    const QString path = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath()) + QStringLiteral("/screenfit-wide.png");
+    QImage wide(320, 80, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    EXPECT_TRUE(wide.save(path));
+    CImagePropertiesExchange v;
+    v.imagePath = path;
+    v.object = CRect(0, 0, 300, 600);
+    v.fitMode = 0;
+    v.hasCaption = 1;
+    v.captionHeight = QStringLiteral("20.0");
+    return v;
+}
+
+// The crop sliders lie beside the preview's cell, never over the picture or
+// its caption's sample, however little room the screen leaves the dialog.
+void ExpectSlidersBesideThePreview(QDialog& d) {
+    auto& dlg = static_cast<CImagePropertiesDlg&>(d);
+    const CPicturePreview* preview = dlg.Preview();
+    const QPoint at = preview->mapTo(&dlg, QPoint(0, 0));
+    const QRect cell = preview->Cell().ToQRect().translated(at);
+    const QRect caption = preview->CaptionRect().translated(at);
+    EXPECT_FALSE(caption.isEmpty()) << "no caption sample";
+    EXPECT_TRUE(dlg.HorizontalSlider()->isVisible()) << "no crop slider";
+    for (const QSlider* slider : {dlg.HorizontalSlider(), dlg.VerticalSlider()}) {
+        if (!slider->isVisible()) continue;
+        const QRect r(slider->mapTo(&dlg, QPoint(0, 0)), slider->size());
+        EXPECT_FALSE(r.intersects(cell)) << "a crop slider at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                         << r.height() << " over the preview's cell at " << cell.x() << "," << cell.y()
+                                         << " " << cell.width() << "x" << cell.height();
+        EXPECT_FALSE(r.intersects(caption)) << "a crop slider over the caption's sample";
+    }
+}
+
 std::vector<DialogCase> Dialogs(CxImage& pic) {
     const auto layout = [](int mode) {
         return [mode] {
@@ -156,6 +195,9 @@ std::vector<DialogCase> Dialogs(CxImage& pic) {
         {"Layout, Contact Sheet", layout(ARRANGE_CONTACT_SHEET), pick(ARRANGE_BY_SIZE)},
         {"Layout, Manual", layout(ARRANGE_MANUAL), {}},
         {"Image Properties", [] { return std::make_unique<CImagePropertiesDlg>(CImagePropertiesExchange{}); }, {}},
+        {"Image Properties, cropped with a caption",
+         [] { return std::make_unique<CImagePropertiesDlg>(CroppedPictureWithCaption()); },
+         ExpectSlidersBesideThePreview},
         {"Frame", [] { return std::make_unique<CFrameDlg>(CImagePropertiesExchange{}); }, {}},
         {"Edit Text", [] { return std::make_unique<CEditTextDlg>(CEditTextValues{}); }, {}},
         {"Header/Footer", [] { return std::make_unique<CHeaderFooterSheet>(); }, {}},

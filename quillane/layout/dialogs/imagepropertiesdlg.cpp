@@ -111,7 +111,10 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     auto* previewBox = new QGroupBox(tr("Preview"), this);
     auto* grid = new QGridLayout(previewBox);
     m_preview = new CPicturePreview(previewBox);
-    m_preview->setFixedSize(230, 230);
+    // Its size, unless the screen leaves too little room for the dialog:
+    // then the preview gives way rather than the rows around it, which
+    // would otherwise be drawn over it (the crop slider over the caption).
+    m_preview->resize(m_preview->sizeHint());
     m_preview->SetObject(m_values.object);
     CPicturePreview::Look& look = m_preview->GetLook();
     look.image = LoadPreviewPicture(m_values.imagePath, m_values.imageEdits);
@@ -193,6 +196,10 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     connect(m_removeFrame, &QPushButton::clicked, this, &CImagePropertiesDlg::OnRemoveFrame);
     connect(m_hSlider, &QSlider::valueChanged, this, &CImagePropertiesDlg::OnSliderMoved);
     connect(m_vSlider, &QSlider::valueChanged, this, &CImagePropertiesDlg::OnSliderMoved);
+    connect(m_preview, &CPicturePreview::resized, this, [this] {
+        UpdatePreview();
+        LayOutSliders(true);
+    });
 
     UpdatePreview();
     LayOutSliders(true);

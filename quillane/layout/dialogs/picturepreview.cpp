@@ -63,6 +63,19 @@ CRect CPicturePreview::PictureRect() const {
                               m_look.fitMode, true, &panX, &panY);
 }
 
+QRect CPicturePreview::CaptionRect() const {
+    const CRect area = PictureArea(m_look.captionMm);
+    CRect inner = Cell();
+    inner.DeflateRect(2, 2);
+    if (inner.IsRectEmpty() || area.bottom >= inner.bottom) return {};
+    return QRect(inner.left + 1, area.bottom, inner.Width() - 2, inner.bottom - area.bottom);
+}
+
+void CPicturePreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void CPicturePreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor face = palette().color(QPalette::Button);
@@ -101,10 +114,7 @@ void CPicturePreview::paintEvent(QPaintEvent*) {
     if (CDrawObj::SelectFramePen(&p, m_look.lineStyle, m_look.lineColor, m_look.lineWeight))
         CDrawRect::DrawFrameSides(&p, area, m_look.lineSides);
 
-    CRect inner = cell;
-    inner.DeflateRect(2, 2);
-    if (area.bottom < inner.bottom) {
-        const QRect strip(inner.left + 1, area.bottom, inner.Width() - 2, inner.bottom - area.bottom);
+    if (const QRect strip = CaptionRect(); !strip.isEmpty()) {
         p.fillRect(strip, Qt::white);
         QFont font = this->font();
         // The caption's sample as large as at print size, but never taller

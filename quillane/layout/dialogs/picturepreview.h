@@ -56,11 +56,19 @@ public:
     CRect PictureArea(double captionMm) const;
     // Where the picture is drawn now.
     CRect PictureRect() const;
+    // The white caption strip with its sample text, empty without one.
+    QRect CaptionRect() const;
 
     QSize sizeHint() const override { return QSize(230, 230); }
 
+signals:
+    // The preview has another size: what is placed by its pixels (the crop
+    // sliders' range) is placed again.
+    void resized();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Look m_look;

@@ -8,24 +8,21 @@
 #include "quillane/document/imageeditorservices.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageoperations.h"
 #include "quillane/layout/pageview.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace quillane {
-
-int CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
-int CPageSelectTool::s_dragHandle = 0;
-int CPageSelectTool::s_autoScrolling = 0;
 
 namespace {
 
@@ -147,24 +144,24 @@ CPageSelectTool::~CPageSelectTool() = default;
 
 // ----------------------------------------------------------------- button down
 
-void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
-    const QList<CDrawObj*>& sel = wnd->m_selection;
-    s_dragMode = DragNone;
+    const QList<CDrawObj*>& sel = wnd->Selection();
+    State(wnd).dragMode = DragNone;
     if (!sel.isEmpty())
         if (const auto* r = dynamic_cast<const CDrawRect*>(sel.front())) {
             m_fSavedPanX = r->m_fPanX;
             m_fSavedPanY = r->m_fPanY;
         }
-    s_dragHandle = 0;
+    State(wnd).dragHandle = 0;
     if (sel.size() == 1) {
         CDrawObj* obj = sel.front();
-        s_dragHandle = obj->HitTest(pt, wnd, true);
-        if (s_dragHandle) {
+        State(wnd).dragHandle = obj->HitTest(pt, wnd, true);
+        if (State(wnd).dragHandle) {
             if (IsArranged(doc->FindPageLayout(obj->m_nPage))) {
-                s_dragHandle = 0;
+                State(wnd).dragHandle = 0;
                 if (AfxMessageBox(
                         QCoreApplication::translate(
                             "CPageSelectTool",
@@ -174,20 +171,20 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
                     // Manual: the others keep their arrangement.
                     CPageOperations(*wnd).ApplyLayout(obj->m_nPage, obj->m_nPage, -1, -1, -1.0f, -1.0f, 0.0f, 0.0f,
                                                       ARRANGE_MANUAL);
-                    wnd->update();
+                    wnd->InvalidateAll();
                 }
                 return;
             }
-            s_dragMode = DragResize;
+            State(wnd).dragMode = DragResize;
         }
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         if (CDrawObj* obj = doc->ObjectAt(pt, wnd)) {
-            s_dragMode = DragMove;
+            State(wnd).dragMode = DragMove;
             if (!wnd->IsSelected(obj) && !shift && !ctrl) wnd->SelectAndInvalidate(obj, false);
         }
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         const bool scrollImage = wnd->GetScrollImageMode() != 0;
         if (!(shift && ctrl) && !scrollImage) wnd->SelectAndInvalidate(nullptr, false);
         if (scrollImage) {
@@ -201,7 +198,7 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
             CPageTool::OnLButtonDown(wnd, flags, pt);
             return;
         }
-        s_dragMode = DragRubberBand;
+        State(wnd).dragMode = DragRubberBand;
         m_nBandScroll = doc->m_nVScroll;
     }
     // The objects that may move start from where they are.
@@ -212,21 +209,21 @@ void CPageSelectTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint 
         if (IsManual(downRec))
             prepare = IsManual(doc->FindPageLayout(obj->m_nPage));
         else
-            prepare = s_dragMode != DragResize;
+            prepare = State(wnd).dragMode != DragResize;
         if (!prepare) continue;
         obj->m_rcStart = obj->m_rcTrack = obj->m_rcWindow;
         obj->m_rcfPlaced = obj->m_rcfPage;
     }
     m_ptDrag = m_ptSnapped = pt;
     m_bMoved = 0;
-    m_bDeadZone = s_dragMode == DragMove || s_dragMode == DragResize ? 1 : 0;
+    m_bDeadZone = State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize ? 1 : 0;
     CPageTool::OnLButtonDown(wnd, flags, pt);
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
 // ----------------------------------------------------------------- mouse move
 
-void CPageSelectTool::CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageSelectTool::CheckAutoScroll(IPageToolHost* wnd, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CRect client = wnd->ClientRect();
     if (pt.y >= client.top + kAutoScrollBand && pt.y <= client.bottom - kAutoScrollBand) {
@@ -241,12 +238,12 @@ void CPageSelectTool::CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt) {
         wnd->StopAutoScroll();
         return;
     }
-    wnd->m_nAutoScrollStep = step;
-    if (!s_autoScrolling) wnd->StartAutoScroll();
+    wnd->SetAutoScrollStep(step);
+    if (!State(wnd).autoScrolling) wnd->StartAutoScroll();
 }
 
-CPoint CPageSelectTool::ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt) {
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+CPoint CPageSelectTool::ConstrainSelection(IPageToolHost* wnd, CPoint delta, CPoint snapped, CPoint pt) {
+    const QList<CDrawObj*>& sel = wnd->Selection();
     bool spread = false;
     for (CDrawObj* o : sel) spread = spread || o->m_nPage != sel.front()->m_nPage;
     const bool pending = wnd->IsDropPending();
@@ -270,22 +267,23 @@ CPoint CPageSelectTool::ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CP
     return CPoint(x, y);
 }
 
-void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint ptIn) {
+void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptIn) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     CPoint pt = ptIn;
-    if (s_dragMode == DragMove || s_dragMode == DragResize) {
-        const bool near = std::abs(pt.x - s_downPoint.x) < kDeadZone && std::abs(pt.y - s_downPoint.y) < kDeadZone;
+    if (State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize) {
+        const bool near = std::abs(pt.x - State(wnd).downPoint.x) < kDeadZone &&
+                          std::abs(pt.y - State(wnd).downPoint.y) < kDeadZone;
         // Once out, a drag stays a drag when it comes back near the press.
         if (near && m_bDeadZone)
-            pt = s_downPoint;
+            pt = State(wnd).downPoint;
         else
             m_bDeadZone = 0;
     }
     const bool pending = wnd->IsDropPending();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (!wnd->HasCapture() && !pending) {
-        if (s_currentShape != kShapeSelect) return;
+        if (State(wnd).currentShape != kShapeSelect) return;
         const int handle = sel.size() == 1 ? sel.front()->HitTest(pt, wnd, true) : 0;
         if (handle) {
             wnd->SetToolCursor(sel.front()->GetHandleCursor(handle));
@@ -299,33 +297,33 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     const bool ctrl = flags & MK_CONTROL;
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     const float z = wnd->EffectiveZoom();
-    if (s_dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && !pending) {
+    if (State(wnd).dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && !pending) {
         if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
-            picture->m_fPanX += float(pt.x - s_lastPoint.x) / z;
-            picture->m_fPanY += float(pt.y - s_lastPoint.y) / z;
-            wnd->InvalidateObject(picture);
+            picture->m_fPanX += float(pt.x - State(wnd).lastPoint.x) / z;
+            picture->m_fPanY += float(pt.y - State(wnd).lastPoint.y) / z;
+            wnd->InvalidateObj(picture);
             doc->SetModifiedFlag(true);
             CPageTool::OnMouseMove(wnd, flags, pt);
             return;
         }
     }
-    if (s_dragMode == DragRubberBand) {
+    if (State(wnd).dragMode == DragRubberBand) {
         if (!pending) {
             CheckAutoScroll(wnd, pt);
-            if (!s_autoScrolling) wnd->update();
+            if (!State(wnd).autoScrolling) wnd->InvalidateAll();
         }
         m_ptDrag = pt;
         CPageTool::OnMouseMove(wnd, flags, pt);
         return;
     }
-    if (s_dragMode == DragNone) {
+    if (State(wnd).dragMode == DragNone) {
         CPageTool::OnMouseMove(wnd, flags, pt);
         return;
     }
     CheckAutoScroll(wnd, pt);
     CPoint delta(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
     const int underPage = wnd->PageFromPoint(pt.x, pt.y);
-    if (s_dragMode == DragMove) {
+    if (State(wnd).dragMode == DragMove) {
         wnd->SetToolCursor(underPage ? Qt::SizeAllCursor : Qt::ForbiddenCursor);
         delta = ConstrainSelection(wnd, delta, m_ptSnapped, pt);
         m_ptSnapped.Offset(delta.x, delta.y);
@@ -337,51 +335,52 @@ void CPageSelectTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         }
     }
     const CPageLayout* underRec = underPage ? doc->FindPageLayout(underPage) : nullptr;
-    if ((!pending && IsManual(underRec)) || s_dragMode == DragResize) {
+    if ((!pending && IsManual(underRec)) || State(wnd).dragMode == DragResize) {
         // Only where the tracking rectangles were and are now is drawn again.
         CRect dirty;
         auto addDirty = [&dirty](const CRect& r) { dirty.UnionRect(dirty, r.Normalized()); };
         for (CDrawObj* obj : sel) addDirty(obj->m_rcTrack);
         for (CDrawObj* obj : sel) {
-            if (s_dragMode == DragMove) {
+            if (State(wnd).dragMode == DragMove) {
                 obj->m_rcTrack.OffsetRect(delta.x, delta.y);
                 OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
                 if (ctrl) m_bMoved = 1;
-            } else if (s_dragHandle) {
+            } else if (State(wnd).dragHandle) {
                 CRect r = obj->m_rcWindow;
                 if (r.IsRectEmpty()) r.InflateRect(1, 1);
                 CRect page;
                 if (wnd->FindPageForRect(r, &page) != obj->m_nPage) continue;
                 const CPoint c(std::clamp(pt.x, page.left, page.right), std::clamp(pt.y, page.top, page.bottom));
-                if (s_currentShape == 2 || s_currentShape == kShapeTextBox)
+                if (State(wnd).currentShape == 2 || State(wnd).currentShape == kShapeTextBox)
                     obj->m_rcTrack = CRect(obj->m_rcTrack.left, obj->m_rcTrack.top, c.x, c.y);
                 else
-                    obj->MoveTrackHandleTo(s_dragHandle, c.x, c.y, wnd);
+                    obj->MoveTrackHandleTo(State(wnd).dragHandle, c.x, c.y, wnd);
             }
             addDirty(obj->m_rcTrack);
         }
         dirty.InflateRect(2, 2);
-        if (!s_autoScrolling) wnd->InvalidateRect(dirty);
-    } else if (s_dragMode == DragMove) {
+        if (!State(wnd).autoScrolling) wnd->InvalidateRect(dirty);
+    } else if (State(wnd).dragMode == DragMove) {
         for (CDrawObj* obj : sel) {
             obj->m_rcTrack.OffsetRect(delta.x, delta.y);
             OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
         }
-        wnd->update();
+        wnd->InvalidateAll();
     }
     m_ptDrag = pt;
-    s_lastPoint = pt;
-    if (s_dragMode == DragResize && s_currentShape == kShapeSelect && !pending && !sel.isEmpty() && s_dragHandle) {
-        wnd->SetToolCursor(sel.front()->GetHandleCursor(s_dragHandle));
+    State(wnd).lastPoint = pt;
+    if (State(wnd).dragMode == DragResize && State(wnd).currentShape == kShapeSelect && !pending && !sel.isEmpty() &&
+        State(wnd).dragHandle) {
+        wnd->SetToolCursor(sel.front()->GetHandleCursor(State(wnd).dragHandle));
     } else {
         m_bReplaced = 0;
-        if (s_currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
+        if (State(wnd).currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
     }
 }
 
 // ----------------------------------------------------------------- button up
 
-CPageLayout* CPageSelectTool::FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page) {
+CPageLayout* CPageSelectTool::FindLayoutRunEnd(IPageToolHost* wnd, int& page) {
     const CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return nullptr;
     CPageLayout* last = nullptr;
@@ -396,33 +395,33 @@ CPageLayout* CPageSelectTool::FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page) {
     return last;
 }
 
-void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return CPageTool::OnLButtonUp(wnd, flags, pt);
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     const bool shift = flags & MK_SHIFT, ctrl = flags & MK_CONTROL;
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     auto finish = [&] {
         wnd->StopAutoScroll();
         CPageTool::OnLButtonUp(wnd, flags, pt);
-        s_dragMode = DragNone;
+        State(wnd).dragMode = DragNone;
     };
 
     // A pan inside the frame: one change of the picture's properties.
-    if (s_dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && pt != s_downPoint &&
+    if (State(wnd).dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && pt != State(wnd).downPoint &&
         dynamic_cast<CDrawImage*>(sel.front())) {
         wnd->BeginPropertyCommand();
         wnd->SetPendingScrollOffsets(m_fSavedPanX, m_fSavedPanY);
         wnd->DoPendingCommand();
         return finish();
     }
-    wnd->update();
+    wnd->InvalidateAll();
     const int upPage = wnd->PageFromPoint(pt.x, pt.y);
-    if (!upPage && s_dragMode != DragResize) {
+    if (!upPage && State(wnd).dragMode != DragResize) {
         m_bPressed = 0;
         return finish();
     }
-    if (s_dragMode == DragMove && pt == s_downPoint && (shift || ctrl)) {
+    if (State(wnd).dragMode == DragMove && pt == State(wnd).downPoint && (shift || ctrl)) {
         if (CDrawObj* obj = doc->ObjectAt(pt, wnd)) {
             if (!wnd->IsSelected(obj))
                 wnd->SelectAndInvalidate(obj, true);
@@ -431,29 +430,31 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
         }
         return finish();
     }
-    if (s_dragMode == DragResize && s_dragHandle && sel.size() == 1 && s_currentShape != kShapeTextBox &&
-        sel.front()->m_rcTrack != sel.front()->m_rcWindow) {
+    if (State(wnd).dragMode == DragResize && State(wnd).dragHandle && sel.size() == 1 &&
+        State(wnd).currentShape != kShapeTextBox && sel.front()->m_rcTrack != sel.front()->m_rcWindow) {
         wnd->SetPendingCommand(std::make_unique<CResizeObjectCommand>(doc, wnd, sel.front(), IDS_CMD_RESIZE));
         wnd->DoPendingCommand();
     }
     const CPageLayout* upRec = upPage ? doc->FindPageLayout(upPage) : nullptr;
-    if (s_dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != s_downPoint) {
+    if (State(wnd).dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != State(wnd).downPoint) {
         if (IsManual(upRec) && SpreadOverArranged(*doc, sel)) return finish();
         if (!upRec || IsArranged(upRec)) m_bDeadZone = 1;
     }
     if (wnd->HasCapture()) {
-        if (s_dragMode == DragRubberBand && !scrollImage) {
-            CRect band(s_downPoint.x, s_downPoint.y - (doc->m_nVScroll - m_nBandScroll), s_lastPoint.x, s_lastPoint.y);
+        if (State(wnd).dragMode == DragRubberBand && !scrollImage) {
+            CRect band(State(wnd).downPoint.x, State(wnd).downPoint.y - (doc->m_nVScroll - m_nBandScroll),
+                       State(wnd).lastPoint.x, State(wnd).lastPoint.y);
             band.NormalizeRect();
             wnd->SelectInRect(band, true);
-            wnd->update();
-        } else if (s_dragMode != DragRubberBand) {
-            if (ctrl && !m_bDeadZone && (std::abs(pt.x - s_downPoint.x) > 2 || std::abs(pt.y - s_downPoint.y) > 2) &&
+            wnd->InvalidateAll();
+        } else if (State(wnd).dragMode != DragRubberBand) {
+            if (ctrl && !m_bDeadZone &&
+                (std::abs(pt.x - State(wnd).downPoint.x) > 2 || std::abs(pt.y - State(wnd).downPoint.y) > 2) &&
                 IsManual(upRec)) {
                 wnd->DuplicateSelection();
                 m_bDeadZone = 1;
             }
-            wnd->update();
+            wnd->InvalidateAll();
         }
     }
     // The shift from where the first object of the first visible page
@@ -471,20 +472,21 @@ void CPageSelectTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt
     }
     if (IsManual(upRec)) {
         CommitManualTarget(wnd, flags, pt, upPage, spread, offset);
-    } else if (!shift && !ctrl && m_bPressed && s_dragMode == DragMove && !spread && (!upRec || IsArranged(upRec))) {
+    } else if (!shift && !ctrl && m_bPressed && State(wnd).dragMode == DragMove && !spread &&
+               (!upRec || IsArranged(upRec))) {
         CommitArrangedTarget(wnd, pt);
     }
     m_bPressed = 0;
     finish();
 }
 
-void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CPoint pt, int page, bool spread,
+void CPageSelectTool::CommitManualTarget(IPageToolHost* wnd, unsigned flags, CPoint pt, int page, bool spread,
                                          CPoint offset) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    const std::vector<CDrawObj*> sel(wnd->m_selection.begin(), wnd->m_selection.end());
+    const std::vector<CDrawObj*> sel(wnd->Selection().begin(), wnd->Selection().end());
     const bool ctrl = flags & MK_CONTROL;
     const float z = wnd->EffectiveZoom();
-    const bool moving = s_dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != s_downPoint;
+    const bool moving = State(wnd).dragMode == DragMove && !m_bDeadZone && flags != 1 && pt != State(wnd).downPoint;
     if (moving) {
         std::vector<CDrawObj*> list = sel;
         const CPageLayout* downRec = doc.FindPageLayout(m_nDownPage);
@@ -515,7 +517,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
         CopyToDefaultLayout(wnd, *rec);
     }
     for (CDrawObj* obj : sel) {
-        if (s_dragMode == DragMove && !m_bReplaced) {
+        if (State(wnd).dragMode == DragMove && !m_bReplaced) {
             if (!spread && flags != 1) {
                 if (obj->m_rcTrack != obj->m_rcWindow) {
                     CLayoutCommand::DropRendering(obj);
@@ -527,7 +529,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
                 obj->m_rcfPlaced = obj->m_rcfPage;
             }
             if (ctrl) m_bMoved = 1;
-        } else if (s_dragMode == DragResize && s_dragHandle && s_currentShape != 2) {
+        } else if (State(wnd).dragMode == DragResize && State(wnd).dragHandle && State(wnd).currentShape != 2) {
             CRect track = obj->m_rcTrack;
             track.NormalizeRect();
             if (wnd->FindPageForRect(track, nullptr) == obj->m_nPage && track != obj->m_rcWindow) {
@@ -540,7 +542,7 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
                     CLayoutCommand::DropRendering(obj);
                 }
             }
-            s_currentShape = kShapeSelect;
+            State(wnd).currentShape = kShapeSelect;
         }
     }
     if (moving) {
@@ -549,11 +551,11 @@ void CPageSelectTool::CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CP
     }
 }
 
-void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageSelectTool::CommitArrangedTarget(IPageToolHost* wnd, CPoint pt) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     CDrawObj* target = doc.ObjectAt(pt, wnd);
     if (target && wnd->IsSelected(target)) return;
-    if (wnd->m_selection.isEmpty()) return;
+    if (wnd->Selection().isEmpty()) return;
     const std::vector<CDrawObj*> moved = wnd->GetSelection();
     auto command = std::make_unique<CChangeLayoutCommand>(&doc, wnd, CLayoutCommand::ObjectOrder(doc));
     CChangeLayoutCommand* change = command.get();
@@ -591,10 +593,10 @@ void CPageSelectTool::CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt) {
 
 // ----------------------------------------------------------------- double-click
 
-void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageSelectTool::OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (wnd->GetScrollImageMode() && sel.size() == 1) {
         if (doc->ObjectAt(pt, wnd)) wnd->SetScrollImageMode(0);
     } else if (flags & (MK_SHIFT | MK_CONTROL)) {
@@ -603,7 +605,7 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
         if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
             if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_PAGE_PICTURE)) {
                 picture->m_bRendered = 0;
-                wnd->update();
+                wnd->InvalidateAll();
             }
         } else {
             wnd->RequestCommand(cmd::kEditCaptionText);
@@ -634,35 +636,37 @@ void CPageSelectTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoin
 
 // ----------------------------------------------------------------- keys
 
-bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& size) {
+bool CPageSelectTool::ClampKeyDelta(IPageToolHost* wnd, KeyDelta& delta) {
+    const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
+    // Every page has the document's size; page space starts at its corner.
+    const float pageRight = doc.m_fPageWidth, pageBottom = doc.m_fPageHeight;
     bool clamped = false;
-    for (CDrawObj* obj : wnd->m_selection) {
-        const CRect t = obj->m_rcTrack;
-        CRect p;
-        if (!wnd->FindPageForRect(t, &p)) continue;
-        CRect n = t;
-        n.OffsetRect(move.x, move.y);
-        n.right += size.cx;
-        n.bottom += size.cy;
-        if (n.left < p.left && std::abs(move.x) >= std::abs(t.left - p.left)) {
-            move.x = p.left - t.left;
+    for (CDrawObj* obj : wnd->Selection()) {
+        if (obj->m_nPage < 1) continue;
+        const CFloatRect t = obj->m_rcfPage;
+        const CFloatRect n{t.left + delta.dx, t.top + delta.dy, t.right + delta.dx + delta.dw,
+                           t.bottom + delta.dy + delta.dh};
+        // An edge stops at the page's edge, unless it already lies further
+        // out than one step reaches.
+        if (n.left < 0 && std::abs(delta.dx) >= std::abs(t.left)) {
+            delta.dx = -t.left;
             clamped = true;
         }
-        if (n.top < p.top && std::abs(move.y) >= std::abs(t.top - p.top)) {
-            move.y = p.top - t.top;
+        if (n.top < 0 && std::abs(delta.dy) >= std::abs(t.top)) {
+            delta.dy = -t.top;
             clamped = true;
         }
-        if (n.right > p.right) {
-            int& d = size.cx ? size.cx : move.x;
-            if (std::abs(d) >= std::abs(t.right - p.right)) {
-                d = p.right - t.right;
+        if (n.right > pageRight) {
+            float& d = delta.dw != 0 ? delta.dw : delta.dx;
+            if (std::abs(d) >= std::abs(t.right - pageRight)) {
+                d = pageRight - t.right;
                 clamped = true;
             }
         }
-        if (n.bottom > p.bottom) {
-            int& d = size.cy ? size.cy : move.y;
-            if (std::abs(d) >= std::abs(t.bottom - p.bottom)) {
-                d = p.bottom - t.bottom;
+        if (n.bottom > pageBottom) {
+            float& d = delta.dh != 0 ? delta.dh : delta.dy;
+            if (std::abs(d) >= std::abs(t.bottom - pageBottom)) {
+                d = pageBottom - t.bottom;
                 clamped = true;
             }
         }
@@ -670,20 +674,23 @@ bool CPageSelectTool::ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& si
     return clamped;
 }
 
-bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
+bool CPageSelectTool::OnArrowKey(IPageToolHost* wnd, int key) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     if (sel.isEmpty()) return false;
     const bool shift = wnd->IsShiftHeld(), ctrl = wnd->IsCtrlHeld();
     const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
     const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    CPoint move;
-    CSize size;
+    // The step is a distance on the screen; the objects move by it in page
+    // units, so that a nudge changes one coordinate and nothing else (a
+    // round trip through window pixels would round all four edges).
+    const float zoom = wnd->EffectiveZoom();
+    KeyDelta delta;
     if (shift) {
         if (sel.size() != 1) return false;
-        (horizontal ? size.cx : size.cy) = sign * kSizeKeyStep;
+        (horizontal ? delta.dw : delta.dh) = float(sign * kSizeKeyStep) / zoom;
     } else {
-        (horizontal ? move.x : move.y) = sign * (ctrl ? kCtrlKeyStep : kKeyStep);
+        (horizontal ? delta.dx : delta.dy) = float(sign * (ctrl ? kCtrlKeyStep : kKeyStep)) / zoom;
     }
     for (CDrawObj* obj : sel) obj->m_rcTrack = obj->m_rcWindow;
     if (!m_bKeyCommand) {
@@ -691,25 +698,25 @@ bool CPageSelectTool::OnArrowKey(CPageLayoutWnd* wnd, int key) {
         wnd->RunCommand(std::make_unique<CMoveObjectsCommand>(&doc, wnd, std::vector<CDrawObj*>(sel.begin(), sel.end()),
                                                               shift ? IDS_CMD_RESIZE : IDS_CMD_MOVE));
     }
-    ClampKeyDelta(wnd, move, size);
+    ClampKeyDelta(wnd, delta);
     for (CDrawObj* obj : sel) {
-        CRect r = obj->m_rcWindow;
-        r.OffsetRect(move.x, move.y);
-        r.right += size.cx;
-        r.bottom += size.cy;
-        obj->m_rcTrack = r;
-        obj->MoveTo(r, wnd);
+        CFloatRect f = obj->m_rcfPage;
+        OffsetF(f, delta.dx, delta.dy);
+        f.right += delta.dw;
+        f.bottom += delta.dh;
+        obj->PlaceOnPage(obj->m_nPage, f, wnd->GetPageRect(obj->m_nPage), zoom);
+        obj->m_rcTrack = obj->m_rcWindow;
         CLayoutCommand::DropRendering(obj);
     }
-    wnd->update();
+    wnd->InvalidateAll();
     return true;
 }
 
-void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+void CPageSelectTool::OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     bool locked = false;
-    for (CDrawObj* obj : wnd->m_selection) locked = locked || IsArranged(doc->FindPageLayout(obj->m_nPage));
+    for (CDrawObj* obj : wnd->Selection()) locked = locked || IsArranged(doc->FindPageLayout(obj->m_nPage));
     const bool ctrl = wnd->IsCtrlHeld();
     IPageView* view = wnd->GetParentView();
     switch (key) {
@@ -754,15 +761,15 @@ void CPageSelectTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsign
     CPageTool::OnKeyDown(wnd, key, repeat, flags);
 }
 
-void CPageSelectTool::OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
+void CPageSelectTool::OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
-    const QList<CDrawObj*>& sel = wnd->m_selection;
+    const QList<CDrawObj*>& sel = wnd->Selection();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (doc && arrow && wnd->IsShiftHeld() && sel.size() == 1 &&
         !IsArranged(doc->FindPageLayout(sel.front()->m_nPage))) {
         // The resized object is drawn afresh at its new size.
         CLayoutCommand::DropRendering(sel.front(), true);
-        wnd->update();
+        wnd->InvalidateAll();
     }
     m_bKeyCommand = 0;
     CPageTool::OnKeyUp(wnd, key, repeat, flags);

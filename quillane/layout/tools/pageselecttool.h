@@ -20,7 +20,8 @@ public:
     // drag scrolls the pages.
     static constexpr int kAutoScrollBand = 10;
     static constexpr int kAutoScrollMs = 100;
-    // Arrow key steps in pixels: plain, with Ctrl, and the Shift resize.
+    // Arrow key steps in pixels of the window at its zoom: plain, with
+    // Ctrl, and the Shift resize. The objects move by as many page units.
     static constexpr int kKeyStep = 1;
     static constexpr int kCtrlKeyStep = 10;
     static constexpr int kSizeKeyStep = 1;
@@ -28,28 +29,29 @@ public:
     CPageSelectTool();
     ~CPageSelectTool() override;
 
-    void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
-    void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+    void OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags) override;
+    void OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags) override;
 
     // Starts or stops the window's auto-scroll while a drag is near the top
     // or bottom edge.
-    void CheckAutoScroll(CPageLayoutWnd* wnd, CPoint pt);
+    void CheckAutoScroll(IPageToolHost* wnd, CPoint pt);
     // The drag delta limited so that every selected object stays on its
     // page (or crosses to a neighbouring one).
-    CPoint ConstrainSelection(CPageLayoutWnd* wnd, CPoint delta, CPoint snapped, CPoint pt);
+    CPoint ConstrainSelection(IPageToolHost* wnd, CPoint delta, CPoint snapped, CPoint pt);
+    // A key's move (dx, dy) and resize of the right and bottom edges (dw,
+    // dh), in page units.
+    struct KeyDelta {
+        float dx = 0, dy = 0, dw = 0, dh = 0;
+    };
     // Limits key moves and resizes to the objects' pages; true when it did.
-    bool ClampKeyDelta(CPageLayoutWnd* wnd, CPoint& move, CSize& size);
+    bool ClampKeyDelta(IPageToolHost* wnd, KeyDelta& delta);
     // The last record of the run of pages from `page` on that share one
     // layout; `page` becomes its page number.
-    CPageLayout* FindLayoutRunEnd(CPageLayoutWnd* wnd, int& page);
-
-    static int s_dragMode;
-    static int s_dragHandle;
-    static int s_autoScrolling;
+    CPageLayout* FindLayoutRunEnd(IPageToolHost* wnd, int& page);
 
     CPoint m_ptSnapped;
     float m_fSavedPanX = 0;
@@ -60,9 +62,9 @@ protected:
     explicit CPageSelectTool(int shape);
 
 private:
-    bool OnArrowKey(CPageLayoutWnd* wnd, int key);
-    void CommitManualTarget(CPageLayoutWnd* wnd, unsigned flags, CPoint pt, int page, bool spread, CPoint offset);
-    void CommitArrangedTarget(CPageLayoutWnd* wnd, CPoint pt);
+    bool OnArrowKey(IPageToolHost* wnd, int key);
+    void CommitManualTarget(IPageToolHost* wnd, unsigned flags, CPoint pt, int page, bool spread, CPoint offset);
+    void CommitArrangedTarget(IPageToolHost* wnd, CPoint pt);
 };
 
 }  // namespace quillane

@@ -4,15 +4,16 @@
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
-#include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 
+#include <QCursor>
 namespace quillane {
 
 CPageShapeTool::CPageShapeTool() : CPageSelectTool(kShapeTextBox) {}
 
 CPageShapeTool::~CPageShapeTool() = default;
 
-bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect) {
+bool CPageShapeTool::PlaceTextBox(IPageToolHost* wnd, int page, const CFloatRect& rect) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CPageLayout* rec = doc ? doc->FindPageLayout(page) : nullptr;
     if (!rec || rec->m_nPage != page || rec->m_nArrangeMode != ARRANGE_MANUAL) return false;
@@ -29,21 +30,23 @@ bool CPageShapeTool::PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRec
     added.push_back(std::move(text));
     wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
     wnd->Select(made, false);
-    s_currentShape = kShapeSelect;
-    s_dragMode = DragNone;
-    wnd->update();
+    State(wnd).currentShape = kShapeSelect;
+    State(wnd).dragMode = DragNone;
+    wnd->InvalidateAll();
     return true;
 }
 
-void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
-    CPageTool::OnLButtonDown(wnd, flags, pt);
+void CPageShapeTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    // The press alone: the select tool's own press would select and start
+    // a move where the box is to be drawn.
+    Press(wnd, flags, pt);
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
     if (!page || !rec || rec->m_nArrangeMode != ARRANGE_MANUAL) {
         if (!page) wnd->SelectAndInvalidate(nullptr, false);
-        s_currentShape = kShapeSelect;
-        s_dragMode = DragNone;
+        State(wnd).currentShape = kShapeSelect;
+        State(wnd).dragMode = DragNone;
         return;
     }
     const CRect box(pt.x, pt.y, pt.x + kNewBoxSize, pt.y + kNewBoxSize);
@@ -57,18 +60,16 @@ void CPageShapeTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint p
     text->m_nShape = SHAPE_RECTANGLE;
     CDrawObj* added = doc->AddObject(std::move(text));
     wnd->Select(added, false);
-    s_dragMode = DragResize;
-    s_dragHandle = 1;
+    State(wnd).dragMode = DragResize;
+    State(wnd).dragHandle = 1;
     m_ptDrag = pt;
     m_bDeadZone = 1;
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
-void CPageShapeTool::OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
-    CPageTool::OnLButtonDblClk(wnd, flags, pt);
-}
+void CPageShapeTool::OnLButtonDblClk(IPageToolHost*, unsigned, CPoint) {}
 
-void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageShapeTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     const CQuillaneDoc* doc = wnd->GetLayoutDoc();
     const CPageLayout* rec = page && doc ? doc->FindPageLayout(page) : nullptr;
@@ -81,19 +82,19 @@ void CPageShapeTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
     CPageSelectTool::OnMouseMove(wnd, flags, pt);
 }
 
-void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageShapeTool::OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
-    if (!doc || s_dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
-    if (pt == s_downPoint) {
+    if (!doc || State(wnd).dragMode != DragResize) return CPageSelectTool::OnLButtonUp(wnd, flags, pt);
+    if (pt == State(wnd).downPoint) {
         // A click: no text box, an ordinary selecting press instead.
-        if (!wnd->m_selection.isEmpty()) {
-            CDrawObj* made = wnd->m_selection.back();
+        if (!wnd->Selection().isEmpty()) {
+            CDrawObj* made = wnd->Selection().back();
             doc->RemoveObject(made);
         }
-        s_dragMode = DragNone;
+        State(wnd).dragMode = DragNone;
         CPageSelectTool::OnLButtonDown(wnd, flags, pt);
-    } else if (!wnd->m_selection.isEmpty()) {
-        CDrawObj* made = wnd->m_selection.back();
+    } else if (!wnd->Selection().isEmpty()) {
+        CDrawObj* made = wnd->Selection().back();
         // The addition arranges only the text box's own (Manual) page.
         if (const CPageLayout* rec = doc->FindPageLayout(made->m_nPage)) CopyToDefaultLayout(wnd, *rec);
         doc->m_nArrangeFirstPage = doc->m_nArrangeLastPage = made->m_nPage;
@@ -102,18 +103,14 @@ void CPageShapeTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt)
         wnd->RunCommand(std::make_unique<CAddObjectsCommand>(doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
         wnd->Select(made, false);
     }
-    s_dragMode = DragResize;
-    s_currentShape = kShapeTextBox;
+    State(wnd).dragMode = DragResize;
+    State(wnd).currentShape = kShapeTextBox;
     m_bPressed = 0;
     CPageSelectTool::OnLButtonUp(wnd, flags, pt);
 }
 
-void CPageShapeTool::OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
-    CPageTool::OnKeyDown(wnd, key, repeat, flags);
-}
+void CPageShapeTool::OnKeyDown(IPageToolHost*, int, int, unsigned) {}
 
-void CPageShapeTool::OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) {
-    CPageTool::OnKeyUp(wnd, key, repeat, flags);
-}
+void CPageShapeTool::OnKeyUp(IPageToolHost*, int, int, unsigned) {}
 
 }  // namespace quillane

@@ -22,15 +22,16 @@ public:
     // A text box of `rect` (page units) onto a Manual `page`, as one
     // undoable addition, and selected: the window's Insert Text Box command.
     // False (nothing placed) on a page that is not Manual.
-    static bool PlaceTextBox(CPageLayoutWnd* wnd, int page, const CFloatRect& rect);
+    static bool PlaceTextBox(IPageToolHost* wnd, int page, const CFloatRect& rect);
 
-    void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
-    void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    // A double-click opens no editor while a text box is being placed.
+    void OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
+    void OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt) override;
     // Keys do nothing while a text box is being placed.
-    void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
-    void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags) override;
+    void OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags) override;
+    void OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags) override;
 };
 
 }  // namespace quillane

@@ -7,9 +7,9 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
-#include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
+#include "quillane/layout/tools/pagetoolhost.h"
 #include "quillane/layout/tools/toolcursors.h"
 
 #include "common/thumbs/thumblistitem.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QPainter>
 
@@ -28,23 +29,7 @@
 
 namespace quillane {
 
-int CPageTool::s_currentShape = kShapeSelect;
-unsigned CPageTool::s_downFlags = 0;
-CPoint CPageTool::s_downPoint;
-CPoint CPageTool::s_lastPoint;
-
 namespace {
-
-std::vector<CPageTool*>& ToolList() {
-    static std::vector<CPageTool*> tools;
-    return tools;
-}
-
-// The program's tools, made once, select tool first.
-void CreateTools() {
-    static CPageSelectTool selectTool;
-    static CPageShapeTool shapeTool;
-}
 
 // "2", "16", "256", "16M": the number of colours of a bit depth.
 QString ColourCountText(unsigned long bpp) {
@@ -67,7 +52,7 @@ void SetFileNameCaption(CDrawImage& picture) {
 // grid over its area inside the margins, each shrunk to its cell when it is
 // larger, so that every one shows (they would otherwise lie on one spot).
 // All in page units: the layout is the same whatever screen it is made on.
-void SpreadOverPage(CPageLayoutWnd* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, int page,
+void SpreadOverPage(IPageToolHost* wnd, const std::vector<std::unique_ptr<CDrawObj>>& pictures, int page,
                     const CRect& pageRect) {
     const CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     const CFloatRect area{doc.m_margins.left, doc.m_margins.top, doc.m_fPageWidth - doc.m_margins.right,
@@ -129,36 +114,33 @@ void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& t
 
 }  // namespace
 
-CPageTool::CPageTool(int shape) : m_nShape(shape) { ToolList().push_back(this); }
+CPageTool::CPageTool(int shape) : m_nShape(shape) {}
 
-CPageTool::~CPageTool() { std::erase(ToolList(), this); }
+CPageTool::~CPageTool() = default;
 
-CPageTool* CPageTool::FindTool(int shape) {
-    CreateTools();
-    for (CPageTool* tool : ToolList())
-        if (tool->m_nShape == shape) return tool;
-    return nullptr;
-}
+CPageToolState& CPageTool::State(IPageToolHost* wnd) { return wnd->ToolState(); }
 
-void CPageTool::OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt) {
+void CPageTool::OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt) { Press(wnd, flags, pt); }
+
+void CPageTool::Press(IPageToolHost* wnd, unsigned flags, CPoint pt) {
     wnd->SetCapture();
-    wnd->setFocus(Qt::MouseFocusReason);
-    s_downFlags = flags;
-    s_downPoint = s_lastPoint = pt;
+    wnd->FocusForPress();
+    State(wnd).downFlags = flags;
+    State(wnd).downPoint = State(wnd).lastPoint = pt;
     m_bPressed = 1;
     m_nDownPage = wnd->PageFromPoint(pt.x, pt.y);
 }
 
-void CPageTool::OnLButtonDblClk(CPageLayoutWnd*, unsigned, CPoint) {}
+void CPageTool::OnLButtonDblClk(IPageToolHost*, unsigned, CPoint) {}
 
-void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
-    s_lastPoint = pt;
+void CPageTool::OnMouseMove(IPageToolHost* wnd, unsigned, CPoint pt) {
+    State(wnd).lastPoint = pt;
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     if (!doc) return;
     const bool ctrl = wnd->IsCtrlHeld();
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
     if (!wnd->IsDropPending()) {
-        if (s_currentShape != kShapeSelect) return;
+        if (State(wnd).currentShape != kShapeSelect) return;
         CDrawObj* obj = doc->ObjectAt(pt, wnd);
         const bool overSelected = obj && wnd->IsSelected(obj);
         if (!ctrl && !scrollImage) {
@@ -184,13 +166,13 @@ void CPageTool::OnMouseMove(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
         wnd->SetToolCursor(Qt::ForbiddenCursor);
 }
 
-void CPageTool::OnKeyDown(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageTool::OnKeyDown(IPageToolHost*, int, int, unsigned) {}
 
-void CPageTool::OnKeyUp(CPageLayoutWnd*, int, int, unsigned) {}
+void CPageTool::OnKeyUp(IPageToolHost*, int, int, unsigned) {}
 
-void CPageTool::OnCancel() { s_currentShape = kShapeSelect; }
+void CPageTool::OnCancel(IPageToolHost* wnd) { State(wnd).currentShape = kShapeSelect; }
 
-void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record) {
+void CPageTool::CopyToDefaultLayout(IPageToolHost* wnd, const CPageLayout& record) {
     CQuillaneDoc* doc = wnd->GetLayoutDoc();
     CPageLayout* def = doc ? doc->GetDefaultLayout() : nullptr;
     if (!def || def == &record) return;
@@ -205,35 +187,34 @@ void CPageTool::CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& reco
     doc->m_bAllCaptionCells = allCaptions ? 1 : 0;
 }
 
-void CPageTool::OnLButtonUp(CPageLayoutWnd* wnd, unsigned, CPoint pt) {
+void CPageTool::OnLButtonUp(IPageToolHost* wnd, unsigned, CPoint pt) {
     ReleasePress(wnd, pt);
     EndButtonUp(wnd);
 }
 
-void CPageTool::ReleasePress(CPageLayoutWnd* wnd, CPoint pt) {
+void CPageTool::ReleasePress(IPageToolHost* wnd, CPoint pt) {
     wnd->ReleaseCapture();
-    if (pt == s_downPoint) s_currentShape = kShapeSelect;
+    if (pt == State(wnd).downPoint) State(wnd).currentShape = kShapeSelect;
 }
 
-void CPageTool::EndButtonUp(CPageLayoutWnd* wnd) {
-    if (QWidget* view = wnd->parentWidget()) view->setFocus(Qt::OtherFocusReason);
-    wnd->setFocus(Qt::OtherFocusReason);
+void CPageTool::EndButtonUp(IPageToolHost* wnd) {
+    wnd->FocusAfterRelease();
     m_bPressed = 0;
 }
 
-void CPageTool::DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+void CPageTool::DropThumbnails(IPageToolHost* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
                                DropMode mode) {
-    wnd->update();
+    wnd->InvalidateAll();
     wnd->StopAutoScroll();
     ReleasePress(wnd, pt);
     const int page = wnd->PageFromPoint(pt.x, pt.y);
     if (page && wnd->GetLayoutDoc()) PlaceThumbnails(wnd, pt, page, thumbs, mode);
     EndButtonUp(wnd);
     wnd->SetToolCursor(Qt::ArrowCursor);
-    CPageSelectTool::s_dragMode = CPageSelectTool::DragNone;
+    State(wnd).dragMode = CPageSelectTool::DragNone;
 }
 
-void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
                                 DropMode mode) {
     CQuillaneDoc& doc = *wnd->GetLayoutDoc();
     // The drop works on the page's own layout from here on.
@@ -255,9 +236,9 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     if (replace) {
         std::vector<CDrawObj*> change;
         if (wnd->IsSelected(obj)) {
-            if (n > 0) change.assign(wnd->m_selection.begin(), wnd->m_selection.end());
-            count = int(wnd->m_selection.size());
-            for (CDrawObj* o : wnd->m_selection)
+            if (n > 0) change.assign(wnd->Selection().begin(), wnd->Selection().end());
+            count = int(wnd->Selection().size());
+            for (CDrawObj* o : wnd->Selection())
                 if (auto* p = dynamic_cast<CDrawImage*>(o)) targets.push_back(p);
         } else {
             count = 1;
@@ -334,7 +315,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
                                                                        "thumbnail shows.")
                                   .arg(file),
                               MB_OK | MB_ICONINFORMATION);
-                wnd->update();
+                wnd->InvalidateAll();
                 return;
             }
             TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
@@ -356,7 +337,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     }
 
     if (replace) {
-        wnd->update();
+        wnd->InvalidateAll();
         return;
     }
     if (added.empty()) return;
@@ -369,7 +350,7 @@ void CPageTool::PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const 
     // The new pictures are the selection, where the arrangement put them.
     wnd->SetSelection(made);
     for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
-    wnd->update();
+    wnd->InvalidateAll();
 }
 
 }  // namespace quillane

@@ -20,7 +20,7 @@ class QPainter;
 namespace quillane {
 
 class CDrawObj;
-class CPageLayoutWnd;
+class IPageToolHost;
 struct CPageLayout;
 struct CSelectedThumb;
 
@@ -38,6 +38,19 @@ enum class DropMode { kDropOrReplace, kAddAtPoint, kAddSpread };
 // Shape numbers of the tools.
 enum PageToolShape : int { kShapeSelect = 0, kShapeTextBox = 3 };
 
+// What the tools of one page window share, kept by that window: which tool
+// is current, the press and the last point of the pointer, and the select
+// tool's drag. Two windows never see each other's.
+struct CPageToolState {
+    int currentShape = kShapeSelect;
+    unsigned downFlags = 0;
+    CPoint downPoint;
+    CPoint lastPoint;
+    int dragMode = 0;  // CPageSelectTool::DragMode
+    int dragHandle = 0;
+    int autoScrolling = 0;
+};
+
 class CPageTool {
 public:
     explicit CPageTool(int shape);
@@ -47,44 +60,32 @@ public:
 
     // Captures the mouse for the window, gives it the focus and remembers
     // the press (point, flags, page under it).
-    virtual void OnLButtonDown(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
-    virtual void OnLButtonDblClk(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonDown(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonDblClk(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Releases the mouse; a click that did not move returns to the select
     // tool.
-    virtual void OnLButtonUp(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnLButtonUp(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Thumbnails of the browser let go at pt: a drop, or the browser's Add
     // and Replace commands at the point the window chooses. Ends a press as
     // a button-up does, then puts them onto the page under pt (above);
     // nothing off the pages.
-    void DropThumbnails(CPageLayoutWnd* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
+    void DropThumbnails(IPageToolHost* wnd, CPoint pt, const std::vector<CSelectedThumb>& thumbs,
                         DropMode mode = DropMode::kDropOrReplace);
     // Remembers the point and chooses the cursor.
-    virtual void OnMouseMove(CPageLayoutWnd* wnd, unsigned flags, CPoint pt);
+    virtual void OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // Keys are Qt::Key values.
-    virtual void OnKeyDown(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
-    virtual void OnKeyUp(CPageLayoutWnd* wnd, int key, int repeat, unsigned flags);
+    virtual void OnKeyDown(IPageToolHost* wnd, int key, int repeat, unsigned flags);
+    virtual void OnKeyUp(IPageToolHost* wnd, int key, int repeat, unsigned flags);
     // Back to the select tool.
-    virtual void OnCancel();
+    virtual void OnCancel(IPageToolHost* wnd);
 
     bool IsPressed() const { return m_bPressed != 0; }
-
-    // The first tool of the shape, or null. The program's tools (select
-    // first, then text box) are made on the first call.
-    static CPageTool* FindTool(int shape);
-    // The tool of the current shape, or null.
-    static CPageTool* CurrentTool() { return FindTool(s_currentShape); }
 
     // The page's record becomes the document's default layout (settings
     // and the first two values of each cell, none skipped); the document's
     // all-caption-cells flag says whether every cell of the record holds a
     // caption.
-    static void CopyToDefaultLayout(CPageLayoutWnd* wnd, const CPageLayout& record);
-
-    // State every tool shares.
-    static int s_currentShape;
-    static unsigned s_downFlags;
-    static CPoint s_downPoint;
-    static CPoint s_lastPoint;
+    static void CopyToDefaultLayout(IPageToolHost* wnd, const CPageLayout& record);
 
     int m_nShape;
     int m_bMoved = 0;
@@ -97,14 +98,18 @@ public:
     int m_nDownPage = 0;
 
 protected:
+    // The state the tools of `wnd` share.
+    static CPageToolState& State(IPageToolHost* wnd);
+    // The press itself, what every tool's button-down starts with.
+    void Press(IPageToolHost* wnd, unsigned flags, CPoint pt);
     // The mouse released at pt: no capture, and a click that did not move
     // returns to the select tool.
-    void ReleasePress(CPageLayoutWnd* wnd, CPoint pt);
+    void ReleasePress(IPageToolHost* wnd, CPoint pt);
     // The thumbnails onto `page` at pt.
-    void PlaceThumbnails(CPageLayoutWnd* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
+    void PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const std::vector<CSelectedThumb>& thumbs,
                          DropMode mode);
     // The end of every button-up: focus back to the window, not pressed.
-    void EndButtonUp(CPageLayoutWnd* wnd);
+    void EndButtonUp(IPageToolHost* wnd);
 };
 
 }  // namespace quillane

@@ -397,6 +397,16 @@ TEST_F(ShapeDrawTest, PolygonsDrawTheirPointsWhereTheirPageRectangleIs) {
     EXPECT_EQ(poly.m_rcWindow, CRect(40, 50, 160, 130));
     EXPECT_EQ(At(moved, 100, 50), kBlue);
     EXPECT_EQ(At(moved, 35, 60), kPaper);
+
+    // Placed on its page in page units (a nudge by a key), the points go
+    // along with the window rectangle.
+    poly.PlaceOnPage(1, CFloatRect{80, 60, 320, 220}, kPage, m_wnd.m_fZoom);
+    EXPECT_EQ(poly.m_rcWindow, CRect(50, 50, 170, 130));
+    EXPECT_EQ(poly.GetPoints()[0], CPoint(50, 50));
+    EXPECT_EQ(poly.GetPoints()[1], CPoint(170, 50));
+    const QImage placed = Grab(poly);
+    EXPECT_EQ(At(placed, 110, 50), kBlue);
+    EXPECT_EQ(At(placed, 45, 60), kPaper);
 }
 
 }  // namespace

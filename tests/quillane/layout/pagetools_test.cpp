@@ -51,7 +51,7 @@ protected:
         ShowView(700, 900, CQuillaneView::ZOOM_FIT_WIDTH);
         m_view->RecalcPageLayout(true);
         Wnd().repaint();
-        CPageTool::s_currentShape = kShapeSelect;
+        Wnd().ToolState().currentShape = kShapeSelect;
     }
 
     float Zoom() { return Wnd().EffectiveZoom(); }
@@ -115,7 +115,7 @@ protected:
     }
     // The same straight to the select tool.
     void DropOnTool(const CFakeThumbList& list, QPoint at) {
-        CPageTool::FindTool(kShapeSelect)->DropThumbnails(&Wnd(), CPoint(at.x(), at.y()), list.GetSelectedThumbs());
+        Wnd().FindTool(kShapeSelect)->DropThumbnails(&Wnd(), CPoint(at.x(), at.y()), list.GetSelectedThumbs());
     }
     void Undo() { m_manager.Undo(&m_doc, 1); }
     void Redo() { m_manager.Redo(&m_doc, 1); }
@@ -298,9 +298,9 @@ TEST_F(PageToolsTest, ARightClickSelectsAsksForTheMenuAndDisarmsTheTextTool) {
     QApplication::sendEvent(&Wnd(), &onPage);
     EXPECT_TRUE(Selection().empty());
     EXPECT_EQ(menus, (QList<bool>{true, false}));
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QApplication::sendEvent(&Wnd(), &onPage);
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
     EXPECT_EQ(menus.size(), 2) << "disarming shows no menu";
 }
 
@@ -334,6 +334,67 @@ TEST_F(PageToolsTest, KeysMoveDeleteAndSelectAll) {
     EXPECT_EQ(Places(), before);
 }
 
+// A nudge moves a picture by the key's step along the pressed axis only:
+// its size and its other coordinate stay what they were, at any zoom, in
+// the document and in the file it is saved to. Shift+arrow widens it alone.
+TEST_F(PageToolsTest, ArrowKeysMoveAlongTheirAxisAndKeepTheSize) {
+    CDrawImage* pic = m_pics[0];
+    const float mm = float(kPageUnitsPerMm);
+    const float left = 100.4f, top = 150.3f, width = 91.0f * mm, height = 109.0f * mm;
+    pic->m_rcfPage = CFloatRect{left, top, left + width, top + height};
+    pic->m_rcPage = pic->m_rcfPage.Rounded();
+    pic->m_rcfPlaced = pic->m_rcfPage;
+    Wnd().repaint();
+    QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, Centre(pic));
+    ASSERT_EQ(Selection(), std::vector<CDrawObj*>{pic});
+    const int undoCount = Stack().GetUndoCount();
+
+    float expectedLeft = left, expectedTop = top, expectedWidth = width;
+    const auto expectPlace = [&](const CDrawObj& o, const char* what) {
+        SCOPED_TRACE(what);
+        const CFloatRect f = o.m_rcfPage;
+        EXPECT_NEAR(f.left, expectedLeft, 1e-3f);
+        EXPECT_NEAR(f.top, expectedTop, 1e-3f);
+        EXPECT_NEAR(f.right - f.left, expectedWidth, 1e-3f);
+        EXPECT_NEAR(f.bottom - f.top, height, 1e-3f);
+        EXPECT_EQ(o.m_rcPage, f.Rounded());
+        EXPECT_EQ(o.m_nPage, 1);
+    };
+    int presses = 0;
+    for (int mode : {CQuillaneView::ZOOM_FIT_WIDTH, CQuillaneView::ZOOM_FIT_PAGE}) {
+        m_view->SetViewMode(mode);
+        m_view->RecalcPageLayout(true);
+        Wnd().repaint();
+        const float z = Zoom();
+        SCOPED_TRACE(z);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(&Wnd(), Qt::Key_Right);
+        expectedLeft += 5.0f * float(CPageSelectTool::kKeyStep) / z;
+        expectPlace(*pic, "Right five times");
+        QTest::keyClick(&Wnd(), Qt::Key_Down, Qt::ControlModifier);
+        expectedTop += float(CPageSelectTool::kCtrlKeyStep) / z;
+        expectPlace(*pic, "Ctrl+Down");
+        QTest::keyClick(&Wnd(), Qt::Key_Right, Qt::ShiftModifier);
+        expectedWidth += float(CPageSelectTool::kSizeKeyStep) / z;
+        expectPlace(*pic, "Shift+Right");
+        presses += 7;
+    }
+    // Each press is one step of the history.
+    EXPECT_EQ(Stack().GetUndoCount(), undoCount + presses);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString qlx = dir.filePath(QStringLiteral("nudged.qlx"));
+    ASSERT_TRUE(m_doc.OnSaveDocument(qlx));
+    CQuillaneDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(qlx));
+    ASSERT_EQ(reopened.GetObjects().size(), m_doc.GetObjects().size());
+    expectPlace(*reopened.GetObjects().front(), "saved");
+
+    // Undone step by step, the picture is back where it was, as it was.
+    for (int i = 0; i < presses; ++i) Undo();
+    EXPECT_EQ(DumpRect(pic->m_rcfPage), DumpRect(CFloatRect{left, top, left + width, top + height}));
+}
+
 TEST_F(PageToolsTest, TheWindowsCommandsFollowTheSelection) {
     const auto enabled = [this](int id) { return Wnd().Commands().State(id).value().enabled; };
     EXPECT_FALSE(enabled(cmd::kDelete));
@@ -359,7 +420,7 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     Wnd().repaint();
     const CRect page = Wnd().GetPageRect(1);
     EXPECT_EQ(box->m_rcWindow.left - page.left, RoundHalfUp(40 * Zoom()));
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
     EXPECT_EQ(Selection(), std::vector<CDrawObj*>{box});
     EXPECT_EQ(Stack().GetUndoCount(), 1);
     Undo();
@@ -368,7 +429,7 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     EXPECT_EQ(m_doc.GetObjects().size(), count + 1);
 
     // Drawn by hand, and a click without a drag leaves nothing.
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QTest::mousePress(&Wnd(), Qt::LeftButton, {}, OnPage(100, 500));
     QTest::mouseMove(&Wnd(), OnPage(300, 600));
     // QL_GRAB_DIR=<folder> keeps the page with a box being drawn there.
@@ -380,10 +441,43 @@ TEST_F(PageToolsTest, InsertTextBoxMakesOneUndoableBox) {
     const CFloatRect& f = m_doc.GetObjects().back()->m_rcfPage;
     EXPECT_NEAR(f.Width(), 300.0f, 2.0f / Zoom() + 0.01f);
     EXPECT_NEAR(f.Height(), 200.0f, 2.0f / Zoom() + 0.01f);
-    CPageTool::s_currentShape = kShapeTextBox;
+    Wnd().ToolState().currentShape = kShapeTextBox;
     QTest::mouseClick(&Wnd(), Qt::LeftButton, {}, OnPage(100, 800));
     EXPECT_EQ(m_doc.GetObjects().size(), count + 2);
-    EXPECT_EQ(CPageTool::s_currentShape, kShapeSelect);
+    EXPECT_EQ(Wnd().ToolState().currentShape, kShapeSelect);
+}
+
+// Each page window has its tools and their state of its own: arming the
+// text box in one, or pressing in it, leaves another window as it was.
+TEST_F(PageToolsTest, TwoPageWindowsKeepTheirOwnToolState) {
+    CQuillaneDoc otherDoc;
+    otherDoc.CreateDefaultLayouts();
+    CQuillaneView otherView(otherDoc);
+    otherView.resize(500, 600);
+    otherView.show();
+    QApplication::processEvents();
+    CPageLayoutWnd& other = *otherView.GetLayoutWnd();
+    EXPECT_NE(other.FindTool(kShapeSelect), Wnd().FindTool(kShapeSelect));
+
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kSelectTool));
+    Wnd().ToolState().currentShape = kShapeTextBox;
+    EXPECT_EQ(Wnd().Commands().State(cmd::kInsertTextBox).value().checked, true);
+    EXPECT_EQ(other.Commands().State(cmd::kInsertTextBox).value().checked, false);
+    EXPECT_EQ(other.CurrentTool(), other.FindTool(kShapeSelect));
+    Wnd().ToolState().currentShape = kShapeSelect;
+
+    // A drag in this window moves its picture; the other window's press,
+    // last point and drag are untouched.
+    const CPageToolState before = other.ToolState();
+    const QPoint from = Centre(m_pics[0]);
+    QTest::mousePress(&Wnd(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&Wnd(), from + QPoint(30, 20));
+    EXPECT_EQ(Wnd().ToolState().dragMode, CPageSelectTool::DragMove);
+    EXPECT_EQ(other.ToolState().dragMode, before.dragMode);
+    EXPECT_EQ(other.ToolState().downPoint, before.downPoint);
+    EXPECT_EQ(other.ToolState().lastPoint, before.lastPoint);
+    QTest::mouseRelease(&Wnd(), Qt::LeftButton, {}, from + QPoint(30, 20));
+    EXPECT_FALSE(other.FindTool(kShapeSelect)->IsPressed());
 }
 
 TEST_F(PageToolsTest, ThumbnailsDropAsNewPicturesInACascade) {
