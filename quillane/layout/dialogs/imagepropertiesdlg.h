@@ -7,6 +7,8 @@
 
 #include "quillane/document/imagepropertiesdialog.h"
 
+#include "platform/widgets/keptvalues.h"
+
 #include <QDialog>
 
 #include <array>
@@ -66,6 +68,7 @@ private:
     QCheckBox* m_transparent = nullptr;
     QCheckBox* m_hasCaption = nullptr;
     QDoubleSpinBox* m_captionHeight = nullptr;
+    CKeptValues m_kept;
     QButtonGroup* m_fitModes = nullptr;
     QAbstractButton* m_removeFrame = nullptr;
 };
