@@ -42,7 +42,7 @@ QFrame* Separator(QWidget* parent) {
 }  // namespace
 
 CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values, QWidget* parent)
-    : QDialog(parent), m_values(values) {
+    : QDialog(parent), m_given(values), m_values(values) {
     setObjectName(QStringLiteral("ImagePropertiesDlg"));
     setWindowTitle(tr("Image Properties"));
 
@@ -299,9 +299,12 @@ void CImagePropertiesDlg::OnRemoveFrame() { SetFrame(QString(), nullptr); }
 void CImagePropertiesDlg::accept() {
     m_values.lineWeight = int(m_kept.Value(m_weight));
     m_values.captionHeight = QString::asprintf("%.1f", m_kept.Value(m_captionHeight));
-    // The older property edit's three values, from what is shown.
-    m_values.transparentBackground = IsNoColor(m_values.backColor) ? 1 : 0;
-    m_values.outlineWeight = m_values.lineStyle != 5 && !IsNoColor(m_values.lineColor) ? m_values.lineWeight : 0;
+    // The older property edit's two values, from what is shown once the
+    // user changed what they follow.
+    if (m_values.backColor != m_given.backColor) m_values.transparentBackground = IsNoColor(m_values.backColor) ? 1 : 0;
+    if (m_values.lineStyle != m_given.lineStyle || m_values.lineColor != m_given.lineColor ||
+        m_values.lineWeight != m_given.lineWeight)
+        m_values.outlineWeight = m_values.lineStyle != 5 && !IsNoColor(m_values.lineColor) ? m_values.lineWeight : 0;
     m_values.frameImage = m_preview->GetLook().frame;
     QDialog::accept();
 }

@@ -57,6 +57,7 @@ private:
     double CaptionMm() const;
     void UpdatePreview();
 
+    const CImagePropertiesExchange m_given;
     CImagePropertiesExchange m_values;
     CPicturePreview* m_preview = nullptr;
     QSlider* m_hSlider = nullptr;
