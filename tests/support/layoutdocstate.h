@@ -5,7 +5,6 @@
 // places and contents, selection, modified flag), so that two states
 // compare as text and a difference shows where it is.
 
-#include "quillane/document/docsummaryinfo.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
@@ -13,7 +12,6 @@
 #include "quillane/document/quillanedoc.h"
 
 #include "platform/image/ximage.h"
-#include "platform/print/devmode.h"
 
 #include <QString>
 #include <QStringList>
@@ -150,21 +148,6 @@ inline QStringList DumpDocument(const CQuillaneDoc& doc, const IPageWindow* wnd)
                    .arg(b->m_crFrame)
                    .arg(b->m_crBack)
                    .arg(b->m_nAlign);
-    const CDevMode* devMode = doc.GetDevMode();
-    out << QStringLiteral("printer %1 paper id %2 settings %3")
-               .arg(doc.m_strPrinterName)
-               .arg(doc.m_nPaperId)
-               .arg(devMode ? QStringLiteral("%1 %2x%3 o%4")
-                                  .arg(devMode->PaperSize())
-                                  .arg(devMode->PaperWidth())
-                                  .arg(devMode->PaperLength())
-                                  .arg(devMode->Orientation())
-                            : QStringLiteral("none"));
-    if (doc.m_pSummInfo) {
-        const CSummaryTexts t = doc.m_pSummInfo->Texts();
-        out << QStringLiteral("summary [%1] [%2] [%3] [%4] [%5] [%6]")
-                   .arg(t.title, t.subject, t.author, t.keywords, t.comments, t.templ);
-    }
     if (doc.GetDefaultLayout()) out << QStringLiteral("default ") + DumpLayout(*doc.GetDefaultLayout());
     std::vector<const CPageLayout*> records;
     for (const auto& r : doc.PageLayouts()) records.push_back(r.get());

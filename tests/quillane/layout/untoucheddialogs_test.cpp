@@ -36,8 +36,8 @@ namespace {
 // its ANSI name does, the ANSI name first.
 PrinterCaps TwoNameLetterQueue() {
     PrinterCaps caps = CFakePrinterService::SamplePrinter(QStringLiteral("Office"));
-    caps.papers.insert(caps.papers.begin(),
-                       PrinterPaper{DMPAPER_LETTER, QStringLiteral("ANSI A"), QSize(2159, 2794), QMargins(42, 42, 42, 50)});
+    caps.papers.insert(caps.papers.begin(), PrinterPaper{DMPAPER_LETTER, QStringLiteral("ANSI A"), QSize(2159, 2794),
+                                                         QMargins(42, 42, 42, 50)});
     caps.defaultPaperId = DMPAPER_LETTER;
     return caps;
 }
@@ -97,7 +97,8 @@ protected:
         d.m_fFooterOffset = 10.0f;
         d.m_fHeaderHeight = 0.0f;
         d.m_fFooterHeight = 230.0f;  // 58.4 mm, above the 55.8 mm the sheet's spin goes to
-        d.m_header.m_strRtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\qc\\f0\\fs24 #pn\\par}");
+        d.m_header.m_strRtf = QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\qc\\f0\\fs24 #pn\\par}");
         d.m_header.m_fRotation = 45.5f;
         d.m_header.m_nFrameWidth = 12;
         d.m_header.m_nFrameStyle = 0;
@@ -143,13 +144,31 @@ protected:
         d.SetModifiedFlag(false);
     }
 
-    QStringList State() { return DumpDocument(m_doc, &Wnd()); }
-    // The first line where two states differ, empty when they are the same.
-    static std::string FirstDifference(const QStringList& a, const QStringList& b) {
+    // The layout, the printer it names with its settings, and its summary.
+    QStringList State() {
+        QStringList state = DumpDocument(m_doc, &Wnd());
+        const CDevMode* devMode = m_doc.GetDevMode();
+        state << QStringLiteral("printer %1 paper id %2 settings %3")
+                     .arg(m_doc.m_strPrinterName)
+                     .arg(m_doc.m_nPaperId)
+                     .arg(devMode ? QStringLiteral("%1 %2x%3 o%4")
+                                        .arg(devMode->PaperSize())
+                                        .arg(devMode->PaperWidth())
+                                        .arg(devMode->PaperLength())
+                                        .arg(devMode->Orientation())
+                                  : QStringLiteral("none"));
+        const CSummaryTexts t = m_doc.m_pSummInfo->Texts();
+        state << QStringLiteral("summary [%1] [%2] [%3] [%4] [%5] [%6]")
+                     .arg(t.title, t.subject, t.author, t.keywords, t.comments, t.templ);
+        return state;
+    }
+    // The lines where two states differ (their starts), empty when none do.
+    static std::string Differences(const QStringList& a, const QStringList& b) {
+        QString out;
         for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
             if (a.value(i) != b.value(i))
-                return QStringLiteral("was: %1\nnow: %2").arg(a.value(i), b.value(i)).toStdString();
-        return {};
+                out += QStringLiteral("was: %1\nnow: %2\n").arg(a.value(i).left(160), b.value(i).left(160));
+        return out.toStdString();
     }
 
     CTestProfile m_profile;
@@ -181,7 +200,7 @@ TEST_F(UntouchedDialogsTest, OkOnAnUntouchedDialogChangesNothing) {
         ASSERT_TRUE(row.open()) << row.dialog;
         EXPECT_EQ(user.Title(), QString::fromLatin1(row.dialog));
         EXPECT_FALSE(user.RefusedOk()) << row.dialog;
-        EXPECT_EQ(FirstDifference(before, State()), "") << row.dialog;
+        EXPECT_EQ(Differences(before, State()), "") << row.dialog;
         EXPECT_FALSE(m_manager.CanUndo(&m_doc, 1)) << row.dialog;
         // The next row starts from the same layout.
         while (m_manager.CanUndo(&m_doc, 1)) m_manager.Undo(&m_doc, 1);
@@ -258,10 +277,14 @@ TEST(CommonPaperName, NamesAStandardPaperByItsCommonName) {
         const char* shown;
     };
     const Case cases[] = {
-        {DMPAPER_LETTER, "ANSI A", "Letter"},   {DMPAPER_LETTER, "AnsiA", "Letter"},
-        {DMPAPER_LETTER, "Letter / ANSI A", "Letter"}, {DMPAPER_LETTER, "US Letter", "US Letter"},
-        {DMPAPER_TABLOID, "ANSI B", "Tabloid"}, {DMPAPER_A4, "A4", "A4"},
-        {DMPAPER_USER, "ANSI A", "ANSI A"},     {DMPAPER_LETTER, "", ""},
+        {DMPAPER_LETTER, "ANSI A", "Letter"},
+        {DMPAPER_LETTER, "AnsiA", "Letter"},
+        {DMPAPER_LETTER, "Letter / ANSI A", "Letter"},
+        {DMPAPER_LETTER, "US Letter", "US Letter"},
+        {DMPAPER_TABLOID, "ANSI B", "Tabloid"},
+        {DMPAPER_A4, "A4", "A4"},
+        {DMPAPER_USER, "ANSI A", "ANSI A"},
+        {DMPAPER_LETTER, "", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommonPaperName(c.id, QString::fromLatin1(c.name)), QString::fromLatin1(c.shown)) << c.name;
