@@ -22,11 +22,17 @@
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 
 using namespace quillane;
 
