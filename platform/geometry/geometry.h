@@ -195,3 +195,12 @@ inline int RoundHalfUp(double v) { return int(v + 0.5); }
 // Page units (1/100 inch) and millimetres.
 constexpr double kMmPerPageUnit = 0.254;
 constexpr double kPageUnitsPerMm = 3.937007874015748;
+
+// A length stored in page units that a dialog showed in millimetres
+// (float(units * kMmPerPageUnit)) and gave back as `mm`: the stored length
+// itself when it came back as it went out, else `mm` in page units. The way
+// through millimetres and back would move an untouched length by a float's
+// last bits.
+inline float UnitsFromShownMm(float storedUnits, float mm) {
+    return float(double(storedUnits) * kMmPerPageUnit) == mm ? storedUnits : float(double(mm) * kPageUnitsPerMm);
+}

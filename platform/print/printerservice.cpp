@@ -4,7 +4,9 @@
 #include "platform/ui/installslot.h"
 
 #include <QPageSize>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -75,6 +77,35 @@ int PaperIdForSize(QSize portraitTenthMm, int preferred) {
                                                    QPageSize::FuzzyMatch);
     const int id = qt == QPageSize::Custom ? DMPAPER_USER : WindowsPaperId(int(qt));
     return near(StandardPaperSize(id)) ? id : DMPAPER_USER;
+}
+
+QString CommonPaperName(int windowsPaperId, const QString& name) {
+    const int id = QtPageSizeId(windowsPaperId);
+    if (id == int(QPageSize::Custom)) return name;
+    const QString standard = QPageSize::name(QPageSize::PageSizeId(id));
+    const QStringList names = standard.split(QStringLiteral(" / "));
+    if (names.size() < 2) return name;
+    // Print systems spell the other names their own way: "ANSI A", "AnsiA".
+    const auto bare = [](QString s) { return s.remove(QLatin1Char(' ')).toCaseFolded(); };
+    const QString given = bare(name);
+    if (given == bare(standard) || given == bare(QPageSize::key(QPageSize::PageSizeId(id)))) return names.front();
+    for (const QString& other : names)
+        if (given == bare(other)) return names.front();
+    return name;
+}
+
+std::vector<PrinterPaper> DistinctPapers(const std::vector<PrinterPaper>& papers) {
+    std::vector<PrinterPaper> distinct;
+    for (const PrinterPaper& p : papers) {
+        const bool seen = p.id != DMPAPER_USER &&
+                          std::any_of(distinct.begin(), distinct.end(), [&](const PrinterPaper& d) {
+                              return d.id == p.id && d.sizeTenthMm == p.sizeTenthMm;
+                          });
+        if (seen) continue;
+        distinct.push_back(p);
+        distinct.back().name = CommonPaperName(p.id, p.name);
+    }
+    return distinct;
 }
 
 std::optional<PrinterDeviceMetrics> ComputeDeviceMetrics(const PrinterCaps& printer, const CDevMode& devMode) {

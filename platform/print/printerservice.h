@@ -79,6 +79,15 @@ QSize StandardPaperSize(int windowsPaperId);
 // DMPAPER_USER.
 int PaperIdForSize(QSize portraitTenthMm, int preferred = 0);
 
+// The name a paper is known by. A standard paper that goes by several names
+// ("Letter / ANSI A", or "AnsiA" beside "Letter" in a driver's list) is
+// called by its common one (Letter); any other name stands as it is.
+QString CommonPaperName(int windowsPaperId, const QString& name);
+// The papers of a printer as a user chooses among them: one per paper id
+// and size (a driver may list one sheet under two names), in the printer's
+// order, under the common name.
+std::vector<PrinterPaper> DistinctPapers(const std::vector<PrinterPaper>& papers);
+
 // The device capabilities a printer page would report, in device pixels:
 // what layouts ask a printer device context for.
 struct PrinterDeviceMetrics {

@@ -871,7 +871,7 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
 
 void CDrawImage::OnEditProperties(IPageWindow* wnd) {
     CImagePropertiesExchange values = GetPropertiesExchange();
-    if (!ImagePropertiesDialog().Run(values, wnd)) return;
+    if (!ImagePropertiesDialog().Run(values, wnd) || values.SameValues(GetPropertiesExchange())) return;
     ApplyPropertiesExchange(values);
     if (wnd) wnd->InvalidateAll();
     SetModified();
@@ -913,14 +913,18 @@ void CDrawImage::ApplyPropertiesExchange(const CImagePropertiesExchange& v) {
     m_bOutline = v.outlineWeight != 0 && !IsNoColor(v.lineColor) ? 1 : 0;
     m_outlinePen.lopnStyle = unsigned(v.lineStyle);
     if (!IsNoColor(v.lineColor)) m_outlinePen.lopnColor = v.lineColor;
-    if (v.outlineWeight != 0) {
+    // A weight that comes back as it was shown keeps the stored one.
+    if (v.outlineWeight != 0 && v.outlineWeight != m_outlinePen.lopnWidth.x &&
+        v.outlineWeight != std::clamp(int(m_outlinePen.lopnWidth.x), 1, 10)) {
         const int weight = std::clamp(v.outlineWeight, 1, 10);
         m_outlinePen.lopnWidth = CPoint(weight, weight);
     }
     m_nBorderSides = v.lineSides & 15;
     bool ok = false;
     const float caption = v.captionHeight.toFloat(&ok);
-    if (ok && caption >= 0) m_fCaptionHeight = caption;
+    // The height went out as "%.1f": coming back so, the stored one stays.
+    if (ok && caption >= 0 && v.captionHeight != QString::asprintf("%.1f", double(m_fCaptionHeight)))
+        m_fCaptionHeight = caption;
     SetFramePath(v.framePath);
     m_bRendered = 0;
     ClearRenderCache();

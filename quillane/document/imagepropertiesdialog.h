@@ -44,6 +44,10 @@ struct CImagePropertiesExchange {
     // Out: the frame picture chosen in the dialog (null: none chosen, or the
     // frame was removed; framePath says which).
     std::shared_ptr<const CxImage> frameImage;
+
+    // Whether every value is the same (the frame picture aside, which the
+    // dialog loads for what framePath names).
+    bool SameValues(const CImagePropertiesExchange& o) const;
 };
 
 class IImagePropertiesDialog {

@@ -308,10 +308,12 @@ void CQuillaneDoc::SetHeaderFooterValues(const CHeaderFooterValues& header, cons
                                          const QDateTime& edited) {
     m_header = header.block;
     m_footer = footer.block;
-    m_fHeaderOffset = float(header.distanceMm * kPageUnitsPerMm);
-    m_fHeaderHeight = float(header.heightMm * kPageUnitsPerMm);
-    m_fFooterOffset = float(footer.distanceMm * kPageUnitsPerMm);
-    m_fFooterHeight = float(footer.heightMm * kPageUnitsPerMm);
+    // Lengths that come back as GetHeaderFooterValues gave them keep their
+    // exact value.
+    m_fHeaderOffset = UnitsFromShownMm(m_fHeaderOffset, header.distanceMm);
+    m_fHeaderHeight = UnitsFromShownMm(m_fHeaderHeight, header.heightMm);
+    m_fFooterOffset = UnitsFromShownMm(m_fFooterOffset, footer.distanceMm);
+    m_fFooterHeight = UnitsFromShownMm(m_fFooterHeight, footer.heightMm);
     SetDateTimeFields(m_header.m_fields, edited);
     SetDateTimeFields(m_footer.m_fields, edited);
     SetModifiedFlag(true);
@@ -636,7 +638,8 @@ int CQuillaneDoc::LoadDefaultPrinter() {
     }
     m_strPrinterName = caps->name;
     m_devMode = CDevMode::FromPrinter(*caps);
-    if (const PrinterPaper* paper = caps->FindPaper(m_devMode->PaperSize())) m_strPaperName = paper->name.left(64);
+    if (const PrinterPaper* paper = caps->FindPaper(m_devMode->PaperSize()))
+        m_strPaperName = CommonPaperName(paper->id, paper->name).left(64);
     m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
     const std::optional<PrinterDeviceMetrics> m = ComputeDeviceMetrics(*caps, *m_devMode);
     if (m && m->logPixelsX > 0 && m->logPixelsY > 0) {

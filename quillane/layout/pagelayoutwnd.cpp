@@ -20,6 +20,8 @@
 
 #include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
+#include "platform/print/devmode.h"
+#include "platform/print/printerservice.h"
 
 #include <QApplication>
 #include <QImage>
@@ -560,7 +562,7 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
         }
     } else {
         s.position = tr("Total:[%1] Selected:[%2]").arg(m_pDoc->GetObjects().size()).arg(m_selection.size());
-        s.size = m_pDoc->m_strPaperName;
+        s.size = CommonPaperName(m_pDoc->PaperDevMode().PaperSize(), m_pDoc->m_strPaperName);
     }
     return s;
 }

@@ -38,7 +38,43 @@ std::pair<int, int> PagesToChange(const CQuillaneDoc& doc) {
 }
 
 float MmToUnits(float mm) { return float(double(mm) * kPageUnitsPerMm); }
-float UnitsToMm(float units) { return float(double(units) * 0.01 * 25.4); }
+float UnitsToMm(float units) { return float(double(units) * kMmPerPageUnit); }
+
+// What the Layout dialog says of a page: the values it is given from the
+// page's record and gives back.
+struct DialogPage {
+    int mode, rows, cols;
+    std::vector<std::pair<int, int>> cells;  // caption cell, caption switch
+    float rowSpaceMm, colSpaceMm, cellWidthMm, cellHeightMm, sizeSpaceXMm, sizeSpaceYMm;
+    int savingMode;
+    bool operator==(const DialogPage&) const = default;
+};
+
+std::vector<std::pair<int, int>> CellFlags(const std::vector<CLayoutCell>& cells) {
+    std::vector<std::pair<int, int>> flags;
+    for (const CLayoutCell& c : cells) flags.emplace_back(c.captionCell, c.captionOn);
+    return flags;
+}
+
+DialogPage ShownPage(const CPageLayout& rec) {
+    return {rec.m_nArrangeMode,
+            rec.m_nRows,
+            rec.m_nCols,
+            CellFlags(rec.m_cells),
+            UnitsToMm(rec.m_fRowSpacing),
+            UnitsToMm(rec.m_fColSpacing),
+            rec.m_fCellWidth,
+            rec.m_fCellHeight,
+            rec.m_fSizeColSpacing,
+            rec.m_fSizeRowSpacing,
+            rec.m_nSavingMode};
+}
+
+DialogPage ChosenPage(const CLayoutDlg& dlg) {
+    return {dlg.m_nArrangeMode, dlg.m_nRows,       dlg.m_nCols,      CellFlags(dlg.m_cells),
+            dlg.m_fRowSpace,    dlg.m_fColSpace,   dlg.m_fCellWidth, dlg.m_fCellHeight,
+            dlg.m_fSizeSpaceX,  dlg.m_fSizeSpaceY, dlg.m_bSavingMode};
+}
 
 // The layout presets of the Layout menu.
 struct Preset {
@@ -264,11 +300,21 @@ bool CPageOperations::ChangePageLayout(int reason) {
     }
     if (dlg.exec() != QDialog::Accepted) return false;
     const int first = dlg.m_nFromPage, last = dlg.m_nToPage;
+    // OK on the page's own layout, for that page alone, changes nothing.
+    const CPageLayout* current = FindExactPageLayoutIn(doc.PageLayouts(), doc.m_nCurrentPage);
+    if (current && !current->m_bNotChosen && first == doc.m_nCurrentPage && last == doc.m_nCurrentPage &&
+        ChosenPage(dlg) == ShownPage(*current))
+        return true;
     CPageLayoutChange change;
     change.mode = dlg.m_nArrangeMode;
     change.grid = CPageLayoutChange::Grid{std::max(dlg.m_nRows, 1), std::max(dlg.m_nCols, 1)};
     for (const CLayoutCell& c : dlg.m_cells) change.cells.push_back(CLayoutCell{c.captionCell, c.captionOn, 0});
-    change.gridSpacing = CPageLayoutChange::Spacing{MmToUnits(dlg.m_fRowSpace), MmToUnits(dlg.m_fColSpace)};
+    // Spacings the user left alone keep the page's exact value.
+    const float rowSpacing = current ? UnitsFromShownMm(current->m_fRowSpacing, dlg.m_fRowSpace)
+                                     : MmToUnits(dlg.m_fRowSpace);
+    const float colSpacing = current ? UnitsFromShownMm(current->m_fColSpacing, dlg.m_fColSpace)
+                                     : MmToUnits(dlg.m_fColSpace);
+    change.gridSpacing = CPageLayoutChange::Spacing{rowSpacing, colSpacing};
     change.cellSize = CPageLayoutChange::Size{dlg.m_fCellWidth, dlg.m_fCellHeight};
     change.sizeSpacing = CPageLayoutChange::Spacing{dlg.m_fSizeSpaceY, dlg.m_fSizeSpaceX};
     change.savingMode = dlg.m_bSavingMode;

@@ -52,18 +52,14 @@ CMarginsF Turned(const CMarginsF& m, bool toLandscape) {
     return toLandscape ? CMarginsF{m.top, m.right, m.bottom, m.left} : CMarginsF{m.bottom, m.left, m.top, m.right};
 }
 
-// Lengths in page units closer than the dialog's step (a tenth of a
-// millimetre, 0.39 units) are the same: the dialog shows them alike.
-bool Near(float a, float b) { return std::abs(a - b) < 0.25f; }
-bool Near(const CMarginsF& a, const CMarginsF& b) {
-    return Near(a.left, b.left) && Near(a.top, b.top) && Near(a.right, b.right) && Near(a.bottom, b.bottom);
+// The same sheet: paper id and size (within 0.1 mm).
+bool SameSheet(const CDevMode& a, const CDevMode& b) {
+    return a.PaperSize() == b.PaperSize() && std::abs(a.PaperWidth() - b.PaperWidth()) <= 1 &&
+           std::abs(a.PaperLength() - b.PaperLength()) <= 1;
 }
 
-// The same paper, size (within 0.1 mm) and orientation.
-bool SamePaper(const CDevMode& a, const CDevMode& b) {
-    return a.PaperSize() == b.PaperSize() && a.Orientation() == b.Orientation() &&
-           std::abs(a.PaperWidth() - b.PaperWidth()) <= 1 && std::abs(a.PaperLength() - b.PaperLength()) <= 1;
-}
+// The same sheet in the same orientation.
+bool SamePaper(const CDevMode& a, const CDevMode& b) { return SameSheet(a, b) && a.Orientation() == b.Orientation(); }
 
 bool AllEqualPrinter(const CQuillaneDoc& doc) {
     const CMarginsF& m = doc.m_margins;
@@ -284,14 +280,25 @@ void CPageSettings::ShowPageOptions(const QString& title) {
     dlg.m_nMarginMode = m_doc.MarginMode();
     if (dlg.exec() != QDialog::Accepted) return;
 
+    // What the user did not change goes back exactly as the layout holds it:
+    // the page of the same paper, lengths that come back as they were shown.
+    const CDevMode shown = m_doc.DevModeFor(*printer);
+    const bool samePrinter = dlg.m_strPrinterName == printer->name;
+    const bool samePaper = samePrinter && SamePaper(dlg.m_devMode, shown);
+    const bool sameSheet = SameSheet(dlg.m_devMode, shown);
     const QSizeF paper = dlg.PaperSizeMm();  // as oriented
-    const float W = float(paper.width() * kPageUnitsPerMm), H = float(paper.height() * kPageUnitsPerMm);
-    const CMarginsF m = Scaled(dlg.m_margins, kPageUnitsPerMm);
-    const float header = float(dlg.m_fHeader * kPageUnitsPerMm), footer = float(dlg.m_fFooter * kPageUnitsPerMm);
-    if (dlg.m_strPrinterName == printer->name && SamePaper(dlg.m_devMode, m_doc.DevModeFor(*printer)) &&
-        Near(W, m_doc.m_fPageWidth) && Near(H, m_doc.m_fPageHeight) && Near(m, m_doc.m_margins) &&
-        Near(header, m_doc.m_fHeaderOffset) && Near(footer, m_doc.m_fFooterOffset))
+    const float W = samePaper ? m_doc.m_fPageWidth : float(paper.width() * kPageUnitsPerMm);
+    const float H = samePaper ? m_doc.m_fPageHeight : float(paper.height() * kPageUnitsPerMm);
+    const CMarginsF& was = m_doc.m_margins;
+    const CMarginsF m{UnitsFromShownMm(was.left, dlg.m_margins.left), UnitsFromShownMm(was.top, dlg.m_margins.top),
+                      UnitsFromShownMm(was.right, dlg.m_margins.right),
+                      UnitsFromShownMm(was.bottom, dlg.m_margins.bottom)};
+    const float header = UnitsFromShownMm(m_doc.m_fHeaderOffset, dlg.m_fHeader);
+    const float footer = UnitsFromShownMm(m_doc.m_fFooterOffset, dlg.m_fFooter);
+    if (samePaper && m == m_doc.m_margins && header == m_doc.m_fHeaderOffset && footer == m_doc.m_fFooterOffset)
         return;  // OK on what was shown changes nothing
+    // The paper keeps the name the layout knows it by while it is the same sheet.
+    const QString paperName = sameSheet && !m_doc.m_strPaperName.isEmpty() ? m_doc.m_strPaperName : dlg.PaperName();
     if (!PageFits(W, H, m)) return;
     const std::optional<PrinterCaps> caps = PrinterService().Printer(dlg.m_strPrinterName);
     m_pWnd->RunCommand(std::make_unique<CPageSetupCommand>(&m_doc, m_pWnd, CLayoutCommand::ObjectOrder(m_doc)), [&] {
@@ -307,7 +314,7 @@ void CPageSettings::ShowPageOptions(const QString& title) {
         m_doc.m_nPaperId = dlg.m_devMode.PaperSize();
         m_doc.m_strPrinterName = dlg.m_strPrinterName;
         if (caps) m_doc.m_deviceNames = CDevNames{caps->driver, caps->name, caps->output};
-        m_doc.m_strPaperName = dlg.PaperName();
+        m_doc.m_strPaperName = paperName;
         // A printer that cannot say keeps the minimums last known.
         if (const auto minimum = CQuillaneDoc::PrinterMinimumMargins(dlg.m_strPrinterName, dlg.m_devMode))
             m_doc.m_printableMargins = *minimum;

@@ -59,7 +59,8 @@ void CPictureDialogs::EditProperties() {
     // "Fit to Image" resizes the object: only where objects are placed by hand.
     const CPageLayout* page = doc->FindPageLayout(first->m_nPage);
     values.allowFitToImage = !page || page->m_nArrangeMode == ARRANGE_MANUAL ? 1 : 0;
-    if (!ImagePropertiesDialog().Run(values, &m_wnd)) return;
+    const CImagePropertiesExchange given = values;
+    if (!ImagePropertiesDialog().Run(values, &m_wnd) || values.SameValues(given)) return;
     if (values.fitMode != 0) m_wnd.SetScrollImageMode(0);
     m_wnd.RunCommand(std::make_unique<CImagePropertiesCommand>(doc, &m_wnd, sel), [&] {
         for (CDrawObj* obj : sel) {

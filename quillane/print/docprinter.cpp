@@ -2,6 +2,7 @@
 
 #include "common/progresswindow.h"
 #include "platform/print/devmode.h"
+#include "platform/print/printerservice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "platform/widgets/qtprintjob.h"
@@ -94,9 +95,10 @@ void CDocPrinter::Run() {
     dlg.m_strPrinterWhere = caps->output;
     dlg.m_bToFile = caps->name == CQtPrinterService::kPdfPrinterName;
     dlg.m_strOutputFile = ProposedPdfName(m_doc);
-    dlg.m_strPaperName = m_doc.m_strPaperName;
+    dlg.m_strPaperName = CommonPaperName(devMode.PaperSize(), m_doc.m_strPaperName);
     if (dlg.m_strPaperName.isEmpty())
-        if (const PrinterPaper* paper = caps->FindPaper(devMode.PaperSize())) dlg.m_strPaperName = paper->name;
+        if (const PrinterPaper* paper = caps->FindPaper(devMode.PaperSize()))
+            dlg.m_strPaperName = CommonPaperName(paper->id, paper->name);
     dlg.m_nPrintMode = m_doc.m_nPrintMode;
     dlg.m_nMinPage = 1;
     dlg.m_nMaxPage = std::max(m_doc.m_nPageCount, 1);

@@ -139,6 +139,15 @@ inline QStringList DumpDocument(const CQuillaneDoc& doc, const IPageWindow* wnd)
                .arg(doc.m_footer.m_strRtf)
                .arg(doc.m_footer.m_nAlign)
                .arg(doc.m_strPaperName);
+    for (const CHeaderFooterText* b : {&doc.m_header, &doc.m_footer})
+        out << QStringLiteral("block rotation %1 frame %2/%3/%4/%5 back %6 align %7")
+                   .arg(double(b->m_fRotation))
+                   .arg(b->m_nFrameStyle)
+                   .arg(b->m_nFrameWidth)
+                   .arg(b->m_nFrameSides)
+                   .arg(b->m_crFrame)
+                   .arg(b->m_crBack)
+                   .arg(b->m_nAlign);
     if (doc.GetDefaultLayout()) out << QStringLiteral("default ") + DumpLayout(*doc.GetDefaultLayout());
     std::vector<const CPageLayout*> records;
     for (const auto& r : doc.PageLayouts()) records.push_back(r.get());
@@ -146,7 +155,7 @@ inline QStringList DumpDocument(const CQuillaneDoc& doc, const IPageWindow* wnd)
                      [](const CPageLayout* a, const CPageLayout* b) { return a->m_nPage < b->m_nPage; });
     for (const CPageLayout* r : records) out << QStringLiteral("record ") + DumpLayout(*r);
     for (const auto& o : doc.GetObjects()) {
-        QString s = QStringLiteral("obj %1 %2 page %3 rc %4 rcf %5 placed %6 doc %7 look %8/%9/%10/%11")
+        QString s = QStringLiteral("obj %1 %2 page %3 rc %4 rcf %5 placed %6 doc %7 look %8/%9/%10/%11 pen %12/%13")
                         .arg(quintptr(o.get()), 0, 16)
                         .arg(QString::fromLatin1(o->GetRuntimeClass()->m_lpszClassName))
                         .arg(o->m_nPage)
@@ -157,7 +166,9 @@ inline QStringList DumpDocument(const CQuillaneDoc& doc, const IPageWindow* wnd)
                         .arg(o->m_bOutline)
                         .arg(o->m_outlinePen.lopnColor)
                         .arg(o->m_bFill)
-                        .arg(o->m_fillBrush.lbColor);
+                        .arg(o->m_fillBrush.lbColor)
+                        .arg(o->m_outlinePen.lopnWidth.x)
+                        .arg(o->m_outlinePen.lopnStyle);
         if (const auto* r = dynamic_cast<const CDrawRect*>(o.get())) {
             s += QStringLiteral(" fit %1/%2 pan %3/%4 rot %5 rtf[%6] font %7 field0 %8")
                      .arg(r->m_nFitMode)

@@ -220,7 +220,7 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
     connect(m_pRotation, &QSpinBox::valueChanged, this, [this](int v) {
         m_pRotationSlider->setValue(v);
         if (m_bLoading) return;
-        m_values.block.m_fRotation = float(v);
+        m_values.block.m_fRotation = float(m_kept.Value(m_pRotation));
         m_pPreview->update();
     });
     m_pBreakline = new QCheckBox(tr("Auto Breakline"), layoutBox);
@@ -248,9 +248,9 @@ CHeaderFooterPage::CHeaderFooterPage(QWidget* parent) : QWidget(parent) {
     m_pFrameWidth->setRange(1, 10);
     m_pFrameWidth->setAccessibleName(tr("Frame width"));
     frameGrid->addWidget(m_pFrameWidth, 3, 0, 1, 3);
-    connect(m_pFrameWidth, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(m_pFrameWidth, &QSpinBox::valueChanged, this, [this] {
         if (m_bLoading) return;
-        m_values.block.m_nFrameWidth = v;
+        m_values.block.m_nFrameWidth = int(m_kept.Value(m_pFrameWidth));
         m_pPreview->update();
     });
     m_pAllSides = FlatButton(tr("All line"), SidesIcon(15));
@@ -293,13 +293,19 @@ void CHeaderFooterPage::Load() {
     CHeaderFooterText& b = m_values.block;
     m_pFormat->FillFontList(b.m_font.GetFaceName());
     m_pEdit->SetRtf(b.m_strRtf, b.TextDefaults(1.0f));
+    // The editor writes its own rich text: the stored text stays until the
+    // user edits it.
+    m_kept.Remember(m_pEdit, b.m_strRtf, m_pEdit->GetRtf());
     m_pHAlign->setCurrentIndex(std::clamp(b.m_nAlign & 3, 0, 2));
     m_pVAlign->setCurrentIndex((b.m_nAlign & TEXT_ALIGN_BOTTOM) ? 2 : (b.m_nAlign & TEXT_ALIGN_VCENTER) ? 1 : 0);
-    m_pRotation->setValue(int(std::clamp(b.m_fRotation, 0.0f, 360.0f)));
+    // The slider follows the angle, also one outside a turn.
+    const int angle = std::isfinite(b.m_fRotation) ? int(std::clamp(b.m_fRotation, -36000.0f, 36000.0f)) : 0;
+    m_pRotationSlider->setRange(std::min(angle, 0), std::max(angle, 360));
+    m_kept.Show(m_pRotation, double(b.m_fRotation));
     m_pBreakline->setChecked(false);
-    m_pFrameWidth->setValue(std::clamp(b.m_nFrameWidth, 1, 10));
-    m_pHeight->setValue(m_values.heightMm);
-    m_pDistance->setValue(m_values.distanceMm);
+    m_kept.Show(m_pFrameWidth, b.m_nFrameWidth);
+    m_kept.Show(m_pHeight, double(m_values.heightMm));
+    m_kept.Show(m_pDistance, double(m_values.distanceMm));
     m_bLoading = false;
     SetFrameStyle(std::clamp(b.m_nFrameStyle, 0, 5));
     SetSides(b.m_nFrameSides);
@@ -308,11 +314,11 @@ void CHeaderFooterPage::Load() {
 
 void CHeaderFooterPage::Store() {
     CHeaderFooterText& b = m_values.block;
-    b.m_fRotation = float(m_pRotation->value());
-    b.m_nFrameWidth = m_pFrameWidth->value();
-    b.m_strRtf = m_pEdit->GetRtf();
-    m_values.heightMm = float(m_pHeight->value());
-    m_values.distanceMm = float(m_pDistance->value());
+    b.m_fRotation = float(m_kept.Value(m_pRotation));
+    b.m_nFrameWidth = int(m_kept.Value(m_pFrameWidth));
+    b.m_strRtf = m_kept.Kept(m_pEdit, m_pEdit->GetRtf()).toString();
+    m_values.heightMm = float(m_kept.Value(m_pHeight));
+    m_values.distanceMm = float(m_kept.Value(m_pDistance));
 }
 
 void CHeaderFooterPage::ShowFormat() { m_pFormat->Follow(); }

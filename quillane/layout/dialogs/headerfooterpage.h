@@ -5,9 +5,12 @@
 // height and its distance from the paper border, and a preview of the look.
 //
 // The creator sets m_values before the sheet runs; Store() brings the
-// controls back into it on OK.
+// controls back into it on OK, each value the user left alone exactly as
+// it was given.
 
 #include "quillane/document/headerfootertext.h"
+
+#include "platform/widgets/keptvalues.h"
 
 #include <QWidget>
 
@@ -69,6 +72,7 @@ private:
     QDoubleSpinBox* m_pDistance;
     QWidget* m_pPreview;
     bool m_bLoading = false;
+    CKeptValues m_kept;
 };
 
 }  // namespace quillane

@@ -23,6 +23,22 @@
 
 namespace quillane {
 
+namespace {
+
+// Whether the sheet gave a block back as it was given (what it draws from
+// aside).
+bool SameValues(const CHeaderFooterValues& a, const CHeaderFooterValues& b) {
+    const CHeaderFooterText &x = a.block, &y = b.block;
+    return a.distanceMm == b.distanceMm && a.heightMm == b.heightMm && x.m_strRtf == y.m_strRtf &&
+           x.m_font.GetLogFont() == y.m_font.GetLogFont() && x.m_font.GetTextColor() == y.m_font.GetTextColor() &&
+           x.m_crBack == y.m_crBack && x.m_crText == y.m_crText && x.m_nAlign == y.m_nAlign &&
+           x.m_nFrameStyle == y.m_nFrameStyle && x.m_crFrame == y.m_crFrame && x.m_nFrameWidth == y.m_nFrameWidth &&
+           x.m_nFrameOption == y.m_nFrameOption && x.m_nFrameSides == y.m_nFrameSides &&
+           x.m_fRotation == y.m_fRotation && x.m_fields == y.m_fields;
+}
+
+}  // namespace
+
 CHeaderFooterSheet::CHeaderFooterSheet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HeaderFooterSheet"));
     setWindowTitle(tr("Header/Footer"));
@@ -63,13 +79,16 @@ void CHeaderFooterSheet::ShowHelp() { CHelpTopic::Show(QStringLiteral("headerfoo
 
 void CHeaderFooterSheet::Edit(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent, bool header) {
     CHeaderFooterSheet sheet(parent);
-    sheet.HeaderPage().m_values = doc.GetHeaderFooterValues(true);
-    sheet.FooterPage().m_values = doc.GetHeaderFooterValues(false);
+    const CHeaderFooterValues givenHeader = doc.GetHeaderFooterValues(true);
+    const CHeaderFooterValues givenFooter = doc.GetHeaderFooterValues(false);
+    sheet.HeaderPage().m_values = givenHeader;
+    sheet.FooterPage().m_values = givenFooter;
     sheet.HeaderPage().Load();
     sheet.FooterPage().Load();
     sheet.SetActivePage(header);
     if (sheet.exec() != QDialog::Accepted) return;
     const CHeaderFooterValues h = sheet.HeaderPage().m_values, f = sheet.FooterPage().m_values;
+    if (SameValues(h, givenHeader) && SameValues(f, givenFooter)) return;  // OK on what was shown
     const QDateTime now = QDateTime::currentDateTime();
     if (wnd)
         wnd->RunCommand(std::make_unique<CHeaderFooterCommand>(&doc, wnd),

@@ -42,7 +42,7 @@ QFrame* Separator(QWidget* parent) {
 }  // namespace
 
 CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values, QWidget* parent)
-    : QDialog(parent), m_values(values) {
+    : QDialog(parent), m_given(values), m_values(values) {
     setObjectName(QStringLiteral("ImagePropertiesDlg"));
     setWindowTitle(tr("Image Properties"));
 
@@ -58,7 +58,7 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     outlineLayout->addWidget(new QLabel(tr("Weight:"), outline), 1, 0);
     m_weight = new QSpinBox(outline);
     m_weight->setRange(1, 10);
-    m_weight->setValue(std::clamp(m_values.lineWeight, 1, 10));
+    m_kept.Show(m_weight, m_values.lineWeight);
     m_weight->setAccessibleName(tr("Weight:"));
     outlineLayout->addWidget(m_weight, 1, 1);
     outlineLayout->addWidget(new QLabel(tr("Color:"), outline), 2, 0);
@@ -96,7 +96,7 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     m_captionHeight->setSingleStep(0.1);
     // The caption may not be higher than the object.
     m_captionHeight->setRange(0.0, std::abs(m_values.object.Height()) * 25.4 / 100.0);
-    m_captionHeight->setValue(m_values.captionHeight.toDouble());
+    m_kept.Show(m_captionHeight, m_values.captionHeight.toDouble());
     m_captionHeight->setAccessibleName(tr("Caption height"));
     m_captionHeight->setEnabled(m_values.hasCaption != 0);
     backLayout->addWidget(m_captionHeight, 6, 1);
@@ -170,8 +170,8 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
     top->addLayout(right);
 
     // ------------------------------------------------------------ reactions
-    connect(m_weight, &QSpinBox::valueChanged, this, [this](int v) {
-        m_values.lineWeight = v;
+    connect(m_weight, &QSpinBox::valueChanged, this, [this] {
+        m_values.lineWeight = int(m_kept.Value(m_weight));
         UpdatePreview();
     });
     connect(m_lineColor, &CColorButton::ColorChosen, this, [this](COLORREF c) {
@@ -207,7 +207,7 @@ CImagePropertiesDlg::CImagePropertiesDlg(const CImagePropertiesExchange& values,
 
 CImagePropertiesDlg::~CImagePropertiesDlg() = default;
 
-double CImagePropertiesDlg::CaptionMm() const { return m_values.hasCaption ? m_captionHeight->value() : 0.0; }
+double CImagePropertiesDlg::CaptionMm() const { return m_values.hasCaption ? m_kept.Value(m_captionHeight) : 0.0; }
 
 void CImagePropertiesDlg::UpdatePreview() {
     CPicturePreview::Look& look = m_preview->GetLook();
@@ -276,7 +276,7 @@ void CImagePropertiesDlg::OnSliderMoved() {
 }
 
 void CImagePropertiesDlg::OnCaptionChanged() {
-    m_values.captionHeight = QString::asprintf("%.1f", m_captionHeight->value());
+    m_values.captionHeight = QString::asprintf("%.1f", m_kept.Value(m_captionHeight));
     UpdatePreview();
     LayOutSliders(true);
 }
@@ -304,11 +304,14 @@ void CImagePropertiesDlg::SetFrame(const QString& path, std::shared_ptr<CxImage>
 void CImagePropertiesDlg::OnRemoveFrame() { SetFrame(QString(), nullptr); }
 
 void CImagePropertiesDlg::accept() {
-    m_values.lineWeight = m_weight->value();
-    m_values.captionHeight = QString::asprintf("%.1f", m_captionHeight->value());
-    // The older property edit's three values, from what is shown.
-    m_values.transparentBackground = IsNoColor(m_values.backColor) ? 1 : 0;
-    m_values.outlineWeight = m_values.lineStyle != 5 && !IsNoColor(m_values.lineColor) ? m_values.lineWeight : 0;
+    m_values.lineWeight = int(m_kept.Value(m_weight));
+    m_values.captionHeight = QString::asprintf("%.1f", m_kept.Value(m_captionHeight));
+    // The older property edit's two values, from what is shown once the
+    // user changed what they follow.
+    if (m_values.backColor != m_given.backColor) m_values.transparentBackground = IsNoColor(m_values.backColor) ? 1 : 0;
+    if (m_values.lineStyle != m_given.lineStyle || m_values.lineColor != m_given.lineColor ||
+        m_values.lineWeight != m_given.lineWeight)
+        m_values.outlineWeight = m_values.lineStyle != 5 && !IsNoColor(m_values.lineColor) ? m_values.lineWeight : 0;
     m_values.frameImage = m_preview->GetLook().frame;
     QDialog::accept();
 }

@@ -7,6 +7,8 @@
 
 #include "quillane/document/imagepropertiesdialog.h"
 
+#include "platform/widgets/keptvalues.h"
+
 #include <QDialog>
 
 #include <array>
@@ -55,6 +57,7 @@ private:
     double CaptionMm() const;
     void UpdatePreview();
 
+    const CImagePropertiesExchange m_given;
     CImagePropertiesExchange m_values;
     CPicturePreview* m_preview = nullptr;
     QSlider* m_hSlider = nullptr;
@@ -66,6 +69,7 @@ private:
     QCheckBox* m_transparent = nullptr;
     QCheckBox* m_hasCaption = nullptr;
     QDoubleSpinBox* m_captionHeight = nullptr;
+    CKeptValues m_kept;
     QButtonGroup* m_fitModes = nullptr;
     QAbstractButton* m_removeFrame = nullptr;
 };

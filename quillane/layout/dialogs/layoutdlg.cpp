@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -212,12 +213,15 @@ void CLayoutDlg::OnInitDialog() {
         m_pSpaceY->setEnabled(false);
     }
     m_pUnit->setCurrentIndex(1);
-    m_pSize->setCurrentIndex(0);
+    // The standard print size the page's size falls on is named, the size
+    // itself kept as the page holds it.
     const int row = CPrintSizeCombo::FindRow(m_fCellWidth, m_fCellHeight);
-    if (row != 0)
+    {
+        const QSignalBlocker quiet(m_pSize);
         m_pSize->setCurrentIndex(row);
-    else
-        OnSizeChanged(0);
+    }
+    m_pWidth->setEnabled(row <= 0);
+    m_pHeight->setEnabled(row <= 0);
     m_pSavingMode->setChecked(m_bSavingMode != 0);
 
     m_bNoWizard = StoredNoWizard();

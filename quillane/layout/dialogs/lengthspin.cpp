@@ -43,8 +43,11 @@ void CLengthSpin::Show() {
     m_bShowing = true;
     setDecimals(m_bInches ? 2 : 1);
     setSingleStep(m_bInches ? 0.01 : 0.1);
-    setRange(0.0, m_nTypeLimit / Scale());
-    setValue(m_bInches ? m_fMm / kMmPerInch : m_fMm);
+    // A length beyond the limits is shown as it is, the range widened for it.
+    const double shown = m_bInches ? m_fMm / kMmPerInch : m_fMm;
+    setRange(std::min(0.0, std::floor(shown * Scale()) / Scale()),
+             std::max(m_nTypeLimit / Scale(), std::ceil(shown * Scale()) / Scale()));
+    setValue(shown);
     m_bShowing = false;
 }
 

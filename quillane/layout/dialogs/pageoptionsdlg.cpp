@@ -97,9 +97,9 @@ CPageOptionsDlg::CPageOptionsDlg(QWidget* parent) : QDialog(parent) {
         m_pMargins[i]->setAccessibleName(tr(labels[i]).remove(QLatin1Char('&')).chopped(1));
         marginForm->addRow(tr(labels[i]), m_pMargins[i]);
         m_pMargins[i]->installEventFilter(this);
-        connect(m_pMargins[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) {
+        connect(m_pMargins[i], &QDoubleSpinBox::valueChanged, this, [this, i] {
             if (m_bFilling) return;
-            Side(m_margins, i) = float(v);
+            Side(m_margins, i) = float(m_kept.Value(m_pMargins[i]));
             m_pPreview->update();
         });
     }
@@ -109,11 +109,11 @@ CPageOptionsDlg::CPageOptionsDlg(QWidget* parent) : QDialog(parent) {
     m_pFooter->setAccessibleName(tr("Footer"));
     marginForm->addRow(tr("&Header:"), m_pHeader);
     marginForm->addRow(tr("&Footer:"), m_pFooter);
-    connect(m_pHeader, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (!m_bFilling) m_fHeader = float(v);
+    connect(m_pHeader, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_bFilling) m_fHeader = float(m_kept.Value(m_pHeader));
     });
-    connect(m_pFooter, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (!m_bFilling) m_fFooter = float(v);
+    connect(m_pFooter, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_bFilling) m_fFooter = float(m_kept.Value(m_pFooter));
     });
     left->addWidget(marginBox);
 
@@ -180,7 +180,12 @@ int CPageOptionsDlg::exec() {
     m_bFilling = true;
     (m_devMode.Orientation() == DMORIENT_LANDSCAPE ? m_pLandscape : m_pPortrait)->setChecked(true);
     m_bFilling = false;
-    UpdateFromPrinter();
+    // The layout's own values, as they are: only a change of printer, paper
+    // or orientation brings them to what that printer allows.
+    m_givenMargins = m_margins;
+    if (const std::optional<CMarginsF> minimum = CQuillaneDoc::PrinterMinimumMargins(m_strPrinterName, m_devMode))
+        m_minMargins = *minimum;
+    ShowValues();
     m_pMargins[0]->setFocus();
     return QDialog::exec();
 }
@@ -199,7 +204,7 @@ void CPageOptionsDlg::FillPapers() {
     m_pPaper->clear();
     if (const std::optional<PrinterCaps> caps = PrinterService().Printer(m_strPrinterName)) {
         int current = -1;
-        for (const PrinterPaper& p : caps->papers) {
+        for (const PrinterPaper& p : DistinctPapers(caps->papers)) {
             m_pPaper->addItem(p.name, p.id);
             m_pPaper->setItemData(m_pPaper->count() - 1, p.sizeTenthMm, Qt::UserRole + 1);
             if (p.id == m_devMode.PaperSize() && current < 0) current = m_pPaper->count() - 1;
@@ -255,21 +260,22 @@ void CPageOptionsDlg::ShowValues() {
     for (int i = 0; i < 4; ++i) {
         auto* spin = static_cast<CMinimumSpin*>(m_pMargins[i]);
         spin->m_minimum = HalfUp(Side(m_minMargins, i) * 10.0) / 10.0;
-        spin->setValue(Side(m_margins, i));
+        spin->setRange(0.0, kMaxMarginMm);
+        m_kept.Show(spin, Side(m_margins, i));
     }
     const double paperHeight = PaperSizeMm().height();
-    auto limits = [](QDoubleSpinBox* spin, double low, double high, double value) {
+    // A value outside the limits (a layout made for another printer) is
+    // shown as it is, the range widened for it.
+    auto limits = [this](QDoubleSpinBox* spin, double low, double high, double value) {
         auto* s = static_cast<CMinimumSpin*>(spin);
         low = HalfUp(low * 10.0) / 10.0;
         high = std::max(HalfUp(high * 10.0) / 10.0, low);  // the lower end wins when they cross
         s->m_minimum = low;
         s->setRange(low, high);
-        s->setValue(value);
+        m_kept.Show(s, value);
     };
     limits(m_pFooter, m_fFooterHeight + m_minMargins.bottom, paperHeight - m_minMargins.top, m_fFooter);
     limits(m_pHeader, m_minMargins.top, paperHeight - m_fHeaderHeight - m_minMargins.bottom, m_fHeader);
-    m_fHeader = float(m_pHeader->value());
-    m_fFooter = float(m_pFooter->value());
     m_bFilling = false;
     m_pPreview->update();
 }
@@ -283,7 +289,12 @@ int CPageOptionsDlg::FirstMarginBelowMinimum(const CMarginsF& margins, const CMa
 void CPageOptionsDlg::accept() {
     if (const std::optional<CMarginsF> minimum = CQuillaneDoc::PrinterMinimumMargins(m_strPrinterName, m_devMode))
         m_minMargins = *minimum;
-    const int below = FirstMarginBelowMinimum(m_margins, m_minMargins);
+    // A margin the layout holds as it is may stay below this printer's
+    // minimum: only one that was changed here is held to it.
+    CMarginsF held = m_minMargins;
+    for (int i = 0; i < 4; ++i)
+        if (Side(m_margins, i) == Side(m_givenMargins, i)) Side(held, i) = 0;
+    const int below = FirstMarginBelowMinimum(m_margins, held);
     if (below >= 0) {
         static const char* kMessages[] = {
             QT_TRANSLATE_NOOP("CPageOptionsDlg", "Left margin can't be less than %.1f mm!"),

@@ -4,7 +4,9 @@
 // preview of the sheet with its margin lines (the margin being edited in
 // red). No margin may be below what the chosen printer can print: the
 // spin buttons stop there, and OK refuses a typed margin whose whole
-// millimetres lie below the printer's.
+// millimetres lie below the printer's. The layout's values come back
+// exactly as they went in until the user changes them, or changes the
+// printer, paper or orientation, which brings them within its limits.
 //
 // The caller sets the public fields, runs exec() and reads them back after
 // Accepted.
@@ -12,6 +14,7 @@
 #include "quillane/document/docgeometry.h"
 
 #include "platform/print/devmode.h"
+#include "platform/widgets/keptvalues.h"
 
 #include <QDialog>
 #include <QSizeF>
@@ -74,6 +77,8 @@ private:
     QDoubleSpinBox* m_pFooter;
     QWidget* m_pPreview;
     bool m_bFilling = false;
+    CKeptValues m_kept;
+    CMarginsF m_givenMargins;  // as the dialog opened
 };
 
 }  // namespace quillane

@@ -36,23 +36,23 @@ QLineEdit* CSummPage::AddLine(const QString& label, const QString& name) {
 }
 
 void CSummPage::Load(const CSummaryTexts& texts, const QString& appName) {
-    m_pTitle->setText(texts.title);
-    m_pSubject->setText(texts.subject);
-    m_pAuthor->setText(texts.author);
-    m_pKeywords->setText(texts.keywords);
-    m_pComments->setPlainText(texts.comments);
-    m_pTemplate->setText(texts.templ);
+    m_kept.Show(m_pTitle, texts.title);
+    m_kept.Show(m_pSubject, texts.subject);
+    m_kept.Show(m_pAuthor, texts.author);
+    m_kept.Show(m_pKeywords, texts.keywords);
+    m_kept.Show(m_pComments, texts.comments);
+    m_kept.Show(m_pTemplate, texts.templ);
     m_pAppName->setText(appName);
 }
 
 CSummaryTexts CSummPage::Texts() const {
     CSummaryTexts t;
-    t.title = m_pTitle->text();
-    t.subject = m_pSubject->text();
-    t.author = m_pAuthor->text();
-    t.keywords = m_pKeywords->text();
-    t.comments = m_pComments->toPlainText();
-    t.templ = m_pTemplate->text();
+    t.title = m_kept.Text(m_pTitle);
+    t.subject = m_kept.Text(m_pSubject);
+    t.author = m_kept.Text(m_pAuthor);
+    t.keywords = m_kept.Text(m_pKeywords);
+    t.comments = m_kept.Text(m_pComments);
+    t.templ = m_kept.Text(m_pTemplate);
     return t;
 }
 

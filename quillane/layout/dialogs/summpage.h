@@ -1,9 +1,12 @@
 #pragma once
 // The Summary page of the "Document Properties" sheet: the layout's title,
 // subject, author, keywords, comments and template, which the user may
-// change, and the application that made it.
+// change, and the application that made it. A text the user leaves alone
+// comes back exactly as it was given (line ends and all).
 
 #include "quillane/document/docsummaryinfo.h"
+
+#include "platform/widgets/keptvalues.h"
 
 #include <QWidget>
 
@@ -31,6 +34,7 @@ private:
     QPlainTextEdit* m_pComments;
     QLineEdit* m_pTemplate;
     QLabel* m_pAppName;
+    CKeptValues m_kept;
 };
 
 }  // namespace quillane
