@@ -31,14 +31,14 @@
 #include "platform/fileio/filenames.h"
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -539,7 +539,7 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
 
     QByteArray listed;
     WhenDialogOpens([&](QWidget* dialog) {
-        auto* files = qobject_cast<CFileOpenDlg*>(dialog);
+        auto* files = qobject_cast<CFileDlg*>(dialog);
         if (!files) return qobject_cast<QDialog*>(dialog)->reject();
         listed = fileio::EncodeName(files->Folder());
         QListWidget* list = files->List();
@@ -562,13 +562,52 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
     std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
+// Save As starts in the folder layouts were opened from, enters a folder
+// whose name is not valid UTF-8 and saves there under that very name; Browse
+// Images chooses such a folder, shows it and keeps it in the profile.
+TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"), m_dir.path() + '/');
+    const QString shown = "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD));
+    const auto enter = [&shown](CFileDlg* files) {
+        const QList<QListWidgetItem*> found = files->List()->findItems(shown, Qt::MatchExactly);
+        if (found.size() != 1) return false;
+        files->List()->setCurrentItem(found.front());
+        QTest::keyClick(files->List(), Qt::Key_Return);
+        return true;
+    };
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<CFileDlg*>(dialog);
+        if (!files || !enter(files)) return qobject_cast<QDialog*>(dialog)->reject();
+        files->NameEdit()->setText(QStringLiteral("Album"));
+        QTest::keyClick(files->NameEdit(), Qt::Key_Return);
+    });
+    Action(cmd::kSaveAs)->trigger();
+    EXPECT_EQ(fileio::EncodeName(Doc().GetPathName()), folder + "/Album.qlx");
+    EXPECT_TRUE(fileio::IsFile(fileio::DecodeName(folder + "/Album.qlx")));
+
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<CFileDlg*>(dialog);
+        if (!files || !files->SetFolder(m_dir.path()) || !enter(files)) return qobject_cast<QDialog*>(dialog)->reject();
+        files->accept();  // the folder listed
+    });
+    Action(cmd::kBrowseImages)->trigger();
+    EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
+    EXPECT_EQ(fileio::EncodeName(CMainFrame::StoredImageFolder()), folder);
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")),
+              fileio::StoredTextOfName(fileio::DecodeName(folder)));
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
+}
+
 TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
     const QString typed = m_dir.filePath(QStringLiteral("Album"));
     WhenDialogOpens([&typed](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* files = qobject_cast<CFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
-        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
+        QLineEdit* name = files->NameEdit();
         name->setText(typed);
         QTest::keyClick(name, Qt::Key_Return);
     });
