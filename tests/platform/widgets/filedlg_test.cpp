@@ -4,7 +4,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "tests/support/scriptedmessageboxes.h"
-#include "tests/support/whenmodal.h"
+#include "tests/support/whenchooser.h"
 
 #include <gtest/gtest.h>
 
@@ -162,12 +162,6 @@ protected:
         for (int i = 0; i < dlg.List()->count(); ++i) texts << dlg.List()->item(i)->text();
         return texts;
     }
-    static void Enter(CFileDlg& dlg, const QString& shown) {
-        const QList<QListWidgetItem*> found = dlg.List()->findItems(shown, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << shown.toStdString();
-        dlg.List()->setCurrentItem(found.front());
-        QTest::keyClick(dlg.List(), Qt::Key_Return);
-    }
 
     CScriptedMessageBoxes m_boxes;
     QTemporaryDir m_dir;
@@ -186,7 +180,7 @@ TEST_F(FileChoiceTest, SaveEntersAByteFolderAndNamesTheFileByItsBytes) {
         Show(dlg);
         EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("Untitled.qlx"));
         EXPECT_EQ(dlg.NameEdit()->selectedText(), QStringLiteral("Untitled"));
-        Enter(dlg, "sub" + kFffd);
+        ASSERT_TRUE(CWhenChooser::Enter(dlg, "sub" + kFffd));
         EXPECT_EQ(fileio::EncodeName(dlg.Folder()), m_bytes + "sub\xe8");
         EXPECT_EQ(Listed(dlg), QStringList({"deeper", "inner.qlx"}));
         EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("Untitled.qlx"));  // the name stays
@@ -239,7 +233,7 @@ TEST_F(FileChoiceTest, FolderChoiceEntersAndChoosesAByteFolder) {
         Show(dlg);
         EXPECT_FALSE(dlg.FilterBox()->isVisible());
         EXPECT_EQ(Listed(dlg), QStringList({"sub" + kFffd}));
-        Enter(dlg, "sub" + kFffd);
+        ASSERT_TRUE(CWhenChooser::Enter(dlg, "sub" + kFffd));
         EXPECT_EQ(Listed(dlg), QStringList({"deeper"}));
         QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);

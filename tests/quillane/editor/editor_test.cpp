@@ -17,6 +17,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSlider>
@@ -428,11 +428,8 @@ TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
     Editor e(files.Picture(), &records);
     CScriptedMessageBoxes boxes;
     e.Trigger(ec::kGrays);
-    CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
-        const QList<QListWidgetItem*> found = dlg.List()->findItems("caf" + QString(QChar(0xFFFD)), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        dlg.List()->setCurrentItem(found.front());
-        QTest::keyClick(dlg.List(), Qt::Key_Return);
+    CWhenChooser user([&](CFileDlg& dlg) {
+        if (!CWhenChooser::Enter(dlg, "caf" + QString(QChar(0xFFFD)))) return;
         dlg.SelectFilter(BuildImageFileFilter(true).at(ImageTypeToFilterIndex(2, true)));
         EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("photo-edited.jpg"));
         QTest::keyClick(dlg.NameEdit(), Qt::Key_Return);

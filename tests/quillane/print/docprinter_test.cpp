@@ -8,7 +8,6 @@
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/print/devmode.h"
-#include "platform/widgets/filedlg.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "platform/widgets/qtprintjob.h"
 #include "quillane/document/undo/undomanager.h"
@@ -19,6 +18,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include <QAccessible>
@@ -231,12 +231,8 @@ TEST_F(PrintTest, PrintToFileChoosesAFolderWhoseNameIsNotText) {
     MakeView(600, 500);
     CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
         dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(m_dir.filePath(QStringLiteral("a.pdf")));
-        CWhenModal<CFileDlg> chooser([](CFileDlg& files) {
-            const QList<QListWidgetItem*> found = files.List()->findItems(
-                "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD)), Qt::MatchExactly);
-            if (found.size() != 1) return files.reject();
-            files.List()->setCurrentItem(found.front());
-            QTest::keyClick(files.List(), Qt::Key_Return);
+        CWhenChooser chooser([](CFileDlg& files) {
+            if (!CWhenChooser::Enter(files, "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD)))) return;
             files.NameEdit()->setText(QStringLiteral("out.pdf"));
             QTest::keyClick(files.NameEdit(), Qt::Key_Return);
         });

@@ -8,11 +8,10 @@
 #include "common/widgets/wizpropertysheet.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/widgets/filedlg.h"
 #include "tests/support/files.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
-#include "tests/support/whenmodal.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/widgetinput.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -124,12 +122,8 @@ TEST(WizardCamera, SelectFolderChoosesAFolderWhoseNameIsNotText) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     sheet.next();
     const QString shown = "caf" + QString(QChar(0xFFFD));
-    CWhenModal<CFileDlg> user([&](CFileDlg& files) {
-        const QList<QListWidgetItem*> found = files.List()->findItems(shown, Qt::MatchExactly);
-        if (found.size() != 1) return files.reject();
-        files.List()->setCurrentItem(found.front());
-        QTest::keyClick(files.List(), Qt::Key_Return);
-        QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
+    CWhenChooser user([&](CFileDlg& files) {
+        if (CWhenChooser::Enter(files, shown)) QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
     });
     for (QPushButton* b : camera->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Select Folder")) QTest::mouseClick(b, Qt::LeftButton);

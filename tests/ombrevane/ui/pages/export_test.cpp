@@ -10,11 +10,9 @@
 #include "common/widgets/uitranslations.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/widgets/filedlg.h"
-#include "tests/support/whenmodal.h"
+#include "tests/support/whenchooser.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTimer>
@@ -63,7 +61,7 @@ Ink CountInk(const CxImage& img, const CRect& area) {
 int ExportAsPng(CTessivarDlg& dlg, const QString& folder, const std::function<void(CFileDlg&)>& choose = {}) {
     s_exportFolder = folder;
     std::optional<ScopedBrowser> browser;
-    std::optional<CWhenModal<CFileDlg>> chooser;
+    std::optional<CWhenChooser> chooser;
     if (choose)
         chooser.emplace(choose);
     else
@@ -213,11 +211,8 @@ TEST_F(PagesTest, ExportWritesIntoAChosenFolderWhoseNameIsNotText) {
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const int started = ExportAsPng(*dlg, QString(), [&](CFileDlg& files) {
         files.SetFolder(out.path());
-        const QList<QListWidgetItem*> found = files.List()->findItems("caf" + QString(QChar(0xFFFD)), Qt::MatchExactly);
-        if (found.size() != 1) return files.reject();
-        files.List()->setCurrentItem(found.front());
-        QTest::keyClick(files.List(), Qt::Key_Return);
-        QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
+        if (CWhenChooser::Enter(files, "caf" + QString(QChar(0xFFFD))))
+            QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
     });
     EXPECT_EQ(started, 1);
     ASSERT_EQ(m_boxes.Count(), 1);

@@ -756,8 +756,8 @@ TEST_F(AcquireCommandTest, TheCardIsCopiedIntoASaveFolderWhoseNameIsNotText) {
     AcquireChoice c = CardChoice();
     c.folder = fileio::DecodeName(folder);
     Acquire().RunAcquire(c);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{"File already exists, overwrite?",
-                                            QStringLiteral("2 files saved to [%1]!").arg(c.folder)}));
+    EXPECT_EQ(m_boxes.Texts(),
+              (QStringList{"File already exists, overwrite?", QStringLiteral("2 files saved to [%1]!").arg(c.folder)}));
     QStringList copied = fileio::ListFiles(c.folder);
     copied.sort();
     EXPECT_EQ(copied, (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));

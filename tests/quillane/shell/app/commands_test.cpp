@@ -25,6 +25,7 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include "common/widgets/browselink.h"
@@ -570,16 +571,10 @@ TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"), m_dir.path() + '/');
     const QString shown = "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD));
-    const auto enter = [&shown](CFileDlg* files) {
-        const QList<QListWidgetItem*> found = files->List()->findItems(shown, Qt::MatchExactly);
-        if (found.size() != 1) return false;
-        files->List()->setCurrentItem(found.front());
-        QTest::keyClick(files->List(), Qt::Key_Return);
-        return true;
-    };
     WhenDialogOpens([&](QWidget* dialog) {
         auto* files = qobject_cast<CFileDlg*>(dialog);
-        if (!files || !enter(files)) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!files) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!CWhenChooser::Enter(*files, shown)) return;
         files->NameEdit()->setText(QStringLiteral("Album"));
         QTest::keyClick(files->NameEdit(), Qt::Key_Return);
     });
@@ -589,7 +584,8 @@ TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
 
     WhenDialogOpens([&](QWidget* dialog) {
         auto* files = qobject_cast<CFileDlg*>(dialog);
-        if (!files || !files->SetFolder(m_dir.path()) || !enter(files)) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!files || !files->SetFolder(m_dir.path())) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!CWhenChooser::Enter(*files, shown)) return;
         files->accept();  // the folder listed
     });
     Action(cmd::kBrowseImages)->trigger();
