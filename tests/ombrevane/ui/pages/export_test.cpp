@@ -10,6 +10,7 @@
 #include "common/widgets/uitranslations.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/profile/profile.h"
 #include "tests/support/whenchooser.h"
 
 #include <QComboBox>
@@ -219,6 +220,9 @@ TEST_F(PagesTest, ExportWritesIntoAChosenFolderWhoseNameIsNotText) {
     EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("1 file saved to [")))
         << m_boxes.Last().text.toStdString();
     EXPECT_EQ(fileio::ListFiles(fileio::DecodeName(folder)), QStringList{"Photo0000.PNG"});
+    // Kept in the form the settings file can hold.
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Export Option"), QStringLiteral("SaveFolder")),
+              fileio::StoredTextOfName(fileio::DecodeName(folder)));
     CExportOptions kept;
     kept.Load();
     EXPECT_EQ(fileio::EncodeName(kept.m_strFolder), folder);

@@ -591,8 +591,21 @@ TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
     Action(cmd::kBrowseImages)->trigger();
     EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
     EXPECT_EQ(fileio::EncodeName(CMainFrame::StoredImageFolder()), folder);
-    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")),
-              fileio::StoredTextOfName(fileio::DecodeName(folder)));
+    // Kept in the form the settings file can hold; the folder drop-down
+    // shows it as text and opens it again by its bytes.
+    const QString stored = fileio::StoredTextOfName(fileio::DecodeName(folder));
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")), stored);
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Example History Combos"), QStringLiteral("HistoryItem0")),
+              stored);
+    QMenu* menu = m_frame->DropDownMenu(cmd::kBrowseImages);
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), "&1 " + fileio::ShownName(fileio::DecodeName(folder)));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    m_frame->GetListContainer()->SetFolder(m_dir.path());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
     EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
     std::error_code ignored;
     std::filesystem::remove_all(folder.toStdString(), ignored);
