@@ -1,6 +1,7 @@
 #include "common/acquire/mediacopy.h"
 
 #include "common/progresswindow.h"
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
 
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,10 +77,12 @@ bool CMediaCopy::ForEachFile(const QString& folder, int depth, const std::functi
 
 namespace {
 
-// Anything under the name, a link to nothing included, is asked about.
+// Anything under the name, a link to nothing included, is asked about;
+// looked at by its bytes, so a target folder whose name is not valid UTF-8
+// never has a file replaced unasked.
 bool NameTaken(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat st {};
+    return ::lstat(fileio::EncodeName(path).constData(), &st) == 0;
 }
 
 }  // namespace

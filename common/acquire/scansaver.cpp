@@ -1,5 +1,6 @@
 #include "common/acquire/scansaver.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
@@ -46,7 +47,9 @@ bool CScanSaver::SaveOne(const CxImage& image) {
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
     bool listed = false;
-    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    // By its bytes: a folder whose name is not valid UTF-8 is found, not
+    // made again under another name.
+    if (!fileio::IsFolder(folder)) fileio::MakeFolders(folder);
     QString name = NextScanName(folder, m_strPrefix, extension, &listed);
     if (!listed) {
         // The scan is not lost: it goes to the user's own folder.

@@ -20,7 +20,7 @@
     </message>
 </context>
 <context>
-    <name>CFileOpenDlg</name>
+    <name>CFileDlg</name>
     <message>
         <source>Open</source>
         <translation>打开</translation>
@@ -84,6 +84,92 @@ Check the file name and try again.</source>
         <translation>%1
 找不到文件。
 请检查文件名，然后重试。</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Choose Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Save &amp;in:</source>
+        <translation>保存在(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Save in</source>
+        <translation>保存在</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>文件夹(&amp;F):</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>选择(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>文件夹名:</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a folder&apos;s name.</source>
+        <translation>“%1”不能用作文件夹名。</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;: %2</source>
+        <translation>无法创建文件夹“%1”：%2</translation>
+    </message>
+    <message>
+        <source>%1
+Path not found.
+Check the path and try again.</source>
+        <translation>%1
+找不到路径。
+请检查路径，然后重试。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+是否替换？</translation>
+    </message>
+    <message>
+        <source>%1
+Folder not found.
+Check the folder name and try again.</source>
+        <translation>%1
+找不到文件夹。
+请检查文件夹名，然后重试。</translation>
     </message>
 </context>
 <context>

@@ -3,12 +3,13 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/filedlg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ void CWizCameraDlg::initializePage() {
         m_pCamera->setChecked(true);
         m_pPrefix->setText(m_strInitPrefix);
         m_strPrefix = m_strInitPrefix;
-        m_pFolder->setText(m_strSaveFolder);
+        m_pFolder->setText(fileio::ShownName(m_strSaveFolder));
         m_pFormat->setCurrentIndex(m_nFormat >= 0 && m_nFormat < 4 ? m_nFormat : 0);
         OnFormatChanged();
         m_nTwainSource = CProfile::GetProfileString(kSection, kKey).toInt() == 1 ? 1 : 0;
@@ -177,15 +178,19 @@ void CWizCameraDlg::OnFormatChanged() {
     m_pExample->setText(ExampleText(m_nFormat, m_strPrefix));
 }
 
-void CWizCameraDlg::OnFolderChanged() { m_strSaveFolder = m_pFolder->text(); }
+// The field shows the folder's name as text; the folder keeps its bytes
+// while the field shows it unchanged.
+void CWizCameraDlg::OnFolderChanged() { m_strSaveFolder = fileio::NameShownAs(m_pFolder->text(), m_strSaveFolder); }
 
 void CWizCameraDlg::OnSelectFolder() {
     if (m_strSaveFolder.isEmpty())
         m_strSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select folder for images."), m_strSaveFolder);
+    // Listed by the folders' bytes: a folder whose name is not valid UTF-8
+    // is entered and chosen as it is.
+    const QString folder = CFileDlg::GetExistingFolder(this, tr("Select folder for images."), m_strSaveFolder);
     if (folder.isEmpty()) return;
     m_strSaveFolder = folder;
-    m_pFolder->setText(folder);
+    m_pFolder->setText(fileio::ShownName(folder));
 }
 
 void CWizCameraDlg::EnumRemovableDrives() {
@@ -213,7 +218,7 @@ void CWizCameraDlg::OnMediaChanged() {
 
 bool CWizCameraDlg::validatePage() {
     m_strPrefix = m_pPrefix->text();
-    m_strSaveFolder = m_pFolder->text();
+    m_strSaveFolder = fileio::NameShownAs(m_pFolder->text(), m_strSaveFolder);
     m_nTwainSource = m_pPromptSource->isChecked() ? 1 : 0;
     if (m_pMedia->currentIndex() < 0 && m_nSourceKind == kRemovableSource && !FirstPageChoseScanner()) {
         AfxMessageBox(tr("Please select media type!"), MB_OK);

@@ -99,13 +99,13 @@ OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
 // File names of a folder (sub-folders left out), case-folded; nullopt when
 // the folder cannot be listed.
 std::optional<QSet<QString>> ListFileNames(const QString& folder) {
-    const QFileInfo fi(folder);
-    if (!fi.isDir() || !fi.isReadable() || !fi.isExecutable()) return std::nullopt;
-    QDir dir(folder);
-    if (!dir.isReadable()) return std::nullopt;
+    // By the folder's bytes: a folder whose name is not valid UTF-8 is
+    // listed too.
+    if (::access(fileio::EncodeName(folder).constData(), X_OK) != 0) return std::nullopt;
+    const std::optional<QStringList> entries = fileio::ListNamesButFolders(folder);
+    if (!entries) return std::nullopt;
     QSet<QString> names;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) names.insert(e.toCaseFolded());
+    for (const QString& e : *entries) names.insert(e.toCaseFolded());
     return names;
 }
 

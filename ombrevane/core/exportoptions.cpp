@@ -1,5 +1,6 @@
 #include "ombrevane/core/exportoptions.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 
 #include <QCoreApplication>
@@ -93,7 +94,8 @@ int ResampleModeForQuality(int index) {
 
 void CExportOptions::Load() {
     // Folder.
-    const QString folder = ReadString("SaveFolder");
+    // Kept in a form the settings file holds whatever the folder's bytes.
+    const QString folder = fileio::NameOfStoredText(ReadString("SaveFolder"));
     if (folder == QLatin1String("-1")) {
         m_nFolderChoice = 0;
         OnKeepFolder();
@@ -139,7 +141,7 @@ void CExportOptions::Load() {
 
 bool CExportOptions::Save() const {
     bool ok = true;
-    ok &= Write("SaveFolder", m_nFolderChoice == 1 ? m_strFolder : QStringLiteral("-1"));
+    ok &= Write("SaveFolder", m_nFolderChoice == 1 ? fileio::StoredTextOfName(m_strFolder) : QStringLiteral("-1"));
     ok &= Write("SavePrifix", m_nNameChoice == 1 ? m_strPrefix : QStringLiteral("-1"));
     ok &= Write("SaveFormat", QString::number(m_nFormat));
     ok &= Write("JpegQuality", QString::number(m_nJpegQuality));

@@ -1,9 +1,11 @@
 #include "platform/fileio/filenames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -166,24 +168,63 @@ bool IsFile(const QString& path) { return S_ISREG(ModeOf(path)); }
 
 bool IsReadable(const QString& path) { return !path.isEmpty() && ::access(EncodeName(path).constData(), R_OK) == 0; }
 
-std::vector<FolderEntry> ListFolder(const QString& folder) {
-    std::vector<FolderEntry> entries;
+bool MakeFolders(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QByteArray bytes = EncodeName(QDir::cleanPath(path));
+    for (qsizetype end = 1; end <= bytes.size(); ++end) {
+        if (end < bytes.size() && bytes[end] != '/') continue;
+        if (::mkdir(bytes.left(end).constData(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return IsFolder(path);
+}
+
+QString NameShownAs(const QString& text, const QString& exact) {
+    return !exact.isEmpty() && text == ShownName(exact) ? exact : text;
+}
+
+namespace {
+
+// Hands `visit` each entry of `folder` but "." and ".." with the folder's
+// descriptor; false when the folder cannot be read.
+template <class Visit>
+bool ForEachEntry(const QString& folder, Visit&& visit) {
     const int dirfd = ::open(EncodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0) return entries;
+    if (dirfd < 0) return false;
     DIR* dir = ::fdopendir(dirfd);
     if (!dir) {
         ::close(dirfd);
-        return entries;
+        return false;
     }
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
-        if (e->d_type != DT_REG && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
-        struct stat st {};
-        if (::fstatat(dirfd, e->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
-        entries.push_back({DecodeName(QByteArray(e->d_name)), S_ISDIR(st.st_mode)});
+        visit(dirfd, *e);
     }
     ::closedir(dir);
+    return true;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> ListFolder(const QString& folder) {
+    std::vector<FolderEntry> entries;
+    ForEachEntry(folder, [&entries](int dirfd, const dirent& e) {
+        if (e.d_type != DT_REG && e.d_type != DT_DIR && e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return;
+        struct stat st {};
+        if (::fstatat(dirfd, e.d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
+        entries.push_back({DecodeName(QByteArray(e.d_name)), S_ISDIR(st.st_mode)});
+    });
     return entries;
+}
+
+std::optional<QStringList> ListNamesButFolders(const QString& folder) {
+    QStringList names;
+    const bool read = ForEachEntry(folder, [&names](int dirfd, const dirent& e) {
+        struct stat st {};
+        if (e.d_type == DT_DIR || (::fstatat(dirfd, e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))) return;
+        names << DecodeName(QByteArray(e.d_name));
+    });
+    if (!read) return std::nullopt;
+    return names;
 }
 
 QStringList ListFiles(const QString& folder) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QProcess;
@@ -64,6 +65,14 @@ bool IsFolder(const QString& path);
 bool IsFile(const QString& path);
 bool IsReadable(const QString& path);
 
+// Makes the folder `path` and the folders above it that are missing, by
+// their bytes; true when `path` is a folder then.
+bool MakeFolders(const QString& path);
+
+// The name a text field stands for that was filled with ShownName(`exact`):
+// `exact` while the field still shows that, else the text typed there.
+QString NameShownAs(const QString& text, const QString& exact);
+
 // One name a folder holds, decoded with DecodeName.
 struct FolderEntry {
     QString name;
@@ -74,6 +83,12 @@ struct FolderEntry {
 // (a broken link, a device, a pipe or a socket is left out), hidden ones
 // included, in the order the folder lists them.
 std::vector<FolderEntry> ListFolder(const QString& folder);
+
+// Every name `folder` holds but its folders (links to folders count as
+// folders): files, broken links, devices, pipes and sockets, hidden ones
+// included, in the order the folder lists them; nothing when the folder
+// cannot be read.
+std::optional<QStringList> ListNamesButFolders(const QString& folder);
 
 // The names of the regular files in `folder` (links to regular files
 // included, hidden files included), in the order the folder lists them,

@@ -751,8 +751,8 @@ std::optional<QString> CImageEditorDlg::PromptExportName(const QString& proposed
     m_nExportXDPI = dlg.m_nXResolution;
     m_nExportYDPI = dlg.m_nYResolution;
     m_dwExportOption = dlg.m_dwEncodeOption;
-    if (!ok || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().front();
+    if (!ok || dlg.SelectedFile().isEmpty()) return std::nullopt;
+    return dlg.SelectedFile();
 }
 
 bool CImageEditorDlg::SaveEditedImage(const QString& path) {

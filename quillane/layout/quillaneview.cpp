@@ -1,6 +1,9 @@
 #include "quillane/layout/quillaneview.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/geometry/geometry.h"
+#include "platform/profile/profile.h"
+#include "platform/widgets/filedlg.h"
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/commands/pagesetupcommand.h"
@@ -13,7 +16,6 @@
 #include "quillane/print/docprinter.h"
 #include "quillane/render/pagegeometry.h"
 
-#include <QFileDialog>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -319,17 +321,24 @@ void CQuillaneView::PrintLayout() {
 }
 
 std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {
-    QFileDialog dialog(this, tr("Save As"), proposedName, tr("Quillane Layout (*.qlx)"));
+    // A layout that has no file yet is proposed in the folder layouts were
+    // last opened from (kept in a form the settings file holds whatever
+    // its bytes).
+    QString start = proposedName;
+    if (!proposedName.contains(u'/')) {
+        const QString folder = fileio::NameOfStoredText(
+            CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")));
+        if (fileio::IsFolder(folder)) start = folder + u'/' + proposedName;
+    }
+    // Listed by the folders' bytes: a folder whose name is not valid UTF-8
+    // is entered and saved into as it is.
+    CFileDlg dialog(this, CFileDlg::Mode::Save, tr("Save As"), start, {tr("Quillane Layout (*.qlx)")});
     dialog.setObjectName(QStringLiteral("SaveAsDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without the extension gets it, and the dialog asks
     // before it replaces the file of that full name.
-    dialog.setDefaultSuffix(QStringLiteral("qlx"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString name = dialog.selectedFiles().front();
-    if (name.isEmpty()) return std::nullopt;
-    return WithLayoutExtension(name);
+    dialog.SetDefaultSuffix(QStringLiteral("qlx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.SelectedFile().isEmpty()) return std::nullopt;
+    return WithLayoutExtension(dialog.SelectedFile());
 }
 
 QString CQuillaneView::WithLayoutExtension(const QString& name) {

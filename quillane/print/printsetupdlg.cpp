@@ -1,6 +1,7 @@
 #include "quillane/print/printsetupdlg.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/filedlg.h"
 #include "platform/widgets/qtprinterservice.h"
 
 #include <QButtonGroup>
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -53,8 +53,8 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
     fileRow->addWidget(browse);
     printerForm->addRow(m_pFileLabel, fileRow);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, tr("Print to File"), m_pFile->text(),
-                                                          tr("PDF files (*.pdf)"));
+        const QString name = CFileDlg::GetSaveFileName(this, tr("Print to File"), m_pFile->text(),
+                                                       {tr("PDF files (*.pdf)")});
         if (name.isEmpty()) return;
         // The file dialog has asked before choosing a file that is there.
         m_strConfirmedFile = name;

@@ -3,6 +3,7 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
+#include "platform/fileio/filenames.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
@@ -62,14 +63,15 @@ void CAcquireCommand::OnAcquire() {
 void CAcquireCommand::RunAcquire(const AcquireChoice& choice) {
     const QString imageFolder = m_frame.m_strImageFolder;
     m_strAcquireFolder = choice.folder.isEmpty() ? imageFolder : choice.folder;
-    if (m_strAcquireFolder.isEmpty() || !QFileInfo(m_strAcquireFolder).isDir()) {
+    // By its bytes: a folder whose name is not valid UTF-8 is there.
+    if (m_strAcquireFolder.isEmpty() || !fileio::IsFolder(m_strAcquireFolder)) {
         if (AfxMessageBox(QCoreApplication::translate("CMainFrame", "Folder not exists, create or not?"),
                           MB_YESNO | MB_ICONQUESTION) != IDYES) {
             m_strAcquireFolder = imageFolder;
             AfxMessageBox(QCoreApplication::translate("CMainFrame", "Failure to acquire image file!"));
             return;
         }
-        if (m_strAcquireFolder.isEmpty() || !QDir().mkpath(m_strAcquireFolder)) {
+        if (m_strAcquireFolder.isEmpty() || !fileio::MakeFolders(m_strAcquireFolder)) {
             AfxMessageBox(QCoreApplication::translate("CMainFrame", "The folder [%1] could not be created.")
                               .arg(m_strAcquireFolder),
                           MB_OK | MB_ICONEXCLAMATION);

@@ -24,13 +24,13 @@
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/filedlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -550,20 +550,23 @@ void CMainFrame::LoadHistory() {
     for (int i = 0; i < kMaxHistory; ++i) {
         const QString item = CProfile::GetProfileString(kHistorySection, kHistoryKey + QString::number(i));
         if (item.isEmpty()) break;
-        m_wndFolderHistory->addItem(item);
+        m_wndFolderHistory->addItem(fileio::NameOfStoredText(item));
     }
-    m_wndFolderHistory->setCurrentText(CProfile::GetProfileString(kHistorySection, kHistoryKey));
+    m_wndFolderHistory->setCurrentText(
+        fileio::NameOfStoredText(CProfile::GetProfileString(kHistorySection, kHistoryKey)));
 }
 
 void CMainFrame::SaveHistory() {
     for (int i = 0; i < kMaxHistory; ++i) {
         const QString key = kHistoryKey + QString::number(i);
         if (i < m_wndFolderHistory->count())
-            CProfile::WriteProfileString(kHistorySection, key, m_wndFolderHistory->itemText(i));
+            CProfile::WriteProfileString(kHistorySection, key,
+                                         fileio::StoredTextOfName(m_wndFolderHistory->itemText(i)));
         else
             CProfile::DeleteProfileKey(kHistorySection, key);
     }
-    CProfile::WriteProfileString(kHistorySection, kHistoryKey, m_wndFolderHistory->currentText());
+    CProfile::WriteProfileString(kHistorySection, kHistoryKey,
+                                 fileio::StoredTextOfName(m_wndFolderHistory->currentText()));
 }
 
 void CMainFrame::AddFolderToHistory(const QString& folder) {
@@ -578,19 +581,31 @@ void CMainFrame::AddFolderToHistory(const QString& folder) {
     SaveHistory();
 }
 
+QString CMainFrame::StoredImageFolder() {
+    return fileio::NameOfStoredText(
+        CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")));
+}
+
+void CMainFrame::StoreImageFolder(const QString& folder) {
+    // Kept in a form the settings file holds whatever the folder's bytes.
+    CProfile::WriteProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"),
+                                 fileio::StoredTextOfName(folder));
+}
+
 void CMainFrame::OpenImageFolder(const QString& path) {
-    CProfile::WriteProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"), path);
+    StoreImageFolder(path);
     AddFolderToHistory(path);
     m_strImageFolder = path;
     m_pListContainer->SetFolder(path);
 }
 
 void CMainFrame::OnBrowseImages() {
-    m_strImageFolder = CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"));
+    m_strImageFolder = StoredImageFolder();
     if (m_strImageFolder.isEmpty())
         m_strImageFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select folder for images."), m_strImageFolder,
-                                                             QFileDialog::ShowDirsOnly);
+    // Listed by the folders' bytes: a folder whose name is not valid UTF-8
+    // is entered and chosen as it is.
+    const QString folder = CFileDlg::GetExistingFolder(this, tr("Select folder for images."), m_strImageFolder);
     if (!folder.isEmpty()) OpenImageFolder(folder);
 }
 
@@ -602,19 +617,19 @@ void CMainFrame::FillFolderMenu(QMenu* menu) {
         menu->addAction(Action(cmd::kImageFolderList));
         return;
     }
-    const QString current = CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"));
+    const QString current = StoredImageFolder();
     int checked = 0;
     for (int i = 0; i < history.size(); ++i)
         if (history[i] == current) checked = i;
     for (int i = 0; i < history.size(); ++i) {
-        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(history[i]));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(fileio::ShownName(history[i])));
         a->setData(cmd::kImageFolderFirst + i);
         a->setCheckable(true);
         a->setChecked(i == checked);
         const QString folder = history[i];
         // The stored folder changes; the history keeps its order.
         connect(a, &QAction::triggered, this, [this, folder] {
-            CProfile::WriteProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"), folder);
+            StoreImageFolder(folder);
             m_pListContainer->SetFolder(folder);
         });
     }

@@ -103,6 +103,9 @@ public:
     // Shows `path` in the browser and makes it the stored and most recent
     // folder.
     void OpenImageFolder(const QString& path);
+    // The stored folder ("Browse"/"DefaultPath"), whatever its bytes.
+    static QString StoredImageFolder();
+    static void StoreImageFolder(const QString& folder);
 
     // Bar layout to and from the profile ("MyDockState").
     void SaveBarState();

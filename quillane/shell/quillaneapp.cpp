@@ -29,7 +29,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 #include "platform/widgets/qtmessagebox.h"
 #include "platform/widgets/qtprinterservice.h"
 
@@ -106,7 +106,7 @@ QString CQuillaneApp::TipsPath() const {
 }
 
 QString CQuillaneApp::DefaultImageFolder() {
-    QString folder = CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath"));
+    QString folder = CMainFrame::StoredImageFolder();
     if (!folder.isEmpty()) return folder;
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
@@ -345,8 +345,8 @@ void CQuillaneApp::OnFileOpen() {
     // The folder is kept in a form the settings file holds whatever its bytes.
     const QString dir = fileio::NameOfStoredText(
         CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")));
-    const QString path = CFileOpenDlg::GetOpenFileName(m_pMainFrame.get(), tr("Open"), dir,
-                                                       {tr("Quillane Layouts (*.qlx)"), tr("All Files (*)")});
+    const QString path = CFileDlg::GetOpenFileName(m_pMainFrame.get(), tr("Open"), dir,
+                                                   {tr("Quillane Layouts (*.qlx)"), tr("All Files (*)")});
     if (path.isEmpty()) return;
     if (OpenDocumentFile(path))
         CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"),

@@ -42,6 +42,7 @@
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
 #include "platform/image/ximage.h"
+#include "platform/widgets/filedlg.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 
@@ -174,6 +175,12 @@ void ExpectSlidersBesideThePreview(QDialog& d) {
     }
 }
 
+// The file and folder chooser in `mode`, over the home folder.
+std::unique_ptr<QDialog> FileChooser(CFileDlg::Mode mode) {
+    return std::make_unique<CFileDlg>(nullptr, mode, QString(), QDir::home().filePath(QStringLiteral("Untitled.qlx")),
+                                      QStringList{QStringLiteral("Quillane Layouts (*.qlx)")});
+}
+
 std::vector<DialogCase> Dialogs(CxImage& pic) {
     const auto layout = [](int mode) {
         return [mode] {
@@ -216,6 +223,9 @@ std::vector<DialogCase> Dialogs(CxImage& pic) {
         {"Opacity", editor([](CxImage* p) { return new COpacityDlg(p); }), {}},
         {"Rotate", editor([](CxImage* p) { return new CRotateDlg(p); }), {}},
         {"Save As options", [] { return std::make_unique<CFileSaveDlg>(QStringLiteral("photo.jpg"), 3); }, {}},
+        {"Open", [] { return FileChooser(CFileDlg::Mode::Open); }, {}},
+        {"Save As", [] { return FileChooser(CFileDlg::Mode::Save); }, {}},
+        {"Select folder", [] { return FileChooser(CFileDlg::Mode::Folder); }, {}},
         {"TIF/GIF options", [] { return std::make_unique<CTifGifOptionsDlg>(); }, {}},
         {"Quality", [] { return std::make_unique<CQualityDlg>(); }, {}},
         {"Acquire wizard", [] { return Wizard(new CWizCameraDlg(CWizPropertyPage::kLast)); }, NextPage},

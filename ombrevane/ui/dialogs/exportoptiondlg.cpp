@@ -2,13 +2,14 @@
 
 #include "common/widgets/qualitydlg.h"
 #include "ombrevane/ui/richtips.h"
+#include "platform/fileio/filenames.h"
+#include "platform/widgets/filedlg.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,9 @@ namespace {
 CExportOptionDlg::FolderBrowser s_browser = nullptr;
 
 QString BrowseWithFileDialog(QWidget* owner, const QString& title, const QString& initial) {
-    return QFileDialog::getExistingDirectory(owner, title, initial, QFileDialog::ShowDirsOnly);
+    // Listed by the folders' bytes: a folder whose name is not valid UTF-8
+    // is entered and chosen as it is.
+    return CFileDlg::GetExistingFolder(owner, title, initial);
 }
 
 // The format list's texts, in the order of the export's format table.
@@ -207,7 +210,9 @@ void CExportOptionDlg::ReadControls() {
     CExportOptions& o = m_options;
     o.m_nFolderChoice = m_specifyFolder->isChecked() ? 1 : 0;
     o.m_nNameChoice = m_specifyName->isChecked() ? 1 : 0;
-    o.m_strFolder = m_folderEdit->text();
+    // The field shows the folder's name as text; the folder keeps its bytes
+    // while the field shows it unchanged.
+    o.m_strFolder = fileio::NameShownAs(m_folderEdit->text(), o.m_strFolder);
     o.m_strPrefix = m_prefixEdit->text();
     o.m_nFormat = m_format->currentIndex();
     o.m_bResize = m_resize->isChecked();
@@ -232,7 +237,7 @@ void CExportOptionDlg::WriteControls() {
         m_specifyFolder->setChecked(o.m_nFolderChoice != 0);
         m_keepName->setChecked(o.m_nNameChoice == 0);
         m_specifyName->setChecked(o.m_nNameChoice != 0);
-        SetTextIfChanged(m_folderEdit, o.m_strFolder);
+        SetTextIfChanged(m_folderEdit, fileio::ShownName(o.m_strFolder));
         SetTextIfChanged(m_prefixEdit, o.m_strPrefix);
         // An index outside a list leaves it without a selection.
         m_format->setCurrentIndex(o.m_nFormat >= 0 && o.m_nFormat < m_format->count() ? o.m_nFormat : -1);

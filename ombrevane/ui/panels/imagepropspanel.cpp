@@ -7,7 +7,7 @@
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,7 +35,7 @@ const char* const kLogoFolderKey = "LogoFolder";
 QString ChooseWithFileDialog(QWidget* owner, const QString& folder, const QStringList& filters,
                              const QString& selected) {
     QString chosenFilter = selected;
-    return CFileOpenDlg::GetOpenFileName(owner, QString(), folder, filters, &chosenFilter);
+    return CFileDlg::GetOpenFileName(owner, QString(), folder, filters, &chosenFilter);
 }
 
 // The patterns of a filter in both cases: names on this system are case

@@ -5,7 +5,6 @@
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,34 +12,31 @@ namespace quillane {
 
 namespace {
 bool HasOptions(int type) { return type == 1 || type == 2 || type == 5; }  // GIF, JPEG, TIFF
+
+// The filter of the type proposed; JPEG for a type the export cannot write.
+QString FilterOfType(int type) {
+    const int chosen = ImageTypeToFilterIndex(type, true) >= 0 ? type : 2;
+    return BuildImageFileFilter(true).value(ImageTypeToFilterIndex(chosen, true));
+}
 }  // namespace
 
-CFileSaveDlg::CFileSaveDlg(const QString& name, int type, QWidget* parent) : QFileDialog(parent) {
+CFileSaveDlg::CFileSaveDlg(const QString& name, int type, QWidget* parent)
+    : CFileDlg(parent, Mode::Save, tr("Save as image file"), name, BuildImageFileFilter(true), FilterOfType(type)) {
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(tr("Save as image file"));
-    // The program's own dialog: the Options button lives inside it.
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    setNameFilters(BuildImageFileFilter(true));
-    const int index = ImageTypeToFilterIndex(type, true);
-    const int chosen = index >= 0 ? type : 2;
-    selectNameFilter(BuildImageFileFilter(true).value(ImageTypeToFilterIndex(chosen, true)));
-    setDefaultSuffix(DefaultExtension(chosen));
-    if (!name.isEmpty()) selectFile(name);
+    SetDefaultSuffix(DefaultExtension(SelectedType()));
 
     m_pOptions = new QPushButton(tr("&Options..."), this);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(m_pOptions, grid->rowCount(), grid->columnCount() - 1);
+    m_pOptions->setAccessibleName(tr("Options"));
+    m_pOptions->setAutoDefault(false);
+    AddButton(m_pOptions);
     connect(m_pOptions, &QPushButton::clicked, this, &CFileSaveDlg::OnOptions);
-    connect(this, &QFileDialog::filterSelected, this, &CFileSaveDlg::OnTypeChanged);
-    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(edit, &QLineEdit::textChanged, this, &CFileSaveDlg::UpdateOptions);
+    connect(this, &CFileDlg::filterSelected, this, &CFileSaveDlg::OnTypeChanged);
+    connect(NameEdit(), &QLineEdit::textChanged, this, &CFileSaveDlg::UpdateOptions);
     UpdateOptions();
 }
 
 int CFileSaveDlg::SelectedType() const {
-    return FilterIndexToImageType(int(BuildImageFileFilter(true).indexOf(selectedNameFilter())), true);
+    return FilterIndexToImageType(int(BuildImageFileFilter(true).indexOf(SelectedFilter())), true);
 }
 
 int CFileSaveDlg::SaveType() const {
@@ -56,19 +52,14 @@ QString CFileSaveDlg::NameForType(const QString& typed, int type) {
     return RemoveExtension(typed) + u'.' + ext;
 }
 
-QString CFileSaveDlg::CurrentName() const {
-    const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    return edit ? edit->text() : QString();
-}
+QString CFileSaveDlg::CurrentName() const { return NameEdit()->text(); }
 
-void CFileSaveDlg::SetCurrentName(const QString& name) {
-    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
-}
+void CFileSaveDlg::SetCurrentName(const QString& name) { NameEdit()->setText(name); }
 
 void CFileSaveDlg::OnTypeChanged() {
     const int type = SelectedType();
     SetCurrentName(NameForType(CurrentName(), type));
-    setDefaultSuffix(DefaultExtension(type));
+    SetDefaultSuffix(DefaultExtension(type));
     UpdateOptions();
 }
 
@@ -78,12 +69,12 @@ void CFileSaveDlg::Protect(const QString& path, const QString& message) {
 }
 
 void CFileSaveDlg::accept() {
-    const QStringList chosen = selectedFiles();
-    if (!m_strProtected.isEmpty() && !chosen.isEmpty() && IsSameFile(chosen.front(), m_strProtected)) {
+    const QString chosen = TypedPath();
+    if (!m_strProtected.isEmpty() && !chosen.isEmpty() && IsSameFile(chosen, m_strProtected)) {
         AfxMessageBox(m_strProtectedMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    QFileDialog::accept();
+    CFileDlg::accept();
 }
 
 void CFileSaveDlg::OnOptions() {

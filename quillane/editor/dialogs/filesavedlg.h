@@ -2,14 +2,15 @@
 // The export's save dialog: the picture types the editor writes, an
 // "&Options..." button for the JPEG quality and resolution or the TIFF/GIF
 // compression, and the file name's extension following the chosen type.
+// Folders and names are listed and handed back by their bytes (CFileDlg).
 
-#include <QFileDialog>
+#include "platform/widgets/filedlg.h"
 
 class QPushButton;
 
 namespace quillane {
 
-class CFileSaveDlg : public QFileDialog {
+class CFileSaveDlg : public CFileDlg {
     Q_OBJECT
 public:
     // type: the type proposed (the image type numbers of the export table).

@@ -1923,6 +1923,10 @@ Total is %1 bytes(%2 at 56k)<byte value="xd"/>
         <source>WMF EMF files</source>
         <translation>WMF/EMF 文件</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CFindPageDlg</name>

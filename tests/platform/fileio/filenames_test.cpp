@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -101,6 +104,33 @@ TEST(FileNames, ListsTheRegularFilesWhateverTheirNames) {
     EXPECT_FALSE(fileio::IsFolder(fileio::DecodeName(folder + "caf\xe9.jpg")));
     EXPECT_FALSE(fileio::IsFolder(fileio::DecodeName(folder + "none")));
     EXPECT_TRUE(fileio::ListFolder(fileio::DecodeName(folder + "none")).empty());
+
+    // Every name but the folders: broken links and pipes too.
+    std::optional<QStringList> others = fileio::ListNamesButFolders(dir.path());
+    ASSERT_TRUE(others);
+    others->sort();
+    QStringList files = {QStringLiteral(".hidden.png"), QStringLiteral("a.jpg"),      fileio::DecodeName("caf\xe9.jpg"),
+                         QStringLiteral("link.jpg"),    QStringLiteral("broken.jpg"), QStringLiteral("pipe.jpg")};
+    files.sort();
+    EXPECT_EQ(*others, files);
+    EXPECT_FALSE(fileio::ListNamesButFolders(fileio::DecodeName(folder + "none")));
+
+    // Folders are made by their bytes, the missing ones above them too.
+    EXPECT_TRUE(fileio::MakeFolders(fileio::DecodeName(folder + "d\xe9j\xe0/n\xe9/e")));
+    EXPECT_TRUE(fileio::IsFolder(fileio::DecodeName(folder + "d\xe9j\xe0/n\xe9/e")));
+    EXPECT_TRUE(fileio::MakeFolders(fileio::DecodeName(folder + "d\xe9j\xe0")));  // there already
+    EXPECT_FALSE(fileio::MakeFolders(fileio::DecodeName(folder + "a.jpg/z")));
+    EXPECT_FALSE(fileio::MakeFolders(fileio::DecodeName(folder + "a.jpg")));
+    std::error_code ignored;
+    std::filesystem::remove_all((folder + "d\xe9j\xe0").toStdString(), ignored);
+}
+
+// A field that shows a name as text stands for the name while it shows it.
+TEST(FileNames, AFieldStandsForTheNameItShows) {
+    const QString exact = fileio::DecodeName("/tmp/caf\xe9");
+    EXPECT_EQ(fileio::NameShownAs(fileio::ShownName(exact), exact), exact);
+    EXPECT_EQ(fileio::NameShownAs(QStringLiteral("/tmp/other"), exact), QStringLiteral("/tmp/other"));
+    EXPECT_EQ(fileio::NameShownAs(QStringLiteral("/tmp/typed"), QString()), QStringLiteral("/tmp/typed"));
 }
 
 }  // namespace

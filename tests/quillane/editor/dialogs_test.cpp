@@ -255,8 +255,7 @@ TEST(ExportTypes, FiltersExtensionsAndSizes) {
 TEST(ExportDialog, OptionsFollowTheTypeAndTheNameTakesItsExtension) {
     CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), 2);
     EXPECT_TRUE(dlg.OptionsButton()->isEnabled());
-    dlg.selectNameFilter(BuildImageFileFilter(true).at(3));
-    emit dlg.filterSelected(dlg.selectedNameFilter());
+    dlg.SelectFilter(BuildImageFileFilter(true).at(3));
     EXPECT_EQ(dlg.SelectedType(), 3);
     EXPECT_FALSE(dlg.OptionsButton()->isEnabled());
 }
@@ -274,9 +273,7 @@ TEST(ExportDialog, OptionsFollowTheTypedExtension) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.typed);
         CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), c.filter);
-        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::fromLatin1(c.typed));
+        dlg.NameEdit()->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(dlg.SaveType(), c.type);
         EXPECT_EQ(dlg.OptionsButton()->isEnabled(), c.type == 1 || c.type == 2 || c.type == 5);
         CWhenModal<CTifGifOptionsDlg> tiff([](CTifGifOptionsDlg& d) { d.reject(); });

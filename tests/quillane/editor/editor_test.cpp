@@ -2,6 +2,7 @@
 // records, undo and redo, Apply and Cancel, crop and red-eye selections,
 // zoom, a picture that cannot be read, and export.
 
+#include "platform/fileio/filenames.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
@@ -11,10 +12,12 @@
 #include "quillane/editor/exporttransparency.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
+#include "quillane/editor/imagefiletypes.h"
 #include "tests/quillane/editor/editorfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include <QAction>
@@ -29,7 +32,10 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <filesystem>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace quillane;
 using namespace editortest;
@@ -379,19 +385,15 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     QString proposed, second;
     std::optional<CWhenModal<CFileSaveDlg>> again;
     CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
-        proposed = dlg.selectedFiles().value(0);
+        proposed = dlg.SelectedFile();
         // The user types the original's name over the proposal.
         again.emplace([&](CFileSaveDlg& next) {
-            second = next.selectedFiles().value(0);
+            second = next.SelectedFile();
             static_cast<QDialog&>(next).done(QDialog::Accepted);
         });
         // Save on the original's name: refused, the dialog stays open
-        // before any question of replacing it. Typed into the name box as
-        // a user does (selectFile leaves the box alone while it has the
-        // focus, which depends on when the window became active).
-        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(files.Picture());
+        // before any question of replacing it.
+        dlg.NameEdit()->setText(files.Picture());
         dlg.accept();
         EXPECT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(dlg.isVisible());
@@ -414,6 +416,31 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
     EXPECT_EQ(ReadAll(files.Picture()), original);
     EXPECT_EQ(boxes.Count(), 3);
+}
+
+// Export enters a folder whose name is not valid UTF-8 and writes there by
+// its bytes; the chosen type gives the name its extension.
+TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
+    EditorFiles files;
+    const QByteArray folder = fileio::EncodeName(files.File(QStringLiteral("caf"))) + "\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    CScriptedMessageBoxes boxes;
+    e.Trigger(ec::kGrays);
+    CWhenChooser user([&](CFileDlg& dlg) {
+        if (!CWhenChooser::Enter(dlg, "caf" + QString(QChar(0xFFFD)))) return;
+        dlg.SelectFilter(BuildImageFileFilter(true).at(ImageTypeToFilterIndex(2, true)));
+        EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("photo-edited.jpg"));
+        QTest::keyClick(dlg.NameEdit(), Qt::Key_Return);
+    });
+    QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(user.Seen());
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    CxImage saved;
+    EXPECT_TRUE(saved.Load(fileio::DecodeName(folder + "/photo-edited.jpg"), 2));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // The transparent colour and the opacity as the canvas shows them reach the

@@ -5,6 +5,8 @@
 
 #include "quillane/print/docprinter.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
 #include "platform/print/devmode.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "platform/widgets/qtprintjob.h"
@@ -16,6 +18,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include <QAccessible>
@@ -24,16 +27,22 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,6 +217,36 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
     QFile kept(out);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+// Browse... chooses the file by the folders' bytes: a PDF printed into a
+// folder whose name is not valid UTF-8 is written there.
+TEST_F(PrintTest, PrintToFileChoosesAFolderWhoseNameIsNotText) {
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const auto cleanUp = qScopeGuard([&] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder.toStdString(), ignored);
+    });
+    MakeView(600, 500);
+    CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(m_dir.filePath(QStringLiteral("a.pdf")));
+        CWhenChooser chooser([](CFileDlg& files) {
+            if (!CWhenChooser::Enter(files, "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD)))) return;
+            files.NameEdit()->setText(QStringLiteral("out.pdf"));
+            QTest::keyClick(files.NameEdit(), Qt::Key_Return);
+        });
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Browse...")) b->click();
+        EXPECT_TRUE(chooser.Seen());
+        dlg.accept();
+    });
+    m_view->PrintLayout();
+    ASSERT_TRUE(user.Seen());
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
+    QByteArray pdf;
+    ASSERT_EQ(fileio::ReadWholeFile(fileio::DecodeName(folder + "/out.pdf"), 1 << 26, &pdf), fileio::ReadStatus::Ok);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
 }
 
 // A range that holds no page starts no job (which would come out as one

@@ -3,10 +3,15 @@
 
 #include "common/acquire/removablemedia.h"
 #include "common/widgets/wizacquiredlg.h"
+#include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertypage.h"
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/filenames.h"
 #include "tests/support/files.h"
+#include "tests/support/scriptedmessageboxes.h"
+#include "tests/support/testprofile.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/widgetinput.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +19,15 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +101,38 @@ TEST(WizardSheet, FirstPageChoosesCameraOrScanner) {
     EXPECT_EQ(page->AcquireFrom(), CWizAcquireDlg::kScanner);
     EXPECT_EQ(page->ScannerRadio()->text(), "Acquire from Scanner/Twain");
     EXPECT_EQ(page->title(), "Acquire Images");
+}
+
+// The camera page's Select Folder enters and chooses a folder whose name is
+// not valid UTF-8: the page hands out that folder, its field shows it as
+// text.
+TEST(WizardCamera, SelectFolderChoosesAFolderWhoseNameIsNotText) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    CWizPropertySheet sheet;
+    sheet.AddPage(new CWizAcquireDlg(CWizPropertyPage::kFirst));
+    auto* camera = new CWizCameraDlg(CWizPropertyPage::kLast);
+    camera->m_strSaveFolder = dir.path();
+    camera->enumVolumes = [] { return std::vector<RemovableVolume>{}; };
+    sheet.AddPage(camera);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.next();
+    const QString shown = "caf" + QString(QChar(0xFFFD));
+    CWhenChooser user([&](CFileDlg& files) {
+        if (CWhenChooser::Enter(files, shown)) QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
+    });
+    for (QPushButton* b : camera->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Select Folder")) QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(camera->FolderEdit()->text(), dir.path() + '/' + shown);
+    EXPECT_TRUE(camera->validatePage());
+    EXPECT_EQ(fileio::EncodeName(camera->Choice().folder), folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // A fake device tree: a card reader on USB, a USB hard disk (not

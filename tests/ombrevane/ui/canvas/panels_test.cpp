@@ -3,7 +3,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "platform/widgets/colorbutton.h"
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -515,7 +515,7 @@ TEST_F(PanelsTest, BrowseTakesALogoWhoseNameIsNotText) {
                                  fileio::StoredTextOfName(fileio::DecodeName(folder)));
 
     QByteArray listed;
-    CWhenModal<CFileOpenDlg> user([&](CFileOpenDlg& dlg) {
+    CWhenModal<CFileDlg> user([&](CFileDlg& dlg) {
         listed = fileio::EncodeName(dlg.Folder());
         const QList<QListWidgetItem*> found = dlg.List()->findItems("caf" + QString(QChar(0xFFFD)) + ".png",
                                                                     Qt::MatchExactly);

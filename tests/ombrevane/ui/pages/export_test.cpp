@@ -9,10 +9,20 @@
 
 #include "common/widgets/uitranslations.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/profile/profile.h"
+#include "tests/support/whenchooser.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace pages_test;
 
@@ -46,10 +56,17 @@ Ink CountInk(const CxImage& img, const CRect& area) {
 }
 
 // Export in the main dialog, as a user does it: the folder chosen with
-// Select Folder, numbered names, PNG, Start. The number of runs started.
-int ExportAsPng(CTessivarDlg& dlg, const QString& folder) {
+// Select Folder (`choose` plays the user in the real folder chooser, else
+// `folder` is chosen), numbered names, PNG, Start. The number of runs
+// started.
+int ExportAsPng(CTessivarDlg& dlg, const QString& folder, const std::function<void(CFileDlg&)>& choose = {}) {
     s_exportFolder = folder;
-    ScopedBrowser browser;
+    std::optional<ScopedBrowser> browser;
+    std::optional<CWhenChooser> chooser;
+    if (choose)
+        chooser.emplace(choose);
+    else
+        browser.emplace();
     int started = 0;
     const QMetaObject::Connection opened = QObject::connect(
         &dlg, &CTessivarDlg::ExportDialogOpened, &dlg, [&](CExportOptionDlg* d) {
@@ -67,6 +84,7 @@ int ExportAsPng(CTessivarDlg& dlg, const QString& folder) {
         });
     QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
     QObject::disconnect(opened);
+    if (chooser) EXPECT_TRUE(chooser->Seen());
     return started;
 }
 
@@ -181,4 +199,33 @@ TEST_F(PagesTest, ATurnGivenOnTheDesignPageReachesTheExportInChineseWhateverTheL
     ASSERT_EQ(int(b.GetHeight()), 500);
     EXPECT_EQ(ColorAt(b, 150, 10), kBlue);
     EXPECT_EQ(ColorAt(b, 150, 490), kRed);
+}
+
+// The output folder chosen in the folder chooser by its bytes: a folder
+// whose name is not valid UTF-8 gets the pictures, and the next export
+// starts with it.
+TEST_F(PagesTest, ExportWritesIntoAChosenFolderWhoseNameIsNotText) {
+    ShowPhotos({{"a.png", 40, 30}});
+    AddPhotos({"a.png"});
+    QTemporaryDir out;
+    const QByteArray folder = QFile::encodeName(out.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const int started = ExportAsPng(*dlg, QString(), [&](CFileDlg& files) {
+        files.SetFolder(out.path());
+        if (CWhenChooser::Enter(files, "caf" + QString(QChar(0xFFFD))))
+            QTest::mouseClick(files.AcceptButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("1 file saved to [")))
+        << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(fileio::ListFiles(fileio::DecodeName(folder)), QStringList{"Photo0000.PNG"});
+    // Kept in the form the settings file can hold.
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Export Option"), QStringLiteral("SaveFolder")),
+              fileio::StoredTextOfName(fileio::DecodeName(folder)));
+    CExportOptions kept;
+    kept.Load();
+    EXPECT_EQ(fileio::EncodeName(kept.m_strFolder), folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
 }

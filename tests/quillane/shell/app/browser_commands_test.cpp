@@ -741,6 +741,35 @@ TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrow
     EXPECT_EQ(m_frame->m_strImageFolder, m_pics);
 }
 
+// A save folder whose name is not valid UTF-8 is the folder it names: it is
+// not made again under another name, the copies go there, and a picture
+// already there is asked about before it is replaced.
+TEST_F(AcquireCommandTest, TheCardIsCopiedIntoASaveFolderWhoseNameIsNotText) {
+    const QByteArray folder = QFile::encodeName(m_target) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray there = folder + "/IMG_0001.JPG";
+    std::FILE* old = std::fopen(there.constData(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
+    std::fclose(old);
+    m_boxes.Answer(IDNO);  // keep the picture there
+    AcquireChoice c = CardChoice();
+    c.folder = fileio::DecodeName(folder);
+    Acquire().RunAcquire(c);
+    EXPECT_EQ(m_boxes.Texts(),
+              (QStringList{"File already exists, overwrite?", QStringLiteral("2 files saved to [%1]!").arg(c.folder)}));
+    QStringList copied = fileio::ListFiles(c.folder);
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));
+    EXPECT_EQ(fileio::ListFolder(m_target).size(), 1u);  // no other folder made
+    char kept[8] = {};
+    std::FILE* in = std::fopen(there.constData(), "rb");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(std::fread(kept, 1, sizeof kept, in), 3u);
+    std::fclose(in);
+    EXPECT_STREQ(kept, "old");
+}
+
 TEST_F(AcquireCommandTest, AltAOpensTheWizardAndAltNOpensTheArrangeMenu) {
     QApplication::setActiveWindow(m_frame);
     List().setFocus();

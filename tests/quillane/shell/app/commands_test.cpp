@@ -26,20 +26,21 @@
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
+#include "tests/support/whenchooser.h"
 #include "tests/support/whenmodal.h"
 
 #include "common/widgets/browselink.h"
 #include "platform/fileio/filenames.h"
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -540,7 +541,7 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
 
     QByteArray listed;
     WhenDialogOpens([&](QWidget* dialog) {
-        auto* files = qobject_cast<CFileOpenDlg*>(dialog);
+        auto* files = qobject_cast<CFileDlg*>(dialog);
         if (!files) return qobject_cast<QDialog*>(dialog)->reject();
         listed = fileio::EncodeName(files->Folder());
         QListWidget* list = files->List();
@@ -563,13 +564,60 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
     std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
+// Save As starts in the folder layouts were opened from, enters a folder
+// whose name is not valid UTF-8 and saves there under that very name; Browse
+// Images chooses such a folder, shows it and keeps it in the profile.
+TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    CProfile::WriteProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath"), m_dir.path() + '/');
+    const QString shown = "d" + QString(QChar(0xFFFD)) + "j" + QString(QChar(0xFFFD));
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<CFileDlg*>(dialog);
+        if (!files) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!CWhenChooser::Enter(*files, shown)) return;
+        files->NameEdit()->setText(QStringLiteral("Album"));
+        QTest::keyClick(files->NameEdit(), Qt::Key_Return);
+    });
+    Action(cmd::kSaveAs)->trigger();
+    EXPECT_EQ(fileio::EncodeName(Doc().GetPathName()), folder + "/Album.qlx");
+    EXPECT_TRUE(fileio::IsFile(fileio::DecodeName(folder + "/Album.qlx")));
+
+    WhenDialogOpens([&](QWidget* dialog) {
+        auto* files = qobject_cast<CFileDlg*>(dialog);
+        if (!files || !files->SetFolder(m_dir.path())) return qobject_cast<QDialog*>(dialog)->reject();
+        if (!CWhenChooser::Enter(*files, shown)) return;
+        files->accept();  // the folder listed
+    });
+    Action(cmd::kBrowseImages)->trigger();
+    EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
+    EXPECT_EQ(fileio::EncodeName(CMainFrame::StoredImageFolder()), folder);
+    // Kept in the form the settings file can hold; the folder drop-down
+    // shows it as text and opens it again by its bytes.
+    const QString stored = fileio::StoredTextOfName(fileio::DecodeName(folder));
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Browse"), QStringLiteral("DefaultPath")), stored);
+    EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Example History Combos"), QStringLiteral("HistoryItem0")),
+              stored);
+    QMenu* menu = m_frame->DropDownMenu(cmd::kBrowseImages);
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), "&1 " + fileio::ShownName(fileio::DecodeName(folder)));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    m_frame->GetListContainer()->SetFolder(m_dir.path());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
+}
+
 TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
     const QString typed = m_dir.filePath(QStringLiteral("Album"));
     WhenDialogOpens([&typed](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* files = qobject_cast<CFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
-        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
+        QLineEdit* name = files->NameEdit();
         name->setText(typed);
         QTest::keyClick(name, Qt::Key_Return);
     });

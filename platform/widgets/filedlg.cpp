@@ -1,4 +1,4 @@
-#include "platform/widgets/fileopendlg.h"
+#include "platform/widgets/filedlg.h"
 
 #include "platform/fileio/filenames.h"
 #include "platform/ui/messagebox.h"
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,14 +82,18 @@ QString Cleaned(const QString& path) {
 
 }  // namespace
 
-CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters,
-                           const QString& selectedFilter)
-    : QDialog(parent), m_filters(filters) {
-    setWindowTitle(title.isEmpty() ? tr("Open") : title);
-    auto* lookLabel = new QLabel(tr("Look &in:"), this);
+CFileDlg::CFileDlg(QWidget* parent, Mode mode, const QString& title, const QString& start, const QStringList& filters,
+                   const QString& selectedFilter)
+    : QDialog(parent), m_mode(mode), m_filters(filters) {
+    const bool choosingFolder = m_mode == Mode::Folder;
+    if (!title.isEmpty())
+        setWindowTitle(title);
+    else
+        setWindowTitle(m_mode == Mode::Open ? tr("Open") : m_mode == Mode::Save ? tr("Save As") : tr("Choose Folder"));
+    auto* lookLabel = new QLabel(m_mode == Mode::Save ? tr("Save &in:") : tr("Look &in:"), this);
     m_look = new QLineEdit(this);
     m_look->setReadOnly(true);
-    m_look->setAccessibleName(tr("Look in"));
+    m_look->setAccessibleName(m_mode == Mode::Save ? tr("Save in") : tr("Look in"));
     lookLabel->setBuddy(m_look);
     m_up = new QToolButton(this);
     m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
@@ -94,16 +103,22 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString&
     m_home->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     m_home->setToolTip(tr("Home Folder"));
     m_home->setAccessibleName(tr("Home Folder"));
+    if (m_mode != Mode::Open) {
+        m_newFolder = new QToolButton(this);
+        m_newFolder->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        m_newFolder->setToolTip(tr("Create New Folder"));
+        m_newFolder->setAccessibleName(tr("Create New Folder"));
+    }
 
     m_list = new QListWidget(this);
-    m_list->setAccessibleName(tr("Folders and files"));
+    m_list->setAccessibleName(choosingFolder ? tr("Folders") : tr("Folders and files"));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->installEventFilter(this);
 
-    auto* nameLabel = new QLabel(tr("File &name:"), this);
+    auto* nameLabel = new QLabel(choosingFolder ? tr("&Folder:") : tr("File &name:"), this);
     m_name = new QLineEdit(this);
-    m_name->setAccessibleName(tr("File name"));
+    m_name->setAccessibleName(choosingFolder ? tr("Folder") : tr("File name"));
     nameLabel->setBuddy(m_name);
     auto* typeLabel = new QLabel(tr("Files of &type:"), this);
     m_filter = new QComboBox(this);
@@ -114,10 +129,16 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString&
     if (m_filters.isEmpty()) m_filters << tr("All Files (*)");
     m_filter->addItems(m_filters);
     m_filter->setCurrentIndex(std::max<int>(0, int(m_filters.indexOf(selectedFilter))));
+    // A folder is chosen whatever files it holds.
+    typeLabel->setVisible(!choosingFolder);
+    m_filter->setVisible(!choosingFolder);
 
-    auto* open = new QPushButton(tr("&Open"), this);
-    open->setAccessibleName(tr("Open"));
-    open->setDefault(true);
+    m_accept = new QPushButton(m_mode == Mode::Open   ? tr("&Open")
+                               : m_mode == Mode::Save ? tr("&Save")
+                                                      : tr("&Choose"),
+                               this);
+    m_accept->setAccessibleName(m_mode == Mode::Open ? tr("Open") : m_mode == Mode::Save ? tr("Save") : tr("Choose"));
+    m_accept->setDefault(true);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setAccessibleName(tr("Cancel"));
 
@@ -126,12 +147,13 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString&
     top->addWidget(m_look, 1);
     top->addWidget(m_up);
     top->addWidget(m_home);
+    if (m_newFolder) top->addWidget(m_newFolder);
     grid->addWidget(lookLabel, 0, 0);
     grid->addLayout(top, 0, 1, 1, 2);
     grid->addWidget(m_list, 1, 0, 1, 3);
     grid->addWidget(nameLabel, 2, 0);
     grid->addWidget(m_name, 2, 1);
-    grid->addWidget(open, 2, 2);
+    grid->addWidget(m_accept, 2, 2);
     grid->addWidget(typeLabel, 3, 0);
     grid->addWidget(m_filter, 3, 1);
     grid->addWidget(cancel, 3, 2);
@@ -146,13 +168,17 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString&
         m_bShowHidden = !m_bShowHidden;
         Refill(QString());
     });
-    connect(m_up, &QToolButton::clicked, this, &CFileOpenDlg::GoUp);
-    connect(m_home, &QToolButton::clicked, this, &CFileOpenDlg::GoHome);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &CFileOpenDlg::Activate);
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &CFileOpenDlg::OnSelectionChanged);
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { Refill(QString()); });
-    connect(open, &QPushButton::clicked, this, &CFileOpenDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CFileOpenDlg::reject);
+    connect(m_up, &QToolButton::clicked, this, &CFileDlg::GoUp);
+    connect(m_home, &QToolButton::clicked, this, &CFileDlg::GoHome);
+    if (m_newFolder) connect(m_newFolder, &QToolButton::clicked, this, &CFileDlg::NewFolder);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &CFileDlg::Activate);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &CFileDlg::OnSelectionChanged);
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
+        Refill(QString());
+        emit filterSelected(m_filter->currentText());
+    });
+    connect(m_accept, &QPushButton::clicked, this, &CFileDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CFileDlg::reject);
 
     // Room for a few dozen names, never more than the screen has.
     QSize size(560, 380);
@@ -160,44 +186,121 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, const QString& title, const QString&
         size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
     resize(size);
 
+    // A name to save under: its folder is listed and the name proposed.
+    QString folder = start;
+    if (m_mode == Mode::Save && !start.isEmpty() && !fileio::IsFolder(start)) {
+        const QString path = Cleaned(QDir::isAbsolutePath(start) ? start : QDir::current().absoluteFilePath(start));
+        const qsizetype slash = path.lastIndexOf(u'/');
+        folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        m_proposed = path.mid(slash + 1);
+    }
     if (!SetFolder(folder)) GoHome();
-    m_list->setFocus();
+    if (m_mode == Mode::Save) {
+        m_name->setText(fileio::ShownName(m_proposed));
+        // The name without its extension is selected, ready to be typed over.
+        const qsizetype dot = m_name->text().lastIndexOf(u'.');
+        m_name->setSelection(0, dot > 0 ? dot : m_name->text().size());
+        m_name->setFocus();
+    } else {
+        m_list->setFocus();
+    }
 }
 
-CFileOpenDlg::~CFileOpenDlg() = default;
+CFileDlg::~CFileDlg() = default;
 
-QString CFileOpenDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                                      const QStringList& filters, QString* selectedFilter) {
-    CFileOpenDlg dialog(parent, title, folder, filters, selectedFilter ? *selectedFilter : QString());
+QString CFileDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                  const QStringList& filters, QString* selectedFilter) {
+    CFileDlg dialog(parent, Mode::Open, title, folder, filters, selectedFilter ? *selectedFilter : QString());
     if (dialog.exec() != QDialog::Accepted) return QString();
     if (selectedFilter) *selectedFilter = dialog.SelectedFilter();
     return dialog.SelectedFile();
 }
 
-QString CFileOpenDlg::SelectedFilter() const { return m_filter->currentText(); }
+QString CFileDlg::GetSaveFileName(QWidget* parent, const QString& title, const QString& start,
+                                  const QStringList& filters, const QString& defaultSuffix, QString* selectedFilter) {
+    CFileDlg dialog(parent, Mode::Save, title, start, filters, selectedFilter ? *selectedFilter : QString());
+    dialog.SetDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    if (selectedFilter) *selectedFilter = dialog.SelectedFilter();
+    return dialog.SelectedFile();
+}
 
-bool CFileOpenDlg::SetFolder(const QString& folder, const QString& select) {
+QString CFileDlg::GetExistingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    CFileDlg dialog(parent, Mode::Folder, title, folder);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.SelectedFile();
+}
+
+QString CFileDlg::SelectedFile() const {
+    if (!m_selected.isEmpty()) return m_selected;
+    if (m_mode == Mode::Folder && m_name->text().trimmed().isEmpty()) return m_folder;
+    return TypedPath();
+}
+
+QString CFileDlg::SelectedFilter() const { return m_filter->currentText(); }
+
+void CFileDlg::SelectFilter(const QString& filter) {
+    const int index = m_filter->findText(filter);
+    if (index >= 0) m_filter->setCurrentIndex(index);
+}
+
+bool CFileDlg::SetFolder(const QString& folder, const QString& select) {
     if (folder.isEmpty() || !fileio::IsFolder(folder)) return false;
     m_folder = Cleaned(QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
     m_look->setText(fileio::ShownName(m_folder));
     m_look->setCursorPosition(0);
     m_up->setEnabled(m_folder != QLatin1String("/"));
-    m_name->clear();
+    // A name being saved under stays while the user looks for its folder.
+    if (m_mode != Mode::Save) m_name->clear();
     Refill(select);
     return true;
 }
 
-void CFileOpenDlg::GoUp() {
+void CFileDlg::GoUp() {
     if (m_folder == QLatin1String("/")) return;
     const qsizetype slash = m_folder.lastIndexOf(u'/');
     SetFolder(slash <= 0 ? QStringLiteral("/") : m_folder.left(slash), m_folder.mid(slash + 1));
 }
 
-void CFileOpenDlg::GoHome() {
+void CFileDlg::GoHome() {
     if (!SetFolder(QDir::homePath())) SetFolder(QStringLiteral("/"));
 }
 
-void CFileOpenDlg::Refill(const QString& select) {
+void CFileDlg::NewFolder() {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, tr("Create New Folder"), tr("Folder name:"), QLineEdit::Normal,
+                                                tr("New Folder"), &ok)
+                              .trimmed();
+    if (!ok || typed.isEmpty()) return;
+    if (typed.contains(u'/') || typed == QLatin1String(".") || typed == QLatin1String("..")) {
+        AfxMessageBox(tr("\"%1\" cannot be a folder's name.").arg(typed), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (::mkdir(fileio::EncodeName(m_folder + u'/' + typed).constData(), 0777) != 0) {
+        const int error = errno;
+        AfxMessageBox(
+            tr("Cannot create the folder \"%1\": %2").arg(typed, QString::fromLocal8Bit(std::strerror(error))),
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Refill(typed);
+}
+
+QString CFileDlg::TypedPath() const {
+    const QString text = m_name->text();
+    if (text.trimmed().isEmpty()) return QString();
+    const QString path = PathOf(text);
+    if (m_mode != Mode::Save || fileio::IsFolder(path)) return path;
+    return PathOf(WithSuffix(text));
+}
+
+void CFileDlg::AddButton(QPushButton* button) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    button->setParent(this);
+    grid->addWidget(button, 4 + m_nExtraButtons++, 2);
+}
+
+void CFileDlg::Refill(const QString& select) {
     QString keep = select;
     if (keep.isEmpty() && !m_list->selectedItems().isEmpty())
         keep = m_list->selectedItems().front()->data(kNameRole).toString();
@@ -205,6 +308,7 @@ void CFileOpenDlg::Refill(const QString& select) {
     std::vector<fileio::FolderEntry> entries;
     for (fileio::FolderEntry& e : fileio::ListFolder(m_folder)) {
         if (!m_bShowHidden && e.name.startsWith(u'.')) continue;
+        if (m_mode == Mode::Folder && !e.folder) continue;
         // Matched as shown: a regular expression finds nothing in text that
         // holds a lone surrogate.
         const QString shownName = fileio::ShownName(e.name);
@@ -243,22 +347,29 @@ void CFileOpenDlg::Refill(const QString& select) {
     }
 }
 
-void CFileOpenDlg::OnSelectionChanged() {
+void CFileDlg::OnSelectionChanged() {
     const QList<QListWidgetItem*> items = m_list->selectedItems();
-    if (!items.isEmpty() && !items.front()->data(kFolderRole).toBool()) m_name->setText(items.front()->text());
+    if (items.isEmpty()) return;
+    // The name line follows what a click picks: a file, or when choosing
+    // a folder, a folder.
+    const bool folder = items.front()->data(kFolderRole).toBool();
+    if (folder == (m_mode == Mode::Folder)) m_name->setText(items.front()->text());
 }
 
-void CFileOpenDlg::Activate(QListWidgetItem* item) {
+void CFileDlg::Activate(QListWidgetItem* item) {
     if (!item) return;
     const QString path = Cleaned(m_folder + u'/' + item->data(kNameRole).toString());
     if (item->data(kFolderRole).toBool())
         SetFolder(path);
+    else if (m_mode == Mode::Save)
+        SaveAs(path);
     else
         Choose(path);
 }
 
-QString CFileOpenDlg::ExactName(const QString& text) const {
-    // The name itself when the folder has it, else the one entry shown so.
+QString CFileDlg::ExactName(const QString& text) const {
+    // The name itself when the folder has it, else the one entry shown so,
+    // else the name the dialog proposed when the text is still that.
     QString found;
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem* item = m_list->item(i);
@@ -266,21 +377,11 @@ QString CFileOpenDlg::ExactName(const QString& text) const {
         if (name == text) return name;
         if (found.isEmpty() && item->text() == text) found = name;
     }
+    if (found.isEmpty() && !m_proposed.isEmpty() && text == fileio::ShownName(m_proposed)) found = m_proposed;
     return found.isEmpty() ? text : found;
 }
 
-void CFileOpenDlg::Choose(const QString& path) {
-    m_selected = path;
-    QDialog::accept();
-}
-
-void CFileOpenDlg::accept() {
-    const QString text = m_name->text();
-    if (text.trimmed().isEmpty()) {
-        QListWidgetItem* item = m_list->currentItem();
-        if (item && item->isSelected()) Activate(item);
-        return;
-    }
+QString CFileDlg::PathOf(const QString& text) const {
     QString path;
     if (text == u'~' || text.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + text.mid(1);
@@ -288,16 +389,65 @@ void CFileOpenDlg::accept() {
         path = text;
     else
         path = m_folder + u'/' + ExactName(text);
-    path = Cleaned(path);
-    if (fileio::IsFolder(path)) {
-        SetFolder(path);
+    return Cleaned(path);
+}
+
+QString CFileDlg::WithSuffix(const QString& text) const {
+    // As QFileDialog does: a name without a dot gets the default suffix.
+    const QString name = text.mid(text.lastIndexOf(u'/') + 1);
+    if (m_suffix.isEmpty() || name.isEmpty() || name.contains(u'.')) return text;
+    return text + u'.' + m_suffix;
+}
+
+void CFileDlg::SaveAs(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    if (!fileio::IsFolder(folder)) {
+        AfxMessageBox(tr("%1\nPath not found.\nCheck the path and try again.").arg(fileio::ShownName(folder)),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (fileio::Exists(path) &&
+        AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(fileio::ShownName(path.mid(slash + 1))),
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    Choose(path);
+}
+
+void CFileDlg::Choose(const QString& path) {
+    m_selected = path;
+    QDialog::accept();
+}
+
+void CFileDlg::accept() {
+    const QString text = m_name->text();
+    QListWidgetItem* item = m_list->currentItem();
+    const bool selected = item && item->isSelected();
+    if (text.trimmed().isEmpty()) {
+        if (m_mode == Mode::Folder)
+            Choose(selected ? Cleaned(m_folder + u'/' + item->data(kNameRole).toString()) : m_folder);
+        else if (selected)
+            Activate(item);
+        return;
+    }
+    const QString path = PathOf(text);
+    if (m_mode == Mode::Folder) {
+        if (fileio::IsFolder(path)) return Choose(path);
+        AfxMessageBox(tr("%1\nFolder not found.\nCheck the folder name and try again.").arg(text),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (fileio::IsFolder(path)) {
+        SetFolder(path);
+        m_name->clear();
+        return;
+    }
+    if (m_mode == Mode::Save) return SaveAs(PathOf(WithSuffix(text)));
     if (fileio::Exists(path)) return Choose(path);
     AfxMessageBox(tr("%1\nFile not found.\nCheck the file name and try again.").arg(text), MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool CFileOpenDlg::eventFilter(QObject* watched, QEvent* event) {
+bool CFileDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool altUp = key->key() == Qt::Key_Up && key->modifiers() == Qt::AltModifier;
