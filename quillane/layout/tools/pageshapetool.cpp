@@ -7,6 +7,7 @@
 #include "quillane/layout/tools/pagetoolhost.h"
 
 #include <QCursor>
+
 namespace quillane {
 
 CPageShapeTool::CPageShapeTool() : CPageSelectTool(kShapeTextBox) {}
