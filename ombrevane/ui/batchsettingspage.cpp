@@ -94,6 +94,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_actualSize = button(tr("Actual Size"), "actualSize", [this] { m_canvas->OnActualSize(); });
 
     m_resolutionLabel = new QLabel(tr("Resolution:"), this);
+    m_resolutionLabel->setObjectName(QStringLiteral("resolutionLabel"));
     m_resolutionLabel->resize(m_resolutionLabel->sizeHint());
     m_resolution = new QLineEdit(this);
     m_resolution->setObjectName(QStringLiteral("resolution"));
@@ -181,13 +182,21 @@ void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrot
     m_canvas->ShowPicture(picture);
     m_unrotated.Copy(unrotated);
     m_previewPath = path;
-    m_resolution->setText(resolution);
+    ShowResolution(resolution);
     m_canvas->FitPreview();
     if (m_canvas->Selection().empty() && HasPreview()) {
         AddTextObject();
         if (CDrawObj* first = m_canvas->FirstObject()) Select(first, false);
     }
     m_canvas->InvalidateCanvas();
+}
+
+void CBatchSettingsPage::ShowResolution(const QString& text) {
+    m_resolution->setText(text);
+    // A text longer than the room shows its start (the edit would scroll to
+    // its end, hiding the first digits), and whole as the tip.
+    m_resolution->setCursorPosition(0);
+    m_resolution->setToolTip(text);
 }
 
 void CBatchSettingsPage::ShowPanelFor(CDrawObj* obj) {
@@ -321,19 +330,26 @@ void CBatchSettingsPage::LayOut() {
     }
     if (m_zoomIn->x() < m_view->x() + m_view->width() + 5) {
         // Too narrow for both groups side by side: the zoom buttons take a
-        // row of their own (from the left when even that is short) and the
-        // canvas starts below the read-outs.
+        // row of their own (from the left when even that is short, wrapping
+        // onto a second row rather than reaching under the property frame's
+        // title) and the canvas starts below the read-outs.
         for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize})
             b->resize(b->fontMetrics().horizontalAdvance(b->text()) + 12, kButtonH);
         placeZoomButtons(m_previous->y() + m_previous->height() + 3);
         if (m_zoomIn->x() < 5) {
+            const int right = m_canvas->GetCanvasRect().right - 5;
             int x = 5;
+            int y = m_zoomIn->y();
             for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize}) {
-                b->move(x, b->y());
+                if (x > 5 && x + b->width() > right) {
+                    x = 5;
+                    y += kButtonH + 3;
+                }
+                b->move(x, y);
                 x += b->width() + 5;
             }
         }
-        readoutTop = m_zoomIn->y() + m_zoomIn->height() + 4;
+        readoutTop = m_actualSize->y() + m_actualSize->height() + 4;
         m_canvas->SetMargins(std::max(kCanvasTop, readoutTop + lineH + 4), m_frame->width());
     }
     m_resolutionLabel->setGeometry(5, readoutTop, m_resolutionLabel->width(), lineH);

@@ -108,6 +108,7 @@ protected:
 
 private:
     void LayOut();
+    void ShowResolution(const QString& text);
     // Shows the panel that edits a newly selected object.
     void ShowPanelFor(CDrawObj* obj);
 

@@ -67,8 +67,8 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
         EXPECT_EQ(RedSide(sample), c.red);
         EXPECT_EQ(CheckedRadio(), c.radio);
         EXPECT_EQ(Batch().PreviewPath(), Select().Rows()[size_t(c.row)].path);
-        EXPECT_EQ(Batch().findChild<QLineEdit*>("resolution")->text(),
-                  CellText(c.row, CSelectedRowsModel::ColProperties));
+        // The read-out gives the sample's size as shown, turned as the picture.
+        EXPECT_EQ(ResolutionText().toStdString(), QStringLiteral("%1x%2x16M").arg(c.width).arg(c.height).toStdString());
     }
     // The watermark stays one object over every sample.
     EXPECT_EQ(Batch().Objects().size(), 1u);
@@ -127,6 +127,10 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
         EXPECT_EQ(Select().CurrentRow(), 0);
         EXPECT_EQ(int(Batch().Preview().GetWidth()), c.width) << c.shown;
         EXPECT_EQ(RedSide(Batch().Preview()), c.red) << c.shown;
+        // The read-out's width and height swap with a quarter turn.
+        EXPECT_EQ(ResolutionText().toStdString(),
+                  QStringLiteral("%1x%2x16M").arg(c.width).arg(100 - c.width).toStdString())
+            << c.shown;
         EXPECT_EQ(CheckedRadio(), c.radio);
     }
     // The turn stays with its row: away and back shows it again.
