@@ -120,9 +120,20 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         m_rotate[i] = new QRadioButton(captions[i], m_rotateBox);
         m_rotate[i]->setObjectName(QStringLiteral("rotate%1").arg(i));
         m_rotate[i]->resize(m_rotate[i]->sizeHint());
-        connect(m_rotate[i], &QRadioButton::clicked, this, [this, i] { OnRotate(i); });
+        // A turn is taken as its radio is set, by a click, a key or an
+        // assistive tool alike; a press on the radio already set shows the
+        // sample again all the same.
+        connect(m_rotate[i], &QRadioButton::pressed, this, [this] { m_turnSet = false; });
+        connect(m_rotate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on || m_showingTurn) return;
+            m_turnSet = true;
+            OnRotate(i);
+        });
+        connect(m_rotate[i], &QRadioButton::clicked, this, [this, i] {
+            if (!m_turnSet) OnRotate(i);
+        });
     }
-    m_rotate[0]->setChecked(true);
+    ShowTurn(QuarterTurn::None);
     static const char* const tipBodies[] = {
         QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
         QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
@@ -189,6 +200,12 @@ void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrot
         if (CDrawObj* first = m_canvas->FirstObject()) Select(first, false);
     }
     m_canvas->InvalidateCanvas();
+}
+
+void CBatchSettingsPage::ShowTurn(QuarterTurn turn) {
+    m_showingTurn = true;
+    m_rotate[std::clamp(int(turn), 0, 3)]->setChecked(true);
+    m_showingTurn = false;
 }
 
 void CBatchSettingsPage::ShowResolution(const QString& text) {

@@ -48,6 +48,8 @@ public:
     const CxImage& Preview() const { return m_canvas->Picture(); }
     QString PreviewPath() const { return m_previewPath; }
     void SetSampleList(ISampleList* list) { m_sampleList = list; }
+    // Sets the rotation radio to the sample's turn, without turning anything.
+    void ShowTurn(QuarterTurn turn);
 
     // The example picture "example.png" beside the program, or the one the
     // program draws itself when that file cannot be read.
@@ -134,6 +136,8 @@ private:
     QGroupBox* m_rotateBox = nullptr;
     CRichToolTip* m_tooltip = nullptr;
     QRadioButton* m_rotate[4] = {};
+    bool m_showingTurn = false;  // the radio follows the sample
+    bool m_turnSet = false;      // the press being handled set a radio
     CTextPropsPanel* m_textPanel = nullptr;
     CImagePropsPanel* m_imagePanel = nullptr;
 };

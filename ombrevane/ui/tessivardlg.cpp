@@ -339,7 +339,7 @@ void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const
     CxImage picture;
     picture.Copy(*unrotated);
     ApplyTurn(picture, turn);
-    m_pBatchSettingsPage->RotateRadio(int(turn))->setChecked(true);
+    m_pBatchSettingsPage->ShowTurn(turn);
     m_pBatchSettingsPage->ShowSample(picture, *unrotated, path, properties);
     QGuiApplication::restoreOverrideCursor();
 }

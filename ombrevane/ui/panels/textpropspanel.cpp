@@ -147,9 +147,14 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
         for (CDrawText* t : SelectedTexts()) t->m_crEmbossDark = m_dark->GetColor();
         m_page->InvalidateCanvas();
     });
-    connect(m_embossCheck, &QCheckBox::clicked, this, [this] { OnToggle(0); });
-    connect(m_gradientCheck, &QCheckBox::clicked, this, [this] { OnToggle(1); });
-    connect(m_shadowCheck, &QCheckBox::clicked, this, [this] { OnToggle(2); });
+    // The effect boxes act on every change of their state (a click, the
+    // space bar, an assistive tool's toggle), not on what the panel shows
+    // of the selection itself.
+    for (auto [check, which] :
+         {std::pair{m_embossCheck, 0}, std::pair{m_gradientCheck, 1}, std::pair{m_shadowCheck, 2}})
+        connect(check, &QCheckBox::toggled, this, [this, which = which] {
+            if (!Loading()) OnToggle(which);
+        });
 
     auto allTexts = [this](auto apply) {
         return [this, apply] {

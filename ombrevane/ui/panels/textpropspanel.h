@@ -37,6 +37,8 @@ public:
     QDoubleSpinBox* EmbossWidth() const { return m_embossWidth; }
     QDoubleSpinBox* EmbossOffset() const { return m_embossOffset; }
     QSpinBox* EmbossOpacity() const { return m_embossOpacity; }
+    QCheckBox* GradientCheck() const { return m_gradientCheck; }
+    CColorButton* GradientFrom() const { return m_from; }
     QCheckBox* ShadowCheck() const { return m_shadowCheck; }
     QSlider* ShadowAngle() const { return m_shadowAngle; }
     QSlider* ShadowDistance() const { return m_shadowDistance; }
