@@ -10,9 +10,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,32 +33,6 @@ constexpr int kResolutionW = 200;
 
 }  // namespace
 
-// ------------------------------------------------------------------ example picture
-
-QString CBatchSettingsPage::ExamplePicturePath() {
-    // Beside the program, in the build tree as in an installation; a
-    // packaging that keeps data apart finds it in the program's share folder.
-    const QDir dir(QCoreApplication::applicationDirPath());
-    const QString beside = dir.filePath(QStringLiteral("example.png"));
-    if (QFileInfo::exists(beside)) return beside;
-    const QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
-    if (QFileInfo::exists(shared)) return shared;
-    return beside;
-}
-
-QImage CBatchSettingsPage::ExamplePicture() {
-    static const QImage picture = DrawExamplePicture();
-    return picture;
-}
-
-CxImage CBatchSettingsPage::ExampleSample() {
-    CxImage img;
-    if (img.LoadFormat(ExamplePicturePath(), ImageFormat::Unknown, false) && img.IsValid()) return img;
-    img = CxImage();
-    img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
-    return img;
-}
-
 // ------------------------------------------------------------------ construction
 
 CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
@@ -83,7 +54,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_previous = button(tr("Previous"), "previous", &CBatchSettingsPage::SelectPrevImage);
     m_next = button(tr("Next"), "next", &CBatchSettingsPage::SelectNextImage);
     m_view = button(tr("View"), "view", [this] {
-        if (HasPreview()) emit ViewRequested();
+        if (m_canvas->HasPicture()) emit ViewRequested();
     });
     m_addText = button(tr("Add Text"), "addText", &CBatchSettingsPage::OnAddText);
     m_addImage = button(tr("Add Image"), "addImage", &CBatchSettingsPage::OnAddImage);
@@ -152,12 +123,12 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_tooltip->AddTool(m_view, tip(tr("View image"), tr("View the image with full screen mode in the image list.")),
                        tipIcon);
 
-    m_textPanel = new CTextPropsPanel(this, this);
+    m_textPanel = new CTextPropsPanel(m_canvas, this);
     m_textPanel->setObjectName(QStringLiteral("textPanel"));
-    m_imagePanel = new CImagePropsPanel(this, this);
+    m_imagePanel = new CImagePropsPanel(m_canvas, this);
     m_imagePanel->setObjectName(QStringLiteral("imagePanel"));
     m_imagePanel->hide();
-    m_canvas->SetPropsPanels(m_textPanel, m_imagePanel);
+    m_canvas->SetPropsPanels({m_textPanel, m_imagePanel});
     connect(m_canvas, &CDesignCanvas::PropsEnabled, this, [this](bool enable) {
         EnableTextProps(enable);
         EnableImageProps(enable);
@@ -174,7 +145,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
 CBatchSettingsPage::~CBatchSettingsPage() {
     // The panels read the selection while they go.
     m_canvas->DropSelection();
-    m_canvas->SetPropsPanels(nullptr, nullptr);
+    m_canvas->SetPropsPanels({});
     delete m_textPanel;
     delete m_imagePanel;
     m_textPanel = nullptr;
@@ -184,7 +155,12 @@ CBatchSettingsPage::~CBatchSettingsPage() {
 // ------------------------------------------------------------------ sample
 
 void CBatchSettingsPage::ShowExampleSample() {
-    const CxImage img = ExampleSample();
+    // "example.png", or the picture the program draws when it cannot be read.
+    CxImage img;
+    if (!img.LoadFormat(ExamplePicturePath(), ImageFormat::Unknown, false) || !img.IsValid()) {
+        img = CxImage();
+        img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
+    }
     ShowSample(img, img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
 }
 
@@ -195,9 +171,9 @@ void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrot
     m_previewPath = path;
     ShowResolution(resolution);
     m_canvas->FitPreview();
-    if (m_canvas->Selection().empty() && HasPreview()) {
+    if (m_canvas->Selection().empty() && m_canvas->HasPicture()) {
         AddTextObject();
-        if (CDrawObj* first = m_canvas->FirstObject()) Select(first, false);
+        if (CDrawObj* first = m_canvas->FirstObject()) m_canvas->Select(first, false);
     }
     m_canvas->InvalidateCanvas();
 }
@@ -254,7 +230,7 @@ void CBatchSettingsPage::AddImageObject() {
 
 void CBatchSettingsPage::OnAddText() {
     AddTextObject();
-    if (CDrawObj* last = m_canvas->LastObject()) Select(last, false);
+    if (CDrawObj* last = m_canvas->LastObject()) m_canvas->Select(last, false);
 }
 
 void CBatchSettingsPage::OnAddImage() {
@@ -265,7 +241,7 @@ void CBatchSettingsPage::OnAddImage() {
         const QString path = ExamplePicturePath();
         if (!img->LoadImageFile(path)) img->SetImage(ExamplePicture());  // the path stays
     }
-    Select(last, false);
+    m_canvas->Select(last, false);
 }
 
 void CBatchSettingsPage::OnDelete() {

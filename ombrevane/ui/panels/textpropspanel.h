@@ -24,7 +24,7 @@ class CDrawText;
 class CTextPropsPanel : public CPropsPanel {
     Q_OBJECT
 public:
-    explicit CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent = nullptr);
+    explicit CTextPropsPanel(const ICanvasHost* canvas, QWidget* parent = nullptr);
 
     // Shows the object's values; they are not written back anywhere.
     void LoadFromObject(const CDrawObj* obj);

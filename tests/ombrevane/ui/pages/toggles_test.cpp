@@ -49,8 +49,8 @@ TEST_F(PagesTest, EveryBoxAndRadioFollowsAnAssistiveToolsToggle) {
     ClickRow(0);
     ClickTab(1);
     CTextPropsPanel* text = Batch().TextPanel();
-    ASSERT_FALSE(Batch().Selection().empty());
-    auto* watermark = dynamic_cast<CDrawText*>(Batch().Selection().front());
+    ASSERT_FALSE(Batch().Canvas()->Selection().empty());
+    auto* watermark = dynamic_cast<CDrawText*>(Batch().Canvas()->Selection().front());
     ASSERT_TRUE(watermark);
 
     // The export options as they first open, and the acquire wizard's card page.
@@ -72,11 +72,11 @@ TEST_F(PagesTest, EveryBoxAndRadioFollowsAnAssistiveToolsToggle) {
     const Step steps[] = {
         {"rotate 90", [&] { return Batch().RotateRadio(2); }, true,
          [&] {
-             return RowTurn(0) == QuarterTurn::Right && Batch().Preview().GetWidth() == 40u &&
+             return RowTurn(0) == QuarterTurn::Right && Batch().Canvas()->Picture().GetWidth() == 40u &&
                     ResolutionText() == QStringLiteral("40x60x16M");
          }},
         {"rotate 0", [&] { return Batch().RotateRadio(0); }, true,
-         [&] { return RowTurn(0) == QuarterTurn::None && Batch().Preview().GetWidth() == 60u; }},
+         [&] { return RowTurn(0) == QuarterTurn::None && Batch().Canvas()->Picture().GetWidth() == 60u; }},
         {"Emboss", [&] { return text->EmbossCheck(); }, true,
          [&] { return watermark->m_bEmboss && text->EmbossWidth()->isEnabled(); }},
         {"Gradient", [&] { return text->GradientCheck(); }, true,
