@@ -19,7 +19,7 @@ namespace {
 
 using namespace ombrevane;
 
-CDrawObj* Obj(CBatchSettingsPage& page, size_t i) { return const_cast<CDrawObj*>(page.Objects().at(i)); }
+CDrawObj* Obj(CBatchSettingsPage& page, size_t i) { return const_cast<CDrawObj*>(page.Canvas()->Objects().at(i)); }
 
 std::unique_ptr<CBatchSettingsPage> MakePage() {
     auto page = std::make_unique<CBatchSettingsPage>();
@@ -46,16 +46,16 @@ std::unique_ptr<CBatchSettingsPage> MakePage() {
     auto* img = dynamic_cast<CDrawImage*>(Obj(*page, 2));
     img->m_nTransparency = 30;
     // Spread them out.
-    const CRect pic = page->GetPictureRect();
+    const CRect pic = page->Canvas()->GetPictureRect();
     int n = 0;
-    for (const CDrawObj* c : page->Objects()) {
+    for (const CDrawObj* c : page->Canvas()->Objects()) {
         auto* o = const_cast<CDrawObj*>(c);
         CRect r = o->m_position;
         r.OffsetRect(pic.left + 60 + 230 * (n % 3) - r.left, pic.top + 120 + 200 * (n / 3) - r.top);
-        o->MoveTo(r, page.get());
+        o->MoveTo(r, page->Canvas());
         ++n;
     }
-    page->InvalidateCanvas();
+    page->Canvas()->InvalidateCanvas();
     page->repaint();
     // QL_GRAB_DIR=<folder> saves what the benchmark paints there.
     if (const QString dir = qEnvironmentVariable("QL_GRAB_DIR"); !dir.isEmpty())
@@ -88,9 +88,9 @@ void BM_DragFrame(benchmark::State& state) {
         CRect r = text->m_position;
         r.OffsetRect(step, 0);
         step = -step;
-        text->MoveTo(r, &page);
-        page.InvalidateCanvas();
-        page.repaint(page.GetCanvasRect().ToQRect());
+        text->MoveTo(r, page.Canvas());
+        page.Canvas()->InvalidateCanvas();
+        page.repaint(page.Canvas()->GetCanvasRect().ToQRect());
     }
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
@@ -103,8 +103,8 @@ void BM_RotateFrame(benchmark::State& state) {
     for (auto _ : state) {
         angle += 1.f;
         text->m_fAngle = angle;
-        page.InvalidateCanvas();
-        page.repaint(page.GetCanvasRect().ToQRect());
+        page.Canvas()->InvalidateCanvas();
+        page.repaint(page.Canvas()->GetCanvasRect().ToQRect());
     }
 }
 BENCHMARK(BM_RotateFrame)->Unit(benchmark::kMillisecond);
@@ -116,8 +116,8 @@ void BM_ShadowChangeFrame(benchmark::State& state) {
     int angle = 0;
     for (auto _ : state) {
         text->m_dShadowAngle = (angle++) % 360;
-        page.InvalidateCanvas();
-        page.repaint(page.GetCanvasRect().ToQRect());
+        page.Canvas()->InvalidateCanvas();
+        page.repaint(page.Canvas()->GetCanvasRect().ToQRect());
     }
 }
 BENCHMARK(BM_ShadowChangeFrame)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,10 @@
 #   includes neither of them; common/thumbs includes no Qt widget header and
 #   nothing from common/widgets (QT_WIDGETS_DIR names the headers);
 # - ombrevane/ does not include quillane/; its canvas tools (ombrevane/ui/
-#   tools) include nothing else of ombrevane/ui;
+#   tools) include nothing else of ombrevane/ui; its property panels
+#   (ombrevane/ui/panels) reach the canvas only through the tools' host
+#   interface and include no page, canvas or dialog; no window includes the
+#   application class (ombrevane/ui/tessivarapp.h);
 # - inside quillane/: the document includes no render, layout, editor or
 #   shell code; render includes no layout, editor or shell code; the editor
 #   and the page layout sit side by side and never include each other, nor
@@ -28,8 +31,9 @@ set(problems "")
 
 # check_includes(<folder> <forbidden-regex> [EXCEPT <subfolder-regex>]
 #                [ALLOW <included-folder-regex>])
-# EXCEPT leaves files of the folder out; ALLOW lets through includes of a
-# folder that the forbidden pattern would otherwise catch.
+# Both patterns name a folder or a file. EXCEPT leaves files of the folder
+# out; ALLOW lets through includes that the forbidden pattern would
+# otherwise catch.
 function(check_includes folder forbidden)
   cmake_parse_arguments(A "" "EXCEPT;ALLOW" "" ${ARGN})
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
@@ -40,9 +44,9 @@ function(check_includes folder forbidden)
     if(A_EXCEPT AND file MATCHES "${A_EXCEPT}")
       continue()
     endif()
-    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})/")
+    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})[/\">]")
     foreach(line IN LISTS lines)
-      if(A_ALLOW AND line MATCHES "[<\"](${A_ALLOW})/")
+      if(A_ALLOW AND line MATCHES "[<\"](${A_ALLOW})[/\">]")
         continue()
       endif()
       string(STRIP "${line}" line)
@@ -94,6 +98,15 @@ endforeach()
 check_includes(ombrevane/ui/tools "ombrevane/ui" ALLOW "ombrevane/ui/tools")
 foreach(f IN LISTS found)
   string(APPEND problems "  ${f}  (the canvas tools include no other part of ombrevane/ui/)\n")
+endforeach()
+check_includes(ombrevane/ui/panels "ombrevane/ui"
+               ALLOW "ombrevane/ui/(panels|tools/canvashost[.]h|examplepicture[.]h)")
+foreach(f IN LISTS found)
+  string(APPEND problems "  ${f}  (the property panels reach the canvas only through its host interface)\n")
+endforeach()
+check_includes(ombrevane/ui "ombrevane/ui/tessivarapp[.]h" EXCEPT "^ombrevane/ui/tessivarapp[.]cpp$")
+foreach(f IN LISTS found)
+  string(APPEND problems "  ${f}  (no window of ombrevane/ui/ includes the application)\n")
 endforeach()
 check_includes(quillane/document "quillane/(render|layout|editor|shell)")
 foreach(f IN LISTS found)

@@ -80,8 +80,14 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     layout->addWidget(twain);
     layout->addStretch(1);
 
-    connect(m_pCamera, &QRadioButton::clicked, this, &CWizCameraDlg::OnCameraSource);
-    connect(m_pRemovable, &QRadioButton::clicked, this, &CWizCameraDlg::OnRemovableSource);
+    // A source is taken as it is chosen, by a click, a key or an assistive
+    // tool's toggle alike.
+    connect(m_pCamera, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) OnCameraSource();
+    });
+    connect(m_pRemovable, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) OnRemovableSource();
+    });
     connect(m_pSelectFolder, &QPushButton::clicked, this, &CWizCameraDlg::OnSelectFolder);
     connect(m_pFormat, &QComboBox::activated, this, &CWizCameraDlg::OnFormatChanged);
     connect(m_pPrefix, &QLineEdit::textChanged, this, &CWizCameraDlg::OnFormatChanged);

@@ -10,9 +10,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,32 +33,6 @@ constexpr int kResolutionW = 200;
 
 }  // namespace
 
-// ------------------------------------------------------------------ example picture
-
-QString CBatchSettingsPage::ExamplePicturePath() {
-    // Beside the program, in the build tree as in an installation; a
-    // packaging that keeps data apart finds it in the program's share folder.
-    const QDir dir(QCoreApplication::applicationDirPath());
-    const QString beside = dir.filePath(QStringLiteral("example.png"));
-    if (QFileInfo::exists(beside)) return beside;
-    const QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
-    if (QFileInfo::exists(shared)) return shared;
-    return beside;
-}
-
-QImage CBatchSettingsPage::ExamplePicture() {
-    static const QImage picture = DrawExamplePicture();
-    return picture;
-}
-
-CxImage CBatchSettingsPage::ExampleSample() {
-    CxImage img;
-    if (img.LoadFormat(ExamplePicturePath(), ImageFormat::Unknown, false) && img.IsValid()) return img;
-    img = CxImage();
-    img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
-    return img;
-}
-
 // ------------------------------------------------------------------ construction
 
 CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
@@ -83,7 +54,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_previous = button(tr("Previous"), "previous", &CBatchSettingsPage::SelectPrevImage);
     m_next = button(tr("Next"), "next", &CBatchSettingsPage::SelectNextImage);
     m_view = button(tr("View"), "view", [this] {
-        if (HasPreview()) emit ViewRequested();
+        if (m_canvas->HasPicture()) emit ViewRequested();
     });
     m_addText = button(tr("Add Text"), "addText", &CBatchSettingsPage::OnAddText);
     m_addImage = button(tr("Add Image"), "addImage", &CBatchSettingsPage::OnAddImage);
@@ -94,6 +65,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_actualSize = button(tr("Actual Size"), "actualSize", [this] { m_canvas->OnActualSize(); });
 
     m_resolutionLabel = new QLabel(tr("Resolution:"), this);
+    m_resolutionLabel->setObjectName(QStringLiteral("resolutionLabel"));
     m_resolutionLabel->resize(m_resolutionLabel->sizeHint());
     m_resolution = new QLineEdit(this);
     m_resolution->setObjectName(QStringLiteral("resolution"));
@@ -119,9 +91,20 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         m_rotate[i] = new QRadioButton(captions[i], m_rotateBox);
         m_rotate[i]->setObjectName(QStringLiteral("rotate%1").arg(i));
         m_rotate[i]->resize(m_rotate[i]->sizeHint());
-        connect(m_rotate[i], &QRadioButton::clicked, this, [this, i] { OnRotate(i); });
+        // A turn is taken as its radio is set, by a click, a key or an
+        // assistive tool alike; a press on the radio already set shows the
+        // sample again all the same.
+        connect(m_rotate[i], &QRadioButton::pressed, this, [this] { m_turnSet = false; });
+        connect(m_rotate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on || m_showingTurn) return;
+            m_turnSet = true;
+            OnRotate(i);
+        });
+        connect(m_rotate[i], &QRadioButton::clicked, this, [this, i] {
+            if (!m_turnSet) OnRotate(i);
+        });
     }
-    m_rotate[0]->setChecked(true);
+    ShowTurn(QuarterTurn::None);
     static const char* const tipBodies[] = {
         QT_TR_NOOP("Restore original image."), QT_TR_NOOP("Rotate image counterclockwise."),
         QT_TR_NOOP("Rotate image clockwise."), QT_TR_NOOP("Rotate image by 180 degree.")};
@@ -140,12 +123,12 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
     m_tooltip->AddTool(m_view, tip(tr("View image"), tr("View the image with full screen mode in the image list.")),
                        tipIcon);
 
-    m_textPanel = new CTextPropsPanel(this, this);
+    m_textPanel = new CTextPropsPanel(m_canvas, this);
     m_textPanel->setObjectName(QStringLiteral("textPanel"));
-    m_imagePanel = new CImagePropsPanel(this, this);
+    m_imagePanel = new CImagePropsPanel(m_canvas, this);
     m_imagePanel->setObjectName(QStringLiteral("imagePanel"));
     m_imagePanel->hide();
-    m_canvas->SetPropsPanels(m_textPanel, m_imagePanel);
+    m_canvas->SetPropsPanels({m_textPanel, m_imagePanel});
     connect(m_canvas, &CDesignCanvas::PropsEnabled, this, [this](bool enable) {
         EnableTextProps(enable);
         EnableImageProps(enable);
@@ -162,7 +145,7 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
 CBatchSettingsPage::~CBatchSettingsPage() {
     // The panels read the selection while they go.
     m_canvas->DropSelection();
-    m_canvas->SetPropsPanels(nullptr, nullptr);
+    m_canvas->SetPropsPanels({});
     delete m_textPanel;
     delete m_imagePanel;
     m_textPanel = nullptr;
@@ -172,7 +155,12 @@ CBatchSettingsPage::~CBatchSettingsPage() {
 // ------------------------------------------------------------------ sample
 
 void CBatchSettingsPage::ShowExampleSample() {
-    const CxImage img = ExampleSample();
+    // "example.png", or the picture the program draws when it cannot be read.
+    CxImage img;
+    if (!img.LoadFormat(ExamplePicturePath(), ImageFormat::Unknown, false) || !img.IsValid()) {
+        img = CxImage();
+        img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
+    }
     ShowSample(img, img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
 }
 
@@ -181,13 +169,27 @@ void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrot
     m_canvas->ShowPicture(picture);
     m_unrotated.Copy(unrotated);
     m_previewPath = path;
-    m_resolution->setText(resolution);
+    ShowResolution(resolution);
     m_canvas->FitPreview();
-    if (m_canvas->Selection().empty() && HasPreview()) {
+    if (m_canvas->Selection().empty() && m_canvas->HasPicture()) {
         AddTextObject();
-        if (CDrawObj* first = m_canvas->FirstObject()) Select(first, false);
+        if (CDrawObj* first = m_canvas->FirstObject()) m_canvas->Select(first, false);
     }
     m_canvas->InvalidateCanvas();
+}
+
+void CBatchSettingsPage::ShowTurn(QuarterTurn turn) {
+    m_showingTurn = true;
+    m_rotate[std::clamp(int(turn), 0, 3)]->setChecked(true);
+    m_showingTurn = false;
+}
+
+void CBatchSettingsPage::ShowResolution(const QString& text) {
+    m_resolution->setText(text);
+    // A text longer than the room shows its start (the edit would scroll to
+    // its end, hiding the first digits), and whole as the tip.
+    m_resolution->setCursorPosition(0);
+    m_resolution->setToolTip(text);
 }
 
 void CBatchSettingsPage::ShowPanelFor(CDrawObj* obj) {
@@ -228,7 +230,7 @@ void CBatchSettingsPage::AddImageObject() {
 
 void CBatchSettingsPage::OnAddText() {
     AddTextObject();
-    if (CDrawObj* last = m_canvas->LastObject()) Select(last, false);
+    if (CDrawObj* last = m_canvas->LastObject()) m_canvas->Select(last, false);
 }
 
 void CBatchSettingsPage::OnAddImage() {
@@ -239,7 +241,7 @@ void CBatchSettingsPage::OnAddImage() {
         const QString path = ExamplePicturePath();
         if (!img->LoadImageFile(path)) img->SetImage(ExamplePicture());  // the path stays
     }
-    Select(last, false);
+    m_canvas->Select(last, false);
 }
 
 void CBatchSettingsPage::OnDelete() {
@@ -321,19 +323,26 @@ void CBatchSettingsPage::LayOut() {
     }
     if (m_zoomIn->x() < m_view->x() + m_view->width() + 5) {
         // Too narrow for both groups side by side: the zoom buttons take a
-        // row of their own (from the left when even that is short) and the
-        // canvas starts below the read-outs.
+        // row of their own (from the left when even that is short, wrapping
+        // onto a second row rather than reaching under the property frame's
+        // title) and the canvas starts below the read-outs.
         for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize})
             b->resize(b->fontMetrics().horizontalAdvance(b->text()) + 12, kButtonH);
         placeZoomButtons(m_previous->y() + m_previous->height() + 3);
         if (m_zoomIn->x() < 5) {
+            const int right = m_canvas->GetCanvasRect().right - 5;
             int x = 5;
+            int y = m_zoomIn->y();
             for (QPushButton* b : {m_zoomIn, m_zoomOut, m_fitWindow, m_actualSize}) {
-                b->move(x, b->y());
+                if (x > 5 && x + b->width() > right) {
+                    x = 5;
+                    y += kButtonH + 3;
+                }
+                b->move(x, y);
                 x += b->width() + 5;
             }
         }
-        readoutTop = m_zoomIn->y() + m_zoomIn->height() + 4;
+        readoutTop = m_actualSize->y() + m_actualSize->height() + 4;
         m_canvas->SetMargins(std::max(kCanvasTop, readoutTop + lineH + 4), m_frame->width());
     }
     m_resolutionLabel->setGeometry(5, readoutTop, m_resolutionLabel->width(), lineH);

@@ -9,11 +9,7 @@
 #include "ombrevane/ui/samplelist.h"
 #include "platform/image/ximage.h"
 
-#include <QImage>
 #include <QWidget>
-
-#include <memory>
-#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -33,8 +29,8 @@ public:
     explicit CBatchSettingsPage(QWidget* parent = nullptr);
     ~CBatchSettingsPage() override;
 
-    // The watermark objects in drawing order, as the export loop reads them.
-    std::vector<const CDrawObj*> Objects() const { return m_canvas->Objects(); }
+    // The canvas owns the watermark objects (in drawing order, as the
+    // export loop reads them), the selection and the sample on show.
     CDesignCanvas* Canvas() const { return m_canvas; }
 
     // ---- the sample picture
@@ -44,35 +40,10 @@ public:
     void ShowSample(const CxImage& picture, const CxImage& unrotated, const QString& path, const QString& resolution);
     // The example picture as the sample.
     void ShowExampleSample();
-    bool HasPreview() const { return m_canvas->HasPicture(); }
-    const CxImage& Preview() const { return m_canvas->Picture(); }
     QString PreviewPath() const { return m_previewPath; }
     void SetSampleList(ISampleList* list) { m_sampleList = list; }
-
-    // The example picture "example.png" beside the program, or the one the
-    // program draws itself when that file cannot be read.
-    static QString ExamplePicturePath();
-    static QImage ExamplePicture();
-    static CxImage ExampleSample();
-
-    // ---- the canvas's state, as the panels and the main dialog read it
-    CRect GetPictureRect() const { return m_canvas->GetPictureRect(); }
-    float GetZoom() const { return m_canvas->GetZoom(); }
-    bool HasSample() const { return m_canvas->HasSample(); }
-    CSize GetSampleSize() const { return m_canvas->GetSampleSize(); }
-    CRect GetCanvasRect() const { return m_canvas->GetCanvasRect(); }
-    const std::vector<CDrawObj*>& Selection() const { return m_canvas->Selection(); }
-    bool IsSelected(const CDrawObj* obj) const { return m_canvas->IsSelected(obj); }
-    void Select(CDrawObj* obj, bool add) { m_canvas->Select(obj, add); }
-    // Puts a design kept from an earlier run in place of the objects and
-    // selects its first object; an empty list changes nothing.
-    void ReplaceObjects(std::vector<std::unique_ptr<CDrawObj>> objects) {
-        m_canvas->ReplaceObjects(std::move(objects));
-    }
-    // Repaints the canvas with every object placed anew.
-    void InvalidateCanvas() { m_canvas->InvalidateCanvas(); }
-    float ZoomIndex() const { return m_canvas->ZoomIndex(); }
-    CRect HoverRect() const { return m_canvas->HoverRect(); }
+    // Sets the rotation radio to the sample's turn, without turning anything.
+    void ShowTurn(QuarterTurn turn);
 
     // ---- commands
     void AddTextObject();
@@ -91,8 +62,6 @@ public:
 
     CTextPropsPanel* TextPanel() const { return m_textPanel; }
     CImagePropsPanel* ImagePanel() const { return m_imagePanel; }
-    QScrollBar* HScrollBar() const { return m_canvas->HScrollBar(); }
-    QScrollBar* VScrollBar() const { return m_canvas->VScrollBar(); }
     QGroupBox* PropertyFrame() const { return m_frame; }
     QLineEdit* ZoomEdit() const { return m_zoomEdit; }
     CRichToolTip* ToolTip() const { return m_tooltip; }
@@ -108,6 +77,7 @@ protected:
 
 private:
     void LayOut();
+    void ShowResolution(const QString& text);
     // Shows the panel that edits a newly selected object.
     void ShowPanelFor(CDrawObj* obj);
 
@@ -133,6 +103,8 @@ private:
     QGroupBox* m_rotateBox = nullptr;
     CRichToolTip* m_tooltip = nullptr;
     QRadioButton* m_rotate[4] = {};
+    bool m_showingTurn = false;  // the radio follows the sample
+    bool m_turnSet = false;      // the press being handled set a radio
     CTextPropsPanel* m_textPanel = nullptr;
     CImagePropsPanel* m_imagePanel = nullptr;
 };

@@ -3,8 +3,7 @@
 #include "common/textfont.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
-#include "ombrevane/ui/panels/imagepropspanel.h"
-#include "ombrevane/ui/panels/textpropspanel.h"
+#include "ombrevane/ui/panels/propspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
 
 #include <QDataStream>
@@ -95,9 +94,17 @@ CSize CDesignCanvas::GetSampleSize() const {
     return CSize(int(m_preview.GetWidth()), int(m_preview.GetHeight()));
 }
 
-void CDesignCanvas::SetPropsPanels(CTextPropsPanel* text, CImagePropsPanel* image) {
-    m_textPanel = text;
-    m_imagePanel = image;
+void CDesignCanvas::SetPropsPanels(std::vector<CPropsPanel*> panels) {
+    for (CPropsPanel* panel : m_panels) disconnect(panel, nullptr, this, nullptr);
+    m_panels = std::move(panels);
+    for (CPropsPanel* panel : m_panels)
+        connect(panel, &CPropsPanel::ObjectsEdited, this, &CDesignCanvas::InvalidateCanvas);
+}
+
+CPropsPanel* CDesignCanvas::PanelFor(const CDrawObj& obj) const {
+    for (CPropsPanel* panel : m_panels)
+        if (panel->Edits(&obj)) return panel;
+    return nullptr;
 }
 
 void CDesignCanvas::SetMargins(int top, int rightReserve) {
@@ -106,17 +113,10 @@ void CDesignCanvas::SetMargins(int top, int rightReserve) {
     PlaceCanvasRect();
 }
 
-bool CDesignCanvas::HasPropsPanel(const CDrawObj& obj) const {
-    if (dynamic_cast<const CDrawText*>(&obj)) return m_textPanel != nullptr;
-    if (dynamic_cast<const CDrawImage*>(&obj)) return m_imagePanel != nullptr;
-    return false;
-}
+bool CDesignCanvas::HasPropsPanel(const CDrawObj& obj) const { return PanelFor(obj) != nullptr; }
 
 void CDesignCanvas::SetPanelOffsets(const CDrawObj& obj, int x, int y) const {
-    if (dynamic_cast<const CDrawText*>(&obj) && m_textPanel)
-        m_textPanel->SetOffsetSpins(x, y);
-    else if (dynamic_cast<const CDrawImage*>(&obj) && m_imagePanel)
-        m_imagePanel->SetOffsetSpins(x, y);
+    if (CPropsPanel* panel = PanelFor(obj)) panel->SetOffsetSpins(x, y);
 }
 
 // ------------------------------------------------------------------ objects and selection

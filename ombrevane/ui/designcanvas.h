@@ -23,8 +23,7 @@ class QScrollBar;
 namespace ombrevane {
 
 class CDrawText;
-class CImagePropsPanel;
-class CTextPropsPanel;
+class CPropsPanel;
 
 // The zoom steps in percent; index 19 is 100 %.
 constexpr int kZoomStepCount = 36;
@@ -47,8 +46,9 @@ public:
     bool HasPicture() const { return m_preview.IsValid(); }
     const CxImage& Picture() const { return m_preview; }
 
-    // The panels that edit the selected objects, or null while they go.
-    void SetPropsPanels(CTextPropsPanel* text, CImagePropsPanel* image);
+    // The panels that edit the selected objects (none while they go); the
+    // canvas repaints as they change the objects.
+    void SetPropsPanels(std::vector<CPropsPanel*> panels);
     // Where the canvas starts and how much of the right side the page keeps
     // for its property frame.
     void SetMargins(int top, int rightReserve);
@@ -136,6 +136,7 @@ private:
     void OnScroll(bool horizontal, int action);
     void DrawPreview(QPainter& p);
     void DrawText(QPainter& p, CDrawText& text);
+    CPropsPanel* PanelFor(const CDrawObj& obj) const;
 
     // Objects, in drawing order (owned), and the selection (not owned).
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
@@ -160,8 +161,7 @@ private:
 
     QScrollBar* m_hbar = nullptr;
     QScrollBar* m_vbar = nullptr;
-    CTextPropsPanel* m_textPanel = nullptr;
-    CImagePropsPanel* m_imagePanel = nullptr;
+    std::vector<CPropsPanel*> m_panels;
 };
 
 }  // namespace ombrevane

@@ -1,5 +1,8 @@
 #include "ombrevane/ui/examplepicture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,3 +46,23 @@ QImage DrawExamplePicture() {
     p.drawEllipse(QRectF(120, 370, 420, 90));
     return img;
 }
+
+namespace ombrevane {
+
+QString ExamplePicturePath() {
+    // Beside the program, in the build tree as in an installation; a
+    // packaging that keeps data apart finds it in the program's share folder.
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QString beside = dir.filePath(QStringLiteral("example.png"));
+    if (QFileInfo::exists(beside)) return beside;
+    const QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
+    if (QFileInfo::exists(shared)) return shared;
+    return beside;
+}
+
+QImage ExamplePicture() {
+    static const QImage picture = DrawExamplePicture();
+    return picture;
+}
+
+}  // namespace ombrevane

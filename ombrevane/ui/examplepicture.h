@@ -5,5 +5,15 @@
 // itself when that file is missing.
 
 #include <QImage>
+#include <QString>
 
 QImage DrawExamplePicture();
+
+namespace ombrevane {
+
+// "example.png" beside the program, or in the installation's share folder.
+QString ExamplePicturePath();
+// The picture as drawn, for when that file cannot be read.
+QImage ExamplePicture();
+
+}  // namespace ombrevane

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrevane {
 
@@ -258,7 +259,12 @@ void CSelectImagesPage::OnSelItemChanged() {
     const BatchRow& shown = Rows()[size_t(row)];
     const QString path = shown.path;
     if (path.isEmpty()) return;
-    emit sampleSelected(path, shown.turn, CThumbList::PropertiesText(shown.dimensions));
+    // The sample's size as the design shows it: a quarter turn swaps its
+    // width and height.
+    std::optional<PictureSize> size = shown.dimensions;
+    if (size && (shown.turn == QuarterTurn::Left || shown.turn == QuarterTurn::Right))
+        std::swap(size->width, size->height);
+    emit sampleSelected(path, shown.turn, CThumbList::PropertiesText(size));
 }
 
 void CSelectImagesPage::OnRemove() {

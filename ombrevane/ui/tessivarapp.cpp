@@ -1,7 +1,7 @@
 #include "ombrevane/ui/tessivarapp.h"
 
-#include "common/programdata.h"
 #include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/programinfo.h"
 #include "ombrevane/ui/tessivardlg.h"
 
 #include "common/acquire/sourcechooser.h"
@@ -20,8 +20,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
-
-static void InitOmbrevaneResources() { Q_INIT_RESOURCE(ombrevane); }
 
 namespace ombrevane {
 
@@ -60,24 +58,10 @@ CTessivarApp::CTessivarApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CTessivarApp::~CTessivarApp() = default;
 
-QString CTessivarApp::Title() { return tr("Ombrevane 2.00"); }
-
 uint32_t CTessivarApp::GetImageTypeFromExt(const QString& path) { return ombrevane::GetImageTypeFromExt(path); }
 
-QString CTessivarApp::HelpFilePath() {
-    return ProgramDataFile(QStringLiteral("ombrevane"), QStringLiteral("help/help.htm"));
-}
-
-void CTessivarApp::InitResources() {
-    static const bool once = [] {
-        InitOmbrevaneResources();
-        return true;
-    }();
-    (void)once;
-}
-
 int CTessivarApp::InitInstance() {
-    InitResources();
+    CProgramInfo::InitResources();
     // No window of the program is larger than the screen.
     CScreenFit::Install();
     CProfile::Init(applicationName());
@@ -85,7 +69,7 @@ int CTessivarApp::InitInstance() {
     InstallMessageBoxes(&boxes);
     // The title only captions messages and the dialog; the profile keeps the
     // executable's name.
-    SetMessageBoxCaption(Title());
+    SetMessageBoxCaption(CProgramInfo::Title());
     setWindowIcon(QIcon(QStringLiteral(":/ombrevane/ombrevane.png")));
     // "Prompt" scanner choices ask the user in the "Select Source" window.
     CQtSourceChooser chooser;

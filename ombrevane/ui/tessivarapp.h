@@ -22,17 +22,8 @@ public:
     // Runs the program; the process's exit code.
     int InitInstance();
 
-    // "Ombrevane 2.00": the caption of the main dialog and of every message.
-    static QString Title();
     // The image type code of a path by its extension (0 when unknown).
     static uint32_t GetImageTypeFromExt(const QString& path);
-    // The help page: "help/help.htm" beside the program, else where the
-    // installation puts it (share/ombrevane/help/help.htm).
-    static QString HelpFilePath();
-    // Makes the program's pictures and pages (its resources) available; the
-    // main dialog calls it, so do tests that build windows without the
-    // application.
-    static void InitResources();
 
     // Whether the main dialog closes as soon as it has been painted once
     // (--quit-after-paint, or OMBREVANE_QUIT_AFTER_PAINT=1): start-up checks.

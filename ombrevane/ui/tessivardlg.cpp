@@ -6,12 +6,13 @@
 #include "ombrevane/ui/dialogs/aboutboxdlg.h"
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "ombrevane/ui/examplepicture.h"
 #include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/programinfo.h"
 #include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/splitterbar.h"
-#include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/volumewatcher.h"
 #include "ombrevane/ui/watermarkoverlay.h"
@@ -80,11 +81,11 @@ CRect CTessivarDlg::DluToPixels(const CRect& dlu) {
 }
 
 CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
-    CTessivarApp::InitResources();
+    CProgramInfo::InitResources();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/ombrevane/ombrevane.png")));
-    setWindowTitle(CTessivarApp::Title());
+    setWindowTitle(CProgramInfo::Title());
     const CRect dialog = DluToPixels(kDialogDlu);
     resize(std::max(dialog.Width(), kMinWidth), std::max(dialog.Height(), kMinHeight));
     setMinimumSize(kMinWidth, kMinHeight);
@@ -175,7 +176,7 @@ CTessivarDlg::~CTessivarDlg() {
 void CTessivarDlg::RestoreDesign() {
     std::optional<WatermarkDesign> design = LoadDesign();
     if (!design || design->objects.empty()) return;
-    const QString example = CBatchSettingsPage::ExamplePicturePath();
+    const QString example = ExamplePicturePath();
     for (const QString& path : design->missingPictures) {
         if (path != example) m_missingPictures << path;
     }
@@ -184,8 +185,8 @@ void CTessivarDlg::RestoreDesign() {
     for (auto& o : design->objects)
         if (auto* picture = dynamic_cast<CDrawImage*>(o.get());
             picture && !picture->HasImage() && picture->m_strPath == example)
-            picture->SetImage(CBatchSettingsPage::ExamplePicture());
-    m_pBatchSettingsPage->ReplaceObjects(std::move(design->objects));
+            picture->SetImage(ExamplePicture());
+    m_pBatchSettingsPage->Canvas()->ReplaceObjects(std::move(design->objects));
 }
 
 void CTessivarDlg::ReportMissingPictures() {
@@ -217,7 +218,7 @@ void CTessivarDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTessivarDlg::done(int result) {
-    if (m_pBatchSettingsPage) SaveDesign(m_pBatchSettingsPage->Objects());
+    if (m_pBatchSettingsPage) SaveDesign(m_pBatchSettingsPage->Canvas()->Objects());
     QDialog::done(result);
 }
 
@@ -339,28 +340,28 @@ void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const
     CxImage picture;
     picture.Copy(*unrotated);
     ApplyTurn(picture, turn);
-    m_pBatchSettingsPage->RotateRadio(int(turn))->setChecked(true);
+    m_pBatchSettingsPage->ShowTurn(turn);
     m_pBatchSettingsPage->ShowSample(picture, *unrotated, path, properties);
     QGuiApplication::restoreOverrideCursor();
 }
 
 void CTessivarDlg::OnViewSample() {
     CBatchSettingsPage* batch = m_pBatchSettingsPage;
-    if (!batch->HasPreview()) return;
+    if (!batch->Canvas()->HasPicture()) return;
     // On the screen of the window it is opened from.
     CFullScreenViewDlg viewer(batch);
     viewer.m_bDesignMode = true;
     auto copy = std::make_unique<CxImage>();
-    copy->Copy(batch->Preview());
+    copy->Copy(batch->Canvas()->Picture());
     viewer.SetPicture(std::move(copy));
     viewer.designStep = [batch](int key) -> std::unique_ptr<CxImage> {
         if (key == Qt::Key_PageUp) batch->SelectPrevImage();
         if (key == Qt::Key_PageDown) batch->SelectNextImage();
         if (key == Qt::Key_Home) batch->SelectFirstImage();
         if (key == Qt::Key_End) batch->SelectLastImage();
-        if (!batch->HasPreview()) return nullptr;
+        if (!batch->Canvas()->HasPicture()) return nullptr;
         auto next = std::make_unique<CxImage>();
-        next->Copy(batch->Preview());
+        next->Copy(batch->Canvas()->Picture());
         return next;
     };
     // The viewer's own shadow kernels, for the run.
@@ -368,7 +369,7 @@ void CTessivarDlg::OnViewSample() {
     viewer.drawOverlay = [batch, kernels, &viewer](QPainter& p, const QRect& pictureRect, double scale) {
         const CxImage* shown = viewer.Picture();
         if (!shown || !shown->IsValid()) return;
-        DrawWatermarkOverlay(p, batch->Objects(), pictureRect, scale,
+        DrawWatermarkOverlay(p, batch->Canvas()->Objects(), pictureRect, scale,
                              CSize(int(shown->GetWidth()), int(shown->GetHeight())), *kernels);
     };
     viewer.exec();
@@ -380,10 +381,11 @@ void CTessivarDlg::OnExport() {
     CExportOptionDlg::RowsProvider rows = m_exportRows;
     if (!rows) rows = [select] { return select->Rows(); };
     CExportOptionDlg dlg(
-        std::move(rows), [batch] { return batch->Objects(); }, this, m_exportEntered ? &*m_exportEntered : nullptr);
+        std::move(rows), [batch] { return batch->Canvas()->Objects(); }, this,
+        m_exportEntered ? &*m_exportEntered : nullptr);
     emit ExportDialogOpened(&dlg);
     // The design goes to the profile with the export options.
-    SaveDesign(batch->Objects());
+    SaveDesign(batch->Canvas()->Objects());
     dlg.exec();
     // Cancel stores nothing in the profile, but what was typed is not lost.
     m_exportEntered = dlg.Entered();
@@ -394,7 +396,7 @@ void CTessivarDlg::OnAbout() {
     dlg.exec();
 }
 
-void CTessivarDlg::OnHelp() { OpenHelpPage(CTessivarApp::HelpFilePath()); }
+void CTessivarDlg::OnHelp() { OpenHelpPage(CProgramInfo::HelpFilePath()); }
 
 bool CTessivarDlg::OpenHelpPage(const QString& path) {
     if (!QFileInfo(path).isFile()) {

@@ -30,9 +30,11 @@
 #include "quillane/shell/statuspane.h"
 #include "quillane/shell/tipofdaydlg.h"
 
+#include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/dialogs/aboutboxdlg.h"
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/dialogs/wizcameradlg.h"
+#include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/tessivardlg.h"
 
 #include "common/widgets/qualitydlg.h"
@@ -51,12 +53,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -294,6 +301,76 @@ TEST_P(ScreenFit, EveryWindowOfBothProgramsLiesInsideASmallDoubledScreen) {
         undo.Unregister(&doc);
     }
     g_pUndoManager = nullptr;
+}
+
+// Where a group box paints its title, in its parent's coordinates.
+QRect GroupTitleRect(const QGroupBox* box) {
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.textAlignment = box->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+    return label.translated(box->pos());
+}
+
+std::string RectText(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+           std::to_string(r.y());
+}
+
+// The watermark designer on the doubled screen: the property frame's title
+// lies clear of every button beside it, and the resolution's caption ends
+// before its value starts.
+TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const QLocale locale{QString::fromLatin1(GetParam())};
+    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+    ombrevane::CTessivarDlg main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(main.TabCtrl()->SelectTab(1));
+    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+    const QRect title = GroupTitleRect(page->PropertyFrame());
+    for (const QPushButton* b : page->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!b->isVisible()) continue;
+        EXPECT_FALSE(title.intersects(b->geometry()))
+            << GetParam() << ": the title \"" << page->PropertyFrame()->title().toStdString() << "\" at "
+            << RectText(title) << " lies over the button \"" << b->text().toStdString() << "\" at "
+            << RectText(b->geometry());
+    }
+
+    // A camera photo's size and colours, the longest text the read-out shows.
+    const CxImage sample = Picture();
+    page->ShowSample(sample, sample, QStringLiteral("photo.jpg"), QStringLiteral("4000x3000x16M"));
+    QApplication::processEvents();
+    const auto* label = page->findChild<QLabel*>(QStringLiteral("resolutionLabel"));
+    auto* value = page->findChild<QLineEdit*>(QStringLiteral("resolution"));
+    ASSERT_TRUE(label && value);
+    // The caption's text ends inside its own box, left of the value's.
+    const int captionEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_LE(captionEnd, label->geometry().right() + 1) << GetParam() << ": the caption is cut";
+    EXPECT_LT(label->geometry().right(), value->x()) << GetParam() << ": the caption " << RectText(label->geometry())
+                                                     << " lies over its value " << RectText(value->geometry());
+    // The value's first character is where an edit of its kind paints it
+    // unscrolled (one too short for its text scrolls it out of sight, under
+    // the caption).
+    QLineEdit unscrolled;
+    unscrolled.setFrame(false);
+    unscrolled.setFont(value->font());
+    unscrolled.resize(value->size());
+    const auto cursorX = [](const QLineEdit& edit) {
+        return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
+               edit.fontMetrics().horizontalAdvance(edit.text().left(edit.cursorPosition()));
+    };
+    EXPECT_EQ(cursorX(*value), cursorX(unscrolled))
+        << GetParam() << ": the value \"" << value->text().toStdString() << "\" in " << RectText(value->geometry())
+        << " is scrolled, its first characters hidden";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, testing::Values("en_US", "zh_CN"));

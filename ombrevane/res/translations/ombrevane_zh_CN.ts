@@ -522,6 +522,13 @@ to view the previous or the next image.</source>
     </message>
 </context>
 <context>
+    <name>ombrevane::CProgramInfo</name>
+    <message>
+        <source>Ombrevane 2.00</source>
+        <translation>Ombrevane 2.00</translation>
+    </message>
+</context>
+<context>
     <name>ombrevane::CPropsPanel</name>
     <message>
         <source>Base On Image:</source>
@@ -677,10 +684,6 @@ to view the previous or the next image.</source>
 </context>
 <context>
     <name>ombrevane::CTessivarApp</name>
-    <message>
-        <source>Ombrevane 2.00</source>
-        <translation>Ombrevane 2.00</translation>
-    </message>
     <message>
         <source>Progress</source>
         <translation>进度</translation>

@@ -185,14 +185,24 @@ void CExportOptionDlg::BuildControls() {
     main->addLayout(bl);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_keepFolder, &QRadioButton::clicked, this, &CExportOptionDlg::OnKeepFolder);
-    connect(m_specifyFolder, &QRadioButton::clicked, this, &CExportOptionDlg::OnSpecifyFolder);
-    connect(m_keepName, &QRadioButton::clicked, this, &CExportOptionDlg::OnKeepName);
-    connect(m_specifyName, &QRadioButton::clicked, this, &CExportOptionDlg::OnSpecifyName);
-    connect(m_resize, &QCheckBox::clicked, this, &CExportOptionDlg::OnResizeImage);
-    connect(m_aspect, &QCheckBox::clicked, this, &CExportOptionDlg::OnAspectRatio);
-    connect(m_restrictWidth, &QCheckBox::clicked, this, &CExportOptionDlg::OnRestrictWidth);
-    connect(m_restrictHeight, &QCheckBox::clicked, this, &CExportOptionDlg::OnRestrictHeight);
+    // The boxes act on the state they change to, however it changes: a
+    // click, the space bar or an assistive tool's toggle (which clicks
+    // nothing). What the dialog sets itself is not a change of the user's.
+    const auto follow = [this](QAbstractButton* box, void (CExportOptionDlg::*handler)(), bool onlyOn) {
+        connect(box, &QAbstractButton::toggled, this, [this, handler, onlyOn](bool on) {
+            if (!m_writing && (on || !onlyOn)) (this->*handler)();
+        });
+    };
+    // A radio acts as it is chosen; a check box either way.
+    follow(m_keepFolder, &CExportOptionDlg::OnKeepFolder, true);
+    follow(m_specifyFolder, &CExportOptionDlg::OnSpecifyFolder, true);
+    follow(m_keepName, &CExportOptionDlg::OnKeepName, true);
+    follow(m_specifyName, &CExportOptionDlg::OnSpecifyName, true);
+    follow(m_resize, &CExportOptionDlg::OnResizeImage, false);
+    follow(m_aspect, &CExportOptionDlg::OnAspectRatio, false);
+    // The restrict pair: unticking the set one sets it again.
+    follow(m_restrictWidth, &CExportOptionDlg::OnRestrictWidth, false);
+    follow(m_restrictHeight, &CExportOptionDlg::OnRestrictHeight, false);
     connect(m_selectFolder, &QPushButton::clicked, this, &CExportOptionDlg::OnSelectFolder);
     connect(m_option, &QPushButton::clicked, this, &CExportOptionDlg::OnOption);
     connect(m_format, &QComboBox::currentIndexChanged, this, [this] { UpdateExample(true); });

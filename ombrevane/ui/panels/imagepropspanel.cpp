@@ -2,7 +2,8 @@
 
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/watermarkdesign.h"
-#include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/examplepicture.h"
+#include "ombrevane/ui/tools/canvashost.h"
 #include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
@@ -66,7 +67,7 @@ QString CImagePropsPanel::LogoFolder() {
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : CPropsPanel(page, parent) {
+CImagePropsPanel::CImagePropsPanel(const ICanvasHost* canvas, QWidget* parent) : CPropsPanel(canvas, parent) {
     QWidget* c = m_content;
     m_preview = new QWidget(c);
     m_preview->resize(286, 200);
@@ -90,11 +91,11 @@ CImagePropsPanel::CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent) : 
     connect(m_transparency, &QSlider::valueChanged, this, [this](int value) {
         if (Loading()) return;
         if (auto* img = dynamic_cast<CDrawImage*>(FirstSelected())) img->m_nTransparency = value;
-        m_page->InvalidateCanvas();
+        emit ObjectsEdited();
     });
     connect(m_browse, &QPushButton::clicked, this, &CImagePropsPanel::OnBrowse);
 
-    LoadPreview(CBatchSettingsPage::ExamplePicturePath());
+    LoadPreview(ExamplePicturePath());
     EnableControls(false);
     GuardWheelFields();
     LayOut();
@@ -107,8 +108,8 @@ void CImagePropsPanel::LoadPreview(const QString& path) {
     CxImage img;
     if (img.LoadFormat(path, ImageFormat::Unknown, false) && img.IsValid())
         m_previewImage = img.ToQImage();
-    else if (path == CBatchSettingsPage::ExamplePicturePath())
-        m_previewImage = CBatchSettingsPage::ExamplePicture();
+    else if (path == ExamplePicturePath())
+        m_previewImage = ExamplePicture();
     else
         m_previewImage = QImage();  // the frame shows white
     m_pathEdit->setText(path);
@@ -172,7 +173,7 @@ void CImagePropsPanel::ChooseFile(const QString& path) {
         img->SetImage(chosen.GetImage());
     }
     m_preview->update();
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 CRect CImagePropsPanel::CalcFitRect(int width, int height, const CRect& frame) {

@@ -17,7 +17,7 @@ namespace ombrevane {
 class CImagePropsPanel : public CPropsPanel {
     Q_OBJECT
 public:
-    explicit CImagePropsPanel(CBatchSettingsPage* page, QWidget* parent = nullptr);
+    explicit CImagePropsPanel(const ICanvasHost* canvas, QWidget* parent = nullptr);
 
     // Shows the object's values; they are not written back anywhere.
     void LoadFromObject(const CDrawObj* obj);

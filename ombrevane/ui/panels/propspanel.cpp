@@ -1,7 +1,7 @@
 #include "ombrevane/ui/panels/propspanel.h"
 
 #include "ombrevane/core/drawobj.h"
-#include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/tools/canvashost.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -43,7 +43,7 @@ float CurrentOffset(const CDrawObj& o, bool horizontal) {
 
 }  // namespace
 
-CPropsPanel::CPropsPanel(CBatchSettingsPage* page, QWidget* parent) : QWidget(parent), m_page(page) {
+CPropsPanel::CPropsPanel(const ICanvasHost* canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas) {
     m_content = new QWidget(this);
     m_bar = new QScrollBar(Qt::Vertical, this);
     m_bar->hide();
@@ -138,13 +138,13 @@ void CPropsPanel::mousePressEvent(QMouseEvent* event) {
 
 std::vector<CDrawObj*> CPropsPanel::SelectedOfKind() const {
     std::vector<CDrawObj*> out;
-    for (CDrawObj* o : m_page->Selection())
+    for (CDrawObj* o : m_canvas->Selection())
         if (Edits(o)) out.push_back(o);
     return out;
 }
 
 CDrawObj* CPropsPanel::FirstSelected() const {
-    const auto& sel = m_page->Selection();
+    const auto& sel = m_canvas->Selection();
     return sel.empty() ? nullptr : sel.front();
 }
 
@@ -178,7 +178,7 @@ void CPropsPanel::EnableAnchorGroup(bool enable) {
 
 void CPropsPanel::RecomputePercentages(CDrawObj& o) const {
     // In the sample's own pixels, as the drawing places percentages.
-    const CSize size = m_page->GetSampleSize();
+    const CSize size = m_canvas->DesignPage()->GetSampleSize();
     const float picW = float(size.cx);
     const float picH = float(size.cy);
     const float nearX = o.IsRightAnchor() ? o.m_rcAnchored.right : o.m_rcAnchored.left;
@@ -191,14 +191,14 @@ void CPropsPanel::OnAnchorChosen(int index) {
     if (index < 0 || index > 3) return;
     const std::vector<CDrawObj*> objs = SelectedOfKind();
     if (objs.empty()) return;
-    if (!m_page->HasSample()) {
+    if (!m_canvas->DesignPage()->HasSample()) {
         // The conversion needs the picture's size: without a sample the
         // objects keep their corner.
         LoadGuard guard(this);
         m_anchor->setCurrentIndex(std::clamp(int(objs.front()->m_nAnchor), 0, 3));
         return;
     }
-    const CSize size = m_page->GetSampleSize();
+    const CSize size = m_canvas->DesignPage()->GetSampleSize();
     const float wp = float(size.cx), hp = float(size.cy);
     const bool toRight = index == AnchorTopRight || index == AnchorBottomRight;
     const bool toBottom = index == AnchorBottomLeft || index == AnchorBottomRight;
@@ -227,7 +227,7 @@ void CPropsPanel::OnAnchorChosen(int index) {
     }
     // The offsets now count from the new corner.
     if (CDrawObj* first = FirstOfKind()) LoadAnchorGroup(*first);
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 void CPropsPanel::OnUnitChosen(bool horizontal, int index) {
@@ -246,7 +246,7 @@ void CPropsPanel::OnUnitChosen(bool horizontal, int index) {
     }
     if (CDrawObj* first = FirstOfKind())
         SetOffsetSpins(TruncToInt(CurrentOffset(*first, true)), TruncToInt(CurrentOffset(*first, false)));
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 void CPropsPanel::OnOffsetEdited(bool horizontal) {
@@ -259,7 +259,7 @@ void CPropsPanel::OnOffsetEdited(bool horizontal) {
     const float hPercent = o->m_fHPercent, vPercent = o->m_fVPercent;
     const float x = horizontal ? float(m_hOffset->value()) : CurrentOffset(*o, true);
     const float y = horizontal ? CurrentOffset(*o, false) : float(m_vOffset->value());
-    o->SetOffsets(x, y, m_page->Canvas());
+    o->SetOffsets(x, y, m_canvas->DesignPage());
     if (horizontal) {
         o->m_rcAnchored.top = before.top;
         o->m_rcAnchored.bottom = before.bottom;
@@ -269,7 +269,7 @@ void CPropsPanel::OnOffsetEdited(bool horizontal) {
         o->m_rcAnchored.right = before.right;
         o->m_fHPercent = hPercent;
     }
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 }  // namespace ombrevane

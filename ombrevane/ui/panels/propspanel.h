@@ -3,6 +3,9 @@
 // group (anchor corner, the two offsets and their units), the vertical
 // scroller over the panel's 301 x 542 display area, and the rule that a
 // value the panel shows while it loads an object is never written back.
+// A panel reads the selection and the sample's geometry from the canvas
+// (through its host interface, read only) and reports each change it makes
+// to the objects, on which the canvas repaints.
 
 #include "ombrevane/ui/panels/panelscroller.h"
 
@@ -18,8 +21,8 @@ class QSpinBox;
 
 namespace ombrevane {
 
-class CBatchSettingsPage;
 class CDrawObj;
+class ICanvasHost;
 
 // The display area both panels scroll over.
 constexpr int kPanelDisplayWidth = 301;
@@ -28,8 +31,11 @@ constexpr int kPanelDisplayHeight = 542;
 class CPropsPanel : public QWidget {
     Q_OBJECT
 public:
-    CPropsPanel(CBatchSettingsPage* page, QWidget* parent);
+    CPropsPanel(const ICanvasHost* canvas, QWidget* parent);
     ~CPropsPanel() override;
+
+    // Whether the panel edits this kind of object.
+    virtual bool Edits(const CDrawObj* obj) const = 0;
 
     // Sets the two offset spins (as an object's move reports them) without
     // writing them back.
@@ -44,9 +50,11 @@ public:
     QSpinBox* HOffsetSpin() const { return m_hOffset; }
     QSpinBox* VOffsetSpin() const { return m_vOffset; }
 
+signals:
+    // The panel has changed the selected objects.
+    void ObjectsEdited();
+
 protected:
-    // Whether the panel edits this kind of object.
-    virtual bool Edits(const CDrawObj* obj) const = 0;
     virtual void LayOut() = 0;
 
     void resizeEvent(QResizeEvent* event) override;
@@ -77,7 +85,7 @@ protected:
         CPropsPanel* panel;
     };
 
-    CBatchSettingsPage* m_page;
+    const ICanvasHost* m_canvas;
     QWidget* m_content = nullptr;
     QGroupBox* m_baseGroup = nullptr;
     QComboBox* m_anchor = nullptr;

@@ -2,7 +2,7 @@
 
 #include "common/textfont.h"
 #include "ombrevane/core/drawtext.h"
-#include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/tools/canvashost.h"
 #include "platform/widgets/colorbutton.h"
 
 #include <QCheckBox>
@@ -53,7 +53,7 @@ int TruncShort(double v) {
 
 }  // namespace
 
-CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CPropsPanel(page, parent) {
+CTextPropsPanel::CTextPropsPanel(const ICanvasHost* canvas, QWidget* parent) : CPropsPanel(canvas, parent) {
     QWidget* c = m_content;
     m_fontButton = new QPushButton(tr("Font"), c);
     m_fontButton->resize(80, 24);
@@ -130,13 +130,13 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         if (Loading()) return;
         if (CDrawText* t = FirstText()) t->m_strText = m_text->toPlainText();
-        m_page->InvalidateCanvas();
+        emit ObjectsEdited();
     });
     connect(m_fontButton, &QPushButton::clicked, this, &CTextPropsPanel::OnFont);
     auto colourTo = [this](CColorButton* b, COLORREF CDrawText::*field) {
         connect(b, &CColorButton::ColorChosen, this, [this, field](COLORREF colour) {
             if (CDrawText* t = FirstText()) t->*field = colour;
-            m_page->InvalidateCanvas();
+            emit ObjectsEdited();
         });
     };
     colourTo(m_back, &CDrawText::m_crBack);
@@ -145,17 +145,22 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
     colourTo(m_dark, &CDrawText::m_crEmbossDark);
     connect(m_dark, &CColorButton::Pressed, this, [this] {
         for (CDrawText* t : SelectedTexts()) t->m_crEmbossDark = m_dark->GetColor();
-        m_page->InvalidateCanvas();
+        emit ObjectsEdited();
     });
-    connect(m_embossCheck, &QCheckBox::clicked, this, [this] { OnToggle(0); });
-    connect(m_gradientCheck, &QCheckBox::clicked, this, [this] { OnToggle(1); });
-    connect(m_shadowCheck, &QCheckBox::clicked, this, [this] { OnToggle(2); });
+    // The effect boxes act on every change of their state (a click, the
+    // space bar, an assistive tool's toggle), not on what the panel shows
+    // of the selection itself.
+    for (auto [check, which] :
+         {std::pair{m_embossCheck, 0}, std::pair{m_gradientCheck, 1}, std::pair{m_shadowCheck, 2}})
+        connect(check, &QCheckBox::toggled, this, [this, which = which] {
+            if (!Loading()) OnToggle(which);
+        });
 
     auto allTexts = [this](auto apply) {
         return [this, apply] {
             if (Loading()) return;
             for (CDrawText* t : SelectedTexts()) apply(*t);
-            m_page->InvalidateCanvas();
+            emit ObjectsEdited();
         };
     };
     connect(m_embossOffset, &QDoubleSpinBox::valueChanged, this,
@@ -176,7 +181,7 @@ CTextPropsPanel::CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent) : CP
             allTexts([this](CDrawText& t) { t.m_nShadowRadius = m_shadowRadius->value(); }));
     connect(m_align, &QComboBox::activated, this, [this](int index) {
         if (CDrawText* t = FirstText(); t && index >= 0 && index <= 2) t->m_nAlign = index;
-        m_page->InvalidateCanvas();
+        emit ObjectsEdited();
     });
 
     EnableControls(false);
@@ -223,7 +228,7 @@ void CTextPropsPanel::EnableControls(bool enable) {
     EnableAnchorGroup(enable);
     // The effect groups follow the last selected text object's flags.
     const CDrawText* last = nullptr;
-    for (CDrawObj* o : m_page->Selection())
+    for (CDrawObj* o : m_canvas->Selection())
         if (auto* t = dynamic_cast<CDrawText*>(o)) last = t;
     LoadGuard guard(this);
     m_shadowCheck->setChecked(last && last->m_bShadow);
@@ -266,7 +271,7 @@ void CTextPropsPanel::OnToggle(int which) {
         if (which == 1) EnableGradient(on);
         if (which == 2) EnableShadow(on);
     }
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 void CTextPropsPanel::OnFont() {
@@ -284,7 +289,7 @@ void CTextPropsPanel::OnFont() {
             t->GrowToHoldText();
         }
     }
-    m_page->InvalidateCanvas();
+    emit ObjectsEdited();
 }
 
 void CTextPropsPanel::LayOut() {

@@ -24,7 +24,7 @@ class CDrawText;
 class CTextPropsPanel : public CPropsPanel {
     Q_OBJECT
 public:
-    explicit CTextPropsPanel(CBatchSettingsPage* page, QWidget* parent = nullptr);
+    explicit CTextPropsPanel(const ICanvasHost* canvas, QWidget* parent = nullptr);
 
     // Shows the object's values; they are not written back anywhere.
     void LoadFromObject(const CDrawObj* obj);
@@ -37,6 +37,8 @@ public:
     QDoubleSpinBox* EmbossWidth() const { return m_embossWidth; }
     QDoubleSpinBox* EmbossOffset() const { return m_embossOffset; }
     QSpinBox* EmbossOpacity() const { return m_embossOpacity; }
+    QCheckBox* GradientCheck() const { return m_gradientCheck; }
+    CColorButton* GradientFrom() const { return m_from; }
     QCheckBox* ShadowCheck() const { return m_shadowCheck; }
     QSlider* ShadowAngle() const { return m_shadowAngle; }
     QSlider* ShadowDistance() const { return m_shadowDistance; }

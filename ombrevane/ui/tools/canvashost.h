@@ -1,6 +1,7 @@
 #pragma once
-// What the design canvas tools need of the page that hosts them: its
-// geometry as the objects see it, the object list and the selection.
+// What the design canvas tools need of the canvas that hosts them: its
+// geometry as the objects see it, the object list and the selection. The
+// property panels read the selection and the geometry through it too.
 
 #include "ombrevane/core/designpage.h"
 #include "platform/geometry/geometry.h"

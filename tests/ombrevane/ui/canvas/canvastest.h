@@ -5,6 +5,7 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/batchsettingspage.h"
+#include "ombrevane/ui/examplepicture.h"
 #include "ombrevane/ui/panels/imagepropspanel.h"
 #include "ombrevane/ui/panels/textpropspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
@@ -82,9 +83,13 @@ protected:
         Release(p, mods);
     }
 
-    CDrawText* Text(size_t i) { return dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(m_page->Objects().at(i))); }
-    CDrawImage* Image(size_t i) { return dynamic_cast<CDrawImage*>(const_cast<CDrawObj*>(m_page->Objects().at(i))); }
-    CDrawObj* Obj(size_t i) { return const_cast<CDrawObj*>(m_page->Objects().at(i)); }
+    CDrawText* Text(size_t i) {
+        return dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(m_page->Canvas()->Objects().at(i)));
+    }
+    CDrawImage* Image(size_t i) {
+        return dynamic_cast<CDrawImage*>(const_cast<CDrawObj*>(m_page->Canvas()->Objects().at(i)));
+    }
+    CDrawObj* Obj(size_t i) { return const_cast<CDrawObj*>(m_page->Canvas()->Objects().at(i)); }
 
     std::unique_ptr<CBatchSettingsPage> m_page;
 };

@@ -37,7 +37,7 @@ Box Ink(const CxImage& img, const CRect& area, int threshold) {
 // A watermark designed with the mouse and the panels, then stamped on a
 // picture twice the sample's size.
 TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
-    ASSERT_EQ(Page().Objects().size(), 1u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 1u);
     CDrawText* text = Text(0);
     ClickAt(text->m_position.CenterPoint());
 
@@ -50,7 +50,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
     ASSERT_EQ(text->m_nOpacity, 255);
 
     // Dragged to the middle of the picture, then turned a quarter.
-    const CRect pic = Page().GetPictureRect();
+    const CRect pic = Page().Canvas()->GetPictureRect();
     const CPoint from = text->m_position.CenterPoint();
     Drag(from, CPoint(pic.left + 320, pic.top + 240));
     EXPECT_EQ(text->m_position.CenterPoint().x, pic.left + 320);
@@ -68,7 +68,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
 
     // A picture near the top left corner, 40 % transparent.
     Click("addImage");
-    ASSERT_EQ(Page().Objects().size(), 2u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 2u);
     CDrawImage* image = Image(1);
     Drag(image->m_position.CenterPoint(), CPoint(pic.left + 80, pic.top + 80));
     IP().Transparency()->setFocus();
@@ -83,7 +83,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
     // Stamped on a white 1280 x 960 picture: the offsets are percentages, so
     // everything lands twice as far from the top-left corner, at its own size.
     CxImage out = Make24(1280, 960, [](int, int) { return RGB(255, 255, 255); });
-    ASSERT_TRUE(ApplyWatermarks(out, Page().Objects()));
+    ASSERT_TRUE(ApplyWatermarks(out, Page().Canvas()->Objects()));
     ASSERT_EQ(out.GetWidth(), 1280u);
 
     const CRect textRect = OutputRect(*text, 1280, 960, OutputRounding::Text);
@@ -96,7 +96,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
     EXPECT_GT(ink.maxY - ink.minY, 2 * (ink.maxX - ink.minX));
     EXPECT_NEAR((ink.minY + ink.maxY) / 2, tc.y, 20);
     // Twice the sample's distance from the left edge, at the object's own width.
-    const int left = text->m_position.left - Page().GetPictureRect().left;
+    const int left = text->m_position.left - Page().Canvas()->GetPictureRect().left;
     EXPECT_NEAR(textRect.left, 2 * left, 2);
     EXPECT_EQ(textRect.Width(), text->m_position.Width());
 
@@ -105,7 +105,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
     const Box picInk = Ink(out, imageRect, 30);
     EXPECT_GT(picInk.count, imageRect.Width() * imageRect.Height() / 2);
     // 60 % of the picture over white: lighter than the picture itself.
-    const QImage example = CBatchSettingsPage::ExamplePicture();
+    const QImage example = ExamplePicture();
     const QColor sky = example.pixelColor(10, 10);
     const COLORREF stamped = ColorAt(out, imageRect.CenterPoint().x, imageRect.top + 2);
     EXPECT_GT(GetRValue(stamped) + GetGValue(stamped) + GetBValue(stamped), sky.red() + sky.green() + sky.blue());

@@ -15,7 +15,7 @@ TEST_F(GrabTest, PageWithTheExampleSample) {
     QDir().mkpath(dir);
     Page().resize(1100, 720);
     QApplication::processEvents();
-    ASSERT_EQ(Page().Objects().size(), 1u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 1u);
     EXPECT_TRUE(Page().grab().save(dir + QStringLiteral("/batchsettings_example.png")));
 
     // As small as the main dialog lets it be: the panel scrolls to reach its
@@ -29,7 +29,7 @@ TEST_F(GrabTest, PageWithTheExampleSample) {
         for (const char* other : {"previous", "next", "view", "addText", "addImage", "delete"})
             EXPECT_FALSE(zoom.intersects(Page().findChild<QPushButton*>(QLatin1String(other))->geometry()))
                 << name << " over " << other;
-        EXPECT_LE(zoom.bottom(), Page().GetCanvasRect().top);
+        EXPECT_LE(zoom.bottom(), Page().Canvas()->GetCanvasRect().top);
     }
     TP().ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     QApplication::processEvents();

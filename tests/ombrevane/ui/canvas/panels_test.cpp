@@ -57,8 +57,8 @@ protected:
     }
     // Two text objects, the first selected alone.
     std::pair<CDrawText*, CDrawText*> TwoTexts() {
-        Page().Select(Obj(0), false);
-        const CRect pic = Page().GetPictureRect();
+        Page().Canvas()->Select(Obj(0), false);
+        const CRect pic = Page().Canvas()->GetPictureRect();
         Drag(Obj(0)->m_position.CenterPoint(), CPoint(pic.right - 150, pic.bottom - 40));
         Click("addText");
         CDrawText* a = Text(0);
@@ -77,8 +77,8 @@ protected:
 };
 
 TEST_F(PanelsTest, ControlRangesAndInitialValues) {
-    CTextPropsPanel fresh(&Page(), &Page());
-    CImagePropsPanel freshImage(&Page(), &Page());
+    CTextPropsPanel fresh(Page().Canvas(), &Page());
+    CImagePropsPanel freshImage(Page().Canvas(), &Page());
     struct Range {
         const char* what;
         int lo, hi, value, min, max, initial;
@@ -118,7 +118,7 @@ TEST_F(PanelsTest, ControlRangesAndInitialValues) {
     // A loaded object sets the offsets' range by its unit.
     CDrawText* t = Text(0);
     t->m_nVUnit = UnitPixels;
-    Page().Select(nullptr, false);
+    Page().Canvas()->Select(nullptr, false);
     ClickAt(t->m_position.CenterPoint());
     EXPECT_EQ(TP().HOffsetSpin()->maximum(), 100);
     EXPECT_EQ(TP().HOffsetSpin()->minimum(), 0);
@@ -144,7 +144,7 @@ TEST_F(PanelsTest, LoadingShowsTheObjectAndWritesNothingBack) {
     b->m_rcAnchored.bottom += 0.5f;
     const AnchoredRect bRect = b->m_rcAnchored;
 
-    Page().Select(nullptr, false);
+    Page().Canvas()->Select(nullptr, false);
     ClickAt(a->m_position.CenterPoint());
     EXPECT_EQ(TP().ShadowOpacity()->value(), 40);
     EXPECT_EQ(TP().TextOpacity()->value(), 200);
@@ -153,7 +153,7 @@ TEST_F(PanelsTest, LoadingShowsTheObjectAndWritesNothingBack) {
     EXPECT_TRUE(TP().EmbossCheck()->isChecked());
     // Shift-adding the second loads its values and writes none of them.
     ClickAt(b->m_position.CenterPoint(), Qt::ShiftModifier);
-    ASSERT_EQ(Page().Selection().size(), 2u);
+    ASSERT_EQ(Page().Canvas()->Selection().size(), 2u);
     EXPECT_DOUBLE_EQ(TP().EmbossWidth()->value(), 7.0);
     EXPECT_EQ(TP().EmbossOpacity()->value(), 9);
 
@@ -170,7 +170,7 @@ TEST_F(PanelsTest, ChangesGoToTheFirstOrToEverySelectedText) {
     auto [a, b] = TwoTexts();
     a->m_bShadow = b->m_bShadow = 1;
     ClickAt(b->m_position.CenterPoint(), Qt::ShiftModifier);
-    ASSERT_EQ(Page().Selection().size(), 2u);
+    ASSERT_EQ(Page().Canvas()->Selection().size(), 2u);
 
     // Every selected text: sliders, emboss edits, effect switches.
     TP().ShadowAngle()->setFocus();
@@ -248,40 +248,40 @@ TEST_F(PanelsTest, OffsetsUnitsAndAnchorKeepTheObjectInPlace) {
     EXPECT_EQ(t->m_nHUnit, UnitPixels);
     EXPECT_EQ(TP().HOffsetSpin()->maximum(), 10000);
     EXPECT_EQ(TP().HOffsetSpin()->value(), int(t->m_rcAnchored.left));
-    Page().InvalidateCanvas();
+    Page().Canvas()->InvalidateCanvas();
     EXPECT_EQ(t->m_position, pos0);
 
     // To the lower right corner: still in place, distances from that corner.
     Pick(TP().AnchorCombo(), 3);
     EXPECT_EQ(t->m_nAnchor, AnchorBottomRight);
-    Page().InvalidateCanvas();
+    Page().Canvas()->InvalidateCanvas();
     EXPECT_EQ(t->m_position, pos0);
-    const CSize size = Page().GetSampleSize();
+    const CSize size = Page().Canvas()->GetSampleSize();
     EXPECT_EQ(TP().HOffsetSpin()->value(), int(t->m_rcAnchored.right));
-    EXPECT_NEAR(t->m_rcAnchored.right, size.cx - (pos0.right - Page().GetPictureRect().left), 1.0);
+    EXPECT_NEAR(t->m_rcAnchored.right, size.cx - (pos0.right - Page().Canvas()->GetPictureRect().left), 1.0);
 
     // 10 pixels from the right and bottom edges, typed and typed again.
     Pick(TP().VUnitCombo(), 1);
     Type(TP().HOffsetSpin(), QStringLiteral("10"));
     Type(TP().VOffsetSpin(), QStringLiteral("10"));
-    Page().InvalidateCanvas();
-    EXPECT_EQ(t->m_position.right, Page().GetPictureRect().right - 10);
-    EXPECT_EQ(t->m_position.bottom, Page().GetPictureRect().bottom - 10);
-    Page().Select(nullptr, false);
+    Page().Canvas()->InvalidateCanvas();
+    EXPECT_EQ(t->m_position.right, Page().Canvas()->GetPictureRect().right - 10);
+    EXPECT_EQ(t->m_position.bottom, Page().Canvas()->GetPictureRect().bottom - 10);
+    Page().Canvas()->Select(nullptr, false);
     ClickAt(t->m_position.CenterPoint());
     EXPECT_EQ(TP().HOffsetSpin()->value(), 10);
     EXPECT_EQ(TP().VOffsetSpin()->value(), 10);
     const CRect placed = t->m_position;
     Type(TP().HOffsetSpin(), QStringLiteral("10"));
-    Page().InvalidateCanvas();
+    Page().Canvas()->InvalidateCanvas();
     EXPECT_EQ(t->m_position, placed);
 
     // Percent from the top left: 50 puts the left edge at the picture's middle.
     Pick(TP().AnchorCombo(), 0);
     Pick(TP().HUnitCombo(), 0);
     Type(TP().HOffsetSpin(), QStringLiteral("50"));
-    Page().InvalidateCanvas();
-    EXPECT_NEAR(t->m_position.left, Page().GetPictureRect().CenterPoint().x, 1);
+    Page().Canvas()->InvalidateCanvas();
+    EXPECT_NEAR(t->m_position.left, Page().Canvas()->GetPictureRect().CenterPoint().x, 1);
 }
 
 TEST_F(PanelsTest, PictureTransparencyGoesToTheFirstSelectedPicture) {
@@ -291,12 +291,12 @@ TEST_F(PanelsTest, PictureTransparencyGoesToTheFirstSelectedPicture) {
     CDrawImage* b = Image(2);
     ClickAt(CPoint(a->m_position.left + 3, a->m_position.top + 3));  // b lies over the rest of a
     ClickAt(b->m_position.CenterPoint(), Qt::ShiftModifier);
-    ASSERT_EQ(Page().Selection(), (std::vector<CDrawObj*>{a, b}));
+    ASSERT_EQ(Page().Canvas()->Selection(), (std::vector<CDrawObj*>{a, b}));
     IP().Transparency()->setFocus();
     QTest::keyClick(IP().Transparency(), Qt::Key_PageUp);
     EXPECT_EQ(a->m_nTransparency, 10);
     EXPECT_EQ(b->m_nTransparency, 0);
-    EXPECT_EQ(IP().PathEdit()->text(), CBatchSettingsPage::ExamplePicturePath());
+    EXPECT_EQ(IP().PathEdit()->text(), ExamplePicturePath());
 }
 
 TEST(ImagePanelFitTest, PreviewFitsWithoutEnlarging) {

@@ -41,13 +41,14 @@ protected:
     // The first object, selected alone.
     // Drags an object to the picture's lower right part, out of the way.
     void MoveAway(CDrawObj& o, int dx = 0) {
-        Page().Select(&o, false);
-        const CRect pic = Page().GetPictureRect();
+        Page().Canvas()->Select(&o, false);
+        const CRect pic = Page().Canvas()->GetPictureRect();
         Drag(o.m_position.CenterPoint(), CPoint(pic.right - 150 - dx, pic.bottom - 40));
     }
     CDrawObj& First() {
         CDrawObj* o = Obj(0);
-        if (!(Page().Selection().size() == 1 && Page().Selection().front() == o)) ClickAt(o->m_position.CenterPoint());
+        if (!(Page().Canvas()->Selection().size() == 1 && Page().Canvas()->Selection().front() == o))
+            ClickAt(o->m_position.CenterPoint());
         return *o;
     }
 };
@@ -65,7 +66,7 @@ TEST_F(ToolsTest, RotateHandleSnapsAndAPlainClickKeepsTheAngle) {
     // A click on the rotate handle that does not move.
     ClickAt(OnScreen(o, o.GetHandle(9)));
     EXPECT_FLOAT_EQ(o.m_fAngle, 180.f);
-    EXPECT_EQ(Page().Selection().size(), 1u);
+    EXPECT_EQ(Page().Canvas()->Selection().size(), 1u);
 }
 
 TEST_F(ToolsTest, MoveDragShiftsTheAnchoredRectangleByTheZoom) {
@@ -75,8 +76,8 @@ TEST_F(ToolsTest, MoveDragShiftsTheAnchoredRectangleByTheZoom) {
     const CRect pos = o.m_position;
     Drag(pos.CenterPoint(), CPoint(pos.CenterPoint().x + 40, pos.CenterPoint().y + 25));
     // The stored distances are the new canvas place in picture pixels.
-    const float z = Page().GetZoom();
-    const CRect pic = Page().GetPictureRect();
+    const float z = Page().Canvas()->GetZoom();
+    const CRect pic = Page().Canvas()->GetPictureRect();
     EXPECT_NEAR(o.m_rcAnchored.left, (pos.left + 40 - pic.left) / z, 0.01);
     EXPECT_NEAR(o.m_rcAnchored.top, (pos.top + 25 - pic.top) / z, 0.01);
     EXPECT_NEAR(o.m_rcAnchored.right - o.m_rcAnchored.left, before.right - before.left, 1.5 / z);
@@ -109,16 +110,16 @@ TEST_F(ToolsTest, TopHandleOfAQuarterTurnedObjectLengthensItRightwards) {
 TEST_F(ToolsTest, ClicksSelectAddKeepAndClear) {
     MoveAway(*Obj(0));
     Click("addText");
-    ASSERT_EQ(Page().Objects().size(), 2u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 2u);
     CDrawObj* a = Obj(0);
     CDrawObj* b = Obj(1);
     ClickAt(a->m_position.CenterPoint());
-    EXPECT_EQ(Page().Selection(), std::vector<CDrawObj*>{a});
+    EXPECT_EQ(Page().Canvas()->Selection(), std::vector<CDrawObj*>{a});
     ClickAt(b->m_position.CenterPoint(), Qt::ShiftModifier);
-    EXPECT_EQ(Page().Selection(), (std::vector<CDrawObj*>{a, b}));
+    EXPECT_EQ(Page().Canvas()->Selection(), (std::vector<CDrawObj*>{a, b}));
     // A click on an object already selected keeps the selection.
     ClickAt(a->m_position.CenterPoint());
-    EXPECT_EQ(Page().Selection(), (std::vector<CDrawObj*>{a, b}));
+    EXPECT_EQ(Page().Canvas()->Selection(), (std::vector<CDrawObj*>{a, b}));
 
     // With two selected, a handle does not size: the press there moves.
     const int w0 = b->m_position.Width();
@@ -127,33 +128,33 @@ TEST_F(ToolsTest, ClicksSelectAddKeepAndClear) {
     EXPECT_EQ(b->m_position.Width(), w0);
 
     // A plain click on an unselected object selects it alone; empty canvas clears.
-    Page().Select(nullptr, false);
+    Page().Canvas()->Select(nullptr, false);
     ClickAt(b->m_position.CenterPoint());
-    EXPECT_EQ(Page().Selection(), std::vector<CDrawObj*>{b});
-    ClickAt(CPoint(Page().GetCanvasRect().left + 5, Page().GetCanvasRect().bottom - 5));
-    EXPECT_TRUE(Page().Selection().empty());
+    EXPECT_EQ(Page().Canvas()->Selection(), std::vector<CDrawObj*>{b});
+    ClickAt(CPoint(Page().Canvas()->GetCanvasRect().left + 5, Page().Canvas()->GetCanvasRect().bottom - 5));
+    EXPECT_TRUE(Page().Canvas()->Selection().empty());
 }
 
 TEST_F(ToolsTest, AddTextPlacesBelowAnObjectAlreadyThere) {
-    const CRect pic = Page().GetPictureRect();
-    ASSERT_EQ(Page().Objects().size(), 1u);  // the first text comes with the sample
+    const CRect pic = Page().Canvas()->GetPictureRect();
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 1u);  // the first text comes with the sample
     MoveAway(*Obj(0));
     Click("addText");
     Click("addText");
-    ASSERT_EQ(Page().Objects().size(), 3u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 3u);
     EXPECT_EQ(Obj(1)->m_position.left, pic.left + 10);
     EXPECT_EQ(Obj(1)->m_position.top, pic.top + 70);
     EXPECT_EQ(Obj(1)->m_position.Width(), 200);
     EXPECT_EQ(Obj(1)->m_position.Height(), 40);
     EXPECT_EQ(Obj(2)->m_position.left, pic.left + 20);
     EXPECT_EQ(Obj(2)->m_position.top, pic.top + 130);
-    EXPECT_EQ(Page().Selection(), std::vector<CDrawObj*>{Obj(2)});
+    EXPECT_EQ(Page().Canvas()->Selection(), std::vector<CDrawObj*>{Obj(2)});
     EXPECT_EQ(Page().TextPanel()->isVisible(), true);
 }
 
 TEST_F(ToolsTest, AddedObjectsHaveTheirCanvasSizeWhateverTheZoom) {
     ShowSample(2000, 1000);
-    const float z = Page().GetZoom();
+    const float z = Page().Canvas()->GetZoom();
     ASSERT_LT(z, 0.5f);
     Click("addText");
     const AnchoredRect t = Obj(1)->m_rcAnchored;
@@ -163,7 +164,7 @@ TEST_F(ToolsTest, AddedObjectsHaveTheirCanvasSizeWhateverTheZoom) {
     ASSERT_NE(Image(2), nullptr);
     EXPECT_NEAR(Image(2)->m_rcAnchored.right - Image(2)->m_rcAnchored.left, 80 / z, 0.01);
     EXPECT_TRUE(Image(2)->HasImage());
-    EXPECT_EQ(Image(2)->m_strPath, CBatchSettingsPage::ExamplePicturePath());
+    EXPECT_EQ(Image(2)->m_strPath, ExamplePicturePath());
     EXPECT_TRUE(Page().ImagePanel()->isVisible());
     EXPECT_FALSE(Page().TextPanel()->isVisible());
     EXPECT_EQ(Page().PropertyFrame()->title(), QStringLiteral("Image Properties"));
@@ -177,10 +178,10 @@ TEST_F(ToolsTest, DeleteAsksFirstAndKeepsOneObject) {
     EXPECT_EQ(boxes.Texts(), QStringList({"Would delete the selected object, continue?", "Can't delete all objects!"}));
     EXPECT_EQ(boxes.Messages()[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(boxes.Messages()[1].type, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(Page().Objects().size(), 1u);
+    EXPECT_EQ(Page().Canvas()->Objects().size(), 1u);
 
     boxes.Clear();
-    Page().Select(nullptr, false);
+    Page().Canvas()->Select(nullptr, false);
     boxes.Answer(IDYES);
     Click("delete");
     EXPECT_EQ(boxes.Texts(),
@@ -194,15 +195,15 @@ TEST_F(ToolsTest, DeleteAsksFirstAndKeepsOneObject) {
     boxes.Answer(IDNO);
     Click("delete");
     EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(Page().Objects().size(), 3u);
+    EXPECT_EQ(Page().Canvas()->Objects().size(), 3u);
 
     CDrawObj* victim = Obj(1);
     boxes.Answer(IDYES);
     Click("delete");
-    ASSERT_EQ(Page().Objects().size(), 2u);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), 2u);
     EXPECT_NE(Obj(0), victim);
     EXPECT_NE(Obj(1), victim);
-    EXPECT_EQ(Page().Selection(), std::vector<CDrawObj*>{Obj(1)});  // the last one
+    EXPECT_EQ(Page().Canvas()->Selection(), std::vector<CDrawObj*>{Obj(1)});  // the last one
 }
 
 TEST_F(ToolsTest, HoverOutlinesUnselectedObjectsOnly) {
@@ -211,11 +212,11 @@ TEST_F(ToolsTest, HoverOutlinesUnselectedObjectsOnly) {
     CDrawObj* a = Obj(0);
     CDrawObj* b = Obj(1);  // selected
     a->m_fAngle = 30.f;
-    Page().InvalidateCanvas();
+    Page().Canvas()->InvalidateCanvas();
     HoverTo(a->m_position.CenterPoint());
-    EXPECT_EQ(Page().HoverRect(), a->m_position);
+    EXPECT_EQ(Page().Canvas()->HoverRect(), a->m_position);
     HoverTo(b->m_position.CenterPoint());
-    EXPECT_TRUE(Page().HoverRect().IsRectEmpty());
+    EXPECT_TRUE(Page().Canvas()->HoverRect().IsRectEmpty());
 }
 
 }  // namespace

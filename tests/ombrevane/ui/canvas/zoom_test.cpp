@@ -43,7 +43,8 @@ TEST_F(ZoomTest, StepsAndLimitsFromAFit) {
     for (const ZoomCase& c : cases) {
         ShowSample(c.w, c.h);
         for (const char* b : c.clicks) Click(b);
-        EXPECT_EQ(Page().ZoomIndex(), c.index) << c.w << "x" << c.h << " after " << c.clicks.size() << " clicks";
+        EXPECT_EQ(Page().Canvas()->ZoomIndex(), c.index)
+            << c.w << "x" << c.h << " after " << c.clicks.size() << " clicks";
         EXPECT_EQ(ZoomText(), QLatin1String(c.shown)) << c.w << "x" << c.h << " after " << c.clicks.size();
     }
 }
@@ -51,10 +52,10 @@ TEST_F(ZoomTest, StepsAndLimitsFromAFit) {
 TEST_F(ZoomTest, ZoomStopsAtTheFirstAndLastStep) {
     ShowSample(300, 200);
     for (int i = 0; i < 40; ++i) Click("zoomIn");
-    EXPECT_EQ(Page().ZoomIndex(), 35.f);
+    EXPECT_EQ(Page().Canvas()->ZoomIndex(), 35.f);
     EXPECT_EQ(ZoomText(), QStringLiteral("[1600%]"));
     for (int i = 0; i < 40; ++i) Click("zoomOut");
-    EXPECT_EQ(Page().ZoomIndex(), 0.f);
+    EXPECT_EQ(Page().Canvas()->ZoomIndex(), 0.f);
     EXPECT_EQ(ZoomText(), QStringLiteral("[6%]"));
 }
 
@@ -66,67 +67,67 @@ TEST_F(ZoomTest, EveryStepReadsAsItsPercentage) {
     ShowSample(300, 200);
     for (int i = 0; i < 40; ++i) Click("zoomIn");
     for (int i = 35; i >= 0; --i) {
-        EXPECT_EQ(Page().ZoomIndex(), float(i));
+        EXPECT_EQ(Page().Canvas()->ZoomIndex(), float(i));
         EXPECT_EQ(ZoomText(), QStringLiteral("[%1%]").arg(steps[i]));
-        EXPECT_FLOAT_EQ(Page().GetZoom(), float(steps[i]) / 100.f);
+        EXPECT_FLOAT_EQ(Page().Canvas()->GetZoom(), float(steps[i]) / 100.f);
         Click("zoomOut");
     }
 }
 
 TEST_F(ZoomTest, SmallPictureIsCentredWithoutBars) {
     ShowSample(300, 200);
-    const CRect canvas = Page().GetCanvasRect();
-    const CRect pic = Page().GetPictureRect();
+    const CRect canvas = Page().Canvas()->GetCanvasRect();
+    const CRect pic = Page().Canvas()->GetPictureRect();
     EXPECT_EQ(pic.Width(), 300);
     EXPECT_EQ(pic.Height(), 200);
     EXPECT_NEAR(pic.CenterPoint().x, canvas.CenterPoint().x, 1);
     EXPECT_NEAR(pic.CenterPoint().y, canvas.CenterPoint().y, 1);
-    EXPECT_FALSE(Page().HScrollBar()->isVisible());
-    EXPECT_FALSE(Page().VScrollBar()->isVisible());
+    EXPECT_FALSE(Page().Canvas()->HScrollBar()->isVisible());
+    EXPECT_FALSE(Page().Canvas()->VScrollBar()->isVisible());
 }
 
 TEST_F(ZoomTest, TallPictureShowsTheVerticalBarAndTheWheelScrollsTenPixels) {
     ShowSample(400, 2000);
-    const int widthWithoutBar = Page().GetCanvasRect().Width();
+    const int widthWithoutBar = Page().Canvas()->GetCanvasRect().Width();
     Click("actualSize");
-    EXPECT_TRUE(Page().VScrollBar()->isVisible());
-    EXPECT_FALSE(Page().HScrollBar()->isVisible());
-    EXPECT_EQ(Page().GetCanvasRect().Width(), widthWithoutBar - 16);
+    EXPECT_TRUE(Page().Canvas()->VScrollBar()->isVisible());
+    EXPECT_FALSE(Page().Canvas()->HScrollBar()->isVisible());
+    EXPECT_EQ(Page().Canvas()->GetCanvasRect().Width(), widthWithoutBar - 16);
 
-    const CPoint inside = Page().GetCanvasRect().CenterPoint();
-    const int top0 = Page().GetPictureRect().top;
-    const int pos0 = Page().VScrollBar()->value();
+    const CPoint inside = Page().Canvas()->GetCanvasRect().CenterPoint();
+    const int top0 = Page().Canvas()->GetPictureRect().top;
+    const int pos0 = Page().Canvas()->VScrollBar()->value();
     Wheel(inside, -120);
-    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 10);
+    EXPECT_EQ(Page().Canvas()->VScrollBar()->value(), pos0 + 10);
     Wheel(inside, -720);  // whatever the delta
-    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 20);
-    EXPECT_EQ(Page().GetPictureRect().top, top0 - 20);
+    EXPECT_EQ(Page().Canvas()->VScrollBar()->value(), pos0 + 20);
+    EXPECT_EQ(Page().Canvas()->GetPictureRect().top, top0 - 20);
     Wheel(inside, 120);
-    EXPECT_EQ(Page().VScrollBar()->value(), pos0 + 10);
+    EXPECT_EQ(Page().Canvas()->VScrollBar()->value(), pos0 + 10);
     // The wheel neither zooms nor scrolls sideways.
     EXPECT_EQ(Page().ZoomEdit()->text(), QStringLiteral("[100%]"));
 
     // With the whole picture visible in height it scrolls nothing.
     Click("fitWindow");
-    const int top1 = Page().GetPictureRect().top;
+    const int top1 = Page().Canvas()->GetPictureRect().top;
     Wheel(inside, -120);
-    EXPECT_EQ(Page().GetPictureRect().top, top1);
+    EXPECT_EQ(Page().Canvas()->GetPictureRect().top, top1);
 }
 
 TEST_F(ZoomTest, ScrollBarsMoveThePicture) {
     ShowSample(3000, 3000);
     Click("actualSize");
-    ASSERT_TRUE(Page().HScrollBar()->isVisible());
-    const int left0 = Page().GetPictureRect().left;
-    const int pos0 = Page().HScrollBar()->value();
-    Page().HScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(Page().HScrollBar()->value(), pos0 + 10);
-    EXPECT_EQ(Page().GetPictureRect().left, left0 - 10);
-    Page().VScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(Page().GetPictureRect().top, Page().GetCanvasRect().top + 1);
-    const int top0 = Page().GetPictureRect().top;
-    Page().VScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(Page().GetPictureRect().top, top0 - 5);
+    ASSERT_TRUE(Page().Canvas()->HScrollBar()->isVisible());
+    const int left0 = Page().Canvas()->GetPictureRect().left;
+    const int pos0 = Page().Canvas()->HScrollBar()->value();
+    Page().Canvas()->HScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Page().Canvas()->HScrollBar()->value(), pos0 + 10);
+    EXPECT_EQ(Page().Canvas()->GetPictureRect().left, left0 - 10);
+    Page().Canvas()->VScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Page().Canvas()->GetPictureRect().top, Page().Canvas()->GetCanvasRect().top + 1);
+    const int top0 = Page().Canvas()->GetPictureRect().top;
+    Page().Canvas()->VScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Page().Canvas()->GetPictureRect().top, top0 - 5);
 }
 
 // Zooming in on a centred picture keeps its centre under the canvas centre
@@ -134,14 +135,14 @@ TEST_F(ZoomTest, ScrollBarsMoveThePicture) {
 TEST_F(ZoomTest, ZoomInFromACentredPictureStaysCentred) {
     ShowSample(600, 400);
     // Nothing selected: the view centres on the canvas.
-    ClickAt(CPoint(Page().GetCanvasRect().left + 8, Page().GetCanvasRect().top + 8));
-    ASSERT_TRUE(Page().Selection().empty());
-    const CRect canvas = Page().GetCanvasRect();
-    const double under = canvas.CenterPoint().x - Page().GetPictureRect().left;  // at 100 %
-    Click("zoomIn");                                                             // 150 %: wider than the canvas
-    ASSERT_TRUE(Page().HScrollBar()->isVisible());
-    EXPECT_NEAR(canvas.CenterPoint().x - Page().GetPictureRect().left, under * 1.5, 2);
-    EXPECT_NEAR(Page().GetPictureRect().CenterPoint().x, canvas.CenterPoint().x, 4);
+    ClickAt(CPoint(Page().Canvas()->GetCanvasRect().left + 8, Page().Canvas()->GetCanvasRect().top + 8));
+    ASSERT_TRUE(Page().Canvas()->Selection().empty());
+    const CRect canvas = Page().Canvas()->GetCanvasRect();
+    const double under = canvas.CenterPoint().x - Page().Canvas()->GetPictureRect().left;  // at 100 %
+    Click("zoomIn");  // 150 %: wider than the canvas
+    ASSERT_TRUE(Page().Canvas()->HScrollBar()->isVisible());
+    EXPECT_NEAR(canvas.CenterPoint().x - Page().Canvas()->GetPictureRect().left, under * 1.5, 2);
+    EXPECT_NEAR(Page().Canvas()->GetPictureRect().CenterPoint().x, canvas.CenterPoint().x, 4);
 }
 
 // A page too small for its canvas keeps a usable zoom.
@@ -153,8 +154,8 @@ TEST_F(ZoomTest, CanvasWithoutSizeKeepsTheZoomAboveZero) {
         Click("fitWindow");
         Click("zoomOut");
         Click("fitWindow");
-        EXPECT_GT(Page().GetZoom(), 0.f) << size.width() << "x" << size.height();
-        EXPECT_TRUE(std::isfinite(Page().GetZoom()));
+        EXPECT_GT(Page().Canvas()->GetZoom(), 0.f) << size.width() << "x" << size.height();
+        EXPECT_TRUE(std::isfinite(Page().Canvas()->GetZoom()));
         EXPECT_NE(Page().ZoomEdit()->text(), QStringLiteral("[0%]"));
     }
     // Back to a real size, it fits as usual.
@@ -191,7 +192,7 @@ TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
     // Without a current row the turns do nothing.
     QTest::mouseClick(turn90, Qt::LeftButton);
     EXPECT_TRUE(rows.rotated.isEmpty());
-    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 640u);
 
     Click("previous");
     EXPECT_EQ(rows.current, -1);
@@ -208,10 +209,10 @@ TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
     QTest::mouseClick(turn90, Qt::LeftButton);
     QTest::mouseClick(turn90, Qt::LeftButton);
     EXPECT_EQ(rows.rotated, QStringList({"1:90", "1:90"}));
-    EXPECT_EQ(Page().Preview().GetWidth(), 480u);
-    EXPECT_EQ(Page().Preview().GetHeight(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 480u);
+    EXPECT_EQ(Page().Canvas()->Picture().GetHeight(), 640u);
     QTest::mouseClick(Page().findChild<QRadioButton*>(QStringLiteral("rotate0")), Qt::LeftButton);
-    EXPECT_EQ(Page().Preview().GetWidth(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 640u);
     Page().SetSampleList(nullptr);
 }
 

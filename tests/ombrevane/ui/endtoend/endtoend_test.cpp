@@ -3,6 +3,7 @@
 #include "ombrevane/core/watermarkstamp.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
+#include "ombrevane/ui/examplepicture.h"
 #include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/panels/imagepropspanel.h"
 #include "ombrevane/ui/panels/textpropspanel.h"
@@ -80,7 +81,7 @@ protected:
             Move(CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), Qt::LeftButton);
         QTest::mouseRelease(Page().Canvas(), Qt::LeftButton, {}, Q(to));
     }
-    CDrawObj* Obj(size_t i) { return const_cast<CDrawObj*>(Page().Objects().at(i)); }
+    CDrawObj* Obj(size_t i) { return const_cast<CDrawObj*>(Page().Canvas()->Objects().at(i)); }
 
     std::unique_ptr<CTessivarDlg> m_dlg;
 };
@@ -120,8 +121,8 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
     ClickTab(1);
     ASSERT_EQ(Dlg().TabCtrl()->GetCurSel(), 1);
     ASSERT_TRUE(Page().isVisible());
-    ASSERT_TRUE(Page().HasPreview());
-    const CRect pic = Page().GetPictureRect();
+    ASSERT_TRUE(Page().Canvas()->HasPicture());
+    const CRect pic = Page().Canvas()->GetPictureRect();
     ASSERT_GT(pic.Width(), 200);
     // Its buttons carry the rich tooltips.
     auto* previous = Page().findChild<QPushButton*>(QStringLiteral("previous"));
@@ -132,12 +133,12 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
     EXPECT_TRUE(Page().ToolTip()->ToolHtml(rotate).contains(QStringLiteral("Restore original image.")));
 
     // A text of our own: added, worded, opaque.
-    const size_t before = Page().Objects().size();
+    const size_t before = Page().Canvas()->Objects().size();
     Click("addText");
-    ASSERT_EQ(Page().Objects().size(), before + 1);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), before + 1);
     auto* text = dynamic_cast<CDrawText*>(Obj(before));
     ASSERT_NE(text, nullptr);
-    ASSERT_TRUE(Page().IsSelected(text));
+    ASSERT_TRUE(Page().Canvas()->IsSelected(text));
     TP().TextEdit()->setFocus();
     TP().TextEdit()->selectAll();
     QTest::keyClicks(TP().TextEdit(), QStringLiteral("MARK"));
@@ -165,11 +166,11 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
 
     // A picture, 40 % transparent, moved near the bottom left corner.
     Click("addImage");
-    ASSERT_EQ(Page().Objects().size(), before + 2);
+    ASSERT_EQ(Page().Canvas()->Objects().size(), before + 2);
     auto* image = dynamic_cast<CDrawImage*>(Obj(before + 1));
     ASSERT_NE(image, nullptr);
     Drag(image->m_position.CenterPoint(), CPoint(pic.left + pic.Width() / 6, pic.bottom - pic.Height() / 6));
-    ASSERT_TRUE(Page().IsSelected(image));
+    ASSERT_TRUE(Page().Canvas()->IsSelected(image));
     IP().Transparency()->setFocus();
     for (int i = 0; i < 4; ++i) QTest::keyClick(IP().Transparency(), Qt::Key_PageUp);
     EXPECT_EQ(image->m_nTransparency, 40);
@@ -245,7 +246,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
         const Ink picture = InkIn(img, p, 30);
         EXPECT_GT(picture.count, p.Width() * p.Height() * 2 / 3) << i;
         // Its sky, 60 % of the example's over the grey.
-        const QColor sky = CBatchSettingsPage::ExamplePicture().pixelColor(320, 4);
+        const QColor sky = ExamplePicture().pixelColor(320, 4);
         const COLORREF stamped = ColorAt(img, (picture.minX + picture.maxX) / 2, picture.minY + 1);
         EXPECT_NEAR(GetRValue(stamped), 0.6 * sky.red() + 0.4 * 128, 20) << i;
         EXPECT_NEAR(GetBValue(stamped), 0.6 * sky.blue() + 0.4 * 128, 20) << i;

@@ -104,8 +104,8 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     ASSERT_EQ(RowTurn(0), QuarterTurn::Right);
 
     // The watermark: the first text object, in words, opaque.
-    ASSERT_EQ(Batch().Objects().size(), 1u);
-    const auto* text = dynamic_cast<const CDrawText*>(Batch().Objects().front());
+    ASSERT_EQ(Batch().Canvas()->Objects().size(), 1u);
+    const auto* text = dynamic_cast<const CDrawText*>(Batch().Canvas()->Objects().front());
     ASSERT_NE(text, nullptr);
     CTextPropsPanel* panel = Batch().TextPanel();
     panel->TextEdit()->setFocus();

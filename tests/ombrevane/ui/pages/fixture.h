@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -132,6 +133,8 @@ protected:
             if (Batch().RotateRadio(i)->isChecked()) return i;
         return -1;
     }
+    // The Batch Settings page's read-out of the sample's size.
+    QString ResolutionText() { return Batch().findChild<QLineEdit*>(QStringLiteral("resolution"))->text(); }
     QuarterTurn RowTurn(int row) { return Select().Rows().at(size_t(row)).turn; }
     // The text the list shows in a cell.
     QString CellText(int row, int column) {

@@ -41,7 +41,7 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
     // The last row added is current: it is the sample already.
     EXPECT_EQ(Select().CurrentRow(), 2);
     EXPECT_EQ(Batch().PreviewPath(), m_photos.filePath("c.png"));
-    EXPECT_EQ(Batch().Preview().GetWidth(), 100u);
+    EXPECT_EQ(Batch().Canvas()->Picture().GetWidth(), 100u);
 
     // Each row is made current from another one (`from`).
     struct Case {
@@ -61,24 +61,24 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
         Select().SetRotated(c.row, c.turn);
         ClickRow(c.row);
         ASSERT_EQ(Select().CurrentRow(), c.row);
-        const CxImage& sample = Batch().Preview();
+        const CxImage& sample = Batch().Canvas()->Picture();
         EXPECT_EQ(int(sample.GetWidth()), c.width);
         EXPECT_EQ(int(sample.GetHeight()), c.height);
         EXPECT_EQ(RedSide(sample), c.red);
         EXPECT_EQ(CheckedRadio(), c.radio);
         EXPECT_EQ(Batch().PreviewPath(), Select().Rows()[size_t(c.row)].path);
-        EXPECT_EQ(Batch().findChild<QLineEdit*>("resolution")->text(),
-                  CellText(c.row, CSelectedRowsModel::ColProperties));
+        // The read-out gives the sample's size as shown, turned as the picture.
+        EXPECT_EQ(ResolutionText().toStdString(), QStringLiteral("%1x%2x16M").arg(c.width).arg(c.height).toStdString());
     }
     // The watermark stays one object over every sample.
-    EXPECT_EQ(Batch().Objects().size(), 1u);
+    EXPECT_EQ(Batch().Canvas()->Objects().size(), 1u);
 
     // A row whose file has gone leaves the canvas without a sample.
     ASSERT_TRUE(QFile::remove(m_photos.filePath("b.png")));
     ClickRow(1);
-    EXPECT_FALSE(Batch().HasPreview());
+    EXPECT_FALSE(Batch().Canvas()->HasPicture());
     ClickRow(0);
-    EXPECT_TRUE(Batch().HasPreview());
+    EXPECT_TRUE(Batch().Canvas()->HasPicture());
 }
 
 TEST_F(PagesTest, PreviousAndNextWalkTheRows) {
@@ -91,7 +91,7 @@ TEST_F(PagesTest, PreviousAndNextWalkTheRows) {
     for (const auto& [button, row] : steps) {
         ClickButton(&Batch(), QString::fromLatin1(button));
         EXPECT_EQ(Select().CurrentRow(), row) << button;
-        EXPECT_EQ(int(Batch().Preview().GetWidth()), 60 + 20 * row) << button;
+        EXPECT_EQ(int(Batch().Canvas()->Picture().GetWidth()), 60 + 20 * row) << button;
     }
     EXPECT_EQ(Tab(), 1);
 }
@@ -100,9 +100,9 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
     ShowPhotos({{"a.png", 60, 40}, {"b.png", 80, 40}});
     // Without rows the radios leave the sample alone.
     ClickTab(1);
-    const CSize before(int(Batch().Preview().GetWidth()), int(Batch().Preview().GetHeight()));
+    const CSize before(int(Batch().Canvas()->Picture().GetWidth()), int(Batch().Canvas()->Picture().GetHeight()));
     Tick(Batch().RotateRadio(2));
-    EXPECT_EQ(CSize(int(Batch().Preview().GetWidth()), int(Batch().Preview().GetHeight())), before);
+    EXPECT_EQ(CSize(int(Batch().Canvas()->Picture().GetWidth()), int(Batch().Canvas()->Picture().GetHeight())), before);
 
     ClickTab(0);
     AddPhotos({"a.png", "b.png"});
@@ -125,8 +125,12 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
         EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), QString::fromLatin1(c.shown));
         EXPECT_EQ(RowTurn(1), QuarterTurn::None);
         EXPECT_EQ(Select().CurrentRow(), 0);
-        EXPECT_EQ(int(Batch().Preview().GetWidth()), c.width) << c.shown;
-        EXPECT_EQ(RedSide(Batch().Preview()), c.red) << c.shown;
+        EXPECT_EQ(int(Batch().Canvas()->Picture().GetWidth()), c.width) << c.shown;
+        EXPECT_EQ(RedSide(Batch().Canvas()->Picture()), c.red) << c.shown;
+        // The read-out's width and height swap with a quarter turn.
+        EXPECT_EQ(ResolutionText().toStdString(),
+                  QStringLiteral("%1x%2x16M").arg(c.width).arg(100 - c.width).toStdString())
+            << c.shown;
         EXPECT_EQ(CheckedRadio(), c.radio);
     }
     // The turn stays with its row: away and back shows it again.
@@ -135,7 +139,7 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
     EXPECT_EQ(CheckedRadio(), 0);
     ClickButton(&Batch(), "Previous");
     EXPECT_EQ(CheckedRadio(), 2);
-    EXPECT_EQ(RedSide(Batch().Preview()), Top);
+    EXPECT_EQ(RedSide(Batch().Canvas()->Picture()), Top);
 }
 
 TEST_F(PagesTest, DoubleClickOnARowShowsBatchSettings) {

@@ -63,8 +63,8 @@ TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
     ClickTab(1);
     // The watermark: a green box 200 x 100 anchored bottom-right, 40
     // picture pixels from both edges.
-    ASSERT_EQ(Batch().Objects().size(), 1u);
-    auto* box = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(Batch().Objects().front()));
+    ASSERT_EQ(Batch().Canvas()->Objects().size(), 1u);
+    auto* box = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(Batch().Canvas()->Objects().front()));
     ASSERT_NE(box, nullptr);
     box->m_strText.clear();
     box->m_crBack = RGB(0, 255, 0);
@@ -72,7 +72,7 @@ TEST_F(ViewerTest, ViewShowsTheStampedSampleFullScreenAndEscapeClosesIt) {
     box->m_nHUnit = box->m_nVUnit = UnitPixels;
     box->m_rcAnchored = {240, 140, 40, 40};
     const AnchoredRect anchored = box->m_rcAnchored;
-    Batch().InvalidateCanvas();
+    Batch().Canvas()->InvalidateCanvas();
     QApplication::processEvents();
     const CRect position = box->m_position;
 

@@ -142,7 +142,8 @@ TEST_F(PageTest, SelectingARowOrChangingItsTurnShowsTheSample) {
     ClickRow(0);
     EXPECT_EQ(shown.last(), "a.png 0 40x20x16M");
     page->SetRotated(0, QuarterTurn::Right);
-    EXPECT_EQ(shown.last(), "a.png 90 40x20x16M");
+    // The sample's size as it is shown, turned.
+    EXPECT_EQ(shown.last(), "a.png 90 20x40x16M");
     EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), "90");
     const qsizetype before = shown.size();
     page->SetRotated(1, QuarterTurn::Half);  // not the selected row

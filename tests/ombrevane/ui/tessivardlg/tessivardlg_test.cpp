@@ -395,7 +395,7 @@ TEST(TessivarDlg, TheDesignIsKeptAcrossRestarts) {
     ASSERT_TRUE(picture.save(logo));
     const auto texts = [](const CBatchSettingsPage& page) {
         QStringList out;
-        for (const CDrawObj* o : page.Objects()) {
+        for (const CDrawObj* o : page.Canvas()->Objects()) {
             if (const auto* t = dynamic_cast<const CDrawText*>(o)) out << t->m_strText;
             if (const auto* i = dynamic_cast<const CDrawImage*>(o))
                 out << QStringLiteral("%1 fit %2").arg(i->m_strPath).arg(i->m_nFitMode);
@@ -406,12 +406,12 @@ TEST(TessivarDlg, TheDesignIsKeptAcrossRestarts) {
     {
         CTessivarDlg dlg;
         CBatchSettingsPage* page = dlg.BatchSettingsPage();
-        auto* text = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(page->Objects().front()));
+        auto* text = dynamic_cast<CDrawText*>(const_cast<CDrawObj*>(page->Canvas()->Objects().front()));
         ASSERT_TRUE(text);
         text->m_strText = "Ombre 2026";
         text->m_crText = RGB(10, 200, 30);
         page->OnAddImage();
-        auto* image = dynamic_cast<CDrawImage*>(const_cast<CDrawObj*>(page->Objects().back()));
+        auto* image = dynamic_cast<CDrawImage*>(const_cast<CDrawObj*>(page->Canvas()->Objects().back()));
         ASSERT_TRUE(image && image->LoadImageFile(logo));
         image->m_nFitMode = FitStretch;
         designed = texts(*page);
@@ -425,7 +425,7 @@ TEST(TessivarDlg, TheDesignIsKeptAcrossRestarts) {
     {
         CTessivarDlg dlg;
         EXPECT_EQ(texts(*dlg.BatchSettingsPage()), designed);
-        const auto* text = dynamic_cast<const CDrawText*>(dlg.BatchSettingsPage()->Objects().front());
+        const auto* text = dynamic_cast<const CDrawText*>(dlg.BatchSettingsPage()->Canvas()->Objects().front());
         ASSERT_TRUE(text);
         EXPECT_EQ(text->m_crText, RGB(10, 200, 30));
         EXPECT_TRUE(dlg.MissingPictures().isEmpty());
