@@ -287,10 +287,11 @@ TEST_F(PageSettingsTest, LayoutWithoutPrinterSettingsKeepsItsPaper) {
     for (const int id : {cmd::kPageSetup, cmd::kPrintSetup}) {
         CWhenModal<CPageOptionsDlg> user([](CPageOptionsDlg& dlg) {
             EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("PaperSize"))->currentText(), QStringLiteral("A5"));
-            for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            for (QRadioButton* r : dlg.findChildren<QRadioButton*>()) {
                 if (r->text().remove(QLatin1Char('&')) == QStringLiteral("Portrait")) {
                     EXPECT_TRUE(r->isChecked());
                 }
+            }
             dlg.accept();
         });
         OpenSetup(id);
