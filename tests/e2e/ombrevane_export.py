@@ -93,7 +93,7 @@ a11y.press_named(opts, 'radio button', 'Specify folder')
 a11y.press_named(opts, 'push button', 'Select Folder')
 chooser = a11y.wait_window(app, 'Select export folder')
 a11y.set_text(a11y.find(chooser, 'text', 'Folder', exact=True), out)
-a11y.key('Return')
+a11y.press_named(chooser, 'push button', 'Choose')
 a11y.no_window(app, 'Select export folder')
 a11y.press_named(opts, 'push button', 'Start')
 
