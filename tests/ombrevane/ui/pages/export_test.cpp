@@ -84,7 +84,9 @@ int ExportAsPng(CTessivarDlg& dlg, const QString& folder, const std::function<vo
         });
     QTest::mouseClick(dlg.ExportButton(), Qt::LeftButton);
     QObject::disconnect(opened);
-    if (chooser) EXPECT_TRUE(chooser->Seen());
+    if (chooser) {
+        EXPECT_TRUE(chooser->Seen());
+    }
     return started;
 }
 
