@@ -399,7 +399,10 @@ QString CFileDlg::WithSuffix(const QString& text) const {
     return text + u'.' + m_suffix;
 }
 
+bool CFileDlg::MaySaveAs(const QString&) { return true; }
+
 void CFileDlg::SaveAs(const QString& path) {
+    if (!MaySaveAs(path)) return;
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
     if (!fileio::IsFolder(folder)) {

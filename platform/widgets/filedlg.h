@@ -92,6 +92,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the file to save under may be `path`, asked before the
+    // question of replacing it however it was picked (typed, a double click,
+    // Enter on the list); a refusal says why and keeps the dialog open.
+    virtual bool MaySaveAs(const QString& path);
 
 private:
     void Refill(const QString& select);

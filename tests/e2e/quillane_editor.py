@@ -41,7 +41,7 @@ with open(photo, 'rb') as f:
     original = f.read()
 a11y.key('ctrl+s')
 save = a11y.wait_window(app, 'Save as image file', timeout=20)
-name = a11y.find(save, 'text', index=0)
+name = a11y.find(save, 'text', 'File name', exact=True)
 a11y._poll(lambda: a11y.text_of(name).endswith('photo-edited.jpg'), 'the proposed name photo-edited.jpg')
 a11y.shot(os.path.join(shots, 'quillane_editor_4_export.png'))
 a11y.key('Return')

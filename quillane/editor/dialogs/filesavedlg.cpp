@@ -68,13 +68,10 @@ void CFileSaveDlg::Protect(const QString& path, const QString& message) {
     m_strProtectedMessage = message;
 }
 
-void CFileSaveDlg::accept() {
-    const QString chosen = TypedPath();
-    if (!m_strProtected.isEmpty() && !chosen.isEmpty() && IsSameFile(chosen, m_strProtected)) {
-        AfxMessageBox(m_strProtectedMessage, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    CFileDlg::accept();
+bool CFileSaveDlg::MaySaveAs(const QString& path) {
+    if (m_strProtected.isEmpty() || !IsSameFile(path, m_strProtected)) return true;
+    AfxMessageBox(m_strProtectedMessage, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 void CFileSaveDlg::OnOptions() {

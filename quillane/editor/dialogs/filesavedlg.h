@@ -37,7 +37,9 @@ public:
     // A file the dialog refuses to take (with `message` shown, the dialog
     // staying open), before it asks whether to replace it.
     void Protect(const QString& path, const QString& message);
-    void accept() override;
+
+protected:
+    bool MaySaveAs(const QString& path) override;
 
 private:
     void OnTypeChanged();

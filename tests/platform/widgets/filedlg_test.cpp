@@ -128,11 +128,12 @@ TEST_F(FileOpenDlgTest, FoldersAreEnteredAndLeftByKeysAndTheNameLineTakesNamesAs
 }
 
 TEST_F(FileOpenDlgTest, EveryControlHasANameAndTheDialogFitsASmallScreen) {
-    for (QWidget* w : m_dlg.findChildren<QWidget*>())
+    for (QWidget* w : m_dlg.findChildren<QWidget*>()) {
         if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&m_dlg) && !w->inherits("QScrollBar") &&
             w->parentWidget() == &m_dlg) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
         }
+    }
     EXPECT_LE(m_dlg.minimumSizeHint().width(), 800);
     EXPECT_LE(m_dlg.minimumSizeHint().height(), 500);
     EXPECT_LE(m_dlg.width(), 800);
@@ -274,10 +275,11 @@ TEST_F(FileChoiceTest, EveryModeNamesItsControlsAndFitsASmallScreen) {
     for (CFileDlg::Mode mode : {CFileDlg::Mode::Save, CFileDlg::Mode::Folder}) {
         CFileDlg dlg(nullptr, mode, QString(), m_dir.path(), m_filters);
         Show(dlg);
-        for (QWidget* w : dlg.findChildren<QWidget*>())
+        for (QWidget* w : dlg.findChildren<QWidget*>()) {
             if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&dlg) && w->parentWidget() == &dlg) {
                 EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
             }
+        }
         EXPECT_LE(dlg.minimumSizeHint().width(), 800);
         EXPECT_LE(dlg.minimumSizeHint().height(), 500);
     }

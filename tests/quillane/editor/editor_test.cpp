@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSlider>
@@ -397,6 +398,13 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
         dlg.accept();
         EXPECT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(dlg.isVisible());
+        // Enter on the picture in the list is refused the same way.
+        const QList<QListWidgetItem*> source = dlg.List()->findItems(QStringLiteral("photo.png"), Qt::MatchExactly);
+        ASSERT_EQ(source.size(), 1);
+        dlg.List()->setCurrentItem(source.front());
+        QTest::keyClick(dlg.List(), Qt::Key_Return);
+        EXPECT_EQ(boxes.Count(), 2);
+        EXPECT_TRUE(dlg.isVisible());
         // A name that reaches the editor all the same is refused there.
         static_cast<QDialog&>(dlg).done(QDialog::Accepted);
     });
@@ -406,7 +414,7 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     const QString copy = files.File(QStringLiteral("photo-edited-2.png"));
     EXPECT_EQ(proposed, copy);
     EXPECT_EQ(second, copy);
-    ASSERT_EQ(boxes.Count(), 2);
+    ASSERT_EQ(boxes.Count(), 3);
     for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
     EXPECT_EQ(ReadAll(files.Picture()), original);
     CxImage saved;
@@ -415,7 +423,7 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     // Saving straight to the original's path is refused as well.
     EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
     EXPECT_EQ(ReadAll(files.Picture()), original);
-    EXPECT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Count(), 4);
 }
 
 // Export enters a folder whose name is not valid UTF-8 and writes there by
