@@ -117,9 +117,12 @@ void CAddImagesDlg::OpenRemembered() {
                                   QDir::homePath()};
     for (const QString& folder : candidates) {
         if (SelectFolder(folder)) {
-            // Opened, so that the folders below it show, in the middle of the tree.
+            // Opened, so that the folders below it show, and in the middle
+            // of the tree once the tree has laid out its rows.
             m_tree->expand(m_tree->currentIndex());
-            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+            QTimer::singleShot(0, this, [this] {
+                m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
             return;
         }
     }
