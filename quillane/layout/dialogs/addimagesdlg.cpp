@@ -120,9 +120,8 @@ void CAddImagesDlg::OpenRemembered() {
             // Opened, so that the folders below it show, and in the middle
             // of the tree once the tree has laid out its rows.
             m_tree->expand(m_tree->currentIndex());
-            QTimer::singleShot(0, this, [this] {
-                m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
-            });
+            QTimer::singleShot(
+                0, this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
             return;
         }
     }

@@ -238,20 +238,8 @@ TEST_F(PagesTest, PhotosOfAFolderWhoseNameIsNotTextAreListedAndAdded) {
     CFolderTreeModel* model = dlg->FolderModel();
     const QModelIndex parent = model->IndexOf(m_photos.path());
     ASSERT_TRUE(parent.isValid());
-    tree->scrollTo(parent);
-    tree->expand(parent);
-    // The view reads the folder when it lays its rows out.
-    QModelIndex cafe;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (int row = 0; row < model->rowCount(parent); ++row)
-            if (model->index(row, 0, parent).data().toString() == QStringLiteral("caf\uFFFD"))
-                cafe = model->index(row, 0, parent);
-        return cafe.isValid();
-    }));
-    tree->scrollTo(cafe);
-    // On the start of its name (the tree's column is wider than the pane).
-    const QRect r = tree->visualRect(cafe);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 8, r.center().y()));
+    const QModelIndex cafe = ClickTreeRow(tree, parent, QStringLiteral("caf\uFFFD"));
+    ASSERT_TRUE(cafe.isValid());
     EXPECT_EQ(tree->currentIndex(), cafe);
     EXPECT_EQ(fileio::EncodeName(dlg->CurrentFolder()), folder + "/");
     WaitLoaded(2);

@@ -103,6 +103,14 @@ protected:
         for (int row : rows) List().selectionModel()->select(List().Model()->index(row), QItemSelectionModel::Select);
     }
     CThumbObj* Thumb(int row) { return List().Model()->ItemAt(row)->GetThumbObj(); }
+    // The page window, its pages arranged by `layoutCommand` (for all pages).
+    CPageLayoutWnd* PageWindow(int layoutCommand) {
+        auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+        if (!view) return nullptr;
+        m_boxes.Answer(IDYES);
+        shelltest::ActionOf(*m_frame, layoutCommand)->trigger();
+        return view->GetLayoutWnd();
+    }
     // What another program's drag of these files carries: a file manager's
     // list of file: URLs, each name's bytes %-escaped.
     static std::unique_ptr<QMimeData> FilesDrag(const QStringList& paths) {
@@ -512,11 +520,8 @@ TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
 // the browser opens there; anything else is refused where it is offered.
 TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOntoTheBrowser) {
     CQuillaneDoc& doc = *m_app.Document();
-    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
-    ASSERT_NE(view, nullptr);
-    CPageLayoutWnd* wnd = view->GetLayoutWnd();
-    m_boxes.Answer(IDYES);
-    shelltest::ActionOf(*m_frame, cmd::kLayout2x2)->trigger();
+    CPageLayoutWnd* wnd = PageWindow(cmd::kLayout2x2);
+    ASSERT_NE(wnd, nullptr);
     QTemporaryDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
     const QString a = elsewhere.filePath("a.png"), b = elsewhere.filePath("b.png"), note = elsewhere.filePath("n.txt");
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
@@ -654,11 +659,8 @@ TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIs
 // bytes of their names, the browser showing that folder.
 TEST_F(BrowserCommandsTest, PicturesDroppedFromAFolderWhoseNameIsNotTextArePlaced) {
     CQuillaneDoc& doc = *m_app.Document();
-    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
-    ASSERT_NE(view, nullptr);
-    CPageLayoutWnd* wnd = view->GetLayoutWnd();
-    m_boxes.Answer(IDYES);
-    shelltest::ActionOf(*m_frame, cmd::kLayout2x2)->trigger();
+    CPageLayoutWnd* wnd = PageWindow(cmd::kLayout2x2);
+    ASSERT_NE(wnd, nullptr);
     const QByteArray folder = QFile::encodeName(m_dir.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     QStringList dropped;

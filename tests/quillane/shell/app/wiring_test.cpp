@@ -19,6 +19,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/whenmodal.h"
+#include "tests/support/widgetinput.h"
 
 #include "common/acquire/sourcechooser.h"
 #include "common/fontchooser.h"
@@ -214,18 +215,7 @@ TEST(Wiring, AddImagesTakesPicturesFromAFolderWhoseNameIsNotText) {
         ASSERT_NE(model, nullptr);
         const QModelIndex parent = model->IndexOf(pics);
         ASSERT_TRUE(parent.isValid());
-        tree->expand(parent);
-        // The view reads the folder when it lays its rows out.
-        QModelIndex cafe;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (int row = 0; row < model->rowCount(parent); ++row)
-                if (model->index(row, 0, parent).data().toString() == QStringLiteral("caf\uFFFD"))
-                    cafe = model->index(row, 0, parent);
-            return cafe.isValid();
-        }));
-        tree->scrollTo(cafe);
-        const QRect r = tree->visualRect(cafe);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 8, r.center().y()));
+        ASSERT_TRUE(ClickTreeRow(tree, parent, QStringLiteral("caf\uFFFD")).isValid());
         EXPECT_EQ(dlg.Folder(), exactFolder + "/");
         EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.AllList()->Count() == 2; }));
         const int second = dlg.AllList()->FindPath(exactFolder + "/Photo0002.png");
