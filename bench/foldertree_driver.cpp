@@ -5,7 +5,7 @@
 //
 //   bench_foldertree [SECONDS] [FILES]     defaults 5 and 500
 
-#include "ombrevane/ui/foldertreemodel.h"
+#include "platform/widgets/foldertreemodel.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
         if (f.open(QIODevice::WriteOnly)) f.write("photo");
     }
 
-    ombrevane::CFolderTreeModel model(nullptr, {root.path()});
+    CFolderTreeModel model(nullptr, {root.path()});
     QTreeView tree;
-    tree.setModel(&model);
+    model.ShowIn(&tree);
     tree.setHeaderHidden(true);
     tree.setUniformRowHeights(true);
     tree.resize(260, 600);

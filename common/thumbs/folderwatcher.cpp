@@ -1,10 +1,9 @@
 #include "common/thumbs/folderwatcher.h"
 
 #include "common/thumbs/pathitem.h"
+#include "platform/fileio/filenames.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -50,7 +49,7 @@ bool CFolderWatcher::AddFile(const QString& path) {
         }
     }
     if (int(m_dirs.size()) >= kMaxDirectories) return false;
-    const int wd = inotify_add_watch(m_inotify, QFile::encodeName(dir).constData(), kWatchMask);
+    const int wd = inotify_add_watch(m_inotify, fileio::EncodeName(dir).constData(), kWatchMask);
     if (wd < 0) return false;
     m_dirs.push_back(Directory{dir, 0, wd});
     m_paths.emplace(path, dir);
@@ -183,7 +182,7 @@ void CFolderWatcher::ThreadProc() {
                 bool hit = all;
                 for (const QString& c : changed) hit = hit || c == dir;
                 if (!hit) continue;
-                if (QFileInfo::exists(path))
+                if (fileio::Exists(path))
                     reports.emplace_back(kPathChanged, QString());
                 else
                     reports.emplace_back(kPathGone, path);

@@ -207,10 +207,10 @@ bool CPathItem::RefreshFileInfo() {
     if (!file.Open(GetPath())) return false;
     const QFileInfo info(GetPath());
     // (A name that is not valid UTF-8 is opened above but is none to
-    // QFileInfo: its size is the open file's.)
+    // QFileInfo: its size is the open file's, its time the name's bytes'.)
     m_info.size = uint64_t(info.exists() ? info.size() : file.Size());
     m_info.created = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
-    m_info.written = info.lastModified();
+    m_info.written = info.exists() ? info.lastModified() : fileio::LastModified(GetPath());
     m_info.accessed = info.lastRead();
     return true;
 }

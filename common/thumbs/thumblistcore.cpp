@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -96,8 +95,8 @@ void CThumbListCore::Clear() {
 }
 
 void CThumbListCore::ScanFolder() {
-    const QFileInfo folderInfo(m_folder);
-    if (m_folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable()) return;
+    // By the name's bytes: a folder whose name is not valid UTF-8 is one.
+    if (!fileio::IsFolder(m_folder) || !fileio::IsReadable(m_folder)) return;
     // What a pass changed counts until the pass ends, also when a rescan (a
     // burst of changes) comes before that: the cache file is written then.
     if (!m_bPassOpen) {
@@ -178,8 +177,9 @@ void CThumbListCore::Sort(int column) {
         if (column == kSortName) {
             k.text = m_bSortByType ? item->GetRawExtension() : item->GetFileName();
         } else if (column == kSortSize || column == kSortTime) {
-            const QFileInfo info(item->GetFullPath());
-            k.number = column == kSortSize ? info.size() : info.lastModified().toMSecsSinceEpoch();
+            // By the name's bytes, also when it is not valid UTF-8.
+            const QString path = item->GetFullPath();
+            k.number = column == kSortSize ? fileio::FileSize(path) : fileio::LastModified(path).toMSecsSinceEpoch();
         }
         k.item = std::move(item);
         keyed.push_back(std::move(k));
@@ -221,7 +221,7 @@ bool CThumbListCore::event(QEvent* e) {
     if (e->type() == CFolderRefreshEvent::Type()) {
         RefreshKey(static_cast<CFolderRefreshEvent*>(e)->RepeatCount());
         // A folder that is gone is no longer watched.
-        if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) UnwatchFolder(m_watchedFolder);
+        if (!m_folder.isEmpty() && !fileio::IsFolder(m_folder)) UnwatchFolder(m_watchedFolder);
         return true;
     }
     return QObject::event(e);

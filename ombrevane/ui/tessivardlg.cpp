@@ -7,7 +7,6 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "ombrevane/ui/examplepicture.h"
-#include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/programinfo.h"
 #include "ombrevane/ui/richtips.h"
@@ -18,6 +17,7 @@
 #include "ombrevane/ui/watermarkoverlay.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/foldertreemodel.h"
 #include "platform/widgets/richtooltip.h"
 
 #include <QApplication>
@@ -97,9 +97,13 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     // The tree lies over its template place, one pixel inside it.
     CRect treeRect = DluToPixels(kTreePlaceholderDlu);
     treeRect.InflateRect(-1, -1);
-    m_pFolderModel = new CFolderTreeModel(this);
+    // Two roots: the home folder, and the file system root, under which
+    // every mounted volume appears at its mount point (a card mounted under
+    // /media shows up by itself).
+    m_pFolderModel = new CFolderTreeModel(this, {QDir::homePath(), QDir::rootPath()},
+                                          {tr("Home Folder"), tr("File System")});
     m_pFolderTree = new QTreeView(this);
-    m_pFolderTree->setModel(m_pFolderModel);
+    m_pFolderModel->ShowIn(m_pFolderTree);
     m_pFolderTree->setHeaderHidden(true);
     m_pFolderTree->setRootIsDecorated(true);
     m_pFolderTree->setUniformRowHeights(true);

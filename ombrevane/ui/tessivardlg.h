@@ -23,13 +23,13 @@ class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
+class CFolderTreeModel;
 class CRichToolTip;
 
 namespace ombrevane {
 
 class CBatchSettingsPage;
 class CExportOptionDlg;
-class CFolderTreeModel;
 class CPageTabCtrl;
 class CSelectImagesPage;
 class CSplitterBar;

@@ -3,11 +3,11 @@
 #include "common/thumbs/extensioncolor.h"
 #include "common/thumbs/thumblistmodel.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -140,7 +140,7 @@ bool CThumbList::ShowThumbnails() {
 void CThumbList::LoadFolder(const QString& folder) {
     SetLoading(true);
     Core().LoadFolder(folder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (!fileio::IsFolder(folder)) {
         // Nothing to scan: the list stays empty and no pass runs.
         SetLoading(false);
         m_strStatus.clear();

@@ -1,5 +1,6 @@
 #include "platform/fileio/filenames.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -164,6 +165,11 @@ QDateTime LastModified(const QString& path) {
 
 bool IsFolder(const QString& path) { return S_ISDIR(ModeOf(path)); }
 
+int64_t FileSize(const QString& path) {
+    struct stat st {};
+    return StatOf(path, st) ? int64_t(st.st_size) : -1;
+}
+
 bool IsFile(const QString& path) { return S_ISREG(ModeOf(path)); }
 
 bool IsReadable(const QString& path) { return !path.isEmpty() && ::access(EncodeName(path).constData(), R_OK) == 0; }
@@ -225,6 +231,33 @@ std::optional<QStringList> ListNamesButFolders(const QString& folder) {
     });
     if (!read) return std::nullopt;
     return names;
+}
+
+int CompareNames(const QCollator& collator, const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool da = a[i].isDigit(), db = b[j].isDigit();
+        qsizetype ei = i, ej = j;
+        while (ei < a.size() && a[ei].isDigit() == da) ++ei;
+        while (ej < b.size() && b[ej].isDigit() == db) ++ej;
+        const QStringView ra = QStringView(a).sliced(i, ei - i), rb = QStringView(b).sliced(j, ej - j);
+        int order = 0;
+        if (da && db) {
+            // By value: leading zeros aside, the longer run is the larger.
+            const auto significant = [](QStringView r) {
+                while (r.size() > 1 && r.front() == u'0') r = r.sliced(1);
+                return r;
+            };
+            const QStringView va = significant(ra), vb = significant(rb);
+            order = va.size() != vb.size() ? (va.size() < vb.size() ? -1 : 1) : va.compare(vb);
+        } else {
+            order = collator.compare(ra, rb);
+        }
+        if (order != 0) return order;
+        i = ei;
+        j = ej;
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
 }
 
 QStringList ListFiles(const QString& folder) {

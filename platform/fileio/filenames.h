@@ -13,9 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+class QCollator;
 class QProcess;
 
 namespace fileio {
@@ -62,6 +64,10 @@ QDateTime LastModified(const QString& path);
 // is one), and whether this user may read it, also for names that are not
 // valid UTF-8.
 bool IsFolder(const QString& path);
+// The size in bytes of the file at `path` (a link: of its target), as
+// QFileInfo::size says, also for names that are not valid UTF-8; -1 when
+// there is no such file.
+int64_t FileSize(const QString& path);
 bool IsFile(const QString& path);
 bool IsReadable(const QString& path);
 
@@ -89,6 +95,11 @@ std::vector<FolderEntry> ListFolder(const QString& folder);
 // included, in the order the folder lists them; nothing when the folder
 // cannot be read.
 std::optional<QStringList> ListNamesButFolders(const QString& folder);
+
+// Names in the order people count: runs of digits by their value ("img2"
+// before "img10"), the rest as `collator` says (QCollator's own numeric
+// mode does nothing in the C locale). Negative, zero or positive.
+int CompareNames(const QCollator& collator, const QString& a, const QString& b);
 
 // The names of the regular files in `folder` (links to regular files
 // included, hidden files included), in the order the folder lists them,

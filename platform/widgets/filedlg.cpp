@@ -45,36 +45,6 @@ QList<QRegularExpression> PatternsOf(const QString& filter) {
     return out;
 }
 
-// Names in the order people count: runs of digits by their value ("img2"
-// before "img10"), the rest as the collator says. QCollator's numeric mode
-// does nothing in the C locale.
-int NaturalCompare(const QCollator& collator, const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool da = a[i].isDigit(), db = b[j].isDigit();
-        qsizetype ei = i, ej = j;
-        while (ei < a.size() && a[ei].isDigit() == da) ++ei;
-        while (ej < b.size() && b[ej].isDigit() == db) ++ej;
-        const QStringView ra = QStringView(a).sliced(i, ei - i), rb = QStringView(b).sliced(j, ej - j);
-        int order = 0;
-        if (da && db) {
-            // By value: leading zeros aside, the longer run is the larger.
-            const auto significant = [](QStringView r) {
-                while (r.size() > 1 && r.front() == u'0') r = r.sliced(1);
-                return r;
-            };
-            const QStringView va = significant(ra), vb = significant(rb);
-            order = va.size() != vb.size() ? (va.size() < vb.size() ? -1 : 1) : va.compare(vb);
-        } else {
-            order = collator.compare(ra, rb);
-        }
-        if (order != 0) return order;
-        i = ei;
-        j = ej;
-    }
-    return (a.size() - i > 0) - (b.size() - j > 0);
-}
-
 QString Cleaned(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     return clean.isEmpty() ? QStringLiteral("/") : clean;
@@ -321,7 +291,7 @@ void CFileDlg::Refill(const QString& select) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(entries.begin(), entries.end(), [&](const fileio::FolderEntry& a, const fileio::FolderEntry& b) {
         if (a.folder != b.folder) return a.folder;
-        const int order = NaturalCompare(collator, a.name, b.name);
+        const int order = fileio::CompareNames(collator, a.name, b.name);
         return order != 0 ? order < 0 : a.name < b.name;
     });
 

@@ -246,8 +246,8 @@ public:
     static constexpr int kStartupWizardMs = 500;
     // Where the Add Images dialog's folder and chosen files go: the browser
     // opens the folder and selects the files; with `addToPage` it puts them
-    // on the page once they are loaded.
-    std::function<void(const QString& folder, const QStringList& files, bool addToPage)> m_addImagesToBrowser;
+    // on the page once they are loaded. Returns how many of them it selected.
+    std::function<int(const QString& folder, const QStringList& files, bool addToPage)> m_addImagesToBrowser;
     // The folder the browser shows, where the Add Images dialog starts.
     std::function<QString()> m_browserFolder;
 
@@ -365,8 +365,9 @@ private:
         bool Matches(const std::vector<CSelectedThumb>& thumbs) const;
     };
     std::optional<FileDrop> m_fileDrop;
-    // Picture files from another program let go at a point on a page.
-    void DropFiles(const QMimeData* data, const QPoint& at);
+    // Picture files from another program let go at a point on a page;
+    // false when none can be placed (the status bar says why).
+    bool DropFiles(const QMimeData* data, const QPoint& at);
     CLayoutCommand* m_pPendingCommand = nullptr;
     // The pending command until its Do hands it over (and for good when no
     // undo history takes it).

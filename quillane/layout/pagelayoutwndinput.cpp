@@ -563,13 +563,16 @@ void CPageLayoutWnd::ShowStatusMessage(const QString& text) {
     QCoreApplication::sendEvent(this, &tip);
 }
 
-void CPageLayoutWnd::DropFiles(const QMimeData* data, const QPoint& at) {
+bool CPageLayoutWnd::DropFiles(const QMimeData* data, const QPoint& at) {
     const int page = PageFromPoint(at.x(), at.y());
     const DroppedFiles files = SortDroppedFiles(data);
     QStringList notes;
     if (files.others > 0)
         notes << tr("%1 dropped file(s) left out: not a picture this program opens.").arg(files.others);
-    if (files.pictures.isEmpty()) return ShowStatusMessage(notes.join(QLatin1Char(' ')));
+    if (files.pictures.isEmpty()) {
+        ShowStatusMessage(notes.join(QLatin1Char(' ')));
+        return false;
+    }
     // As pictures chosen in Add Images: the browser shows one folder at a
     // time, that of the first picture; it selects them and, once loaded,
     // they go onto the page at the point they were let go, in one undoable
@@ -586,7 +589,10 @@ void CPageLayoutWnd::DropFiles(const QMimeData* data, const QPoint& at) {
     const CRect r = GetPageRect(page);
     const float z = EffectiveZoom();
     m_fileDrop = FileDrop{page, QPointF((at.x() - r.left) / z, (at.y() - r.top) / z), here};
-    m_addImagesToBrowser(folder, here, true);
+    if (m_addImagesToBrowser(folder, here, true) > 0) return true;
+    m_fileDrop.reset();
+    ShowStatusMessage(tr("The dropped pictures cannot be listed in the browser: nothing was placed."));
+    return false;
 }
 
 void CPageLayoutWnd::dropEvent(QDropEvent* event) {
@@ -594,7 +600,12 @@ void CPageLayoutWnd::dropEvent(QDropEvent* event) {
     if (std::exchange(m_bFileDrag, false)) {
         const QPoint at = event->position().toPoint();
         if (!m_bEditing || !PageFromPoint(at.x(), at.y()) || !m_addImagesToBrowser) return event->ignore();
-        DropFiles(event->mimeData(), at);
+        // A drop that places nothing is no copy: the program it came from
+        // is not told it succeeded.
+        if (!DropFiles(event->mimeData(), at)) {
+            event->setDropAction(Qt::IgnoreAction);
+            return event->ignore();
+        }
         event->setDropAction(Qt::CopyAction);
         return event->accept();
     }

@@ -355,7 +355,9 @@ bool CMainFrame::CreateClient() {
             // folder, selects them and, once loaded, adds them to the page.
             wnd->m_addImagesToBrowser = [this, list](const QString& folder, const QStringList& files, bool add) {
                 OpenImageFolder(folder);
-                if (list->SelectFiles(files) > 0 && add) list->AddSelectionWhenLoaded();
+                const int selected = list->SelectFiles(files);
+                if (selected > 0 && add) list->AddSelectionWhenLoaded();
+                return selected;
             };
             // The browser's folder, when the user chose it: the folder it
             // falls back on where no default is stored (documents, home)

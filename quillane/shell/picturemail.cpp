@@ -1,5 +1,7 @@
 #include "quillane/shell/picturemail.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
 
 QString CPictureMail::GroupDigits(int64_t value) {
@@ -30,7 +32,9 @@ MailMessage CPictureMail::Compose(const std::vector<Picture>& pictures, QStringL
             continue;
         }
         message.attachments << p.path;
-        names += p.fileName + QStringLiteral("\r\n");
+        // The body is UTF-8 text: a name is written as the window shows it,
+        // while the attachment keeps the name's bytes.
+        names += fileio::ShownName(p.fileName) + QStringLiteral("\r\n");
         total += p.size;
     }
     // The count is of what the reader receives.

@@ -4,6 +4,7 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "common/widgets/browselink.h"
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/renamefile.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/ui/messagebox.h"
@@ -358,7 +359,7 @@ void CThumbList::keyPressEvent(QKeyEvent* event) {
         RefreshKey(event->count());
         // A folder that is gone is no longer watched.
         const QString folder = Core().GetFolder();
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) UnwatchFolder(Core().GetWatchedFolder());
+        if (!folder.isEmpty() && !fileio::IsFolder(folder)) UnwatchFolder(Core().GetWatchedFolder());
         break;
     }
     default: break;

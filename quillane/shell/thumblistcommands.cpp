@@ -3,6 +3,7 @@
 #include "common/imageeditop.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
+#include "platform/fileio/filenames.h"
 #include "platform/mail/mailsender.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/imageeditorservices.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace quillane {
 
@@ -208,7 +211,7 @@ void CThumbListCommands::SendByMail() {
         CPictureMail::Picture p;
         p.path = item->GetFullPath();
         p.fileName = item->GetFileName();
-        p.size = QFileInfo(p.path).size();
+        p.size = std::max<int64_t>(fileio::FileSize(p.path), 0);
         // A picture with recorded edits would go as the file, without them.
         p.attachable = item->IsLoaded() && item->GetThumbObj()->m_editOps.empty();
         pictures.push_back(std::move(p));
@@ -216,7 +219,9 @@ void CThumbListCommands::SendByMail() {
     QStringList skipped;
     const MailMessage message = CPictureMail::Compose(pictures, &skipped);
     if (!skipped.isEmpty()) {
-        const QString names = skipped.join(QStringLiteral("\r\n"));
+        QStringList shown;
+        for (const QString& name : skipped) shown << fileio::ShownName(name);
+        const QString names = shown.join(QStringLiteral("\r\n"));
         if (message.attachments.isEmpty()) {
             AfxMessageBox(tr("None of the selected pictures can be sent: their thumbnails are still loading, or "
                              "they carry edits that the picture files do not have.\r\n%1")
@@ -230,7 +235,8 @@ void CThumbListCommands::SendByMail() {
                           .arg(names),
                       MB_OK | MB_ICONINFORMATION);
     }
-    const QStringList unsafe = CMailSender::UnsafeAttachments(message);
+    QStringList unsafe;
+    for (const QString& path : CMailSender::UnsafeAttachments(message)) unsafe << fileio::ShownName(path);
     if (!unsafe.isEmpty()) {
         AfxMessageBox(tr("These pictures cannot be handed to the mail program: their names or folders contain a "
                          "comma, a quote, a backslash or a line break, which it would misread. Rename them and try "

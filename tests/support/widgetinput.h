@@ -2,10 +2,12 @@
 // Input to widgets as a user gives it, for tests that drive real windows.
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPoint>
 #include <QString>
 #include <QTest>
+#include <QTreeView>
 
 // Clicks a check box or radio button on its mark, as a user does (a wide
 // box takes no clicks beyond its text).
@@ -17,4 +19,25 @@ inline void Retype(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+// Opens `parent` in a tree and clicks its row shown as `text`, as a user
+// does: on the start of the text (the column may be wider than the pane).
+// The row, or an invalid index when it never showed.
+inline QModelIndex ClickTreeRow(QTreeView* tree, const QModelIndex& parent, const QString& text) {
+    tree->scrollTo(parent);
+    tree->expand(parent);
+    // The view reads a folder when it lays its rows out.
+    const QAbstractItemModel* model = tree->model();
+    QModelIndex row;
+    (void)QTest::qWaitFor([&] {
+        for (int i = 0; i < model->rowCount(parent) && !row.isValid(); ++i)
+            if (model->index(i, 0, parent).data().toString() == text) row = model->index(i, 0, parent);
+        return row.isValid();
+    });
+    if (!row.isValid()) return row;
+    tree->scrollTo(row);
+    const QRect r = tree->visualRect(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 8, r.center().y()));
+    return row;
 }

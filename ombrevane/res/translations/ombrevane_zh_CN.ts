@@ -451,17 +451,6 @@ Not written, the original photos are never replaced (%1):</source>
     </message>
 </context>
 <context>
-    <name>ombrevane::CFolderTreeModel</name>
-    <message>
-        <source>File System</source>
-        <translation>文件系统</translation>
-    </message>
-    <message>
-        <source>Home Folder</source>
-        <translation>主文件夹</translation>
-    </message>
-</context>
-<context>
     <name>ombrevane::CFullScreenViewDlg</name>
     <message>
         <source>View image</source>
@@ -744,6 +733,14 @@ Its object stays in the design without a picture; choose the picture again in it
     <message>
         <source>Quit Ombrevane?</source>
         <translation>退出 Ombrevane？</translation>
+    </message>
+    <message>
+        <source>Home Folder</source>
+        <translation>主文件夹</translation>
+    </message>
+    <message>
+        <source>File System</source>
+        <translation>文件系统</translation>
     </message>
 </context>
 <context>

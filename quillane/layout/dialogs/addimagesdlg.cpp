@@ -2,11 +2,12 @@
 
 #include "common/thumbs/thumblistmodel.h"
 #include "common/widgets/xpbutton.h"
+#include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
+#include "platform/widgets/foldertreemodel.h"
 #include "quillane/layout/dialogs/framelist.h"
 
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,13 +31,12 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent, const QString& browserFolder)
     setWindowTitle(tr("Add Images"));
     resize(900, 640);
 
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setRootPath(QDir::rootPath());
+    // Folders by the bytes of their names: one whose name is not valid
+    // UTF-8 is listed and entered too.
+    m_model = new CFolderTreeModel(this, {QDir::rootPath()});
     m_tree = new QTreeView(this);
-    m_tree->setModel(m_model);
+    m_model->ShowIn(m_tree);
     m_tree->setAccessibleName(tr("Folders"));
-    for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
     m_tree->header()->hide();
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &CAddImagesDlg::OnFolderChanged);
@@ -100,17 +100,7 @@ CAddImagesDlg::CAddImagesDlg(QWidget* parent, const QString& browserFolder)
     auto* top = new QVBoxLayout(this);
     top->addWidget(splitter);
 
-    // The remembered folder once the dialog is up. The model reads and sorts
-    // folders in the background, which moves rows under the view: the tree
-    // follows the start folder into view while that settles (a couple of
-    // seconds at most), then leaves the scrolling to the user.
-    const auto reveal = [this] {
-        if (m_bRevealStart && m_tree->currentIndex().isValid())
-            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
-    };
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, reveal);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, reveal, Qt::QueuedConnection);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, reveal, Qt::QueuedConnection);
+    // The remembered folder once the dialog is up.
     QTimer::singleShot(0, this, &CAddImagesDlg::OpenRemembered);
 }
 
@@ -118,27 +108,27 @@ CAddImagesDlg::~CAddImagesDlg() {
     // The tree and its model go after this dialog's members: what they
     // report meanwhile is no choice.
     disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
-    disconnect(m_model, nullptr, this, nullptr);
 }
 
 void CAddImagesDlg::OpenRemembered() {
     // The first of these that is there; the tree never opens on "/" alone.
-    const QString candidates[] = {CProfile::GetProfileString(kTreeSection, kFolderKey, QString()), m_browserFolder,
-                                  QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()};
+    const QString candidates[] = {fileio::NameOfStoredText(CProfile::GetProfileString(kTreeSection, kFolderKey)),
+                                  m_browserFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                  QDir::homePath()};
     for (const QString& folder : candidates) {
         if (SelectFolder(folder)) {
-            // Opened, so that the folders below it show.
-            m_bRevealStart = true;
+            // Opened, so that the folders below it show, and in the middle
+            // of the tree once the tree has laid out its rows.
             m_tree->expand(m_tree->currentIndex());
-            QTimer::singleShot(2000, this, [this] { m_bRevealStart = false; });
+            QTimer::singleShot(
+                0, this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
             return;
         }
     }
 }
 
 bool CAddImagesDlg::SelectFolder(const QString& folder) {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
-    const QModelIndex index = m_model->index(QDir::cleanPath(folder));
+    const QModelIndex index = m_model->IndexOf(folder);
     if (!index.isValid()) return false;
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
@@ -147,12 +137,13 @@ bool CAddImagesDlg::SelectFolder(const QString& folder) {
 
 void CAddImagesDlg::OnFolderChanged() {
     const QModelIndex index = m_tree->currentIndex();
-    const QString path = index.isValid() ? m_model->filePath(index) : QString();
-    if (path.isEmpty() || !QFileInfo(path).isDir()) return;
+    const QString path = m_model->FilePath(index);
+    if (path.isEmpty() || !fileio::IsFolder(path)) return;
     const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     m_all->SetFolder(folder);
     m_folder = folder;
-    CProfile::WriteProfileString(kTreeSection, kFolderKey, folder);
+    // A name that is not text is kept by its bytes.
+    CProfile::WriteProfileString(kTreeSection, kFolderKey, fileio::StoredTextOfName(folder));
 }
 
 void CAddImagesDlg::OnAdd() {

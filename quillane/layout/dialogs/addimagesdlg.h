@@ -3,14 +3,16 @@
 // selected folder in "All images" and the pictures picked from it in
 // "Chosen images". The folder last selected is remembered ("TreeFolder" /
 // "Folder"); until one is, or when it is gone, the tree starts at the
-// browser's folder, else the user's Pictures folder, else home. On OK the caller takes
+// browser's folder, else the user's Pictures folder, else home. Folders are
+// listed, entered and handed on by the bytes of their names, so that one
+// whose name is not valid UTF-8 works as any other. On OK the caller takes
 // the folder and the chosen files (full paths, in the chosen list's order)
 // to the browser.
 
 #include <QDialog>
 #include <QStringList>
 
-class QFileSystemModel;
+class CFolderTreeModel;
 class QTreeView;
 
 namespace quillane {
@@ -45,13 +47,12 @@ private:
     void OnFolderChanged();
     void OpenRemembered();
 
-    QFileSystemModel* m_model = nullptr;
+    CFolderTreeModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
     CFrameList* m_all = nullptr;
     CFrameList* m_chosen = nullptr;
     QString m_folder;
     QString m_browserFolder;
-    bool m_bRevealStart = false;  // the tree follows the start folder into view
     QStringList m_chosenFiles;
 };
 

@@ -3,10 +3,10 @@
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/layout/dialogs/framelistdelegate.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 
 namespace quillane {
@@ -53,8 +53,8 @@ void CFrameList::ActivateIconView() {
 }
 
 bool CFrameList::SetFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable()) {
+    // By the name's bytes: a folder whose name is not valid UTF-8 is one.
+    if (!fileio::IsFolder(folder) || !fileio::IsReadable(folder)) {
         Core().Clear();
         Model()->Sync();
         return false;

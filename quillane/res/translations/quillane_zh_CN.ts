@@ -2929,6 +2929,10 @@ To switch Manual layout mode,click Manual Mode button in standard toolbar!</sour
         <source>%1 picture(s) from other folders left out: the browser shows one folder at a time.</source>
         <translation>已略过来自其他文件夹的 %1 张图片:浏览器一次只显示一个文件夹。</translation>
     </message>
+    <message>
+        <source>The dropped pictures cannot be listed in the browser: nothing was placed.</source>
+        <translation>拖放的图片无法在浏览器中列出:未放置任何图片。</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CPageOptionsDlg</name>

@@ -5,17 +5,21 @@
 #include "fixture.h"
 
 #include "ombrevane/ui/dialogs/wizcameradlg.h"
-#include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/volumewatcher.h"
+#include "platform/widgets/foldertreemodel.h"
 
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/filenames.h"
 #include "tests/support/files.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pages_test;
 
@@ -216,4 +220,48 @@ TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
     emit dlg->VolumeWatcher()->VolumeRemoved(card.path());
     EXPECT_EQ(m_boxes.Count(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Photos in a folder whose name is not valid UTF-8 (Latin-1 "café", as an
+// old disk or a camera card has it): the folder is in the tree, a click
+// selects it, its pictures are listed by their exact names, and one added
+// to the list shows its size and when it was written, also when its own
+// name is not valid UTF-8.
+TEST_F(PagesTest, PhotosOfAFolderWhoseNameIsNotTextAreListedAndAdded) {
+    const QByteArray folder = QFile::encodeName(m_photos.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("a.png"), 60, 40));
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("b.png"), 80, 40));
+    ASSERT_EQ(::rename(QFile::encodeName(m_photos.filePath("a.png")).constData(), (folder + "/a.png").constData()), 0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(m_photos.filePath("b.png")).constData(), (folder + "/\xe9t\xe9.png").constData()),
+        0);
+
+    // Opened down to its parent, then clicked in the tree as it shows it.
+    QTreeView* tree = dlg->FolderTree();
+    CFolderTreeModel* model = dlg->FolderModel();
+    const QModelIndex parent = model->IndexOf(m_photos.path());
+    ASSERT_TRUE(parent.isValid());
+    const QModelIndex cafe = ClickTreeRow(tree, parent, QStringLiteral("caf\uFFFD"));
+    ASSERT_TRUE(cafe.isValid());
+    EXPECT_EQ(tree->currentIndex(), cafe);
+    EXPECT_EQ(fileio::EncodeName(dlg->CurrentFolder()), folder + "/");
+    WaitLoaded(2);
+
+    const QString latin = fileio::DecodeName("\xe9t\xe9.png");
+    AddPhotos({"a.png", latin});
+    ASSERT_EQ(Select().RowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const BatchRow& r = Select().Rows()[size_t(row)];
+        SCOPED_TRACE(fileio::EncodeName(r.path).toStdString());
+        EXPECT_TRUE(r.path == fileio::DecodeName(folder + "/a.png") ||
+                    r.path == fileio::DecodeName(folder + "/\xe9t\xe9.png"));
+        EXPECT_EQ(CellText(row, CSelectedRowsModel::ColModified),
+                  fileio::LastModified(r.path).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_FALSE(CellText(row, CSelectedRowsModel::ColModified).isEmpty());
+    }
+    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
+    for (const QString& name : fileio::ListFiles(fileio::DecodeName(folder)))
+        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
+    ::rmdir(folder.constData());
 }

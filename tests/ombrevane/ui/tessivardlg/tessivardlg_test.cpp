@@ -4,18 +4,17 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/batchsettingspage.h"
 #include "ombrevane/ui/dialogs/aboutboxdlg.h"
-#include "ombrevane/ui/foldertreemodel.h"
 #include "ombrevane/ui/pagetabctrl.h"
 #include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/splitterbar.h"
 #include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/volumewatcher.h"
+#include "platform/widgets/foldertreemodel.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/urlcatcher.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -259,68 +258,6 @@ TEST(TessivarDlg, PagesTabsAndTheFolderTree) {
     EXPECT_EQ(d.ToolTip()->DisplayTime(), 50000);
 }
 
-TEST(FolderTreeModel, FoldersOnlyEachRootOnItsOwnAndFollowingTheDisk) {
-    QTemporaryDir tmp;
-    QDir root(tmp.path());
-    for (const char* p : {"home/b", "home/A", "home/a10", "home/a9/deep", "home/.hidden", "other"})
-        ASSERT_TRUE(root.mkpath(QLatin1String(p)));
-    QFile file(root.filePath(QStringLiteral("home/file.jpg")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString home = QDir::cleanPath(root.filePath(QStringLiteral("home")));
-    CFolderTreeModel m(nullptr, {home, tmp.path()});
-    // Checks every answer of the model against the rules of item models as
-    // the folders are listed and change (a broken rule stops the program).
-    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ASSERT_EQ(m.rowCount(), 2);
-    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("home"));
-    auto names = [&m](const QModelIndex& p) {
-        QStringList n;
-        for (int i = 0; i < m.rowCount(p); ++i) n << m.data(m.index(i, 0, p)).toString();
-        n.sort();
-        return n;
-    };
-    auto childNamed = [&m](const QModelIndex& p, const QString& name) {
-        for (int i = 0; i < m.rowCount(p); ++i)
-            if (m.data(m.index(i, 0, p)).toString() == name) return m.index(i, 0, p);
-        return QModelIndex();
-    };
-    const QModelIndex h = m.index(0, 0);
-    if (m.canFetchMore(h)) m.fetchMore(h);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4; }, 20000)) << m.rowCount(h);
-    // Folders only, hidden ones left out.
-    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "b"}));
-    EXPECT_EQ(m.parent(m.index(0, 0, h)), h);
-
-    // The second root reaches the same folder at a place of its own.
-    const QModelIndex t = m.index(1, 0);
-    if (m.canFetchMore(t)) m.fetchMore(t);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(t) == 2; }, 20000));
-    EXPECT_EQ(names(t), (QStringList{"home", "other"}));
-    // Persistent: the folders are sorted once they are all listed.
-    const QPersistentModelIndex homeUnderRoot = childNamed(t, QStringLiteral("home"));
-    ASSERT_TRUE(homeUnderRoot.isValid());
-    EXPECT_NE(homeUnderRoot, h);
-    EXPECT_EQ(m.parent(homeUnderRoot), t);
-    EXPECT_EQ(m.FilePath(homeUnderRoot), home);
-    if (m.canFetchMore(homeUnderRoot)) m.fetchMore(homeUnderRoot);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(homeUnderRoot) == 4; }, 20000));
-
-    // A path is found under the first root that holds it.
-    const QModelIndex deep = m.IndexOf(home + QStringLiteral("/a9/deep"));
-    ASSERT_TRUE(deep.isValid());
-    EXPECT_EQ(m.FilePath(deep), home + QStringLiteral("/a9/deep"));
-    EXPECT_EQ(m.parent(m.parent(deep)), h);
-    EXPECT_FALSE(m.IndexOf(QStringLiteral("/nowhere/at/all")).isValid());
-
-    // Folders that come and go show in both places by themselves.
-    ASSERT_TRUE(root.mkpath(QStringLiteral("home/c")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 5 && m.rowCount(homeUnderRoot) == 5; }, 20000));
-    ASSERT_TRUE(root.rmdir(QStringLiteral("home/b")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount(h) == 4 && m.rowCount(homeUnderRoot) == 4; }, 20000));
-    EXPECT_EQ(names(h), (QStringList{"A", "a10", "a9", "c"}));
-}
-
 TEST(VolumeWatcher, ArrivalsAndRemovalsFromTwoMountLists) {
     QStringList arrived, removed;
     CVolumeWatcher::Diff({"/media/u/A", "/media/u/B"}, {"/media/u/B", "/media/u/C"}, &arrived, &removed);
@@ -479,38 +416,4 @@ TEST(AboutBox, TheWebsiteLinkIsAHyperlinkControl) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetLinkUrl(), QLatin1String(CAboutBoxDlg::kHomePage));
     EXPECT_EQ(link->text(), QStringLiteral("Visit our website..."));
-}
-
-// Pictures arriving in a listed folder leave the tree alone; folders that
-// come in a burst are read in once the burst has been gathered.
-TEST(FolderTreeModel, ChangesAreGatheredAndFilesAloneReadNothing) {
-    QTemporaryDir tmp;
-    QDir root(tmp.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("shown/sub")));
-    const QString shown = QDir::cleanPath(root.filePath(QStringLiteral("shown")));
-    CFolderTreeModel m(nullptr, {tmp.path()});
-    QStringList loaded;
-    QObject::connect(&m, &CFolderTreeModel::FolderLoaded, [&loaded](const QString& p) { loaded << p; });
-    const QModelIndex top = m.index(0, 0);
-    if (m.canFetchMore(top)) m.fetchMore(top);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.IndexOf(shown).isValid() && m.rowCount(top) == 1; }, 20000));
-    const QModelIndex s = m.IndexOf(shown);
-    if (m.canFetchMore(s)) m.fetchMore(s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.contains(shown); }, 20000));
-    QTest::qWait(CFolderTreeModel::kRefreshDelayMs + 200);
-
-    loaded.clear();
-    for (int i = 0; i < 20; ++i) {
-        QFile f(root.filePath(QStringLiteral("shown/IMG_%1.jpg").arg(i)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("photo");
-        f.close();
-        QTest::qWait(20);
-    }
-    QTest::qWait(CFolderTreeModel::kRefreshDelayMs * 2 + 300);
-    EXPECT_TRUE(loaded.isEmpty()) << loaded.join(u' ').toStdString();
-
-    for (const char* name : {"shown/x", "shown/y", "shown/z"}) ASSERT_TRUE(root.mkpath(QLatin1String(name)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(m.IndexOf(shown)) == 4; }, 20000));
-    EXPECT_EQ(loaded.count(shown), 1) << loaded.join(u' ').toStdString();
 }

@@ -103,6 +103,14 @@ protected:
         for (int row : rows) List().selectionModel()->select(List().Model()->index(row), QItemSelectionModel::Select);
     }
     CThumbObj* Thumb(int row) { return List().Model()->ItemAt(row)->GetThumbObj(); }
+    // The page window, its pages arranged by `layoutCommand` (for all pages).
+    CPageLayoutWnd* PageWindow(int layoutCommand) {
+        auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
+        if (!view) return nullptr;
+        m_boxes.Answer(IDYES);
+        shelltest::ActionOf(*m_frame, layoutCommand)->trigger();
+        return view->GetLayoutWnd();
+    }
     // What another program's drag of these files carries: a file manager's
     // list of file: URLs, each name's bytes %-escaped.
     static std::unique_ptr<QMimeData> FilesDrag(const QStringList& paths) {
@@ -308,6 +316,32 @@ TEST_F(BrowserCommandsTest, EmailSendsTheLoadedUneditedPicturesThroughXdgEmail) 
     EXPECT_EQ(args.mid(5), (QStringList{"--attach", Pic("p0.png"), "--attach", Pic("p2.png")}));
 }
 
+// A picture whose name is not valid UTF-8 (Latin-1 "café"): the mail's
+// UTF-8 body names it as the window does, with U+FFFD for the stray byte,
+// and gives its real size; the attachment keeps the name's bytes.
+TEST_F(BrowserCommandsTest, EmailNamesAPictureWhoseNameIsNotTextAsShownAndAttachesItsBytes) {
+    ASSERT_TRUE(WritePicture(Pic("plain.png"), 40, 30, ImageFormat::Png));
+    const QByteArray latin = QFile::encodeName(m_pics) + "/caf\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(Pic("plain.png")).constData(), latin.constData()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(latin.constData(), &st), 0);
+    m_frame->OpenImageFolder(m_pics);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return List().Core().GetItemCount() == 1 && List().Core().GetItem(0)->IsLoaded(); }));
+    Select({0});
+    FakeMailer mailer(0);
+    QSignalSpy done(List().Commands(), &CThumbListCommands::mailDone);
+    shelltest::ActionOf(*m_frame, cmd::kEmailImages)->trigger();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(done[0][0].toBool());
+    const QByteArray log = ReadAll(mailer.Log());
+    const QByteArray body = "You have received 1 pictures.\r\n\r\ncaf\xef\xbf\xbd.png\r\n\r\nTotal is " +
+                            CPictureMail::GroupDigits(int64_t(st.st_size)).toUtf8() + " bytes";
+    EXPECT_TRUE(log.contains(body)) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("--attach\n--\n" + latin + "\n--\n")) << log.toStdString();
+    ::unlink(latin.constData());
+}
+
 TEST_F(BrowserCommandsTest, AMissingOrRefusingMailProgramIsReported) {
     ShowPictures(1);
     Select({0});
@@ -486,11 +520,8 @@ TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
 // the browser opens there; anything else is refused where it is offered.
 TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOntoTheBrowser) {
     CQuillaneDoc& doc = *m_app.Document();
-    auto* view = qobject_cast<CQuillaneView*>(m_frame->GetLayoutViewWidget());
-    ASSERT_NE(view, nullptr);
-    CPageLayoutWnd* wnd = view->GetLayoutWnd();
-    m_boxes.Answer(IDYES);
-    shelltest::ActionOf(*m_frame, cmd::kLayout2x2)->trigger();
+    CPageLayoutWnd* wnd = PageWindow(cmd::kLayout2x2);
+    ASSERT_NE(wnd, nullptr);
     QTemporaryDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
     const QString a = elsewhere.filePath("a.png"), b = elsewhere.filePath("b.png"), note = elsewhere.filePath("n.txt");
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
@@ -597,11 +628,12 @@ TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIs
         return drop.isAccepted();
     };
 
-    // Only a file that is no picture: nothing placed, and the status bar says why.
+    // Only a file that is no picture: nothing placed, the status bar says
+    // why, and the program it came from is not told it was copied.
     const CRect page = wnd->GetPageRect(1);
     const float z = wnd->EffectiveZoom();
     const QPoint at(page.left + int(400 * z), page.top + int(500 * z));
-    EXPECT_TRUE(dropAt({note}, at));
+    EXPECT_FALSE(dropAt({note}, at));
     EXPECT_TRUE(doc.GetObjects().empty());
     EXPECT_TRUE(pane->text().contains("not a picture")) << pane->text().toStdString();
 
@@ -620,6 +652,45 @@ TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIs
     EXPECT_NEAR(placed.m_rcfPage.top, 500 - 10, 2.0 / z);
     shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
     EXPECT_TRUE(doc.GetObjects().empty());
+}
+
+// Photos dragged from a folder whose name is not valid UTF-8 (Latin-1
+// "café", as an old disk or a camera card has it) land on the page by the
+// bytes of their names, the browser showing that folder.
+TEST_F(BrowserCommandsTest, PicturesDroppedFromAFolderWhoseNameIsNotTextArePlaced) {
+    CQuillaneDoc& doc = *m_app.Document();
+    CPageLayoutWnd* wnd = PageWindow(cmd::kLayout2x2);
+    ASSERT_NE(wnd, nullptr);
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    QStringList dropped;
+    for (const char* name : {"/a.png", "/\xe9t\xe9.png"}) {
+        ASSERT_TRUE(WritePicture(Pic("plain.png"), 40, 30, ImageFormat::Png));
+        ASSERT_EQ(::rename(QFile::encodeName(Pic("plain.png")).constData(), (folder + name).constData()), 0);
+        dropped << fileio::DecodeName(folder + name);
+    }
+    const std::unique_ptr<QMimeData> data = FilesDrag(dropped);
+    const QPoint at = wnd->GetPageRect(1).ToQRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(wnd, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(wnd, &move);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(wnd, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2u; }));
+    QStringList placed;
+    for (const auto& obj : doc.GetObjects()) placed << static_cast<CDrawImage*>(obj.get())->m_strPath;
+    placed.sort();
+    dropped.sort();
+    EXPECT_EQ(placed, dropped);
+    EXPECT_EQ(fileio::EncodeName(m_frame->GetListContainer()->GetFolder()), folder + "/");
+    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
+    for (const QString& name : fileio::ListFiles(fileio::DecodeName(folder)))
+        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
+    ::rmdir(folder.constData());
 }
 
 // The list's Rotate... and Flip... open their dialogs on the first selected

@@ -19,6 +19,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/whenmodal.h"
+#include "tests/support/widgetinput.h"
 
 #include "common/acquire/sourcechooser.h"
 #include "common/fontchooser.h"
@@ -26,8 +27,10 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/foldertreemodel.h"
 #include "platform/widgets/qtmessagebox.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "quillane/document/imagepropertiesdialog.h"
@@ -45,6 +48,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillane;
 
@@ -178,6 +185,66 @@ TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
     EXPECT_EQ(placed, QStringList({pics + "/Photo0000.png", pics + "/Photo0002.png"}));
     EXPECT_EQ(app.MainFrame()->GetListContainer()->m_pThumbList->GetSelectedRows().size(), 2);
     app.ExitInstance();
+}
+
+// The same road for photos in a folder whose name is not valid UTF-8
+// (Latin-1 "café", as an old disk or a camera card has it): the Add Images
+// tree shows the folder, a click in it lists its pictures by their exact
+// names, and the one chosen lands on the page by the bytes of its name;
+// the folder is remembered by its bytes too.
+TEST(Wiring, AddImagesTakesPicturesFromAFolderWhoseNameIsNotText) {
+    ScratchSettings config;
+    MessageAnswerer answers;
+    const QString pics = config.FilePath(QStringLiteral("pics"));
+    ASSERT_TRUE(QDir().mkpath(pics));
+    const QByteArray folder = QFile::encodeName(pics) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    for (const char* name : {"/Photo0001.png", "/Photo0002.png"}) {
+        QImage img(48, 32, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        ASSERT_TRUE(img.save(pics + "/plain.png"));
+        ASSERT_EQ(::rename(QFile::encodeName(pics + "/plain.png").constData(), (folder + name).constData()), 0);
+    }
+    const QString exactFolder = fileio::DecodeName(folder);
+    CWhenModal<CLayoutDlg> layout([](CLayoutDlg& dlg) { dlg.accept(); });
+    CWhenModal<CAddImagesDlg> add([&](CAddImagesDlg& dlg) {
+        QTreeView* tree = dlg.FolderTree();
+        // Once it has opened at its start folder.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->currentIndex().isValid(); }));
+        auto* model = qobject_cast<CFolderTreeModel*>(tree->model());
+        ASSERT_NE(model, nullptr);
+        const QModelIndex parent = model->IndexOf(pics);
+        ASSERT_TRUE(parent.isValid());
+        ASSERT_TRUE(ClickTreeRow(tree, parent, QStringLiteral("caf\uFFFD")).isValid());
+        EXPECT_EQ(dlg.Folder(), exactFolder + "/");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.AllList()->Count() == 2; }));
+        const int second = dlg.AllList()->FindPath(exactFolder + "/Photo0002.png");
+        ASSERT_GE(second, 0);
+        dlg.AllList()->selectionModel()->select(dlg.AllList()->model()->index(second, 0), QItemSelectionModel::Select);
+        dlg.OnAdd();
+        dlg.accept();
+    });
+
+    CQuillaneApp app(PageViewOfDocument());
+    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
+    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
+    ASSERT_TRUE(app.InitInstance());
+    const CQuillaneDoc& doc = *app.Document();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 1; }, 10000)) << doc.GetObjects().size();
+    EXPECT_TRUE(add.Seen());
+    EXPECT_EQ(fileio::EncodeName(static_cast<const CDrawImage*>(doc.GetObjects().front().get())->m_strPath),
+              folder + "/Photo0002.png");
+    // The next Add Images opens there again.
+    {
+        CAddImagesDlg again;
+        again.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return again.Folder() == exactFolder + "/"; }));
+    }
+    app.ExitInstance();
+    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
+    for (const QString& name : fileio::ListFiles(exactFolder))
+        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
+    ::rmdir(folder.constData());
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
