@@ -1,5 +1,6 @@
 #include "quillane/print/printsetupdlg.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/filedlg.h"
 #include "platform/widgets/qtprinterservice.h"
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,7 +168,7 @@ void CPrintSetupDlg::accept() {
     // A range without pages writes no file: that is said first, and there
     // is nothing to replace.
     const bool noPage = m_pPages->isChecked() && m_pFrom->value() > m_pTo->value();
-    if (m_bToFile && !noPage && file != m_strConfirmedFile && QFileInfo(file).exists()) {
+    if (m_bToFile && !noPage && file != m_strConfirmedFile && fileio::Exists(file)) {
         // The name is proposed beside the layout: OK at once must not
         // replace a file unasked.
         if (AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),

@@ -42,7 +42,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +219,34 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
     QFile kept(out);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+// A PDF already there in a folder whose name is not valid UTF-8 is seen as
+// there: printing over it asks first, and No keeps it.
+TEST_F(PrintTest, PrintingOverAPdfInAFolderWhoseNameIsNotTextAsksFirst) {
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray earlier = folder + "/there.pdf";
+    {
+        const int fd = ::open(earlier.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "earlier", 7), 7);
+        ::close(fd);
+    }
+    MakeView(600, 500);
+    m_boxes.Answer(IDNO);
+    CWhenModal<CPrintSetupDlg> refuse([&](CPrintSetupDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(fileio::DecodeName(earlier));
+        dlg.accept();
+        dlg.reject();
+    });
+    m_view->PrintLayout();
+    ASSERT_TRUE(refuse.Seen());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("there.pdf"))) << m_boxes.Last().text.toStdString();
+    QByteArray kept;
+    ASSERT_EQ(fileio::ReadWholeFile(fileio::DecodeName(earlier), 1 << 20, &kept), fileio::ReadStatus::Ok);
+    EXPECT_EQ(kept, QByteArray("earlier"));
 }
 
 // Browse... chooses the file by the folders' bytes: a PDF printed into a
