@@ -262,9 +262,11 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
     const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
     uint64_t bytes = rowBytes * height + 1024 + 40;
     if (withAlpha) bytes += width * height;
-    if (bytes > g_maxBytes) return fail(QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    if (bytes > g_maxBytes) return fail(MemoryLimitError());
     return true;
 }
+
+QString CxImage::MemoryLimitError() { return QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"); }
 
 // ------------------------------------------------------------------- create / copy
 

@@ -337,6 +337,9 @@ public:
     // when withAlpha) fits the limits; else false with the reason in *error.
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
                                 QString* error = nullptr);
+    // The reason CheckDimensions gives for a picture beyond the memory
+    // limit (ImageErrorForUser words it for a user).
+    static QString MemoryLimitError();
 
     // ---------------------------------------------------------------- resampling
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes

@@ -383,7 +383,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
         working += (uint64_t(w) / c.dx + 1) * (uint64_t(h) / c.dy + 1) * 4;
     }
     if (working > CxImage::GetMaxBytes() * 4) {
-        error = QStringLiteral("CXIMAGE_MAX_MEMORY exceeded");
+        error = CxImage::MemoryLimitError();
         return false;
     }
     if (im->numcomps > 4) {
