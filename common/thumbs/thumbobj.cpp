@@ -149,9 +149,11 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // scales while decoding, or gives the thumbnail a camera stored in
         // it), then brought to the size the full picture fits the box at
         // once upright; the picture keeps its full size in its header.
-        image->SetDecodeMaxSize(uint32_t(swap ? mh : mw), uint32_t(swap ? mw : mh));
-        image->SetDecodeEmbeddedThumbnail(true);
-        if (image->LoadFormat(path, format)) {
+        CxDecodeOptions options;
+        options.maxWidth = uint32_t(swap ? mh : mw);
+        options.maxHeight = uint32_t(swap ? mw : mh);
+        options.embeddedThumbnail = true;
+        if (image->LoadFormat(path, format, true, options)) {
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
             CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);

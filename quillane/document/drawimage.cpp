@@ -760,16 +760,17 @@ CDrawImage::Rendering CDrawImage::Render(const RenderInputs& in) {
         const bool reduced = in.reducedDecode && mode == ImageEditOp::kRenderExact &&
                              OnlyTurnsAndFlips(in.ops, &swapsSides) && T.Width() > 0 && T.Height() > 0 &&
                              (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH);
+        CxDecodeOptions options;
         if (reduced) {
             const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
-            picture->SetDecodeMaxSize(swapsSides ? th : tw, swapsSides ? tw : th);
+            options.maxWidth = swapsSides ? th : tw;
+            options.maxHeight = swapsSides ? tw : th;
             // Crop to fit hides much of a picture on paper: the decoder
             // leaves out what the drawn part does not read.
-            if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) picture->SetDecodeRegion(&region);
+            if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
-        out.fromFile = !in.path.isEmpty() && in.imageType >= 0 && picture->Load(in.path, uint32_t(in.imageType)) &&
-                       picture->IsValid();
-        picture->SetDecodeRegion(nullptr);
+        out.fromFile = !in.path.isEmpty() && in.imageType >= 0 &&
+                       picture->Load(in.path, uint32_t(in.imageType), options) && picture->IsValid();
         if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
             // Filters act on the picture's own pixels, as the editor showed
             // them; only the result is shrunk to the size it is drawn at, so

@@ -48,8 +48,12 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
     CxIOFile file;
     ImageFormat format = ImageFormat::Unknown;
     if (!OpenPicture(path, file, &format, error)) return false;
-    if (hintW > 0 && hintH > 0) img.SetDecodeMaxSize(uint32_t(hintW), uint32_t(hintH));
-    if (!img.DecodeFormat(&file, format)) {
+    CxDecodeOptions options;
+    if (hintW > 0 && hintH > 0) {
+        options.maxWidth = uint32_t(hintW);
+        options.maxHeight = uint32_t(hintH);
+    }
+    if (!img.DecodeFormat(&file, format, true, options)) {
         *error = img.GetLastError();
         return false;
     }

@@ -5,8 +5,9 @@
 //
 // Contract of a decoder:
 //   bool DecodeXXX(CxFile& in, CxImage& out, QString& error);
-//   - `out` is a fresh picture that carries the caller's options (decode
-//     size hint GetDecodeMaxWidth/Height, frame, escape flag).
+//   - `out` is a fresh picture that carries the caller's decode options
+//     (GetDecodeOptions: size hint, embedded thumbnail, row sink, region)
+//     and passes on its escape flag.
 //   - Check the header against CxImage::CheckDimensions BEFORE allocating
 //     anything; then out.Create(...). Never trust a size or count from the
 //     file: bound every index and every copy.

@@ -240,7 +240,7 @@ bool RunDecode(DecodeJob& job) {
         const uint32_t rowsOut = cinfo.output_scanline;
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
-            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeRowSink();
+            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
             if (BlankRest(*job.out, rowsOut, sink)) return true;
             job.out->Destroy();
             *job.error = QStringLiteral("Cancelled");
@@ -285,7 +285,7 @@ bool RunDecode(DecodeJob& job) {
     QString fullError;
     const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, &fullError);
     // Rows are handed on as they come only from a full-size decode.
-    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeRowSink();
+    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
     // A part of the picture is decoded only from a file in one scan (the
     // others are decoded whole into memory before the first row anyway).
     const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
@@ -655,13 +655,13 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         error = QStringLiteral("Not a JPEG file");
         return false;
     }
-    DecodeJob job{data,  size,  &out, &error, out.GetDecodeMaxWidth(), out.GetDecodeMaxHeight(), out.GetDecodeRegion(),
-                  false, false, false};
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    DecodeJob job{data, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false, false};
     if (!SniffJPG(data, job.size)) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
         return false;
     }
-    const bool embedded = job.maxW && job.maxH && out.GetDecodeEmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
+    const bool embedded = options.EmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
         // A part that could not be decoded: the whole picture, as without
         // the question.

@@ -33,8 +33,8 @@ TEST(LargePicture, ReducedDecodesAreCheckedAtTheSizeTheyMake) {
         const QByteArray bytes = FlatJpeg(c.w, c.h);
         // The thumbnail: an eighth of each side.
         CxImage thumb;
-        thumb.SetDecodeMaxSize(85, 80);
-        ASSERT_TRUE(Decode(bytes, thumb, ImageFormat::Jpg)) << thumb.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(bytes, thumb, ImageFormat::Jpg, {.maxWidth = 85, .maxHeight = 80}))
+            << thumb.GetLastError().toStdString();
         EXPECT_EQ(thumb.GetWidth(), (c.w + 7) / 8);
         EXPECT_EQ(thumb.GetHeight(), (c.h + 7) / 8);
         EXPECT_EQ(thumb.GetOrignWidth(), c.w);
@@ -73,8 +73,7 @@ TEST(LargePicture, AShortFileClaimingAHugePictureIsRefusedForItsSize) {
     // picture is, not decoded into a grey area at an eighth of its size.
     const QByteArray head = FlatJpeg(60000, 60000, false, 200);
     CxImage thumb;
-    thumb.SetDecodeMaxSize(85, 80);
-    EXPECT_FALSE(Decode(head, thumb, ImageFormat::Jpg));
+    EXPECT_FALSE(Decode(head, thumb, ImageFormat::Jpg, {.maxWidth = 85, .maxHeight = 80}));
     EXPECT_TRUE(ImageErrorIsSize(thumb.GetLastError())) << thumb.GetLastError().toStdString();
 }
 

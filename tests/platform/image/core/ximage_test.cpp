@@ -30,9 +30,10 @@ QByteArray Encode(CxImage& img, ImageFormat f) {
     return mem.Bytes();
 }
 
-bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown) {
+bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown,
+            const CxDecodeOptions& options = {}) {
     CxMemFile mem(bytes);
-    return img.DecodeFormat(&mem, f);
+    return img.DecodeFormat(&mem, f, true, options);
 }
 
 bool SameAlpha(const CxImage& a, const CxImage& b) {
@@ -267,8 +268,7 @@ TEST(CxImageCodecs, JpegReducedDecodeKeepsFullSize) {
     CxImage img = Pattern(400, 300, 24, false, false, true);
     const QByteArray bytes = Encode(img, ImageFormat::Jpg);
     CxImage small;
-    small.SetDecodeMaxSize(85, 80);
-    ASSERT_TRUE(Decode(small, bytes));
+    ASSERT_TRUE(Decode(small, bytes, ImageFormat::Unknown, {.maxWidth = 85, .maxHeight = 80}));
     // 1/2: the smallest step that still covers 85 x 80 (1/4 would give 100 x 75).
     EXPECT_EQ(small.GetWidth(), 200u);
     EXPECT_EQ(small.GetHeight(), 150u);
