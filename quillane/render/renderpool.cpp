@@ -1,4 +1,5 @@
 #include "quillane/render/renderpool.h"
+#include "quillane/document/picturerenderer.h"
 
 #include "platform/sync/cpus.h"
 
@@ -10,7 +11,7 @@ namespace quillane {
 
 CRenderPool::CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers, RenderFn render)
     : m_render(std::move(render)), m_jobs(std::move(jobs)), m_done(m_jobs.size()) {
-    if (!m_render) m_render = &CDrawImage::Render;
+    if (!m_render) m_render = &CPictureRenderer::Render;
     // The thread taking the renderings mostly waits for them (drawing one
     // takes a fraction of rendering it): a worker on every usable processor
     // keeps them all rendering, and the taker's share fits in between.

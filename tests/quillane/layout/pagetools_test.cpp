@@ -8,6 +8,7 @@
 
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/undo/undomanager.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pagetool.h"
@@ -542,7 +543,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
         if (c.orientation == 6) expected.push_back(ImageEditOp(ImageEditOp::OpRotate, ImageEditOp::kTurnHalf));
         EXPECT_EQ(recordsOf(*p), expected) << c.orientation;
         p->m_nFitMode = FIT_SHRINK;
-        CDrawImage::Rendering r = CDrawImage::Render(
+        CDrawImage::Rendering r = CPictureRenderer::Render(
             p->TakeRenderInputs(nullptr, CRect(0, 0, 200, 200), CQuillaneDoc::GetImageType(p->m_strPath)));
         ASSERT_TRUE(r.picture);
         if (c.orientation == 6) {
