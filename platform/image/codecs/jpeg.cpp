@@ -629,20 +629,31 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
 
 namespace {
 
-// The bytes of `in` from its position on (in place when the file is in
-// memory, else read into `buf`); null for fewer than four.
-const uint8_t* InputBytes(CxFile& in, std::vector<uint8_t>& buf, size_t* size) {
+// The bytes of a JPEG file `in` from its position on (in place when the
+// file is in memory, else read into `buf`); null, with the reason in
+// `error`, for fewer than four bytes or another file.
+const uint8_t* JpegBytes(CxFile& in, std::vector<uint8_t>& buf, size_t* size, QString& error) {
     const int64_t start = in.Tell();
     const int64_t n = in.Size() - start;
-    if (n < 4) return nullptr;
-    if (const uint8_t* mem = in.MemoryView()) {
-        *size = size_t(n);
-        return mem + start;
+    if (n < 4) {
+        error = QStringLiteral("Not a JPEG file");
+        return nullptr;
     }
-    buf.resize(size_t(n));
-    buf.resize(in.Read(buf.data(), buf.size()));
-    *size = buf.size();
-    return buf.data();
+    const uint8_t* data = in.MemoryView();
+    if (data) {
+        data += start;
+        *size = size_t(n);
+    } else {
+        buf.resize(size_t(n));
+        buf.resize(in.Read(buf.data(), buf.size()));
+        data = buf.data();
+        *size = buf.size();
+    }
+    if (!SniffJPG(data, *size)) {
+        error = QStringLiteral("Not a JPEG file: starts with wrong marker");
+        return nullptr;
+    }
+    return data;
 }
 
 }  // namespace
@@ -650,17 +661,10 @@ const uint8_t* InputBytes(CxFile& in, std::vector<uint8_t>& buf, size_t* size) {
 bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
     std::vector<uint8_t> buf;
     size_t size = 0;
-    const uint8_t* data = InputBytes(in, buf, &size);
-    if (!data) {
-        error = QStringLiteral("Not a JPEG file");
-        return false;
-    }
+    const uint8_t* data = JpegBytes(in, buf, &size, error);
+    if (!data) return false;
     const CxDecodeOptions& options = out.GetDecodeOptions();
     DecodeJob job{data, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false, false};
-    if (!SniffJPG(data, job.size)) {
-        error = QStringLiteral("Not a JPEG file: starts with wrong marker");
-        return false;
-    }
     const bool embedded = options.EmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
         // A part that could not be decoded: the whole picture, as without
@@ -681,15 +685,8 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
 bool InfoJPG(CxFile& in, CxPictureInfo& info, QString& error) {
     std::vector<uint8_t> buf;
     size_t size = 0;
-    const uint8_t* data = InputBytes(in, buf, &size);
-    if (!data) {
-        error = QStringLiteral("Not a JPEG file");
-        return false;
-    }
-    if (!SniffJPG(data, size)) {
-        error = QStringLiteral("Not a JPEG file: starts with wrong marker");
-        return false;
-    }
+    const uint8_t* data = JpegBytes(in, buf, &size, error);
+    if (!data) return false;
     // The whole decode's checks and its first rows, at an eighth of each
     // side: what fails the whole decode fails this.
     CxImage first;

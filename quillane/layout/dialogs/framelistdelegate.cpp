@@ -6,7 +6,6 @@
 #include "quillane/layout/dialogs/framelist.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 namespace quillane {
 
@@ -29,12 +28,8 @@ void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     const bool selected = option.state & QStyle::State_Selected;
     const CThumbObj* thumb = item->GetThumbObj();
-    if (thumb && !thumb->HasImage()) {
-        // A picture too large to be read: its file type's icon stands in
-        // (the tooltip says why).
-        const QPixmap fileIcon = item->GetIcon().pixmap(32, 32);
-        painter->drawPixmap(icon.center() - QPoint(16, 16), fileIcon);
-    }
+    // A picture too large to be read (the tooltip says why).
+    if (thumb && !thumb->HasImage()) DrawUnreadablePicture(*painter, icon);
     if (selected)
         painter->fillRect(icon.adjusted(-2, -2, 2, 2), option.palette.color(QPalette::Highlight).lighter(160));
     item->Draw(painter, icon.x(), icon.y(), icon.x() + icon.width() - 4, icon.y() + icon.height() - 4);
