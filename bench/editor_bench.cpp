@@ -8,6 +8,7 @@
 #include "bench/benchphoto.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/imageedithistory.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/imagepreview.h"
 
@@ -76,7 +77,7 @@ void BM_ApplyToPage(benchmark::State& state) {
     in.forWindow = true;
     in.fitMode = 1;
     for (auto _ : state) {
-        CDrawImage::Rendering r = CDrawImage::Render(in);
+        CDrawImage::Rendering r = CPictureRenderer::Render(in);
         benchmark::DoNotOptimize(r.picture.get());
     }
 }

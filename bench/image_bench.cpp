@@ -76,8 +76,10 @@ void BM_JpegThumbnail85x80(benchmark::State& state) {
     for (auto _ : state) {
         CxMemFile f(jpg);
         CxImage img;
-        img.SetDecodeMaxSize(85, 80);
-        if (!img.DecodeFormat(&f, ImageFormat::Jpg) || !img.Resample(85, 63, RS_BILINEAR))
+        CxDecodeOptions options;
+        options.maxWidth = 85;
+        options.maxHeight = 80;
+        if (!img.DecodeFormat(&f, ImageFormat::Jpg, true, options) || !img.Resample(85, 63, RS_BILINEAR))
             state.SkipWithError("thumbnail failed");
     }
 }

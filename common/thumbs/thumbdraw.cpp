@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPen>
+#include <QRect>
 #include <QScreen>
 
 #include <algorithm>
@@ -9,6 +11,20 @@
 COLORREF DarkenColor(COLORREF color, int amount) {
     auto channel = [amount](int v) { return v * (255 - amount) / 255; };
     return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
+}
+
+void DrawUnreadablePicture(QPainter& painter, const QRect& box) {
+    const int w = std::min(48, box.width() - 8), h = w * 3 / 4;
+    if (w < 8) return;
+    const QRect frame(box.center().x() - w / 2, box.center().y() - h / 2, w, h);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(frame, QColor(236, 236, 236));
+    painter.setPen(QPen(QColor(128, 128, 128), 2));
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(QColor(192, 64, 64), 2));
+    painter.drawLine(frame.topLeft() + QPoint(4, 4), frame.bottomRight() - QPoint(4, 4));
+    painter.restore();
 }
 
 void DrawThumbShadow(QPainter& painter, const CRect& drawn, COLORREF base) {

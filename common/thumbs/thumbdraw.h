@@ -5,6 +5,7 @@
 #include "platform/geometry/geometry.h"
 
 class QPainter;
+class QRect;
 
 // Every channel of `color` times (255 - amount) / 255.
 COLORREF DarkenColor(COLORREF color, int amount);
@@ -13,6 +14,11 @@ COLORREF DarkenColor(COLORREF color, int amount);
 // over a background of `base`: four columns right of the picture and four
 // rows below it, fading in over the first eight pixels.
 void DrawThumbShadow(QPainter& painter, const CRect& drawn, COLORREF base);
+
+// In place of the thumbnail of a picture that cannot be read (too large
+// for memory): a picture frame, empty and struck through, centred in `box`
+// and at most 48 pixels wide, drawn the same in every list.
+void DrawUnreadablePicture(QPainter& painter, const QRect& box);
 
 // The colour count of the display (-1, an unknown count, as 64000), read
 // once per process; with 256 colours or fewer the shadow is drawn plain.

@@ -319,7 +319,10 @@ void CThumbListCore::OnThumbLoaded() {
 
 void CThumbListCore::HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result) {
     const int i = FindItem(hint, path);
-    if (!result || !result->HasImage()) {
+    // A picture too large to be read is listed as one made, with its reason
+    // and no thumbnail; a file that is no picture is not.
+    const bool refused = result && !result->HasImage() && !result->GetFailure().isEmpty() && fileio::Exists(path);
+    if (!refused && (!result || !result->HasImage())) {
         if (i >= 0) {
             CThumbListItem* item = GetItem(i);
             CThumbObj* shown = item->GetThumbObj();

@@ -1,6 +1,7 @@
 #include "common/thumbs/thumblistmodel.h"
 
 #include "common/thumbs/thumblistcore.h"
+#include "common/thumbs/thumblistitem.h"
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/urilist.h"
 
@@ -52,6 +53,9 @@ CThumbListModel::ItemTexts CThumbListModel::TextsOf(CThumbListItem& item) const 
     const auto it = m_texts.constFind(&item);
     if (it != m_texts.cend()) return *it;
     ItemTexts texts = m_compose(item);
+    // A picture too large to be read says why in every list.
+    if (const CThumbObj* obj = item.GetThumbObj(); obj && !obj->HasImage() && !obj->GetFailure().isEmpty())
+        texts.tip = item.GetFullPath() + QLatin1Char('\n') + obj->GetFailure();
     if (!texts.tip.isEmpty()) m_texts.insert(&item, texts);
     return texts;
 }

@@ -63,7 +63,9 @@ public:
     // Composes the texts of the tooltip and the two text roles (none while
     // unset). They are composed when first asked for (composing may read the
     // file) and kept until the item's row changes or the rows follow the
-    // core again; texts without a tooltip are composed again next time.
+    // core again; texts without a tooltip are composed again next time. The
+    // tooltip of a picture too large to be read (CThumbObj::GetFailure) is
+    // its path and the reason, whatever the list composes.
     void SetItemTexts(ComposeTexts compose);
 
     // The core's items were inserted, removed, reordered or cleared: the

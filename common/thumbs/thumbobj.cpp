@@ -6,6 +6,7 @@
 #include "platform/fileio/readfile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 
@@ -131,12 +132,13 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 }
 
 // The file of the given kind decoded and fitted into mw x mh, standing
-// upright, with its clear parts on white; null when it yields no picture.
+// upright, with its clear parts on white; null when it yields no picture,
+// and then, when that is for the picture's size, the reason in *failure.
 // A decode of the whole picture stores the file's resolution in
 // *resolution. The thumbnail and its sharp copy are both made here, so the
 // two show the very same picture.
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
-                                       int* resolution) {
+                                       int* resolution, QString* failure) {
     auto image = std::make_unique<CxImageBMP>();
     std::unique_ptr<CxImageBMP> made;
     const ImageFormat format = FormatOfFile(path, byExtension);
@@ -147,9 +149,11 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // scales while decoding, or gives the thumbnail a camera stored in
         // it), then brought to the size the full picture fits the box at
         // once upright; the picture keeps its full size in its header.
-        image->SetDecodeMaxSize(uint32_t(swap ? mh : mw), uint32_t(swap ? mw : mh));
-        image->SetDecodeEmbeddedThumbnail(true);
-        if (image->LoadFormat(path, format)) {
+        CxDecodeOptions options;
+        options.maxWidth = uint32_t(swap ? mh : mw);
+        options.maxHeight = uint32_t(swap ? mw : mh);
+        options.embeddedThumbnail = true;
+        if (image->LoadFormat(path, format, true, options)) {
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
             CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);
@@ -171,8 +175,14 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         }
     }
     // A picture that could not be made leaves no image: the list drops the
-    // file instead of showing an empty cell.
+    // file instead of showing an empty cell, unless it is a picture too
+    // large to be read, which the list shows with the reason.
     if (made && !made->IsValid()) made.reset();
+    if (failure) {
+        // A picture the decode refused keeps its reason in `image`.
+        const QString why = !made && image ? image->GetLastError() : QString();
+        *failure = ImageErrorIsSize(why) ? ImageErrorForUser(why) : QString();
+    }
     return made;
 }
 
@@ -233,6 +243,7 @@ CxImage* CThumbObj::GetImage() const { return m_pImage.get(); }
 
 void CThumbObj::SetImage(std::unique_ptr<CxImageBMP> image) {
     m_pImage = std::move(image);
+    if (HasImage()) m_strFailure.clear();
     DropSharpImage();
 }
 
@@ -267,6 +278,7 @@ void CThumbObj::Serialize(CArchive& ar) {
     if (!image->IsValid())
         throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: contents"));
     m_pImage = std::move(image);
+    m_strFailure.clear();
     DropSharpImage();
 }
 
@@ -279,7 +291,7 @@ bool CThumbObj::MakeThumbnail() {
     DropSharpImage();
     if (m_strPath.isEmpty()) return false;
     m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
-                          m_nThumbHeight + kThumbnailMargin, &m_nResolution);
+                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure);
     m_bHasThumbnail = true;
     return true;
 }
@@ -289,7 +301,7 @@ std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize
     const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
     if (kind < 0 || path.isEmpty()) return nullptr;
     int resolution = 0;
-    return MakeFitted(path, kind, byExtension, int(box.cx), int(box.cy), &resolution);
+    return MakeFitted(path, kind, byExtension, int(box.cx), int(box.cy), &resolution, nullptr);
 }
 
 CSize CThumbObj::SharpBox(double ratio) const {

@@ -104,6 +104,12 @@ public:
     void SetFileName(const QString& name) { m_strFileName = name; }
     void SetHasThumbnail(bool on) { m_bHasThumbnail = on; }
     bool HasImage() const;  // a picture with pixels
+    // Why a picture file gave no thumbnail when it is there but cannot be
+    // read (too large for the memory it would take), in a user's words;
+    // empty when it gave one, or when it is no picture at all. A list keeps
+    // such a file, with this reason, where it drops one that is no picture.
+    QString GetFailure() const { return m_strFailure; }
+    void SetFailure(const QString& reason) { m_strFailure = reason; }
     // The file no longer is the one this thumbnail was made of: it is gone,
     // its time differs, or (when known) its size or sub-second time does.
     bool IsStaleFor(const FileStamp& now) const;
@@ -141,6 +147,7 @@ public:
     bool m_bHasThumbnail = false;
 
 private:
+    QString m_strFailure;
     std::unique_ptr<CxImageBMP> m_pSharp;
     double m_sharpRatio = 0.0;
 };

@@ -399,15 +399,15 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
                                                           : std::vector<ImageEditOp>();
     BandedStampAndResize banded(stamp, plan);
-    if (row.turn == QuarterTurn::None && upright.empty()) image.SetDecodeRowSink(&banded);
-    if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown) || !image.IsValid()) {
+    CxDecodeOptions options;
+    if (row.turn == QuarterTurn::None && upright.empty()) options.rowSink = &banded;
+    if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown, options) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't read the picture")
                            : image.GetLastError();
         return result;
     }
-    image.SetDecodeRowSink(nullptr);
     switch (banded.Finish(image)) {
     case BandedStampAndResize::Outcome::Done: return EncodePrepared(image, out, plan);
     case BandedStampAndResize::Outcome::Failed:

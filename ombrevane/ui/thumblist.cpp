@@ -1,6 +1,7 @@
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/thumbs/extensioncolor.h"
+#include "common/thumbs/thumbdraw.h"
 #include "common/thumbs/thumblistmodel.h"
 
 #include "platform/fileio/filenames.h"
@@ -54,9 +55,15 @@ public:
         // Made now or taken from the folder's cache file.
         const CThumbObj* obj = item->GetThumbObj();
         if (!obj || !(item->IsLoaded() || item->HasThumbnail()) || !obj->HasImage()) {
-            // Not made yet: the file type's icon and the name.
-            const QPixmap icon = item->GetIcon().pixmap(32, 32);
-            p->drawPixmap(iconRect.center() - QPoint(16, 16), icon);
+            // Not made yet: the file type's icon and the name; a picture
+            // too large to be read has its mark instead (the tooltip says
+            // why).
+            if (obj && !obj->GetFailure().isEmpty()) {
+                DrawUnreadablePicture(*p, iconRect);
+            } else {
+                const QPixmap icon = item->GetIcon().pixmap(32, 32);
+                p->drawPixmap(iconRect.center() - QPoint(16, 16), icon);
+            }
             p->setPen(option.palette.color(QPalette::Text));
             p->drawText(labelRect, Qt::AlignCenter | Qt::TextSingleLine,
                         option.fontMetrics.elidedText(name, Qt::ElideRight, labelRect.width()));

@@ -4,15 +4,33 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+bool IsMemoryLimit(const QString& text) { return text.contains(CxImage::MemoryLimitError()); }
+bool IsAllocation(const QString& text) {
+    return text.contains(QLatin1String("can't allocate memory"), Qt::CaseInsensitive);
+}
+// CxImage::CheckDimensions on a width or height beyond the limits.
+bool IsDimensionLimit(const QString& text) {
+    return text.startsWith(QLatin1String("Image size ")) && text.contains(QLatin1String(" exceeds the limit of "));
+}
+
+}  // namespace
+
 QString ImageErrorForUser(const QString& lastError) {
     const QString text = lastError.trimmed();
     if (text.isEmpty() || text.contains(QLatin1String("Unknown or wrong format")))
         return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
-    if (text.contains(QLatin1String("CXIMAGE_MAX_MEMORY")))
+    if (IsMemoryLimit(text))
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
             .arg(CxImage::GetMaxBytes() >> 20);
-    if (text.contains(QLatin1String("can't allocate memory"), Qt::CaseInsensitive))
+    if (IsAllocation(text))
         return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
     return text;
+}
+
+bool ImageErrorIsSize(const QString& lastError) {
+    const QString text = lastError.trimmed();
+    return IsMemoryLimit(text) || IsAllocation(text) || IsDimensionLimit(text);
 }

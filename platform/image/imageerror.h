@@ -9,3 +9,8 @@
 // limit, failed allocations and an unknown format become sentences (an
 // empty text counts as an unknown format); other texts pass as they are.
 QString ImageErrorForUser(const QString& lastError);
+
+// Whether `lastError` refuses a picture for its size: beyond the limits of
+// the image class, or more memory than there is. Such a picture is there,
+// and a list still shows its file with the reason.
+bool ImageErrorIsSize(const QString& lastError);

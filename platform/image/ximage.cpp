@@ -262,9 +262,11 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
     const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
     uint64_t bytes = rowBytes * height + 1024 + 40;
     if (withAlpha) bytes += width * height;
-    if (bytes > g_maxBytes) return fail(QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    if (bytes > g_maxBytes) return fail(MemoryLimitError());
     return true;
 }
+
+QString CxImage::MemoryLimitError() { return QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"); }
 
 // ------------------------------------------------------------------- create / copy
 
@@ -305,8 +307,8 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     uint32_t windowRows = 0;
 #ifndef QL_XIMAGE_ASAN
     // A decode whose rows are worked on band by band as they come.
-    if (bands && bpp == 24 && m_rowSink) {
-        windowRows = m_rowSink->BandRows(width, height, bpp);
+    if (bands && bpp == 24 && m_decodeOptions.Sink()) {
+        windowRows = m_decodeOptions.Sink()->BandRows(width, height, bpp);
         if (windowRows > 0 && windowRows < height)
             dib = AllocWindowDib(eff, height, windowRows, &m_dibMapped, &m_window);
     }
@@ -693,7 +695,7 @@ ImageFormat CxImage::FormatFromExtension(const QString& ext) {
 
 // ------------------------------------------------------------------- decode / encode
 
-bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
+bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
     if (!file) {
         m_lastError = QStringLiteral("Decode: no input");
         return false;
@@ -707,11 +709,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
         }
         file->Seek(start, SEEK_SET);
         CxImage tmp;
-        tmp.m_decodeMaxW = m_decodeMaxW;
-        tmp.m_decodeMaxH = m_decodeMaxH;
-        tmp.m_decodeEmbedded = m_decodeEmbedded;
-        tmp.m_rowSink = m_rowSink;
-        tmp.m_decodeRegion = m_decodeRegion;
+        tmp.m_decodeOptions = options;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
         tmp.m_format = codec.format;
@@ -769,18 +767,18 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig) {
     return false;
 }
 
-bool CxImage::Decode(CxFile* file, uint32_t imagetype) {
+bool CxImage::Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options) {
     const ImageFormat f = FormatFromType(imagetype);
     if (f == ImageFormat::Count) {
         m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
         return false;
     }
-    return DecodeFormat(file, f, f != ImageFormat::Unknown);
+    return DecodeFormat(file, f, f != ImageFormat::Unknown, options);
 }
 
-bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype) {
+bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options) {
     CxMemFile f(data, size);
-    return Decode(&f, imagetype);
+    return Decode(&f, imagetype, options);
 }
 
 bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
@@ -825,7 +823,7 @@ bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
     return true;
 }
 
-bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig) {
+bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
     CxIOFile f;
     if (!f.OpenUnread(path)) {
         m_lastError = f.ErrorText();
@@ -844,16 +842,16 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig)
         m_lastError = f.ErrorText();
         return false;
     }
-    return DecodeFormat(&f, format, fillOrig);
+    return DecodeFormat(&f, format, fillOrig, options);
 }
 
-bool CxImage::Load(const QString& path, uint32_t imagetype) {
+bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options) {
     const ImageFormat f = FormatFromType(imagetype);
     if (f == ImageFormat::Count) {
         m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
         return false;
     }
-    return LoadFormat(path, f, f != ImageFormat::Unknown);
+    return LoadFormat(path, f, f != ImageFormat::Unknown, options);
 }
 
 bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {

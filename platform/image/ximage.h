@@ -94,6 +94,39 @@ public:
     virtual void Held(const QRect& held, uint32_t w, uint32_t h) = 0;
 };
 
+// How one decode is to be made, given with the load or decode call and
+// kept for that call only: the picture that asks carries none of it
+// afterwards. The default decodes the whole picture at full size.
+struct CxDecodeOptions {
+    // Reduced-size decode (thumbnails, pages): codecs that can decode at a
+    // reduced size (JPEG, JPEG 2000, metafiles) pick the smallest reduction
+    // that is still at least this large; 0 x 0 = full size. The full-size
+    // header still gets the file's full size.
+    uint32_t maxWidth = 0;
+    uint32_t maxHeight = 0;
+    // With a reduced size: whether the small picture a file carries of
+    // itself (a JPEG's Exif thumbnail) may stand in for the decoded one,
+    // when it covers the size asked for and has the picture's proportions.
+    // Cameras write one into every photo; taking it spares decoding the
+    // whole file.
+    bool embeddedThumbnail = false;
+    // Where a full-size decode hands its rows as they come (null: nowhere).
+    CxRowSink* rowSink = nullptr;
+    // Who decides which part of the picture a decode may keep to (null:
+    // the whole picture).
+    CxDecodeRegion* region = nullptr;
+
+    // Codecs read the options through these, which hold the rules between
+    // them: both sides given asks for a reduced size; rows go to the sink
+    // from a full-size decode only, and a decode whose rows go to a sink
+    // makes the whole picture; the embedded thumbnail stands in for a
+    // reduced decode only.
+    bool Reduced() const { return maxWidth && maxHeight; }
+    CxRowSink* Sink() const { return Reduced() ? nullptr : rowSink; }
+    CxDecodeRegion* Region() const { return Sink() ? nullptr : region; }
+    bool EmbeddedThumbnail() const { return Reduced() && embeddedThumbnail; }
+};
+
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
 
@@ -253,30 +286,10 @@ public:
     long GetNumFrames() const { return m_numFrames; }
     void SetNumFrames(long n) { m_numFrames = n; }
 
-    // Decode hint for thumbnails: codecs that can decode at a reduced size
-    // (JPEG) pick the smallest reduction that is still at least this large
-    // in both directions; 0 x 0 (default) = full size. The full-size header
-    // still gets the file's full size.
-    void SetDecodeMaxSize(uint32_t w, uint32_t h) {
-        m_decodeMaxW = w;
-        m_decodeMaxH = h;
-    }
-    uint32_t GetDecodeMaxWidth() const { return m_decodeMaxW; }
-    uint32_t GetDecodeMaxHeight() const { return m_decodeMaxH; }
-    // With a reduced size asked for: whether the small picture a file
-    // carries of itself (a JPEG's Exif thumbnail) may stand in for the
-    // decoded one, when it covers the size asked for and has the picture's
-    // proportions. Cameras write one into every photo; taking it spares
-    // decoding the whole file.
-    void SetDecodeEmbeddedThumbnail(bool allow) { m_decodeEmbedded = allow; }
-    bool GetDecodeEmbeddedThumbnail() const { return m_decodeEmbedded; }
-    // Where a full-size decode hands its rows as they come (null: nowhere).
-    void SetDecodeRowSink(CxRowSink* sink) { m_rowSink = sink; }
-    CxRowSink* GetDecodeRowSink() const { return m_rowSink; }
-    // Who decides which part of the picture a decode may keep to (null:
-    // the whole picture). Not with a row sink.
-    void SetDecodeRegion(CxDecodeRegion* region) { m_decodeRegion = region; }
-    CxDecodeRegion* GetDecodeRegion() const { return m_decodeRegion; }
+    // The options of the decode that is making this picture (a codec reads
+    // them from the picture it fills; see CxDecodeOptions). Default
+    // options for a picture no decode is making.
+    const CxDecodeOptions& GetDecodeOptions() const { return m_decodeOptions; }
     // A picture whose decode made it for bands (CxRowSink::BandRows) has
     // memory for a window of rows only, first over the top rows: this moves
     // the window down so that its top is library row keepHigh, keeping the
@@ -299,19 +312,20 @@ public:
     // By image type in the current type numbering (SetTypeNumbering). Decode
     // leaves the object unchanged on failure; on success it fills the
     // full-size header from the decoded picture (not for Ombrevane's type 0).
-    bool Decode(CxFile* file, uint32_t imagetype);
-    bool Decode(const uint8_t* data, size_t size, uint32_t imagetype);
+    // `options` say how this one decode is made.
+    bool Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options = {});
+    bool Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options = {});
     bool Encode(CxFile* file, uint32_t imagetype);
     bool Encode(QByteArray& out, uint32_t imagetype);
-    bool Load(const QString& path, uint32_t imagetype);
+    bool Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options = {});
     bool Save(const QString& path, uint32_t imagetype);
 
     // By internal format (ImageFormat::Unknown = detect from the content).
     // Used by the tools and by the type-numbered forms above. fillOrig:
     // whether a successful decode fills the full-size header.
-    bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true);
+    bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
     bool EncodeFormat(CxFile* file, ImageFormat format);
-    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true);
+    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
     // A file the program names by itself (a scan) passes Reach::NameItself:
     // a link under the name is then replaced, never written through.
     bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks);
@@ -337,6 +351,9 @@ public:
     // when withAlpha) fits the limits; else false with the reason in *error.
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
                                 QString* error = nullptr);
+    // The reason CheckDimensions gives for a picture beyond the memory
+    // limit (ImageErrorForUser words it for a user).
+    static QString MemoryLimitError();
 
     // ---------------------------------------------------------------- resampling
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
@@ -534,11 +551,7 @@ protected:
     bool m_jpegProgressive = false;
     bool m_pngInterlaced = false;
     long m_numFrames = 0;
-    uint32_t m_decodeMaxW = 0;
-    uint32_t m_decodeMaxH = 0;
-    bool m_decodeEmbedded = false;
-    CxRowSink* m_rowSink = nullptr;
-    CxDecodeRegion* m_decodeRegion = nullptr;
+    CxDecodeOptions m_decodeOptions;  // set on the picture a codec fills only
     QString m_lastError;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};

@@ -89,8 +89,9 @@ public:
 
     // ReloadImage in three steps, so that a picture can be rendered off the
     // user-interface thread (the background renderer) or for another device
-    // (printing) without the renderer touching the object while it works:
-    // the object may meanwhile be edited, undone or freed.
+    // (printing) without the renderer (CPictureRenderer::Render) touching
+    // the object while it works: the object may meanwhile be edited, undone
+    // or freed.
     //
     // What a rendering is built from, copied from the object under the
     // render lock, with the object's render revision at that moment.
@@ -172,9 +173,6 @@ public:
     // painter is marked.
     CRect PrintTargetAt(float zoom, CRect page = CRect()) const;
     void DrawPrinted(QPainter* dc, IPageWindow* wnd, CRect page, Rendering& rendering);
-    // Loads, replays and scales; reads nothing but `in`, so it may run on
-    // any thread.
-    static Rendering Render(const RenderInputs& in);
     // Installs a rendering under the render lock when the object's render
     // revision still is the one the inputs were taken at; false (nothing
     // changed) when it has moved since or the rendering holds no picture.

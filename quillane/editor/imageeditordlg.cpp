@@ -1,6 +1,7 @@
 #include "quillane/editor/imageeditordlg.h"
 
 #include "common/widgets/helppages.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/quillanedoc.h"
@@ -138,7 +139,8 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     m_pCanvas->History().SetRunner(
         [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
     if (!m_pCanvas->History().HasPicture() && m_pSource) {
-        m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_pCanvas->Image().GetLastError()));
+        m_panes[3]->setText(
+            tr("The picture cannot be read: %1").arg(ImageErrorForUser(m_pCanvas->Image().GetLastError())));
     }
     UpdateStatus();
     UpdateCommandStates();

@@ -9,6 +9,7 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagewindow.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/print/printsetupdlg.h"
 #include "quillane/render/headerfooterpainter.h"
@@ -265,7 +266,7 @@ bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first,
             if (m_pPool && m_nNextPicture < m_jobPictures.size() && m_jobPictures[m_nNextPicture] == picture)
                 rendering = m_pPool->Take(m_nNextPicture++);
             else
-                rendering = CDrawImage::Render(PrintInputs(*picture, picture->PrintTarget(&dc, pageRect)));
+                rendering = CPictureRenderer::Render(PrintInputs(*picture, picture->PrintTarget(&dc, pageRect)));
             const QString file = QDir::toNativeSeparators(picture->m_strPath);
             if (!rendering.fromFile && !file.isEmpty() && !m_missingFiles.contains(file)) m_missingFiles << file;
             picture->DrawPrinted(&dc, m_pWnd, pageRect, rendering);

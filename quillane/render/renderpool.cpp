@@ -1,4 +1,5 @@
 #include "quillane/render/renderpool.h"
+#include "quillane/document/picturerenderer.h"
 
 #include "platform/sync/cpus.h"
 
@@ -11,7 +12,7 @@ namespace quillane {
 // fraction of rendering it): a worker on every usable processor keeps them
 // all rendering, and the taker's share fits in between.
 CRenderPool::CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers, RenderFn render)
-    : m_render(render ? std::move(render) : RenderFn(&CDrawImage::Render)),
+    : m_render(render ? std::move(render) : RenderFn(&CPictureRenderer::Render)),
       m_jobs(std::move(jobs)),
       m_pool(m_jobs.size(), workers > 0 ? workers : UsableCpuCount(), [this](size_t i) { return RenderJob(i); }) {}
 

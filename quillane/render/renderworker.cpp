@@ -4,6 +4,7 @@
 #include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 
@@ -46,7 +47,7 @@ CRenderWorker::CRenderWorker(NotifyFn notify, RenderFn render, int workers)
     : m_notify(std::move(notify)),
       m_render(std::move(render)),
       m_nWorkers(workers > 0 ? workers : DefaultWorkerCount()) {
-    if (!m_render) m_render = &CDrawImage::Render;
+    if (!m_render) m_render = &CPictureRenderer::Render;
 }
 
 CRenderWorker::~CRenderWorker() { Stop(); }

@@ -62,7 +62,7 @@ class CRenderWorker {
 public:
     // Called on a worker thread after every pass of its loop.
     using NotifyFn = std::function<void()>;
-    // How one picture is rendered from its inputs (CDrawImage::Render by
+    // How one picture is rendered from its inputs (CPictureRenderer::Render by
     // default); called on a worker thread without the render lock.
     using RenderFn = std::function<CDrawImage::Rendering(const CDrawImage::RenderInputs& inputs)>;
 

@@ -97,10 +97,14 @@ void CThumbListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(option.font);
     CThumbObj* obj = item->GetThumbObj();
     if (!obj || !obj->HasImage()) {
-        // Not made yet: the file type's icon and the name.
+        // Not made yet: the file type's icon and the name; a picture too
+        // large to be read has its mark instead (the tooltip says why).
         const QRect iconBox(icon.x() + (icon.width() - kShellIconSize) / 2,
                             icon.y() + (icon.height() - kShellIconSize) / 2, kShellIconSize, kShellIconSize);
-        FileIcon(*item).paint(painter, iconBox);
+        if (obj && !obj->GetFailure().isEmpty())
+            DrawUnreadablePicture(*painter, icon);
+        else
+            FileIcon(*item).paint(painter, iconBox);
         painter->setPen(Qt::black);
         painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine,
                           option.fontMetrics.elidedText(name, Qt::ElideRight, label.width()));

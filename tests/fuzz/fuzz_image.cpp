@@ -38,13 +38,14 @@ public:
 void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     CxMemFile in(data, size);
     CxImage img;
+    CxDecodeOptions options;
     if (size && (data[size - 1] & 1)) {
-        img.SetDecodeMaxSize(64, 64);
-        img.SetDecodeEmbeddedThumbnail(true);
+        options.maxWidth = options.maxHeight = 64;
+        options.embeddedThumbnail = true;
     }
     MiddleRegion region;
-    if (size && (data[size - 1] & 2)) img.SetDecodeRegion(&region);
-    if (!img.DecodeFormat(&in, format) || !img.IsValid()) return;
+    if (size && (data[size - 1] & 2)) options.region = &region;
+    if (!img.DecodeFormat(&in, format, true, options) || !img.IsValid()) return;
     if (!region.held_.isEmpty() &&
         (uint32_t(region.held_.width()) != img.GetWidth() || uint32_t(region.held_.height()) != img.GetHeight()))
         __builtin_trap();

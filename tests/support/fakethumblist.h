@@ -57,6 +57,18 @@ public:
         item->SetThumbObj(std::move(thumb));
         m_items.push_back(std::move(item));
     }
+    // A loaded item of a picture too large to be read: no thumbnail, and
+    // the reason.
+    void AddRefused(const QString& path, const QString& reason) {
+        auto item = std::make_unique<CThumbListItem>(path);
+        auto thumb = std::make_unique<CThumbObj>(path);
+        thumb->SetImage(nullptr);
+        thumb->SetFailure(reason);
+        thumb->m_bLoaded = true;
+        thumb->SetHasThumbnail(true);
+        item->SetThumbObj(std::move(thumb));
+        m_items.push_back(std::move(item));
+    }
     // An item whose thumbnail has not come yet.
     void AddUnloaded(const QString& path) { m_items.push_back(std::make_unique<CThumbListItem>(path)); }
 

@@ -2,7 +2,7 @@
 
 #include "tools/imgtool/imgtool.h"
 
-#include "platform/image/ximage.h"
+#include "platform/image/codecs/codectable.h"
 
 #include <cstdio>
 
@@ -10,11 +10,11 @@ namespace imgtool {
 
 int CmdInfo(const QStringList& args) {
     if (args.size() != 1) return Usage(QStringLiteral("info"));
-    CxImage img;
+    CxPictureInfo info;
     QString error;
-    if (!LoadPicture(args[0], img, &error)) return Fail(error);
-    const unsigned bpp = img.AlphaIsValid() ? 32u : img.GetBpp();
-    std::printf("%u %u %u\n", img.GetWidth(), img.GetHeight(), bpp);
+    if (!ReadPictureInfo(args[0], info, &error)) return Fail(error);
+    const unsigned bpp = info.alpha ? 32u : info.bpp;
+    std::printf("%u %u %u\n", info.width, info.height, bpp);
     return kOk;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class CxImage;
+struct CxPictureInfo;
 
 namespace imgtool {
 
@@ -24,6 +25,9 @@ int Usage(const QString& subcommand = QString());
 // its extension, else by trying every codec. Optional reduced-size decode
 // hint (thumbnails). False with the library's text in *error.
 bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW = 0, int hintH = 0);
+// What LoadPicture would make of the file (its size, depth and alpha, or
+// its failure), told from the header where the format's codec can.
+bool ReadPictureInfo(const QString& path, CxPictureInfo& info, QString* error);
 // Encodes by the output file's extension. False with a text in *error.
 bool SavePicture(const QString& path, CxImage& img, QString* error);
 // Positive integer argument, or nullopt-like -1.

@@ -10,8 +10,12 @@
 
 namespace imgtool {
 
-bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, int hintH) {
-    CxIOFile file;
+namespace {
+
+// Opens and reads the file and says which codec it is for: by its content
+// when a signature is known, else by its extension (Unknown: every codec is
+// to be tried). False with the text in *error.
+bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QString* error) {
     if (!file.OpenUnread(path)) {
         *error = file.ErrorText();
         return false;
@@ -19,15 +23,15 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
     uint8_t head[kCxSniffBytes] = {};
     const size_t n = file.Head(head, sizeof head);
     const ImageFormat byExt = CxImage::FormatFromExtension(QFileInfo(path).suffix());
-    ImageFormat format = CxSniffFormat(head, n, byExt);
-    if (format == ImageFormat::Unknown) {
+    *format = CxSniffFormat(head, n, byExt);
+    if (*format == ImageFormat::Unknown) {
         // No known signature: the extension's codec, if it has one.
         const CxCodec* codec = CxFindCodec(byExt);
-        if (codec && codec->decode) format = byExt;
+        if (codec && codec->decode) *format = byExt;
         // Refused on its first bytes when it is large: the rest is not read.
-        if (!CxHeadMayDecode(format, head, n, file.FileSize())) {
-            *error = format == ImageFormat::Unknown ? QStringLiteral("Decode: Unknown or wrong format")
-                                                    : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
+        if (!CxHeadMayDecode(*format, head, n, file.FileSize())) {
+            *error = *format == ImageFormat::Unknown ? QStringLiteral("Decode: Unknown or wrong format")
+                                                     : QStringLiteral("Not a %1 file").arg(CxFormatName(*format));
             return false;
         }
     }
@@ -35,9 +39,46 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
         *error = file.ErrorText();
         return false;
     }
-    if (hintW > 0 && hintH > 0) img.SetDecodeMaxSize(uint32_t(hintW), uint32_t(hintH));
-    if (!img.DecodeFormat(&file, format)) {
+    return true;
+}
+
+}  // namespace
+
+bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, int hintH) {
+    CxIOFile file;
+    ImageFormat format = ImageFormat::Unknown;
+    if (!OpenPicture(path, file, &format, error)) return false;
+    CxDecodeOptions options;
+    if (hintW > 0 && hintH > 0) {
+        options.maxWidth = uint32_t(hintW);
+        options.maxHeight = uint32_t(hintH);
+    }
+    if (!img.DecodeFormat(&file, format, true, options)) {
         *error = img.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+bool ReadPictureInfo(const QString& path, CxPictureInfo& info, QString* error) {
+    CxIOFile file;
+    ImageFormat format = ImageFormat::Unknown;
+    if (!OpenPicture(path, file, &format, error)) return false;
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->info || !codec->decode) {
+        // Only a decode tells.
+        CxImage img;
+        if (!img.DecodeFormat(&file, format)) {
+            *error = img.GetLastError();
+            return false;
+        }
+        info = CxPictureInfo{img.GetWidth(), img.GetHeight(), img.GetBpp(), img.AlphaIsValid()};
+        return true;
+    }
+    // The header answers as the decode would, failures in the decode's words.
+    QString why;
+    if (!codec->info(file, info, why)) {
+        *error = why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec->name)) : why;
         return false;
     }
     return true;

@@ -5,8 +5,9 @@
 //
 // Contract of a decoder:
 //   bool DecodeXXX(CxFile& in, CxImage& out, QString& error);
-//   - `out` is a fresh picture that carries the caller's options (decode
-//     size hint GetDecodeMaxWidth/Height, frame, escape flag).
+//   - `out` is a fresh picture that carries the caller's decode options
+//     (GetDecodeOptions: size hint, embedded thumbnail, row sink, region)
+//     and passes on its escape flag.
 //   - Check the header against CxImage::CheckDimensions BEFORE allocating
 //     anything; then out.Create(...). Never trust a size or count from the
 //     file: bound every index and every copy.
@@ -15,6 +16,14 @@
 //   - On failure return false with a short text in `error`.
 //   - Poll out.Cancelled() every few rows on large pictures; report
 //     out.ReportProgress(done, total) when cheap.
+// Contract of an info reader (optional; formats whose header gives the
+// picture's size and depth):
+//   bool InfoXXX(CxFile& in, CxPictureInfo& info, QString& error);
+//   - Tells what a full-size decode of `in` would give without making it:
+//     true with the picture's size, the decoded depth and whether it would
+//     have an alpha plane exactly when the decode would succeed; false
+//     with the decode's own error text (empty: the decode's fallback) when
+//     it would fail.
 // Contract of an encoder:
 //   bool EncodeXXX(CxFile& out, const CxImage& img, QString& error);
 //   - Write what the format can hold (alpha where it can), honour
@@ -35,6 +44,17 @@ using CxSniffFn = bool (*)(const uint8_t* head, size_t len);
 using CxDecodeFn = bool (*)(CxFile& in, CxImage& out, QString& error);
 using CxEncodeFn = bool (*)(CxFile& out, const CxImage& img, QString& error);
 
+// A picture as a full-size decode makes it: the file's size, the bits per
+// pixel of the decoded bitmap (1, 4, 8 or 24) and whether it gets an alpha
+// plane.
+struct CxPictureInfo {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bpp = 0;
+    bool alpha = false;
+};
+using CxInfoFn = bool (*)(CxFile& in, CxPictureInfo& info, QString& error);
+
 struct CxCodec {
     ImageFormat format;
     const char* name;        // short name for messages ("JPEG")
@@ -42,6 +62,7 @@ struct CxCodec {
     CxSniffFn sniff;         // magic bytes; null = never detected from content
     CxDecodeFn decode;       // null = cannot read
     CxEncodeFn encode;       // null = cannot write
+    CxInfoFn info;           // null = only a decode tells
 };
 
 // Bytes a sniffer is given at most (fewer for short files).

@@ -1,6 +1,7 @@
 #include "platform/image/codecs/jpeg.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -120,14 +121,8 @@ void DestTerm(j_compress_ptr cinfo) {
 constexpr uint64_t kMaxCoefficientsPerPictureByte = 3;
 constexpr uint64_t kDecoderReserve = uint64_t(16) << 20;
 
-// Every block's DC coefficient takes at least one bit in such a file, so one
-// shorter than a bit per block holds no picture of the size it declares: a
-// few hundred bytes claiming 13000 x 13000 would take a gigabyte of
-// coefficients to show a grey area. Files that small for their buffer are
-// refused once the buffer is beyond the reserve; a truncated photo keeps
-// decoding as long as its first scan is mostly there.
-bool CheckWholeImageBuffer(const jpeg_decompress_struct& cinfo, size_t fileSize, QString* error) {
-    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return true;
+// Blocks of 8 x 8 samples the file codes, over all its components.
+uint64_t CodedBlocks(const jpeg_decompress_struct& cinfo) {
     uint64_t blocks = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& comp = cinfo.comp_info[c];
@@ -135,7 +130,24 @@ bool CheckWholeImageBuffer(const jpeg_decompress_struct& cinfo, size_t fileSize,
         blocks += (uint64_t(comp.width_in_blocks) + h - 1) / h * h *
                   ((uint64_t(comp.height_in_blocks) + v - 1) / v * v);
     }
-    if (blocks * DCTSIZE2 * sizeof(JCOEF) <= kDecoderReserve || fileSize >= blocks / 8) return true;
+    return blocks;
+}
+
+// Every block's DC coefficient takes at least one bit, so a file shorter
+// than a bit per block holds no picture of the size it declares: a few
+// hundred bytes claiming 13000 x 13000 would take a gigabyte of
+// coefficients to show a grey area. Files that small for their buffer are
+// refused once the buffer is beyond the reserve; a truncated photo keeps
+// decoding as long as its first scan is mostly there.
+bool HoldsItsBlocks(const jpeg_decompress_struct& cinfo, size_t fileSize) {
+    const uint64_t blocks = CodedBlocks(cinfo);
+    return blocks * DCTSIZE2 * sizeof(JCOEF) <= kDecoderReserve || fileSize >= blocks / 8;
+}
+
+// Files in several scans are decoded whole into the coefficient buffer.
+bool CheckWholeImageBuffer(const jpeg_decompress_struct& cinfo, size_t fileSize, QString* error) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return true;
+    if (HoldsItsBlocks(cinfo, fileSize)) return true;
     *error = QStringLiteral("Truncated progressive JPEG: %1 bytes cannot hold a %2 x %3 picture")
                  .arg(fileSize)
                  .arg(cinfo.image_width)
@@ -174,6 +186,9 @@ struct DecodeJob {
     // failed, which the whole decode then repeats.
     bool inPart;
     bool retryWhole;
+    // Only what a whole decode would make of the file is asked (its size
+    // and depth, or its failure): the decode stops after its first rows.
+    bool headerOnly;
 };
 
 // The rectangle of a w x h decode to make for the part `need` of it, in
@@ -225,7 +240,7 @@ bool RunDecode(DecodeJob& job) {
         const uint32_t rowsOut = cinfo.output_scanline;
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
-            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeRowSink();
+            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
             if (BlankRest(*job.out, rowsOut, sink)) return true;
             job.out->Destroy();
             *job.error = QStringLiteral("Cancelled");
@@ -244,20 +259,6 @@ bool RunDecode(DecodeJob& job) {
     const uint32_t fullW = cinfo.image_width, fullH = cinfo.image_height;
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    if (!CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, job.error)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    if (!CheckWholeImageBuffer(cinfo, job.size, job.error)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    // Bounds the decoder's own buffers by the full picture (a reduced-size
-    // decode still needs every coefficient): beyond it libjpeg fails with
-    // "backing store not supported" instead of allocating.
-    const uint64_t picture = ximage::RowBytes(fullW, grey ? 8 : 24) * uint64_t(fullH);
-    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(
-        {picture * kMaxCoefficientsPerPictureByte + kDecoderReserve, CxImage::GetMaxBytes() * 2, 0x7fffffff}));
     if (cmyk)
         cinfo.out_color_space = JCS_CMYK;
     else if (grey)
@@ -277,6 +278,45 @@ bool RunDecode(DecodeJob& job) {
             }
         }
     }
+    // The limits hold for the picture the decode makes: a panorama too large
+    // to hold whole still gives its thumbnail, or the part of it a page
+    // shows (a part is checked once the decode knows it, when the picture
+    // is made). Only the header's question stands for the whole picture.
+    QString fullError;
+    const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, &fullError);
+    // Rows are handed on as they come only from a full-size decode.
+    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
+    // A part of the picture is decoded only from a file in one scan (the
+    // others are decoded whole into memory before the first row anyway).
+    const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
+    jpeg_calc_output_dimensions(&cinfo);
+    // A file too short to hold the blocks of a picture beyond the limits
+    // is refused as that picture is.
+    if (!fullFits && (job.headerOnly || !HoldsItsBlocks(cinfo, job.size))) {
+        *job.error = fullError;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if ((!mayCrop &&
+         !CxImage::CheckDimensions(cinfo.output_width, cinfo.output_height, grey ? 8 : 24, false, job.error)) ||
+        !CheckWholeImageBuffer(cinfo, job.size, job.error)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Bounds the decoder's own buffers by the full picture (a reduced-size
+    // decode still needs every coefficient): beyond it libjpeg fails with
+    // "backing store not supported" instead of allocating.
+    const uint64_t picture = ximage::RowBytes(fullW, grey ? 8 : 24) * uint64_t(fullH);
+    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(
+        {picture * kMaxCoefficientsPerPictureByte + kDecoderReserve, CxImage::GetMaxBytes() * 2, 0x7fffffff}));
+    // A file in several scans whose coefficients alone pass that bound
+    // cannot be decoded at any size: it is refused for its memory.
+    if (jpeg_has_multiple_scans(&cinfo) &&
+        CodedBlocks(cinfo) * DCTSIZE2 * sizeof(JCOEF) > uint64_t(cinfo.mem->max_memory_to_use)) {
+        *job.error = CxImage::MemoryLimitError();
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     CxImage& out = *job.out;
     // The resolution the picture gets: the file's, else the picture's own.
     long xdpi = out.GetXDPI(), ydpi = out.GetYDPI();
@@ -290,11 +330,6 @@ bool RunDecode(DecodeJob& job) {
     } else {
         density = false;
     }
-    // Rows are handed on as they come only from a full-size decode.
-    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : out.GetDecodeRowSink();
-    // A part of the picture is decoded only from a file in one scan (the
-    // others are decoded whole into memory before the first row anyway).
-    const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
     jpeg_start_decompress(&cinfo);
     const uint32_t wholeW = cinfo.output_width, wholeH = cinfo.output_height;
     QRect held;
@@ -390,6 +425,9 @@ bool RunDecode(DecodeJob& job) {
                 longjmp(jerr.jump, 3);
             }
         }
+        // The header's question is answered once the first rows came out:
+        // from here on no error fails a decode.
+        if (job.headerOnly) break;
     }
     if (job.inPart && (cinfo.output_scanline < first + h || jerr.pub.num_warnings > 0)) {
         // Damaged data: the whole decode shows it as it does.
@@ -579,7 +617,7 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
     const double ratio = double(fullW) / fullH;
     if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
     QString ignored;
-    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false};
+    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false, false};
     if (!RunDecode(small) || !job.out->IsValid()) {
         job.out->Destroy();
         return false;
@@ -589,36 +627,45 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
     return true;
 }
 
-bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
+namespace {
+
+// The bytes of a JPEG file `in` from its position on (in place when the
+// file is in memory, else read into `buf`); null, with the reason in
+// `error`, for fewer than four bytes or another file.
+const uint8_t* JpegBytes(CxFile& in, std::vector<uint8_t>& buf, size_t* size, QString& error) {
     const int64_t start = in.Tell();
-    const int64_t size = in.Size() - start;
-    if (size < 4) {
+    const int64_t n = in.Size() - start;
+    if (n < 4) {
         error = QStringLiteral("Not a JPEG file");
-        return false;
+        return nullptr;
     }
-    std::vector<uint8_t> buf;
-    const uint8_t* data = nullptr;
-    if (const uint8_t* mem = in.MemoryView()) {
-        data = mem + start;
+    const uint8_t* data = in.MemoryView();
+    if (data) {
+        data += start;
+        *size = size_t(n);
     } else {
-        buf.resize(size_t(size));
+        buf.resize(size_t(n));
         buf.resize(in.Read(buf.data(), buf.size()));
         data = buf.data();
+        *size = buf.size();
     }
-    DecodeJob job{data,
-                  buf.empty() ? size_t(size) : buf.size(),
-                  &out,
-                  &error,
-                  out.GetDecodeMaxWidth(),
-                  out.GetDecodeMaxHeight(),
-                  out.GetDecodeRegion(),
-                  false,
-                  false};
-    if (!SniffJPG(data, job.size)) {
+    if (!SniffJPG(data, *size)) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
-        return false;
+        return nullptr;
     }
-    const bool embedded = job.maxW && job.maxH && out.GetDecodeEmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
+    return data;
+}
+
+}  // namespace
+
+bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
+    std::vector<uint8_t> buf;
+    size_t size = 0;
+    const uint8_t* data = JpegBytes(in, buf, &size, error);
+    if (!data) return false;
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    DecodeJob job{data, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false, false};
+    const bool embedded = options.EmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
         // A part that could not be decoded: the whole picture, as without
         // the question.
@@ -632,6 +679,20 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
         }
     }
     out.SetFormat(ImageFormat::Jpg);
+    return true;
+}
+
+bool InfoJPG(CxFile& in, CxPictureInfo& info, QString& error) {
+    std::vector<uint8_t> buf;
+    size_t size = 0;
+    const uint8_t* data = JpegBytes(in, buf, &size, error);
+    if (!data) return false;
+    // The whole decode's checks and its first rows, at an eighth of each
+    // side: what fails the whole decode fails this.
+    CxImage first;
+    DecodeJob job{data, size, &first, &error, 1, 1, nullptr, false, false, true};
+    if (!RunDecode(job)) return false;
+    info = CxPictureInfo{uint32_t(first.GetOrignWidth()), uint32_t(first.GetOrignHeight()), first.GetBpp(), false};
     return true;
 }
 

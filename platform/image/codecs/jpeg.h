@@ -8,7 +8,9 @@
 
 class CxFile;
 class CxImage;
+struct CxPictureInfo;
 
 bool SniffJPG(const uint8_t* head, size_t len);
 bool DecodeJPG(CxFile& in, CxImage& out, QString& error);
+bool InfoJPG(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeJPG(CxFile& out, const CxImage& img, QString& error);

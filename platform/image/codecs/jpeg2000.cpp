@@ -353,15 +353,15 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
 
     // Thumbnails: the smallest resolution level still at least the hint.
     uint32_t reduce = 0;
-    if (out.GetDecodeMaxWidth() > 0 || out.GetDecodeMaxHeight() > 0) {
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    if (options.maxWidth > 0 || options.maxHeight > 0) {
         uint32_t levels = 1;
         if (opj_codestream_info_v2_t* info = opj_get_cstr_info(s.codec)) {
             if (info->m_default_tile_info.tccp_info) levels = info->m_default_tile_info.tccp_info[0].numresolutions;
             opj_destroy_cstr_info(&info);
         }
         for (uint32_t r = 1; r < levels && r < 32; ++r) {
-            if (CeilDivPow2(fullW, r) < out.GetDecodeMaxWidth() || CeilDivPow2(fullH, r) < out.GetDecodeMaxHeight())
-                break;
+            if (CeilDivPow2(fullW, r) < options.maxWidth || CeilDivPow2(fullH, r) < options.maxHeight) break;
             reduce = r;
         }
         if (reduce && !opj_set_decoded_resolution_factor(s.codec, reduce)) reduce = 0;
@@ -383,7 +383,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
         working += (uint64_t(w) / c.dx + 1) * (uint64_t(h) / c.dy + 1) * 4;
     }
     if (working > CxImage::GetMaxBytes() * 4) {
-        error = QStringLiteral("CXIMAGE_MAX_MEMORY exceeded");
+        error = CxImage::MemoryLimitError();
         return false;
     }
     if (im->numcomps > 4) {

@@ -225,15 +225,22 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
             if (depth == 2) png_set_packing(png);
             bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
         }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY && depth == 16 && hasTrns && transColor) {
+        // A transparent grey of 16 bits is told apart at 16 bits, before
+        // the samples lose their low bytes: as an alpha plane.
+        form = GreyAlpha;
+        bpp = 8;
+        png_set_tRNS_to_alpha(png);
+        png_set_strip_16(png);
     } else if (ctype == PNG_COLOR_TYPE_GRAY) {
         form = Grey;
         if (depth == 16) png_set_strip_16(png);
         if (depth == 2) png_set_packing(png);
         bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
-        if (hasTrns && transColor) {
-            const int g = depth == 16 ? transColor->gray >> 8 : transColor->gray;
-            transIndex = g;
-        }
+        // The transparent grey is a sample of the picture's depth: only its
+        // low bits count (writers that scale it to 8 or 16 bits leave the
+        // rest set), as decoders read it.
+        if (hasTrns && transColor) transIndex = transColor->gray & ((1 << depth) - 1);
     } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA) {
         form = GreyAlpha;
         bpp = 8;

@@ -202,7 +202,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     // Rendered at its own size, scaled down to the bounded side and to the
     // decode hint, keeping its proportions.
     double scale = std::min(1.0, double(kWmfMaxSide) / double(std::max(dw, dh)));
-    const uint32_t hintW = out.GetDecodeMaxWidth(), hintH = out.GetDecodeMaxHeight();
+    const uint32_t hintW = out.GetDecodeOptions().maxWidth, hintH = out.GetDecodeOptions().maxHeight;
     if (hintW > 0 && hintH > 0) scale = std::min(scale, std::max(double(hintW) / dw, double(hintH) / dh));
     const uint32_t w = std::max<uint32_t>(1, uint32_t(std::lround(dw * scale)));
     const uint32_t h = std::max<uint32_t>(1, uint32_t(std::lround(dh * scale)));

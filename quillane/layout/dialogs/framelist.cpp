@@ -23,6 +23,7 @@ std::unique_ptr<CThumbObj> CopyThumbnail(const CThumbObj& src) {
     copy->m_mtime = src.m_mtime;
     copy->m_stamp = src.m_stamp;
     copy->m_nResolution = src.m_nResolution;
+    copy->SetFailure(src.GetFailure());
     copy->m_nThumbWidth = src.m_nThumbWidth;
     copy->m_nThumbHeight = src.m_nThumbHeight;
     return copy;

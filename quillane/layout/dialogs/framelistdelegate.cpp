@@ -27,10 +27,13 @@ void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     const bool selected = option.state & QStyle::State_Selected;
+    const CThumbObj* thumb = item->GetThumbObj();
+    // A picture too large to be read (the tooltip says why).
+    if (thumb && !thumb->HasImage()) DrawUnreadablePicture(*painter, icon);
     if (selected)
         painter->fillRect(icon.adjusted(-2, -2, 2, 2), option.palette.color(QPalette::Highlight).lighter(160));
     item->Draw(painter, icon.x(), icon.y(), icon.x() + icon.width() - 4, icon.y() + icon.height() - 4);
-    if (CThumbObj* obj = item->GetThumbObj()) DrawThumbShadow(*painter, obj->GetDrawRect(), COLORREF(kBackground));
+    if (thumb && thumb->HasImage()) DrawThumbShadow(*painter, thumb->GetDrawRect(), COLORREF(kBackground));
     if (selected) {
         painter->fillRect(label, option.palette.color(QPalette::Highlight));
         painter->setPen(option.palette.color(QPalette::HighlightedText));

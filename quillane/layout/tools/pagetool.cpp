@@ -318,6 +318,16 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
                 wnd->InvalidateAll();
                 return;
             }
+            if (const QString why = item->GetThumbObj()->GetFailure();
+                !item->GetThumbObj()->HasImage() && !why.isEmpty()) {
+                // A picture too large to be read would be no picture on the
+                // page either.
+                AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" cannot be placed: %2")
+                                  .arg(item->GetFullPath(), why),
+                              MB_OK | MB_ICONSTOP);
+                wnd->update();
+                return;
+            }
             TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
             if (replace) {
                 m_bReplaced = 1;

@@ -1514,6 +1514,10 @@ Nothing more was placed; try again once its thumbnail shows.</source>
         <translation>图片“%1”仍在加载。
 未再放置任何图片；请在其缩略图显示后重试。</translation>
     </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be placed: %2</source>
+        <translation>无法放置图片“%1”：%2</translation>
+    </message>
 </context>
 <context>
     <name>CPrintSizeCombo</name>

@@ -4,12 +4,15 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumbcache.h"
+#include "common/thumbs/thumblistmodel.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/ximagebmp.h"
 
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -432,6 +435,68 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     ASSERT_EQ(core.GetItemCount(), 1);
     EXPECT_TRUE(core.GetItem(0)->IsLoaded());
     EXPECT_TRUE(core.GetItem(0)->GetThumbObj()->HasImage());
+}
+
+// Panoramas and large scans around the memory limit (512 MB: 178.9 million
+// pixels at 24 bits) get their thumbnails like any photo, decoded at an
+// eighth of their size. A picture that cannot be read at any size for the
+// memory it takes is listed all the same, with the reason as its tooltip;
+// a file that is no picture is not.
+TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
+    MakePictures(1);
+    const char* large[] = {"pano178.jpg", "pano180.jpg", "scan201.jpg"};
+    ASSERT_TRUE(WriteFlatJpeg(Path(large[0]), 16400, 10850));
+    ASSERT_TRUE(WriteFlatJpeg(Path(large[1]), 16400, 11000));
+    ASSERT_TRUE(WriteFlatJpeg(Path(large[2]), 16400, 12300));
+    ASSERT_TRUE(WriteAll(Path("bad.tif"), QByteArray(500, 'x')));
+    CThumbListCore core(&m_host);
+    auto rowOf = [&](const char* name) {
+        for (int i = 0; i < core.GetItemCount(); ++i)
+            if (core.GetItem(i)->GetFileName() == QLatin1String(name)) return i;
+        return -1;
+    };
+    Visit(core);
+    ASSERT_EQ(core.GetItemCount(), 4);
+    for (const char* name : large) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(rowOf(name), 0);
+        const CThumbListItem* item = core.GetItem(rowOf(name));
+        ASSERT_TRUE(item->GetThumbObj()->HasImage());
+        EXPECT_EQ(item->GetThumbObj()->GetImage()->GetOrignWidth(), 16400u);
+        EXPECT_LE(item->GetThumbObj()->GetImage()->GetWidth(), 85u);
+    }
+    EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[4] Selected:[0]"));
+
+    // A PNG is decoded whole; under a lower limit this one takes too much.
+    ASSERT_TRUE(WritePicture(Path("wide.tmp"), 800, 600, ImageFormat::Png));
+    struct Limit {
+        uint64_t bytes = CxImage::GetMaxBytes();
+        Limit() { CxImage::SetMaxDimensions(30000, 30000, 1u << 20); }
+        ~Limit() { CxImage::SetMaxDimensions(30000, 30000, bytes); }
+    } limit;
+    ASSERT_TRUE(QFile::rename(Path("wide.tmp"), Path("wide.png")));
+    core.RefreshKey(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 5 && AllLoaded(core); }));
+    QTest::qWait(50);
+    ASSERT_EQ(core.GetItemCount(), 5);
+    const int row = rowOf("wide.png");
+    ASSERT_GE(row, 0);
+    const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(refused->HasImage());
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImage::MemoryLimitError()));
+    // Every list's tooltip says why.
+    CThumbListModel model(core);
+    model.Sync();
+    model.SetItemTexts([](CThumbListItem&) { return CThumbListModel::ItemTexts{}; });
+    const QString tip = model.data(model.index(row), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(Path("wide.png"))) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(refused->GetFailure())) << tip.toStdString();
+    // Not asked for again: the pass is over.
+    const int decoded = core.GetDecodedCount();
+    QTest::qWait(100);
+    EXPECT_EQ(core.GetDecodedCount(), decoded);
+    EXPECT_EQ(core.GetLoadedCount(), 0);
 }
 
 TEST_F(ThumbListCoreTest, NoNewJobWhileTheScrollThumbIsDragged) {

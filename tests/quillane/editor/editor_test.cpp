@@ -15,6 +15,7 @@
 #include "quillane/editor/imagefiletypes.h"
 #include "tests/quillane/editor/editorfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenchooser.h"
@@ -341,15 +342,32 @@ TEST(ImageEditor, APictureThatCannotBeReadOffersNoCommands) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    ImageEditOpList records;
-    Editor e(broken, &records);
-    for (int id : {ec::kExport, ec::kApply, ec::kRotate, ec::kFlip, ec::kCrop, ec::kRedEye, ec::kColorize, ec::kLevels,
-                   ec::kBlur, ec::kOpacity, ec::kGrays, ec::kZoomIn})
-        EXPECT_FALSE(e.dlg.Action(id)->isEnabled()) << id;
-    EXPECT_TRUE(e.dlg.Action(ec::kCancel)->isEnabled());
-    e.dlg.RunOperation(ImageEditOp::OpBlur, 0);  // nothing to run on
-    EXPECT_EQ(Codes(e.dlg.Canvas()->History().Records()), "0");
-    EXPECT_FALSE(e.dlg.StatusText(3).isEmpty());
+    // A scan of 201 million pixels would take more memory than a picture
+    // may: refused, with the sentence a user reads for that.
+    const QString scan = files.File(QStringLiteral("scan.jpg"));
+    ASSERT_TRUE(WriteFlatJpeg(scan, 16400, 12300));
+    const struct {
+        QString path, says;
+    } cases[] = {
+        {broken, QString()},
+        {scan, QStringLiteral("The picture cannot be read: The picture is too large: it would take more than 512 MB "
+                              "of memory.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ImageEditOpList records;
+        Editor e(c.path, &records);
+        for (int id : {ec::kExport, ec::kApply, ec::kRotate, ec::kFlip, ec::kCrop, ec::kRedEye, ec::kColorize,
+                       ec::kLevels, ec::kBlur, ec::kOpacity, ec::kGrays, ec::kZoomIn})
+            EXPECT_FALSE(e.dlg.Action(id)->isEnabled()) << id;
+        EXPECT_TRUE(e.dlg.Action(ec::kCancel)->isEnabled());
+        e.dlg.RunOperation(ImageEditOp::OpBlur, 0);  // nothing to run on
+        EXPECT_EQ(Codes(e.dlg.Canvas()->History().Records()), "0");
+        EXPECT_FALSE(e.dlg.StatusText(3).isEmpty());
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(e.dlg.StatusText(3), c.says);
+        }
+    }
 }
 
 TEST(ImageEditor, ExportSavesACopyAndARefusedNameSaysWhy) {

@@ -8,6 +8,7 @@
 
 #include "quillane/document/arrange.h"
 #include "quillane/document/commandids.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/undo/undomanager.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pagetool.h"
@@ -566,19 +567,32 @@ TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
     EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/pictures/p2.jpg"));
 }
 
-TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingAddsNothingAndSaysWhichFile) {
-    CFakeThumbList list;
-    Wnd().SetThumbList(&list);
-    CScriptedMessageBoxes boxes;
-    list.AddLoaded(QStringLiteral("/photos/a.jpg"));
-    list.AddLoaded(QStringLiteral("/photos/b.jpg"));
-    list.AddUnloaded(QStringLiteral("/photos/slow.jpg"));
-    const QPoint at = OnPage(300, 600);
-    DropOnWindow(list, at);
-    EXPECT_EQ(m_doc.GetObjects().size(), 3u);
-    EXPECT_EQ(Stack().GetUndoCount(), 0);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
+// A drop stops at a thumbnail still loading, and at a picture too large to
+// be read (which the list shows with its reason): nothing is added, and a
+// box says which file, and why.
+TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingOrRefusedAddsNothingAndSaysWhichFile) {
+    const QString tooLarge = QStringLiteral("The picture is too large: it would take more than 512 MB of memory.");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        CFakeThumbList list;
+        Wnd().SetThumbList(&list);
+        CScriptedMessageBoxes boxes;
+        list.AddLoaded(QStringLiteral("/photos/a.jpg"));
+        list.AddLoaded(QStringLiteral("/photos/b.jpg"));
+        if (refused)
+            list.AddRefused(QStringLiteral("/photos/slow.jpg"), tooLarge);
+        else
+            list.AddUnloaded(QStringLiteral("/photos/slow.jpg"));
+        const size_t before = m_doc.GetObjects().size();
+        const QPoint at = OnPage(300, 600);
+        DropOnWindow(list, at);
+        EXPECT_EQ(m_doc.GetObjects().size(), before);
+        EXPECT_EQ(Stack().GetUndoCount(), 0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
+        EXPECT_EQ(boxes.Last().text.contains(tooLarge), refused) << boxes.Last().text.toStdString();
+        Wnd().SetThumbList(nullptr);
+    }
 }
 
 }  // namespace
@@ -623,7 +637,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
         if (c.orientation == 6) expected.push_back(ImageEditOp(ImageEditOp::OpRotate, ImageEditOp::kTurnHalf));
         EXPECT_EQ(recordsOf(*p), expected) << c.orientation;
         p->m_nFitMode = FIT_SHRINK;
-        CDrawImage::Rendering r = CDrawImage::Render(
+        CDrawImage::Rendering r = CPictureRenderer::Render(
             p->TakeRenderInputs(nullptr, CRect(0, 0, 200, 200), CQuillaneDoc::GetImageType(p->m_strPath)));
         ASSERT_TRUE(r.picture);
         if (c.orientation == 6) {

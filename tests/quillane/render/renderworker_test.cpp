@@ -10,6 +10,7 @@
 #include "quillane/document/commands/addobjectscommand.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/rendermutex.h"
 #include "quillane/document/undo/undomanager.h"
@@ -101,7 +102,7 @@ struct Gate {
                 started.set_value();
                 openFuture.wait();
             }
-            return CDrawImage::Render(in);
+            return CPictureRenderer::Render(in);
         };
     }
 };
@@ -163,7 +164,7 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderThenTheNextWindowHeight) {
             std::lock_guard lock(m);
             order.push_back(in.path);
         }
-        return CDrawImage::Render(in);
+        return CPictureRenderer::Render(in);
     });
     h.worker.Start();
     const CRenderView view = View();
@@ -533,7 +534,7 @@ TEST_F(RenderTest, APoolDropsWhatScrolledAwayAndStopsCleanly) {
         cv.notify_all();
         cv.wait(lock, [&] { return open; });
         lock.unlock();
-        return CDrawImage::Render(in);
+        return CPictureRenderer::Render(in);
     };
     {
         Harness h(fn, 2);

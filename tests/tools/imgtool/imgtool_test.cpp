@@ -5,6 +5,7 @@
 #include "platform/image/ximage.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/toolrun.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,27 @@ TEST_F(ImgtoolTest, InfoPrintsSizeAndDepth) {
     const QString png = Make("f.png", 5, 4, 24, false, ImageFormat::Png);
     ASSERT_TRUE(QFile::rename(png, Path("f.bmp")));
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("f.bmp")}).out, QStringLiteral("5 4 24"));
+}
+
+TEST_F(ImgtoolTest, PicturesAroundTheMemoryLimit) {
+    // info answers for the whole picture (178 million pixels fit, 201 do
+    // not, in the words of a decode); thumb makes a thumbnail of both.
+    ASSERT_TRUE(WriteFlatJpeg(Path("178.jpg"), 16400, 10850));
+    ASSERT_TRUE(WriteFlatJpeg(Path("201.jpg"), 16400, 12300));
+    ASSERT_TRUE(WriteFlatJpeg(Path("grey.jpg"), 16400, 12300, true));
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("178.jpg")}).out, QStringLiteral("16400 10850 24"));
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("grey.jpg")}).out, QStringLiteral("16400 12300 8"));
+    const ImgtoolRun over = Imgtool({QStringLiteral("info"), Path("201.jpg")});
+    EXPECT_EQ(over.code, 1);
+    EXPECT_EQ(over.err, QStringLiteral("imgtool: CXIMAGE_MAX_MEMORY exceeded"));
+    EXPECT_TRUE(over.out.isEmpty());
+    for (const char* name : {"178.jpg", "201.jpg"}) {
+        SCOPED_TRACE(name);
+        const ImgtoolRun t = Imgtool(
+            {QStringLiteral("thumb"), Path(name), Path("t.png"), QStringLiteral("85"), QStringLiteral("80")});
+        EXPECT_EQ(t.code, 0) << t.err.toStdString();
+        EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t.png")}).out.section(u' ', 0, 0), QStringLiteral("85"));
+    }
 }
 
 TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {

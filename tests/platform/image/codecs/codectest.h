@@ -20,9 +20,10 @@ inline QByteArray Encode(const CxImage& img, ImageFormat f, QString* error = nul
     return mem.Bytes();
 }
 
-inline bool Decode(const QByteArray& bytes, CxImage& out, ImageFormat f = ImageFormat::Unknown) {
+inline bool Decode(const QByteArray& bytes, CxImage& out, ImageFormat f = ImageFormat::Unknown,
+                   const CxDecodeOptions& options = {}) {
     CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    return out.DecodeFormat(&mem, f);
+    return out.DecodeFormat(&mem, f, true, options);
 }
 
 }  // namespace codectest

@@ -289,8 +289,8 @@ TEST(Jpeg2000Decode, ReducedForThumbnails) {
     const QByteArray bytes = Encode(src, ImageFormat::Jp2);
     ASSERT_FALSE(bytes.isEmpty());
     CxImage img;
-    img.SetDecodeMaxSize(16, 10);
-    ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jp2)) << img.GetLastError().toStdString();
+    ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jp2, {.maxWidth = 16, .maxHeight = 10}))
+        << img.GetLastError().toStdString();
     EXPECT_EQ(img.GetWidth(), 16u);  // 64 / 4: a further halving would go below the hint
     EXPECT_EQ(img.GetHeight(), 12u);
     EXPECT_EQ(img.GetOrignWidth(), 64u);
@@ -331,8 +331,8 @@ TEST(WmfDecode, RendersAtBoundedSize) {
 
     // The decode hint makes it smaller, keeping proportions.
     CxImage thumb;
-    thumb.SetDecodeMaxSize(20, 20);
-    ASSERT_TRUE(Decode(RedRectangleWmf(), thumb, ImageFormat::Wmf)) << thumb.GetLastError().toStdString();
+    ASSERT_TRUE(Decode(RedRectangleWmf(), thumb, ImageFormat::Wmf, {.maxWidth = 20, .maxHeight = 20}))
+        << thumb.GetLastError().toStdString();
     EXPECT_EQ(thumb.GetWidth(), 40u);
     EXPECT_EQ(thumb.GetHeight(), 20u);
 }
@@ -374,9 +374,8 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         SCOPED_TRACE(c.what);
         const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift);
         CxImage img;
-        img.SetDecodeMaxSize(95, 90);
-        img.SetDecodeEmbeddedThumbnail(true);
-        ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg)) << img.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg, {.maxWidth = 95, .maxHeight = 90, .embeddedThumbnail = true}))
+            << img.GetLastError().toStdString();
         EXPECT_EQ(img.GetOrignWidth(), 1600u);
         EXPECT_EQ(img.GetOrignHeight(), 1200u);
         const COLORREF centre = ColorAt(img, long(img.GetWidth() / 2), long(img.GetHeight() / 2));
@@ -389,8 +388,8 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
     }
     // Without the hint the photo itself is decoded.
     CxImage whole;
-    whole.SetDecodeMaxSize(95, 90);
-    ASSERT_TRUE(Decode(PhotoWithExifThumbnail(1600, 1200, 160, 120), whole, ImageFormat::Jpg));
+    ASSERT_TRUE(Decode(PhotoWithExifThumbnail(1600, 1200, 160, 120), whole, ImageFormat::Jpg,
+                       {.maxWidth = 95, .maxHeight = 90}));
     EXPECT_LT(GetRValue(ColorAt(whole, 10, 10)), 150);
 }
 

@@ -106,9 +106,13 @@ TEST(JpegRegion, TheRectangleAskedForIsAsTheWholeDecodeHasIt) {
         const QByteArray bytes = EncodeBusy(kW, kH, f.hs, f.vs, f.grey, false);
         for (const QSize& hint : hints) {
             SCOPED_TRACE(hint.width());
+            CxDecodeOptions reduced;
+            if (hint.isValid()) {
+                reduced.maxWidth = uint32_t(hint.width());
+                reduced.maxHeight = uint32_t(hint.height());
+            }
             CxImage whole;
-            if (hint.isValid()) whole.SetDecodeMaxSize(uint32_t(hint.width()), uint32_t(hint.height()));
-            ASSERT_TRUE(Decode(bytes, whole, ImageFormat::Jpg)) << whole.GetLastError().toStdString();
+            ASSERT_TRUE(Decode(bytes, whole, ImageFormat::Jpg, reduced)) << whole.GetLastError().toStdString();
             const int w = int(whole.GetWidth()), h = int(whole.GetHeight());
             // On and off the block edges, touching each side, a single
             // column and row.
@@ -125,10 +129,10 @@ TEST(JpegRegion, TheRectangleAskedForIsAsTheWholeDecodeHasIt) {
                 SCOPED_TRACE(
                     QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString());
                 FixedRegion region(r);
+                CxDecodeOptions options = reduced;
+                options.region = &region;
                 CxImage part;
-                if (hint.isValid()) part.SetDecodeMaxSize(uint32_t(hint.width()), uint32_t(hint.height()));
-                part.SetDecodeRegion(&region);
-                ASSERT_TRUE(Decode(bytes, part, ImageFormat::Jpg)) << part.GetLastError().toStdString();
+                ASSERT_TRUE(Decode(bytes, part, ImageFormat::Jpg, options)) << part.GetLastError().toStdString();
                 EXPECT_EQ(region.asked_, QSize(w, h));
                 // Less than the whole was decoded, and it holds the rectangle.
                 ASSERT_FALSE(region.held_.isEmpty());
@@ -163,8 +167,7 @@ TEST(JpegRegion, WholeDecodeWhenAPartIsNotWorthItOrCannotBeHad) {
         ASSERT_TRUE(Decode(c.bytes, whole, ImageFormat::Jpg));
         FixedRegion region(c.need);
         CxImage img;
-        img.SetDecodeRegion(&region);
-        ASSERT_TRUE(Decode(c.bytes, img, ImageFormat::Jpg)) << img.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(c.bytes, img, ImageFormat::Jpg, {.region = &region})) << img.GetLastError().toStdString();
         EXPECT_TRUE(region.held_.isEmpty());
         ASSERT_EQ(img.GetWidth(), 203u);
         ASSERT_EQ(img.GetHeight(), 157u);
@@ -182,8 +185,7 @@ TEST(JpegRegion, DamagedDataFallsBackToTheWholeDecode) {
     ASSERT_TRUE(Decode(bytes, whole, ImageFormat::Jpg));
     FixedRegion region(QRect(100, 60, 40, 80));
     CxImage img;
-    img.SetDecodeRegion(&region);
-    ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg)) << img.GetLastError().toStdString();
+    ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg, {.region = &region})) << img.GetLastError().toStdString();
     EXPECT_TRUE(region.held_.isEmpty());
     ASSERT_EQ(img.GetWidth(), 203u);
     EXPECT_TRUE(SamePixels(whole, img, QRect(0, 0, 203, 157), QPoint()));

@@ -30,9 +30,10 @@ QByteArray Encode(CxImage& img, ImageFormat f) {
     return mem.Bytes();
 }
 
-bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown) {
+bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown,
+            const CxDecodeOptions& options = {}) {
     CxMemFile mem(bytes);
-    return img.DecodeFormat(&mem, f);
+    return img.DecodeFormat(&mem, f, true, options);
 }
 
 bool SameAlpha(const CxImage& a, const CxImage& b) {
@@ -267,8 +268,7 @@ TEST(CxImageCodecs, JpegReducedDecodeKeepsFullSize) {
     CxImage img = Pattern(400, 300, 24, false, false, true);
     const QByteArray bytes = Encode(img, ImageFormat::Jpg);
     CxImage small;
-    small.SetDecodeMaxSize(85, 80);
-    ASSERT_TRUE(Decode(small, bytes));
+    ASSERT_TRUE(Decode(small, bytes, ImageFormat::Unknown, {.maxWidth = 85, .maxHeight = 80}));
     // 1/2: the smallest step that still covers 85 x 80 (1/4 would give 100 x 75).
     EXPECT_EQ(small.GetWidth(), 200u);
     EXPECT_EQ(small.GetHeight(), 150u);
@@ -320,7 +320,7 @@ namespace {
 // PNG forms our encoder never writes, made with libpng directly.
 QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_t>& rows,
                     const png_color* pal = nullptr, int npal = 0, const png_byte* trans = nullptr, int ntrans = 0,
-                    bool interlace = false) {
+                    bool interlace = false, const png_color_16* transColor = nullptr) {
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -335,6 +335,7 @@ QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_
                  PNG_FILTER_TYPE_DEFAULT);
     if (pal) png_set_PLTE(png, info, pal, npal);
     if (trans) png_set_tRNS(png, info, trans, ntrans, nullptr);
+    if (transColor) png_set_tRNS(png, info, nullptr, 0, transColor);
     png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);  // 300 dpi
     png_write_info(png, info);
     const size_t stride = rows.size() / size_t(h);
@@ -344,6 +345,16 @@ QByteArray WritePng(int w, int h, int depth, int ctype, const std::vector<uint8_
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// The CRC of a PNG chunk's type and data.
+uint32_t Crc32(const QByteArray& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (const char ch : bytes) {
+        crc ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 }  // namespace
@@ -394,6 +405,73 @@ TEST(CxImageCodecs, PngSixteenBitGreyAlphaPaletteAlphaAndInterlace) {
     ASSERT_TRUE(Decode(img, Encode(src, ImageFormat::Png)));
     EXPECT_EQ(MaxDiff(src, img), 0);
     EXPECT_TRUE(SameAlpha(src, img));
+}
+
+TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
+    // One row of four samples at each depth: black, the transparent grey,
+    // white, and another grey, which at 16 bits differs from the
+    // transparent one in its low byte only and stays opaque. Some writers
+    // store the transparent grey of a shallow picture scaled, with bits
+    // above the depth set: only the depth's own bits count.
+    struct Case {
+        int depth;
+        uint32_t key;  // as the tRNS chunk stores it
+        uint32_t samples[4];
+        bool clear[4];
+        uint8_t shown[4];  // the 8-bit grey each opaque sample shows
+    };
+    const Case cases[] = {
+        {1, 1, {0, 1, 0, 1}, {false, true, false, true}, {0, 255, 0, 255}},
+        {1, 0xff01, {0, 1, 0, 1}, {false, true, false, true}, {0, 255, 0, 255}},
+        {2, 1, {0, 1, 3, 2}, {false, true, false, false}, {0, 85, 255, 170}},
+        {2, 0x0101, {0, 1, 3, 2}, {false, true, false, false}, {0, 85, 255, 170}},
+        {4, 5, {0, 5, 15, 6}, {false, true, false, false}, {0, 85, 255, 102}},
+        {4, 0x0105, {0, 5, 15, 6}, {false, true, false, false}, {0, 85, 255, 102}},
+        {8, 77, {0, 77, 255, 78}, {false, true, false, false}, {0, 77, 255, 78}},
+        {16, 0x4d10, {0, 0x4d10, 0xffff, 0x4d11}, {false, true, false, false}, {0, 77, 255, 77}},
+    };
+    for (const bool interlaced : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.depth << " bits, key " << c.key << (interlaced ? ", interlaced" : ""));
+            // The samples packed into one row, most significant bits first.
+            std::vector<uint8_t> row((size_t(4 * c.depth) + 7) / 8);
+            for (int i = 0; i < 4; ++i) {
+                if (c.depth == 16) {
+                    row[size_t(2 * i)] = uint8_t(c.samples[i] >> 8);
+                    row[size_t(2 * i + 1)] = uint8_t(c.samples[i]);
+                } else {
+                    const int bit = i * c.depth;
+                    row[size_t(bit / 8)] |= uint8_t(c.samples[i] << (8 - c.depth - bit % 8));
+                }
+            }
+            png_color_16 key{};
+            key.gray = png_uint_16(c.key & ((1u << c.depth) - 1));
+            QByteArray file = WritePng(4, 1, c.depth, PNG_COLOR_TYPE_GRAY, row, nullptr, 0, nullptr, 0, interlaced,
+                                       &key);
+            // libpng writes no key beyond the depth: it is set afterwards.
+            const qsizetype trns = file.indexOf("tRNS");
+            ASSERT_GT(trns, 0);
+            file[trns + 4] = char(c.key >> 8);
+            file[trns + 5] = char(c.key & 0xff);
+            const uint32_t crc = Crc32(file.mid(trns, 6));
+            for (int i = 0; i < 4; ++i) file[trns + 6 + i] = char(crc >> (24 - 8 * i));
+            CxImage img;
+            ASSERT_TRUE(Decode(img, file)) << img.GetLastError().toStdString();
+            for (int x = 0; x < 4; ++x) {
+                SCOPED_TRACE(x);
+                const bool clear = img.AlphaIsValid()
+                                       ? img.AlphaGet(x, 0) == 0
+                                       : img.IsTransparent() && img.GetPixelIndex(x, 0) == img.GetTransIndex();
+                EXPECT_EQ(clear, c.clear[x]);
+                if (img.AlphaIsValid() && !clear) {
+                    EXPECT_EQ(img.AlphaGet(x, 0), 255);
+                }
+                if (!clear) {
+                    EXPECT_EQ(img.GetPixelColor(x, 0, false).rgbGreen, c.shown[x]);
+                }
+            }
+        }
+    }
 }
 
 TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {

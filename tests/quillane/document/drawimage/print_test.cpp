@@ -3,6 +3,7 @@
 // picture.
 #include "support.h"
 
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
 
@@ -130,10 +131,10 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
             CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
                                                                CQuillaneDoc::GetImageType(path));
             in.reducedDecode = reduced;
-            CDrawImage::Rendering fromPicture = CDrawImage::Render(in);
+            CDrawImage::Rendering fromPicture = CPictureRenderer::Render(in);
             in.paperZoom = kZoom;
             in.paperSheet = sheet;
-            CDrawImage::Rendering asDrawn = CDrawImage::Render(in);
+            CDrawImage::Rendering asDrawn = CPictureRenderer::Render(in);
             ASSERT_FALSE(asDrawn.drawn.isNull());
             EXPECT_FALSE(asDrawn.picture);
             EXPECT_TRUE(asDrawn.fromFile);
@@ -212,9 +213,9 @@ TEST(DrawImagePrint, PaperFromAPartOfThePhotoIsThePartDrawnFromTheWhole) {
         in.paperZoom = kZoom;
         in.paperSheet = sheet;
         in.partDecode = false;
-        const CDrawImage::Rendering whole = CDrawImage::Render(in);
+        const CDrawImage::Rendering whole = CPictureRenderer::Render(in);
         in.partDecode = true;
-        const CDrawImage::Rendering part = CDrawImage::Render(in);
+        const CDrawImage::Rendering part = CPictureRenderer::Render(in);
         ASSERT_FALSE(whole.drawn.isNull());
         EXPECT_EQ(part.drawn, whole.drawn);
         EXPECT_EQ(part.drawnAt, whole.drawnAt);

@@ -3,6 +3,7 @@
 // pictures, and the stored picture standing in for a missing file.
 #include "support.h"
 
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
 
@@ -276,9 +277,9 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
     for (int fit : {FIT_CROP, FIT_SHRINK, FIT_STRETCH}) {
         obj.m_nFitMode = fit;
         CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 90, 40), kJpg);
-        const CDrawImage::Rendering whole = CDrawImage::Render(in);
+        const CDrawImage::Rendering whole = CPictureRenderer::Render(in);
         in.reducedDecode = true;
-        const CDrawImage::Rendering reduced = CDrawImage::Render(in);
+        const CDrawImage::Rendering reduced = CPictureRenderer::Render(in);
         ASSERT_TRUE(whole.picture && reduced.picture) << fit;
         EXPECT_EQ(reduced.picture->GetWidth(), whole.picture->GetWidth()) << fit;
         EXPECT_EQ(reduced.picture->GetHeight(), whole.picture->GetHeight()) << fit;
@@ -291,7 +292,7 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 0, 0, 300, 200)};
     CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 60, 40), kJpg);
     in.reducedDecode = true;
-    const CDrawImage::Rendering cropped = CDrawImage::Render(in);
+    const CDrawImage::Rendering cropped = CPictureRenderer::Render(in);
     ASSERT_TRUE(cropped.picture);
     EXPECT_EQ(cropped.picture->GetWidth(), 60u);
     EXPECT_EQ(cropped.picture->GetHeight(), 40u);
@@ -315,9 +316,9 @@ TEST_F(ReloadTest, ReducedDecodeForPaperTurnsTheSmallPicture) {
             SCOPED_TRACE(fit * 10 + int(list.size()));
             obj.m_nFitMode = fit;
             CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 40, 90), kJpg);
-            const CDrawImage::Rendering whole = CDrawImage::Render(in);
+            const CDrawImage::Rendering whole = CPictureRenderer::Render(in);
             in.reducedDecode = true;
-            const CDrawImage::Rendering reduced = CDrawImage::Render(in);
+            const CDrawImage::Rendering reduced = CPictureRenderer::Render(in);
             ASSERT_TRUE(whole.picture && reduced.picture);
             // Decoded at an eighth: the turned full size it knows is 50 x 100.
             EXPECT_EQ(whole.picture->GetOrignHeight(), 800u);
@@ -429,7 +430,7 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     auto render = [&](float zoom, bool mayServe) {
         CDrawImage::RenderInputs in = p->TakeRenderInputs(nullptr, p->RenderTargetAt(zoom), kPng);
         in.storedMayServe = mayServe;
-        return CDrawImage::Render(in);
+        return CPictureRenderer::Render(in);
     };
 
     CDrawImage::Rendering shown = render(0.5f, true);

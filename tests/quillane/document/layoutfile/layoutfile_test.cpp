@@ -7,6 +7,7 @@
 #include "quillane/document/drawtext.h"
 #include "quillane/document/layoutfile.h"
 #include "quillane/document/pagelayout.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
@@ -601,7 +602,7 @@ TEST_F(LayoutFileTest, PicturesAndLayoutsWithNamesOfAnyBytesAreFoundAgain) {
         if (const auto* image = dynamic_cast<const CDrawImage*>(obj.get())) {
             found << image->m_strPath;
             // The page shows the file, not the copy stored in the layout.
-            const CDrawImage::Rendering r = CDrawImage::Render(
+            const CDrawImage::Rendering r = CPictureRenderer::Render(
                 image->TakeRenderInputs(nullptr, CRect(0, 0, 40, 30), CQuillaneDoc::GetImageType(image->m_strPath)));
             EXPECT_TRUE(r.fromFile) << fileio::EncodeName(image->m_strPath).toStdString();
         }
