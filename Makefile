@@ -23,12 +23,15 @@
 # make test-fuzz FUZZ_SECONDS=60      longer fuzz runs with random seeds, each target
 #                   for that long (what they find is kept in build-san/fuzz-corpus/)
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
-# make hooks        install the pre-commit check of the staged files' format
-#                   (.githooks/pre-commit) into the repository's hooks folder
+# make hooks        install the pre-commit hook (.githooks/pre-commit) into the
+#                   repository's hooks folder: the staged files' format, then
+#                   clang-tidy on the staged .cpp files
 # make tidy         clang-tidy (.clang-tidy) over the .cpp files changed since the
 #                   branch left TIDY_BASE (default main), committed or not, in a
 #                   file-by-file build (build-tidy) of which only the generated
-#                   sources are made
+#                   sources are made (scripts/tidy.sh)
+# make tidy-all     the same over every .cpp file of the tree and every header
+#                   they include (about two hours of CPU time: too dear for make test)
 #
 # CMakePresets.json names the same builds (default, sanitizer, fuzz, tsan, tidy)
 # for IDEs and `cmake --preset`; the targets here do not use it.
@@ -66,7 +69,7 @@ CMAKE_FLAGS ?=
 TEST_REPEAT ?= 2
 
 .PHONY: all deps configure build run install test check check-format format san-build test-asan \
-        tsan-build test-tsan test-fuzz test-fuzz-fixed fuzz-merge bench clean translations hooks tidy
+        tsan-build test-tsan test-fuzz test-fuzz-fixed fuzz-merge bench clean translations hooks tidy tidy-all
 
 all: build
 
@@ -150,35 +153,25 @@ fuzz-merge: san-build
 	./scripts/run-fuzzers.sh merge $(SAN_BUILD)
 
 # Worktrees of a repository share its hooks folder; the hook runs the check
-# of whichever worktree commits. An existing hook of another kind is kept.
+# of whichever worktree commits. An earlier copy of this hook is replaced; a
+# hook of another kind is kept.
 hooks:
 	@hooks=$$(git rev-parse --git-path hooks) && mkdir -p "$$hooks" && \
-	if [ -e "$$hooks/pre-commit" ] && ! cmp -s .githooks/pre-commit "$$hooks/pre-commit"; then \
+	if [ -e "$$hooks/pre-commit" ] && ! cmp -s .githooks/pre-commit "$$hooks/pre-commit" && \
+	   ! grep -qF 'scripts/check-format.sh" --staged' "$$hooks/pre-commit"; then \
 	  echo "hooks: $$hooks/pre-commit exists and is another hook; move it away first" >&2; exit 1; \
 	fi && \
 	cp .githooks/pre-commit "$$hooks/pre-commit" && chmod +x "$$hooks/pre-commit" && \
 	echo "hooks: installed $$hooks/pre-commit"
 
-$(TIDY_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(TIDY_BUILD) -G Ninja -DQL_UNITY=OFF -DQL_PCH=OFF -DQL_BENCH=OFF $(CMAKE_FLAGS)
+# scripts/tidy.sh configures $(TIDY_BUILD) when it is missing and makes only
+# its generated sources; a changed header is checked through the files that
+# include it.
+tidy:
+	TIDY_BUILD=$(TIDY_BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS)" ./scripts/tidy.sh --base $(TIDY_BASE) -j $(JOBS)
 
-# Only the moc/uic output is made (what the sources include), by running
-# each target's code generator itself: its build target would first build
-# every library the target links. A changed header is checked through the
-# changed .cpp files that include it; the others' findings are not shown.
-tidy: $(TIDY_BUILD)/build.ninja
-	@files=$$(git diff --name-only --diff-filter=ACMR $$(git merge-base HEAD $(TIDY_BASE)) -- '*.cpp' \
-	          ':!:tests/data/**' ':!:tests/fuzz/corpus/**'; git ls-files --others --exclude-standard -- '*.cpp'); \
-	files=$$(for f in $$files; do grep -qF "/$$f\"" $(TIDY_BUILD)/compile_commands.json && echo $$f; done); \
-	if [ -z "$$files" ]; then echo "tidy: no changed .cpp file of this build since $(TIDY_BASE)"; exit 0; fi; \
-	(cd $(TIDY_BUILD) && for t in $$(ninja -t targets all | sed -n 's/^\(.*_autogen\/timestamp\): CUSTOM_COMMAND$$/\1/p'); do \
-	  ninja -t commands -s $$t; \
-	done) | xargs -d '\n' -P $(JOBS) -I{} sh -c '{}' >/dev/null && \
-	headers=$$(git diff --name-only --diff-filter=ACMR $$(git merge-base HEAD $(TIDY_BASE)) -- '*.h'; \
-	           git ls-files --others --exclude-standard -- '*.h'); \
-	filter=$$(echo $$headers | sed 's/\./\\./g; s/ /|/g'); \
-	echo "$$files" | xargs -P $(JOBS) -n 1 clang-tidy-14 -p $(TIDY_BUILD) --quiet --warnings-as-errors='*' \
-	  --header-filter="/($${filter:-no changed header})$$"
+tidy-all:
+	TIDY_BUILD=$(TIDY_BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS)" ./scripts/tidy.sh --all -j $(JOBS)
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

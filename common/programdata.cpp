@@ -6,7 +6,7 @@
 
 QString ProgramDataFile(const QString& program, const QString& name) {
     const QDir dir(QCoreApplication::applicationDirPath());
-    const QString beside = QDir::cleanPath(dir.filePath(name));
+    QString beside = QDir::cleanPath(dir.filePath(name));
     if (QFileInfo::exists(beside)) return beside;
     const QString shared = QDir::cleanPath(
         dir.filePath(QStringLiteral("../share/") + program + QLatin1Char('/') + name));

@@ -34,7 +34,7 @@ QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, c
     std::set<QString> taken;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) taken.insert(name.toLower());
     for (int i = 0; i <= 9999; ++i) {
-        const QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
+        QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
         if (!taken.count(candidate.toLower())) return candidate;
     }
     return {};

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -396,8 +397,8 @@ bool CTwainAcquirer::ReadPage(Page& page, bool& empty) {
     }
     const std::optional<double> dpi = m_device->GetNumber(QStringLiteral("resolution"));
     if (dpi && *dpi >= 1) {
-        image->SetXDPI(long(*dpi + 0.5));
-        image->SetYDPI(long(*dpi + 0.5));
+        image->SetXDPI(std::lround(*dpi));
+        image->SetYDPI(std::lround(*dpi));
     }
     page.info.width = w;
     page.info.height = h;

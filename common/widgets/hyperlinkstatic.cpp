@@ -170,7 +170,6 @@ void CHyperlinkStatic::OnClicked() {
         QApplication::beep();
         ShowOpenError(result);
     }
-    emit linkOpened(m_bVisited);
 }
 
 void CHyperlinkStatic::mouseMoveEvent(QMouseEvent* event) {

@@ -47,10 +47,6 @@ public:
     COLORREF CurrentTextColor() const;
     bool IsOver() const { return m_bOver; }
 
-signals:
-    // After a click, with whether the address could be opened.
-    void linkOpened(bool opened);
-
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

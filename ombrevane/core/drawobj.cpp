@@ -13,20 +13,17 @@ IMPLEMENT_SERIAL(CDrawObj, CObject, 0)
 
 namespace {
 
-// Truncation of v + 0.5 (the canvas geometry's rounding).
-int Rd(float v) { return int(double(v) + 0.5); }
-
 // One axis of the canvas rectangle: (near, far) canvas coordinates from the
 // two stored distances a1 (near edge) and a2.
 std::pair<int, int> CanvasAxis(float a1, float a2, int32_t unit, float percent, int lo, int hi, int size,
                                bool fromFarEdge, float z) {
     if (unit == UnitPixels) {
-        if (!fromFarEdge) return {Rd(float(lo) + z * a1), Rd(float(lo) + z * a2)};
-        return {Rd(float(hi) - z * a1), Rd(float(hi) - z * a2)};
+        if (!fromFarEdge) return {RoundHalfUp(float(lo) + z * a1), RoundHalfUp(float(lo) + z * a2)};
+        return {RoundHalfUp(float(hi) - z * a1), RoundHalfUp(float(hi) - z * a2)};
     }
     const float o = float(size) * percent * 0.01f;
-    if (!fromFarEdge) return {Rd(float(lo) + z * o), Rd(float(lo) + z * (o + a2 - a1))};
-    return {Rd(float(hi) - z * (o + a1 - a2)), Rd(float(hi) - z * o)};
+    if (!fromFarEdge) return {RoundHalfUp(float(lo) + z * o), RoundHalfUp(float(lo) + z * (o + a2 - a1))};
+    return {RoundHalfUp(float(hi) - z * (o + a1 - a2)), RoundHalfUp(float(hi) - z * o)};
 }
 
 // One axis of SetOffsets: the near edge (the far one of `lo`/`hi` for

@@ -157,7 +157,7 @@ BlurKernel BuildBlurKernel(int radius) {
     for (int i = -r; i <= r; ++i) {
         for (int j = -r; j <= r; ++j) {
             const double g = std::exp(-double(i * i + j * j) / (2 * sigma * sigma)) / (6.2831852 * sigma * sigma);
-            const int32_t w = int32_t(g * 1000 + 0.5);
+            const auto w = int32_t(std::lround(g * 1000));
             k.weights[size_t(i + r) * size_t(n) + size_t(j + r)] = w;
             sum += w;
         }

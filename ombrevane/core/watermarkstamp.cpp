@@ -1,6 +1,7 @@
 #include "ombrevane/core/watermarkstamp.h"
 
 #include "ombrevane/core/drawimage.h"
+#include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 
 #include <QImage>
@@ -21,7 +22,7 @@ double Bounded(double v) {
     if (!std::isfinite(v)) return 0.0;
     return std::clamp(v, -1.0e9, 1.0e9);
 }
-int RoundCoord(double v) { return int(Bounded(v) + 0.5); }  // truncates toward zero
+int RoundCoord(double v) { return RoundHalfUp(Bounded(v)); }
 int TruncCoord(double v) { return int(Bounded(v)); }
 
 // Output coordinates (x1, x2) of one axis, before conversion to pixels.

@@ -292,29 +292,42 @@ size_t CArchive::Position() const {
 
 // Scalars ------------------------------------------------------------------
 
-#define QL_ARCHIVE_SCALAR(T)               \
-    CArchive& CArchive::operator<<(T v) {  \
-        char b[sizeof(T)];                 \
-        qToLittleEndian(v, b);             \
-        Write(b, sizeof(T));               \
-        return *this;                      \
-    }                                      \
-    CArchive& CArchive::operator>>(T& v) { \
-        char b[sizeof(T)];                 \
-        ReadExact(b, sizeof(T));           \
-        v = qFromLittleEndian<T>(b);       \
-        return *this;                      \
-    }
+namespace {
 
-QL_ARCHIVE_SCALAR(int16_t)
-QL_ARCHIVE_SCALAR(uint16_t)
-QL_ARCHIVE_SCALAR(int32_t)
-QL_ARCHIVE_SCALAR(uint32_t)
-QL_ARCHIVE_SCALAR(int64_t)
-QL_ARCHIVE_SCALAR(uint64_t)
-QL_ARCHIVE_SCALAR(float)
-QL_ARCHIVE_SCALAR(double)
-#undef QL_ARCHIVE_SCALAR
+template <class T>
+CArchive& StoreLittleEndian(CArchive& ar, T v) {
+    char b[sizeof(T)];
+    qToLittleEndian(v, b);
+    ar.Write(b, sizeof(T));
+    return ar;
+}
+
+template <class T>
+CArchive& LoadLittleEndian(CArchive& ar, T& v) {
+    char b[sizeof(T)];
+    ar.ReadExact(b, sizeof(T));
+    v = qFromLittleEndian<T>(b);
+    return ar;
+}
+
+}  // namespace
+
+CArchive& CArchive::operator<<(int16_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(uint16_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(int32_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(uint32_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(int64_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(uint64_t v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(float v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator<<(double v) { return StoreLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(int16_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(uint16_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(int32_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(uint32_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(int64_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(uint64_t& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(float& v) { return LoadLittleEndian(*this, v); }
+CArchive& CArchive::operator>>(double& v) { return LoadLittleEndian(*this, v); }
 
 CArchive& CArchive::operator<<(int8_t v) {
     Write(&v, 1);

@@ -98,7 +98,7 @@ public:                                                                       \
 // namespace but are stored under their plain name). Use it inside the
 // class's namespace.
 #define IMPLEMENT_SERIAL_AS(class_name, base_class_name, schema, stored_name)                                         \
-    CObject* class_name::CreateObject() { return new class_name; }                                                    \
+    CObject* class_name::CreateObject() { return new class_name(); }                                                  \
     const CRuntimeClass class_name::class##class_name = {stored_name, (schema), &class_name::CreateObject,            \
                                                          &base_class_name::class##base_class_name};                   \
     namespace {                                                                                                       \

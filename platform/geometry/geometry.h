@@ -190,7 +190,9 @@ inline int TruncToInt(double v) {
 }
 
 // Rounding used throughout the layouts: value + 0.5, truncated toward zero.
-inline int RoundHalfUp(double v) { return int(v + 0.5); }
+// It is the stored layouts' own definition (negatives and the last bit
+// included), so std::lround would move objects by a unit.
+inline int RoundHalfUp(double v) { return int(v + 0.5); }  // NOLINT(bugprone-incorrect-roundings)
 
 // Page units (1/100 inch) and millimetres.
 constexpr double kMmPerPageUnit = 0.254;

@@ -39,7 +39,7 @@ const PrinterPaper* PrinterCaps::DefaultPaper() const {
 }
 
 QString IPrinterService::DefaultPrinterName() const {
-    const QString name = SystemDefaultPrinterName();
+    QString name = SystemDefaultPrinterName();
     const QStringList names = PrinterNames();
     if (!name.isEmpty() && names.contains(name)) return name;
     return names.isEmpty() ? QString() : names.front();

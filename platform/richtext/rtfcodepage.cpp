@@ -4,8 +4,8 @@
 
 int RtfCodePageForCharset(int charset, int ansiCodePage) {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 1252;  // symbol fonts: the bytes are glyph numbers
+    case 0:
+    case 2: return 1252;  // 2, symbol fonts: the bytes are glyph numbers
     case 77: return 10000;
     case 128: return 932;
     case 129: return 949;

@@ -76,7 +76,7 @@ QString CSaneCatalog::PathFor(const QLocale& locale, const QString& localeRoot) 
     // The closest first: "zh_CN" before "zh".
     if (!names.isEmpty()) names << names.first().section(u'_', 0, 0);
     for (const QString& name : names) {
-        const QString path = localeRoot + u'/' + name + QStringLiteral("/LC_MESSAGES/sane-backends.mo");
+        QString path = localeRoot + u'/' + name + QStringLiteral("/LC_MESSAGES/sane-backends.mo");
         if (QFileInfo(path).isFile()) return path;
     }
     return {};

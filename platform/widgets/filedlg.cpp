@@ -259,7 +259,7 @@ void CFileDlg::NewFolder() {
 QString CFileDlg::TypedPath() const {
     const QString text = m_name->text();
     if (text.trimmed().isEmpty()) return QString();
-    const QString path = PathOf(text);
+    QString path = PathOf(text);
     if (m_mode != Mode::Save || fileio::IsFolder(path)) return path;
     return PathOf(WithSuffix(text));
 }
@@ -343,7 +343,7 @@ QString CFileDlg::ExactName(const QString& text) const {
     QString found;
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem* item = m_list->item(i);
-        const QString name = item->data(kNameRole).toString();
+        QString name = item->data(kNameRole).toString();
         if (name == text) return name;
         if (found.isEmpty() && item->text() == text) found = name;
     }

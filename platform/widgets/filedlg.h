@@ -62,7 +62,6 @@ public:
     QString SelectedFilter() const;
     void SelectFilter(const QString& filter);
     // The extension a typed name without one gets when saving ("qlx").
-    QString DefaultSuffix() const { return m_suffix; }
     void SetDefaultSuffix(const QString& suffix) { m_suffix = suffix; }
     // The folder listed (its exact name).
     QString Folder() const { return m_folder; }

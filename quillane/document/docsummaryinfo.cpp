@@ -65,7 +65,7 @@ void CDocSummaryInfo::CountText(const QString& text) {
 
 QString CDocSummaryInfo::CurrentUser() {
     for (const char* name : {"USER", "LOGNAME"}) {
-        const QString user = qEnvironmentVariable(name);
+        QString user = qEnvironmentVariable(name);
         if (!user.isEmpty()) return user;
     }
     return QDir::home().dirName();

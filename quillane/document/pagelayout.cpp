@@ -7,11 +7,11 @@
 
 namespace quillane {
 
-CPageLayout::CPageLayout() { m_cells.assign(size_t(m_nRows * m_nCols), CLayoutCell{0, 1, 0}); }
+CPageLayout::CPageLayout() { m_cells.assign(size_t(m_nRows) * size_t(m_nCols), CLayoutCell{0, 1, 0}); }
 
 bool CPageLayout::SetGrid(int rows, int cols, const CLayoutCell& fill) {
     if (rows < 1 || cols < 1 || int64_t(rows) * cols > kMaxLayoutCells) return false;
-    std::vector<CLayoutCell> cells(size_t(rows * cols), fill);
+    std::vector<CLayoutCell> cells(size_t(rows) * size_t(cols), fill);
     for (size_t i = 0; i < cells.size() && i < m_cells.size(); ++i) cells[i] = m_cells[i];
     m_cells = std::move(cells);
     m_nRows = rows;
@@ -49,8 +49,9 @@ float CPageLayout::GridCellHeight(float H, const CMarginsF& m) const {
 CFloatRect CPageLayout::GridCellRect(int i, float W, float H, const CMarginsF& m) const {
     const float cw = GridCellWidth(W, m), ch = GridCellHeight(H, m);
     const int cols = m_nCols < 1 ? 1 : m_nCols;
-    const float x = float(i % cols) * (cw + m_fColSpacing) + m.left;
-    const float y = float(i / cols) * (ch + m_fRowSpacing) + m.top;
+    const int row = i / cols, col = i % cols;
+    const float x = float(col) * (cw + m_fColSpacing) + m.left;
+    const float y = float(row) * (ch + m_fRowSpacing) + m.top;
     return {x, y, x + cw, y + ch};
 }
 

@@ -180,12 +180,6 @@ constexpr int kViewModeCommands[kViewModes] = {cmd::kFitWidth, cmd::kFitPage,   
 
 }  // namespace
 
-int CQuillaneDoc::ViewModeOf(int id) {
-    for (int mode = 0; mode < kViewModes; ++mode)
-        if (kViewModeCommands[mode] == id) return mode;
-    return -1;
-}
-
 void CQuillaneDoc::AddCommands() {
     // A view mode is offered with a view and checked while the view shows it.
     for (int mode = 0; mode < kViewModes; ++mode)

@@ -94,9 +94,6 @@ public:
     // the page options, header and footer, the document's properties, undo
     // and redo.
     CCommandSet& Commands() { return m_commands; }
-    // The view mode a view-mode command sets (0 Fit Width .. 5 Four Pages),
-    // -1 for other commands.
-    static int ViewModeOf(int id);
     // View mode 0 Fit Width .. 5 Four Pages: rendering paused around the
     // change of pages per row and zoom mode, then the view laid out afresh.
     void SetViewMode(int mode);

@@ -69,7 +69,6 @@ public:
     bool HasSelection() const { return m_selection.has_value(); }
     // The selection in picture pixels (truncated).
     CRect SelectionPixels() const;
-    QRectF SelectionFloat() const { return m_selection ? m_selection->FloatRect() : QRectF(); }
     // The selection on screen (viewport coordinates).
     QRect SelectionScreenRect() const;
     int RatioWidth() const { return m_nRatioW; }

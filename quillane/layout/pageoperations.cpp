@@ -52,6 +52,7 @@ struct DialogPage {
 
 std::vector<std::pair<int, int>> CellFlags(const std::vector<CLayoutCell>& cells) {
     std::vector<std::pair<int, int>> flags;
+    flags.reserve(cells.size());
     for (const CLayoutCell& c : cells) flags.emplace_back(c.captionCell, c.captionOn);
     return flags;
 }
@@ -201,7 +202,7 @@ std::unique_ptr<CPageLayout> CPageOperations::NewPageRecord(const CLayoutDlg& dl
     rec->m_nPage = page;
     rec->m_nRows = std::max(dlg.m_nRows, 1);
     rec->m_nCols = std::max(dlg.m_nCols, 1);
-    rec->m_cells.assign(size_t(rec->m_nRows * rec->m_nCols), CLayoutCell{0, 1, 1});
+    rec->m_cells.assign(size_t(rec->m_nRows) * size_t(rec->m_nCols), CLayoutCell{0, 1, 1});
     for (size_t i = 0; i < rec->m_cells.size() && i < dlg.m_cells.size(); ++i) {
         rec->m_cells[i].captionCell = dlg.m_cells[i].captionCell;
         rec->m_cells[i].captionOn = dlg.m_cells[i].captionOn;

@@ -73,12 +73,6 @@ bool AllEqualPrinter(const CQuillaneDoc& doc) {
 CPageSettings::CPageSettings(CQuillaneDoc& doc, IPageCommandWindow* wnd, QWidget* parent)
     : m_doc(doc), m_pWnd(wnd), m_pParent(parent) {}
 
-const CPageSettings::PaperCommand* CPageSettings::FindPaperCommand(int id) {
-    const auto it = std::find_if(std::begin(kPapers), std::end(kPapers),
-                                 [id](const auto& p) { return p.command == id; });
-    return it == std::end(kPapers) ? nullptr : &*it;
-}
-
 std::vector<int> CPageSettings::OfferedPapers(CQuillaneDoc& doc) {
     std::vector<int> offered;
     doc.LoadPrinterPapers();

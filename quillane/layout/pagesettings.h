@@ -29,14 +29,13 @@ public:
 
     // The paper table row of a paper command: the paper id asked for
     // (DMPAPER_USER for sizes the printer may not name), its size in mm and
-    // the paper name the document takes. Null for other commands.
+    // the paper name the document takes.
     struct PaperCommand {
         int command;
         int paperId;
         double widthMm, heightMm;
         const char* name;
     };
-    static const PaperCommand* FindPaperCommand(int id);
     // The paper commands the document's printer offers; finding them maps each paper to the printer's own id, so the
     // paper in use is checked from then on.
     static std::vector<int> OfferedPapers(CQuillaneDoc& doc);

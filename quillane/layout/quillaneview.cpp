@@ -119,7 +119,8 @@ void CQuillaneView::RecalcPageLayout(bool flush) {
         zoom = -1.0f;
         m_nHExtent = int(W) + 40 - cw;
         if (m_nHExtent <= 0) {
-            m_doc.m_fHOffset = float(-m_nHExtent / 2);
+            const int centred = -m_nHExtent / 2;  // whole pixels
+            m_doc.m_fHOffset = float(centred);
         } else {
             m_nHUnit = 1;
             const QSignalBlocker block(m_pHScroll);
@@ -305,20 +306,13 @@ void CQuillaneView::ApplyRulerMargin(const CPageRuler& ruler, int marker, const 
     wnd.update();
 }
 
-void CQuillaneView::ShowPageOptions(CQuillaneDoc& doc) {
-    emit pageOptionsRequested();
-    CPageSettings(doc, m_pLayoutWnd, window()).ShowPageOptions();
-}
+void CQuillaneView::ShowPageOptions(CQuillaneDoc& doc) { CPageSettings(doc, m_pLayoutWnd, window()).ShowPageOptions(); }
 
 void CQuillaneView::ShowHeaderFooter(CQuillaneDoc& doc, int header) {
-    emit headerFooterRequested(header);
     CHeaderFooterSheet::Edit(doc, m_pLayoutWnd, window(), header != 0);
 }
 
-void CQuillaneView::PrintLayout() {
-    emit printRequested();
-    CDocPrinter(m_doc, m_pLayoutWnd, window()).Run();
-}
+void CQuillaneView::PrintLayout() { CDocPrinter(m_doc, m_pLayoutWnd, window()).Run(); }
 
 std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposedName) {
     // A layout that has no file yet is proposed in the folder layouts were

@@ -33,15 +33,6 @@ public:
         ZOOM_THREE_PAGES = 4,
         ZOOM_FOUR_PAGES = 5
     };
-    // Commands of the view menu and the framework's print commands.
-    enum {
-        ID_VIEW_FIT_WIDTH = 32793,
-        ID_VIEW_FIT_PAGE = 32794,
-        ID_VIEW_TWO_PAGES = 32795,
-        ID_VIEW_THREE_PAGES = 32796,
-        ID_VIEW_FOUR_PAGES = 32797,
-        ID_VIEW_ACTUAL_WIDTH = 32798
-    };
     static constexpr int kRulerThickness = 16;
     static constexpr int kScrollBarThickness = 16;
     static constexpr int kVScrollLine = 10;
@@ -106,10 +97,6 @@ public:
 signals:
     // The main window's position pane.
     void positionTextChanged(const QString& text);
-    // The page dialogs and printing, which the main window provides.
-    void pageOptionsRequested();
-    void headerFooterRequested(int header);
-    void printRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

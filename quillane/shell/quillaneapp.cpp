@@ -97,7 +97,7 @@ QString CQuillaneApp::TipsPath() const {
     if (!m_strTipsPath.isEmpty()) return m_strTipsPath;
     // The Chinese interface has tips of its own; English where they are missing.
     if (CUiTranslations::IsSimplifiedChinese(QLocale())) {
-        const QString chinese = ProgramDataFile(
+        QString chinese = ProgramDataFile(
             QStringLiteral("quillane"),
             QStringLiteral("Tips_") + CUiTranslations::ChineseSuffix() + QStringLiteral(".tip"));
         if (QFileInfo::exists(chinese)) return chinese;
@@ -403,7 +403,6 @@ bool CQuillaneApp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !m_bPainted && m_pMainFrame && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == m_pMainFrame.get()) {
         m_bPainted = true;
-        emit firstPaint();
         if (m_bQuitAfterPaint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
     return QObject::eventFilter(watched, event);

@@ -84,10 +84,6 @@ public:
     // documents folder, else the home folder.
     static QString DefaultImageFolder();
 
-signals:
-    // The main window painted for the first time.
-    void firstPaint();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -43,4 +43,5 @@ int RunOne(const Target& target, const uint8_t* data, size_t size) {
 
 // Every new font name makes the font database ask fontconfig, whose answers
 // it keeps for the life of the process; that is a cache, not a leak.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker calls
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -30,7 +30,7 @@ constexpr char kDefaultAcl[] = "system.posix_acl_default";
 // names it in QL_TEST_TMP), which lies on the work tree's file system, else
 // the system's temporary folder.
 inline QString TempRoot() {
-    const QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
+    QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
     QDir().mkpath(root);
     return root;
 }

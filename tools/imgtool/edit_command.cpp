@@ -51,7 +51,7 @@ int CmdEdit(const QStringList& args) {
     double scale = 1.0;
     std::optional<int> mode;
     for (int i = 0; i < args.size(); ++i) {
-        QString a = args[i];
+        const QString& a = args[i];
         QString value;
         const bool isScale = a == QLatin1String("--scale") || a.startsWith(QLatin1String("--scale="));
         const bool isMode = a == QLatin1String("--mode") || a.startsWith(QLatin1String("--mode="));

@@ -34,6 +34,7 @@ extern "C" int pthread_setcanceltype(int, int* oldtype) {
 
 // The virtual test scanner keeps a read buffer per scan that it never
 // frees; the leak checker of the sanitizer build is told so.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker calls
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test\n"; }
 
 namespace {

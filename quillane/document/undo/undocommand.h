@@ -34,7 +34,6 @@ public:
     bool IsDone() const { return m_bDone; }
     bool IsOwnedByStack() const { return m_bOwnedByStack; }
     CObject* GetTarget() const { return m_pTarget; }
-    unsigned GetNameId() const { return m_nNameId; }
 
 protected:
     CObject* m_pTarget;

@@ -96,7 +96,8 @@ QIcon SidesIcon(int sides) {
 }
 
 // A colour chooser with a "None" entry (no colour).
-QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour, std::function<void()> changed) {
+QToolButton* ColourButton(QWidget* parent, const QString& name, COLORREF* colour,
+                          const std::function<void()>& changed) {
     auto* button = new QToolButton(parent);
     button->setText(name);
     button->setAccessibleName(name);

@@ -350,8 +350,8 @@ bool CLayoutDlg::eventFilter(QObject* watched, QEvent* event) {
     const double px = m_fPageWidth > 0 ? page.width() / double(m_fPageWidth) : 0.0;
     CLayoutPanelDlg::DrawSheet(p, area, page, m_fMargin, px, true);
     for (const CFloatRect& c : PreviewCells()) {
-        const QRect r(QPoint(page.left() + int(c.left * px + 0.5), page.top() + int(c.top * px + 0.5)),
-                      QPoint(page.left() + int(c.right * px + 0.5) - 1, page.top() + int(c.bottom * px + 0.5) - 1));
+        const QRect r(QPoint(page.left() + RoundHalfUp(c.left * px), page.top() + RoundHalfUp(c.top * px)),
+                      QPoint(page.left() + RoundHalfUp(c.right * px) - 1, page.top() + RoundHalfUp(c.bottom * px) - 1));
         CLayoutPanelDlg::DrawCell(p, r, false, true);
         CLayoutPanelDlg::DrawLabel(
             p, r, QString::asprintf("%.1fx%.1f", double(c.Width()) * 0.03937, double(c.Height()) * 0.03937));
@@ -386,7 +386,7 @@ void CLayoutDlg::accept() {
     m_nCols = m_pPanel->Cols();
     m_fRowSpace = m_pPanel->NoSpace() ? 0.0f : m_pPanel->RowSpacing();
     m_fColSpace = m_pPanel->NoSpace() ? 0.0f : m_pPanel->ColSpacing();
-    m_cells.assign(size_t(m_nRows * m_nCols), CLayoutCell{});
+    m_cells.assign(size_t(m_nRows) * size_t(m_nCols), CLayoutCell{});
     bool allCaption = true;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const CLayoutCell& c = m_pPanel->m_cells[i];

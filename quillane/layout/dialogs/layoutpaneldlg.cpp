@@ -1,5 +1,6 @@
 #include "quillane/layout/dialogs/layoutpaneldlg.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/layout/dialogs/lengthspin.h"
 
 #include <QCheckBox>
@@ -222,11 +223,11 @@ void CLayoutPanelDlg::RebuildCells(bool keepState) {
     const double rowGap = RowSpacing() * px, colGap = ColSpacing() * px;
     const double left = m_fMarginMm[0] * px, top = m_fMarginMm[1] * px;
     const double usableH = P.height() - (m_fMarginMm[1] + m_fMarginMm[3]) * px;
-    const int cellW = int((P.width() - (m_fMarginMm[0] + m_fMarginMm[2]) * px - (cols - 1) * colGap) / cols + 0.5);
-    const int cellH = int((usableH - (rows - 1) * rowGap) / rows + 0.5);
+    const int cellW = RoundHalfUp((P.width() - (m_fMarginMm[0] + m_fMarginMm[2]) * px - (cols - 1) * colGap) / cols);
+    const int cellH = RoundHalfUp((usableH - (rows - 1) * rowGap) / rows);
     if (keepState) {
         std::vector<CellItem> old = std::move(m_items);
-        m_items.assign(size_t(rows * cols), CellItem{});
+        m_items.assign(size_t(rows) * size_t(cols), CellItem{});
         // Cells keep their types by index: the cell values hold them for
         // every index, also for cells a smaller grid left out.
         for (int i = 0; i < rows * cols; ++i) {

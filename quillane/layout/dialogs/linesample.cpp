@@ -34,7 +34,7 @@ QIcon LineSampleIcon(SampleShape shape, int penStyle) {
         p.setPen(QPen(QColor(170, 170, 170), 1, Qt::DotLine));
         p.drawRect(box);
     }
-    QPen pen(Qt::black, line ? 2 : 2, QtPenStyle(penStyle));
+    QPen pen(Qt::black, 2, QtPenStyle(penStyle));
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     switch (shape) {

@@ -1,6 +1,7 @@
 #include "quillane/layout/dialogs/pageoptionsdlg.h"
 
 #include "common/fitimagerect.h"
+#include "platform/geometry/geometry.h"
 #include "platform/print/printerservice.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtprinterservice.h"
@@ -51,8 +52,6 @@ float& Side(CMarginsF& m, int i) {
 }
 
 float Side(const CMarginsF& m, int i) { return Side(const_cast<CMarginsF&>(m), i); }
-
-int HalfUp(double v) { return int(v + 0.5); }
 
 }  // namespace
 
@@ -259,7 +258,7 @@ void CPageOptionsDlg::ShowValues() {
     m_bFilling = true;
     for (int i = 0; i < 4; ++i) {
         auto* spin = static_cast<CMinimumSpin*>(m_pMargins[i]);
-        spin->m_minimum = HalfUp(Side(m_minMargins, i) * 10.0) / 10.0;
+        spin->m_minimum = RoundHalfUp(Side(m_minMargins, i) * 10.0) / 10.0;
         spin->setRange(0.0, kMaxMarginMm);
         m_kept.Show(spin, Side(m_margins, i));
     }
@@ -268,8 +267,8 @@ void CPageOptionsDlg::ShowValues() {
     // shown as it is, the range widened for it.
     auto limits = [this](QDoubleSpinBox* spin, double low, double high, double value) {
         auto* s = static_cast<CMinimumSpin*>(spin);
-        low = HalfUp(low * 10.0) / 10.0;
-        high = std::max(HalfUp(high * 10.0) / 10.0, low);  // the lower end wins when they cross
+        low = RoundHalfUp(low * 10.0) / 10.0;
+        high = std::max(RoundHalfUp(high * 10.0) / 10.0, low);  // the lower end wins when they cross
         s->m_minimum = low;
         s->setRange(low, high);
         m_kept.Show(s, value);
@@ -344,7 +343,7 @@ void CPageOptionsDlg::PaintPreview() {
     p.setBrush(Qt::white);
     p.drawRect(sheet.ToQRect());
     auto offset = [](double mm, int paperHundredths, int extent) {
-        return HalfUp(mm * 100 / paperHundredths * extent);
+        return RoundHalfUp(mm * 100 / paperHundredths * extent);
     };
     const int l = sheet.left + offset(m_margins.left, pw, sheet.Width());
     const int t = sheet.top + offset(m_margins.top, ph, sheet.Height());

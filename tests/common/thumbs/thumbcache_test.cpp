@@ -120,6 +120,7 @@ std::vector<std::unique_ptr<CThumbObj>> GoldenObjects() {
 
 std::vector<const CThumbObj*> Borrow(const std::vector<std::unique_ptr<CThumbObj>>& v) {
     std::vector<const CThumbObj*> out;
+    out.reserve(v.size());
     for (const auto& o : v) out.push_back(o.get());
     return out;
 }

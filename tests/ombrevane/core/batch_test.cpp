@@ -234,6 +234,7 @@ TEST_F(BatchTest, AnOriginalIsNeverReplaced) {
         ASSERT_TRUE(QFile::link(Src("b.png"), Src("link.png")));
         rows.push_back(BatchRow{"link.png", Src("link.png")});
         std::vector<QByteArray> before;
+        before.reserve(rows.size());
         for (const BatchRow& r : rows) before.push_back(ReadAll(r.path));
 
         const auto res = exporter.Run(rows);
@@ -260,6 +261,7 @@ TEST_F(BatchTest, ALongFailureListIsOfferedWhole) {
         SCOPED_TRACE(count);
         boxes.Clear();
         std::vector<BatchRow> rows;
+        rows.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0'))));
         const auto res = exporter.Run(rows);
@@ -377,6 +379,7 @@ TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     options.m_nFormat = 5;
     progress.cancelAtPump = 4;  // the first pump is before the first picture
     std::vector<BatchRow> rows;
+    rows.reserve(6);
     for (int i = 0; i < 6; ++i) rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i)));
     for (int workers : {1, 3}) {
         for (const QString& f : OutFiles()) QFile::remove(Out(f));
@@ -607,6 +610,7 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     exporter.SetObjects({small.get(), large.get(), &logo});
 
     std::vector<BatchRow> rows;
+    rows.reserve(16);
     for (int i = 0; i < 16; ++i)
         rows.push_back(AddPicture(QStringLiteral("w%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 240 + 3 * i, 150 + i,
                                   ImageFormat::Bmp, i % 4 == 1 ? QuarterTurn::Right : QuarterTurn::None));

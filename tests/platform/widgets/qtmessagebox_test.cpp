@@ -20,7 +20,7 @@
 namespace {
 
 // Waits for the modal message box, lets `inspect` look at it and press a button.
-void WhenBoxShows(std::function<void(QMessageBox*)> inspect) {
+void WhenBoxShows(const std::function<void(QMessageBox*)>& inspect) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, inspect] {

@@ -4,6 +4,7 @@
 // window's scrolling that the commands ask for.
 #include "layoutfixture.h"
 
+#include "platform/geometry/geometry.h"
 #include "quillane/document/arrange.h"
 #include "quillane/document/commands/deleteobjectscommand.h"
 #include "quillane/document/commands/layoutcommand.h"
@@ -192,7 +193,7 @@ TEST_F(WindowCommandsTest, ScrollingToAPageOrAnObjectMovesTheViewAndItsScrollBar
     Wnd().ScrollToPage(2);
     EXPECT_EQ(m_doc.m_nVScroll, Wnd().GetPageTop(2));
     EXPECT_NEAR(Wnd().GetPageRect(2).top, gap, 1);
-    EXPECT_EQ(m_view->GetVertScrollBar()->value(), int(double(m_doc.m_nVScroll) / m_view->VerticalUnit() + 0.5));
+    EXPECT_EQ(m_view->GetVertScrollBar()->value(), RoundHalfUp(double(m_doc.m_nVScroll) / m_view->VerticalUnit()));
 
     CDrawObj* obj = m_pics[2];  // second row of page 1
     Wnd().ScrollToObject(obj);

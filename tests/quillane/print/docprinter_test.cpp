@@ -134,7 +134,7 @@ protected:
     // with `answer`; the PDF file's path.
     QString Print(int mode, const std::function<void(CPrintSetupDlg&)>& answer = {}) {
         if (!m_view) MakeView(600, 500);
-        const QString out = m_dir.filePath(QStringLiteral("out%1.pdf").arg(m_nPrints++));
+        QString out = m_dir.filePath(QStringLiteral("out%1.pdf").arg(m_nPrints++));
         CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
             dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(out);
             const QString names[] = {QStringLiteral("Normal"), QStringLiteral("Optimize"), QStringLiteral("Alpha")};
@@ -507,7 +507,7 @@ TEST_F(PrintTest, NormalModePrintsPagesTextAndPicturesAtPrinterResolution) {
     const QImage sheet = RenderPage(pdf, 1, 50);
     ASSERT_FALSE(sheet.isNull());
     EXPECT_NEAR(sheet.width(), 413, 1);
-    const QColor inside = sheet.pixelColor(int((80 + 747) / 2 * 0.5), int(300 * 0.5));
+    const QColor inside = sheet.pixelColor(int((80 + 747) / 2.0 * 0.5), int(300 * 0.5));
     EXPECT_NEAR(inside.red(), 200, 8);
     EXPECT_NEAR(inside.green(), 40, 8);
     EXPECT_EQ(sheet.pixelColor(int(40 * 0.5), int(300 * 0.5)), QColor(Qt::white));

@@ -85,7 +85,8 @@ TEST_F(ApplyPageLayoutTest, WhatTheChangeDoesNotGiveEachRecordKeeps) {
         EXPECT_EQ(r.m_nSavingMode, c.savingMode) << c.name;
         EXPECT_EQ(r.m_bNotChosen, 0) << c.name;
         // A fresh cell array of the grid: picture cells with captions.
-        EXPECT_EQ(r.m_cells, std::vector<CLayoutCell>(size_t(r.m_nRows * r.m_nCols), CLayoutCell{0, 1, 0})) << c.name;
+        EXPECT_EQ(r.m_cells, std::vector<CLayoutCell>(size_t(r.m_nRows) * size_t(r.m_nCols), CLayoutCell{0, 1, 0}))
+            << c.name;
     }
 }
 

@@ -22,7 +22,7 @@
 namespace shelltest {
 
 inline QString TempRoot() {
-    const QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
+    QString root = qEnvironmentVariable("QL_TEST_TMP", QDir::tempPath());
     QDir().mkpath(root);
     return root;
 }
