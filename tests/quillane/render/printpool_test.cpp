@@ -7,6 +7,7 @@
 #include "quillane/render/printpictures.h"
 #include "quillane/render/renderpool.h"
 
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/layoutdocstate.h"
@@ -65,7 +66,7 @@ TEST(PrintPool, RendersTheJobsPicturesOnSeveralWorkersAsOneThreadDoes) {
     EXPECT_EQ(job.pictures[4], job.pictures[8]);  // the copy draws the same pictures again
 
     std::vector<CDrawImage::Rendering> alone;
-    for (const CDrawImage::RenderInputs& in : job.inputs) alone.push_back(CDrawImage::Render(in));
+    for (const CDrawImage::RenderInputs& in : job.inputs) alone.push_back(CPictureRenderer::Render(in));
     CRenderPool pool(job.inputs, 4);
     EXPECT_EQ(pool.WorkerCount(), 4);
     for (size_t i = 0; i < job.inputs.size(); ++i) {
