@@ -19,6 +19,7 @@
 #include "platform/print/devmode.h"
 #include "platform/widgets/qtprinterservice.h"
 #include "platform/widgets/qtprintjob.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/print/docprinter.h"
 #include "quillane/render/printpictures.h"
 
@@ -54,7 +55,7 @@ int ListDecodes(CQuillaneDoc& doc, const CDevMode& devMode) {
             QStringLiteral("%1 %2x%3 %4").arg(in.path).arg(in.target.Width()).arg(in.target.Height()).arg(in.fitMode);
         auto it = seen.find(key);
         if (it == seen.end()) {
-            const CDrawImage::Rendering r = CDrawImage::Render(in);
+            const CDrawImage::Rendering r = CPictureRenderer::Render(in);
             if (r.decodedFrom.isEmpty() || r.decodedAt.isEmpty()) {
                 std::fprintf(stderr, "%s could not be read\n", qPrintable(in.path));
                 return 1;
