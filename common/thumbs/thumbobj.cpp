@@ -179,7 +179,9 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     // large to be read, which the list shows with the reason.
     if (made && !made->IsValid()) made.reset();
     if (failure) {
-        // A picture the decode refused keeps its reason in `image`.
+        // A picture the decode refused keeps its reason in `image`; one it
+        // made was moved out of it, which leaves it null.
+        // NOLINTNEXTLINE(bugprone-use-after-move)
         const QString why = !made && image ? image->GetLastError() : QString();
         *failure = ImageErrorIsSize(why) ? ImageErrorForUser(why) : QString();
     }

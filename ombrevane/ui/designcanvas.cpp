@@ -5,6 +5,7 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/panels/propspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
+#include "platform/geometry/geometry.h"
 
 #include <QDataStream>
 #include <QMouseEvent>
@@ -281,8 +282,8 @@ void CDesignCanvas::FitPreview() {
     if (!HasPicture()) return;
     m_zoom = FitZoom();
     const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
-    m_offX = int((float(m_canvas.Width()) - float(w) * m_zoom) * 0.5f + 0.5f);
-    m_offY = int((float(m_canvas.Height()) - float(h) * m_zoom) * 0.5f + 0.5f);
+    m_offX = RoundHalfUp((float(m_canvas.Width()) - float(w) * m_zoom) * 0.5f);
+    m_offY = RoundHalfUp((float(m_canvas.Height()) - float(h) * m_zoom) * 0.5f);
     m_refOffX = m_offX;
     m_refOffY = m_offY;
     SetIndexAfterFit();
@@ -328,7 +329,7 @@ void CDesignCanvas::UpdateCanvasLayout() {
         auto axis = [&](int size, int scaled, int refOff, int centre, int anchorPos, float original) {
             const float o = original * rz;
             const int m = int(o * 0.5f) - size / 2 + refOff;
-            const int x = int(float(m) * m_zoom / rz + 0.5f) - int((float(scaled) - o) * 0.5f) - m + refOff +
+            const int x = RoundHalfUp(float(m) * m_zoom / rz) - int((float(scaled) - o) * 0.5f) - m + refOff +
                           (centre - anchorPos);
             return std::clamp(x, size - scaled, 0);
         };
@@ -377,8 +378,8 @@ void CDesignCanvas::RecalcPictureRect() {
         return;
     }
     const int left = m_canvas.left + 1 + m_offX, top = m_canvas.top + 1 + m_offY;
-    m_pictureRect = CRect(left, top, left + int(float(m_preview.GetWidth()) * m_zoom + 0.5f),
-                          top + int(float(m_preview.GetHeight()) * m_zoom + 0.5f));
+    m_pictureRect = CRect(left, top, left + RoundHalfUp(float(m_preview.GetWidth()) * m_zoom),
+                          top + RoundHalfUp(float(m_preview.GetHeight()) * m_zoom));
 }
 
 void CDesignCanvas::Relayout() {
@@ -410,11 +411,11 @@ void CDesignCanvas::OnScroll(bool horizontal, int action) {
     pos = std::clamp(pos, bar->minimum(), bar->maximum());
     bar->setSliderPosition(pos);
     if (horizontal) {
-        const int W = int(float(m_preview.GetWidth()) * m_zoom + 0.5f);
+        const int W = RoundHalfUp(float(m_preview.GetWidth()) * m_zoom);
         m_offX = -std::min(std::max(pos, 0), W - m_canvas.Width());
         m_refOffX = m_offX;
     } else {
-        const int H = int(float(m_preview.GetHeight()) * m_zoom + 0.5f);
+        const int H = RoundHalfUp(float(m_preview.GetHeight()) * m_zoom);
         m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
         m_refOffY = m_offY;
     }
@@ -428,7 +429,7 @@ void CDesignCanvas::wheelEvent(QWheelEvent* event) {
         return;
     }
     event->accept();
-    const int H = int(float(m_preview.GetHeight()) * m_zoom + 0.5f);
+    const int H = RoundHalfUp(float(m_preview.GetHeight()) * m_zoom);
     const int ch = m_canvas.Height();
     if (H < ch) return;
     const int pos = std::clamp(m_vbar->value() + (event->angleDelta().y() <= 0 ? 10 : -10), 0, H - ch);

@@ -53,9 +53,9 @@ QString ExamplePicturePath() {
     // Beside the program, in the build tree as in an installation; a
     // packaging that keeps data apart finds it in the program's share folder.
     const QDir dir(QCoreApplication::applicationDirPath());
-    const QString beside = dir.filePath(QStringLiteral("example.png"));
+    QString beside = dir.filePath(QStringLiteral("example.png"));
     if (QFileInfo::exists(beside)) return beside;
-    const QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
+    QString shared = QDir::cleanPath(dir.filePath(QStringLiteral("../share/ombrevane/example.png")));
     if (QFileInfo::exists(shared)) return shared;
     return beside;
 }

@@ -55,7 +55,7 @@ bool IsEscape(const QString& s, qsizetype i) {
 }  // namespace
 
 QString DecodeName(const QByteArray& native) {
-    const QString plain = QFile::decodeName(native);
+    QString plain = QFile::decodeName(native);
     if (QFile::encodeName(plain) == native) return plain;
     const auto* p = reinterpret_cast<const uint8_t*>(native.constData());
     const qsizetype n = native.size();

@@ -18,7 +18,7 @@ bool IsDimensionLimit(const QString& text) {
 }  // namespace
 
 QString ImageErrorForUser(const QString& lastError) {
-    const QString text = lastError.trimmed();
+    QString text = lastError.trimmed();
     if (text.isEmpty() || text.contains(QLatin1String("Unknown or wrong format")))
         return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
     if (IsMemoryLimit(text))
@@ -31,6 +31,6 @@ QString ImageErrorForUser(const QString& lastError) {
 }
 
 bool ImageErrorIsSize(const QString& lastError) {
-    const QString text = lastError.trimmed();
+    QString text = lastError.trimmed();
     return IsMemoryLimit(text) || IsAllocation(text) || IsDimensionLimit(text);
 }

@@ -139,8 +139,8 @@ uint8_t* AllocDib(size_t n, size_t* mapped, bool zero) {
         void* p = mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
             auto* base = static_cast<uint8_t*>(p);
-            auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
-                                                       ~(kHugePage - 1));
+            // The first huge-page boundary at or past the start.
+            uint8_t* aligned = base + (kHugePage - reinterpret_cast<uintptr_t>(base) % kHugePage) % kHugePage;
             if (aligned > base) munmap(base, size_t(aligned - base));
             const size_t tail = size_t((base + len + kHugePage) - (aligned + len));
             if (tail) munmap(aligned + len, tail);

@@ -100,6 +100,7 @@ void CPageLayoutWnd::DuplicateSelection() {
         clones.push_back(std::move(clone));
     }
     std::vector<CDrawObj*> made;
+    made.reserve(clones.size());
     for (const auto& c : clones) made.push_back(c.get());
     RunCommand(std::make_unique<CAddObjectsCommand>(m_pDoc, this, std::move(clones), IDS_CMD_ADD_OBJECTS));
     for (CDrawObj* c : made) SelectAndInvalidate(c, true);

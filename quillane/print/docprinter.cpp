@@ -44,7 +44,7 @@ QString PrinterStatusText(PrinterState state) {
 }
 
 QString ProposedPdfName(const CQuillaneDoc& doc) {
-    const QString path = doc.GetPathName();
+    const QString& path = doc.GetPathName();
     if (!path.isEmpty()) {
         const QFileInfo info(path);
         return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
@@ -222,7 +222,7 @@ bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last
     const int WI = std::max(int(m_doc.m_fPageWidth), 1), HI = std::max(int(m_doc.m_fPageHeight), 1);
     QImage sheet(WI, HI, QImage::Format_RGB888);
     if (sheet.isNull()) return false;
-    const int dotsPerMetre = int(kOffscreenDpi * kInchesPerMetre + 0.5);
+    const int dotsPerMetre = RoundHalfUp(kOffscreenDpi * kInchesPerMetre);
     sheet.setDotsPerMeterX(dotsPerMetre);
     sheet.setDotsPerMeterY(dotsPerMetre);
     sheet.fill(ToQColor(m_doc.PageColor()));

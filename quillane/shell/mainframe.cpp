@@ -628,7 +628,7 @@ void CMainFrame::FillFolderMenu(QMenu* menu) {
         a->setData(cmd::kImageFolderFirst + i);
         a->setCheckable(true);
         a->setChecked(i == checked);
-        const QString folder = history[i];
+        const QString& folder = history[i];
         // The stored folder changes; the history keeps its order.
         connect(a, &QAction::triggered, this, [this, folder] {
             StoreImageFolder(folder);

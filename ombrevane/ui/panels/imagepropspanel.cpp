@@ -60,7 +60,7 @@ CImagePropsPanel::FileChooser CImagePropsPanel::InstallFileChooser(FileChooser c
 
 QString CImagePropsPanel::LogoFolder() {
     // Kept in a form the settings file holds whatever the folder's bytes.
-    const QString kept = fileio::NameOfStoredText(
+    QString kept = fileio::NameOfStoredText(
         CProfile::GetProfileString(QLatin1String(kDesignSection), QLatin1String(kLogoFolderKey)));
     if (fileio::IsFolder(kept)) return kept;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -325,8 +325,8 @@ bool RunDecode(DecodeJob& job) {
         xdpi = cinfo.X_density;
         ydpi = cinfo.Y_density;
     } else if (cinfo.density_unit == 2 && cinfo.X_density && cinfo.Y_density) {
-        xdpi = long(cinfo.X_density * 2.54 + 0.5);
-        ydpi = long(cinfo.Y_density * 2.54 + 0.5);
+        xdpi = std::lround(cinfo.X_density * 2.54);
+        ydpi = std::lround(cinfo.Y_density * 2.54);
     } else {
         density = false;
     }

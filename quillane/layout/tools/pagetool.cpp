@@ -69,8 +69,9 @@ void SpreadOverPage(IPageToolHost* wnd, const std::vector<std::unique_ptr<CDrawO
         if (was.Width() <= 0 || was.Height() <= 0) continue;
         const float fit = std::min({1.0f, (cw - 2 * gap) / was.Width(), (ch - 2 * gap) / was.Height()});
         const float w = was.Width() * fit, h = was.Height() * fit;
-        const float left = area.left + float(i % cols) * cw + (cw - w) / 2;
-        const float top = area.top + float(i / cols) * ch + (ch - h) / 2;
+        const int column = i % cols, row = i / cols;
+        const float left = area.left + float(column) * cw + (cw - w) / 2;
+        const float top = area.top + float(row) * ch + (ch - h) / 2;
         obj->PlaceOnPage(page, CFloatRect{left, top, left + w, top + h}, pageRect, wnd->EffectiveZoom());
         obj->m_rcTrack = obj->m_rcWindow;
     }
@@ -325,7 +326,7 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
                 AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" cannot be placed: %2")
                                   .arg(item->GetFullPath(), why),
                               MB_OK | MB_ICONSTOP);
-                wnd->update();
+                wnd->InvalidateAll();
                 return;
             }
             TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);

@@ -64,7 +64,7 @@ protected:
     // The window point of a page-space point on page 1.
     QPoint OnPage(float x, float y) {
         const CRect p = Wnd().GetPageRect(1);
-        return QPoint(p.left + int(x * Zoom() + 0.5f), p.top + int(y * Zoom() + 0.5f));
+        return QPoint(p.left + RoundHalfUp(x * Zoom()), p.top + RoundHalfUp(y * Zoom()));
     }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
         QTest::mousePress(&Wnd(), Qt::LeftButton, mods, from);
@@ -269,7 +269,7 @@ TEST_F(PageToolsTest, CtrlDragCopiesAndCtrlDragOfOnePicturePansIt) {
     EXPECT_NEAR(copy->m_rcfPage.top, 150.0f + 120.0f / Zoom(), 2.0f / Zoom() + 0.01f);
     // The copies are the pictures, not empty boxes in their place.
     for (int i = 0; i < 2; ++i) {
-        const auto* pic = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[size_t(3 + i)].get());
+        const auto* pic = dynamic_cast<const CDrawImage*>(m_doc.GetObjects()[3 + size_t(i)].get());
         ASSERT_NE(pic, nullptr);
         EXPECT_EQ(pic->m_strPath, m_pics[size_t(i)]->m_strPath);
         EXPECT_EQ(DumpImage(pic->m_pImage.get()), DumpImage(m_pics[size_t(i)]->m_pImage.get()));

@@ -120,7 +120,7 @@ protected:
     }
 
     QString PictureFile(const char* name, COLORREF colour) {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QString path = m_dir.filePath(QString::fromLatin1(name));
         CxImageBMP img;
         EXPECT_TRUE(Fill24(img, 64, 48, [colour](int, int) { return colour; }));
         EXPECT_TRUE(img.Save(path, 3 /* png */));

@@ -49,7 +49,7 @@ protected:
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x) img.SetPixelColor(x, y, MakeRGBQuad(int(x % 256), int(y % 256), 90));
         if (alpha) img.AlphaSet(128);
-        const QString p = Path(name);
+        QString p = Path(name);
         EXPECT_TRUE(img.SaveFormat(p, f)) << img.GetLastError().toStdString();
         return p;
     }

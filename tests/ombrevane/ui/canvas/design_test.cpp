@@ -94,7 +94,7 @@ TEST_F(DesignTest, DesignedWatermarkStampsThePicture) {
     const Box ink = Ink(out, column, 200);
     ASSERT_GT(ink.count, 200);
     EXPECT_GT(ink.maxY - ink.minY, 2 * (ink.maxX - ink.minX));
-    EXPECT_NEAR((ink.minY + ink.maxY) / 2, tc.y, 20);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, tc.y, 20);
     // Twice the sample's distance from the left edge, at the object's own width.
     const int left = text->m_position.left - Page().Canvas()->GetPictureRect().left;
     EXPECT_NEAR(textRect.left, 2 * left, 2);

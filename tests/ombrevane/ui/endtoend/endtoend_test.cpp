@@ -234,7 +234,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
         // The turned text: its words run down a column about its centre.
         const CRect t = onOutput(*text, OutputRounding::Text);
         const CPoint tc = t.CenterPoint();
-        const int hw = int(t.Width() / 2 * sy / sx), hh = int(t.Height() / 2 * sx / sy);
+        const int hw = int(t.Width() / 2.0 * sy / sx), hh = int(t.Height() / 2.0 * sx / sy);
         const Ink words = InkIn(img, CRect(tc.x - hh - 4, tc.y - hw - 4, tc.x + hh + 4, tc.y + hw + 4), 120);
         EXPECT_GT(words.count, 20) << i;
         if (i == 0) {

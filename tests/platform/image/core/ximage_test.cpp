@@ -437,8 +437,8 @@ TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
             std::vector<uint8_t> row((size_t(4 * c.depth) + 7) / 8);
             for (int i = 0; i < 4; ++i) {
                 if (c.depth == 16) {
-                    row[size_t(2 * i)] = uint8_t(c.samples[i] >> 8);
-                    row[size_t(2 * i + 1)] = uint8_t(c.samples[i]);
+                    row[2 * size_t(i)] = uint8_t(c.samples[i] >> 8);
+                    row[2 * size_t(i) + 1] = uint8_t(c.samples[i]);
                 } else {
                     const int bit = i * c.depth;
                     row[size_t(bit / 8)] |= uint8_t(c.samples[i] << (8 - c.depth - bit % 8));

@@ -68,7 +68,7 @@ TEST(DrawImagePrint, PaperKeepsWindowRectAndStripsUnwantedTransparency) {
 // (x, y); empty when it could not be written.
 template <class Fn>
 QString SavedPicture(const QTemporaryDir& dir, const char* name, int w, int h, Fn&& fn) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    QString path = dir.filePath(QString::fromLatin1(name));
     CxImageBMP picture;
     if (!Fill24(picture, w, h, fn) || !picture.Save(path, uint32_t(CQuillaneDoc::GetImageType(path)))) return {};
     return path;
