@@ -253,10 +253,7 @@ CPoint CPageSelectTool::ConstrainSelection(IPageToolHost* wnd, CPoint delta, CPo
         int g[2] = {delta.x, delta.y};
         const int bits = wnd->ConstrainMove(obj, g, snapped, pt.x, pt.y, spread);
         if (bits & 1) {
-            if (std::abs(g[0]) < std::abs(x))
-                x = g[0];
-            else if (!pending && i == 0)
-                x = g[0];
+            if (std::abs(g[0]) < std::abs(x) || (!pending && i == 0)) x = g[0];
         }
         if ((bits & 2) && !spread && std::abs(x) < std::abs(g[0])) x = g[0];
         if ((bits & 4) && (std::abs(g[1]) < std::abs(y) || delta.y == 0)) y = g[1];

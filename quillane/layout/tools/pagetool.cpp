@@ -356,6 +356,7 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
         mode == DropMode::kAddSpread && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
         SpreadOverPage(wnd, added, page, pageRect);
     std::vector<CDrawObj*> made;
+    made.reserve(added.size());
     for (const auto& obj : added) made.push_back(obj.get());
     wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
     // The new pictures are the selection, where the arrangement put them.
