@@ -130,7 +130,6 @@ public:
     // The device pixel ratio the window draws at (1 at least); a change
     // drops the copies made for the old one and asks for those in view.
     void SetDrawRatio(double ratio);
-    double GetDrawRatio() const { return m_drawRatio; }
     // The window scrolled or laid its items out anew: copies of items out
     // of view go, and, once the thumbnails are in, those in view are asked
     // for. Nothing at ratio 1.

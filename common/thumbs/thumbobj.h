@@ -91,8 +91,6 @@ public:
     void SetSharpImage(std::unique_ptr<CxImageBMP> image, double ratio);
     void DropSharpImage();
     const CxImage* GetSharpImage() const;
-    // The ratio the copy was made for; 0 when none was.
-    double GetSharpRatio() const { return m_sharpRatio; }
 
     CRect GetDrawRect() const { return m_rcDraw; }
     CxImage* GetImage() const;

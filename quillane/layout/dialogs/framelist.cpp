@@ -98,11 +98,6 @@ void CFrameList::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
 }
 
-void CFrameList::mouseReleaseEvent(QMouseEvent* event) {
-    QListView::mouseReleaseEvent(event);
-    emit frameClicked();
-}
-
 void CFrameList::scrollContentsBy(int dx, int dy) {
     CThumbListView::scrollContentsBy(dx, dy);
     // The loader goes on from what is visible now.

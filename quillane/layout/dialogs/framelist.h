@@ -38,14 +38,8 @@ public:
     // IThumbListHost
     void ItemsChanged() override;
 
-signals:
-    // A click that may have changed the selection (the Frame dialog's
-    // preview follows it).
-    void frameClicked();
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 };
 
