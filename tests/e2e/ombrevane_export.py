@@ -5,7 +5,7 @@ into the photos' own folder under their own names: no original may change."""
 import hashlib, os, re, shutil, subprocess, time
 import a11y
 
-COUNT = 200  # enough that the run is still going when Cancel comes
+COUNT = 500  # enough that the run is still going when Cancel comes, on eight idle processors too
 t0 = time.time()
 
 
