@@ -21,8 +21,7 @@ void CPanelScroller::Detach() {
     m_content = nullptr;
 }
 
-void CPanelScroller::SetDisplaySize(int width, int height) {
-    m_displayW = width;
+void CPanelScroller::SetDisplayHeight(int height) {
     m_displayH = height;
     if (m_window) UpdateScrollInfo();
 }

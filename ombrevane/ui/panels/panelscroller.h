@@ -36,8 +36,8 @@ public:
     void Attach(QWidget* window, QScrollBar* bar, QWidget* content);
     void Detach();
 
-    void SetDisplaySize(int width, int height);
-    int DisplayWidth() const { return m_displayW; }
+    // The height of the display area; its width is the panel's, less the bar.
+    void SetDisplayHeight(int height);
     int DisplayHeight() const { return m_displayH; }
     // The visible height while scrolling is possible, else 0.
     int Page() const { return m_page; }
@@ -60,7 +60,6 @@ private:
     QScrollBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
     int m_page = 0;
-    int m_displayW = 0;
     int m_displayH = 0;
     int m_pos = 0;
 };

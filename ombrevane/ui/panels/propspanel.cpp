@@ -48,7 +48,7 @@ CPropsPanel::CPropsPanel(const ICanvasHost* canvas, QWidget* parent) : QWidget(p
     m_bar = new QScrollBar(Qt::Vertical, this);
     m_bar->hide();
     m_scroller.Attach(this, m_bar, m_content);
-    m_scroller.SetDisplaySize(kPanelDisplayWidth, kPanelDisplayHeight);
+    m_scroller.SetDisplayHeight(kPanelDisplayHeight);
     connect(m_bar, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
         case QAbstractSlider::SliderSingleStepSub: m_scroller.OnVScroll(SB_LINEUP); break;

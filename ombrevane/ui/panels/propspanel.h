@@ -24,8 +24,7 @@ namespace ombrevane {
 class CDrawObj;
 class ICanvasHost;
 
-// The display area both panels scroll over.
-constexpr int kPanelDisplayWidth = 301;
+// The height of the display area both panels scroll over.
 constexpr int kPanelDisplayHeight = 542;
 
 class CPropsPanel : public QWidget {

@@ -302,7 +302,7 @@ void CTextPropsPanel::LayOut() {
     const int room = m_embossCheck->y() - 4 - m_text->y();
     if (room < kMinTextHeight) {
         m_displayHeight += kMinTextHeight - room;
-        Scroller().SetDisplaySize(kPanelDisplayWidth, m_displayHeight);
+        Scroller().SetDisplayHeight(m_displayHeight);
         LayOutFrom(std::max(m_displayHeight, height()));
     }
 }
