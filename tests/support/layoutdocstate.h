@@ -139,6 +139,16 @@ inline QStringList DumpDocument(const CQuillaneDoc& doc, const IPageWindow* wnd)
                .arg(doc.m_footer.m_strRtf)
                .arg(doc.m_footer.m_nAlign)
                .arg(doc.m_strPaperName);
+    const CDevMode* devMode = doc.GetDevMode();
+    out << QStringLiteral("printer %1 paper id %2 devices %3|%4|%5 printable %6,%7,%8,%9 block %10")
+               .arg(doc.m_strPrinterName)
+               .arg(doc.m_nPaperId)
+               .arg(doc.m_deviceNames.driver, doc.m_deviceNames.device, doc.m_deviceNames.output)
+               .arg(double(doc.m_printableMargins.left))
+               .arg(double(doc.m_printableMargins.top))
+               .arg(double(doc.m_printableMargins.right))
+               .arg(double(doc.m_printableMargins.bottom))
+               .arg(devMode ? QString::fromLatin1(devMode->Bytes().toHex()) : QStringLiteral("none"));
     for (const CHeaderFooterText* b : {&doc.m_header, &doc.m_footer})
         out << QStringLiteral("block rotation %1 frame %2/%3/%4/%5 back %6 align %7")
                    .arg(double(b->m_fRotation))

@@ -50,6 +50,9 @@ CPageSetupCommand::CPageSetupCommand(CQuillaneDoc* doc, IPageWindow* wnd, const 
     m_fHeaderOffset = doc->m_fHeaderOffset;
     if (const CDevMode* dm = doc->GetDevMode()) m_devMode = *dm;
     m_strPaperName = doc->m_strPaperName;
+    m_nPaperId = doc->m_nPaperId;
+    m_strPrinterName = doc->m_strPrinterName;
+    m_deviceNames = doc->m_deviceNames;
     m_printableMargins = doc->m_printableMargins;
     m_selection = WindowSelection();
     m_layoutCopies = CopyLayoutRecords(*doc);
@@ -99,6 +102,14 @@ void CPageSetupCommand::Exchange() {
     doc.SetDevMode(std::move(m_devMode));
     m_devMode = std::move(live);
     std::swap(doc.m_strPaperName, m_strPaperName);
+    std::swap(doc.m_nPaperId, m_nPaperId);
+    if (doc.m_strPrinterName != m_strPrinterName || !(doc.m_deviceNames == m_deviceNames)) {
+        // The paper lists read from the printer are the other printer's now.
+        doc.FreePrinterPapers();
+        doc.m_paperMap.clear();
+    }
+    std::swap(doc.m_strPrinterName, m_strPrinterName);
+    std::swap(doc.m_deviceNames, m_deviceNames);
     std::swap(doc.m_printableMargins, m_printableMargins);
     ExchangeLayoutRecords(doc, m_layoutCopies);
     std::swap(doc.m_nPageCount, m_nPageCount);

@@ -1,8 +1,8 @@
 #pragma once
-// Changes the paper, orientation or margins. The constructor keeps where
-// every object lies, the paper and page sizes, margins, header and footer
-// offsets, printer settings, paper name, printable margins, every page
-// layout record and the page count; the creator then changes the page and
+// Changes the printer, paper, orientation or margins. The constructor keeps
+// where every object lies, the paper and page sizes, margins, header and
+// footer offsets, the printer (its name, device names and settings), paper
+// name and id, printable margins, every page layout record and the page count; the creator then changes the page and
 // re-arranges all pages. Rendering is paused while objects are read or
 // traded, so that no picture is rendered with a geometry being changed.
 
@@ -40,6 +40,9 @@ private:
     std::vector<std::unique_ptr<CPageLayout>> m_layoutCopies;
     std::optional<CDevMode> m_devMode;
     QString m_strPaperName;
+    int m_nPaperId = 0;
+    QString m_strPrinterName;
+    CDevNames m_deviceNames;
     CMarginsF m_printableMargins;
     // Re-arranging all pages may make text boxes for caption cells; the
     // object list trades too, so that undo takes them away again.

@@ -386,7 +386,7 @@ TEST_F(PageSettingsTest, PrintSetupTakesThePaperAndThePageFollowsIt) {
 
 // Choosing another printer in Print Setup keeps the layout's paper (Letter
 // here, in landscape) where that printer has it, and takes the printer's
-// own default paper only where it has not.
+// own default paper only where it has not; Undo takes the choice back whole.
 TEST_F(PageSettingsTest, AnotherPrinterKeepsTheLayoutsPaperWhereItHasIt) {
     ASSERT_TRUE(Run(cmd::kPaperLetter));
     ASSERT_TRUE(Run(cmd::kLandscape));
@@ -404,6 +404,7 @@ TEST_F(PageSettingsTest, AnotherPrinterKeepsTheLayoutsPaperWhereItHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
         m_doc.m_strPrinterName = QStringLiteral("Photo");
+        const QStringList before = State();
         CWhenModal<CPageOptionsDlg> user([&](CPageOptionsDlg& dlg) {
             auto* printer = dlg.findChild<QComboBox*>(QStringLiteral("Printer"));
             printer->setCurrentIndex(printer->findData(QString::fromLatin1(c.printer)));
@@ -416,6 +417,9 @@ TEST_F(PageSettingsTest, AnotherPrinterKeepsTheLayoutsPaperWhereItHasIt) {
         EXPECT_EQ(m_doc.GetDevMode()->Orientation(), DMORIENT_LANDSCAPE);
         EXPECT_NEAR(m_doc.m_fPageWidth, c.widthMm * kK, 0.1);
         EXPECT_NEAR(m_doc.m_fPageHeight, c.heightMm * kK, 0.1);
+        // Undo gives the layout its printer back with the paper.
+        Undo();
+        EXPECT_EQ(State(), before);
     }
 }
 

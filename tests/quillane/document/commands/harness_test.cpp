@@ -294,6 +294,10 @@ Steps PageSetupMargins(HarnessTest& t) {
         std::swap(d.m_nPaperWidth, d.m_nPaperHeight);
         d.m_margins = d.m_rulerMarkers = CMarginsF{80, 60, 40, 20};
         d.m_strPaperName = "A4 turned";
+        // Another printer, as Page Setup's printer list chooses.
+        d.m_strPrinterName = "Other";
+        d.m_deviceNames = CDevNames{"other-driver", "Other", "other-port"};
+        d.m_nPaperId = 9;
         d.m_fHeaderOffset = 10;
         d.ArrangeObjects(1, ARRANGE_SCOPE_ALL, nullptr);
     };
