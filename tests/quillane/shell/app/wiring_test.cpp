@@ -75,6 +75,13 @@ public:
     }
     QString FilePath(const QString& name) const { return m_dir.filePath(name); }
 
+    // Starts `app` as main does with no arguments, with no tip to show.
+    void Start(CQuillaneApp& app) const {
+        app.SetTipsPath(FilePath(QStringLiteral("none.tip")));
+        ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
+        ASSERT_TRUE(app.InitInstance());
+    }
+
 private:
     QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/configXXXXXX")};
 };
@@ -110,9 +117,7 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
     MessageAnswerer answers;
 
     CQuillaneApp app(PageViewOfDocument());
-    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
-    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(config.Start(app));
 
     EXPECT_NE(dynamic_cast<CQtMessageBoxes*>(Installed(&InstallMessageBoxes)), nullptr);
     EXPECT_NE(dynamic_cast<CQtPrinterService*>(Installed(&InstallPrinterService)), nullptr);
@@ -172,9 +177,7 @@ TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
     });
 
     CQuillaneApp app(PageViewOfDocument());
-    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
-    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(config.Start(app));
     const CQuillaneDoc& doc = *app.Document();
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2; }, 10000)) << doc.GetObjects().size();
     EXPECT_TRUE(layout.Seen());
@@ -226,9 +229,7 @@ TEST(Wiring, AddImagesTakesPicturesFromAFolderWhoseNameIsNotText) {
     });
 
     CQuillaneApp app(PageViewOfDocument());
-    app.SetTipsPath(config.FilePath(QStringLiteral("none.tip")));
-    ASSERT_TRUE(app.ParseCommandLine({QStringLiteral("quillane")}));
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(config.Start(app));
     const CQuillaneDoc& doc = *app.Document();
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 1; }, 10000)) << doc.GetObjects().size();
     EXPECT_TRUE(add.Seen());
