@@ -63,6 +63,20 @@ CSize FrameCoverSize(int64_t fw, int64_t fh, int64_t tw, int64_t th) {
     return CSize(int(CPictureRenderer::ClampCoordinate(b)), int(CPictureRenderer::ClampCoordinate(a)));
 }
 
+// The fraction a picture of full size (ow, oh) is scaled by for a target of
+// (tw, th): its width to the target's or its height, whichever keeps it
+// inside (crop to fit: whichever covers the target); a picture smaller both
+// ways is not enlarged unless cropped. All sizes positive.
+struct FitRatio {
+    int64_t num = 1, den = 1;
+};
+FitRatio ExactFitRatio(int64_t ow, int64_t oh, int64_t tw, int64_t th, int fitMode) {
+    const bool crop = fitMode == FIT_CROP;
+    if (!crop && oh < th && ow < tw) return {};
+    const bool byWidth = (th * ow >= oh * tw) != crop;  // th / tw >= oh / ow, unless cropping
+    return byWidth ? FitRatio{tw, ow} : FitRatio{th, oh};
+}
+
 // The size a picture of present size (pw, ph) and edited full size (ow, oh)
 // is resampled to for a target, and the scale the edits are then replayed
 // at; nothing without sizes.
@@ -72,34 +86,11 @@ struct ExactSize {
 };
 std::optional<ExactSize> ExactPreparedSize(int64_t pw, int64_t ph, int64_t ow, int64_t oh, const CRect& target,
                                            int fitMode) {
-    int64_t tw = target.Width(), th = target.Height();
+    const int64_t tw = target.Width(), th = target.Height();
     if (pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return std::nullopt;
-    int64_t nw, nh;
-    float scale;
-    if (th * ow >= oh * tw) {  // th / tw >= oh / ow
-        if (fitMode != FIT_CROP) {
-            if (oh < th && ow < tw) tw = ow;
-            nw = pw * tw / ow;
-            nh = ph * tw / ow;
-            scale = float(tw) / float(ow);
-        } else {
-            nw = th * pw / oh;
-            nh = th * ph / oh;
-            scale = float(th) / float(oh);
-        }
-    } else {
-        if (fitMode != FIT_CROP) {
-            if (oh < th && ow < tw) th = oh;
-            nw = pw * th / oh;
-            nh = ph * th / oh;
-            scale = float(th) / float(oh);
-        } else {
-            nw = tw * pw / ow;
-            nh = tw * ph / ow;
-            scale = float(tw) / float(ow);
-        }
-    }
-    return ExactSize{std::max<int64_t>(nw, 1), std::max<int64_t>(nh, 1), scale};
+    const FitRatio r = ExactFitRatio(ow, oh, tw, th, fitMode);
+    return ExactSize{std::max<int64_t>(pw * r.num / r.den, 1), std::max<int64_t>(ph * r.num / r.den, 1),
+                     float(r.num) / float(r.den)};
 }
 
 // Exact preparation: learns the edited full size (crops and rotations
@@ -249,9 +240,8 @@ bool CPictureRenderer::ResampleTo(CxImage& img, int64_t w, int64_t h, int mode) 
 
 float CPictureRenderer::ExactScale(int64_t ow, int64_t oh, int64_t tw, int64_t th, int fitMode) {
     if (ow <= 0 || oh <= 0 || tw <= 0 || th <= 0) return 1.0f;
-    const bool byWidth = (th * ow >= oh * tw) != (fitMode == FIT_CROP);
-    if (fitMode != FIT_CROP && oh < th && ow < tw) return 1.0f;
-    return byWidth ? float(tw) / float(ow) : float(th) / float(oh);
+    const FitRatio r = ExactFitRatio(ow, oh, tw, th, fitMode);
+    return float(r.num) / float(r.den);
 }
 
 CRect CPictureRenderer::PaperRect(int w, int h, long xdpi, long ydpi, const CRect& B, int fitMode, float zoom,
