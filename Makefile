@@ -25,7 +25,8 @@
 # make fuzz-merge   add what those runs found to tests/fuzz/corpus/
 # make hooks        install the pre-commit hook (.githooks/pre-commit) into the
 #                   repository's hooks folder: the staged files' format, then
-#                   clang-tidy on the staged .cpp files
+#                   clang-tidy on the staged .cpp files (every build does this
+#                   where the repository has no pre-commit hook yet)
 # make tidy         clang-tidy (.clang-tidy) over the .cpp files changed since the
 #                   branch left TIDY_BASE (default main), committed or not, in a
 #                   file-by-file build (build-tidy) of which only the generated
@@ -79,7 +80,11 @@ deps:
 $(BUILD)/build.ninja:
 	CC=$(QL_CC) CXX=$(QL_CXX) cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+# Configuring also installs the pre-commit hook in a repository that has no
+# pre-commit hook yet, so that a new clone checks its commits unasked.
 configure: $(BUILD)/build.ninja
+	@hooks=$$(git rev-parse --git-path hooks 2>/dev/null) && [ ! -e "$$hooks/pre-commit" ] && \
+	  $(MAKE) -s --no-print-directory hooks || true
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -68,9 +68,7 @@ void CCanvasSelectTool::OnMouseMove(ICanvasHost& host, unsigned flags, CPoint po
             const int h = sel.front()->HitTest(point, true);
             if (h >= 1 && h <= 8)
                 host.SetToolCursor(sel.front()->GetHandleCursor(h));
-            else if (h == 9)
-                host.SetToolCursor(Qt::OpenHandCursor);
-            else if (host.ObjectAt(point))
+            else if (h == 9 || host.ObjectAt(point))
                 host.SetToolCursor(Qt::OpenHandCursor);
             c_last = point;
             return;

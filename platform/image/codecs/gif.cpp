@@ -174,7 +174,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         const int fw = d.Width, fh = d.Height;
         const bool fillShows = d.Left > 0 || d.Top > 0 || uint32_t(d.Left + fw) < W || uint32_t(d.Top + fh) < H;
         uint32_t bpp = eightBits ? 8 : colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
-        if (transIndex >= long(1u << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
+        if (transIndex >= (1L << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
         if (!CxImage::CheckDimensions(W, H, bpp, false, &error)) return false;
         // The picture is made once a first row has decoded: a frame without
         // a single row is no picture, whatever size it claims.
@@ -203,7 +203,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
             }
             for (uint32_t x = 0; x < copyW; ++x) {
                 if (line[x] >= (1u << bpp)) return false;
-                out.BlindSetPixelIndex(long(uint32_t(d.Left) + x), long(H - 1 - y), line[x]);
+                out.BlindSetPixelIndex(long(d.Left) + long(x), long(H - 1 - y), line[x]);
             }
             return true;
         };

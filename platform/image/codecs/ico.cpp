@@ -7,6 +7,7 @@
 #include "platform/image/ximage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -208,7 +209,7 @@ bool EncodeICO(CxFile& f, const CxImage& src, QString& error) {
     const uint32_t sw = src.GetWidth(), sh = src.GetHeight();
     if (sw > kMaxSide || sh > kMaxSide) {
         const double k = double(kMaxSide) / double(std::max(sw, sh));
-        const long nw = std::max(1L, long(sw * k + 0.5)), nh = std::max(1L, long(sh * k + 0.5));
+        const long nw = std::max(1L, std::lround(sw * k)), nh = std::max(1L, std::lround(sh * k));
         scaled.Copy(src);
         if (!scaled.Resample(nw, nh, RS_BILINEAR) || !scaled.IsValid()) {
             error = QStringLiteral("Can't scale the picture to icon size");

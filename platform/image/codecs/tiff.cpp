@@ -442,7 +442,7 @@ double RawSample(const uint8_t* row, uint64_t index, uint32_t bps, uint16_t form
     default: {
         uint64_t bit = index * bps, v = 0;
         for (uint32_t i = 0; i < bps; ++i, ++bit) v = (v << 1) | ((row[bit >> 3] >> (7 - (bit & 7))) & 1);
-        if (sgn && (v >> (bps - 1)) & 1) return double(int64_t(v) - (int64_t(1) << bps));
+        if (sgn && bps > 0 && (v >> (bps - 1)) & 1) return double(int64_t(v) - (int64_t(1) << bps));
         return double(v);
     }
     }
@@ -451,7 +451,7 @@ double RawSample(const uint8_t* row, uint64_t index, uint32_t bps, uint16_t form
 inline uint8_t UnitTo8(double u) {
     if (!(u > 0)) return 0;  // also NaN
     if (u >= 1) return 255;
-    return uint8_t(u * 255 + 0.5);
+    return uint8_t(std::lround(u * 255));
 }
 
 // CIE L*a*b* relative to a white point, to sRGB.

@@ -122,7 +122,7 @@ bool CxImage::Colorize(uint8_t hue, uint8_t sat, float blend) {
     auto mix = [kb](int o, int n) { return uint8_t((o * (256 - kb) + n * kb + 128) >> 8); };
     auto colorize = [&](uint8_t& b, uint8_t& g, uint8_t& r) {
         const int mx = std::max({b, g, r}), mn = std::min({b, g, r});
-        const auto& t = table[size_t(mx + mn)];
+        const auto& t = table[size_t(mx) + size_t(mn)];
         b = mix(b, t[0]);
         g = mix(g, t[1]);
         r = mix(r, t[2]);
