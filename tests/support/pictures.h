@@ -60,8 +60,8 @@ inline CxImage Pattern(uint32_t w, uint32_t h, uint32_t bpp, bool grey = false, 
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             if (bpp <= 8) {
-                const uint32_t n = 1u << bpp;
-                img.SetPixelIndex(long(x), long(y), uint8_t((x * 7 + y * 3 + (x * y) % 5) % n));
+                const uint32_t mask = (1u << bpp) - 1;  // the index's bits
+                img.SetPixelIndex(long(x), long(y), uint8_t((x * 7 + y * 3 + (x * y) % 5) & mask));
             } else {
                 img.SetPixelColor(
                     long(x), long(y),

@@ -190,8 +190,8 @@ TEST(WatermarkGeometry, DraggingTheTopHandleOfATurnedObjectKeepsTheOppositeSide)
     const CPoint c = r.CenterPoint();
     // The left end stays and the object reaches the pointer, within the
     // truncations of the frame point and the corrections.
-    EXPECT_NEAR(c.x - r.Height() / 2, 140, 1);
-    EXPECT_NEAR(c.x + r.Height() / 2, 190, 2);
+    EXPECT_NEAR(c.x - r.Height() / 2.0, 140, 1);
+    EXPECT_NEAR(c.x + r.Height() / 2.0, 190, 2);
     EXPECT_EQ(r.Width(), 100);
     // An edge never passes the opposite one.
     t.MoveHandleTo(2, CPoint(100, 110), 0, 0, r0, &page);

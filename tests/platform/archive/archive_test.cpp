@@ -305,6 +305,7 @@ TEST(ArchiveObjects, BigTagsPastTheIndexLimit) {
 
     CArchive in(bytes);
     std::vector<std::unique_ptr<CTestBase>> owned;
+    owned.reserve(kCount + 2);
     for (int i = 0; i < kCount + 2; ++i) owned.push_back(in.ReadOwned<CTestBase>());
     EXPECT_EQ(owned[kCount]->GetRuntimeClass(), RUNTIME_CLASS(CTestRect));
     EXPECT_EQ(in.ReadObject(nullptr), owned[0x7FFC].get());

@@ -38,7 +38,7 @@ QByteArray MakeMo(const std::vector<std::pair<QByteArray, QByteArray>>& pairs) {
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -19,6 +19,7 @@ TEST(Event, AutoResetLetsOneWaiterThroughPerSet) {
 
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
+    waiters.reserve(3);
     for (int i = 0; i < 3; ++i)
         waiters.emplace_back([&] {
             if (e.Wait(10000)) ++through;
@@ -38,6 +39,7 @@ TEST(Event, ManualResetStaysSetForEveryWaiter) {
     CEvent e(true);
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
+    waiters.reserve(3);
     for (int i = 0; i < 3; ++i)
         waiters.emplace_back([&] {
             if (e.Wait()) ++through;

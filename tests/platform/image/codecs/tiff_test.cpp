@@ -455,6 +455,7 @@ TEST(TiffDecode, MessagesGoToTheErrorText) {
     std::vector<std::thread> threads;
     std::vector<QString> texts(8);
     std::vector<int> ok(8, 0);
+    threads.reserve(8);
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
             CxImage t;

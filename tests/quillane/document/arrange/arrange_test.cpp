@@ -46,6 +46,7 @@ protected:
     }
     std::vector<CDrawObj*> AddPictures(int n, int page) {
         std::vector<CDrawObj*> out;
+        out.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
             out.push_back(m_doc.AddObject(MakeTestPicture(page, 3, 2, int(m_doc.GetObjects().size()) + 1)));
         return out;
@@ -232,6 +233,7 @@ TEST_F(ArrangeTest, BySizeTooLargeWithoutSavingStopsAndReportsTheSize) {
     Record(1).m_nArrangeMode = ARRANGE_BY_SIZE;
     const auto pics = AddPictures(3, 1);
     std::vector<CFloatRect> before;
+    before.reserve(pics.size());
     for (CDrawObj* p : pics) before.push_back(p->m_rcfPage);
     ArrangeRange(1, 1);
     // No endless page adding: the added page that took nothing goes again,

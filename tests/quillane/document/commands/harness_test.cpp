@@ -74,6 +74,7 @@ Steps AddOntoOverflowingSheet(HarnessTest& t) {
     };
     s.create = [&t] {
         std::vector<std::unique_ptr<CDrawObj>> objs;
+        objs.reserve(3);
         for (int i = 0; i < 3; ++i) objs.push_back(MakeTestPicture(2, 2, 2, 50 + i));
         return std::make_unique<CAddObjectsCommand>(&t.m_doc, t.W(), std::move(objs));
     };
@@ -454,7 +455,7 @@ std::string Differences(const QStringList& got, const QStringList& want) {
     return out;
 }
 
-#define EXPECT_STATE(got, want, what) EXPECT_TRUE((got) == (want)) << what << Differences(got, want)
+#define EXPECT_STATE(got, want, what) EXPECT_TRUE((got) == (want)) << (what) << Differences(got, want)
 
 TEST_P(HarnessTest, DoUndoRedoUndoRestoresTheDocumentExactly) {
     Steps steps = GetParam().make(*this);

@@ -37,6 +37,7 @@ TEST_F(CommandOwnCases, AddOntoOverflowingSheetAddsPagesThatUndoTakesAwayAndRedo
     m_doc.m_nArrangeLastPage = 2;
     Wnd()->SetSelection({m_pics[0]});
     std::vector<std::unique_ptr<CDrawObj>> objs;
+    objs.reserve(6);
     for (int i = 0; i < 6; ++i) objs.push_back(MakeTestPicture(2, 2, 2, 40 + i));
     auto* cmd = Run(std::make_unique<CAddObjectsCommand>(&m_doc, Wnd(), std::move(objs)));
 
@@ -108,6 +109,7 @@ TEST_F(CommandOwnCases, ChangeLayoutHoldsTheAddedRecordsWhileUndone) {
 TEST_F(CommandOwnCases, DeleteNonAdjacentObjectsPutsEachBackAtItsPlaceSelected) {
     const std::vector<CDrawObj*> doomed{m_pics[4], m_pics[0], m_rect};
     std::vector<int> positions;
+    positions.reserve(doomed.size());
     for (CDrawObj* o : doomed) positions.push_back(PositionOf(o));
     Wnd()->SetSelection(doomed);
     auto* cmd = Run(std::make_unique<CDeleteObjectsCommand>(&m_doc, Wnd(), Wnd()->GetSelection()));

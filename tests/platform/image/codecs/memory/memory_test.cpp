@@ -48,6 +48,9 @@ void Taken(void* p) {
 
 #if QL_COUNT_HEAP
 extern "C" {
+// glibc's own allocator entry points, which the counting replacements below
+// hand the work to.
+// NOLINTBEGIN(bugprone-reserved-identifier): the names glibc exports them by
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
@@ -55,6 +58,7 @@ void* __libc_memalign(size_t, size_t);
 void* __libc_valloc(size_t);
 void* __libc_pvalloc(size_t);
 void __libc_free(void*);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(size_t n) {
     void* p = __libc_malloc(n);
