@@ -28,7 +28,7 @@ TEST_F(ViewTest, ZoomOfEachModeAndWhereTheChildrenSit) {
         {"fit width", 0, 834, 700, 802 / (W + 40), 0, false},
         {"fit page centres the row", 1, 834, 700, 684 / (H + 40), (802 - 684 / (H + 40) * (W + 40)) / 2, false},
         {"fit page falls back to the width", 1, 300, 900, 268 / (W + 40), 0, false},
-        {"actual width, wide window centres", 2, 1000, 700, -1.0, (968 - 866) / 2, false},
+        {"actual width, wide window centres", 2, 1000, 700, -1.0, (968 - 866) / 2.0, false},
         {"actual width, narrow window scrolls", 2, 834, 700, -1.0, 0, true},
         {"two pages", 3, 834, 700, 802 / (2 * W + 60), 0, false},
         {"three pages", 4, 834, 700, 802 / (3 * W + 80), 0, false},

@@ -40,8 +40,10 @@ T* Add(CQuillaneDoc& doc, std::unique_ptr<T> obj, int page, CFloatRect r) {
 }
 
 std::vector<float> Floats(const QJsonValue& v) {
+    const QJsonArray values = v.toArray();
     std::vector<float> out;
-    for (const QJsonValue& x : v.toArray()) out.push_back(float(x.toDouble()));
+    out.reserve(size_t(values.size()));
+    for (const auto& x : values) out.push_back(float(x.toDouble()));
     return out;
 }
 

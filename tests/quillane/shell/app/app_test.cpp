@@ -44,7 +44,7 @@ protected:
 
     // A tips file with two tips, or none.
     QString TipsFile(bool exists) {
-        const QString path = m_dir.filePath(QStringLiteral("Tips.tip"));
+        QString path = m_dir.filePath(QStringLiteral("Tips.tip"));
         if (exists) shelltest::WriteText(path, "; tips\nFirst tip\nSecond tip\n");
         return path;
     }

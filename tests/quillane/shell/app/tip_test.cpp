@@ -26,7 +26,7 @@ namespace {
 class TipTest : public testing::Test {
 protected:
     QString Write(const QByteArray& text) {
-        const QString path = m_dir.filePath(QStringLiteral("Tips.tip"));
+        QString path = m_dir.filePath(QStringLiteral("Tips.tip"));
         EXPECT_TRUE(shelltest::WriteText(path, text));
         return path;
     }
