@@ -46,6 +46,11 @@ QStringList DecodeArguments(int argc, const char* const* argv);
 // QFileInfo::exists says, also for names that are not valid UTF-8.
 bool Exists(const QString& path);
 
+// Whether `a` and `b` name the same file (links followed to their targets),
+// also for names that are not valid UTF-8; where either is missing, whether
+// the two names are the same path.
+bool SameFile(const QString& a, const QString& b);
+
 // QProcess hands a child its program and arguments as QFile::encodeName
 // gives them, which turns each byte that DecodeName kept apart into other
 // bytes: the child would be given another name. Call this after

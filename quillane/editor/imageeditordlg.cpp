@@ -1,6 +1,7 @@
 #include "quillane/editor/imageeditordlg.h"
 
 #include "common/widgets/helppages.h"
+#include "platform/fileio/filenames.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
@@ -669,11 +670,11 @@ bool CImageEditorDlg::ExportImage() {
     if (!img.IsValid()) return false;
     // The picture being edited is never the proposed target: the page and
     // the browser replay their records on that file.
-    QString proposed = IsSameFile(m_strPath, m_strSourcePath) ? EditedCopyName(m_strSourcePath) : m_strPath;
+    QString proposed = fileio::SameFile(m_strPath, m_strSourcePath) ? EditedCopyName(m_strSourcePath) : m_strPath;
     for (;;) {
         const std::optional<QString> chosen = PromptExportName(proposed);
         if (!chosen) return false;
-        if (IsSameFile(*chosen, m_strSourcePath)) {
+        if (fileio::SameFile(*chosen, m_strSourcePath)) {
             RefuseSourceAsTarget(*chosen);
             proposed = EditedCopyName(m_strSourcePath);
             continue;
@@ -766,7 +767,7 @@ bool CImageEditorDlg::SaveEditedImage(const QString& path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (IsSameFile(path, m_strSourcePath)) {
+    if (fileio::SameFile(path, m_strSourcePath)) {
         RefuseSourceAsTarget(path);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "quillane/editor/imagefiletypes.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -85,19 +87,12 @@ QString RemoveExtension(const QString& name) {
     return dot >= 1 ? name.left(dot) : name;
 }
 
-bool IsSameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 QString EditedCopyName(const QString& path) {
     const QFileInfo info(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("-edited"));
     QString name = stem + suffix;
-    for (int n = 2; QFileInfo::exists(name); ++n) name = stem + u'-' + QString::number(n) + suffix;
+    for (int n = 2; fileio::Exists(name); ++n) name = stem + u'-' + QString::number(n) + suffix;
     return name;
 }
 

@@ -35,9 +35,6 @@ int SaveTypeFromFileName(const QString& path);
 // `name` without the extension after its last dot (a dot in first place
 // does not count).
 QString RemoveExtension(const QString& name);
-// Whether two paths name the same file (links followed; a file that does
-// not exist yet matches by its absolute path).
-bool IsSameFile(const QString& a, const QString& b);
 // The name an export of `path` proposes, beside it: name-edited.ext, or
 // name-edited-2.ext, -3, ... when that exists already.
 QString EditedCopyName(const QString& path);

@@ -1,6 +1,7 @@
 #include "quillane/editor/dialogs/filesavedlg.h"
 
 #include "common/widgets/qualitydlg.h"
+#include "platform/fileio/filenames.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/editor/dialogs/tifgifoptionsdlg.h"
 #include "quillane/editor/imagefiletypes.h"
@@ -69,7 +70,7 @@ void CFileSaveDlg::Protect(const QString& path, const QString& message) {
 }
 
 bool CFileSaveDlg::MaySaveAs(const QString& path) {
-    if (m_strProtected.isEmpty() || !IsSameFile(path, m_strProtected)) return true;
+    if (m_strProtected.isEmpty() || !fileio::SameFile(path, m_strProtected)) return true;
     AfxMessageBox(m_strProtectedMessage, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

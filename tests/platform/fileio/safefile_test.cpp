@@ -1,10 +1,12 @@
 #include "platform/fileio/safefile.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/nameoccupants.h"
+#include "tests/support/scratchdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +47,7 @@ unsigned Mode(const QString& path) {
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    CScratchDir dir;
     QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
@@ -76,16 +78,45 @@ TEST_F(SafeFileTest, WritesNewFilesAndReplacesOldOnesKeepingTheirPermissions) {
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
+// A link stays a link: the file it leads to (through a chain of links, or
+// named by a dangling one) is the one written, also in a folder whose name
+// is not valid UTF-8.
 TEST_F(SafeFileTest, ALinkStaysALinkToTheReplacedFile) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
-    const QString real = Path("real/photo.jpg");
-    ASSERT_TRUE(WriteAll(real, "old"));
-    const QString link = Path("photo.jpg");
-    ASSERT_TRUE(QFile::link(real, link));
-    ASSERT_TRUE(CSafeFile::WriteFile(link, "new"));
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadAll(real), "new");
-    EXPECT_EQ(Names(Path("real")), QStringList{QStringLiteral("photo.jpg")});
+    const auto isLink = [](const QByteArray& path) {
+        struct stat st {};
+        return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    const auto contents = [](const QByteArray& path) {
+        QByteArray bytes;
+        fileio::ReadWholeFile(fileio::DecodeName(path), 1024, &bytes, nullptr, fileio::Reach::NameItself);
+        return bytes;
+    };
+    for (const char* folderName : {"plain", "caf\xe9"}) {
+        SCOPED_TRACE(folderName);
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/' + folderName;
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        ASSERT_EQ(::mkdir(folder + "/real", 0700), 0);
+        const QByteArray real = folder + "/real/photo.jpg";
+        ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(real), "old"));
+        const QByteArray link = folder + "/photo.jpg", chained = folder + "/again.jpg";
+        ASSERT_EQ(::symlink("real/photo.jpg", link.constData()), 0);
+        ASSERT_EQ(::symlink("photo.jpg", chained.constData()), 0);
+        ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(link), "new"));
+        EXPECT_TRUE(isLink(link));
+        EXPECT_EQ(contents(real), "new");
+        ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(chained), "newer"));
+        EXPECT_TRUE(isLink(chained));
+        EXPECT_TRUE(isLink(link));
+        EXPECT_EQ(contents(real), "newer");
+        const QByteArray dangling = folder + "/later.jpg";
+        ASSERT_EQ(::symlink("real/later.jpg", dangling.constData()), 0);
+        ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(dangling), "first"));
+        EXPECT_TRUE(isLink(dangling));
+        EXPECT_EQ(contents(folder + "/real/later.jpg"), "first");
+        QStringList written = fileio::ListFiles(fileio::DecodeName(folder + "/real"));
+        written.sort();
+        EXPECT_EQ(written, (QStringList{QStringLiteral("later.jpg"), QStringLiteral("photo.jpg")}));
+    }
 }
 
 TEST_F(SafeFileTest, UncommittedWritesLeaveTheOldFile) {

@@ -444,6 +444,43 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     EXPECT_EQ(boxes.Count(), 4);
 }
 
+// Beside a picture in a folder whose name is not valid UTF-8: the proposal
+// passes over the edited copy already there, and a link to the picture is
+// refused as the picture itself.
+TEST(ImageEditor, ExportBesideAPictureInAFolderWhoseNameIsNotText) {
+    namespace fs = std::filesystem;
+    EditorFiles files;
+    const QByteArray folder = fileio::EncodeName(files.File(QStringLiteral("caf"))) + "\xe9";
+    const fs::path dir(folder.toStdString());
+    ASSERT_TRUE(fs::create_directory(dir));
+    fs::copy_file(files.Picture().toStdString(), dir / "photo.png");
+    fs::copy_file(files.Picture().toStdString(), dir / "photo-edited.png");
+    fs::create_symlink("photo.png", dir / "alias.png");
+    const auto written = [&] { return fs::last_write_time(dir / "photo.png"); };
+    const auto before = written();
+    ImageEditOpList records;
+    Editor e(fileio::DecodeName(folder + "/photo.png"), &records);
+    CScriptedMessageBoxes boxes;
+    e.Trigger(ec::kGrays);
+    QString proposed;
+    CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
+        proposed = dlg.SelectedFile();
+        dlg.NameEdit()->setText(fileio::DecodeName(folder + "/alias.png"));
+        dlg.accept();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.reject();
+    });
+    QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(user.Seen());
+    EXPECT_EQ(fileio::EncodeName(proposed), folder + "/photo-edited-2.png");
+    for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
+    EXPECT_TRUE(fs::is_symlink(dir / "alias.png"));
+    EXPECT_EQ(written(), before);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
 // Export enters a folder whose name is not valid UTF-8 and writes there by
 // its bytes; the chosen type gives the name its extension.
 TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
