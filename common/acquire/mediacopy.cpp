@@ -2,12 +2,12 @@
 
 #include "common/progresswindow.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -58,19 +58,30 @@ int CMediaCopy::CountImageFiles(const QString& folder) {
     return m_nFileCount;
 }
 
-// Every file below `folder`. Links to folders are not followed and the depth
-// is capped, so a card whose folders loop cannot hold the search or the copy.
+namespace {
+
+bool IsLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(fileio::EncodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+// Every file below `folder`, found by the bytes of the names (a card's
+// folder or picture whose name is not valid UTF-8 is copied too). Links to
+// folders are not followed and the depth is capped, so a card whose folders
+// loop cannot hold the search or the copy.
 bool CMediaCopy::ForEachFile(const QString& folder, int depth, const std::function<bool(const QFileInfo&)>& visit) {
     if (depth > kMaxDepth) return true;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (entry.isSymLink()) continue;
-            if (!ForEachFile(entry.filePath(), depth + 1, visit)) return false;
+    const QDir dir(folder);
+    for (const fileio::FolderEntry& entry : fileio::ListFolder(folder)) {
+        const QString path = dir.filePath(entry.name);
+        if (entry.folder) {
+            if (IsLink(path)) continue;
+            if (!ForEachFile(path, depth + 1, visit)) return false;
             continue;
         }
-        if (!visit(entry)) return false;
+        if (!visit(QFileInfo(path))) return false;
     }
     return true;
 }
@@ -90,24 +101,26 @@ bool NameTaken(const QString& path) {
 bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
     // Written beside the target and put in its place only when every byte
     // is on the disk, so an existing picture survives a copy that fails.
-    QFile in(source);
+    fileio::CReadFile in;
     // The copy is the name itself: a link under it in the target folder is
     // replaced, never written through.
     CSafeFile out(target, fileio::Reach::NameItself);
     QString error;
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
+    if (!in.Open(source)) {
+        error = in.ErrorText();
     } else if (!overwrite && NameTaken(target)) {
         error = QCoreApplication::translate("CMediaCopy", "The file exists.");
     } else if (!out.Open()) {
         error = out.ErrorText();
     } else {
         char buffer[1 << 16];
-        qint64 n;
-        while ((n = in.read(buffer, sizeof buffer)) > 0)
+        int64_t done = 0, n;
+        while ((n = in.ReadAt(buffer, sizeof buffer, done)) > 0) {
             if (out.write(buffer, n) != n) break;
+            done += n;
+        }
         if (n < 0)
-            error = in.errorString();
+            error = in.ErrorText();
         else if (!out.Commit())
             error = out.ErrorText();
     }

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -27,12 +27,14 @@ CScanSaver::~CScanSaver() = default;
 QString CScanSaver::Extension(int format) { return QLatin1String(kScanExtensions[FormatIndex(format)]); }
 
 QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, const QString& extension, bool* listed) {
-    const QDir dir(folder);
-    const bool readable = dir.exists() && QFileInfo(folder).isReadable();
-    if (listed) *listed = readable;
-    if (!readable) return {};
+    // By the bytes of the names: a folder whose name is not valid UTF-8 is
+    // numbered on like any other.
+    const std::optional<QStringList> names = fileio::IsFolder(folder) ? fileio::ListNamesButFolders(folder)
+                                                                      : std::nullopt;
+    if (listed) *listed = names.has_value();
+    if (!names) return {};
     std::set<QString> taken;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) taken.insert(name.toLower());
+    for (const QString& name : *names) taken.insert(name.toLower());
     for (int i = 0; i <= 9999; ++i) {
         QString candidate = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + extension;
         if (!taken.count(candidate.toLower())) return candidate;

@@ -7,12 +7,18 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "fixture.h"
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/readfile.h"
+#include "platform/fileio/safefile.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/whenmodal.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using ombrevane::CSelectImagesPage;
 
@@ -47,7 +53,7 @@ protected:
                       : QStringLiteral("%1 files saved to [%2]!").arg(n).arg(m_target.path());
     }
 
-    QTemporaryDir m_card, m_target;
+    CScratchDir m_card, m_target;
 };
 
 }  // namespace
@@ -96,6 +102,29 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
         for (const QString& name : TargetFiles()) renewed += ReadAll(m_target.filePath(name)) != "old";
         EXPECT_EQ(renewed, c.copied);
     }
+}
+
+// A card's folder and picture whose names are not valid UTF-8 are found and
+// copied by their bytes; scans into a folder of such a name are numbered on
+// after the scans there.
+TEST_F(AcquireTest, NamesThatAreNotTextAreCopiedAndNumberedByTheirBytes) {
+    const QByteArray card = QFile::encodeName(m_card.path()), target = QFile::encodeName(m_target.path());
+    ASSERT_EQ(::mkdir(card + "/DCIM/caf\xe9", 0700), 0);
+    ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(card + "/DCIM/caf\xe9/IMG_\xe9.jpg"), "four"));
+    page->RunAcquire(CardChoice());
+    EXPECT_EQ(m_boxes.Texts(), QStringList{Saved(4)});
+    QByteArray copied;
+    EXPECT_EQ(fileio::ReadWholeFile(fileio::DecodeName(target + "/IMG_\xe9.jpg"), 100, &copied),
+              fileio::ReadStatus::Ok);
+    EXPECT_EQ(copied, "four");
+
+    const QByteArray scans = target + "/scans\xe9";
+    ASSERT_EQ(::mkdir(scans, 0700), 0);
+    ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(scans + "/Scan0000.PNG"), "earlier"));
+    page->SetAcquireSettings(fileio::DecodeName(scans), "Scan", 3);
+    page->OnImageAcquired(Make24(8, 6, [](int, int) { return RGB(10, 20, 30); }), {});
+    EXPECT_EQ(page->SavedScans(), QStringList{fileio::DecodeName(scans + "/Scan0001.PNG")});
+    EXPECT_EQ(m_boxes.Count(), 1);
 }
 
 // A disk that fills up: the copy over an older one stops with the
