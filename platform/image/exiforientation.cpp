@@ -1,10 +1,11 @@
 #include "platform/image/exiforientation.h"
 
+#include "platform/fileio/readfile.h"
 #include "platform/image/bytes.h"
 
-#include <QFile>
-
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace ximage {
 
@@ -103,20 +104,47 @@ bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height
     return false;
 }
 
-JpegHead ReadFileJpegHead(const QString& path) {
-    JpegHead head;
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return head;
-    QByteArray bytes = f.read(kFirstHeadBytes);
+namespace {
+
+// The first bytes of the file at `path` (a regular file, found by the bytes
+// of its name), read on to the longer bound when `more` asks for it of the
+// first part; empty when it cannot be read.
+QByteArray ReadHead(const QString& path, const std::function<bool(const QByteArray&)>& more) {
+    fileio::CReadFile f;
+    if (path.isEmpty() || !f.Open(path)) return {};
+    QByteArray bytes(kHeadBytes, Qt::Uninitialized);
+    const int64_t first = f.ReadAt(bytes.data(), size_t(kFirstHeadBytes), 0);
+    if (first <= 0) return {};
+    bytes.truncate(qsizetype(first));
+    if (first == kFirstHeadBytes && more(bytes)) {
+        bytes.resize(kHeadBytes);
+        const int64_t rest = f.ReadAt(bytes.data() + first, size_t(kHeadBytes - first), first);
+        bytes.truncate(qsizetype(first) + qsizetype(std::max<int64_t>(rest, 0)));
+    }
+    return bytes;
+}
+
+const uint8_t* Data(const QByteArray& bytes) { return reinterpret_cast<const uint8_t*>(bytes.constData()); }
+
+// Whether the Exif block goes on past `bytes`.
+bool ExifCut(const QByteArray& bytes) {
     bool cut = false;
-    JpegExifBlock(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &cut);
-    uint32_t w = 0, h = 0;
-    const bool sized = JpegFrameSize(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), w, h);
-    if ((cut || !sized) && bytes.size() == kFirstHeadBytes) bytes += f.read(kHeadBytes - kFirstHeadBytes);
-    const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
+    JpegExifBlock(Data(bytes), size_t(bytes.size()), &cut);
+    return cut;
+}
+
+}  // namespace
+
+JpegHead ReadFileJpegHead(const QString& path) {
+    const QByteArray bytes = ReadHead(path, [](const QByteArray& first) {
+        uint32_t w = 0, h = 0;
+        return ExifCut(first) || !JpegFrameSize(Data(first), size_t(first.size()), w, h);
+    });
+    JpegHead head;
     const size_t n = size_t(bytes.size());
-    head.orientation = ReadOrientation(d, n);
-    if (JpegFrameSize(d, n, w, h)) {
+    head.orientation = ReadOrientation(Data(bytes), n);
+    uint32_t w = 0, h = 0;
+    if (JpegFrameSize(Data(bytes), n, w, h)) {
         head.width = w;
         head.height = h;
     }
@@ -124,13 +152,8 @@ JpegHead ReadFileJpegHead(const QString& path) {
 }
 
 int ReadFileOrientation(const QString& path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return kOrientationUpright;
-    QByteArray head = f.read(kFirstHeadBytes);
-    bool cut = false;
-    JpegExifBlock(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), &cut);
-    if (cut && head.size() == kFirstHeadBytes) head += f.read(kHeadBytes - kFirstHeadBytes);
-    return ReadOrientation(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    const QByteArray bytes = ReadHead(path, ExifCut);
+    return ReadOrientation(Data(bytes), size_t(bytes.size()));
 }
 
 }  // namespace ximage

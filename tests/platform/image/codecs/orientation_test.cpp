@@ -2,15 +2,19 @@
 // orders, and the damaged or unusual blocks that must read as upright
 // without reading outside the bytes.
 
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/exiforientation.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/scratchdir.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,7 +23,7 @@ int Read(const QByteArray& b) {
 }
 
 TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     for (const orientation::Case& c : orientation::Cases()) {
         for (const char* order : {"II", "MM"}) {
             SCOPED_TRACE(testing::Message() << c.orientation << " " << order);
@@ -44,6 +48,14 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
     EXPECT_EQ(head.width, 64u);
     EXPECT_EQ(head.height, 32u);
     EXPECT_EQ(ximage::ReadFileJpegHead(dir.filePath(QStringLiteral("missing.jpg"))).width, 0u);
+    // A camera portrait whose folder's name is not valid UTF-8 is upright too.
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QString portrait = fileio::DecodeName(folder + "/IMG_0001.JPG");
+    ASSERT_TRUE(CSafeFile::WriteFile(portrait, photo.left(2) + profile.b + photo.mid(2)));
+    EXPECT_EQ(ximage::ReadFileOrientation(portrait), 6);
+    EXPECT_EQ(ximage::ReadFileJpegHead(portrait).orientation, 6);
+    EXPECT_EQ(ximage::ReadFileJpegHead(portrait).height, 32u);
 }
 
 // The orientation block of a big-endian photo, to damage field by field.
