@@ -10,6 +10,7 @@
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
@@ -366,13 +367,15 @@ void CSelectImagesPage::Acquire(int mode, const QString& arrivedRoot) {
 void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     const QString defaultFolder = DefaultFolder();
     m_strTargetFolder = choice.folder.isEmpty() ? defaultFolder : choice.folder;
-    if (!QFileInfo(m_strTargetFolder).isDir()) {
+    // By its bytes: a folder whose name is not valid UTF-8 is found, not
+    // asked about and made again under another name.
+    if (!fileio::IsFolder(m_strTargetFolder)) {
         if (AfxMessageBox(tr("Folder not exists, create or not?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             m_strTargetFolder = defaultFolder;
             AfxMessageBox(tr("Failure to acquire image file!"));
             return;
         }
-        QDir().mkdir(m_strTargetFolder);  // a failure shows with the copies
+        fileio::MakeFolders(m_strTargetFolder);  // a failure shows with the copies
     }
     // The list turns to the target folder and watches it.
     if (!m_strFolder.isEmpty()) m_pThumbList->UnwatchFolder(m_strFolder);

@@ -1,10 +1,13 @@
 #include "quillane/document/editsource.h"
 
-#include <QFileInfo>
+#include "platform/fileio/filenames.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace quillane {
 
-QString IEditSource::SizeText() const { return FormatByteCount(QFileInfo(Path()).size()); }
+QString IEditSource::SizeText() const { return FormatByteCount(std::max<int64_t>(fileio::FileSize(Path()), 0)); }
 
 QString FormatByteCount(qint64 bytes) {
     QString digits = QString::number(bytes < 0 ? -bytes : bytes);

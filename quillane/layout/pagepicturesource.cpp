@@ -1,5 +1,6 @@
 #include "quillane/layout/pagepicturesource.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/commands/editimagecommand.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace quillane {
 
@@ -38,7 +38,7 @@ public:
                            });
         m_pWnd->InvalidateObj(picture);
         m_pWnd->RequestNextRender();
-        if (!QFileInfo(Path()).isReadable())
+        if (!fileio::IsReadable(Path()))
             AfxMessageBox(QCoreApplication::translate("CImageEditorDlg",
                                                       "The picture file \"%1\" can no longer be read. The page "
                                                       "keeps the picture as the editor showed it, and the layout "

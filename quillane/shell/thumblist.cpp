@@ -15,7 +15,6 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -150,7 +149,7 @@ bool CThumbList::RenameItem(int row, const QString& newName) {
     const bool validName = !newName.trimmed().isEmpty() && newName != QLatin1String(".") &&
                            newName != QLatin1String("..") && !newName.contains(QLatin1Char('/')) &&
                            !newName.contains(QChar(0));
-    if (validName && QFileInfo::exists(newPath)) {
+    if (validName && fileio::Exists(newPath)) {
         // The name is taken: say so, as the plain refusal would not.
         AfxMessageBox(
             tr("Could not rename '%1'.\nA file named '%2' already exists in its folder.").arg(oldPath, newName),

@@ -15,8 +15,11 @@
 #include "tests/support/pageviewfixture.h"
 #include "tests/support/scriptedmessageboxes.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QFile>
 
+#include <filesystem>
 #include <memory>
 
 using namespace quillane;
@@ -85,6 +88,33 @@ TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain
     m_manager.Undo(&m_doc, 1);
     EXPECT_TRUE(picture->m_editOps.empty());
     EXPECT_EQ(picture->GetStandIn().picture, nullptr);
+}
+
+// A picture in a folder whose name is not valid UTF-8: the editor gives its
+// file's size, and Apply says nothing of a file that cannot be read.
+TEST_F(PagePictureSource, APictureInAFolderWhoseNameIsNotTextIsItsFile) {
+    namespace fs = std::filesystem;
+    const QByteArray folder = fileio::EncodeName(files.File(QStringLiteral("caf"))) + "\xe9";
+    const fs::path dir(folder.toStdString());
+    ASSERT_TRUE(fs::create_directory(dir));
+    fs::copy_file(files.Picture().toStdString(), dir / "photo.png");
+    CDrawImage* there = AddFilePicture(m_doc, 1, CRect(80, 120, 747, 540), fileio::DecodeName(folder + "/photo.png"));
+    CPageLayoutWnd& wnd = Wnd();
+    wnd.Select(there, false);
+    auto source = MakePagePictureSource(&wnd);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->SizeText(), FormatByteCount(qint64(fs::file_size(dir / "photo.png"))));
+    CScriptedMessageBoxes boxes;
+    {
+        CImageEditorDlg dlg(std::move(source));
+        dlg.RunOperation(ImageEditOp::OpFlip, 0, 1);
+        dlg.ApplyToSource();
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    ASSERT_FALSE(there->m_editOps.empty());
+    EXPECT_EQ(*there->m_editOps.back(), ImageEditOp(ImageEditOp::OpFlip, 0, 1));
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 // A large picture with slow edits renders from its file a while after

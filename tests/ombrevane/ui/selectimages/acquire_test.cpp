@@ -105,14 +105,19 @@ TEST_F(AcquireTest, SecondRunAsksForEachFile) {
 }
 
 // A card's folder and picture whose names are not valid UTF-8 are found and
-// copied by their bytes; scans into a folder of such a name are numbered on
-// after the scans there.
+// copied by their bytes into a target folder of such a name, which is there
+// already; scans into it are numbered on after the scans there.
 TEST_F(AcquireTest, NamesThatAreNotTextAreCopiedAndNumberedByTheirBytes) {
-    const QByteArray card = QFile::encodeName(m_card.path()), target = QFile::encodeName(m_target.path());
+    const QByteArray card = QFile::encodeName(m_card.path());
+    const QByteArray target = QFile::encodeName(m_target.path()) + "/photos\xe9";
     ASSERT_EQ(::mkdir(card + "/DCIM/caf\xe9", 0700), 0);
+    ASSERT_EQ(::mkdir(target, 0700), 0);
     ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(card + "/DCIM/caf\xe9/IMG_\xe9.jpg"), "four"));
-    page->RunAcquire(CardChoice());
-    EXPECT_EQ(m_boxes.Texts(), QStringList{Saved(4)});
+    CSelectImagesPage::AcquireChoice choice = CardChoice();
+    choice.folder = fileio::DecodeName(target);
+    page->RunAcquire(choice);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("4 files saved to [%1]!").arg(choice.folder)});
+    EXPECT_EQ(fileio::ListFiles(choice.folder).size(), 4);
     QByteArray copied;
     EXPECT_EQ(fileio::ReadWholeFile(fileio::DecodeName(target + "/IMG_\xe9.jpg"), 100, &copied),
               fileio::ReadStatus::Ok);
