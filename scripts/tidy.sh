@@ -65,6 +65,10 @@ if [ ! -f "$build/build.ninja" ]; then
     ${CMAKE_FLAGS:-} >/dev/null
 fi
 
+# A changed CMakeLists.txt or cmake/ file changes the compile commands:
+# ninja first runs cmake again for its own build file when one has.
+ninja -C "$build" build.ninja >/dev/null
+
 files=()
 for f in "${candidates[@]}"; do
   grep -qF "/$f\"" "$build/compile_commands.json" && files+=("$f")
