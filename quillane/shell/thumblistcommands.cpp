@@ -4,6 +4,7 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/trash.h"
 #include "platform/mail/mailsender.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/imageeditorservices.h"
@@ -12,11 +13,7 @@
 #include "quillane/shell/thumblist.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMenu>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -32,19 +29,6 @@ struct Turn {
 constexpr Turn kTurns[] = {{cmd::kViewRotateLeft, ImageEditOp::kTurnLeft},
                            {cmd::kViewRotate180, ImageEditOp::kTurnHalf},
                            {cmd::kViewRotateRight, ImageEditOp::kTurnRight}};
-
-// Moves a file to the desktop's trash. Qt files it under a folder relative to
-// the working folder when it cannot make the home trash (the data folder
-// missing on a new account): the data folder is made first, and a file that
-// lands anywhere but a trash folder is put back.
-bool MoveToTrash(const QString& path) {
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash)) return false;
-    if (QFileInfo(inTrash).isAbsolute()) return true;
-    QFile::rename(inTrash, path);
-    return false;
-}
 
 }  // namespace
 
@@ -188,7 +172,7 @@ void CThumbListCommands::MoveSelectedToTrash() {
         const CThumbListItem* item = m_list.Model()->ItemAt(*it);
         if (!item) continue;
         const QString path = item->GetFullPath();
-        if (MoveToTrash(path))
+        if (fileio::MoveToTrash(path))
             m_list.Core().DeleteItem(*it);
         else
             failed.prepend(path);

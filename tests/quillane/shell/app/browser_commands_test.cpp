@@ -226,6 +226,29 @@ TEST_F(BrowserCommandsTest, MoveToTrashTakesTheFilesIntoTheDesktopTrash) {
     EXPECT_EQ(List().Core().GetItemCount(), 1);
 }
 
+// A picture whose name is not valid UTF-8 goes to the trash by the bytes of
+// its name, as Shift+Delete on any other.
+TEST_F(BrowserCommandsTest, MoveToTrashTakesAPictureWhoseNameIsNotText) {
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    ASSERT_TRUE(WritePicture(Pic("plain.png"), 40, 30, ImageFormat::Png));
+    const QByteArray latin = QFile::encodeName(m_pics) + "/caf\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(Pic("plain.png")).constData(), latin.constData()), 0);
+    m_frame->OpenImageFolder(m_pics);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return List().Core().GetItemCount() == 1 && List().Core().GetItem(0)->IsLoaded(); }));
+    Select({0});
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_Delete, Qt::ShiftModifier);
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_EQ(m_boxes.Texts(), QStringList());
+    EXPECT_EQ(List().Core().GetItemCount(), 0);
+    struct stat st {};
+    EXPECT_NE(::lstat(latin.constData(), &st), 0);
+    EXPECT_EQ(::lstat((QFile::encodeName(data) + "/Trash/files/caf\xe9.png").constData(), &st), 0);
+}
+
 TEST(PictureMail, BodyCountsAttachmentsAndSizesIn64Bits) {
     std::vector<CPictureMail::Picture> pictures = {
         {"/p/a.jpg", "a.jpg", 100000, true},
