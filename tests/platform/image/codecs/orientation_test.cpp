@@ -6,9 +6,9 @@
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/scratchdir.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ int Read(const QByteArray& b) {
 }
 
 TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     for (const orientation::Case& c : orientation::Cases()) {
         for (const char* order : {"II", "MM"}) {
             SCOPED_TRACE(testing::Message() << c.orientation << " " << order);
