@@ -131,7 +131,9 @@ time.sleep(0.5)
 a11y.shot(os.path.join(shots, 'quillane_drag_4_reordered.png'))
 
 # Saved under a new name.
-saved = os.path.join(tempfile.mkdtemp(), 'dragged.qlx')
+# Removed with everything in it when the scenario ends, passed or failed.
+scratch = tempfile.TemporaryDirectory()
+saved = os.path.join(scratch.name, 'dragged.qlx')
 a11y.menu(main, 'File', 'Save As...', mouse=True)
 dlg = a11y.wait_window(app, 'Save')
 a11y.set_text(a11y.find(dlg, 'text', 'File name'), saved)

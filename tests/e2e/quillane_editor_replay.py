@@ -94,7 +94,9 @@ for menu_name, entry in EDITS:
 a11y.shot(os.path.join(shots, 'quillane_editor_replay_1_edited.png'))
 a11y.menu(editor, 'File', 'Apply', mouse=True)
 editor_closed(60)
-folder = tempfile.mkdtemp()
+# Removed with everything in it when the scenario ends, passed or failed.
+scratch = tempfile.TemporaryDirectory()
+folder = scratch.name
 first = os.path.join(folder, 'edited.qlx')
 save_as(main, first)
 if records(first) != [0] + CODES:

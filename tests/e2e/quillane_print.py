@@ -22,7 +22,9 @@ main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 # Ctrl+P: the Print dialog, its title naming the paper.
 a11y.key('ctrl+p')
 dlg = a11y.window(app, 'Print [Paper:')
-out = os.path.join(tempfile.mkdtemp(prefix='ql-print-'), 'layout.pdf')
+# Removed with everything in it when the scenario ends, passed or failed.
+scratch = tempfile.TemporaryDirectory(prefix='ql-print-')
+out = os.path.join(scratch.name, 'layout.pdf')
 a11y.set_text(a11y.find(dlg, 'text', 'File'), out)
 a11y.shot(os.path.join(shots, 'quillane_print_1_dialog.png'))
 a11y.press_named(dlg, 'push button', 'OK')

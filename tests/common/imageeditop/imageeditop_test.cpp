@@ -9,9 +9,9 @@
 #include "tests/support/archivebytes.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratchdir.h"
 
 #include <QRegion>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -737,7 +737,7 @@ namespace {
 // The records of each orientation stand the stored picture upright; a file
 // gets them behind the op-0 marker, an upright or unreadable one none.
 TEST(OrientationEdits, EachOrientationStandsThePictureUpright) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage img = orientation::StoredPicture();
         const std::vector<ImageEditOp> turns = OrientationEdits(c.orientation);

@@ -6,11 +6,11 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/nameoccupants.h"
+#include "tests/support/scratchdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -339,7 +339,7 @@ TEST(ThumbCacheFile, SurvivesRandomDamage) {
 // A disk that fills up while the cache is written: the write fails with
 // the system's reason and the cache written before stays whole.
 TEST(ThumbCacheFile, AFullDiskKeepsTheEarlierCache) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + QLatin1Char('/');
     auto objs = GoldenObjects();
@@ -366,7 +366,7 @@ TEST(ThumbCacheFile, AFullDiskKeepsTheEarlierCache) {
 TEST(ThumbCacheFile, OnlyARegularFileOfTheUserUnderItsNameIsReadOrWritten) {
     for (const NameOccupant kind : kNameOccupants) {
         SCOPED_TRACE(NameOccupantName(kind));
-        QTemporaryDir dir;
+        CScratchDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString folder = dir.path() + QStringLiteral("/photos/");
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -401,7 +401,7 @@ TEST(ThumbCacheFile, OnlyARegularFileOfTheUserUnderItsNameIsReadOrWritten) {
 // characters in a picture's name come back as they were and cannot make
 // records of their own.
 TEST(ThumbCacheFile, ControlCharactersInNamesStayInsideTheirRecord) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + QLatin1Char('/');
     auto objs = GoldenObjects();
@@ -417,7 +417,7 @@ TEST(ThumbCacheFile, ControlCharactersInNamesStayInsideTheirRecord) {
 }
 
 TEST(ThumbCacheFile, WritesThroughATemporaryFile) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + QLatin1Char('/');
     const QString path = folder + kThumbCacheFileName;

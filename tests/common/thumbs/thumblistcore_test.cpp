@@ -15,11 +15,11 @@
 #include "tests/support/flatjpeg.h"
 #include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QtCore/qtestsupport_core.h>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
     }
 
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     QString m_folder;
     CRecordingHost m_host;
 };
@@ -565,7 +565,7 @@ TEST_F(ThumbListCoreTest, ACacheThatCannotBeWrittenIsNamedWithTheReason) {
 TEST_F(ThumbListCoreTest, BrowsingNeverWritesTheCacheThroughALink) {
     for (const NameOccupant kind : kNameOccupants) {
         SCOPED_TRACE(NameOccupantName(kind));
-        QTemporaryDir dir;
+        CScratchDir dir;
         ASSERT_TRUE(dir.isValid());
         m_folder = dir.path() + QStringLiteral("/photos/");
         ASSERT_TRUE(QDir().mkpath(m_folder));
@@ -675,7 +675,7 @@ TEST_F(ThumbListCoreTest, WatcherRefreshesButNotForTheListsOwnCache) {
     for (int i = 0; i < core.GetItemCount(); ++i) EXPECT_NE(core.GetItem(i)->GetFileName(), QStringLiteral("p02.png"));
 
     // Watching another folder drops this one.
-    QTemporaryDir other;
+    CScratchDir other;
     core.WatchFolder(other.path() + QLatin1Char('/'));
     EXPECT_FALSE(core.Watcher().IsWatching(m_folder));
     EXPECT_EQ(core.Watcher().GetDirectoryCount(), 1);

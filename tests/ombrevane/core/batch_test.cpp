@@ -12,6 +12,7 @@
 #include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "testsupport.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ protected:
 
     CTestProfile profile;
     CScriptedMessageBoxes boxes;
-    QTemporaryDir src, out;
+    CScratchDir src, out;
     CExportOptions options;
     CBatchExporter exporter{options};
     QStringList log;
@@ -448,7 +448,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
     const std::vector<BatchRow> rows = {AddPicture("a.bmp")};
     for (const NameOccupant kind : kNameOccupants) {
         SCOPED_TRACE(NameOccupantName(kind));
-        QTemporaryDir elsewhere;
+        CScratchDir elsewhere;
         ASSERT_TRUE(elsewhere.isValid());
         const QString name = Out("a.BMP");
         const CNameOccupant occupant(kind, name, elsewhere.path());
@@ -778,7 +778,4 @@ TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
     const QStringList written = fileio::ListFiles(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fileio::EncodeName(written[0]), QByteArray("caf\xe9.JPG"));
-
-    // QTemporaryDir removes names by their UTF-8 text only.
-    for (const QString& path : {row.path, out.filePath(written[0])}) ::unlink(fileio::EncodeName(path).constData());
 }

@@ -1,11 +1,10 @@
 #include "platform/fileio/filenames.h"
 
 #include "platform/fileio/safefile.h"
+#include "tests/support/scratchdir.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -72,7 +71,7 @@ TEST(FileNames, StoredTextKeepsEveryName) {
 // The folder's regular files (links to them too), hidden ones included,
 // whatever their names.
 TEST(FileNames, ListsTheRegularFilesWhateverTheirNames) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     for (const char* name : {"a.jpg", ".hidden.png", "caf\xe9.jpg"})
@@ -121,8 +120,6 @@ TEST(FileNames, ListsTheRegularFilesWhateverTheirNames) {
     EXPECT_TRUE(fileio::MakeFolders(fileio::DecodeName(folder + "d\xe9j\xe0")));  // there already
     EXPECT_FALSE(fileio::MakeFolders(fileio::DecodeName(folder + "a.jpg/z")));
     EXPECT_FALSE(fileio::MakeFolders(fileio::DecodeName(folder + "a.jpg")));
-    std::error_code ignored;
-    std::filesystem::remove_all((folder + "d\xe9j\xe0").toStdString(), ignored);
 }
 
 // A field that shows a name as text stands for the name while it shows it.

@@ -1,10 +1,10 @@
 #include "platform/fileio/renamefile.h"
 
 #include "platform/fileio/filenames.h"
+#include "tests/support/scratchdir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ QByteArray Read(const QString& path) {
 // A free name takes the file; whatever already holds the new name (a
 // file, a folder, a dangling link) stays and the file keeps its old name.
 TEST(RenameFile, TakesAFreeNameAndNeverReplacesWhatHoldsIt) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString from = dir.filePath(QStringLiteral("a.png"));
     const QString other = dir.filePath(QStringLiteral("b.png"));
@@ -58,7 +58,7 @@ TEST(RenameFile, TakesAFreeNameAndNeverReplacesWhatHoldsIt) {
 // A file whose name is not valid UTF-8 (as the folder listing gives it)
 // is renamed by that name.
 TEST(RenameFile, RenamesAFileWhoseNameIsNotUtf8) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
     const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);

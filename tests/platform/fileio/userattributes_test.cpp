@@ -3,8 +3,7 @@
 #include "platform/fileio/safefile.h"
 #include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
-
-#include <QTemporaryDir>
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ using fileattr::SetUserAttribute;
 using fileattr::UserAttribute;
 
 TEST(UserAttributes, ValuesComeBackAndAReplacedFileHasNone) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QString path = dir.filePath(QStringLiteral("a.bin"));
     ASSERT_TRUE(WriteAll(path, "contents"));
     if (!SetUserAttribute(path, "user.test.probe", "1")) GTEST_SKIP() << "no extended attributes here";

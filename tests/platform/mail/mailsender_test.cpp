@@ -1,6 +1,7 @@
 #include "platform/mail/mailsender.h"
 
 #include "tests/support/files.h"
+#include "tests/support/scratchdir.h"
 
 #include "platform/fileio/filenames.h"
 
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -43,7 +43,7 @@ struct MailtoHook {
              QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     bool Ready() const { return ok; }
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QString bin = dir.filePath(QStringLiteral("bin"));
     const QString seen = dir.filePath(QStringLiteral("mailto.txt"));
     bool ok = false;

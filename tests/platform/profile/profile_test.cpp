@@ -1,5 +1,6 @@
 #include "tests/support/testprofile.h"
 
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -98,7 +98,7 @@ TEST(Profile, UnwritableFileReportsFailureAndTellsTheUserOnce) {
 // to nothing) is neither read, which would hang the start, nor written,
 // which would replace what the link leads to: the user is told once.
 TEST(Profile, OnlyARegularFileOrALinkToOneIsTheSettingsFile) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString real = dir.filePath(QStringLiteral("dotfiles.ini"));
     const QString fifo = dir.filePath(QStringLiteral("fifo"));

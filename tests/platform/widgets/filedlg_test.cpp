@@ -3,6 +3,7 @@
 #include "platform/widgets/filedlg.h"
 
 #include "platform/fileio/filenames.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenchooser.h"
 
@@ -13,10 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,12 +43,6 @@ protected:
         return texts;
     }
 
-    ~FileOpenDlgTest() override {
-        // QTemporaryDir cannot remove names that are not valid UTF-8.
-        std::error_code ignored;
-        std::filesystem::remove_all(m_bytes.toStdString(), ignored);
-    }
-
     bool MakeFiles() {
         for (const char* name : {"caf\xe9.qlx", "b.qlx", "img10.qlx", "img2.qlx", "notes.txt", ".hidden.qlx"})
             MakeFile(m_bytes + name);
@@ -60,7 +52,7 @@ protected:
     }
 
     CScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     QByteArray m_bytes = QFile::encodeName(m_dir.path()) + '/';
     bool m_made = MakeFiles();  // before the dialog lists the folder
     CFileDlg m_dlg{nullptr,
@@ -149,10 +141,6 @@ protected:
         MakeFile(m_bytes + "sub\xe8/inner.qlx");
         EXPECT_EQ(::mkdir((m_bytes + "sub\xe8/deeper").constData(), 0700), 0);
     }
-    ~FileChoiceTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_bytes.toStdString(), ignored);
-    }
 
     static void Show(CFileDlg& dlg) {
         dlg.show();
@@ -166,7 +154,7 @@ protected:
     }
 
     CScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     QByteArray m_bytes = QFile::encodeName(m_dir.path()) + '/';
     const QStringList m_filters{QStringLiteral("Quillane Layouts (*.qlx)")};
 };

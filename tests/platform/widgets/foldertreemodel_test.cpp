@@ -4,6 +4,7 @@
 #include "platform/widgets/foldertreemodel.h"
 
 #include "platform/fileio/filenames.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -26,7 +26,7 @@ bool MakeFolder(const QByteArray& bytes) { return ::mkdir(bytes.constData(), 070
 }  // namespace
 
 TEST(FolderTreeModel, FoldersOnlyEachRootOnItsOwnAndFollowingTheDisk) {
-    QTemporaryDir tmp;
+    CScratchDir tmp;
     QDir root(tmp.path());
     for (const char* p : {"home/b", "home/A", "home/a10", "home/a9/deep", "home/.hidden", "other"})
         ASSERT_TRUE(root.mkpath(QLatin1String(p)));
@@ -92,7 +92,7 @@ TEST(FolderTreeModel, FoldersOnlyEachRootOnItsOwnAndFollowingTheDisk) {
 // Pictures arriving in a listed folder leave the tree alone; folders that
 // come in a burst are read in once the burst has been gathered.
 TEST(FolderTreeModel, ChangesAreGatheredAndFilesAloneReadNothing) {
-    QTemporaryDir tmp;
+    CScratchDir tmp;
     QDir root(tmp.path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("shown/sub")));
     const QString shown = QDir::cleanPath(root.filePath(QStringLiteral("shown")));
@@ -128,7 +128,7 @@ TEST(FolderTreeModel, ChangesAreGatheredAndFilesAloneReadNothing) {
 // real tree view; its name shows with U+FFFD for the stray byte, and one
 // made later shows up by itself.
 TEST(FolderTreeModel, AFolderWhoseNameIsNotTextIsListedEnteredAndReturnedByItsBytes) {
-    QTemporaryDir tmp;
+    CScratchDir tmp;
     const QByteArray top = QFile::encodeName(tmp.path());
     ASSERT_TRUE(MakeFolder(top + "/caf\xe9"));
     ASSERT_TRUE(MakeFolder(top + "/caf\xe9/d\xe9j\xe0"));
@@ -165,7 +165,4 @@ TEST(FolderTreeModel, AFolderWhoseNameIsNotTextIsListedEnteredAndReturnedByItsBy
     ASSERT_TRUE(MakeFolder(top + "/caf\xe9/\xff"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.rowCount(cafe) == 2; }, 20000));
     EXPECT_EQ(fileio::EncodeName(m.FilePath(m.index(1, 0, cafe))), top + "/caf\xe9/\xff");
-    ::rmdir((top + "/caf\xe9/\xff").constData());
-    ::rmdir((top + "/caf\xe9/d\xe9j\xe0").constData());
-    ::rmdir((top + "/caf\xe9").constData());
 }

@@ -502,8 +502,6 @@ TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     CxImage saved;
     EXPECT_TRUE(saved.Load(fileio::DecodeName(folder + "/photo-edited.jpg"), 2));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // The transparent colour and the opacity as the canvas shows them reach the

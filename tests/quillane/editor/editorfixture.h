@@ -5,9 +5,9 @@
 #include "platform/image/ximage.h"
 #include "quillane/document/editsource.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratchdir.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -58,7 +58,7 @@ public:
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
 private:
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
 };
 
 }  // namespace editortest

@@ -12,9 +12,9 @@
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/pageviewfixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratchdir.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ protected:
             20000);
     }
 
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     CQuillaneDoc m_doc;
     std::unique_ptr<CQuillaneView> m_view;
 };

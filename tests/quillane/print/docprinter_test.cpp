@@ -39,7 +39,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 #include <fcntl.h>
@@ -254,10 +253,6 @@ TEST_F(PrintTest, PrintingOverAPdfInAFolderWhoseNameIsNotTextAsksFirst) {
 TEST_F(PrintTest, PrintToFileChoosesAFolderWhoseNameIsNotText) {
     const QByteArray folder = QFile::encodeName(m_dir.path()) + "/d\xe9j\xe0";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
-    const auto cleanUp = qScopeGuard([&] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder.toStdString(), ignored);
-    });
     MakeView(600, 500);
     CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
         dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(m_dir.filePath(QStringLiteral("a.pdf")));

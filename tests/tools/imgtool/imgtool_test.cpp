@@ -6,6 +6,7 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/flatjpeg.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/toolrun.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(img.SaveFormat(p, f)) << img.GetLastError().toStdString();
         return p;
     }
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
 };
 
 }  // namespace

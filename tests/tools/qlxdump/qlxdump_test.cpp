@@ -12,6 +12,7 @@
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/toolrun.h"
 
@@ -21,7 +22,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ protected:
         m_devModeSize = doc.GetDevMode() ? doc.GetDevMode()->Size() : -1;
     }
 
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     UndoManager m_manager;
     CFakePrinterService m_printers;
     ScopedInstall<IPrinterService> m_installPrinters{InstallPrinterService, &m_printers};

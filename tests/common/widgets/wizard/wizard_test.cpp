@@ -9,6 +9,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "tests/support/files.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenchooser.h"
@@ -22,10 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -109,7 +107,7 @@ TEST(WizardSheet, FirstPageChoosesCameraOrScanner) {
 TEST(WizardCamera, SelectFolderChoosesAFolderWhoseNameIsNotText) {
     CTestProfile profile;
     CScriptedMessageBoxes boxes;
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     CWizPropertySheet sheet;
@@ -131,14 +129,12 @@ TEST(WizardCamera, SelectFolderChoosesAFolderWhoseNameIsNotText) {
     EXPECT_EQ(camera->FolderEdit()->text(), dir.path() + '/' + shown);
     EXPECT_TRUE(camera->validatePage());
     EXPECT_EQ(fileio::EncodeName(camera->Choice().folder), folder);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // A fake device tree: a card reader on USB, a USB hard disk (not
 // removable) and an SD slot on another bus.
 TEST(RemovableMedia, OnlyRemovableUsbDisksCount) {
-    QTemporaryDir sys;
+    CScratchDir sys;
     ASSERT_TRUE(sys.isValid());
     QDir root(sys.path());
     auto disk = [&](const QString& busPath, const QString& name, const char* removable, const QString& part) {

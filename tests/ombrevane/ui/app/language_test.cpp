@@ -4,6 +4,7 @@
 #include "ombrevane/ui/tessivarapp.h"
 #include "ombrevane/ui/tessivardlg.h"
 
+#include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/translationcatalog.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,6 +36,13 @@ Shown RunUnder(const QLocale& locale) {
     EXPECT_TRUE(home.isValid());
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    // Qt takes the settings folder from the environment once per process:
+    // named here, each run's settings go into its own home, never into the
+    // home of an earlier run after it was removed, and are closed before
+    // this one goes.
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home.filePath(QStringLiteral("config")));
+    const auto closeSettings = qScopeGuard([] { CProfile::Shutdown(); });
     QLocale::setDefault(locale);
 
     Shown shown;

@@ -12,12 +12,15 @@
 #include "common/widgets/progresspopup.h"
 #include "common/widgets/qtfontchooser.h"
 #include "common/widgets/qtsourcechooser.h"
+#include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/qtmessagebox.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,6 +39,13 @@ TEST(OmbrevaneWiring, EverySeamHoldsTheProgramsOwnWindowWhileItRuns) {
     ASSERT_TRUE(home.isValid());
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    // Qt takes the settings folder from the environment once per process:
+    // named here, each run's settings go into its own home, never into the
+    // home of an earlier run after it was removed, and are closed before
+    // this one goes.
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home.filePath(QStringLiteral("config")));
+    const auto closeSettings = qScopeGuard([] { CProfile::Shutdown(); });
 
     int argc = 1;
     char name[] = "ombrevane";

@@ -6,6 +6,7 @@
 #include "platform/widgets/filedlg.h"
 #include "tests/support/fakefontchooser.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
@@ -26,11 +27,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
-
-#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -421,7 +419,7 @@ TEST_F(PanelsTest, AChosenPictureIsCheckedBeforeTheObjectTakesIt) {
     const QString beforePath = logo->m_strPath;
     ASSERT_FALSE(before.isNull());
 
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QString text = dir.filePath(QStringLiteral("notes.png"));
     {
         QFile f(text);
@@ -472,7 +470,7 @@ TEST_F(PanelsTest, BrowseOpensAtTheLastLogoFolderWithEveryPictureType) {
         return s_answer;
     };
     const CImagePropsPanel::FileChooser previous = CImagePropsPanel::InstallFileChooser(fake);
-    QTemporaryDir dir;
+    CScratchDir dir;
     s_answer = dir.filePath(QStringLiteral("Logo.PNG"));
     QImage clear(4, 4, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
@@ -503,7 +501,7 @@ TEST_F(PanelsTest, BrowseTakesALogoWhoseNameIsNotText) {
     CDrawImage* logo = Image(1);
     ASSERT_NE(logo, nullptr);
     const CImagePropsPanel::FileChooser previous = CImagePropsPanel::InstallFileChooser(nullptr);
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + "/d\xe9j\xe0";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     QImage clear(4, 4, QImage::Format_ARGB32);
@@ -530,8 +528,6 @@ TEST_F(PanelsTest, BrowseTakesALogoWhoseNameIsNotText) {
     EXPECT_EQ(fileio::EncodeName(CImagePropsPanel::LogoFolder()), folder);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     CImagePropsPanel::InstallFileChooser(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // With the interface's font or a taller one (Chinese lines are taller) the

@@ -11,6 +11,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/whenchooser.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QSlider>
 #include <QTimer>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -116,7 +116,7 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     ASSERT_EQ(text->m_strText, QStringLiteral("WMWMWM"));
     ASSERT_EQ(text->m_nOpacity, 255);
 
-    QTemporaryDir out;
+    CScratchDir out;
     ASSERT_TRUE(out.isValid());
     ASSERT_EQ(ExportAsPng(*dlg, out.path()), 1);
     ASSERT_EQ(m_boxes.Count(), 1);
@@ -185,7 +185,7 @@ TEST_F(PagesTest, ATurnGivenOnTheDesignPageReachesTheExportInChineseWhateverTheL
     EXPECT_FALSE(shown->setData(shown->index(1, CSelectedRowsModel::ColPath), m_photos.filePath("a.png")));
     EXPECT_EQ(turnCell.data().toString(), QStringLiteral("-90"));
 
-    QTemporaryDir out;
+    CScratchDir out;
     ASSERT_TRUE(out.isValid());
     ASSERT_EQ(ExportAsPng(*dlg, out.path()), 1);
     ASSERT_EQ(m_boxes.Count(), 1);  // the closing message alone
@@ -209,7 +209,7 @@ TEST_F(PagesTest, ATurnGivenOnTheDesignPageReachesTheExportInChineseWhateverTheL
 TEST_F(PagesTest, ExportWritesIntoAChosenFolderWhoseNameIsNotText) {
     ShowPhotos({{"a.png", 40, 30}});
     AddPhotos({"a.png"});
-    QTemporaryDir out;
+    CScratchDir out;
     const QByteArray folder = QFile::encodeName(out.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const int started = ExportAsPng(*dlg, QString(), [&](CFileDlg& files) {
@@ -228,6 +228,4 @@ TEST_F(PagesTest, ExportWritesIntoAChosenFolderWhoseNameIsNotText) {
     CExportOptions kept;
     kept.Load();
     EXPECT_EQ(fileio::EncodeName(kept.m_strFolder), folder);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/widgetinput.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -51,7 +51,7 @@ public:
     ~CScopedHome() { qputenv("HOME", m_old); }
 
 private:
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     QByteArray m_old;
 };
 
@@ -147,7 +147,7 @@ protected:
     CScriptedMessageBoxes m_boxes;
     CFakeProgress m_progress;
     ScopedInstall<IProgressWindow> m_progressGuard{InstallProgressWindow, &m_progress};
-    QTemporaryDir m_photos;
+    CScratchDir m_photos;
     std::unique_ptr<CTessivarDlg> dlg;
 };
 

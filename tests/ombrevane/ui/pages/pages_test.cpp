@@ -12,6 +12,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "tests/support/files.h"
+#include "tests/support/scratchdir.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ TEST_F(PagesTest, DoubleClickOnARowShowsBatchSettings) {
 }
 
 TEST_F(PagesTest, ArrivingVolumeOpensTheCardPageAndCopiesItsPictures) {
-    QTemporaryDir card, target;
+    CScratchDir card, target;
     ASSERT_TRUE(QDir(card.path()).mkpath("DCIM/100CAM"));
     ASSERT_TRUE(WriteHalves(card.filePath("DCIM/100CAM/IMG_0001.png"), 30, 20));
     ASSERT_TRUE(WriteHalves(card.filePath("DCIM/IMG_0002.png"), 40, 20));
@@ -260,8 +261,4 @@ TEST_F(PagesTest, PhotosOfAFolderWhoseNameIsNotTextAreListedAndAdded) {
                   fileio::LastModified(r.path).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         EXPECT_FALSE(CellText(row, CSelectedRowsModel::ColModified).isEmpty());
     }
-    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
-    for (const QString& name : fileio::ListFiles(fileio::DecodeName(folder)))
-        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
-    ::rmdir(folder.constData());
 }

@@ -12,6 +12,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -100,6 +100,6 @@ protected:
     CScriptedMessageBoxes m_boxes;
     CFakeProgress m_progress;
     ScopedInstall<IProgressWindow> m_progressGuard{InstallProgressWindow, &m_progress};
-    QTemporaryDir m_photos, m_other;
+    CScratchDir m_photos, m_other;
     std::unique_ptr<ombrevane::CSelectImagesPage> page;
 };

@@ -8,6 +8,7 @@
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"
+#include "tests/support/scratchdir.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -160,7 +161,7 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     page->SetRotated(0, QuarterTurn::Right);
     page->SetRotated(1, QuarterTurn::Half);
 
-    QTemporaryDir out;
+    CScratchDir out;
     ombrevane::CExportOptions options;
     options.Load();
     options.OnSpecifyFolder();
@@ -192,9 +193,6 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     // c: as it was.
     CxImage unturned = load(files[2]);
     EXPECT_EQ(ColorAt(unturned, 2, 10), RGB(255, 0, 0));
-    // QTemporaryDir removes names by their UTF-8 text only.
-    for (const QString& path : {m_photos.filePath(c), out.filePath(files[2])})
-        ::unlink(fileio::EncodeName(path).constData());
 }
 
 TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {

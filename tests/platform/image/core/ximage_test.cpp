@@ -7,6 +7,7 @@
 #include "platform/image/imagefile.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -622,7 +622,7 @@ TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
 }
 
 TEST(CxImageTypes, LoadAndSaveFiles) {
-    QTemporaryDir dir;
+    CScratchDir dir;
     ASSERT_TRUE(dir.isValid());
     CxImage src = Pattern(13, 7, 8, false, false, true);
     const QString path = dir.filePath(QStringLiteral("a.png"));
@@ -701,7 +701,7 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     CxImage::SetMaxDimensions(30000, 30000, limit);
     EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
     const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
-    QTemporaryDir dir;
+    CScratchDir dir;
     const QString text = dir.filePath(QStringLiteral("notes.png"));
     {
         QFile f(text);

@@ -21,12 +21,12 @@
 #include "tests/support/files.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,7 @@ protected:
         EXPECT_EQ(doc.m_header.m_strRtf, QString());
     }
 
-    QTemporaryDir m_dir;
+    CScratchDir m_dir;
     UndoManager m_manager;
     CFakePrinterService m_printers;
     ScopedInstall<IPrinterService> m_installPrinters{InstallPrinterService, &m_printers};

@@ -14,6 +14,7 @@
 #include "quillane/shell/tipofdaydlg.h"
 #include "tests/quillane/shell/app/shelltest.h"
 #include "tests/support/files.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenmodal.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,7 +51,7 @@ protected:
 
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/appXXXXXX")};
+    CScratchDir m_dir{shelltest::TempRoot() + QStringLiteral("/appXXXXXX")};
 };
 
 TEST_F(AppStartTest, EmptyProfileShowsTheDocumentsFolderStyleTwoAndTheTip) {

@@ -40,6 +40,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/profile/profile.h"
 #include "tests/support/mnemonics.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ protected:
 
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/browseXXXXXX")};
+    CScratchDir m_dir{shelltest::TempRoot() + QStringLiteral("/browseXXXXXX")};
     QString m_pics;
     CQuillaneApp m_app{PageViewOfDocument()};
     CMainFrame* m_frame = nullptr;
@@ -300,7 +301,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_bin;
+    CScratchDir m_bin;
     QByteArray m_path;
 };
 
@@ -362,7 +363,6 @@ TEST_F(BrowserCommandsTest, EmailNamesAPictureWhoseNameIsNotTextAsShownAndAttach
                             CPictureMail::GroupDigits(int64_t(st.st_size)).toUtf8() + " bytes";
     EXPECT_TRUE(log.contains(body)) << log.toStdString();
     EXPECT_TRUE(log.endsWith("--attach\n--\n" + latin + "\n--\n")) << log.toStdString();
-    ::unlink(latin.constData());
 }
 
 TEST_F(BrowserCommandsTest, AMissingOrRefusingMailProgramIsReported) {
@@ -545,7 +545,7 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     CQuillaneDoc& doc = *m_app.Document();
     CPageLayoutWnd* wnd = PageWindow(cmd::kLayout2x2);
     ASSERT_NE(wnd, nullptr);
-    QTemporaryDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    CScratchDir elsewhere(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
     const QString a = elsewhere.filePath("a.png"), b = elsewhere.filePath("b.png"), note = elsewhere.filePath("n.txt");
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
     ASSERT_TRUE(WritePicture(b, 30, 40, ImageFormat::Png));
@@ -616,9 +616,6 @@ TEST_F(BrowserCommandsTest, FilesFromAnotherProgramDropOntoThePageAndFoldersOnto
     QApplication::sendEvent(browser, &folderDrop);
     EXPECT_TRUE(folderDrop.isAccepted());
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), elsewhere.path() + "/");
-    // QTemporaryDir cannot remove them.
-    ::unlink(fileio::EncodeName(e).constData());
-    ::rmdir(fileio::EncodeName(bytesFolder).constData());
 }
 
 // Picture files from another program let go on a Manual page land where
@@ -633,8 +630,8 @@ TEST_F(BrowserCommandsTest, FilesDroppedOnAManualPageLandAtTheDropPointAndWhatIs
     m_boxes.Answer(IDYES);
     shelltest::ActionOf(*m_frame, cmd::kManual)->trigger();
     ASSERT_EQ(doc.FindPageLayout(1)->m_nArrangeMode, ARRANGE_MANUAL);
-    QTemporaryDir one(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
-    QTemporaryDir two(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    CScratchDir one(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
+    CScratchDir two(shelltest::TempRoot() + QStringLiteral("/dropXXXXXX"));
     const QString a = one.filePath("a.png"), other = two.filePath("c.png"), note = one.filePath("n.txt");
     ASSERT_TRUE(WritePicture(a, 40, 30, ImageFormat::Png));
     ASSERT_TRUE(WritePicture(other, 40, 30, ImageFormat::Png));
@@ -710,10 +707,6 @@ TEST_F(BrowserCommandsTest, PicturesDroppedFromAFolderWhoseNameIsNotTextArePlace
     dropped.sort();
     EXPECT_EQ(placed, dropped);
     EXPECT_EQ(fileio::EncodeName(m_frame->GetListContainer()->GetFolder()), folder + "/");
-    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
-    for (const QString& name : fileio::ListFiles(fileio::DecodeName(folder)))
-        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
-    ::rmdir(folder.constData());
 }
 
 // The list's Rotate... and Flip... open their dialogs on the first selected

@@ -24,6 +24,7 @@
 #include "tests/support/fileattributes.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scopedinstall.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/whenchooser.h"
@@ -53,7 +54,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -105,7 +105,7 @@ protected:
 
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/cmdXXXXXX")};
+    CScratchDir m_dir{shelltest::TempRoot() + QStringLiteral("/cmdXXXXXX")};
     CQuillaneApp m_app{PageViewOfDocument()};
     CMainFrame* m_frame = nullptr;
     CQuillaneView* m_view = nullptr;
@@ -559,9 +559,6 @@ TEST_F(CommandsTest, OpenListsAndOpensALayoutWhoseNameIsNotText) {
     EXPECT_EQ(m_frame->windowTitle(), "caf" + QString(QChar(0xFFFD)) + ".qlx - Quillane");
     EXPECT_EQ(CProfile::GetProfileString(QStringLiteral("Project"), QStringLiteral("DefaultPath")), stored);
     EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
-    // QTemporaryDir cannot remove names that are not valid UTF-8.
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 // Save As starts in the folder layouts were opened from, enters a folder
@@ -608,8 +605,6 @@ TEST_F(CommandsTest, SaveAsAndBrowseImagesChooseAFolderWhoseNameIsNotText) {
     menu->actions()[0]->trigger();
     EXPECT_EQ(fileio::EncodeName(QDir::cleanPath(m_frame->GetListContainer()->GetFolder())), folder);
     EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.toStdString(), ignored);
 }
 
 TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {

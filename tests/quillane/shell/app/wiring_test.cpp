@@ -18,6 +18,7 @@
 #include "quillane/shell/thumblist.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/quillane/shell/app/shelltest.h"
+#include "tests/support/scratchdir.h"
 #include "tests/support/whenmodal.h"
 #include "tests/support/widgetinput.h"
 
@@ -45,7 +46,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir{shelltest::TempRoot() + QStringLiteral("/configXXXXXX")};
+    CScratchDir m_dir{shelltest::TempRoot() + QStringLiteral("/configXXXXXX")};
 };
 
 // Answers every message as a user would, with its default button, and
@@ -242,10 +242,6 @@ TEST(Wiring, AddImagesTakesPicturesFromAFolderWhoseNameIsNotText) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return again.Folder() == exactFolder + "/"; }));
     }
     app.ExitInstance();
-    // QTemporaryDir cannot remove them (nor the thumbnail cache made there).
-    for (const QString& name : fileio::ListFiles(exactFolder))
-        ::unlink((folder + '/' + fileio::EncodeName(name)).constData());
-    ::rmdir(folder.constData());
 }
 
 TEST(Wiring, DamagedLayoutAndBadArgumentOnTheCommandLineAreSaidOverTheShownWindow) {
