@@ -477,8 +477,6 @@ TEST(ImageEditor, ExportBesideAPictureInAFolderWhoseNameIsNotText) {
     for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
     EXPECT_TRUE(fs::is_symlink(dir / "alias.png"));
     EXPECT_EQ(written(), before);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 // Export enters a folder whose name is not valid UTF-8 and writes there by

@@ -113,8 +113,6 @@ TEST_F(PagePictureSource, APictureInAFolderWhoseNameIsNotTextIsItsFile) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     ASSERT_FALSE(there->m_editOps.empty());
     EXPECT_EQ(*there->m_editOps.back(), ImageEditOp(ImageEditOp::OpFlip, 0, 1));
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 // A large picture with slow edits renders from its file a while after
