@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -118,6 +119,9 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     // place.
     connect(m_pFolderModel, &CFolderTreeModel::FolderLoaded, this, [this] { RevealFolder(); });
     connect(m_pFolderModel, &QAbstractItemModel::layoutChanged, this, [this] { RevealFolder(); });
+    // A long name the listing brings shows the horizontal bar, which takes
+    // the bottom rows' room.
+    connect(m_pFolderTree->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { RevealFolder(); });
 
     m_pTabCtrl = new CPageTabCtrl(this);
     SetRect(m_pTabCtrl, DluToPixels(kTabDlu));
