@@ -22,13 +22,6 @@ namespace {
 // left alone.
 constexpr int kMaxNumberedNames = 1000;
 
-// The home trash, "$XDG_DATA_HOME/Trash" (by default under the home folder).
-QByteArray HomeTrash() {
-    QByteArray data = qgetenv("XDG_DATA_HOME");
-    if (!data.startsWith('/')) data = qgetenv("HOME") + "/.local/share";
-    return data + "/Trash";
-}
-
 // `folder` as a folder of this user's own (made, only for this user, where
 // it is missing); never through a link.
 bool OwnFolder(const QByteArray& folder) {
@@ -56,13 +49,12 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// The home trash by the bytes of the name (see MoveToTrash): the name is
-// claimed by its information file first, as the trash's other users do.
-bool MoveToHomeTrash(const QByteArray& file, QByteArray* where) {
+// The home trash `trash` by the bytes of the name (see MoveToTrash): the
+// name is claimed by its information file first, as the trash's other users
+// do.
+bool MoveToHomeTrash(const QByteArray& file, const QByteArray& trash, QByteArray* where) {
     struct stat st {};
     if (::lstat(file.constData(), &st) != 0) return false;
-    const QByteArray trash = HomeTrash();
-    if (!MakeFolders(DecodeName(trash.left(trash.lastIndexOf('/'))))) return false;
     const QByteArray files = trash + "/files", info = trash + "/info";
     if (!OwnFolder(trash) || !OwnFolder(files) || !OwnFolder(info)) return false;
     struct stat ts {};
@@ -103,18 +95,19 @@ bool MoveToHomeTrash(const QByteArray& file, QByteArray* where) {
 }  // namespace
 
 bool MoveToTrash(const QString& path, QString* trashed) {
+    // The home trash lives in the data folder, which a new account may not
+    // have yet: it is made first (Qt's trash would otherwise file the file
+    // under a folder relative to the working folder).
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    MakeFolders(data);
     const QByteArray bytes = EncodeName(path);
     if (QFile::encodeName(path) != bytes) {
         QByteArray where;
-        if (!MoveToHomeTrash(bytes, &where)) return false;
+        if (!MoveToHomeTrash(bytes, EncodeName(data) + "/Trash", &where)) return false;
         if (trashed) *trashed = DecodeName(where);
         return true;
     }
-    // Qt files it under a folder relative to the working folder when it
-    // cannot make the home trash (the data folder missing on a new
-    // account): the data folder is made first, and a file that lands
-    // anywhere but a trash folder is put back.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // A file that lands anywhere but a trash folder all the same is put back.
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash)) return false;
     if (!QFileInfo(inTrash).isAbsolute()) {
