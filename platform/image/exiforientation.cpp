@@ -112,7 +112,9 @@ namespace {
 QByteArray ReadHead(const QString& path, const std::function<bool(const QByteArray&)>& more) {
     fileio::CReadFile f;
     if (path.isEmpty() || !f.Open(path)) return {};
-    QByteArray bytes(kHeadBytes, Qt::Uninitialized);
+    // The longer bound only where it is needed: most heads end early, and
+    // this runs for every picture a folder lists.
+    QByteArray bytes(kFirstHeadBytes, Qt::Uninitialized);
     const int64_t first = f.ReadAt(bytes.data(), size_t(kFirstHeadBytes), 0);
     if (first <= 0) return {};
     bytes.truncate(qsizetype(first));
