@@ -868,4 +868,11 @@ The pages scanned before are kept.</source>
         <translation>内存不足，无法容纳该图片。</translation>
     </message>
 </context>
+<context>
+    <name>FollowLinks</name>
+    <message>
+        <source>The symbolic link is in a shared folder and belongs to another user, so the system does not follow it</source>
+        <translation>该符号链接位于共享文件夹中且属于另一个用户，因此系统不跟随它</translation>
+    </message>
+</context>
 </TS>

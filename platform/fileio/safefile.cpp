@@ -1,5 +1,6 @@
 #include "platform/fileio/safefile.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/fileio/userattributes.h"
 
 #include <QFile>
@@ -52,24 +53,6 @@ QByteArray TemporaryStem(const QByteArray& target) {
 QByteArray FolderOf(const QByteArray& target) {
     const qsizetype slash = target.lastIndexOf('/');
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
-}
-
-// The file a symbolic link `link` leads to, by its bytes: the end of its
-// chain of links, or, where that does not exist (yet), what the link itself
-// names, taken from the link's folder. `link` itself when it is no link.
-QByteArray LinkedFile(const QByteArray& link) {
-    struct stat st {};
-    if (::lstat(link.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return link;
-    if (char* real = ::realpath(link.constData(), nullptr)) {
-        QByteArray resolved(real);
-        std::free(real);
-        return resolved;
-    }
-    QByteArray named(4096, Qt::Uninitialized);
-    const ssize_t n = ::readlink(link.constData(), named.data(), size_t(named.size()));
-    if (n <= 0 || n >= named.size()) return link;
-    named.truncate(n);
-    return named.startsWith('/') ? named : FolderOf(link) + '/' + named;
 }
 
 // The check characters of a temporary's name (FNV-1a over the stem and the
@@ -192,8 +175,13 @@ bool CSafeFile::Open() {
     m_error.clear();
     if (m_path.isEmpty()) return Fail(ENOENT);
     m_target = fileio::EncodeName(m_path);
-    // A link stays a link: the file it leads to is the one replaced.
-    if (m_reach == fileio::Reach::ThroughLinks) m_target = LinkedFile(m_target);
+    // A link stays a link: the file it leads to is the one replaced, where
+    // the system itself follows the link.
+    if (m_reach == fileio::Reach::ThroughLinks) {
+        const fileio::LinkEnd end = fileio::FollowLinks(m_target);
+        if (end.error != 0) return Fail(end.error, end.reason);
+        m_target = end.path;
+    }
 
     // The name itself is looked at where links are not followed: the rename
     // that ends the save replaces the name's own entry, never a link's

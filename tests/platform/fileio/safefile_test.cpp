@@ -119,6 +119,73 @@ TEST_F(SafeFileTest, ALinkStaysALinkToTheReplacedFile) {
     }
 }
 
+// In a shared folder (sticky and writable by all, as the system's temporary
+// folder) the system follows a link only for its owner, or where the
+// folder's owner made it. A save through another user's link there fails
+// and says why, also where the link is the second of a chain or leads to a
+// name not made yet, and nothing is written where it leads; the folder
+// owner's links are followed as any.
+TEST_F(SafeFileTest, ASaveDoesNotFollowAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make another user's link";
+    if (ReadAll(QStringLiteral("/proc/sys/fs/protected_symlinks")).trimmed() != "1")
+        GTEST_SKIP() << "the system follows any link here (fs.protected_symlinks is off)";
+    constexpr uid_t kNobody = 65534;
+    const auto isLink = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    struct Case {
+        const char* what;
+        uid_t folderOwner;  // the shared folder's; the link's is nobody
+        bool chained;       // reached through a link of this user's in the same folder
+        bool existing;      // the end of the chain is a file already
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link", 0, false, true, false},
+        {"another user's dangling link", 0, false, false, false},
+        {"a link to another user's link", 0, true, true, false},
+        {"a dangling chain through another user's link", 0, true, false, false},
+        {"the folder owner's link", kNobody, false, true, true},
+        {"a dangling chain through the folder owner's link", kNobody, true, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shared = Path("shared") + QString::number(++n);
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, c.folderOwner), 0);
+        const QString end = Path("end") + QString::number(n) + QStringLiteral(".jpg");
+        if (c.existing) {
+            ASSERT_TRUE(WriteAll(end, "kept"));
+        }
+        const QString theirs = shared + QStringLiteral("/theirs.jpg");
+        ASSERT_TRUE(QFile::link(end, theirs));
+        ASSERT_EQ(::lchown(QFile::encodeName(theirs).constData(), kNobody, kNobody), 0);
+        QString named = theirs;
+        if (c.chained) {
+            named = shared + QStringLiteral("/ours.jpg");
+            ASSERT_EQ(::symlink("theirs.jpg", QFile::encodeName(named).constData()), 0);
+        }
+        const QStringList links = Names(shared);
+
+        CSafeFile file(named);
+        const bool saved = file.Open() && file.write("new") == 3 && file.Commit();
+        EXPECT_EQ(saved, c.followed) << file.ErrorText().toStdString();
+        EXPECT_EQ(ReadAll(end), c.followed ? "new" : c.existing ? "kept" : "");
+        EXPECT_EQ(QFileInfo::exists(end), c.followed || c.existing);
+        EXPECT_TRUE(isLink(named));
+        EXPECT_TRUE(isLink(theirs));
+        EXPECT_EQ(Names(shared), links);
+        if (!c.followed) {
+            EXPECT_EQ(file.ErrorNumber(), EACCES);
+            EXPECT_TRUE(file.ErrorText().contains(QStringLiteral("shared folder and belongs to another user")))
+                << file.ErrorText().toStdString();
+        }
+    }
+}
+
 TEST_F(SafeFileTest, UncommittedWritesLeaveTheOldFile) {
     const QString path = Path("cache.brw");
     ASSERT_TRUE(WriteAll(path, "old content"));
