@@ -875,4 +875,31 @@ The pages scanned before are kept.</source>
         <translation>该符号链接位于共享文件夹中且属于另一个用户，因此系统不跟随它</translation>
     </message>
 </context>
+<context>
+    <name>MoveToTrash</name>
+    <message>
+        <source>The trash folder &quot;%1&quot; cannot be made: %2</source>
+        <translation>无法创建回收站文件夹“%1”：%2</translation>
+    </message>
+    <message>
+        <source>The trash folder &quot;%1&quot; is a symbolic link</source>
+        <translation>回收站文件夹“%1”是一个符号链接</translation>
+    </message>
+    <message>
+        <source>The trash folder &quot;%1&quot; is not a folder</source>
+        <translation>回收站文件夹“%1”不是文件夹</translation>
+    </message>
+    <message>
+        <source>The trash folder &quot;%1&quot; belongs to another user</source>
+        <translation>回收站文件夹“%1”属于另一个用户</translation>
+    </message>
+    <message>
+        <source>The file is on another file system than the trash</source>
+        <translation>该文件与回收站不在同一个文件系统上</translation>
+    </message>
+    <message>
+        <source>The trash could not be found</source>
+        <translation>找不到回收站</translation>
+    </message>
+</context>
 </TS>

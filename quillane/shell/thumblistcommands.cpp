@@ -172,10 +172,11 @@ void CThumbListCommands::MoveSelectedToTrash() {
         const CThumbListItem* item = m_list.Model()->ItemAt(*it);
         if (!item) continue;
         const QString path = item->GetFullPath();
-        if (fileio::MoveToTrash(path))
+        QString why;
+        if (fileio::MoveToTrash(path, nullptr, &why))
             m_list.Core().DeleteItem(*it);
         else
-            failed.prepend(path);
+            failed.prepend(tr("%1: %2").arg(fileio::ShownName(path), why));
     }
     m_list.SetStatusText(
         QCoreApplication::translate("quillane::CThumbList", "Total %1 Images").arg(m_list.Core().GetItemCount()));

@@ -43,7 +43,8 @@ public:
     // thumbnails again; stops at the first item that is not loaded yet.
     void ClearActions();
     // Moves the selected pictures to the desktop's trash and takes their
-    // items out; a picture that cannot be moved is named and stays.
+    // items out; a picture that cannot be moved is named, with the reason,
+    // and stays.
     void MoveSelectedToTrash();
     // Opens the mail program on a message with the selected pictures.
     void SendByMail();

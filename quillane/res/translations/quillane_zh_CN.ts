@@ -3631,6 +3631,10 @@ A file named &apos;%2&apos; already exists in its folder.</source>
 %1</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
         <source>None of the selected pictures can be sent: their thumbnails are still loading, or they carry edits that the picture files do not have.<byte value="xd"/>
 %1</source>
         <translation>选中的图片都无法发送：它们的缩略图仍在加载，或者它们带有图片文件中没有的编辑。<byte value="xd"/>

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -72,17 +75,32 @@ TEST_F(TrashTest, NamesOfAnyBytesGoToTheHomeTrashAndCanBeFoundThere) {
 }
 
 // The trash's own folders are this user's folders, never a link to
-// somewhere else: a link in their place keeps the file where it is.
+// somewhere else, whichever of them it is and whatever the file's name: a
+// link in their place keeps the file where it is, and the reason names the
+// folder.
 TEST_F(TrashTest, ATrashFolderThatIsALinkIsNotUsed) {
     const QByteArray elsewhere = Bytes() + "/elsewhere";
     ASSERT_EQ(::mkdir(elsewhere.constData(), 0700), 0);
-    ASSERT_EQ(::mkdir((Bytes() + "/data").constData(), 0700), 0);
-    ASSERT_EQ(::symlink(elsewhere.constData(), (Bytes() + "/data/Trash").constData()), 0);
-    const QByteArray file = Bytes() + "/caf\xe9.jpg";
-    ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(file), "kept"));
-    EXPECT_FALSE(fileio::MoveToTrash(fileio::DecodeName(file)));
-    EXPECT_EQ(Read(file), "kept");
-    EXPECT_EQ(fileio::ListFiles(fileio::DecodeName(elsewhere)), QStringList());
+    for (const char* linked : {"Trash", "Trash/files", "Trash/info"}) {
+        for (const QByteArray& name : {QByteArray("photo.jpg"), QByteArray("caf\xe9.jpg")}) {
+            SCOPED_TRACE(linked + (" " + name.toStdString()));
+            const QByteArray data = Bytes() + "/data", link = data + '/' + linked;
+            ASSERT_TRUE(fileio::MakeFolders(fileio::DecodeName(data + "/Trash/files")));
+            ASSERT_TRUE(fileio::MakeFolders(fileio::DecodeName(data + "/Trash/info")));
+            std::filesystem::remove_all(link.toStdString());
+            ASSERT_EQ(::symlink(elsewhere.constData(), link.constData()), 0);
+            const QByteArray file = Bytes() + '/' + name;
+            ASSERT_TRUE(CSafeFile::WriteFile(fileio::DecodeName(file), "kept"));
+            QString error;
+            EXPECT_FALSE(fileio::MoveToTrash(fileio::DecodeName(file), nullptr, &error));
+            EXPECT_EQ(error, "The trash folder \"" + QString::fromUtf8(link) + "\" is a symbolic link");
+            EXPECT_EQ(Read(file), "kept");
+            EXPECT_EQ(fileio::ListNamesButFolders(fileio::DecodeName(elsewhere)).value_or(QStringList{"?"}),
+                      QStringList());
+            EXPECT_TRUE(fileio::ListFolder(fileio::DecodeName(elsewhere)).empty());
+            std::filesystem::remove_all(data.toStdString());
+        }
+    }
 }
 
 }  // namespace

@@ -225,6 +225,22 @@ TEST_F(BrowserCommandsTest, MoveToTrashTakesTheFilesIntoTheDesktopTrash) {
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Texts()[0].contains(Pic("p1.png")));
     EXPECT_EQ(List().Core().GetItemCount(), 1);
+
+    // A trash whose files folder is a link takes nothing; the message names
+    // the picture and the reason.
+    ASSERT_TRUE(WritePicture(Pic("p1.png"), 40, 30, ImageFormat::Png));
+    const QString files = data + QStringLiteral("/Trash/files");
+    ASSERT_TRUE(QFile::rename(files, data + QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(QFile::link(data + QStringLiteral("/elsewhere"), files));
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    Select({0});
+    QTest::keyClick(&List(), Qt::Key_Delete, Qt::ShiftModifier);
+    qputenv("XDG_DATA_HOME", previous);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    EXPECT_TRUE(m_boxes.Texts()[1].contains(Pic("p1.png") + ": The trash folder \"" + files + "\" is a symbolic link"))
+        << m_boxes.Texts()[1].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Pic("p1.png")));
+    EXPECT_EQ(List().Core().GetItemCount(), 1);
 }
 
 // A picture whose name is not valid UTF-8 goes to the trash by the bytes of
