@@ -350,6 +350,9 @@ bool CSafeFile::OpenInPlace() {
     // looked at: it is never written through a link it does not reach.
     const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | (m_reach == fileio::Reach::OwnFile ? O_NOFOLLOW : 0);
     m_targetFd = ::open(m_target.constData(), flags);
+    // Written in place it is read too, to keep its old content.
+    if (m_targetFd < 0 && errno == EACCES && m_uid != ::geteuid())
+        return Fail(EACCES, QStringLiteral("It belongs to another user, who lets this user write it but not read it"));
     if (m_targetFd < 0) return Fail(errno);
     struct stat st {};
     if (::fstat(m_targetFd, &st) != 0) return Fail(errno);

@@ -662,6 +662,33 @@ TEST(SafeFileAttributes, AFileThatCannotBeReplacedIsRewrittenInPlace) {
     }
 }
 
+// A file that Bob may write but not read (its group's write bit) cannot be
+// rewritten with a copy of its old content kept: the save is refused in
+// words and the file stays Alice's as it was.
+TEST(SafeFileOtherUsers, AFileAnotherUserMayWriteButNotReadIsLeftAsItWas) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("drop.qlx"));
+    ASSERT_TRUE(WriteAll(path, "Alice's"));
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), kAlice, kBob), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0620), 0);
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 002,
+                              [&] {
+                                  CSafeFile file(path);
+                                  if (file.Open()) return 1;
+                                  return file.ErrorText().contains(QStringLiteral("belongs to another user")) ? 0 : 2;
+                              }),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kAlice);
+    EXPECT_EQ(ReadAll(path), "Alice's");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("drop.qlx")});
+}
+
 // A rewrite in place that fails (the file-size limit here, as a disk that
 // fills up) puts the old content and own attributes back and says why.
 TEST(SafeFileAttributes, AFailedRewriteInPlaceLeavesTheOldFile) {
