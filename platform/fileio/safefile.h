@@ -55,7 +55,8 @@ public:
 
     // Creates the temporary file and opens the device for writing. False,
     // with ErrorText(), when nothing can be written there: the folder is
-    // missing or not writable, or the target is read-only or no file.
+    // missing or not writable, or the target is read-only or no file, or
+    // it is to be written in place and cannot be read (see above).
     bool Open();
     // Puts everything written in the target's place. False, with the
     // reason, when a write or the commit failed; the target is then as it
