@@ -140,6 +140,40 @@ bool CarriedOver(const QByteArray& name) {
            std::none_of(std::begin(kLeft), std::end(kLeft), [&](const char* left) { return name == left; });
 }
 
+// Copies `size` bytes from the start of `from` to the start of `to`. 0, or
+// the system's error.
+int CopyContents(int from, int to, qint64 size) {
+    constexpr qint64 kBuffer = qint64(1) << 20;
+    QByteArray buffer(qsizetype(std::min(size, kBuffer)), Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const ssize_t n = ::pread(from, buffer.data(), size_t(std::min(size - at, kBuffer)), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, buffer.constData() + done, size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return errno;
+            if (w == 0) return ENOSPC;
+            done += w;
+        }
+        at += n;
+    }
+    return 0;
+}
+
+// Gives the file `fd` exactly the own attributes `own`. 0, or the first
+// error.
+int SetOwnAttributes(int fd, const QList<std::pair<QByteArray, QByteArray>>& own) {
+    for (const QByteArray& name : fileattr::AttributeNames(fd)) {
+        const bool kept = std::any_of(own.begin(), own.end(), [&](const auto& a) { return a.first == name; });
+        if (fileattr::IsOwnAttribute(name) && !kept && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
+            return errno;
+    }
+    for (const auto& [name, value] : own)
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0) return errno;
+    return 0;
+}
+
 void SyncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -207,17 +241,25 @@ bool CSafeFile::Open() {
         m_mode = st.st_mode & 07777;
         m_uid = st.st_uid;
         m_gid = st.st_gid;
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+        m_links = st.st_nlink;
     } else if (errno != ENOENT) {
         return Fail(errno);
     }
     IgnoreFileSizeSignal();
     RemoveStaleTemporaries(m_target);
-    if (!CreateTemporary()) return false;
-    if (m_replaces) TakeOverAttributes();
+    m_fd = CreateTemporary(&m_temp);
+    if (m_fd < 0) return false;
+    m_inPlace = m_replaces && !TakeOverAttributes();
+    if (m_inPlace && !OpenInPlace()) {
+        Discard();
+        return false;
+    }
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-bool CSafeFile::CreateTemporary() {
+int CSafeFile::CreateTemporary(QByteArray* made) {
     // ".<name>.tmp-<6 random and 4 check characters>" beside the target:
     // hidden, on the same file system (a rename cannot cross one), and never
     // taken over from someone else (O_EXCL). It stays locked while it is written,
@@ -228,31 +270,40 @@ bool CSafeFile::CreateTemporary() {
         char random[kRandomChars];
         for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
         const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(name, random);
-        // Created as any new file is (0666 less the umask); a replaced
-        // file's permissions are taken over afterwards.
+        // A new file is created as any file is (0666 less the umask). One
+        // that replaces a file is its maker's alone, and no more than the old
+        // file lets its owner, until it has the old file's owner, group and
+        // permissions: nobody the old file keeps out ever holds it open.
         // Readable too, so that what was written can be looked at again
         // before the commit.
-        const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const mode_t mode = m_replaces ? mode_t(m_mode & 0600) : 0666;
+        const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
-            m_fd = fd;
-            m_temp = temp;
-            return true;
+            *made = temp;
+            return fd;
         }
-        if (errno != EEXIST) return Fail(errno);
+        if (errno != EEXIST) {
+            Fail(errno);
+            return -1;
+        }
     }
-    return Fail(EEXIST);
+    Fail(EEXIST);
+    return -1;
 }
 
-void CSafeFile::TakeOverAttributes() {
-    // The owner and group where this user may give them (root, or a group
-    // the user is in); the permission bits always. chown clears the set-id
-    // bits, so the mode comes last.
-    // Where neither can be given the file is this user's, as any file it
-    // creates.
-    bool owned = m_uid == ::geteuid() && m_gid == ::getegid();
-    if (!owned) owned = ::fchown(m_fd, m_uid, m_gid) == 0;
-    if (!owned) owned = ::fchown(m_fd, uid_t(-1), m_gid) == 0;
+bool CSafeFile::TakeOverAttributes() {
+    // A file with more names than this one keeps one content under all of
+    // them only when it is written in place.
+    if (m_links > 1) return false;
+    // The owner and group the old file has (this user may give them when
+    // they are its own and a group it is in, or as root). Where they cannot
+    // be given a new file would take the file from its owner, or let
+    // another group in: it is written in place instead. chown clears the
+    // set-id bits, so the mode comes later.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return false;
+    if ((st.st_uid != m_uid || st.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0) return false;
     // The ACL before the mode: setting it sets the permission bits too, and
     // the mode then sets the same ones again (a file's group bits are its
     // ACL's mask) and the set-id bits. Where the ACL cannot be given, the
@@ -279,6 +330,33 @@ void CSafeFile::TakeOverAttributes() {
                                                          size_t(value->size()), 0);
         }
     }
+    return true;
+}
+
+bool CSafeFile::OpenInPlace() {
+    // The file itself is held from here on, and only as the file that was
+    // looked at: it is never written through a link it does not reach.
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | (m_reach == fileio::Reach::OwnFile ? O_NOFOLLOW : 0);
+    m_targetFd = ::open(m_target.constData(), flags);
+    // Written in place it is read too, to keep its old content.
+    if (m_targetFd < 0 && errno == EACCES && m_uid != ::geteuid())
+        return Fail(EACCES, QStringLiteral("It belongs to another user, who lets this user write it but not read it"));
+    if (m_targetFd < 0) return Fail(errno);
+    struct stat st {};
+    if (::fstat(m_targetFd, &st) != 0) return Fail(errno);
+    if (!S_ISREG(st.st_mode) || quint64(st.st_dev) != m_dev || quint64(st.st_ino) != m_ino)
+        return Fail(EAGAIN, QStringLiteral("The file changed while it was opened"));
+    return true;
+}
+
+int CSafeFile::SetOwnAttribute(const char* name, QByteArrayView value) {
+    if (m_fd < 0) return EBADF;
+    if (!fileattr::IsOwnAttribute(name)) return EINVAL;
+    // Written in place, the file takes them at the commit; the temporary
+    // tries them first, on the same file system.
+    if (::fsetxattr(m_fd, name, value.data(), size_t(value.size()), 0) != 0) return errno;
+    if (m_inPlace) m_own.append({QByteArray(name), value.toByteArray()});
+    return 0;
 }
 
 qint64 CSafeFile::readData(char*, qint64) { return -1; }
@@ -357,6 +435,13 @@ bool CSafeFile::Commit() {
     }
     bool ok = m_error.isEmpty();
     if (ok && ::fdatasync(m_fd) != 0 && !SyncUnsupported(errno)) ok = Fail(errno);
+    // Written in place, the file takes the content from the temporary,
+    // which then goes as an uncommitted one does.
+    if (m_inPlace) {
+        ok = ok && CommitInPlace();
+        Discard();
+        return ok;
+    }
     // close() reports a write error that a network file system kept back;
     // the descriptor is gone either way.
     const int fd = m_fd;
@@ -371,6 +456,57 @@ bool CSafeFile::Commit() {
     return ok;
 }
 
+bool CSafeFile::CommitInPlace() {
+    // The name still leads to the file held: one that another program put
+    // there since is not overwritten, nor is this save lost on a file no
+    // name leads to any more.
+    struct stat st {};
+    const bool follow = m_reach == fileio::Reach::ThroughLinks;
+    if ((follow ? ::stat(m_target.constData(), &st) : ::lstat(m_target.constData(), &st)) != 0 ||
+        quint64(st.st_dev) != m_dev || quint64(st.st_ino) != m_ino)
+        return Fail(EAGAIN, QStringLiteral("The file was replaced while it was being saved"));
+    if (::fstat(m_targetFd, &st) != 0) return Fail(errno);
+    // A whole copy of the old content, on the disk before a byte of the
+    // file is overwritten, in a private file named as a temporary is.
+    const int backup = CreateTemporary(&m_backup);
+    if (backup < 0) return false;
+    bool ok = true;
+    if (const int error = CopyContents(m_targetFd, backup, st.st_size)) ok = Fail(error);
+    if (ok && ::fdatasync(backup) != 0 && !SyncUnsupported(errno)) ok = Fail(errno);
+    if (ok) ok = RewriteInPlace(backup, st.st_size);
+    ::close(backup);
+    // Where the old content could not be written back, its copy stays.
+    if (!m_backup.isEmpty()) ::unlink(m_backup.constData());
+    m_backup.clear();
+    return ok;
+}
+
+bool CSafeFile::RewriteInPlace(int backup, qint64 oldSize) {
+    QList<std::pair<QByteArray, QByteArray>> oldOwn;
+    for (const QByteArray& name : fileattr::AttributeNames(m_targetFd))
+        if (fileattr::IsOwnAttribute(name))
+            if (const std::optional<QByteArray> value = fileattr::AttributeValue(m_targetFd, name.constData()))
+                oldOwn.append({name, *value});
+    // The room a larger file needs is taken first: a full disk is found
+    // before anything is overwritten. File systems that cannot say so
+    // beforehand are written all the same; every write is checked.
+    if (m_written > oldSize && ::fallocate(m_targetFd, FALLOC_FL_KEEP_SIZE, 0, m_written) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return Fail(errno);
+    int error = SetOwnAttributes(m_targetFd, m_own);
+    if (!error) error = CopyContents(m_fd, m_targetFd, m_written);
+    if (!error && ::ftruncate(m_targetFd, m_written) != 0) error = errno;
+    if (!error && ::fsync(m_targetFd) != 0 && !SyncUnsupported(errno)) error = errno;
+    if (!error) return true;
+    Fail(error);
+    // The old content and properties go back.
+    const bool restored = CopyContents(backup, m_targetFd, oldSize) == 0 && ::ftruncate(m_targetFd, oldSize) == 0 &&
+                          SetOwnAttributes(m_targetFd, oldOwn) == 0 &&
+                          (::fsync(m_targetFd) == 0 || SyncUnsupported(errno));
+    if (!restored) m_backup.clear();
+    return false;
+}
+
 void CSafeFile::Cancel() { Discard(); }
 
 void CSafeFile::Discard() {
@@ -378,10 +514,16 @@ void CSafeFile::Discard() {
         ::close(m_fd);
         m_fd = -1;
     }
+    if (m_targetFd >= 0) {
+        ::close(m_targetFd);
+        m_targetFd = -1;
+    }
     if (!m_temp.isEmpty()) {
         ::unlink(m_temp.constData());
         m_temp.clear();
     }
+    m_inPlace = false;
+    m_own.clear();
     if (isOpen()) QIODevice::close();
 }
 

@@ -7,15 +7,25 @@
 // then flushes the file to the disk and only then renames it over the
 // target, so the name always holds either the old file whole or the new one
 // whole. The new file has what the old one had beside its contents from
-// the start, before anything is written to it: its permissions and ACL
-// (and, where allowed, its owner), and its extended attributes but the
-// programs' own (userattributes.h), which their writers write again. It
-// never lets in more than the old one did: where the ACL cannot be given,
-// the permission bits are narrowed to the ACL's. A new file is made as any
-// file is (0666 less the umask, and the folder's default ACL). A file that is not committed, or whose commit fails,
-// is removed again; one that a killed save left behind is removed by the
-// next save of the same file. A write past the file-size limit is an error
-// (EFBIG), not the end of the process.
+// the start, before anything is written to it: its owner and group, its
+// permissions and ACL, and its extended attributes but the programs' own
+// (userattributes.h), which their writers give through SetOwnAttribute().
+// It is made open to its maker alone and never lets in more than the old
+// one did: where the ACL cannot be given, the permission bits are narrowed
+// to the ACL's. A new file is made as any file is (0666 less the umask,
+// and the folder's default ACL).
+//
+// A file whose owner and group this user cannot give a new file (another
+// user's, shared through its ACL), or that has more than one name (hard
+// links), is not replaced but written in place, so that its owner, its
+// other names and all it carries stay: the new content is first written
+// whole to the private temporary, a copy of the old content is kept beside
+// it, and should the rewrite fail the old content is written back.
+//
+// A file that is not committed, or whose commit fails, is removed again;
+// one that a killed save left behind is removed by the next save of the
+// same file. A write past the file-size limit is an error (EFBIG), not the
+// end of the process.
 //
 // Reach says what the name may lead to: a file the user named is reached
 // through a link (the link's target is replaced and the link stays); a file
@@ -31,7 +41,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class CSafeFile : public QIODevice {
 public:
@@ -42,7 +55,8 @@ public:
 
     // Creates the temporary file and opens the device for writing. False,
     // with ErrorText(), when nothing can be written there: the folder is
-    // missing or not writable, or the target is read-only or no file.
+    // missing or not writable, or the target is read-only or no file, or
+    // it is to be written in place and cannot be read (see above).
     bool Open();
     // Puts everything written in the target's place. False, with the
     // reason, when a write or the commit failed; the target is then as it
@@ -60,6 +74,15 @@ public:
     // Writes past `bytes` in all fail with EFBIG and `text` as the reason,
     // so that a file is never made larger than its reader takes.
     void SetSizeLimit(qint64 bytes, const QString& text);
+    // Gives the new file the program's own attribute `name` (one that
+    // fileattr::IsOwnAttribute() takes) with `value`; the own attributes of
+    // the file replaced that are not given again go. It is written to the
+    // temporary file at once, so the name holds the new contents only
+    // together with them. 0, or the system's error (ENOTSUP where the file
+    // system keeps no attributes, ENOSPC or E2BIG where it has no room for
+    // this one): the attribute is then not given, and the caller decides
+    // whether the save goes on.
+    int SetOwnAttribute(const char* name, QByteArrayView value);
 
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
@@ -89,8 +112,11 @@ private:
     bool Fail(int error);
     bool Fail(int error, const QString& text);
     void Discard();
-    bool CreateTemporary();
-    void TakeOverAttributes();
+    int CreateTemporary(QByteArray* name);
+    bool TakeOverAttributes();
+    bool OpenInPlace();
+    bool CommitInPlace();
+    bool RewriteInPlace(int backup, qint64 oldSize);
 
     QString m_path;  // as given
     fileio::Reach m_reach;
@@ -106,4 +132,11 @@ private:
     bool m_refused = false;
     unsigned m_mode = 0;  // its permission bits
     unsigned m_uid = 0, m_gid = 0;
+    // Where the file is written in place: the file itself, held from Open()
+    // on, the inode it was looked at as, and the own attributes given.
+    bool m_inPlace = false;
+    int m_targetFd = -1;
+    quint64 m_dev = 0, m_ino = 0, m_links = 0;
+    QList<std::pair<QByteArray, QByteArray>> m_own;
+    QByteArray m_backup;  // the copy of the old content while it is needed
 };

@@ -41,6 +41,16 @@ constexpr qsizetype kAclEntryBytes = 8;
 constexpr uint32_t kGroupObj = 0x04;
 constexpr uint32_t kMask = 0x10;
 
+// The names of a list as listxattr(2) gives it.
+QList<QByteArray> NameList(const std::optional<QByteArray>& list) {
+    QList<QByteArray> names;
+    if (!list) return names;
+    // Names that end in a zero byte, one after the other.
+    for (const QByteArray& name : list->split('\0'))
+        if (!name.isEmpty()) names << name;
+    return names;
+}
+
 uint32_t LittleEndian(QByteArrayView bytes, qsizetype at, int size) {
     uint32_t v = 0;
     for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + i]);
@@ -67,15 +77,18 @@ std::optional<QByteArray> AttributeValue(const QByteArray& native, const char* n
     return ReadValue([&](void* into, size_t size) { return ::lgetxattr(native.constData(), name, into, size); });
 }
 
+std::optional<QByteArray> AttributeValue(int fd, const char* name) {
+    return ReadValue([&](void* into, size_t size) { return ::fgetxattr(fd, name, into, size); });
+}
+
 QList<QByteArray> AttributeNames(const QByteArray& native) {
-    const std::optional<QByteArray> list = ReadValue(
-        [&](void* into, size_t size) { return ::llistxattr(native.constData(), static_cast<char*>(into), size); });
-    QList<QByteArray> names;
-    if (!list) return names;
-    // Names that end in a zero byte, one after the other.
-    for (const QByteArray& name : list->split('\0'))
-        if (!name.isEmpty()) names << name;
-    return names;
+    return NameList(ReadValue(
+        [&](void* into, size_t size) { return ::llistxattr(native.constData(), static_cast<char*>(into), size); }));
+}
+
+QList<QByteArray> AttributeNames(int fd) {
+    return NameList(
+        ReadValue([&](void* into, size_t size) { return ::flistxattr(fd, static_cast<char*>(into), size); }));
 }
 
 unsigned ModeWithoutAcl(unsigned mode, QByteArrayView acl) {

@@ -42,6 +42,9 @@ std::optional<QByteArray> UserAttribute(const QString& path, const char* name);
 // it cannot be read.
 QList<QByteArray> AttributeNames(const QByteArray& native);
 std::optional<QByteArray> AttributeValue(const QByteArray& native, const char* name);
+// The same for the file open as `fd`.
+QList<QByteArray> AttributeNames(int fd);
+std::optional<QByteArray> AttributeValue(int fd, const char* name);
 
 // The permission bits `mode` narrowed to what the access ACL `acl` (its
 // bytes as "system.posix_acl_access" holds them) grants the owner, the

@@ -1,12 +1,17 @@
 #include "quillane/document/docsummaryinfo.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/fileio/userattributes.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 namespace quillane {
 
@@ -37,6 +42,22 @@ constexpr const char kLastPrinted[] = "user.quillane.lastprinted";
 
 QByteArray DateValue(const QDateTime& when) {
     return when.isValid() ? when.toUTC().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+}
+
+// Why the properties cannot go with the file at `path`. A filesystem that
+// keeps all of a file's attributes in one block of its own (ext4: about
+// 4 KiB) says "No space left on device" with the disk far from full; that
+// is said in words. A disk that is full is.
+QString RefusalText(int error, const QString& path) {
+    constexpr qint64 kFullDisk = qint64(1) << 20;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if ((error == ENOSPC || error == E2BIG) && disk.bytesAvailable() >= kFullDisk)
+        return QCoreApplication::translate("CDocSummaryInfo",
+                                           "This file system keeps only about %1 KB of document properties with "
+                                           "a file. Shorten the comments or other texts in Document Properties, "
+                                           "or save the layout on another drive.")
+            .arg(std::max(disk.blockSize() / 1024, 1));
+    return qt_error_string(error);
 }
 
 }  // namespace
@@ -80,42 +101,36 @@ void CDocSummaryInfo::RecordSave(const QString& user) {
     m_strLastAuthor = user;
 }
 
-bool CDocSummaryInfo::WriteToFile(const QString& path, QString* error, const CSummaryTexts* stored) const {
-    // The fields a reader needs most go first: should the filesystem run out
-    // of room for attributes, only the long comments are lost. The first
-    // refusal's reason is the one given.
-    QString reason;
-    auto set = [&](const char* name, const QByteArray& value) {
-        return fileattr::SetUserAttribute(path, name, value, reason.isEmpty() ? &reason : nullptr);
+int CDocSummaryInfo::WriteTo(CSafeFile& file, const QString& path, QString* error) const {
+    const std::pair<const char*, QByteArray> values[] = {
+        {kRevision, m_strRevNum.toUtf8()},        {kLastAuthor, m_strLastAuthor.toUtf8()},
+        {kAppName, m_strAppName.toUtf8()},        {kEditSeconds, QByteArray::number(m_nEditSeconds)},
+        {kCreated, DateValue(m_created)},         {kLastSaved, DateValue(m_lastSaved)},
+        {kLastPrinted, DateValue(m_lastPrinted)},
     };
-    bool ok = set(kRevision, m_strRevNum.toUtf8());
-    if (ok) {
-        ok = set(kLastAuthor, m_strLastAuthor.toUtf8()) && ok;
-        ok = set(kAppName, m_strAppName.toUtf8()) && ok;
-        ok = set(kEditSeconds, QByteArray::number(m_nEditSeconds)) && ok;
-        ok = set(kCreated, DateValue(m_created)) && ok;
-        ok = set(kLastSaved, DateValue(m_lastSaved)) && ok;
-        ok = set(kLastPrinted, DateValue(m_lastPrinted)) && ok;
-        for (const TextAttribute& a : kTextAttributes) {
-            const QByteArray value = (m_texts.*a.text).toUtf8();
-            // More than one attribute holds is said in words (the system
-            // would say "Argument list too long").
-            const bool tooLong = value.size() > fileattr::kMaxValueBytes;
-            if (tooLong && reason.isEmpty())
-                reason = QCoreApplication::translate("CDocSummaryInfo",
+    for (const auto& [name, value] : values)
+        if (const int refused = file.SetOwnAttribute(name, value)) {
+            if (error) *error = RefusalText(refused, path);
+            return refused;
+        }
+    for (const TextAttribute& a : kTextAttributes) {
+        const QByteArray value = (m_texts.*a.text).toUtf8();
+        // More than one attribute holds is said in words (the system
+        // would say "Argument list too long").
+        if (value.size() > fileattr::kMaxValueBytes) {
+            if (error)
+                *error = QCoreApplication::translate("CDocSummaryInfo",
                                                      "The text of \"%1\" is longer than the 64 KiB that one file "
                                                      "attribute holds.")
                              .arg(QCoreApplication::translate("CDocSummaryInfo", a.field));
-            if (!tooLong && set(a.name, value)) continue;
-            ok = false;
-            // What the replaced file stored is stored again rather than
-            // lost with it.
-            if (stored && !(stored->*a.text).isEmpty())
-                fileattr::SetUserAttribute(path, a.name, (stored->*a.text).toUtf8());
+            return E2BIG;
+        }
+        if (const int refused = file.SetOwnAttribute(a.name, value)) {
+            if (error) *error = RefusalText(refused, path);
+            return refused;
         }
     }
-    if (!ok && error) *error = reason;
-    return ok;
+    return 0;
 }
 
 bool CDocSummaryInfo::ReadFromFile(const QString& path) {

@@ -6,12 +6,14 @@
 // New and Open.
 //
 // The layout file has no room for it, so it is kept in the saved file's
-// extended attributes ("user.quillane.*"): written after every successful
-// save, read back on open. Where the filesystem keeps no attributes the
-// record simply starts afresh on the next open.
+// extended attributes ("user.quillane.*"): given to the new file before it
+// takes the layout's name, read back on open. Where the filesystem keeps no
+// attributes the record simply starts afresh on the next open.
 
 #include <QDateTime>
 #include <QString>
+
+class CSafeFile;
 
 namespace quillane {
 
@@ -64,14 +66,12 @@ public:
     // The login name of the user running the program.
     static QString CurrentUser();
 
-    // Writes the record to the extended attributes of the file at `path`
-    // (the texts, who saved it, revision, editing time and dates). False when
-    // the filesystem keeps none or has no room, or a text is longer than
-    // one attribute holds, with the reason in *error; a partly written
-    // record is read back as far as it got. `stored` is the texts that the
-    // file this one replaced stored: a text that cannot be stored keeps
-    // the one stored before.
-    bool WriteToFile(const QString& path, QString* error = nullptr, const CSummaryTexts* stored = nullptr) const;
+    // Gives the record (the texts, who saved it, revision, editing time and
+    // dates) to `file`, the save of `path`, as its own attributes. 0, or the
+    // system's error with the reason in *error: ENOTSUP where the filesystem
+    // keeps none; ENOSPC or E2BIG, said in words, where a text is longer
+    // than one attribute holds or the filesystem has no room for them all.
+    int WriteTo(CSafeFile& file, const QString& path, QString* error) const;
     // Takes what the file's attributes hold; fields it has none of keep
     // their values. False when the file carries no record.
     bool ReadFromFile(const QString& path);

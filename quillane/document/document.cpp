@@ -74,7 +74,9 @@ bool CDocument::OnOpenDocument(const QString& path) {
     return true;
 }
 
-bool CDocument::OnSaveDocument(const QString& path) {
+bool CDocument::OnSaveDocument(const QString& path) { return SaveFile(path, {}); }
+
+bool CDocument::SaveFile(const QString& path, const StoreBeside& beside) {
     // Everything goes to a temporary file first; the old file is replaced
     // only when every byte of the new one is on the disk.
     CSafeFile file(path);
@@ -92,18 +94,22 @@ bool CDocument::OnSaveDocument(const QString& path) {
         return false;
     }
     QString error;
-    try {
-        CArchive ar(&file);
-        Serialize(ar);
-        ar.Flush();
-    } catch (const CUserException&) {
-        file.Cancel();
-        return false;
-    } catch (const CArchiveException& e) {
-        // A failed write is told by the system's reason, not the archive's.
-        error = file.ErrorText().isEmpty() ? e.ErrorText() : file.ErrorText();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    // What the file carries beside its contents goes first: a save that
+    // cannot give it ends before a byte of the layout is written.
+    if (!beside || beside(file, &error)) {
+        try {
+            CArchive ar(&file);
+            Serialize(ar);
+            ar.Flush();
+        } catch (const CUserException&) {
+            file.Cancel();
+            return false;
+        } catch (const CArchiveException& e) {
+            // A failed write is told by the system's reason, not the archive's.
+            error = file.ErrorText().isEmpty() ? e.ErrorText() : file.ErrorText();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
     }
     if (error.isEmpty() && !file.Commit()) error = file.ErrorText();
     if (!error.isEmpty()) {

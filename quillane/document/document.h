@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
+
+class CSafeFile;
 
 namespace quillane {
 
@@ -61,6 +64,14 @@ public:
     // it to see a save that passes it without writing a gibibyte.
     qint64 MaxFileSize() const { return m_nMaxFileSize; }
     void SetMaxFileSize(qint64 bytes) { m_nMaxFileSize = bytes; }
+
+protected:
+    // What the saved file carries beside its contents, given to the file
+    // before it takes the name (CSafeFile::SetOwnAttribute). False, with the
+    // reason in *error, fails the save and leaves the old file as it was.
+    using StoreBeside = std::function<bool(CSafeFile& file, QString* error)>;
+    // OnSaveDocument() with what `beside` gives the file.
+    bool SaveFile(const QString& path, const StoreBeside& beside);
 
 private:
     qint64 m_nMaxFileSize = kMaxFileSize;

@@ -12,6 +12,7 @@
 #include "quillane/document/layoutfile.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
 #include "platform/print/printerservice.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/ui/messagebox.h"
@@ -25,7 +26,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace quillane {
@@ -465,21 +468,28 @@ QString CQuillaneDoc::MissingPicturesMessage(const QStringList& paths) {
 }
 
 bool CQuillaneDoc::OnSaveDocument(const QString& path) {
-    // What the layout's own file stores: a text that cannot be stored now
-    // keeps the one stored before, never none. (Another layout that Save As
-    // replaces keeps nothing of its own.)
-    CDocSummaryInfo stored;
-    const bool storedBefore = m_pSummInfo && !GetPathName().isEmpty() &&
-                              QFileInfo(GetPathName()).absoluteFilePath() == QFileInfo(path).absoluteFilePath() &&
-                              stored.ReadFromFile(path);
-    if (!CDocument::OnSaveDocument(path)) return false;
-    // The summary goes to the saved file's attributes; a filesystem that
-    // keeps none costs the summary, never the save.
+    // The summary as this save records it goes with the new file, before it
+    // takes the name: the name holds the old layout with the old summary or
+    // the new one with the new. One the filesystem has no room for fails the
+    // save; the texts stay in the document. A filesystem that keeps no
+    // attributes at all costs the summary, never the save.
+    std::optional<CDocSummaryInfo> saved;
     if (m_pSummInfo) {
-        m_pSummInfo->RecordSave(CDocSummaryInfo::CurrentUser());
+        saved = *m_pSummInfo;
+        saved->RecordSave(CDocSummaryInfo::CurrentUser());
+    }
+    QString unsupported;
+    const auto beside = [&](CSafeFile& file, QString* error) {
+        const int refused = saved ? saved->WriteTo(file, path, error) : 0;
+        if (refused != ENOTSUP) return refused == 0;
+        unsupported = std::exchange(*error, QString());
+        return true;
+    };
+    if (!SaveFile(path, beside)) return false;
+    if (saved) {
+        *m_pSummInfo = *saved;
         const QString key = QFileInfo(path).absoluteFilePath();
-        QString reason;
-        if (m_pSummInfo->WriteToFile(path, &reason, storedBefore ? &stored.Texts() : nullptr)) {
+        if (unsupported.isEmpty()) {
             KeptSummaries().erase(key);
         } else {
             KeptSummaries().insert_or_assign(key, *m_pSummInfo);
@@ -488,7 +498,7 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
                                   "CQuillaneDoc",
                                   "The layout was saved, but the document properties cannot be stored with \"%1\": "
                                   "%2\rThey are kept until Quillane is closed.")
-                                  .arg(path, reason),
+                                  .arg(path, unsupported),
                               MB_ICONINFORMATION);
         }
     }

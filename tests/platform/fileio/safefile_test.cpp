@@ -6,6 +6,7 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/nameoccupants.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/scratchdir.h"
 
 #include <QDir>
@@ -16,15 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -559,6 +565,270 @@ TEST_F(SafeFileTest, ASizeLimitFailsTheWriteThatPassesIt) {
     EXPECT_EQ(file.ErrorText(), QStringLiteral("too large to open again"));
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("layout.qlx")});
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uid_t kAlice = 2001;
+constexpr uid_t kBob = 2002;
+
+// Bob, in a child process, watches `folder` and opens every file that
+// appears in it, for writing where he may (and then writes into it), else
+// for reading. Stop() says how many he got hold of.
+class COtherUserWatcher {
+public:
+    COtherUserWatcher(const QString& folder, uid_t uid) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_stop) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(m_stop[1]);
+            ::_exit(Watch(QFile::encodeName(folder), uid, ready[1], m_stop[0]));
+        }
+        ::close(ready[1]);
+        ::close(m_stop[0]);
+        char c = 0;
+        m_ready = m_pid > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    bool Ready() const { return m_ready; }
+    int Stop() {
+        ::close(m_stop[1]);
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+private:
+    static int Watch(const QByteArray& folder, uid_t uid, int ready, int stop) {
+        if (!testuser::Become(uid, uid)) return 126;
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        const int dirfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        if (watch < 0 || dirfd < 0 || ::inotify_add_watch(watch, folder.constData(), IN_CREATE) < 0) return 126;
+        if (::write(ready, "r", 1) != 1) return 126;
+        int got = 0;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            pollfd fds[] = {{watch, POLLIN, 0}, {stop, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents) return std::min(got, 125);
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                if (e->len == 0) continue;
+                int fd = ::openat(dirfd, e->name, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+                if (fd >= 0 && ::write(fd, "INJECTED", 8) < 0) ::close(fd);
+                if (fd < 0) fd = ::openat(dirfd, e->name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+                if (fd >= 0) {
+                    ++got;
+                    ::close(fd);
+                }
+            }
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_stop[2] = {-1, -1};
+    bool m_ready = false;
+};
+
+// Root saves a file only its owner may open, again and again, with no
+// file-creation mask at all, while another user watches the folder: he
+// never gets hold of what is written, not even for the moment before the
+// temporary has the old file's permissions.
+TEST(SafeFileOtherUsers, AnotherUserNeverOpensWhatReplacesAFileHeCannotOpen) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/safefile-users-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath(QStringLiteral("secret.jpg"));
+    ASSERT_TRUE(WriteAll(path, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+
+    COtherUserWatcher bob(dir.path(), kBob);
+    ASSERT_TRUE(bob.Ready());
+    const mode_t mask = ::umask(0);
+    QByteArray last;
+    for (int i = 0; i < 300; ++i) {
+        last = Pattern(1000 + i);
+        if (!CSafeFile::WriteFile(path, last)) break;
+    }
+    ::umask(mask);
+    EXPECT_EQ(bob.Stop(), 0);
+    EXPECT_EQ(ReadAll(path), last);
+    EXPECT_EQ(testattr::Mode(path), 0600u);
+}
+
+// Files a new file cannot take the place of are written in place: Alice's
+// layout that she shares with Bob through its ACL, saved by Bob (a new file
+// would be his, and his group's), and a file with a second name (the new
+// file would leave the old content under the other name). Each keeps its
+// inode, owner, group, mode, ACL and foreign attributes; every name shows
+// the new content; its own attributes are the ones given; nothing stays
+// beside it.
+TEST(SafeFileAttributes, AFileThatCannotBeReplacedIsRewrittenInPlace) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char* name;
+        bool bobSaves, secondName;
+        qsizetype newSize;
+    } cases[] = {
+        {"shared.qlx", true, false, 100000}, {"linked.qlx", false, true, 100000}, {"shrunk.qlx", false, true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bobSaves && !testuser::CanSwitchUsers()) continue;
+        const QString path = dir.filePath(QLatin1String(c.name));
+        const QString other = path + QStringLiteral(".other");
+        ASSERT_TRUE(WriteAll(path, Pattern(3000)));
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+        if (c.bobSaves) {
+            ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+            ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(native.constData(), QFile::encodeName(other).constData()), 0);
+        }
+        ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "album"));
+        ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "the old one"));
+        std::map<QByteArray, QByteArray> expected = testattr::Attributes(path);
+        expected.erase("user.quillane.title");
+        expected["user.quillane.revision"] = "2";
+        struct stat before {};
+        ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+        const QByteArray content = Pattern(c.newSize).toUpper();
+        const auto save = [&] {
+            CSafeFile file(path);
+            if (!file.Open()) return 1;
+            if (file.SetOwnAttribute("user.quillane.revision", "2") != 0) return 2;
+            if (file.write(content) != content.size()) return 3;
+            return file.Commit() ? 0 : 4;
+        };
+        EXPECT_EQ(c.bobSaves ? testuser::RunAs(kBob, kBob, 002, save) : save(), 0);
+
+        struct stat after {};
+        ASSERT_EQ(::stat(native.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ReadAll(path), content);
+        if (c.secondName) {
+            EXPECT_EQ(ReadAll(other), content);
+        }
+        EXPECT_EQ(testattr::Attributes(path), expected);
+        EXPECT_EQ(Names(dir.path()).filter(QLatin1String(c.name)).size(), c.secondName ? 2 : 1);
+    }
+}
+
+// A file that Bob may write but not read (its group's write bit) cannot be
+// rewritten with a copy of its old content kept: the save is refused in
+// words and the file stays Alice's as it was.
+TEST(SafeFileOtherUsers, AFileAnotherUserMayWriteButNotReadIsLeftAsItWas) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("drop.qlx"));
+    ASSERT_TRUE(WriteAll(path, "Alice's"));
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), kAlice, kBob), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0620), 0);
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 002,
+                              [&] {
+                                  CSafeFile file(path);
+                                  if (file.Open()) return 1;
+                                  return file.ErrorText().contains(QStringLiteral("belongs to another user")) ? 0 : 2;
+                              }),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kAlice);
+    EXPECT_EQ(ReadAll(path), "Alice's");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("drop.qlx")});
+}
+
+// A rewrite in place that fails (the file-size limit here, as a disk that
+// fills up) puts the old content and own attributes back and says why.
+TEST(SafeFileAttributes, AFailedRewriteInPlaceLeavesTheOldFile) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    const QByteArray old = Pattern(3000);
+    ASSERT_TRUE(WriteAll(path, old));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "the old one"));
+    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+
+    CSafeFile file(path);
+    ASSERT_TRUE(file.Open()) << file.ErrorText().toStdString();
+    ASSERT_EQ(file.SetOwnAttribute("user.quillane.revision", "2"), 0);
+    ASSERT_EQ(file.write(Pattern(100000)), 100000);
+    {
+        ScopedFileSizeLimit limit(50000);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(file.ErrorText(), FileTooLargeText());
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(testattr::Attributes(path), attributes);
+    EXPECT_EQ(Names(dir.path()).size(), 2);
+}
+
+// The programs' own attributes go onto the temporary before it takes the
+// name: a save killed in between leaves the old file with its old ones; a
+// completed one leaves the new file with the new ones only. One that the
+// file system cannot hold is refused with the system's error and does not
+// fail the save by itself.
+TEST(SafeFileAttributes, OwnAttributesTakeTheNameTogetherWithTheContents) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("album.qlx"));
+    ASSERT_TRUE(WriteAll(path, "old"));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.tags", "album"));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.comments", "old comments"));
+    const std::map<QByteArray, QByteArray> old = testattr::Attributes(path);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CSafeFile file(path);
+        if (file.Open() && file.SetOwnAttribute("user.quillane.title", "new title") == 0) {
+            file.write("new");
+            ::raise(SIGKILL);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(testattr::Attributes(path), old);
+    const QStringList left = Names(dir.path()).filter(QStringLiteral(".tmp-"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(testattr::Attributes(dir.filePath(left.front())).at("user.quillane.title"), "new title");
+
+    CSafeFile file(path);
+    ASSERT_TRUE(file.Open()) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.SetOwnAttribute("user.quillane.comments", QByteArray(70000, 'c')), E2BIG);
+    EXPECT_EQ(file.SetOwnAttribute("user.xdg.tags", "not ours"), EINVAL);
+    EXPECT_EQ(file.SetOwnAttribute("user.quillane.title", "new title"), 0);
+    ASSERT_EQ(file.write("new"), 3);
+    ASSERT_TRUE(file.Commit()) << file.ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(testattr::Attributes(path),
+              (std::map<QByteArray, QByteArray>{{"user.quillane.title", "new title"}, {"user.xdg.tags", "album"}}));
 }
 
 }  // namespace

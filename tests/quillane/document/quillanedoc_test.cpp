@@ -14,6 +14,7 @@
 #include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -28,7 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,6 +50,7 @@ public:
         if (ar.IsStoring()) {
             ar << int32_t(0x51554C4C) << int32_t(m_nPageCount);
             if (m_bFailWrite) throw CArchiveException(CArchiveException::genericException, QStringLiteral("disk full"));
+            if (m_bKillWhileWriting) ::raise(SIGKILL);
         } else {
             int32_t tag, pages;
             ar >> tag >> pages;
@@ -53,6 +60,7 @@ public:
         }
     }
     bool m_bFailWrite = false;
+    bool m_bKillWhileWriting = false;
 };
 
 class EditCommand : public CUndoCommand {
@@ -779,28 +787,51 @@ TEST_F(DocTest, ALongCommentComesBackAsItWasStored) {
     }
 }
 
-// A comment longer than one attribute holds: the save says so in words, not
-// in the system's ("Argument list too long"), and the comment the layout's
-// file stored before stays stored beside the other texts.
-TEST_F(DocTest, ACommentLongerThanAnAttributeHoldsKeepsTheOneStoredBefore) {
+// Document properties the filesystem has no room for: a comment longer
+// than one attribute holds anywhere, and one longer than ext4 keeps beside
+// a file (all of a file's attributes share one block of about 4 KiB). The
+// save fails before the layout is replaced and says why in words, not in
+// the system's ("No space left on device" with the disk far from full);
+// the file keeps its layout and the properties stored before; the texts
+// stay in the document, which stays modified.
+TEST_F(DocTest, PropertiesWithoutRoomFailTheSaveAndKeepWhatWasStored) {
     if (!KeepsAttributes(m_dir.path())) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
-    const QString path = Path("long.qlx");
-    CQuillaneDoc doc;
-    ASSERT_TRUE(doc.OnNewDocument());
-    doc.m_pSummInfo->SetTexts(SampleTexts());
-    ASSERT_TRUE(doc.DoSave(path));
-    CSummaryTexts texts = SampleTexts();
-    texts.title = QStringLiteral("Winter");
-    texts.comments = QString(70000, QLatin1Char('c'));
-    doc.m_pSummInfo->SetTexts(texts);
-    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
-    ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_TRUE(m_boxes.Last().text.contains(
-        QStringLiteral("The text of \"Comments\" is longer than the 64 KiB that one file attribute holds.")))
-        << m_boxes.Last().text.toStdString();
-    EXPECT_EQ(fileattr::UserAttribute(path, "user.quillane.comments"), SampleTexts().comments.toUtf8());
-    EXPECT_EQ(fileattr::UserAttribute(path, "user.quillane.title"), QByteArray("Winter"));
-    EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);  // for the session
+    const struct {
+        int length;
+        QString said;
+    } cases[] = {
+        {70000, QStringLiteral("The text of \"Comments\" is longer than the 64 KiB that one file attribute holds.")},
+        {6000, QStringLiteral("This file system keeps only about 4 KB of document properties with a file.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString path = Path(QStringLiteral("long%1.qlx").arg(c.length));
+        const QString probe = Path(QStringLiteral("probe"));
+        if (c.length < 65536 && fileattr::SetUserAttribute(probe, "user.quillane.probe", QByteArray(c.length, 'c')))
+            continue;  // this filesystem keeps it
+        CQuillaneDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.m_pSummInfo->SetTexts(SampleTexts());
+        ASSERT_TRUE(doc.DoSave(path));
+        const QByteArray saved = ReadAll(path);
+        const std::map<QByteArray, QByteArray> stored = testattr::Attributes(path);
+        CSummaryTexts texts = SampleTexts();
+        texts.title = QStringLiteral("Winter");
+        texts.comments = QString(c.length, QLatin1Char('c'));
+        doc.m_pSummInfo->SetTexts(texts);
+        doc.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 10, 10)));
+        m_boxes.Clear();
+        EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("Cannot save the file \"%1\": %2").arg(path, c.said)))
+            << m_boxes.Last().text.toStdString();
+        EXPECT_EQ(ReadAll(path), saved);
+        EXPECT_EQ(testattr::Attributes(path), stored);
+        EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QFileInfo(path).fileName()).size(),
+                  1);
+    }
 }
 
 // A layout shared with one other person by an ACL and tagged by the file
@@ -867,35 +898,120 @@ TEST_F(DocTest, PageBackgroundColourIsOneUndoableChange) {
     EXPECT_EQ(doc.PageColor(), RGB(255, 255, 255));
 }
 
-// Document properties the filesystem refuses (here a comment beyond what
-// any filesystem keeps in an attribute): the save succeeds, the user is
-// told once, and the properties stay with the layout for the session, also
-// when it is opened again.
-TEST_F(DocTest, RefusedPropertiesAreToldOnceAndKeptForTheSession) {
+// A new layout whose properties no filesystem keeps is not made at all;
+// once the texts fit, the same Save As makes it with them.
+TEST_F(DocTest, PropertiesWithoutRoomMakeNoNewLayout) {
     const QString path = Path("refused.qlx");
     CSummaryTexts texts = SampleTexts();
     texts.comments = QString(70000, QLatin1Char('c'));
-    {
-        CQuillaneDoc doc;
-        ASSERT_TRUE(doc.OnNewDocument());
-        doc.m_pSummInfo->SetTexts(texts);
-        ASSERT_TRUE(doc.DoSave(path));
-        ASSERT_EQ(m_boxes.Count(), 1);
-        EXPECT_TRUE(m_boxes.Last().text.contains(path));
-        EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("kept until Quillane is closed")));
-        ASSERT_TRUE(doc.DoSave(path));
-        EXPECT_EQ(m_boxes.Count(), 1);  // once
-        EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);
-    }
+    CQuillaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_pSummInfo->SetTexts(texts);
+    EXPECT_FALSE(doc.DoSave(path));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(path));
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("64 KiB"))) << m_boxes.Last().text.toStdString();
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(doc.m_pSummInfo->Texts(), texts);
+    EXPECT_EQ(doc.m_pSummInfo->GetRevNum(), QStringLiteral("0"));
+    if (!KeepsAttributes(m_dir.path())) return;
+    doc.m_pSummInfo->SetTexts(SampleTexts());
+    ASSERT_TRUE(doc.DoSave(path));
     CQuillaneDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path));
-    EXPECT_EQ(again.m_pSummInfo->Texts(), texts);
-    EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("2"));
-    // Once the filesystem takes them, the file's own attributes count again.
-    if (!KeepsAttributes(m_dir.path())) return;
-    again.m_pSummInfo->SetTexts(SampleTexts());
-    ASSERT_TRUE(again.DoSave(path));
-    CQuillaneDoc third;
-    ASSERT_TRUE(third.OnOpenDocument(path));
-    EXPECT_EQ(third.m_pSummInfo->Texts(), SampleTexts());
+    EXPECT_EQ(again.m_pSummInfo->Texts(), SampleTexts());
+    EXPECT_EQ(again.m_pSummInfo->GetRevNum(), QStringLiteral("1"));
+}
+
+// A save killed after its new file was made and before it took the name
+// leaves the layout with the properties it had; a completed one leaves
+// the new layout with the new ones.
+TEST_F(DocTest, ASaveKilledBeforeItEndsLeavesTheOldPropertiesAndOneThatEndsTheNew) {
+    if (!KeepsAttributes(m_dir.path())) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    const QString path = Path("killed.qlx");
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_pSummInfo->SetTexts(SampleTexts());
+    ASSERT_TRUE(doc.DoSave(path));
+    const QByteArray saved = ReadAll(path);
+    CSummaryTexts texts = SampleTexts();
+    texts.title = QStringLiteral("Winter");
+    doc.m_pSummInfo->SetTexts(texts);
+    doc.m_nPageCount = 7;
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        doc.m_bKillWhileWriting = true;
+        doc.DoSave(path);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    CDocSummaryInfo read;
+    ASSERT_TRUE(read.ReadFromFile(path));
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(read.Texts(), SampleTexts());
+    EXPECT_EQ(read.GetRevNum(), QStringLiteral("1"));
+    // What it left beside would have taken the name with its properties.
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp-"));
+    ASSERT_EQ(left.size(), 1);
+    CDocSummaryInfo unfinished;
+    ASSERT_TRUE(unfinished.ReadFromFile(m_dir.filePath(left.front())));
+    EXPECT_EQ(unfinished.Texts(), texts);
+    EXPECT_EQ(unfinished.GetRevNum(), QStringLiteral("2"));
+
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(read.ReadFromFile(path));
+    EXPECT_NE(ReadAll(path), saved);
+    EXPECT_EQ(read.Texts(), texts);
+    EXPECT_EQ(read.GetRevNum(), QStringLiteral("2"));
+}
+
+// Alice's layout, shared with Bob through its ACL in a folder Bob may
+// write: Bob's save leaves it Alice's, in her group, with its ACL and mode,
+// and with the properties of Bob's save.
+TEST_F(DocTest, ALayoutSharedThroughItsAclStaysItsOwnersWhenAnotherUserSavesIt) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/doc-users-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    constexpr uid_t kAlice = 2001, kBob = 2002;
+    const QString path = dir.filePath(QStringLiteral("shared.qlx"));
+    const QByteArray native = QFile::encodeName(path);
+    {
+        CQuillaneDoc alice;
+        ASSERT_TRUE(alice.OnNewDocument());
+        ASSERT_TRUE(alice.DoSave(path));
+    }
+    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    struct stat before {};
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+    const QByteArray acl = testattr::Attributes(path).at(testattr::kAccessAcl);
+
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 002,
+                              [&] {
+                                  CQuillaneDoc bob;
+                                  if (!bob.OnOpenDocument(path)) return 1;
+                                  bob.m_pSummInfo->SetTexts(SampleTexts());
+                                  bob.AddObject(std::make_unique<CDrawRect>(CRect(0, 0, 10, 10)));
+                                  return bob.DoSave(path) ? 0 : 2;
+                              }),
+              0);
+    struct stat after {};
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kAlice);
+    EXPECT_EQ(after.st_gid, kAlice);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_GT(after.st_size, before.st_size);
+    EXPECT_EQ(testattr::Attributes(path).at(testattr::kAccessAcl), acl);
+    CDocSummaryInfo read;
+    ASSERT_TRUE(read.ReadFromFile(path));
+    EXPECT_EQ(read.Texts(), SampleTexts());
+    EXPECT_EQ(read.GetRevNum(), QStringLiteral("2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("shared.qlx")});
 }

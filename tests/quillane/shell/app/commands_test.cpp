@@ -22,6 +22,7 @@
 #include "tests/support/fakeimageeditorservices.h"
 #include "tests/support/fakeimagepropertiesdialog.h"
 #include "tests/support/fileattributes.h"
+#include "tests/support/files.h"
 #include "tests/support/layoutdocstate.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/scratchdir.h"
@@ -645,6 +646,34 @@ TEST_F(CommandsTest, SaveKeepsTheLayoutsAclAndTags) {
     EXPECT_EQ(after.at("user.xdg.tags"), "album");
     EXPECT_EQ(testattr::Mode(path), 0660u);  // the ACL's mask, with the group's own entry read-only
     EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
+}
+
+// Ctrl+S with a comment longer than the file system keeps beside a file
+// (ext4: about 4 KiB for all of a file's attributes): the save is refused
+// in words before the layout is replaced, and the layout stays modified
+// with its texts.
+TEST_F(CommandsTest, SaveRefusesPropertiesTheFileSystemHasNoRoomFor) {
+    if (const QString why = testattr::Unsupported(m_dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = m_dir.filePath(QStringLiteral("Notes.qlx"));
+    ASSERT_TRUE(Doc().DoSave(path));
+    if (testattr::SetAttribute(path, "user.quillane.probe", QByteArray(6000, 'c')))
+        GTEST_SKIP() << "this file system keeps 6000 bytes beside a file";
+    const QByteArray saved = ReadAll(path);
+    const std::map<QByteArray, QByteArray> stored = testattr::Attributes(path);
+    quillane::CSummaryTexts texts = Doc().m_pSummInfo->Texts();
+    texts.comments = QString(6000, QLatin1Char('c'));
+    Doc().m_pSummInfo->SetTexts(texts);
+    Doc().AddObject(MakeTestPicture(1));
+    ASSERT_TRUE(Enabled(cmd::kSave));
+    QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().m_pSummInfo->Texts(), texts);
+    ASSERT_EQ(m_boxes.Texts().size(), 1);
+    EXPECT_TRUE(m_boxes.Texts().front().contains(
+        QStringLiteral("This file system keeps only about 4 KB of document properties with a file.")))
+        << m_boxes.Texts().front().toStdString();
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(testattr::Attributes(path), stored);
 }
 
 TEST_F(CommandsTest, ArrangeAndLayoutCommandsFromTheMenusChangeTheDocumentAndUndo) {
