@@ -27,11 +27,6 @@ LinkEnd Refusal() {
                                                        "user, so the system does not follow it")};
 }
 
-QByteArray FolderOfLink(const QByteArray& link) {
-    const qsizetype slash = link.lastIndexOf('/');
-    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : link.left(slash);
-}
-
 // What the link `link` names, at most `size` bytes; empty when it cannot be
 // read.
 QByteArray LinkText(const QByteArray& link, off_t size) {
@@ -65,7 +60,7 @@ constexpr int kRefused = -1;
 int FollowError(const QByteArray& link, const struct stat& st) {
     if (st.st_uid == ::geteuid()) return 0;
     struct stat folder {};
-    if (::stat(FolderOfLink(link).constData(), &folder) != 0) return errno;
+    if (::stat(FolderOfName(link).constData(), &folder) != 0) return errno;
     const mode_t shared = S_ISVTX | S_IWOTH;
     const bool refused = (folder.st_mode & shared) == shared && folder.st_uid != st.st_uid && LinksProtected();
     return refused ? kRefused : 0;
@@ -84,11 +79,16 @@ LinkEnd WalkChain(QByteArray path) {
         if (const int error = FollowError(path, st)) return error == kRefused ? Refusal() : Failure(error);
         const QByteArray named = LinkText(path, st.st_size);
         if (named.isEmpty()) return Failure(EIO);
-        path = named.startsWith('/') ? named : FolderOfLink(path) + '/' + named;
+        path = named.startsWith('/') ? named : FolderOfName(path) + '/' + named;
     }
 }
 
 }  // namespace
+
+QByteArray FolderOfName(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
 
 LinkEnd FollowLinks(const QByteArray& path) {
     struct stat st {};

@@ -29,4 +29,8 @@ struct LinkEnd {
 // fails with EACCES and says so; a chain that goes round fails with ELOOP.
 LinkEnd FollowLinks(const QByteArray& path);
 
+// The folder that holds the name `path`, by its bytes: "." for a bare
+// name, "/" for a name at the root.
+QByteArray FolderOfName(const QByteArray& path);
+
 }  // namespace fileio

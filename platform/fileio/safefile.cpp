@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -48,11 +47,6 @@ constexpr time_t kStaleSeconds = 60;
 QByteArray TemporaryStem(const QByteArray& target) {
     const qsizetype slash = target.lastIndexOf('/');
     return '.' + target.mid(slash + 1).left(kMaxNameBytes) + kTemporaryMark;
-}
-
-QByteArray FolderOf(const QByteArray& target) {
-    const qsizetype slash = target.lastIndexOf('/');
-    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
 }
 
 // The check characters of a temporary's name (FNV-1a over the stem and the
@@ -88,7 +82,7 @@ bool IsTemporaryName(const char* name, const QByteArray& stem) {
 // save keeps its temporary locked) and that did not change for a while.
 void RemoveStaleTemporaries(const QByteArray& target) {
     const QByteArray stem = TemporaryStem(target);
-    const int dirfd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirfd = ::open(fileio::FolderOfName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) return;
     DIR* dir = ::fdopendir(dirfd);
     if (!dir) {
@@ -265,7 +259,7 @@ int CSafeFile::CreateTemporary(QByteArray* made) {
     // taken over from someone else (O_EXCL). It stays locked while it is written,
     // so that a later save knows it is not left over.
     const QByteArray name = TemporaryStem(m_target);
-    const QByteArray stem = FolderOf(m_target) + '/' + name;
+    const QByteArray stem = fileio::FolderOfName(m_target) + '/' + name;
     for (int i = 0; i < kMaxTemporaryTries; ++i) {
         char random[kRandomChars];
         for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
@@ -449,7 +443,7 @@ bool CSafeFile::Commit() {
     if (::close(fd) != 0 && ok && errno != EINTR) ok = Fail(errno);
     if (ok && ::rename(m_temp.constData(), m_target.constData()) != 0) ok = Fail(errno);
     if (ok) {
-        SyncFolder(FolderOf(m_target));
+        SyncFolder(fileio::FolderOfName(m_target));
         m_temp.clear();
     }
     Discard();
