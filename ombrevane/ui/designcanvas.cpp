@@ -116,18 +116,14 @@ bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
 
 QString CDesignCanvas::DecodeSample(QSize box) {
     m_asked = box;
-    // The file is decoded standing as its camera recorded it.
-    const bool quarter = m_turn == QuarterTurn::Left || m_turn == QuarterTurn::Right;
-    ViewPicture picture = LoadViewPicture(m_samplePath, quarter ? box.transposed() : box, kMaxHeldPixels);
+    ViewPicture picture = LoadViewPicture(m_samplePath, box, m_turn, kMaxHeldPixels);
     if (!picture.image) return picture.failure;
     // One copy at a time: the decoded picture goes before the copy drawn is
     // made of it.
     QImage held = picture.image->ToQImage();
     picture.image.reset();
-    held = std::move(held).convertToFormat(QImage::Format_RGB32);
-    if (m_turn != QuarterTurn::None) held = held.transformed(QTransform().rotate(TurnDegrees(m_turn)));
-    m_held = std::move(held);
-    m_full = quarter ? picture.full.transposed() : picture.full;
+    m_held = std::move(held).convertToFormat(QImage::Format_RGB32);
+    m_full = picture.full;
     m_scaled = QImage();
     return {};
 }

@@ -361,14 +361,8 @@ void CTessivarDlg::OnViewSample() {
         const CDesignCanvas* canvas = batch->Canvas();
         ViewPicture shown;
         if (!canvas->HasPicture()) return shown;
-        if (!canvas->SamplePath().isEmpty()) {
-            shown = LoadViewPicture(canvas->SamplePath(), viewer.ScreenBox());
-            if (shown.image && !ApplyTurn(*shown.image, canvas->SampleTurn())) shown.image.reset();
-            if (shown.image &&
-                (canvas->SampleTurn() == QuarterTurn::Left || canvas->SampleTurn() == QuarterTurn::Right))
-                shown.full.transpose();
-            return shown;
-        }
+        if (!canvas->SamplePath().isEmpty())
+            return LoadViewPicture(canvas->SamplePath(), viewer.ScreenBox(), canvas->SampleTurn());
         shown.image = std::make_unique<CxImage>();
         shown.image->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
         const CSize full = canvas->GetSampleSize();

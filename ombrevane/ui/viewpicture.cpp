@@ -12,14 +12,15 @@
 
 namespace ombrevane {
 
-ViewPicture LoadViewPicture(const QString& path, QSize box, qint64 maxPixels) {
+ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qint64 maxPixels) {
     ViewPicture out;
     auto image = std::make_unique<CxImage>();
-    const bool swaps = ximage::OrientationSwapsSides(ximage::ReadFileOrientation(path));
+    const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
+    const bool cameraSwaps = ximage::OrientationSwapsSides(ximage::ReadFileOrientation(path));
     CxDecodeOptions options;
     if (!box.isEmpty()) {
         // The codec reduces the picture as the file holds it.
-        const QSize asked = swaps ? box.transposed() : box;
+        const QSize asked = turnSwaps != cameraSwaps ? box.transposed() : box;
         options.maxWidth = uint32_t(asked.width());
         options.maxHeight = uint32_t(asked.height());
     }
@@ -29,9 +30,13 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, qint64 maxPixels) {
     }
     const QSize stored(int(image->GetOrignWidth() ? image->GetOrignWidth() : image->GetWidth()),
                        int(image->GetOrignHeight() ? image->GetOrignHeight() : image->GetHeight()));
-    out.full = swaps ? stored.transposed() : stored;
-    // Shown as the list shows it: upright (turned at the reduced size).
-    TurnUprightAsRecorded(*image, path);
+    out.full = turnSwaps != cameraSwaps ? stored.transposed() : stored;
+    // Shown as the list shows it, upright, and then turned: at the reduced
+    // size.
+    if (!TurnUprightAsRecorded(*image, path) || !ApplyTurn(*image, turn)) {
+        out.failure = ImageErrorForUser(image->GetLastError());
+        return out;
+    }
     if (!box.isEmpty()) {
         const QSize fit = out.full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         const qint64 w = image->GetWidth(), h = image->GetHeight();

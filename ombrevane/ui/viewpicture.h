@@ -4,6 +4,8 @@
 // picture at the size they draw it, never the camera's full size, and know
 // the full size as the picture's own coordinates.
 
+#include "ombrevane/core/batchrow.h"
+
 #include <QSize>
 #include <QString>
 
@@ -20,11 +22,12 @@ struct ViewPicture {
 };
 
 // Decodes `path` (its type from its extension) standing upright as its
-// camera recorded it. With a `box` (upright, not empty) the codec decodes
-// at the smallest reduction it offers that still covers the box, and a
-// picture it hands at more than twice the size the box holds (a format
-// decoded whole), or at more than `maxPixels` (0: any), is brought down to
-// that size; an empty box decodes it whole.
-ViewPicture LoadViewPicture(const QString& path, QSize box = {}, qint64 maxPixels = 0);
+// camera recorded it, then turned by `turn`. With a `box` (as shown, turned;
+// not empty) the codec decodes at the smallest reduction it offers that
+// still covers the box, and a picture it hands at more than twice the size
+// the box holds (a format decoded whole), or at more than `maxPixels` (0:
+// any), is brought down to that size; an empty box decodes it whole.
+ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn turn = QuarterTurn::None,
+                            qint64 maxPixels = 0);
 
 }  // namespace ombrevane
