@@ -154,8 +154,8 @@ private:
     void RefreshPositions();
     void OnScroll(bool horizontal, int action);
     void DrawPreview(QPainter& p);
-    // The device pixels the picture covers at the zoom (at least the
-    // canvas), within its full size and kMaxHeldPixels.
+    // The device pixels the whole picture covers at the zoom, within its
+    // full size and kMaxHeldPixels.
     QSize DetailWanted() const;
     // Decodes the file again when the zoom asks for more than is held.
     void EnsureDetail();

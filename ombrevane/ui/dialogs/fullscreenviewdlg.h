@@ -37,7 +37,7 @@ public:
     // `full` in its own pixels (empty: its size).
     void SetPicture(std::unique_ptr<CxImage> picture, QSize full = {});
     void SetPicture(ViewPicture picture) { SetPicture(std::move(picture.image), picture.full); }
-    // Shows a file decoded for the screen (see LoadPicture).
+    // Shows a file decoded for the screen (see LoadViewPicture).
     void ShowFile(const QString& path);
     const CxImage* Picture() const { return m_pPicture.get(); }
     // The size of the picture shown in its own pixels, which the overlay
