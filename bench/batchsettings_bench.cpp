@@ -27,7 +27,7 @@ std::unique_ptr<CBatchSettingsPage> MakePage() {
     page->show();
     QApplication::processEvents();
     const CxImage& photo = BenchPhoto();
-    page->ShowSample(photo, photo, QStringLiteral("photo.jpg"), QStringLiteral("4000 x 3000"));
+    page->ShowSample(photo, QStringLiteral("photo.jpg"), QStringLiteral("4000 x 3000"));
     page->OnAddText();
     page->OnAddImage();
     page->OnAddText();

@@ -161,13 +161,20 @@ void CBatchSettingsPage::ShowExampleSample() {
         img = CxImage();
         img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
     }
-    ShowSample(img, img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
+    ShowSample(img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
 }
 
-void CBatchSettingsPage::ShowSample(const CxImage& picture, const CxImage& unrotated, const QString& path,
-                                    const QString& resolution) {
+void CBatchSettingsPage::ShowSample(const CxImage& picture, const QString& path, const QString& resolution) {
     m_canvas->ShowPicture(picture);
-    m_unrotated.Copy(unrotated);
+    SampleShown(path, resolution);
+}
+
+void CBatchSettingsPage::ShowSampleFile(const QString& path, QuarterTurn turn, const QString& resolution) {
+    m_canvas->ShowFile(path, turn);
+    SampleShown(path, resolution);
+}
+
+void CBatchSettingsPage::SampleShown(const QString& path, const QString& resolution) {
     m_previewPath = path;
     ShowResolution(resolution);
     m_canvas->FitPreview();
@@ -263,11 +270,8 @@ void CBatchSettingsPage::OnRotate(int turn) {
     if (row < 0) return;
     const QuarterTurn quarter = QuarterTurn(std::clamp(turn, 0, 3));
     m_sampleList->SetRotated(row, quarter);
-    // Always from the picture as loaded, so a second press turns it once.
-    CxImage turned;
-    turned.Copy(m_unrotated);
-    ApplyTurn(turned, quarter);
-    m_canvas->ShowPicture(turned);
+    // From the turn shown to this one, so a second press turns it once.
+    m_canvas->SetTurn(quarter);
     m_canvas->FitToWindow();
     m_canvas->InvalidateCanvas();
 }

@@ -34,10 +34,12 @@ public:
     CDesignCanvas* Canvas() const { return m_canvas; }
 
     // ---- the sample picture
-    // Shows a new sample (its quarter turn already applied to `picture`);
-    // `unrotated` is the picture as loaded. Fits the zoom; with nothing
-    // selected it adds a text object and selects the first object.
-    void ShowSample(const CxImage& picture, const CxImage& unrotated, const QString& path, const QString& resolution);
+    // Shows a new sample: a picture given whole (its quarter turn already
+    // applied), or a file the canvas decodes at the size it shows it,
+    // turned by `turn`. Fits the zoom; with nothing selected it adds a text
+    // object and selects the first object.
+    void ShowSample(const CxImage& picture, const QString& path, const QString& resolution);
+    void ShowSampleFile(const QString& path, QuarterTurn turn, const QString& resolution);
     // The example picture as the sample.
     void ShowExampleSample();
     QString PreviewPath() const { return m_previewPath; }
@@ -78,11 +80,12 @@ protected:
 private:
     void LayOut();
     void ShowResolution(const QString& text);
+    // Fits the sample the canvas took and names it.
+    void SampleShown(const QString& path, const QString& resolution);
     // Shows the panel that edits a newly selected object.
     void ShowPanelFor(CDrawObj* obj);
 
     CDesignCanvas* m_canvas = nullptr;
-    CxImage m_unrotated;
     QString m_previewPath;
     ISampleList* m_sampleList = nullptr;
 

@@ -5,13 +5,16 @@
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/panels/propspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
+#include "ombrevane/ui/viewpicture.h"
 #include "platform/geometry/geometry.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
+#include <QTransform>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -51,6 +54,9 @@ QByteArray TextLayerKey(const CDrawText& t, int hw, int hh, float zoom) {
     return key;
 }
 
+// The least a sample is decoded for, should the canvas have no size yet.
+constexpr QSize kMinDecodeBox(640, 480);
+
 // Largest text layer kept (pixels); a larger text is drawn directly.
 constexpr qint64 kMaxLayerPixels = 8ll * 1024 * 1024;
 
@@ -85,14 +91,81 @@ std::vector<const CDrawObj*> CDesignCanvas::Objects() const {
 // ------------------------------------------------------------------ picture and panels
 
 void CDesignCanvas::ShowPicture(const CxImage& picture) {
-    m_preview.Copy(picture);
-    m_previewImage = m_preview.IsValid() ? m_preview.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    m_samplePath.clear();
+    m_turn = QuarterTurn::None;
+    m_asked = QSize();
+    m_failure.clear();
+    m_held = picture.IsValid() ? picture.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    m_full = m_held.size();
     m_scaled = QImage();
+}
+
+bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
+    m_held = QImage();
+    m_scaled = QImage();
+    m_full = QSize();
+    m_samplePath = path;
+    m_turn = turn;
+    // Fitted, the picture lies within the canvas; a zoom asks for more as
+    // it goes (EnsureDetail).
+    const QSize canvas(std::max(m_canvas.Width(), kMinDecodeBox.width()),
+                       std::max(m_canvas.Height(), kMinDecodeBox.height()));
+    m_failure = DecodeSample((QSizeF(canvas) * devicePixelRatioF()).toSize());
+    return m_failure.isEmpty();
+}
+
+QString CDesignCanvas::DecodeSample(QSize box) {
+    m_asked = box;
+    ViewPicture picture = LoadViewPicture(m_samplePath, box, m_turn, kMaxHeldPixels);
+    if (!picture.image) return picture.failure;
+    // One copy at a time: the decoded picture goes before the copy drawn is
+    // made of it.
+    QImage held = picture.image->ToQImage();
+    picture.image.reset();
+    m_held = std::move(held).convertToFormat(QImage::Format_RGB32);
+    m_full = picture.full;
+    m_scaled = QImage();
+    return {};
+}
+
+void CDesignCanvas::SetTurn(QuarterTurn turn) {
+    const int degrees = (TurnDegrees(turn) - TurnDegrees(m_turn) + 360) % 360;
+    m_turn = turn;
+    if (!degrees || !HasPicture()) return;
+    m_held = m_held.transformed(QTransform().rotate(degrees));
+    if (degrees != 180) {
+        m_full.transpose();
+        m_asked.transpose();
+    }
+    m_scaled = QImage();
+}
+
+QSize CDesignCanvas::DetailWanted() const {
+    const double scale = double(m_zoom) * devicePixelRatioF();
+    QSize want(int(std::ceil(m_full.width() * scale)), int(std::ceil(m_full.height() * scale)));
+    want = want.boundedTo(m_full);
+    const double pixels = double(want.width()) * want.height();
+    if (pixels > double(kMaxHeldPixels)) {
+        const double shrink = std::sqrt(double(kMaxHeldPixels) / pixels);
+        want = QSize(int(want.width() * shrink), int(want.height() * shrink));
+    }
+    return want.expandedTo(QSize(1, 1));
+}
+
+void CDesignCanvas::EnsureDetail() {
+    if (m_samplePath.isEmpty() || !HasPicture()) return;
+    const QSize want = DetailWanted();
+    // Asked for already (the decoder may hand less at its own steps, or
+    // refuse the larger size), or held already.
+    if (want.width() <= m_asked.width() && want.height() <= m_asked.height()) return;
+    if (want.width() <= m_held.width() && want.height() <= m_held.height()) return;
+    // A refusal keeps the smaller picture on show.
+    DecodeSample(want.expandedTo(m_asked));
 }
 
 CSize CDesignCanvas::GetSampleSize() const {
     if (!HasPicture()) return CSize();
-    return CSize(int(m_preview.GetWidth()), int(m_preview.GetHeight()));
+    return CSize(m_full.width(), m_full.height());
 }
 
 void CDesignCanvas::SetPropsPanels(std::vector<CPropsPanel*> panels) {
@@ -257,7 +330,7 @@ void CDesignCanvas::OnActualSize() {
 
 float CDesignCanvas::FitZoom() const {
     const int cw = m_canvas.Width(), ch = m_canvas.Height();
-    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    const int w = m_full.width(), h = m_full.height();
     // A canvas with no size has nothing to fit into: the zoom stays as it is
     // (and above 0) rather than becoming 0.
     if (cw <= 0 || ch <= 0 || w <= 0 || h <= 0) return m_zoom > 0.f ? m_zoom : 1.0f;
@@ -281,7 +354,7 @@ void CDesignCanvas::SetIndexAfterFit() {
 void CDesignCanvas::FitPreview() {
     if (!HasPicture()) return;
     m_zoom = FitZoom();
-    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    const int w = m_full.width(), h = m_full.height();
     m_offX = RoundHalfUp((float(m_canvas.Width()) - float(w) * m_zoom) * 0.5f);
     m_offY = RoundHalfUp((float(m_canvas.Height()) - float(h) * m_zoom) * 0.5f);
     m_refOffX = m_offX;
@@ -315,7 +388,7 @@ void CDesignCanvas::SetActualSize() {
 
 void CDesignCanvas::UpdateCanvasLayout() {
     if (!HasPicture()) return;
-    const int w = int(m_preview.GetWidth()), h = int(m_preview.GetHeight());
+    const int w = m_full.width(), h = m_full.height();
     const int W = int(float(w) * m_zoom), H = int(float(h) * m_zoom);
     const float rz = m_refZoom > 0.f ? m_refZoom : m_zoom;
     for (int pass = 0; pass < 2; ++pass) {
@@ -354,6 +427,7 @@ void CDesignCanvas::UpdateCanvasLayout() {
         fit(1, m_vbar, m_vShown, m_offY, ch, H, m_refOffY, ccy, anchor.y, float(h));
     }
     RecalcPictureRect();
+    EnsureDetail();
 }
 
 void CDesignCanvas::PlaceCanvasRect() {
@@ -378,8 +452,8 @@ void CDesignCanvas::RecalcPictureRect() {
         return;
     }
     const int left = m_canvas.left + 1 + m_offX, top = m_canvas.top + 1 + m_offY;
-    m_pictureRect = CRect(left, top, left + RoundHalfUp(float(m_preview.GetWidth()) * m_zoom),
-                          top + RoundHalfUp(float(m_preview.GetHeight()) * m_zoom));
+    m_pictureRect = CRect(left, top, left + RoundHalfUp(float(m_full.width()) * m_zoom),
+                          top + RoundHalfUp(float(m_full.height()) * m_zoom));
 }
 
 void CDesignCanvas::Relayout() {
@@ -411,11 +485,11 @@ void CDesignCanvas::OnScroll(bool horizontal, int action) {
     pos = std::clamp(pos, bar->minimum(), bar->maximum());
     bar->setSliderPosition(pos);
     if (horizontal) {
-        const int W = RoundHalfUp(float(m_preview.GetWidth()) * m_zoom);
+        const int W = RoundHalfUp(float(m_full.width()) * m_zoom);
         m_offX = -std::min(std::max(pos, 0), W - m_canvas.Width());
         m_refOffX = m_offX;
     } else {
-        const int H = RoundHalfUp(float(m_preview.GetHeight()) * m_zoom);
+        const int H = RoundHalfUp(float(m_full.height()) * m_zoom);
         m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
         m_refOffY = m_offY;
     }
@@ -429,7 +503,7 @@ void CDesignCanvas::wheelEvent(QWheelEvent* event) {
         return;
     }
     event->accept();
-    const int H = RoundHalfUp(float(m_preview.GetHeight()) * m_zoom);
+    const int H = RoundHalfUp(float(m_full.height()) * m_zoom);
     const int ch = m_canvas.Height();
     if (H < ch) return;
     const int pos = std::clamp(m_vbar->value() + (event->angleDelta().y() <= 0 ? 10 : -10), 0, H - ch);
@@ -512,13 +586,20 @@ void CDesignCanvas::paintEvent(QPaintEvent*) {
     const QRect inner = canvas.adjusted(1, 1, -1, -1);
     RecalcPictureRect();
     QRegion hatch(inner);
-    if (HasPicture() && !m_previewImage.isNull()) hatch -= QRegion(m_pictureRect.ToQRect());
+    if (HasPicture() && !m_held.isNull()) hatch -= QRegion(m_pictureRect.ToQRect());
     p.save();
     p.setClipRegion(hatch, Qt::IntersectClip);
     p.fillRect(inner, Qt::white);
+    const bool failed = !HasPicture() && !m_failure.isEmpty();
     p.setBrushOrigin(0, 0);
-    p.fillRect(inner, QBrush(QColor(0xBF, 0xBF, 0xBF), Qt::DiagCrossPattern));
+    if (!failed) p.fillRect(inner, QBrush(QColor(0xBF, 0xBF, 0xBF), Qt::DiagCrossPattern));
     p.restore();
+    if (failed) {
+        // Where the sample would lie: why there is none.
+        p.setPen(Qt::black);
+        p.drawText(inner.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                   tr("The picture [%1] can't be shown:\n%2").arg(QFileInfo(m_samplePath).fileName(), m_failure));
+    }
     p.setPen(palette().color(QPalette::Dark));
     p.drawLine(canvas.topLeft(), canvas.topRight());
     p.drawLine(canvas.topLeft(), canvas.bottomLeft());
@@ -559,29 +640,30 @@ void CDesignCanvas::paintEvent(QPaintEvent*) {
 
 void CDesignCanvas::DrawPreview(QPainter& p) {
     const QRect target = m_pictureRect.ToQRect();
-    if (target.isEmpty() || m_previewImage.isNull()) return;
+    if (target.isEmpty() || m_held.isNull()) return;
     const QRect visible = target.intersected(m_canvas.ToQRect());
     if (visible.isEmpty()) return;
-    if (target.size() == m_previewImage.size()) {
-        p.drawImage(visible.topLeft(), m_previewImage, visible.translated(-target.topLeft()));
+    if (target.size() == m_held.size()) {
+        p.drawImage(visible.topLeft(), m_held, visible.translated(-target.topLeft()));
         return;
     }
-    if (target.width() < m_previewImage.width()) {
+    if (target.width() < m_held.width()) {
         // Reduced: a smooth copy at the zoom, made once per zoom.
         if (m_scaled.size() != target.size())
-            m_scaled = m_previewImage.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled = m_held.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         p.drawImage(visible.topLeft(), m_scaled, visible.translated(-target.topLeft()));
         return;
     }
     // Enlarged: a plain copy of the pixels (only the visible part is
-    // stretched).
-    const double sx = double(m_previewImage.width()) / target.width();
-    const double sy = double(m_previewImage.height()) / target.height();
+    // stretched); a copy held smaller than the picture is smoothed: its
+    // blocks would not be the picture's pixels.
+    const double sx = double(m_held.width()) / target.width();
+    const double sy = double(m_held.height()) / target.height();
     const QRectF src((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy, visible.width() * sx,
                      visible.height() * sy);
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRectF(visible), m_previewImage, src);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_held.width() < m_full.width());
+    p.drawImage(QRectF(visible), m_held, src);
     p.restore();
 }
 

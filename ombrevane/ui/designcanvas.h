@@ -6,6 +6,7 @@
 // page's controls and shares the page's coordinates, so the rectangles the
 // objects and tools compute with are the page's.
 
+#include "ombrevane/core/batchrow.h"
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/ui/tools/canvashost.h"
@@ -41,10 +42,28 @@ public:
     CDrawObj* FirstObject() const { return m_objects.empty() ? nullptr : m_objects.front().get(); }
     CDrawObj* LastObject() const { return m_objects.empty() ? nullptr : m_objects.back().get(); }
 
-    // The sample picture (its quarter turn applied) the objects lie on.
+    // The sample picture (its quarter turn applied) the objects lie on,
+    // held as it is.
     void ShowPicture(const CxImage& picture);
-    bool HasPicture() const { return m_preview.IsValid(); }
-    const CxImage& Picture() const { return m_preview; }
+    // The sample picture from a file, turned by `turn`: the canvas holds it
+    // at the size it draws it (decoded again when a zoom asks for more, up
+    // to kMaxHeldPixels) and places the objects in its full size. A file
+    // that gives no picture leaves the canvas without one, saying why.
+    // False then.
+    bool ShowFile(const QString& path, QuarterTurn turn);
+    // Turns the sample held to `turn` (from the turn it was shown with).
+    void SetTurn(QuarterTurn turn);
+    bool HasPicture() const { return !m_held.isNull(); }
+    // The pixels held: the sample at the size last drawn, or larger.
+    const QImage& Picture() const { return m_held; }
+    // The file shown (empty for a picture given whole) and its turn.
+    QString SamplePath() const { return m_samplePath; }
+    QuarterTurn SampleTurn() const { return m_turn; }
+    // Why the last file gave no picture (empty when it did).
+    QString Failure() const { return m_failure; }
+    // The most pixels a picture from a file is held at, however far the
+    // zoom goes: a panorama at 100 % is drawn from them enlarged.
+    static constexpr qint64 kMaxHeldPixels = 16ll * 1024 * 1024;
 
     // The panels that edit the selected objects (none while they go); the
     // canvas repaints as they change the objects.
@@ -135,6 +154,13 @@ private:
     void RefreshPositions();
     void OnScroll(bool horizontal, int action);
     void DrawPreview(QPainter& p);
+    // The device pixels the whole picture covers at the zoom, within its
+    // full size and kMaxHeldPixels.
+    QSize DetailWanted() const;
+    // Decodes the file again when the zoom asks for more than is held.
+    void EnsureDetail();
+    // Decodes the file for a box of device pixels; the failure, if any.
+    QString DecodeSample(QSize box);
     void DrawText(QPainter& p, CDrawText& text);
     CPropsPanel* PanelFor(const CDrawObj& obj) const;
 
@@ -154,9 +180,16 @@ private:
     int m_rightReserve = 0;
     bool m_toolDrag = false;
 
-    CxImage m_preview;
-    QImage m_previewImage;  // the preview for drawing
-    QImage m_scaled;        // the preview at the zoom, when smaller than itself
+    // The sample: its full size (turned), the one copy of its pixels held
+    // (turned, for drawing) and, from a file, where it came from and the
+    // largest size asked of the decoder.
+    QSize m_full;
+    QImage m_held;
+    QImage m_scaled;  // the sample at the zoom, when smaller than held
+    QString m_samplePath;
+    QuarterTurn m_turn = QuarterTurn::None;
+    QSize m_asked;
+    QString m_failure;
     std::map<const CDrawObj*, std::unique_ptr<TextLayer>> m_textLayers;
 
     QScrollBar* m_hbar = nullptr;

@@ -301,7 +301,7 @@ void CSelectImagesPage::OnView() {
     m_pThumbList->SetFocusedItem(selected.front());
     CFullScreenViewDlg viewer(this);
     viewer.SetThumbList(m_pThumbList);
-    viewer.SetPicture(CFullScreenViewDlg::LoadPicture(item->GetFullPath()));
+    viewer.ShowFile(item->GetFullPath());
     viewer.exec();
 }
 

@@ -344,12 +344,8 @@ void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
 void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const QString& properties) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // A file that cannot be read leaves the canvas without a sample.
-    std::unique_ptr<CxImage> unrotated = CFullScreenViewDlg::LoadPicture(path);
-    CxImage picture;
-    picture.Copy(*unrotated);
-    ApplyTurn(picture, turn);
     m_pBatchSettingsPage->ShowTurn(turn);
-    m_pBatchSettingsPage->ShowSample(picture, *unrotated, path, properties);
+    m_pBatchSettingsPage->ShowSampleFile(path, turn, properties);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -359,26 +355,35 @@ void CTessivarDlg::OnViewSample() {
     // On the screen of the window it is opened from.
     CFullScreenViewDlg viewer(batch);
     viewer.m_bDesignMode = true;
-    auto copy = std::make_unique<CxImage>();
-    copy->Copy(batch->Canvas()->Picture());
-    viewer.SetPicture(std::move(copy));
-    viewer.designStep = [batch](int key) -> std::unique_ptr<CxImage> {
+    // The sample as the screen shows it: a file decoded for the screen, a
+    // picture given whole as the canvas holds it.
+    const auto sample = [batch, &viewer] {
+        const CDesignCanvas* canvas = batch->Canvas();
+        ViewPicture shown;
+        if (!canvas->HasPicture()) return shown;
+        if (!canvas->SamplePath().isEmpty())
+            return LoadViewPicture(canvas->SamplePath(), viewer.ScreenBox(), canvas->SampleTurn());
+        shown.image = std::make_unique<CxImage>();
+        shown.image->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
+        const CSize full = canvas->GetSampleSize();
+        shown.full = QSize(full.cx, full.cy);
+        return shown;
+    };
+    viewer.SetPicture(sample());
+    viewer.designStep = [batch, sample](int key) {
         if (key == Qt::Key_PageUp) batch->SelectPrevImage();
         if (key == Qt::Key_PageDown) batch->SelectNextImage();
         if (key == Qt::Key_Home) batch->SelectFirstImage();
         if (key == Qt::Key_End) batch->SelectLastImage();
-        if (!batch->Canvas()->HasPicture()) return nullptr;
-        auto next = std::make_unique<CxImage>();
-        next->Copy(batch->Canvas()->Picture());
-        return next;
+        return sample();
     };
     // The viewer's own shadow kernels, for the run.
     auto kernels = std::make_shared<std::map<int, BlurKernel>>();
     viewer.drawOverlay = [batch, kernels, &viewer](QPainter& p, const QRect& pictureRect, double scale) {
-        const CxImage* shown = viewer.Picture();
-        if (!shown || !shown->IsValid()) return;
-        DrawWatermarkOverlay(p, batch->Canvas()->Objects(), pictureRect, scale,
-                             CSize(int(shown->GetWidth()), int(shown->GetHeight())), *kernels);
+        const QSize full = viewer.PictureSize();
+        if (full.isEmpty()) return;
+        DrawWatermarkOverlay(p, batch->Canvas()->Objects(), pictureRect, scale, CSize(full.width(), full.height()),
+                             *kernels);
     };
     viewer.exec();
 }

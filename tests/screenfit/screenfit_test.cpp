@@ -347,7 +347,7 @@ TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
 
     // A camera photo's size and colours, the longest text the read-out shows.
     const CxImage sample = Picture();
-    page->ShowSample(sample, sample, QStringLiteral("photo.jpg"), QStringLiteral("4000x3000x16M"));
+    page->ShowSample(sample, QStringLiteral("photo.jpg"), QStringLiteral("4000x3000x16M"));
     QApplication::processEvents();
     const auto* label = page->findChild<QLabel*>(QStringLiteral("resolutionLabel"));
     auto* value = page->findChild<QLineEdit*>(QStringLiteral("resolution"));

@@ -257,6 +257,15 @@ Not written, the original photos are never replaced (%1):</source>
     </message>
 </context>
 <context>
+    <name>ombrevane::CDesignCanvas</name>
+    <message>
+        <source>The picture [%1] can&apos;t be shown:
+%2</source>
+        <translation>无法显示图片 [%1]：
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ombrevane::CExportOptionDlg</name>
     <message>
         <source>Original Format</source>

@@ -1,10 +1,8 @@
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 
-#include "ombrevane/core/exportoptions.h"
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/fitimagerect.h"
-#include "common/imageeditop.h"
 
 #include "platform/image/ximage.h"
 
@@ -29,17 +27,26 @@ CFullScreenViewDlg::CFullScreenViewDlg(QWidget* owner)
 
 CFullScreenViewDlg::~CFullScreenViewDlg() = default;
 
-void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture) {
+void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full) {
     m_pPicture = std::move(picture);
+    if (full.isEmpty() && m_pPicture && m_pPicture->IsValid())
+        full = QSize(int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
+    m_full = full;
     update();
 }
 
-std::unique_ptr<CxImage> CFullScreenViewDlg::LoadPicture(const QString& path) {
-    auto picture = std::make_unique<CxImage>();
-    if (!picture->LoadFormat(path, ImageFormat(int(GetImageTypeFromExt(path))))) picture->Destroy();
-    // Shown as the list shows it: upright.
-    TurnUprightAsRecorded(*picture, path);
-    return picture;
+void CFullScreenViewDlg::ShowFile(const QString& path) { SetPicture(LoadViewPicture(path, ScreenBox())); }
+
+QSize CFullScreenViewDlg::ScreenBox() const {
+    const QWidget* on = m_pOwner ? m_pOwner : this;
+    const QScreen* screen = on->screen();
+    if (!screen) return {};
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
+std::unique_ptr<CxImage> CFullScreenViewDlg::LoadPicture(const QString& path, QSize box) {
+    ViewPicture picture = LoadViewPicture(path, box);
+    return picture.image ? std::move(picture.image) : std::make_unique<CxImage>();
 }
 
 void CFullScreenViewDlg::showEvent(QShowEvent* event) {
@@ -62,7 +69,7 @@ void CFullScreenViewDlg::OnKeyDown(int key) {
     if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_Home && key != Qt::Key_End) return;
     if (m_bDesignMode) {
         if (!designStep) return;
-        if (std::unique_ptr<CxImage> next = designStep(key)) m_pPicture = std::move(next);
+        if (ViewPicture next = designStep(key); next.image) SetPicture(std::move(next));
         update();
         return;
     }
@@ -77,14 +84,13 @@ void CFullScreenViewDlg::OnKeyDown(int key) {
     CThumbListItem* item = m_pList->GetItem(target);
     if (!item || target == focused) return;
     m_pList->SetFocusedItem(target);
-    m_pPicture = LoadPicture(item->GetFullPath());
-    update();
+    ShowFile(item->GetFullPath());
 }
 
 QRect CFullScreenViewDlg::PictureRect(const QSize& client) const {
-    if (!m_pPicture || !m_pPicture->IsValid()) return {};
-    const CRect r = FitImageRect(int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()),
-                                 CRect(0, 0, client.width(), client.height()));
+    if (!m_pPicture || !m_pPicture->IsValid() || m_full.isEmpty()) return {};
+    // Placed as the whole picture would be: a small picture keeps its size.
+    const CRect r = FitImageRect(m_full.width(), m_full.height(), CRect(0, 0, client.width(), client.height()));
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
@@ -142,7 +148,7 @@ void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
         p.drawText(box, kFlags, hint);
     }
     if (m_bDesignMode && drawOverlay && !pic.isEmpty())
-        drawOverlay(p, pic, double(pic.width()) / double(m_pPicture->GetWidth()));
+        drawOverlay(p, pic, double(pic.width()) / double(m_full.width()));
 }
 
 void CFullScreenViewDlg::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,8 @@
 // seconds, off the picture where the screen leaves room (for three when it
 // has to cover it); Escape or a double click closes the viewer.
 
+#include "ombrevane/ui/viewpicture.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -31,9 +33,18 @@ public:
     explicit CFullScreenViewDlg(QWidget* owner = nullptr);
     ~CFullScreenViewDlg() override;
 
-    // The picture shown (the viewer takes it; null shows none).
-    void SetPicture(std::unique_ptr<CxImage> picture);
+    // The picture shown (the viewer takes it; null shows none), as large as
+    // `full` in its own pixels (empty: its size).
+    void SetPicture(std::unique_ptr<CxImage> picture, QSize full = {});
+    void SetPicture(ViewPicture picture) { SetPicture(std::move(picture.image), picture.full); }
+    // Shows a file decoded for the screen (see LoadViewPicture).
+    void ShowFile(const QString& path);
     const CxImage* Picture() const { return m_pPicture.get(); }
+    // The size of the picture shown in its own pixels, which the overlay
+    // is drawn in (the pixels held may be fewer).
+    QSize PictureSize() const { return m_full; }
+    // The device pixels of the screen the viewer covers: what it decodes to.
+    QSize ScreenBox() const;
     // List mode: the thumbnails paged through (the focused item is the one
     // shown).
     void SetThumbList(CThumbList* list) { m_pList = list; }
@@ -42,7 +53,7 @@ public:
     // _PageDown, _Home, _End) and hands back the new picture; and draws its
     // objects over the fitted picture at the given scale.
     bool m_bDesignMode = false;
-    std::function<std::unique_ptr<CxImage>(int key)> designStep;
+    std::function<ViewPicture(int key)> designStep;
     std::function<void(QPainter&, const QRect& pictureRect, double scale)> drawOverlay;
 
     bool IsHintShown() const { return m_bHintShown; }
@@ -61,9 +72,10 @@ public:
     void OnTimer();
     void OnKeyDown(int key);
 
-    // Loads a file as the viewer shows it (type from its extension); an
-    // unreadable file gives an empty picture.
-    static std::unique_ptr<CxImage> LoadPicture(const QString& path);
+    // Loads a file as the viewer shows it (type from its extension), for a
+    // box of device pixels when one is given; an unreadable file gives an
+    // empty picture.
+    static std::unique_ptr<CxImage> LoadPicture(const QString& path, QSize box = {});
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +87,7 @@ protected:
 private:
     QWidget* m_pOwner;
     std::unique_ptr<CxImage> m_pPicture;
+    QSize m_full;
     CThumbList* m_pList = nullptr;
     QTimer m_timer;
     int m_nTickCount = 0;

@@ -53,7 +53,7 @@ protected:
     }
     void ShowSample(int w, int h) {
         const CxImage img = Sample(w, h);
-        m_page->ShowSample(img, img, QStringLiteral("sample.png"), QStringLiteral("%1 x %2").arg(w).arg(h));
+        m_page->ShowSample(img, QStringLiteral("sample.png"), QStringLiteral("%1 x %2").arg(w).arg(h));
     }
     void Press(CPoint p, Qt::KeyboardModifiers mods = {}) {
         QTest::mousePress(m_page->Canvas(), Qt::LeftButton, mods, Q(p));

@@ -192,7 +192,7 @@ TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
     // Without a current row the turns do nothing.
     QTest::mouseClick(turn90, Qt::LeftButton);
     EXPECT_TRUE(rows.rotated.isEmpty());
-    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().width(), 640);
 
     Click("previous");
     EXPECT_EQ(rows.current, -1);
@@ -209,10 +209,10 @@ TEST_F(SampleRowsTest, StepsThroughRowsAndTurnsFromTheUnrotatedSample) {
     QTest::mouseClick(turn90, Qt::LeftButton);
     QTest::mouseClick(turn90, Qt::LeftButton);
     EXPECT_EQ(rows.rotated, QStringList({"1:90", "1:90"}));
-    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 480u);
-    EXPECT_EQ(Page().Canvas()->Picture().GetHeight(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().width(), 480);
+    EXPECT_EQ(Page().Canvas()->Picture().height(), 640);
     QTest::mouseClick(Page().findChild<QRadioButton*>(QStringLiteral("rotate0")), Qt::LeftButton);
-    EXPECT_EQ(Page().Canvas()->Picture().GetWidth(), 640u);
+    EXPECT_EQ(Page().Canvas()->Picture().width(), 640);
     Page().SetSampleList(nullptr);
 }
 

@@ -29,11 +29,15 @@ namespace {
 // Which half of the sample is red: the picture as loaded has it on the left.
 enum Side { Left, Top, Right, Bottom };
 
-Side RedSide(const CxImage& img) {
-    const int w = int(img.GetWidth()), h = int(img.GetHeight());
-    if (ColorAt(img, 2, h / 2) == kRed && ColorAt(img, w - 3, h / 2) == kBlue) return Left;
-    if (ColorAt(img, 2, h / 2) == kBlue && ColorAt(img, w - 3, h / 2) == kRed) return Right;
-    if (ColorAt(img, w / 2, 2) == kRed && ColorAt(img, w / 2, h - 3) == kBlue) return Top;
+Side RedSide(const QImage& img) {
+    const int w = img.width(), h = img.height();
+    const auto at = [&img](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    if (at(2, h / 2) == kRed && at(w - 3, h / 2) == kBlue) return Left;
+    if (at(2, h / 2) == kBlue && at(w - 3, h / 2) == kRed) return Right;
+    if (at(w / 2, 2) == kRed && at(w / 2, h - 3) == kBlue) return Top;
     return Bottom;
 }
 
@@ -46,7 +50,7 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
     // The last row added is current: it is the sample already.
     EXPECT_EQ(Select().CurrentRow(), 2);
     EXPECT_EQ(Batch().PreviewPath(), m_photos.filePath("c.png"));
-    EXPECT_EQ(Batch().Canvas()->Picture().GetWidth(), 100u);
+    EXPECT_EQ(Batch().Canvas()->Picture().width(), 100);
 
     // Each row is made current from another one (`from`).
     struct Case {
@@ -66,9 +70,9 @@ TEST_F(PagesTest, SelectingARowShowsItsPictureTurnedAsTheRowSays) {
         Select().SetRotated(c.row, c.turn);
         ClickRow(c.row);
         ASSERT_EQ(Select().CurrentRow(), c.row);
-        const CxImage& sample = Batch().Canvas()->Picture();
-        EXPECT_EQ(int(sample.GetWidth()), c.width);
-        EXPECT_EQ(int(sample.GetHeight()), c.height);
+        const QImage& sample = Batch().Canvas()->Picture();
+        EXPECT_EQ(sample.width(), c.width);
+        EXPECT_EQ(sample.height(), c.height);
         EXPECT_EQ(RedSide(sample), c.red);
         EXPECT_EQ(CheckedRadio(), c.radio);
         EXPECT_EQ(Batch().PreviewPath(), Select().Rows()[size_t(c.row)].path);
@@ -96,7 +100,7 @@ TEST_F(PagesTest, PreviousAndNextWalkTheRows) {
     for (const auto& [button, row] : steps) {
         ClickButton(&Batch(), QString::fromLatin1(button));
         EXPECT_EQ(Select().CurrentRow(), row) << button;
-        EXPECT_EQ(int(Batch().Canvas()->Picture().GetWidth()), 60 + 20 * row) << button;
+        EXPECT_EQ(Batch().Canvas()->Picture().width(), 60 + 20 * row) << button;
     }
     EXPECT_EQ(Tab(), 1);
 }
@@ -105,9 +109,9 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
     ShowPhotos({{"a.png", 60, 40}, {"b.png", 80, 40}});
     // Without rows the radios leave the sample alone.
     ClickTab(1);
-    const CSize before(int(Batch().Canvas()->Picture().GetWidth()), int(Batch().Canvas()->Picture().GetHeight()));
+    const CSize before(Batch().Canvas()->Picture().width(), Batch().Canvas()->Picture().height());
     Tick(Batch().RotateRadio(2));
-    EXPECT_EQ(CSize(int(Batch().Canvas()->Picture().GetWidth()), int(Batch().Canvas()->Picture().GetHeight())), before);
+    EXPECT_EQ(CSize(Batch().Canvas()->Picture().width(), Batch().Canvas()->Picture().height()), before);
 
     ClickTab(0);
     AddPhotos({"a.png", "b.png"});
@@ -130,7 +134,7 @@ TEST_F(PagesTest, RotationRadiosWriteTheCurrentRowsTurn) {
         EXPECT_EQ(CellText(0, CSelectedRowsModel::ColRotated), QString::fromLatin1(c.shown));
         EXPECT_EQ(RowTurn(1), QuarterTurn::None);
         EXPECT_EQ(Select().CurrentRow(), 0);
-        EXPECT_EQ(int(Batch().Canvas()->Picture().GetWidth()), c.width) << c.shown;
+        EXPECT_EQ(Batch().Canvas()->Picture().width(), c.width) << c.shown;
         EXPECT_EQ(RedSide(Batch().Canvas()->Picture()), c.red) << c.shown;
         // The read-out's width and height swap with a quarter turn.
         EXPECT_EQ(ResolutionText().toStdString(),

@@ -72,11 +72,11 @@ TEST_F(PagesTest, EveryBoxAndRadioFollowsAnAssistiveToolsToggle) {
     const Step steps[] = {
         {"rotate 90", [&] { return Batch().RotateRadio(2); }, true,
          [&] {
-             return RowTurn(0) == QuarterTurn::Right && Batch().Canvas()->Picture().GetWidth() == 40u &&
+             return RowTurn(0) == QuarterTurn::Right && Batch().Canvas()->Picture().width() == 40 &&
                     ResolutionText() == QStringLiteral("40x60x16M");
          }},
         {"rotate 0", [&] { return Batch().RotateRadio(0); }, true,
-         [&] { return RowTurn(0) == QuarterTurn::None && Batch().Canvas()->Picture().GetWidth() == 60u; }},
+         [&] { return RowTurn(0) == QuarterTurn::None && Batch().Canvas()->Picture().width() == 60; }},
         {"Emboss", [&] { return text->EmbossCheck(); }, true,
          [&] { return watermark->m_bEmboss && text->EmbossWidth()->isEnabled(); }},
         {"Gradient", [&] { return text->GradientCheck(); }, true,

@@ -24,7 +24,7 @@ protected:
         EXPECT_TRUE(viewer.m_bDesignMode);
         EXPECT_TRUE(viewer.IsHintShown());
         ASSERT_NE(viewer.Picture(), nullptr);
-        EXPECT_EQ(viewer.Picture()->GetWidth(), 1600u);
+        EXPECT_EQ(viewer.PictureSize().width(), 1600);
 
         // The box sits 40 picture pixels from the fitted picture's corner:
         // 40 * L screen pixels, L the picture's scale on the screen.
@@ -44,13 +44,13 @@ protected:
         // Page Down shows the next row, which becomes the sample.
         QTest::keyClick(&viewer, Qt::Key_PageDown);
         EXPECT_EQ(Select().CurrentRow(), 1);
-        EXPECT_EQ(viewer.Picture()->GetWidth(), 1200u);
+        EXPECT_EQ(viewer.PictureSize().width(), 1200);
         QTest::keyClick(&viewer, Qt::Key_PageDown);  // the last stays
         EXPECT_EQ(Select().CurrentRow(), 1);
-        EXPECT_EQ(viewer.Picture()->GetWidth(), 1200u);
+        EXPECT_EQ(viewer.PictureSize().width(), 1200);
         QTest::keyClick(&viewer, Qt::Key_Home);
         EXPECT_EQ(Select().CurrentRow(), 0);
-        EXPECT_EQ(viewer.Picture()->GetWidth(), 1600u);
+        EXPECT_EQ(viewer.PictureSize().width(), 1600);
     }
 };
 

@@ -92,3 +92,31 @@ TEST(ViewerFit, CameraPhotosAreShownUpright) {
     ASSERT_TRUE(picture);
     orientation::ExpectUpright(*picture, orientation::Cases()[7]);
 }
+
+// Decoded for a box, a camera photo stored on its side (1600 x 800, standing
+// 800 x 1600) is reduced to fit the box as shown, upright and then turned,
+// and its full size is the one shown.
+TEST(ViewerFit, CameraPhotosDecodedForABoxAreReducedUprightAndTurned) {
+    using ombrevane::QuarterTurn;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("portrait.jpg"));
+    const orientation::Case& standing = orientation::Cases()[5];
+    ASSERT_TRUE(orientation::WritePhoto(path, standing.orientation, 1600, 800));
+    const struct {
+        QuarterTurn turn;
+        QSize full;
+    } cases[] = {{QuarterTurn::None, {800, 1600}}, {QuarterTurn::Right, {1600, 800}}, {QuarterTurn::Half, {800, 1600}}};
+    const QSize box(240, 120);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ombrevane::TurnDegrees(c.turn));
+        const ombrevane::ViewPicture shown = ombrevane::LoadViewPicture(path, box, c.turn);
+        ASSERT_NE(shown.image, nullptr) << shown.failure.toStdString();
+        EXPECT_EQ(shown.full, c.full);
+        const QSize held(int(shown.image->GetWidth()), int(shown.image->GetHeight()));
+        const QSize fit = c.full.scaled(box, Qt::KeepAspectRatio);
+        EXPECT_GE(held.width(), fit.width());
+        EXPECT_LE(held.width(), 2 * fit.width());
+        EXPECT_EQ(held.width() > held.height(), c.full.width() > c.full.height());
+        if (c.turn == QuarterTurn::None) orientation::ExpectUpright(*shown.image, standing);
+    }
+}
