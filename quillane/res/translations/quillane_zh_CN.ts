@@ -2379,6 +2379,10 @@ Apply anyway?</source>
         <source>The picture has edits that are not applied. Apply them before closing the Image Editor?</source>
         <translation>图片有尚未应用的编辑。关闭图像编辑器之前要应用它们吗？</translation>
     </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be opened in the Image Editor: %2</source>
+        <translation>无法在图像编辑器中打开图片“%1”：%2</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CImageInfoDlg</name>
