@@ -31,6 +31,10 @@ Printing FileName:[</source>
         <source>The files of these pictures could not be read, so they were printed from the small copies kept in the layout:</source>
         <translation>无法读取以下图片的文件，已改用版面中保存的小副本打印：</translation>
     </message>
+    <message>
+        <source>Print uses &quot;%1&quot; instead.</source>
+        <translation>打印将改用“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>CDocSummaryInfo</name>

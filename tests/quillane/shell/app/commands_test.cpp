@@ -11,6 +11,7 @@
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/print/printsetupdlg.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"
@@ -37,6 +38,7 @@
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
 #include "platform/widgets/filedlg.h"
+#include "platform/widgets/qtprinterservice.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -517,6 +519,47 @@ TEST_F(CommandsTest, EditImageRefusesAPictureItCannotReadWithAMessageAndOpensNot
         EXPECT_EQ(DumpDocument(Doc(), wnd), before);
         EXPECT_FALSE(Enabled(cmd::kUndo));
     }
+}
+
+// A layout saved for a printer this machine does not have: Print says the
+// printer is gone, as it does of a printer removed while its dialog is
+// open, before the dialog offers another one; cancelled, the layout keeps
+// its own printer and settings.
+TEST_F(CommandsTest, PrintSaysTheLayoutsPrinterIsGoneBeforeItsDialogOffersAnother) {
+    const QString missing = QStringLiteral("Printer removed from here");
+    CDevMode own;
+    own.SetDeviceName(missing);
+    own.SetPaperSize(DMPAPER_A4);
+    own.SetOrientation(DMORIENT_LANDSCAPE);
+    Doc().SetDevMode(own);
+    Doc().m_strPrinterName = missing;
+    const QString path = m_dir.filePath(QStringLiteral("elsewhere.qlx"));
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    ASSERT_TRUE(m_app.OpenDocumentFile(path));
+    ASSERT_EQ(Doc().m_strPrinterName, missing);
+    m_boxes.Clear();
+
+    int toldBefore = -1;
+    QString offered;
+    CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
+        toldBefore = m_boxes.Count();
+        offered = dlg.m_strPrinterName;
+        dlg.reject();
+    });
+    Action(cmd::kPrint)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.Seen(); }, 5000));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(toldBefore, 1);
+    EXPECT_NE(offered, missing);
+    const QString text = m_boxes.Last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The printer \"%1\" is not installed (any more).").arg(missing)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(CQtPrinterService::DisplayName(offered))) << text.toStdString();
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Doc().m_strPrinterName, missing);
+    ASSERT_TRUE(Doc().GetDevMode());
+    EXPECT_EQ(*Doc().GetDevMode(), own);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(CommandsTest, ClickingAPageMakesItTheCurrentPage) {
