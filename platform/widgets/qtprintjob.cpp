@@ -92,14 +92,18 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
         return;
     }
     if (QPrinterInfo::printerInfo(printerName).isNull()) {
-        m_error = QCoreApplication::translate("CQtPrintJob", "The printer \"%1\" is not installed (any more).")
-                      .arg(printerName);
+        m_error = MissingPrinterText(printerName);
         return;
     }
     m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pPrinter->setPrinterName(printerName);
     SetUpPrinter(*m_pPrinter, devMode, CQtPrinterService::WritesFiles(printerName));
     m_pDevice = m_pPrinter.get();
+}
+
+QString CQtPrintJob::MissingPrinterText(const QString& printerName) {
+    return QCoreApplication::translate("CQtPrintJob", "The printer \"%1\" is not installed (any more).")
+        .arg(printerName);
 }
 
 void CQtPrintJob::SetUpPrinter(QPrinter& p, const CDevMode& devMode, bool writesFiles) {

@@ -48,6 +48,9 @@ public:
     // Why the job failed: the printer, or the PDF file by its name and the
     // system's reason.
     QString ErrorText() const { return m_error; }
+    // What a job, or a print command, says of a printer that is not
+    // installed (any more).
+    static QString MissingPrinterText(const QString& printerName);
 
     // Sets up `printer` for a job on a print queue from the settings block:
     // its paper, orientation, resolution and colour, one copy, the painter's

@@ -140,8 +140,8 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     m_pCanvas->History().SetRunner(
         [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
     if (!m_pCanvas->History().HasPicture() && m_pSource) {
-        m_panes[3]->setText(
-            tr("The picture cannot be read: %1").arg(ImageErrorForUser(m_pCanvas->Image().GetLastError())));
+        m_strLoadFailure = ImageErrorForUser(m_pCanvas->Image().GetLastError());
+        m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_strLoadFailure));
     }
     UpdateStatus();
     UpdateCommandStates();
@@ -150,6 +150,15 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
 CImageEditorDlg::~CImageEditorDlg() = default;
 
 int CImageEditorDlg::exec() {
+    // Without its picture the editor would be an empty window: the user is
+    // told why, as every refused picture is, and nothing opens.
+    if (!m_strLoadFailure.isEmpty()) {
+        AfxMessageBox(tr("The picture \"%1\" cannot be opened in the Image Editor: %2")
+                          .arg(QDir::toNativeSeparators(m_strPath), m_strLoadFailure),
+                      MB_OK | MB_ICONSTOP);
+        setResult(Rejected);
+        return Rejected;
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     return QDialog::exec();
 }

@@ -44,6 +44,8 @@ public:
     explicit CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* parent = nullptr);
     ~CImageEditorDlg() override;
 
+    // Opens the editor; a picture that cannot be read is refused with a
+    // message instead, and the editor does not show.
     int exec() override;
     // Whether the source took the edits (OK, Enter or a double click).
     bool Applied() const { return m_bApplied; }
@@ -163,7 +165,8 @@ private:
     WorkerHook m_workerHook;
     QHash<int, QAction*> m_actions;
     QString m_strPath, m_strFileName, m_strSize, m_strDims;
-    QString m_strSourcePath;  // the picture being edited
+    QString m_strSourcePath;   // the picture being edited
+    QString m_strLoadFailure;  // why the source's picture cannot be read, in a user's words
     bool m_bPanelShown = false;
     bool m_bFullScreen = false;
     bool m_bApplied = false;

@@ -87,6 +87,16 @@ void CDocPrinter::Run() {
         CDocument::ReportMessage(CQuillaneDoc::NoPrinterMessage(), MB_ICONEXCLAMATION);
         return;
     }
+    if (!m_doc.m_strPrinterName.isEmpty() && caps->name != m_doc.m_strPrinterName) {
+        // The layout's printer is gone (before the layout was opened, or
+        // since): said as a printer that goes while the dialog is open is,
+        // before the dialog offers another one. The layout keeps its own
+        // printer settings unless it is printed on that one.
+        CDocument::ReportMessage(CQtPrintJob::MissingPrinterText(m_doc.m_strPrinterName) + QStringLiteral("\r\r") +
+                                     QCoreApplication::translate("CDocPrinter", "Print uses \"%1\" instead.")
+                                         .arg(CQtPrinterService::DisplayName(caps->name)),
+                                 MB_ICONEXCLAMATION);
+    }
     const CDevMode devMode = m_doc.DevModeFor(*caps);
 
     CPrintSetupDlg dlg(m_pParent);

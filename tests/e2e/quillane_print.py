@@ -1,5 +1,6 @@
-"""Printing as a new user meets it: a layout named on the command line opens, Ctrl+P brings up the Print
-dialog (this machine has no printer, so the layout goes to a PDF file named there), the file comes out with
+"""Printing as a new user meets it: a layout named on the command line opens, Ctrl+P says that the layout's
+printer is not installed here and brings up the Print dialog (this machine has no printer, so the layout goes
+to a PDF file named there; once printed there, the layout keeps that printer), the file comes out with
 the layout's pages (with a note on its picture, whose file is missing), printing over that file again asks
 first and No keeps it, File > Page Setup shows the paper and margins of the layout, File > Document Properties
 takes a title, and File > Print Setup shows the printer's paper."""
@@ -19,8 +20,15 @@ a11y.window(app, ' - Quillane', timeout=30)
 quillane_startup.answer_messages(app)
 main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 
-# Ctrl+P: the Print dialog, its title naming the paper.
+# Ctrl+P: the layout's printer is not installed here, which is said first; then the Print dialog, its title
+# naming the paper.
 a11y.key('ctrl+p')
+gone = a11y._poll(lambda: next((w for w in a11y.windows(app)
+                                if any('is not installed' in (l.name or '') for l in a11y.find_all(w, 'label'))),
+                               None),
+                  "the message that the layout's printer is gone", timeout=20)
+a11y.shot(os.path.join(shots, 'quillane_print_0_printer_gone.png'))
+a11y.press_named(gone, 'push button', 'OK')
 dlg = a11y.window(app, 'Print [Paper:')
 # Removed with everything in it when the scenario ends, passed or failed.
 scratch = tempfile.TemporaryDirectory(prefix='ql-print-')

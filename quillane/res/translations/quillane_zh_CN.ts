@@ -31,6 +31,10 @@ Printing FileName:[</source>
         <source>The files of these pictures could not be read, so they were printed from the small copies kept in the layout:</source>
         <translation>无法读取以下图片的文件，已改用版面中保存的小副本打印：</translation>
     </message>
+    <message>
+        <source>Print uses &quot;%1&quot; instead.</source>
+        <translation>打印将改用“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>CDocSummaryInfo</name>
@@ -2382,6 +2386,10 @@ Apply anyway?</source>
     <message>
         <source>The picture has edits that are not applied. Apply them before closing the Image Editor?</source>
         <translation>图片有尚未应用的编辑。关闭图像编辑器之前要应用它们吗？</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be opened in the Image Editor: %2</source>
+        <translation>无法在图像编辑器中打开图片“%1”：%2</translation>
     </message>
 </context>
 <context>

@@ -149,6 +149,44 @@ TEST_F(DrawTextTest, TextKeepsItsSizeRelativeToThePageOnAScaledScreen) {
     }
 }
 
+// Turned a quarter either way, a text box shows the same text on a screen
+// scaled by 2 (half the zoom, twice the pixels per unit) as at 1:1: its
+// turned layout and the clip around it are in the device's pixels too. A
+// short wide box stacks its turned lines across its width; a tall narrow
+// one runs its turned line along its height.
+TEST_F(DrawTextTest, TurnedTextShowsTheSameOnAScaledScreen) {
+    const QString rtf = QString::fromLatin1(CDrawText::kDefaultRtf);
+    for (const CFloatRect& box : {CFloatRect{100, 20, 400, 120}, CFloatRect{100, 20, 140, 400}}) {
+        for (const float rotation : {90.0f, 270.0f}) {
+            CDrawText& t = MakeText(rtf, box);
+            t.m_fRotation = rotation;
+            auto render = [&](float zoom, qreal ratio) {
+                QImage img = Canvas(700, 700);
+                img.setDevicePixelRatio(ratio);
+                m_wnd.m_fZoom = zoom;
+                {
+                    QPainter p(&img);
+                    p.setClipRect(QRect(QPoint(0, 0), img.deviceIndependentSize().toSize()));
+                    t.Draw(&p, &m_wnd, CRect(0, 0, 600, 600));
+                }
+                return Ink(img);
+            };
+            for (const float zoom : {0.8f, 1.5f}) {
+                SCOPED_TRACE(testing::Message()
+                             << box.Width() << "x" << box.Height() << " turned " << rotation << " at zoom " << zoom);
+                const std::optional<CRect> plain = render(zoom, 1.0);
+                const std::optional<CRect> scaled = render(zoom / 2.0f, 2.0);
+                ASSERT_TRUE(plain.has_value());
+                ASSERT_TRUE(scaled.has_value());
+                EXPECT_NEAR(scaled->left, plain->left, 4);
+                EXPECT_NEAR(scaled->top, plain->top, 4);
+                EXPECT_NEAR(scaled->right, plain->right, 4);
+                EXPECT_NEAR(scaled->bottom, plain->bottom, 4);
+            }
+        }
+    }
+}
+
 TEST_F(DrawTextTest, FieldTokensAreReplacedAndEscaped) {
     CDrawText& t = MakeText(QStringLiteral("{\\rtf1 #fn p#pn/#tp #pn #dt\\par}"));
     t.m_fieldTokens[0] = {QStringLiteral("#fn"), QStringLiteral("my{photo}.jpg")};

@@ -6,10 +6,12 @@
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/editor/imageeditordlg.h"
 #include "quillane/layout/dialogs/edittextdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/quillaneview.h"
+#include "quillane/print/printsetupdlg.h"
 #include "quillane/shell/colortoolbar.h"
 #include "quillane/shell/commandtable.h"
 #include "quillane/shell/listcontainerwnd.h"
@@ -33,9 +35,11 @@
 
 #include "common/widgets/browselink.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/ximage.h"
 #include "platform/print/devmode.h"
 #include "platform/profile/profile.h"
 #include "platform/widgets/filedlg.h"
+#include "platform/widgets/qtprinterservice.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -43,11 +47,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -456,6 +462,105 @@ TEST_F(CommandsTest, StackingKeysActOnlyInThePageWindowAndAltEnterOpensPropertie
     EXPECT_EQ(Action(cmd::kSelectAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(Action(cmd::kProperties)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Enter));
     EXPECT_EQ(Action(cmd::kEditSelected)->shortcut(), QKeySequence(Qt::Key_Enter));
+}
+
+// Edit Selected Image on a picture the editor cannot read: a file too large
+// for the memory a picture may take, or no picture at all. A message says
+// why, with the program's sentence for it; no editor window opens, and the
+// layout is as it was, with nothing to undo.
+TEST_F(CommandsTest, EditImageRefusesAPictureItCannotReadWithAMessageAndOpensNothing) {
+    QImage colour(800, 600, QImage::Format_RGB888);  // 1.4 MB as read
+    colour.fill(QColor(200, 120, 40));
+    const QString big = m_dir.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(colour.save(big));
+    const QString broken = m_dir.filePath(QStringLiteral("broken.jpg"));
+    ASSERT_TRUE(shelltest::WriteText(broken, "not a picture"));
+    const struct {
+        QString path;
+        uint64_t limit;
+        QString says;
+    } cases[] = {
+        {big, 1u << 20, QStringLiteral("The picture is too large: it would take more than 1 MB of memory.")},
+        {broken, CxImage::GetMaxBytes(), QString()},
+    };
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        m_boxes.Clear();
+        std::unique_ptr<CDrawImage> made = MakeTestPicture(1);
+        made->m_strPath = c.path;
+        made->m_strName = QFileInfo(c.path).fileName();
+        CDrawObj* picture = Doc().AddObject(std::move(made));
+        wnd->SetSelection({picture});
+        const QStringList before = DumpDocument(Doc(), wnd);
+        ASSERT_TRUE(Enabled(cmd::kEditSelected));
+        CWhenModal<CImageEditorDlg> editor([](CImageEditorDlg& dlg) { dlg.reject(); });
+        {
+            const uint64_t limit = CxImage::GetMaxBytes();
+            CxImage::SetMaxDimensions(CxImage::GetMaxWidth(), CxImage::GetMaxHeight(), c.limit);
+            const auto restore = qScopeGuard(
+                [&] { CxImage::SetMaxDimensions(CxImage::GetMaxWidth(), CxImage::GetMaxHeight(), limit); });
+            Action(cmd::kEditSelected)->trigger();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_boxes.Count() > 0; }, 5000));
+        }
+        QTest::qWait(50);
+        EXPECT_FALSE(editor.Seen());
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(qobject_cast<CImageEditorDlg*>(w) && w->isVisible());
+        }
+        ASSERT_EQ(m_boxes.Count(), 1);
+        const QString text = m_boxes.Last().text;
+        const QString opening = QStringLiteral("The picture \"%1\" cannot be opened in the Image Editor: ").arg(c.path);
+        EXPECT_TRUE(text.startsWith(opening)) << text.toStdString();
+        EXPECT_GT(text.size(), opening.size() + 10) << "no reason: " << text.toStdString();
+        if (!c.says.isEmpty()) {
+            EXPECT_TRUE(text.endsWith(c.says)) << text.toStdString();
+        }
+        EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, unsigned(MB_ICONSTOP));
+        EXPECT_EQ(DumpDocument(Doc(), wnd), before);
+        EXPECT_FALSE(Enabled(cmd::kUndo));
+    }
+}
+
+// A layout saved for a printer this machine does not have: Print says the
+// printer is gone, as it does of a printer removed while its dialog is
+// open, before the dialog offers another one; cancelled, the layout keeps
+// its own printer and settings.
+TEST_F(CommandsTest, PrintSaysTheLayoutsPrinterIsGoneBeforeItsDialogOffersAnother) {
+    const QString missing = QStringLiteral("Printer removed from here");
+    CDevMode own;
+    own.SetDeviceName(missing);
+    own.SetPaperSize(DMPAPER_A4);
+    own.SetOrientation(DMORIENT_LANDSCAPE);
+    Doc().SetDevMode(own);
+    Doc().m_strPrinterName = missing;
+    const QString path = m_dir.filePath(QStringLiteral("elsewhere.qlx"));
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    ASSERT_TRUE(m_app.OpenDocumentFile(path));
+    ASSERT_EQ(Doc().m_strPrinterName, missing);
+    m_boxes.Clear();
+
+    int toldBefore = -1;
+    QString offered;
+    CWhenModal<CPrintSetupDlg> user([&](CPrintSetupDlg& dlg) {
+        toldBefore = m_boxes.Count();
+        offered = dlg.m_strPrinterName;
+        dlg.reject();
+    });
+    Action(cmd::kPrint)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.Seen(); }, 5000));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(toldBefore, 1);
+    EXPECT_NE(offered, missing);
+    const QString text = m_boxes.Last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The printer \"%1\" is not installed (any more).").arg(missing)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(CQtPrinterService::DisplayName(offered))) << text.toStdString();
+    EXPECT_EQ(m_boxes.Last().type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Doc().m_strPrinterName, missing);
+    ASSERT_TRUE(Doc().GetDevMode());
+    EXPECT_EQ(*Doc().GetDevMode(), own);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(CommandsTest, ClickingAPageMakesItTheCurrentPage) {
