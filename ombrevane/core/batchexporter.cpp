@@ -389,18 +389,49 @@ private:
     QString m_error;
 };
 
+// The size a reduced decode of a JPEG must at least make (in its stored
+// rows) for the output, when a reduction can serve it; nullopt when the
+// output needs the whole picture (no resize, an enlargement, or more than a
+// half of it, as a decode reduces by halves). `shown` is the picture's full
+// size upright and turned, as the list shows it; `sideways` whether that
+// swaps the stored sides.
+std::optional<CSize> ReducedDecodeBox(const ximage::JpegHead& head, const CSize& shown, bool sideways,
+                                      const ExportPlan& plan) {
+    if (head.width == 0 || head.height == 0) return std::nullopt;
+    const std::optional<CSize> n = ResizeTo(uint32_t(shown.cx), uint32_t(shown.cy), plan);
+    if (!n) return std::nullopt;
+    const CSize box = sideways ? CSize(n->cy, n->cx) : *n;
+    if (box.cx > int((head.width + 1) / 2) || box.cy > int((head.height + 1) / 2)) return std::nullopt;
+    return box;
+}
+
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp) {
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
+    // A JPEG's head gives its orientation and its size before it is decoded.
+    const ximage::JpegHead head = plan.upright || plan.resize ? ximage::ReadFileJpegHead(row.path) : ximage::JpegHead();
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
-    const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
-                                                          : std::vector<ImageEditOp>();
+    const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;
+    const std::vector<ImageEditOp> upright = OrientationEdits(orientation);
+    const bool sideways = ximage::OrientationSwapsSides(orientation) !=
+                          (row.turn == QuarterTurn::Left || row.turn == QuarterTurn::Right);
+    const CSize shown = sideways ? CSize(int(head.height), int(head.width)) : CSize(int(head.width), int(head.height));
+    // An output smaller than the picture is made from a decode at the size
+    // it needs: a panorama too large to hold whole is exported, and a photo
+    // is decoded in a fraction of the time. The memory limit holds for the
+    // size decoded.
+    const std::optional<CSize> box = ReducedDecodeBox(head, shown, sideways, plan);
     BandedStampAndResize banded(stamp, plan);
     CxDecodeOptions options;
-    if (row.turn == QuarterTurn::None && upright.empty()) options.rowSink = &banded;
+    if (box) {
+        options.maxWidth = uint32_t(box->cx);
+        options.maxHeight = uint32_t(box->cy);
+    } else if (row.turn == QuarterTurn::None && upright.empty()) {
+        options.rowSink = &banded;
+    }
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown, options) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
@@ -428,17 +459,19 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         result.error = image.GetLastError();
         return result;
     }
-    if (!stamp.Apply(image)) {
+    // The objects and the output size go by the whole picture.
+    const CSize full = box ? shown : CSize(int(image.GetWidth()), int(image.GetHeight()));
+    if (!stamp.Apply(image, full)) {
         result.error = image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't stamp the picture")
                            : image.GetLastError();
         return result;
     }
-    if (const std::optional<CSize> n = ResizeTo(image.GetWidth(), image.GetHeight(), plan)) {
-        if (!image.Resample(n->cx, n->cy, plan.resampleMode)) {
-            result.error = image.GetLastError();
-            return result;
-        }
+    const std::optional<CSize> n = ResizeTo(uint32_t(full.cx), uint32_t(full.cy), plan);
+    if (n && (n->cx != int(image.GetWidth()) || n->cy != int(image.GetHeight())) &&
+        !image.Resample(n->cx, n->cy, plan.resampleMode)) {
+        result.error = image.GetLastError();
+        return result;
     }
     return EncodePrepared(image, out, plan);
 }
