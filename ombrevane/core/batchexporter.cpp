@@ -389,20 +389,33 @@ private:
     QString m_error;
 };
 
+// How much larger than the output a reduced decode is made, each way: the
+// resize then averages every pixel of it into the output, as it does from
+// the whole picture; from less than twice the output it interpolates
+// between neighbours, and a photo's fine grain comes out coarser.
+constexpr int64_t kReducedOverOutput = 2;
+
 // The size a reduced decode of a JPEG must at least make (in its stored
-// rows) for the output, when a reduction can serve it; nullopt when the
-// output needs the whole picture (no resize, an enlargement, or more than a
-// half of it, as a decode reduces by halves). `shown` is the picture's full
-// size upright and turned, as the list shows it; `sideways` whether that
-// swaps the stored sides.
+// rows) for the output; nullopt when the whole picture is decoded (no
+// resize, an enlargement, or an output a decode reduced by halves would
+// not serve as well). `shown` is the picture's full size upright and
+// turned, as the list shows it; `sideways` whether that swaps the stored
+// sides.
 std::optional<CSize> ReducedDecodeBox(const ximage::JpegHead& head, const CSize& shown, bool sideways,
                                       const ExportPlan& plan) {
     if (head.width == 0 || head.height == 0) return std::nullopt;
     const std::optional<CSize> n = ResizeTo(uint32_t(shown.cx), uint32_t(shown.cy), plan);
     if (!n) return std::nullopt;
-    const CSize box = sideways ? CSize(n->cy, n->cx) : *n;
-    if (box.cx > int((head.width + 1) / 2) || box.cy > int((head.height + 1) / 2)) return std::nullopt;
-    return box;
+    const CSize out = sideways ? CSize(n->cy, n->cx) : *n;
+    const auto withinHalf = [&head](int64_t w, int64_t h) {
+        return w <= (int64_t(head.width) + 1) / 2 && h <= (int64_t(head.height) + 1) / 2;
+    };
+    if (withinHalf(out.cx * kReducedOverOutput, out.cy * kReducedOverOutput))
+        return CSize(int(out.cx * kReducedOverOutput), int(out.cy * kReducedOverOutput));
+    // A picture too large to hold whole is made from the reduction that
+    // still covers the output itself.
+    if (!CxImage::CheckDimensions(head.width, head.height, 24) && withinHalf(out.cx, out.cy)) return out;
+    return std::nullopt;
 }
 
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,

@@ -645,10 +645,9 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
 }
 
 TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePicture) {
-    // JPEG photos resized to more than half their size are stamped and
-    // resized band by band while they are decoded (smaller outputs come from
-    // a reduced decode); the files must be those of the whole picture
-    // stamped and then resized, whatever the objects and the resample filter.
+    // JPEG photos are stamped and resized band by band while they are
+    // decoded; the files must be those of the whole picture stamped and then
+    // resized, whatever the objects and the resample filter.
     options.m_nFormat = 1;
     options.m_nJpegQuality = 95;
     options.m_bResize = true;
@@ -697,7 +696,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
     struct Case {
         int width, quality;
     };
-    for (const Case c : {Case{360, 1}, Case{500, 1}, Case{500, 2}, Case{420, 0}, Case{900, 1}}) {
+    for (const Case c : {Case{250, 1}, Case{500, 1}, Case{500, 2}, Case{330, 0}, Case{900, 1}}) {
         SCOPED_TRACE(testing::Message() << c.width << " wide, quality " << c.quality);
         options.m_strWidth = QString::number(c.width);
         options.m_nQuality = c.quality;
@@ -900,10 +899,14 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         QuarterTurn turn;
         int width;
     };
-    for (const Case c : {Case{1, QuarterTurn::None, 200}, Case{6, QuarterTurn::None, 150},
-                         Case{1, QuarterTurn::Right, 150}, Case{8, QuarterTurn::Half, 100}}) {
-        SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", turn " << int(c.turn));
-        const QString name = QStringLiteral("p%1.jpg").arg(c.orientation);
+    // Decoded at twice the output or more; 200 wide: at the output's size
+    // itself, as twice that is more than half the photo.
+    for (const Case c :
+         {Case{1, QuarterTurn::None, 150}, Case{1, QuarterTurn::None, 200}, Case{6, QuarterTurn::None, 120},
+          Case{1, QuarterTurn::Right, 100}, Case{8, QuarterTurn::Half, 60}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", turn " << int(c.turn) << ", "
+                                        << c.width << " wide");
+        const QString name = QStringLiteral("p%1_%2.jpg").arg(c.orientation).arg(c.width);
         ASSERT_TRUE(WriteAll(Src(name), WithExifOrientation(jpeg.Bytes(), c.orientation)));
         ResizeByWidth(options, c.width);
 
@@ -919,7 +922,8 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         const MemoryLimit limit(uint64_t(W) * H);
         ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}).written, 1);
         CxImage made;
-        ASSERT_TRUE(made.LoadFormat(Out(QStringLiteral("p%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
+        ASSERT_TRUE(
+            made.LoadFormat(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width)), ImageFormat::Bmp));
         ASSERT_EQ(made.GetWidth(), whole.GetWidth());
         ASSERT_EQ(made.GetHeight(), whole.GetHeight());
         // Per pixel, and per 4 x 4 block, where a misplaced or missized
