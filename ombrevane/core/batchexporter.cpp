@@ -432,10 +432,10 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     const bool sideways = ximage::OrientationSwapsSides(orientation) !=
                           (row.turn == QuarterTurn::Left || row.turn == QuarterTurn::Right);
     const CSize shown = sideways ? CSize(int(head.height), int(head.width)) : CSize(int(head.width), int(head.height));
-    // An output smaller than the picture is made from a decode at the size
-    // it needs: a panorama too large to hold whole is exported, and a photo
-    // is decoded in a fraction of the time. The memory limit holds for the
-    // size decoded.
+    // An output much smaller than the picture is made from a decode at a
+    // reduced size: a panorama too large to hold whole is exported, and a
+    // large photo takes a fraction of the memory. The memory limit holds
+    // for the size decoded.
     const std::optional<CSize> box = ReducedDecodeBox(head, shown, sideways, plan);
     BandedStampAndResize banded(stamp, plan);
     CxDecodeOptions options;

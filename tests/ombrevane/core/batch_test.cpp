@@ -918,7 +918,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         ASSERT_TRUE(whole.Resample(c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
                                    ResampleModeForQuality(options.m_nQuality)));
 
-        // Room for a quarter of the photo, not for all of it.
+        // Room for the photo decoded at half its size, not for all of it.
         const MemoryLimit limit(uint64_t(W) * H);
         ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}).written, 1);
         CxImage made;
