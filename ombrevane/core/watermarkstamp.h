@@ -2,7 +2,8 @@
 // Stamping the watermark onto an output picture at its full resolution:
 // every text and picture object placed from its anchor corner on the
 // output's own size, drawn in list order (later objects on top), the
-// result a 24-bit picture.
+// result a 24-bit picture. A picture decoded at a reduced size is stamped
+// as its full size would be, scaled.
 
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/core/drawtext.h"
