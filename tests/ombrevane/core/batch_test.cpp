@@ -858,7 +858,8 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         CxImage back;
         ASSERT_TRUE(back.LoadFormat(written, ImageFormat::Jpg));
         EXPECT_EQ(CSize(int(back.GetWidth()), int(back.GetHeight())), c.out);
-        EXPECT_NEAR(back.GetPixelColor(c.out.cx / 2, c.out.cy / 2).rgbGreen, 128, 2);
+        const RGBQUAD middle = back.GetPixelColor(c.out.cx / 2, c.out.cy / 2);
+        EXPECT_NEAR(middle.rgbGreen, 128, 2);
         ASSERT_TRUE(QFile::remove(written));
     }
 }
