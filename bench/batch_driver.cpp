@@ -5,7 +5,9 @@
 //                                                        carries a 160 x 120 Exif thumbnail, as
 //                                                        cameras write them
 //   bench_batch_driver logo PATH                          a 400 x 200 PNG logo with alpha
-//   bench_batch_driver run IN_DIR OUT_DIR LOGO WORKERS     stamp, fit into 1024 x 1024, JPEG q85
+//   bench_batch_driver run IN_DIR OUT_DIR LOGO WORKERS [FIT]
+//                                                        stamp, fit into 1024 x 1024 (or FIT x FIT),
+//                                                        JPEG q85
 //
 // "run" stamps three text watermarks (120 px with emboss outline and shadow,
 // a 24 px caption with both, a 40 px plain credit line) and the logo at 50 %
@@ -40,6 +42,9 @@ namespace {
 
 int Generate(const QString& dir, int count, int w, int h, bool exif) {
     QDir().mkpath(dir);
+    // A panorama beyond the memory limit is made whole here; only the
+    // export is measured under the limit.
+    CxImage::SetMaxDimensions(30000, 30000, uint64_t(4) << 30);
     std::mt19937 rng(7);
     for (int n = 0; n < count; ++n) {
         CxImage img;
@@ -95,7 +100,7 @@ std::unique_ptr<CDrawText> MakeText(const QString& s, AnchoredRect at, int pixel
     return t;
 }
 
-int Run(const QString& in, const QString& out, const QString& logoPath, int workers) {
+int Run(const QString& in, const QString& out, const QString& logoPath, int workers, int fit) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
     struct : IMessageBoxes {
@@ -120,8 +125,8 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     o.m_bRestrictWidth = false;  // the width governs: landscape photos fit 1024 x 1024
     o.m_bRestrictHeight = true;
     o.m_bAllowStretch = false;
-    o.m_strWidth = QStringLiteral("1024");
-    o.m_strHeight = QStringLiteral("1024");
+    o.m_strWidth = QString::number(fit);
+    o.m_strHeight = QString::number(fit);
     o.m_nQuality = 1;
 
     // The main mark; a caption with shadow and emboss; a plain credit line.
@@ -167,8 +172,9 @@ int main(int argc, char** argv) {
     if ((a.size() == 6 || (a.size() == 7 && a[6] == QLatin1String("exif"))) && a[1] == QLatin1String("generate"))
         return Generate(a[2], a[3].toInt(), a[4].toInt(), a[5].toInt(), a.size() == 7);
     if (a.size() == 3 && a[1] == QLatin1String("logo")) return MakeLogo(a[2]);
-    if (a.size() == 6 && a[1] == QLatin1String("run")) return Run(a[2], a[3], a[4], a[5].toInt());
-    std::fprintf(stderr,
-                 "usage: bench_batch_driver generate DIR COUNT W H [exif] | logo PATH | run IN OUT LOGO WORKERS\n");
+    if ((a.size() == 6 || a.size() == 7) && a[1] == QLatin1String("run"))
+        return Run(a[2], a[3], a[4], a[5].toInt(), a.size() == 7 ? a[6].toInt() : 1024);
+    std::fprintf(stderr, "usage: bench_batch_driver generate DIR COUNT W H [exif] | logo PATH | "
+                         "run IN OUT LOGO WORKERS [FIT]\n");
     return 2;
 }

@@ -389,18 +389,62 @@ private:
     QString m_error;
 };
 
+// How much larger than the output a reduced decode is made, each way: the
+// resize then averages every pixel of it into the output, as it does from
+// the whole picture; from less than twice the output it interpolates
+// between neighbours, and a photo's fine grain comes out coarser.
+constexpr int64_t kReducedOverOutput = 2;
+
+// The size a reduced decode of a JPEG must at least make (in its stored
+// rows) for the output; nullopt when the whole picture is decoded (no
+// resize, an enlargement, or an output a decode reduced by halves would
+// not serve as well). `shown` is the picture's full size upright and
+// turned, as the list shows it; `sideways` whether that swaps the stored
+// sides.
+std::optional<CSize> ReducedDecodeBox(const ximage::JpegHead& head, const CSize& shown, bool sideways,
+                                      const ExportPlan& plan) {
+    if (head.width == 0 || head.height == 0) return std::nullopt;
+    const std::optional<CSize> n = ResizeTo(uint32_t(shown.cx), uint32_t(shown.cy), plan);
+    if (!n) return std::nullopt;
+    const CSize out = sideways ? CSize(n->cy, n->cx) : *n;
+    const auto withinHalf = [&head](int64_t w, int64_t h) {
+        return w <= (int64_t(head.width) + 1) / 2 && h <= (int64_t(head.height) + 1) / 2;
+    };
+    if (withinHalf(out.cx * kReducedOverOutput, out.cy * kReducedOverOutput))
+        return CSize(int(out.cx * kReducedOverOutput), int(out.cy * kReducedOverOutput));
+    // A picture too large to hold whole is made from the reduction that
+    // still covers the output itself.
+    if (!CxImage::CheckDimensions(head.width, head.height, 24) && withinHalf(out.cx, out.cy)) return out;
+    return std::nullopt;
+}
+
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp) {
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
+    // A JPEG's head gives its orientation and its size before it is decoded.
+    const ximage::JpegHead head = plan.upright || plan.resize ? ximage::ReadFileJpegHead(row.path) : ximage::JpegHead();
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
-    const std::vector<ImageEditOp> upright = plan.upright ? OrientationEdits(ximage::ReadFileOrientation(row.path))
-                                                          : std::vector<ImageEditOp>();
+    const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;
+    const std::vector<ImageEditOp> upright = OrientationEdits(orientation);
+    const bool sideways = ximage::OrientationSwapsSides(orientation) !=
+                          (row.turn == QuarterTurn::Left || row.turn == QuarterTurn::Right);
+    const CSize shown = sideways ? CSize(int(head.height), int(head.width)) : CSize(int(head.width), int(head.height));
+    // An output much smaller than the picture is made from a decode at a
+    // reduced size: a panorama too large to hold whole is exported, and a
+    // large photo takes a fraction of the memory. The memory limit holds
+    // for the size decoded.
+    const std::optional<CSize> box = ReducedDecodeBox(head, shown, sideways, plan);
     BandedStampAndResize banded(stamp, plan);
     CxDecodeOptions options;
-    if (row.turn == QuarterTurn::None && upright.empty()) options.rowSink = &banded;
+    if (box) {
+        options.maxWidth = uint32_t(box->cx);
+        options.maxHeight = uint32_t(box->cy);
+    } else if (row.turn == QuarterTurn::None && upright.empty()) {
+        options.rowSink = &banded;
+    }
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown, options) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
@@ -428,17 +472,19 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         result.error = image.GetLastError();
         return result;
     }
-    if (!stamp.Apply(image)) {
+    // The objects and the output size go by the whole picture.
+    const CSize full = box ? shown : CSize(int(image.GetWidth()), int(image.GetHeight()));
+    if (!stamp.Apply(image, full)) {
         result.error = image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't stamp the picture")
                            : image.GetLastError();
         return result;
     }
-    if (const std::optional<CSize> n = ResizeTo(image.GetWidth(), image.GetHeight(), plan)) {
-        if (!image.Resample(n->cx, n->cy, plan.resampleMode)) {
-            result.error = image.GetLastError();
-            return result;
-        }
+    const std::optional<CSize> n = ResizeTo(uint32_t(full.cx), uint32_t(full.cy), plan);
+    if (n && (n->cx != int(image.GetWidth()) || n->cy != int(image.GetHeight())) &&
+        !image.Resample(n->cx, n->cy, plan.resampleMode)) {
+        result.error = image.GetLastError();
+        return result;
     }
     return EncodePrepared(image, out, plan);
 }

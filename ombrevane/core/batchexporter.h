@@ -3,7 +3,8 @@
 // the watermark, named, resized, given JPEG quality and resolution and
 // saved, under the installed progress window (ProgressWindow), which can
 // cancel the run. The export options dialog calls Run when its Start button
-// is pressed.
+// is pressed. A JPEG resized well below its size is decoded at a reduced
+// size that still covers the output.
 //
 // Pictures may be prepared (load, turn, stamp, resize, encode) on worker
 // threads; naming, questions, progress and writing stay on the calling

@@ -201,6 +201,12 @@ bool CWatermarkStamp::Apply(CxImage& image) const {
     return true;
 }
 
+bool CWatermarkStamp::Apply(CxImage& image, const CSize& full) const {
+    if (!Begin(image)) return false;
+    DrawRows(image, 0, image.GetHeight(), full);
+    return true;
+}
+
 bool CWatermarkStamp::DrawsInBands(int w, int h) const {
     for (size_t n = 0; n < m_objects.size(); ++n) {
         const CDrawObj* obj = m_objects[n].get();
@@ -236,9 +242,18 @@ bool CWatermarkStamp::Begin(CxImage& image) const {
 }
 
 void CWatermarkStamp::DrawRows(CxImage& image, uint32_t first, uint32_t count) const {
+    DrawRows(image, first, count, CSize(int(image.GetWidth()), int(image.GetHeight())));
+}
+
+void CWatermarkStamp::DrawRows(CxImage& image, uint32_t first, uint32_t count, const CSize& full) const {
     if (m_objects.empty() || count == 0 || !image.IsValid() || image.GetBpp() != 24) return;
+    if (full.cx <= 0 || full.cy <= 0) return;
     const int w = int(image.GetWidth());
     const int h = int(image.GetHeight());
+    // Objects are placed on the full picture; on a reduced one they are
+    // drawn through the scale between the two, and texts straight onto it
+    // (a layer holds a text in the full picture's pixels).
+    const bool scaled = full.cx != w || full.cy != h;
     QImage surface = SurfaceView(image);
     QPainter p(&surface);
     if (!p.isActive()) return;
@@ -247,15 +262,15 @@ void CWatermarkStamp::DrawRows(CxImage& image, uint32_t first, uint32_t count) c
     // band gets the very pixels it gets drawn whole.
     p.setClipRect(QRect(0, int(first), w, int(std::min<uint32_t>(count, uint32_t(h) - first))));
     // Rows are stored bottom row first: draw in top-down picture coordinates.
-    p.setWorldTransform(QTransform(1, 0, 0, -1, 0, h));
+    p.setWorldTransform(QTransform(double(w) / full.cx, 0, 0, -double(h) / full.cy, 0, h));
     for (size_t n = 0; n < m_objects.size(); ++n) {
         const CDrawObj* obj = m_objects[n].get();
         if (const auto* t = dynamic_cast<const CDrawText*>(obj)) {
-            const CRect rc = OutputRect(*t, w, h, OutputRounding::Text);
+            const CRect rc = OutputRect(*t, full.cx, full.cy, OutputRounding::Text);
             FillTextBack(p, rc, *t);
             if (t->DrawnText().isEmpty()) continue;
             const TextPlacement place = PlaceText(rc);
-            const std::shared_ptr<const TextLayer> layer = Layer(n, place.hw, place.hh);
+            const std::shared_ptr<const TextLayer> layer = scaled ? nullptr : Layer(n, place.hw, place.hh);
             if (!layer) {
                 t->PaintText(p, QPointF(double(place.cx), double(place.cy)), 1.0, place.Layout(), m_kernels[n]);
                 continue;
@@ -277,7 +292,7 @@ void CWatermarkStamp::DrawRows(CxImage& image, uint32_t first, uint32_t count) c
             p.restore();
         } else if (const auto* i = dynamic_cast<const CDrawImage*>(obj)) {
             if (!i->HasImage()) continue;
-            const CRect rc = OutputRect(*i, w, h, OutputRounding::Image);
+            const CRect rc = OutputRect(*i, full.cx, full.cy, OutputRounding::Image);
             const int fw = std::abs(rc.right - rc.left);
             const int fh = std::abs(rc.bottom - rc.top);
             const CSize fit = i->m_nFitMode == FitStretch

@@ -2,7 +2,8 @@
 // Stamping the watermark onto an output picture at its full resolution:
 // every text and picture object placed from its anchor corner on the
 // output's own size, drawn in list order (later objects on top), the
-// result a 24-bit picture.
+// result a 24-bit picture. A picture decoded at a reduced size is stamped
+// as its full size would be, scaled.
 
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/core/drawtext.h"
@@ -40,6 +41,10 @@ public:
     // and with the library's default resolution and quality, with every
     // object drawn on it. False (image left empty) when it has no pixels.
     bool Apply(CxImage& image) const;
+    // Apply for a picture decoded at a reduced size: every object is placed
+    // and sized as on a picture of the `full` size it stands for, then drawn
+    // scaled onto this one, so that it covers the same part of the picture.
+    bool Apply(CxImage& image, const CSize& full) const;
 
     // Apply in steps, for a picture that arrives band by band: Begin makes
     // it 24 bits and sets its resolution and quality (false: no pixels);
@@ -65,6 +70,9 @@ private:
     // The layer of text object n for a layout of 2hw x 2hh; null when the
     // text is too large for a layer and is drawn straight onto the picture.
     std::shared_ptr<const TextLayer> Layer(size_t n, int hw, int hh) const;
+    // DrawRows with the objects placed on a `full` picture and drawn scaled
+    // to this one's size.
+    void DrawRows(CxImage& image, uint32_t first, uint32_t count, const CSize& full) const;
 
     std::vector<std::unique_ptr<CDrawObj>> m_objects;  // text and picture objects only
     std::vector<BlurKernel> m_kernels;                 // per object (text shadows)

@@ -1,14 +1,17 @@
+#include "common/imageeditop.h"
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scopedinstall.h"
@@ -778,4 +781,171 @@ TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
     const QStringList written = fileio::ListFiles(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fileio::EncodeName(written[0]), QByteArray("caf\xe9.JPG"));
+}
+
+namespace {
+
+// Sets the image library's memory limit for one test.
+struct MemoryLimit {
+    const uint64_t before = CxImage::GetMaxBytes();
+    explicit MemoryLimit(uint64_t bytes) {
+        CxImage::SetMaxDimensions(CxImage::GetMaxWidth(), CxImage::GetMaxHeight(), bytes);
+    }
+    ~MemoryLimit() { CxImage::SetMaxDimensions(CxImage::GetMaxWidth(), CxImage::GetMaxHeight(), before); }
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+};
+
+// The resize settings that make `percent` (unit 1) or `width` pixels the
+// width and let the height follow.
+void ResizeByWidth(CExportOptions& o, int width, int unit = 0) {
+    o.m_bResize = true;
+    o.m_nUnit = unit;
+    o.m_bAspectRatio = true;
+    o.m_bRestrictWidth = false;
+    o.m_bRestrictHeight = true;
+    o.m_bAllowStretch = false;
+    o.m_strWidth = QString::number(width);
+    o.m_strHeight = QString::number(width);
+}
+
+}  // namespace
+
+// A panorama too large to hold whole is exported at any size a reduced
+// decode serves; only an output that needs the whole picture is refused,
+// for its memory.
+TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
+    const QByteArray panorama = FlatJpeg(16400, 12300);
+    ASSERT_TRUE(WriteAll(Src(QStringLiteral("pano.jpg")), panorama));
+    ASSERT_TRUE(WriteAll(Src(QStringLiteral("portrait.jpg")), WithExifOrientation(panorama, 6)));
+    options.m_nFormat = 1;
+    struct Case {
+        const char* name;
+        QuarterTurn turn;
+        bool resize;
+        int width, unit;
+        CSize out;  // 0 x 0: refused
+    };
+    const Case cases[] = {
+        {"pano.jpg", QuarterTurn::None, true, 1600, 0, {1600, 1200}},
+        {"pano.jpg", QuarterTurn::None, true, 1024, 0, {1024, 768}},
+        {"pano.jpg", QuarterTurn::None, true, 10, 1, {1640, 1230}},
+        // Upright by its orientation, or turned by the user: the height is the long side.
+        {"portrait.jpg", QuarterTurn::None, true, 1024, 0, {1024, 1365}},
+        {"pano.jpg", QuarterTurn::Right, true, 1024, 0, {1024, 1365}},
+        // The whole picture, or more than half of it.
+        {"pano.jpg", QuarterTurn::None, false, 0, 0, {}},
+        {"pano.jpg", QuarterTurn::None, true, 9000, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " turned " << int(c.turn) << ", " << c.width << " unit "
+                                        << c.unit);
+        if (c.resize)
+            ResizeByWidth(options, c.width, c.unit);
+        else
+            options.m_bResize = false;
+        const auto res = exporter.Run(
+            {BatchRow{QString::fromLatin1(c.name), Src(QString::fromLatin1(c.name)), c.turn}});
+        const QString written = Out(QFileInfo(QString::fromLatin1(c.name)).completeBaseName() + QStringLiteral(".JPG"));
+        if (c.out.cx == 0) {
+            EXPECT_EQ(res.written, 0);
+            ASSERT_EQ(res.failed.size(), 1);
+            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImage::MemoryLimitError())))
+                << res.failed[0].toStdString();
+            continue;
+        }
+        ASSERT_EQ(res.written, 1) << res.message.toStdString();
+        CxImage back;
+        ASSERT_TRUE(back.LoadFormat(written, ImageFormat::Jpg));
+        EXPECT_EQ(CSize(int(back.GetWidth()), int(back.GetHeight())), c.out);
+        const RGBQUAD middle = back.GetPixelColor(c.out.cx / 2, c.out.cy / 2);
+        EXPECT_NEAR(middle.rgbGreen, 128, 2);
+        ASSERT_TRUE(QFile::remove(written));
+    }
+}
+
+// A photo decoded at a reduced size is the one decoded whole, up to
+// resampling: its watermark lies where it lies on the whole picture,
+// scaled, upright and turned alike. The limit refuses the whole decode.
+TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
+    constexpr int W = 640, H = 480;
+    const CxImage photo = Make24(
+        W, H, [](int x, int y) { return RGB(40 + x * 160 / W, 30 + y * 180 / H, 150 - (x + y) * 100 / (W + H)); });
+    CxMemFile jpeg;
+    CxImage encoded(photo);
+    encoded.SetJpegQuality(95);
+    ASSERT_TRUE(encoded.EncodeFormat(&jpeg, ImageFormat::Jpg));
+
+    // A boxed text from the bottom-right corner, one placed in percent, a picture.
+    const auto boxed = WatermarkText(QStringLiteral("Mark"), {220, 130, 30, 40}, 48, true);
+    boxed->m_nAnchor = AnchorBottomRight;
+    boxed->m_crBack = RGB(20, 40, 200);
+    const auto placed = WatermarkText(QStringLiteral("2024"), {0, 30, 160, 80}, 36, false);
+    placed->m_nHUnit = UnitPercent;
+    placed->m_fHPercent = 10.f;
+    placed->m_crBack = RGB(230, 30, 30);
+    CDrawImage logo;
+    QImage pic(60, 40, QImage::Format_ARGB32);
+    pic.fill(QColor(250, 250, 0, 200));
+    logo.SetImage(pic);
+    logo.m_rcAnchored = {40, 300, 160, 380};
+    logo.m_nHUnit = logo.m_nVUnit = UnitPixels;
+    logo.m_nFitMode = FitStretch;
+    exporter.SetObjects({boxed.get(), placed.get(), &logo});
+    const CWatermarkStamp stamp({boxed.get(), placed.get(), &logo});
+    options.m_nFormat = 3;  // BMP: the pixels as made
+
+    struct Case {
+        int orientation;
+        QuarterTurn turn;
+        int width;
+    };
+    // Decoded at twice the output or more; 200 wide: at the output's size
+    // itself, as twice that is more than half the photo.
+    for (const Case c :
+         {Case{1, QuarterTurn::None, 150}, Case{1, QuarterTurn::None, 200}, Case{6, QuarterTurn::None, 120},
+          Case{1, QuarterTurn::Right, 100}, Case{8, QuarterTurn::Half, 60}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", turn " << int(c.turn) << ", "
+                                        << c.width << " wide");
+        const QString name = QStringLiteral("p%1_%2.jpg").arg(c.orientation).arg(c.width);
+        ASSERT_TRUE(WriteAll(Src(name), WithExifOrientation(jpeg.Bytes(), c.orientation)));
+        ResizeByWidth(options, c.width);
+
+        CxImage whole;
+        ASSERT_TRUE(whole.LoadFormat(Src(name), ImageFormat::Jpg));
+        ASSERT_TRUE(TurnUprightAsRecorded(whole, Src(name)));
+        ASSERT_TRUE(ApplyTurn(whole, c.turn));
+        ASSERT_TRUE(stamp.Apply(whole));
+        ASSERT_TRUE(whole.Resample(c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
+                                   ResampleModeForQuality(options.m_nQuality)));
+
+        // Room for the photo decoded at half its size, not for all of it.
+        const MemoryLimit limit(uint64_t(W) * H);
+        ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}).written, 1);
+        CxImage made;
+        ASSERT_TRUE(
+            made.LoadFormat(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width)), ImageFormat::Bmp));
+        ASSERT_EQ(made.GetWidth(), whole.GetWidth());
+        ASSERT_EQ(made.GetHeight(), whole.GetHeight());
+        // Per pixel, and per 4 x 4 block, where a misplaced or missized
+        // object would show.
+        const int w = int(made.GetWidth()), h = int(made.GetHeight());
+        double sum = 0;
+        int worstBlock = 0;
+        for (int by = 0; by + 4 <= h; by += 4)
+            for (int bx = 0; bx + 4 <= w; bx += 4) {
+                int blockSum = 0;
+                for (int y = by; y < by + 4; ++y)
+                    for (int x = bx; x < bx + 4; ++x) {
+                        const RGBQUAD a = whole.GetPixelColor(x, y, false), b = made.GetPixelColor(x, y, false);
+                        const int d = std::abs(a.rgbRed - b.rgbRed) + std::abs(a.rgbGreen - b.rgbGreen) +
+                                      std::abs(a.rgbBlue - b.rgbBlue);
+                        sum += d;
+                        blockSum += d;
+                    }
+                worstBlock = std::max(worstBlock, blockSum / 48);
+            }
+        EXPECT_LT(sum / (3.0 * w * h), 2.0);
+        EXPECT_LE(worstBlock, 40);
+    }
 }
