@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -61,11 +62,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -371,6 +374,42 @@ TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
     EXPECT_EQ(cursorX(*value), cursorX(unscrolled))
         << GetParam() << ": the value \"" << value->text().toStdString() << "\" in " << RectText(value->geometry())
         << " is scrolled, its first characters hidden";
+}
+
+// The Export dialog scrolls on the doubled screen: the wheel over its
+// "Save Format" list scrolls it and leaves the format as it was, until the
+// list has the focus.
+TEST_P(ScreenFit, TheWheelScrollsTheExportDialogOverItsUnfocusedFormatList) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const QLocale locale{QString::fromLatin1(GetParam())};
+    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+    ombrevane::CExportOptionDlg dlg([] { return std::vector<ombrevane::BatchRow>{}; },
+                                    [] { return std::vector<const ombrevane::CDrawObj*>{}; });
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+    ASSERT_TRUE(scroll) << GetParam() << ": the dialog does not scroll";
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    QComboBox* format = dlg.FormatList();
+    dlg.PrefixEdit()->setFocus();
+    const int chosen = format->currentIndex();
+    // Towards the next format, or the one before at the list's end.
+    const QPoint down(0, chosen + 1 < format->count() ? -120 : 120);
+    const auto turn = [format](QPoint delta) {
+        const QPointF at(format->width() / 2.0, format->height() / 2.0);
+        QWheelEvent wheel(at, format->mapToGlobal(at), {}, delta, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(format, &wheel);
+    };
+    turn(QPoint(0, -120));
+    EXPECT_EQ(format->currentIndex(), chosen) << GetParam();
+    EXPECT_GT(bar->value(), 0) << GetParam() << ": the dialog did not scroll";
+    EXPECT_FALSE(format->hasFocus()) << GetParam() << ": the wheel gave the list the focus";
+    format->setFocus();
+    turn(down);
+    EXPECT_NE(format->currentIndex(), chosen) << GetParam() << ": the list with the focus ignores the wheel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, testing::Values("en_US", "zh_CN"));
