@@ -78,6 +78,8 @@ protected:
 private:
     void LayOut();
     void ShowResolution(const QString& text);
+    // Lays the resolution and zoom read-outs out on their line.
+    void PlaceReadouts();
     // Shows the panel that edits a newly selected object.
     void ShowPanelFor(CDrawObj* obj);
 

@@ -35,6 +35,8 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/dialogs/wizcameradlg.h"
 #include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/selectedrowsmodel.h"
+#include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/tessivardlg.h"
 
 #include "common/widgets/qualitydlg.h"
@@ -55,6 +57,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +71,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <functional>
@@ -410,6 +414,87 @@ TEST_P(ScreenFit, TheWheelScrollsTheExportDialogOverItsUnfocusedFormatList) {
     format->setFocus();
     turn(down);
     EXPECT_NE(format->currentIndex(), chosen) << GetParam() << ": the list with the focus ignores the wheel";
+}
+
+// The Select Images list on the doubled screen shows every number of a big
+// picture's row whole: its size in bytes, time, pixels and turn.
+TEST_P(ScreenFit, OmbrevaneListShowsTheNumbersOfABigPictureWhole) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const QLocale locale{QString::fromLatin1(GetParam())};
+    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+    ombrevane::CTessivarDlg main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTreeView* list = main.SelectImagesPage()->ReportList();
+    auto* rows = qobject_cast<ombrevane::CSelectedRowsModel*>(list->model());
+    ASSERT_TRUE(rows);
+    // A 201-megapixel picture, turned, of more than a gigabyte.
+    ombrevane::BatchRow row;
+    row.name = QStringLiteral("IMG_0001.TIF");
+    row.path = QDir::home().filePath(row.name);
+    row.size = 1207959552;
+    row.typeName = QStringLiteral("TIFF image");
+    row.modified = QDateTime(QDate(2026, 12, 28), QTime(23, 58, 48));
+    row.dimensions = ombrevane::PictureSize{16384, 12288, 24};
+    row.turn = ombrevane::QuarterTurn::Left;
+    rows->Add(row);
+    QApplication::processEvents();
+    using Rows = ombrevane::CSelectedRowsModel;
+    for (const int column : {Rows::ColSize, Rows::ColModified, Rows::ColProperties, Rows::ColRotated}) {
+        const QModelIndex cell = rows->index(0, column);
+        EXPECT_LE(list->sizeHintForIndex(cell).width(), list->columnWidth(column))
+            << GetParam() << ": \"" << cell.data().toString().toStdString() << "\" is cut in a column of "
+            << list->columnWidth(column);
+        EXPECT_LE(list->header()->sectionSizeHint(column), list->columnWidth(column))
+            << GetParam() << ": the title \"" << rows->headerData(column, Qt::Horizontal).toString().toStdString()
+            << "\" is cut";
+    }
+}
+
+// The designer's resolution and zoom read-outs on the doubled screen: the
+// zoom starts after the resolution, which shows its text whole, or cut with
+// an ellipsis and whole as its tip when a 201-megapixel size leaves no room.
+TEST_P(ScreenFit, OmbrevaneZoomReadOutLeavesTheResolutionVisible) {
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const QLocale locale{QString::fromLatin1(GetParam())};
+    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+    ombrevane::CTessivarDlg main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(main.TabCtrl()->SelectTab(1));
+    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }));
+    auto* value = page->findChild<QLineEdit*>(QStringLiteral("resolution"));
+    QLineEdit* zoom = page->ZoomEdit();
+    ASSERT_TRUE(value);
+    // Where an edit starts its text: the same margin ends it.
+    const auto margin = [](const QLineEdit* edit) {
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
+               edit->fontMetrics().horizontalAdvance(edit->text().left(edit->cursorPosition()));
+    };
+    const auto fits = [&margin](const QLineEdit* edit) {
+        return margin(edit) + edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - margin(edit);
+    };
+    const CxImage sample = Picture();
+    for (const QString& size : {QStringLiteral("4000x3000x16M"), QStringLiteral("16384x12288x16M")}) {
+        page->ShowSample(sample, sample, QStringLiteral("photo.jpg"), size);
+        QApplication::processEvents();
+        const std::string name = std::string(GetParam()) + ", " + size.toStdString();
+        const QString shown = value->text();
+        EXPECT_TRUE(shown == size || (shown.endsWith(QChar(0x2026)) && size.startsWith(shown.chopped(1))))
+            << name << ": shows \"" << shown.toStdString() << "\"";
+        EXPECT_EQ(value->toolTip(), size) << name;
+        EXPECT_TRUE(fits(value)) << name << ": \"" << shown.toStdString() << "\" is cut in " << value->width();
+        EXPECT_TRUE(fits(zoom)) << name << ": \"" << zoom->text().toStdString() << "\" is cut";
+        EXPECT_LT(value->geometry().right(), zoom->x()) << name << ": the zoom " << RectText(zoom->geometry())
+                                                        << " lies over the resolution " << RectText(value->geometry());
+        EXPECT_LT(zoom->geometry().right(), page->PropertyFrame()->x()) << name;
+    }
+    // The camera photo's size has room beside the zoom.
+    page->ShowSample(sample, sample, QStringLiteral("photo.jpg"), QStringLiteral("4000x3000x16M"));
+    EXPECT_EQ(value->text(), QStringLiteral("4000x3000x16M")) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, testing::Values("en_US", "zh_CN"));
