@@ -327,20 +327,43 @@ std::string RectText(const QRect& r) {
            std::to_string(r.y());
 }
 
+// Where `edit` paints the first character of its text: its margin, less
+// what it has scrolled the text by.
+int TextStart(const QLineEdit& edit) {
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
+           edit.fontMetrics().horizontalAdvance(edit.text().left(edit.cursorPosition()));
+}
+
+// What an Ombrevane window needs in a test: a profile of its own, scripted
+// messages and the texts of the test's language.
+struct OmbrevaneTexts {
+    explicit OmbrevaneTexts(const char* language)
+        : texts(QStringLiteral("ombrevane"), QLocale(QString::fromLatin1(language))) {}
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const CUiTranslations texts;
+};
+
+// Ombrevane's main window, shown as the program shows it.
+struct OmbrevaneShown : OmbrevaneTexts {
+    explicit OmbrevaneShown(const char* language) : OmbrevaneTexts(language) { main.showMaximized(); }
+    ombrevane::CTessivarDlg main;
+};
+
+// The main window's watermark designer, shown; null when it does not show.
+ombrevane::CBatchSettingsPage* ShowDesigner(ombrevane::CTessivarDlg& main) {
+    if (!QTest::qWaitForWindowExposed(&main) || !main.TabCtrl()->SelectTab(1)) return nullptr;
+    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
+    return QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
 // The watermark designer on the doubled screen: the property frame's title
 // lies clear of every button beside it, and the resolution's caption ends
 // before its value starts.
 TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
-    CTestProfile profile;
-    CScriptedMessageBoxes boxes;
-    const QLocale locale{QString::fromLatin1(GetParam())};
-    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
-    ombrevane::CTessivarDlg main;
-    main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(main.TabCtrl()->SelectTab(1));
-    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }));
+    OmbrevaneShown app(GetParam());
+    ombrevane::CBatchSettingsPage* page = ShowDesigner(app.main);
+    ASSERT_TRUE(page);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     const QRect title = GroupTitleRect(page->PropertyFrame());
@@ -371,11 +394,7 @@ TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
     unscrolled.setFrame(false);
     unscrolled.setFont(value->font());
     unscrolled.resize(value->size());
-    const auto cursorX = [](const QLineEdit& edit) {
-        return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
-               edit.fontMetrics().horizontalAdvance(edit.text().left(edit.cursorPosition()));
-    };
-    EXPECT_EQ(cursorX(*value), cursorX(unscrolled))
+    EXPECT_EQ(TextStart(*value), TextStart(unscrolled))
         << GetParam() << ": the value \"" << value->text().toStdString() << "\" in " << RectText(value->geometry())
         << " is scrolled, its first characters hidden";
 }
@@ -384,10 +403,7 @@ TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
 // "Save Format" list scrolls it and leaves the format as it was, until the
 // list has the focus.
 TEST_P(ScreenFit, TheWheelScrollsTheExportDialogOverItsUnfocusedFormatList) {
-    CTestProfile profile;
-    CScriptedMessageBoxes boxes;
-    const QLocale locale{QString::fromLatin1(GetParam())};
-    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
+    const OmbrevaneTexts texts(GetParam());
     ombrevane::CExportOptionDlg dlg([] { return std::vector<ombrevane::BatchRow>{}; },
                                     [] { return std::vector<const ombrevane::CDrawObj*>{}; });
     dlg.show();
@@ -419,14 +435,9 @@ TEST_P(ScreenFit, TheWheelScrollsTheExportDialogOverItsUnfocusedFormatList) {
 // The Select Images list on the doubled screen shows every number of a big
 // picture's row whole: its size in bytes, time, pixels and turn.
 TEST_P(ScreenFit, OmbrevaneListShowsTheNumbersOfABigPictureWhole) {
-    CTestProfile profile;
-    CScriptedMessageBoxes boxes;
-    const QLocale locale{QString::fromLatin1(GetParam())};
-    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
-    ombrevane::CTessivarDlg main;
-    main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTreeView* list = main.SelectImagesPage()->ReportList();
+    OmbrevaneShown app(GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.main));
+    QTreeView* list = app.main.SelectImagesPage()->ReportList();
     auto* rows = qobject_cast<ombrevane::CSelectedRowsModel*>(list->model());
     ASSERT_TRUE(rows);
     // A 201-megapixel picture, turned, of more than a gigabyte.
@@ -456,26 +467,16 @@ TEST_P(ScreenFit, OmbrevaneListShowsTheNumbersOfABigPictureWhole) {
 // zoom starts after the resolution, which shows its text whole, or cut with
 // an ellipsis and whole as its tip when a 201-megapixel size leaves no room.
 TEST_P(ScreenFit, OmbrevaneZoomReadOutLeavesTheResolutionVisible) {
-    CTestProfile profile;
-    CScriptedMessageBoxes boxes;
-    const QLocale locale{QString::fromLatin1(GetParam())};
-    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
-    ombrevane::CTessivarDlg main;
-    main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(main.TabCtrl()->SelectTab(1));
-    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }));
+    OmbrevaneShown app(GetParam());
+    ombrevane::CBatchSettingsPage* page = ShowDesigner(app.main);
+    ASSERT_TRUE(page);
     auto* value = page->findChild<QLineEdit*>(QStringLiteral("resolution"));
     QLineEdit* zoom = page->ZoomEdit();
     ASSERT_TRUE(value);
-    // Where an edit starts its text: the same margin ends it.
-    const auto margin = [](const QLineEdit* edit) {
-        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
-               edit->fontMetrics().horizontalAdvance(edit->text().left(edit->cursorPosition()));
-    };
-    const auto fits = [&margin](const QLineEdit* edit) {
-        return margin(edit) + edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - margin(edit);
+    // An edit that shows the start of its text ends it inside the same margin.
+    const auto fits = [](const QLineEdit* edit) {
+        return TextStart(*edit) + edit->fontMetrics().horizontalAdvance(edit->text()) <=
+               edit->width() - TextStart(*edit);
     };
     const CxImage sample = Picture();
     for (const QString& size : {QStringLiteral("4000x3000x16M"), QStringLiteral("16384x12288x16M")}) {
