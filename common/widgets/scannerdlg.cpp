@@ -4,10 +4,10 @@
 #include "platform/scanner/sanecatalog.h"
 #include "platform/scanner/scannerdevice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/widgets/wheelguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -189,8 +189,8 @@ void CScannerDlg::Build(const std::vector<ScannerOption>& options) {
             row.field->setToolTip(description);
             row.field->setAccessibleName(title);
             row.field->setAccessibleDescription(description);
-            row.field->setFocusPolicy(Qt::StrongFocus);
-            row.field->installEventFilter(this);
+            // The wheel scrolls the settings unless the field has the focus.
+            GuardWheel(row.field);
             if (o.type == ScannerOption::Bool) {
                 form->addRow(row.field);
             } else {
@@ -313,14 +313,6 @@ void CScannerDlg::Show(Row& row) {
         dspin->setSuffix(suffix);
         dspin->setValue(o.number);
     }
-}
-
-bool CScannerDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget*>(watched)->hasFocus()) {
-        QCoreApplication::sendEvent(m_pScroll->verticalScrollBar(), event);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void CScannerDlg::SetNumber(const QString& name, double value) {

@@ -36,11 +36,6 @@ public:
     QPushButton* ScanButton() const { return m_pScan; }
     QCheckBox* AdvancedBox() const { return m_pAdvanced; }
 
-protected:
-    // A field takes the mouse wheel only when it has the focus; elsewhere
-    // the wheel scrolls the settings.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Row {
         ScannerOption option;

@@ -1,5 +1,7 @@
 #include "common/widgets/screenfit.h"
 
+#include "platform/widgets/wheelguard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
@@ -96,6 +98,9 @@ bool WrapInScrollArea(QWidget* window) {
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     top->insertWidget(0, scroll, 1);
+    // A wheel turned to scroll the window changes no list or number it
+    // passes over.
+    GuardWheelsIn(content);
     for (const QPointer<QWidget>& child : shown)
         if (child && child->isHidden()) child->show();
     scroll->show();

@@ -3,8 +3,10 @@
 // whatever the scale factor and language: a window that would be larger is
 // made as large as the area allows, and one that cannot shrink that far gets
 // its content in a scroll area while its row of buttons stays below it, in
-// view. Windows that place their controls by computation keep their buttons
-// at their bottom edge, so for them a smaller minimum size is enough.
+// view; the wheel there scrolls it, over its combo and spin boxes too, until
+// one of them has the focus. Windows that place their controls by
+// computation keep their buttons at their bottom edge, so for them a smaller
+// minimum size is enough.
 //
 // A program installs it on its application object at start-up and removes it
 // when it ends; meanwhile it acts on every top-level window as it is shown

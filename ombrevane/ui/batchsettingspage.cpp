@@ -30,6 +30,14 @@ constexpr int kFrameTop = 30;
 constexpr int kRotateBoxW = 322;
 constexpr int kRotateBoxH = 44;
 constexpr int kResolutionW = 200;
+// What a frameless line edit adds to its text's width: its own margin on
+// either side and the cursor.
+constexpr int kReadoutPadding = 6;
+
+// The width the read-out `edit` needs to show `text` whole.
+int ReadoutWidth(const QLineEdit* edit, const QString& text) {
+    return edit->fontMetrics().horizontalAdvance(text) + kReadoutPadding;
+}
 
 }  // namespace
 
@@ -134,8 +142,10 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         EnableImageProps(enable);
     });
     connect(m_canvas, &CDesignCanvas::ObjectChosen, this, &CBatchSettingsPage::ShowPanelFor);
-    connect(m_canvas, &CDesignCanvas::ZoomShown, this,
-            [this](int percent) { m_zoomEdit->setText(QString::asprintf("[%d%%]", percent)); });
+    connect(m_canvas, &CDesignCanvas::ZoomShown, this, [this](int percent) {
+        m_zoomEdit->setText(QString::asprintf("[%d%%]", percent));
+        PlaceReadouts();
+    });
 
     resize(800, 600);
     LayOut();
@@ -192,11 +202,27 @@ void CBatchSettingsPage::ShowTurn(QuarterTurn turn) {
 }
 
 void CBatchSettingsPage::ShowResolution(const QString& text) {
-    m_resolution->setText(text);
-    // A text longer than the room shows its start (the edit would scroll to
-    // its end, hiding the first digits), and whole as the tip.
-    m_resolution->setCursorPosition(0);
+    // The tip holds the whole text, which the edit shows cut short when its
+    // line has no room for it.
     m_resolution->setToolTip(text);
+    PlaceReadouts();
+}
+
+void CBatchSettingsPage::PlaceReadouts() {
+    // Side by side after the caption, up to the canvas's right edge: the zoom
+    // as wide as its text, the resolution as wide as the template or its text
+    // or as the rest of the line, its text then cut with an ellipsis. The
+    // edit shows the start of its text (it would scroll to its end).
+    const QString text = m_resolution->toolTip();
+    const int x = m_resolutionLabel->x() + m_resolutionLabel->width() + 2;
+    const int zoomW = ReadoutWidth(m_zoomEdit, m_zoomEdit->text());
+    const int room = m_canvas->GetCanvasRect().right - x - 1 - zoomW;
+    const int width = std::max(40, std::min(std::max(kResolutionW, ReadoutWidth(m_resolution, text)), room));
+    const QString shown = m_resolution->fontMetrics().elidedText(text, Qt::ElideRight, width - kReadoutPadding);
+    if (m_resolution->text() != shown) m_resolution->setText(shown);
+    m_resolution->setCursorPosition(0);
+    m_resolution->setGeometry(x, m_resolutionLabel->y(), width, m_resolutionLabel->height());
+    m_zoomEdit->setGeometry(x + width + 1, m_resolutionLabel->y(), zoomW, m_resolutionLabel->height());
 }
 
 void CBatchSettingsPage::ShowPanelFor(CDrawObj* obj) {
@@ -350,12 +376,7 @@ void CBatchSettingsPage::LayOut() {
         m_canvas->SetMargins(std::max(kCanvasTop, readoutTop + lineH + 4), m_frame->width());
     }
     m_resolutionLabel->setGeometry(5, readoutTop, m_resolutionLabel->width(), lineH);
-    // The resolution text gives way before the read-outs reach past the canvas.
-    const int resX = m_resolutionLabel->x() + m_resolutionLabel->width() + 2;
-    const int resW = std::clamp(m_canvas->GetCanvasRect().right - resX - 1 - m_zoomEdit->width(), 40, kResolutionW);
-    m_resolution->setGeometry(resX, m_resolutionLabel->y(), resW, lineH);
-    m_zoomEdit->setGeometry(m_resolution->x() + m_resolution->width() + 1, m_resolutionLabel->y(), m_zoomEdit->width(),
-                            lineH);
+    PlaceReadouts();
 
     // The property frame beside the canvas (as placed without a vertical bar).
     const int frameLeft = width() - m_frame->width() - 6 + 5;

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -111,18 +113,22 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
         {tr("Name"), tr("Size"), tr("Type"), tr("Modified"), tr("Properties"), tr("Path"), tr("Rotated(°)")});
     m_pReport = new QTreeView(lower);
     m_pReport->setModel(m_pRows);
-    // The widths the columns were laid out for, widened where this font
-    // would cut a time or a picture size short.
-    const QFontMetrics fm(m_pReport->font());
+    // The widths the columns were laid out for, widened where this font and
+    // scale would cut a title, a time or a camera photo's size short.
     const int widths[CSelectedRowsModel::ColumnCount] = {
         150,
         80,
         125,
-        std::max(130, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16),
-        std::max(90, fm.horizontalAdvance(QStringLiteral("4000x3000x16M")) + 16),
+        std::max(130, CellWidth(QStringLiteral("0000-00-00 00:00:00"))),
+        std::max(90, CellWidth(QStringLiteral("4000x3000x16M"))),
         260,
         80};
-    for (int c = 0; c < CSelectedRowsModel::ColumnCount; ++c) m_pReport->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < CSelectedRowsModel::ColumnCount; ++c)
+        m_pReport->setColumnWidth(c, std::max(widths[c], m_pReport->header()->sectionSizeHint(c)));
+    // The columns of numbers grow to show each row's whole.
+    connect(m_pRows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row) FitColumnsTo(Rows()[size_t(row)]);
+    });
     m_pReport->setRootIsDecorated(false);
     m_pReport->setUniformRowHeights(true);
     m_pReport->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -210,6 +216,25 @@ void CSelectImagesPage::UpdateButtons() {
 }
 
 // ---------------------------------------------------------------- rows
+
+int CSelectImagesPage::CellWidth(const QString& text) const {
+    QStyleOptionViewItem option;
+    option.initFrom(m_pReport);
+    option.font = m_pReport->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return m_pReport->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_pReport).width();
+}
+
+void CSelectImagesPage::FitColumnsTo(const BatchRow& row) {
+    // A name or a path is long at times and cut at its end; a size cut
+    // short would read as another number.
+    for (const int column : {CSelectedRowsModel::ColSize, CSelectedRowsModel::ColModified,
+                             CSelectedRowsModel::ColProperties, CSelectedRowsModel::ColRotated}) {
+        const int width = CellWidth(CSelectedRowsModel::CellText(row, column));
+        if (width > m_pReport->columnWidth(column)) m_pReport->setColumnWidth(column, width);
+    }
+}
 
 const std::vector<BatchRow>& CSelectImagesPage::Rows() const { return m_pRows->Rows(); }
 

@@ -120,6 +120,11 @@ private:
     void UpdateSelectionText();
     void UpdateButtons();
     QString DefaultFolder() const;
+    // The width a cell of the list needs to show `text` whole, measured
+    // with the list's font and style.
+    int CellWidth(const QString& text) const;
+    // Widens the columns of numbers that would cut a cell of `row`.
+    void FitColumnsTo(const BatchRow& row);
 
     QLineEdit* m_pFolderEdit;
     CThumbList* m_pThumbList;

@@ -50,6 +50,43 @@ QString Cleaned(const QString& path) {
     return clean.isEmpty() ? QStringLiteral("/") : clean;
 }
 
+// The absolute, clean `path` with each part that is not there as typed but
+// that its folder holds under a name shown so (U+FFFD for each byte that is
+// not text) taken by that name; from the first part found neither way on,
+// the rest stays as typed.
+QString ExactPath(const QString& path) {
+    if (fileio::Exists(path)) return path;
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString exact;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString name = parts[i];
+        if (!fileio::Exists(exact + u'/' + name)) {
+            const std::vector<fileio::FolderEntry> entries = fileio::ListFolder(exact.isEmpty() ? QStringLiteral("/")
+                                                                                                : exact);
+            const auto shown = std::find_if(entries.begin(), entries.end(), [&](const fileio::FolderEntry& e) {
+                return fileio::ShownName(e.name) == name;
+            });
+            if (shown == entries.end()) return exact + u'/' + parts.mid(i).join(u'/');
+            name = shown->name;
+        }
+        exact += u'/' + name;
+    }
+    return exact.isEmpty() ? QStringLiteral("/") : exact;
+}
+
+// The path `text` typed for `folder` stands for: "~" or "~/..." in the home
+// folder, absolute, or else in `folder`; its parts as ExactPath finds them.
+QString PathIn(const QString& folder, const QString& text) {
+    QString path;
+    if (text == u'~' || text.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + text.mid(1);
+    else if (QDir::isAbsolutePath(text))
+        path = text;
+    else
+        path = folder + u'/' + text;
+    return ExactPath(Cleaned(path));
+}
+
 }  // namespace
 
 CFileDlg::CFileDlg(QWidget* parent, Mode mode, const QString& title, const QString& start, const QStringList& filters,
@@ -62,7 +99,7 @@ CFileDlg::CFileDlg(QWidget* parent, Mode mode, const QString& title, const QStri
         setWindowTitle(m_mode == Mode::Open ? tr("Open") : m_mode == Mode::Save ? tr("Save As") : tr("Choose Folder"));
     auto* lookLabel = new QLabel(m_mode == Mode::Save ? tr("Save &in:") : tr("Look &in:"), this);
     m_look = new QLineEdit(this);
-    m_look->setReadOnly(true);
+    m_look->installEventFilter(this);
     m_look->setAccessibleName(m_mode == Mode::Save ? tr("Save in") : tr("Look in"));
     lookLabel->setBuddy(m_look);
     m_up = new QToolButton(this);
@@ -137,6 +174,12 @@ CFileDlg::CFileDlg(QWidget* parent, Mode mode, const QString& title, const QStri
     connect(hidden, &QAction::triggered, this, [this] {
         m_bShowHidden = !m_bShowHidden;
         Refill(QString());
+    });
+    // The list follows a path as it is typed, whenever the text names a
+    // folder; the line keeps what the user types.
+    connect(m_look, &QLineEdit::textEdited, this, [this] {
+        const QString folder = LookedFolder();
+        if (!folder.isEmpty() && folder != m_folder) Enter(folder, QString());
     });
     connect(m_up, &QToolButton::clicked, this, &CFileDlg::GoUp);
     connect(m_home, &QToolButton::clicked, this, &CFileDlg::GoHome);
@@ -215,10 +258,20 @@ void CFileDlg::SelectFilter(const QString& filter) {
 }
 
 bool CFileDlg::SetFolder(const QString& folder, const QString& select) {
-    if (folder.isEmpty() || !fileio::IsFolder(folder)) return false;
-    m_folder = Cleaned(QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
+    if (!Enter(folder, select)) return false;
+    ShowLookedFolder();
+    return true;
+}
+
+void CFileDlg::ShowLookedFolder() {
+    m_lookFrom = m_folder;
     m_look->setText(fileio::ShownName(m_folder));
     m_look->setCursorPosition(0);
+}
+
+bool CFileDlg::Enter(const QString& folder, const QString& select) {
+    if (folder.isEmpty() || !fileio::IsFolder(folder)) return false;
+    m_folder = Cleaned(QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
     m_up->setEnabled(m_folder != QLatin1String("/"));
     // A name being saved under stays while the user looks for its folder.
     if (m_mode != Mode::Save) m_name->clear();
@@ -351,15 +404,31 @@ QString CFileDlg::ExactName(const QString& text) const {
     return found.isEmpty() ? text : found;
 }
 
-QString CFileDlg::PathOf(const QString& text) const {
-    QString path;
-    if (text == u'~' || text.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + text.mid(1);
-    else if (QDir::isAbsolutePath(text))
-        path = text;
-    else
-        path = m_folder + u'/' + ExactName(text);
-    return Cleaned(path);
+QString CFileDlg::PathOf(const QString& text) const { return PathIn(m_folder, ExactName(text)); }
+
+QString CFileDlg::LookedFolder() const {
+    const QString text = m_look->text();
+    // An emptied line stands for the folder listed.
+    if (text.trimmed().isEmpty()) return m_folder;
+    // A relative path from the folder the line showed before it was typed
+    // in: the list may have followed a part of the text since.
+    const QString path = PathIn(m_lookFrom, text);
+    return fileio::IsFolder(path) ? path : QString();
+}
+
+bool CFileDlg::GoToLookedFolder() {
+    const QString folder = LookedFolder();
+    if (folder.isEmpty()) {
+        AfxMessageBox(tr("%1\nFolder not found.\nCheck the folder name and try again.").arg(m_look->text()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_look->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (folder != m_folder) return SetFolder(folder);
+    // Listed already (followed while typed): the line shows it as the
+    // folder holds it, and a name chosen in it stays.
+    ShowLookedFolder();
+    return true;
 }
 
 QString CFileDlg::WithSuffix(const QString& text) const {
@@ -393,6 +462,9 @@ void CFileDlg::Choose(const QString& path) {
 }
 
 void CFileDlg::accept() {
+    // The folder typed in "Look in" is where the choice is made; a path
+    // there that leads nowhere chooses nothing.
+    if (m_look->text() != fileio::ShownName(m_folder) && !GoToLookedFolder()) return;
     const QString text = m_name->text();
     QListWidgetItem* item = m_list->currentItem();
     const bool selected = item && item->isSelected();
@@ -421,6 +493,21 @@ void CFileDlg::accept() {
 }
 
 bool CFileDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_look && event->type() == QEvent::KeyPress) {
+        // Return goes to the folder typed (choosing it when a folder is
+        // chosen), never to the dialog's button with the folder listed before.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!GoToLookedFolder()) return true;
+            if (m_mode == Mode::Folder)
+                Choose(m_folder);
+            else if (m_mode == Mode::Save)
+                m_name->setFocus(Qt::OtherFocusReason);  // the name to save under, there
+            else
+                m_list->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool altUp = key->key() == Qt::Key_Up && key->modifiers() == Qt::AltModifier;

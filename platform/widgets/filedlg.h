@@ -13,7 +13,10 @@
 // ones (a leading dot) only after Ctrl+H. A double click or Enter enters a
 // folder or takes a file; Backspace or Alt+Up goes up; typing in the list
 // jumps to a name. The name line takes a name of the folder, a path or
-// "~/...".
+// "~/...". So does the "Look in" line, which lists a folder as soon as the
+// text typed there names one; Return there goes to it (and, when choosing
+// a folder, chooses it). A typed path keeps the bytes of every folder on the
+// way that it names as shown.
 
 #include <QDialog>
 #include <QStringList>
@@ -77,6 +80,7 @@ public:
     // Puts `button` in the column of OK and Cancel, below them.
     void AddButton(QPushButton* button);
 
+    QLineEdit* LookEdit() const { return m_look; }
     QListWidget* List() const { return m_list; }
     QLineEdit* NameEdit() const { return m_name; }
     QComboBox* FilterBox() const { return m_filter; }
@@ -97,7 +101,16 @@ protected:
     virtual bool MaySaveAs(const QString& path);
 
 private:
+    // Lists `folder` without touching the "Look in" line.
+    bool Enter(const QString& folder, const QString& select);
     void Refill(const QString& select);
+    // The "Look in" line shows the folder listed.
+    void ShowLookedFolder();
+    // The folder the "Look in" line names, empty when none.
+    QString LookedFolder() const;
+    // Lists the folder the "Look in" line names; false, and the user told,
+    // when it names none.
+    bool GoToLookedFolder();
     void Activate(QListWidgetItem* item);
     void OnSelectionChanged();
     // The exact name the typed `text` stands for in the listed folder.
@@ -121,6 +134,8 @@ private:
     int m_nExtraButtons = 0;
     QStringList m_filters;
     QString m_folder;
+    // The folder the "Look in" line showed before the user typed in it.
+    QString m_lookFrom;
     QString m_selected;
     QString m_suffix;
     // The exact name the dialog proposed, which the name line shows.

@@ -35,6 +35,8 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/dialogs/wizcameradlg.h"
 #include "ombrevane/ui/pagetabctrl.h"
+#include "ombrevane/ui/selectedrowsmodel.h"
+#include "ombrevane/ui/selectimagespage.h"
 #include "ombrevane/ui/tessivardlg.h"
 
 #include "common/widgets/qualitydlg.h"
@@ -51,9 +53,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +65,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -320,20 +327,43 @@ std::string RectText(const QRect& r) {
            std::to_string(r.y());
 }
 
+// Where `edit` paints the first character of its text: its margin, less
+// what it has scrolled the text by.
+int TextStart(const QLineEdit& edit) {
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
+           edit.fontMetrics().horizontalAdvance(edit.text().left(edit.cursorPosition()));
+}
+
+// What an Ombrevane window needs in a test: a profile of its own, scripted
+// messages and the texts of the test's language.
+struct OmbrevaneTexts {
+    explicit OmbrevaneTexts(const char* language)
+        : texts(QStringLiteral("ombrevane"), QLocale(QString::fromLatin1(language))) {}
+    CTestProfile profile;
+    CScriptedMessageBoxes boxes;
+    const CUiTranslations texts;
+};
+
+// Ombrevane's main window, shown as the program shows it.
+struct OmbrevaneShown : OmbrevaneTexts {
+    explicit OmbrevaneShown(const char* language) : OmbrevaneTexts(language) { main.showMaximized(); }
+    ombrevane::CTessivarDlg main;
+};
+
+// The main window's watermark designer, shown; null when it does not show.
+ombrevane::CBatchSettingsPage* ShowDesigner(ombrevane::CTessivarDlg& main) {
+    if (!QTest::qWaitForWindowExposed(&main) || !main.TabCtrl()->SelectTab(1)) return nullptr;
+    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
+    return QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
 // The watermark designer on the doubled screen: the property frame's title
 // lies clear of every button beside it, and the resolution's caption ends
 // before its value starts.
 TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
-    CTestProfile profile;
-    CScriptedMessageBoxes boxes;
-    const QLocale locale{QString::fromLatin1(GetParam())};
-    const CUiTranslations ombrevaneTexts(QStringLiteral("ombrevane"), locale);
-    ombrevane::CTessivarDlg main;
-    main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(main.TabCtrl()->SelectTab(1));
-    ombrevane::CBatchSettingsPage* page = main.BatchSettingsPage();
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }));
+    OmbrevaneShown app(GetParam());
+    ombrevane::CBatchSettingsPage* page = ShowDesigner(app.main);
+    ASSERT_TRUE(page);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     const QRect title = GroupTitleRect(page->PropertyFrame());
@@ -364,13 +394,108 @@ TEST_P(ScreenFit, OmbrevaneDesignerCaptionsLieClearOfTheirNeighbours) {
     unscrolled.setFrame(false);
     unscrolled.setFont(value->font());
     unscrolled.resize(value->size());
-    const auto cursorX = [](const QLineEdit& edit) {
-        return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() -
-               edit.fontMetrics().horizontalAdvance(edit.text().left(edit.cursorPosition()));
-    };
-    EXPECT_EQ(cursorX(*value), cursorX(unscrolled))
+    EXPECT_EQ(TextStart(*value), TextStart(unscrolled))
         << GetParam() << ": the value \"" << value->text().toStdString() << "\" in " << RectText(value->geometry())
         << " is scrolled, its first characters hidden";
+}
+
+// The Export dialog scrolls on the doubled screen: the wheel over its
+// "Save Format" list scrolls it and leaves the format as it was, until the
+// list has the focus.
+TEST_P(ScreenFit, TheWheelScrollsTheExportDialogOverItsUnfocusedFormatList) {
+    const OmbrevaneTexts texts(GetParam());
+    ombrevane::CExportOptionDlg dlg([] { return std::vector<ombrevane::BatchRow>{}; },
+                                    [] { return std::vector<const ombrevane::CDrawObj*>{}; });
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+    ASSERT_TRUE(scroll) << GetParam() << ": the dialog does not scroll";
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    QComboBox* format = dlg.FormatList();
+    dlg.PrefixEdit()->setFocus();
+    const int chosen = format->currentIndex();
+    // Towards the next format, or the one before at the list's end.
+    const QPoint down(0, chosen + 1 < format->count() ? -120 : 120);
+    const auto turn = [format](QPoint delta) {
+        const QPointF at(format->width() / 2.0, format->height() / 2.0);
+        QWheelEvent wheel(at, format->mapToGlobal(at), {}, delta, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(format, &wheel);
+    };
+    turn(QPoint(0, -120));
+    EXPECT_EQ(format->currentIndex(), chosen) << GetParam();
+    EXPECT_GT(bar->value(), 0) << GetParam() << ": the dialog did not scroll";
+    EXPECT_FALSE(format->hasFocus()) << GetParam() << ": the wheel gave the list the focus";
+    format->setFocus();
+    turn(down);
+    EXPECT_NE(format->currentIndex(), chosen) << GetParam() << ": the list with the focus ignores the wheel";
+}
+
+// The Select Images list on the doubled screen shows every number of a big
+// picture's row whole: its size in bytes, time, pixels and turn.
+TEST_P(ScreenFit, OmbrevaneListShowsTheNumbersOfABigPictureWhole) {
+    OmbrevaneShown app(GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.main));
+    QTreeView* list = app.main.SelectImagesPage()->ReportList();
+    auto* rows = qobject_cast<ombrevane::CSelectedRowsModel*>(list->model());
+    ASSERT_TRUE(rows);
+    // A 201-megapixel picture, turned, of more than a gigabyte.
+    ombrevane::BatchRow row;
+    row.name = QStringLiteral("IMG_0001.TIF");
+    row.path = QDir::home().filePath(row.name);
+    row.size = 1207959552;
+    row.typeName = QStringLiteral("TIFF image");
+    row.modified = QDateTime(QDate(2026, 12, 28), QTime(23, 58, 48));
+    row.dimensions = ombrevane::PictureSize{16384, 12288, 24};
+    row.turn = ombrevane::QuarterTurn::Left;
+    rows->Add(row);
+    QApplication::processEvents();
+    using Rows = ombrevane::CSelectedRowsModel;
+    for (const int column : {Rows::ColSize, Rows::ColModified, Rows::ColProperties, Rows::ColRotated}) {
+        const QModelIndex cell = rows->index(0, column);
+        EXPECT_LE(list->sizeHintForIndex(cell).width(), list->columnWidth(column))
+            << GetParam() << ": \"" << cell.data().toString().toStdString() << "\" is cut in a column of "
+            << list->columnWidth(column);
+        EXPECT_LE(list->header()->sectionSizeHint(column), list->columnWidth(column))
+            << GetParam() << ": the title \"" << rows->headerData(column, Qt::Horizontal).toString().toStdString()
+            << "\" is cut";
+    }
+}
+
+// The designer's resolution and zoom read-outs on the doubled screen: the
+// zoom starts after the resolution, which shows its text whole, or cut with
+// an ellipsis and whole as its tip when a 201-megapixel size leaves no room.
+TEST_P(ScreenFit, OmbrevaneZoomReadOutLeavesTheResolutionVisible) {
+    OmbrevaneShown app(GetParam());
+    ombrevane::CBatchSettingsPage* page = ShowDesigner(app.main);
+    ASSERT_TRUE(page);
+    auto* value = page->findChild<QLineEdit*>(QStringLiteral("resolution"));
+    QLineEdit* zoom = page->ZoomEdit();
+    ASSERT_TRUE(value);
+    // An edit that shows the start of its text ends it inside the same margin.
+    const auto fits = [](const QLineEdit* edit) {
+        return TextStart(*edit) + edit->fontMetrics().horizontalAdvance(edit->text()) <=
+               edit->width() - TextStart(*edit);
+    };
+    const CxImage sample = Picture();
+    for (const QString& size : {QStringLiteral("4000x3000x16M"), QStringLiteral("16384x12288x16M")}) {
+        page->ShowSample(sample, QStringLiteral("photo.jpg"), size);
+        QApplication::processEvents();
+        const std::string name = std::string(GetParam()) + ", " + size.toStdString();
+        const QString shown = value->text();
+        EXPECT_TRUE(shown == size || (shown.endsWith(QChar(0x2026)) && size.startsWith(shown.chopped(1))))
+            << name << ": shows \"" << shown.toStdString() << "\"";
+        EXPECT_EQ(value->toolTip(), size) << name;
+        EXPECT_TRUE(fits(value)) << name << ": \"" << shown.toStdString() << "\" is cut in " << value->width();
+        EXPECT_TRUE(fits(zoom)) << name << ": \"" << zoom->text().toStdString() << "\" is cut";
+        EXPECT_LT(value->geometry().right(), zoom->x()) << name << ": the zoom " << RectText(zoom->geometry())
+                                                        << " lies over the resolution " << RectText(value->geometry());
+        EXPECT_LT(zoom->geometry().right(), page->PropertyFrame()->x()) << name;
+    }
+    // The camera photo's size has room beside the zoom.
+    page->ShowSample(sample, QStringLiteral("photo.jpg"), QStringLiteral("4000x3000x16M"));
+    EXPECT_EQ(value->text(), QStringLiteral("4000x3000x16M")) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, testing::Values("en_US", "zh_CN"));

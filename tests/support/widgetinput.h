@@ -13,12 +13,19 @@
 // box takes no clicks beyond its text).
 inline void Tick(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
-// Replaces the text of a line edit by typing, as a user does.
+// Replaces the text of a line edit by typing, as a user does; a character
+// past ASCII comes as a key the keyboard maps to it (QTest::keyClicks takes
+// ASCII alone).
 inline void Retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // Opens `parent` in a tree and clicks its row shown as `text`, as a user

@@ -6,6 +6,7 @@
 #include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenchooser.h"
+#include "tests/support/widgetinput.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,63 @@ TEST_F(FileChoiceTest, FolderChoiceEntersAndChoosesAByteFolder) {
         ASSERT_EQ(m_boxes.Texts().size(), 1);
         EXPECT_TRUE(m_boxes.Texts()[0].startsWith(QStringLiteral("missing\nFolder not found.")));
     }
+}
+
+// A path typed in "Look in" (absolute, or from the folder shown, its byte
+// names as the list shows them) is listed while it is typed; Return there
+// goes to it and, when a folder is chosen, chooses it.
+TEST_F(FileChoiceTest, LookInListsATypedPathAndReturnGoesToIt) {
+    const QString deeper = m_dir.path() + "/sub" + kFffd + "/deeper";
+    struct Case {
+        CFileDlg::Mode mode;
+        QString typed;
+        QByteArray folder;  // under the scratch folder
+        bool chosen;
+    };
+    const Case cases[] = {
+        {CFileDlg::Mode::Folder, deeper, "sub\xe8/deeper", true},
+        {CFileDlg::Mode::Folder, "sub" + kFffd + "/deeper/..", "sub\xe8", true},
+        {CFileDlg::Mode::Open, deeper, "sub\xe8/deeper", false},
+        {CFileDlg::Mode::Save, "sub" + kFffd, "sub\xe8", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.typed.toStdString();
+        CFileDlg dlg(nullptr, c.mode, QString(), m_dir.path(), m_filters);
+        Show(dlg);
+        QLineEdit* look = dlg.LookEdit();
+        Retype(look, c.typed);
+        EXPECT_EQ(fileio::EncodeName(dlg.Folder()), m_bytes + c.folder) << name;
+        EXPECT_EQ(look->text(), c.typed) << name << ": the line keeps what is typed";
+        QTest::keyClick(look, Qt::Key_Return);
+        EXPECT_EQ(fileio::EncodeName(dlg.Folder()), m_bytes + c.folder) << name;
+        EXPECT_EQ(look->text(), fileio::ShownName(dlg.Folder())) << name;
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.chosen) << name;
+        EXPECT_EQ(dlg.isVisible(), !c.chosen) << name;
+        if (c.chosen) {
+            EXPECT_EQ(fileio::EncodeName(dlg.SelectedFile()), m_bytes + c.folder) << name;
+        }
+    }
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join(u'|').toStdString();
+}
+
+// A path in "Look in" that leads nowhere says so, Return or Choose alike,
+// and chooses nothing: not the folder listed before either.
+TEST_F(FileChoiceTest, LookInSaysAPathLeadsNowhereAndChoosesNothing) {
+    CFileDlg dlg(nullptr, CFileDlg::Mode::Folder, QString(), fileio::DecodeName(m_bytes + "sub\xe8"));
+    Show(dlg);
+    QLineEdit* look = dlg.LookEdit();
+    const QString gone = m_dir.path() + QStringLiteral("/gone");
+    Retype(look, gone);
+    QTest::keyClick(look, Qt::Key_Return);
+    QTest::mouseClick(dlg.AcceptButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    for (const CScriptedMessageBoxes::Message& m : m_boxes.Messages()) {
+        EXPECT_EQ(m.text, gone + QStringLiteral("\nFolder not found.\nCheck the folder name and try again."));
+        EXPECT_EQ(m.type, MB_OK | MB_ICONEXCLAMATION);
+    }
+    EXPECT_EQ(look->text(), gone);
 }
 
 // Every mode names its controls and fits a small screen.
