@@ -838,7 +838,11 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
                                                      : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
         return false;
     }
-    if (!f.Load()) {
+    // PNG and TIFF decoders read the file a part at a time as they decode
+    // it; the others get it whole in memory.
+    const ImageFormat kind = format != ImageFormat::Unknown ? format : CxSniffFormat(head, n);
+    const bool streams = kind == ImageFormat::Png || kind == ImageFormat::Tif;
+    if (!streams && !f.Load()) {
         m_lastError = f.ErrorText();
         return false;
     }
