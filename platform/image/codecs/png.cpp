@@ -566,14 +566,13 @@ bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
     PngJob job;
     job.in = &in;
     job.start = in.Tell();
-    const int64_t left = in.Size() - job.start;
-    if (left <= 0) {
+    job.size = size_t(in.BytesLeft());
+    if (job.size == 0) {
         error = QStringLiteral("The file is empty");
         return false;
     }
-    job.size = size_t(left);
     uint8_t sig[8];
-    if (!FileBytes(job, 0, sig, std::min(sizeof sig, job.size)) || !SniffPNG(sig, job.size)) {
+    if (job.size < sizeof sig || !FileBytes(job, 0, sig, sizeof sig) || !SniffPNG(sig, sizeof sig)) {
         error = QStringLiteral("Not a PNG file");
         return false;
     }

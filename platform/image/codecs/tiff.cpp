@@ -1041,12 +1041,11 @@ bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
     Stream s;
     s.in = &in;
     s.start = in.Tell();
-    const int64_t left = in.Size() - s.start;
-    if (left <= 0) {
+    s.size = uint64_t(in.BytesLeft());
+    if (s.size == 0) {
         error = QStringLiteral("The file is empty");
         return false;
     }
-    s.size = uint64_t(left);
     if (const uint8_t* mem = in.MemoryView()) s.data = mem + s.start;
     uint8_t head[4] = {};
     const size_t got = in.Read(head, sizeof head);
