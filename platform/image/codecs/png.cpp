@@ -244,10 +244,6 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         // A damaged file that got as far as its rows keeps what decoded, as
         // viewers show it; a cancelled decode keeps nothing.
         const bool keep = job.rowsRead > 0 && std::strcmp(job.message, "Cancelled") != 0;
-        if (keep && job.reduced) {
-            job.reducer.Finish();
-            return true;
-        }
         if (keep && job.interlacedAlpha) {
             for (uint32_t y = 0; y < out.GetHeight(); ++y)
                 SplitAlphaRow(out, job.buffer + job.rowBytes * y, y, out.GetBpp() == 24);
@@ -257,7 +253,10 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         job.buffer = nullptr;
         job.rows = nullptr;
         if (keep) {
-            if (!job.interlaced) ximage::BlankRows(out, job.rowsRead, out.GetHeight());
+            if (job.reduced)
+                job.reducer.Finish();
+            else if (!job.interlaced)
+                ximage::BlankRows(out, job.rowsRead, out.GetHeight());
             return true;
         }
         error = !job.reason.isEmpty() ? job.reason : QString::fromLatin1(job.message);
