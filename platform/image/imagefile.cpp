@@ -134,6 +134,11 @@ bool CxIOFile::Load() {
     return true;
 }
 
+bool CxIOFile::LoadFor(ImageFormat format) {
+    if (m_file && (format == ImageFormat::Png || format == ImageFormat::Tif)) return true;
+    return Load();
+}
+
 void CxIOFile::Close() {
     m_file.reset();
     m_bytes.clear();

@@ -3,6 +3,8 @@
 // through MemoryView() is the fast path (files are read whole, memory
 // buffers are used in place), Read/Seek work for every kind.
 
+#include "platform/image/imagetypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -98,6 +100,9 @@ public:
     size_t Head(uint8_t* buf, size_t n);
     int64_t FileSize() const;
     bool Load();
+    // Load, unless the decoder of `format` reads the file as it decodes
+    // (PNG and TIFF): a large scan then never has a copy in memory.
+    bool LoadFor(ImageFormat format);
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }

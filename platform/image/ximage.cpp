@@ -838,11 +838,7 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
                                                      : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
         return false;
     }
-    // PNG and TIFF decoders read the file a part at a time as they decode
-    // it; the others get it whole in memory.
-    const ImageFormat kind = format != ImageFormat::Unknown ? format : CxSniffFormat(head, n);
-    const bool streams = kind == ImageFormat::Png || kind == ImageFormat::Tif;
-    if (!streams && !f.Load()) {
+    if (!f.LoadFor(format != ImageFormat::Unknown ? format : CxSniffFormat(head, n))) {
         m_lastError = f.ErrorText();
         return false;
     }
