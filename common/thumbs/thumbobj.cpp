@@ -144,16 +144,20 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     const ImageFormat format = FormatOfFile(path, byExtension);
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
-    if (kind <= 3 || kind == 9) {
+    const bool tiff = kind == 5;
+    if (kind <= 3 || tiff || kind == 9) {
         // Decoded at the smallest reduction that still covers the box (JPEG
         // scales while decoding, or gives the thumbnail a camera stored in
-        // it), then brought to the size the full picture fits the box at
-        // once upright; the picture keeps its full size in its header.
+        // it; PNG and TIFF reduce their rows as they read them), then
+        // brought to the size the full picture fits the box at once
+        // upright; the picture keeps its full size in its header.
         CxDecodeOptions options;
         options.maxWidth = uint32_t(swap ? mh : mw);
         options.maxHeight = uint32_t(swap ? mw : mh);
         options.embeddedThumbnail = true;
         if (image->LoadFormat(path, format, true, options)) {
+            // Scans show the resolution they were made at, as before.
+            if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
             const int64_t h = image->GetOrignHeight() ? int64_t(image->GetOrignHeight()) : image->GetHeight();
             CSize fit = swap ? FitSize(h, w, mw, mh) : FitSize(w, h, mw, mh);

@@ -134,11 +134,25 @@ bool CxIOFile::Load() {
     return true;
 }
 
+bool CxIOFile::LoadFor(ImageFormat format) {
+    if (m_file && (format == ImageFormat::Png || format == ImageFormat::Tif)) return true;
+    return Load();
+}
+
 void CxIOFile::Close() {
     m_file.reset();
     m_bytes.clear();
     m_loaded = false;
     m_pos = 0;
+    m_window.clear();
+    m_windowAt = 0;
+    m_windowLen = 0;
+    m_readError = false;
+}
+
+int64_t CxIOFile::Size() const {
+    if (m_loaded) return int64_t(m_bytes.size());
+    return m_file ? m_file->Size() : 0;
 }
 
 bool CxIOFile::IsOpen() const { return m_file != nullptr; }
@@ -147,9 +161,40 @@ const uint8_t* CxIOFile::MemoryView() const {
     return m_loaded ? reinterpret_cast<const uint8_t*>(m_bytes.constData()) : nullptr;
 }
 
+size_t CxIOFile::ReadFromDisk(uint8_t* buf, size_t n) {
+    constexpr size_t kWindow = size_t(64) << 10;
+    size_t done = 0;
+    while (done < n) {
+        const int64_t at = m_pos + int64_t(done);
+        if (at >= m_windowAt && at < m_windowAt + int64_t(m_windowLen)) {
+            const size_t off = size_t(at - m_windowAt);
+            const size_t k = std::min(n - done, m_windowLen - off);
+            std::memcpy(buf + done, m_window.data() + off, k);
+            done += k;
+            continue;
+        }
+        if (n - done >= kWindow) {
+            // Large reads go straight into the caller's buffer.
+            const int64_t got = m_file->ReadAt(buf + done, n - done, at);
+            if (got < 0) m_readError = true;
+            if (got > 0) done += size_t(got);
+            break;
+        }
+        m_window.resize(kWindow);
+        const int64_t got = m_file->ReadAt(m_window.data(), kWindow, at);
+        m_windowAt = at;
+        m_windowLen = got > 0 ? size_t(got) : 0;
+        if (got < 0) m_readError = true;
+        if (got <= 0) break;
+    }
+    m_pos += int64_t(done);
+    return done;
+}
+
 size_t CxIOFile::Read(void* buf, size_t n) {
     const int64_t size = Size();
-    if (!m_loaded || m_pos >= size || n == 0) return 0;
+    if (m_pos >= size || n == 0) return 0;
+    if (!m_loaded) return m_file ? ReadFromDisk(static_cast<uint8_t*>(buf), n) : 0;
     const size_t k = size_t(std::min<int64_t>(int64_t(n), size - m_pos));
     std::memcpy(buf, m_bytes.constData() + m_pos, k);
     m_pos += int64_t(k);

@@ -3,6 +3,8 @@
 // through MemoryView() is the fast path (files are read whole, memory
 // buffers are used in place), Read/Seek work for every kind.
 
+#include "platform/image/imagetypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace fileio {
 class CReadFile;
@@ -72,12 +75,13 @@ private:
     bool m_writable = false;
 };
 
-// A file on disk, read into memory (MemoryView() non-null once loaded). The
-// bytes are a copy: a file rewritten in place while a decoder reads it
-// gives that decoder's error, never a fault on a page that is gone. Only
-// regular files are opened (never a FIFO or device). Files are written
-// whole through CSafeFile (platform/fileio), which never leaves a
-// half-written file under the target's name.
+// A file on disk, read from the file as it is asked for, or read into
+// memory whole (MemoryView() non-null once loaded). Reads are plain reads,
+// never a mapping: a file rewritten in place while a decoder reads it gives
+// that decoder's error, never a fault on a page that is gone. Only regular
+// files are opened (never a FIFO or device). Files are written whole
+// through CSafeFile (platform/fileio), which never leaves a half-written
+// file under the target's name.
 class CxIOFile : public CxFile {
 public:
     CxIOFile();
@@ -89,12 +93,16 @@ public:
     // On failure ErrorText() says why.
     bool Open(const QString& path, const char* mode);
     // The two steps of Open, for callers that look at the first bytes
-    // before they read the rest: OpenUnread, Head, then Load. Until Load
-    // the file reads as empty.
+    // before they read the rest: OpenUnread, Head, then Load. Without Load
+    // the file is read from the disk as the decoder asks (decoders that
+    // read a picture a part at a time need no copy of the file).
     bool OpenUnread(const QString& path);
     size_t Head(uint8_t* buf, size_t n);
     int64_t FileSize() const;
     bool Load();
+    // Load, unless the decoder of `format` reads the file as it decodes
+    // (PNG and TIFF): a large scan then never has a copy in memory.
+    bool LoadFor(ImageFormat format);
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }
@@ -103,14 +111,22 @@ public:
     size_t Write(const void*, size_t) override { return 0; }
     bool Seek(int64_t offset, int origin) override;
     int64_t Tell() const override { return m_pos; }
-    int64_t Size() const override { return int64_t(m_bytes.size()); }
+    int64_t Size() const override;
+    bool Error() const override { return m_readError; }
     const uint8_t* MemoryView() const override;
 
 private:
+    size_t ReadFromDisk(uint8_t* buf, size_t n);
+
     std::unique_ptr<fileio::CReadFile> m_file;
     QString m_path;
     QByteArray m_bytes;
     bool m_loaded = false;
     int64_t m_pos = 0;
     QString m_error;
+    // Small reads from the disk are served from a window read ahead.
+    std::vector<uint8_t> m_window;
+    int64_t m_windowAt = 0;
+    size_t m_windowLen = 0;
+    bool m_readError = false;
 };

@@ -838,7 +838,7 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
                                                      : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
         return false;
     }
-    if (!f.Load()) {
+    if (!f.LoadFor(format != ImageFormat::Unknown ? format : CxSniffFormat(head, n))) {
         m_lastError = f.ErrorText();
         return false;
     }

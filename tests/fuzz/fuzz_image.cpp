@@ -8,7 +8,8 @@
 // odd) take the reduced-size path thumbnails use, embedded thumbnails
 // allowed; a quarter (second lowest bit set) ask for the middle of the
 // picture only, as printing does, and what comes out must be the part the
-// decoder reports. A picture that comes out has every row touched and is
+// decoder reports; with the third lowest bit set the bytes are read as from
+// a file on disk (no memory view), as PNG and TIFF files are. A picture that comes out has every row touched and is
 // resampled, and a small one is written back in its own format, so a bad
 // header shows up here and not later.
 
@@ -35,8 +36,17 @@ public:
     QRect held_;
 };
 
+// Bytes a decoder can only read, as it reads a file it was not given whole.
+class ReadOnlyFile final : public CxMemFile {
+public:
+    using CxMemFile::CxMemFile;
+    const uint8_t* MemoryView() const override { return nullptr; }
+};
+
 void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
-    CxMemFile in(data, size);
+    CxMemFile whole(data, size);
+    ReadOnlyFile readOnly(data, size);
+    CxFile& in = size && (data[size - 1] & 4) ? static_cast<CxFile&>(readOnly) : whole;
     CxImage img;
     CxDecodeOptions options;
     if (size && (data[size - 1] & 1)) {

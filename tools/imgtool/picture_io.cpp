@@ -12,9 +12,10 @@ namespace imgtool {
 
 namespace {
 
-// Opens and reads the file and says which codec it is for: by its content
-// when a signature is known, else by its extension (Unknown: every codec is
-// to be tried). False with the text in *error.
+// Opens the file (and reads it, for the codecs that take it whole) and
+// says which codec it is for: by its content when a signature is known,
+// else by its extension (Unknown: every codec is to be tried). False with
+// the text in *error.
 bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QString* error) {
     if (!file.OpenUnread(path)) {
         *error = file.ErrorText();
@@ -35,7 +36,7 @@ bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QStri
             return false;
         }
     }
-    if (!file.Load()) {
+    if (!file.LoadFor(*format)) {
         *error = file.ErrorText();
         return false;
     }

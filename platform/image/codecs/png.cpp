@@ -1,5 +1,6 @@
 #include "platform/image/codecs/png.h"
 
+#include "platform/image/bandresampler.h"
 #include "platform/image/bytes.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -17,7 +18,9 @@ namespace {
 // Shared state of one read or write; lives outside the setjmp frame so that
 // what a longjmp leaves behind can be released.
 struct PngJob {
-    const uint8_t* data = nullptr;
+    // Reading: the file from `start` on, `size` bytes of it.
+    CxFile* in = nullptr;
+    int64_t start = 0;
     size_t size = 0;
     size_t pos = 0;
     // A file cut off inside an image data chunk is read as if that chunk
@@ -27,7 +30,7 @@ struct PngJob {
     size_t patchAt = SIZE_MAX;
     uint8_t patchLen[4] = {};
     uint8_t patchCrc[4] = {};
-    CxFile* file = nullptr;
+    CxFile* file = nullptr;  // writing
     char message[200] = {};
     uint8_t* buffer = nullptr;  // malloc'ed temporary (rows with alpha)
     png_bytep* rows = nullptr;  // malloc'ed row pointers
@@ -40,6 +43,12 @@ struct PngJob {
     bool interlaced = false;
     bool interlacedAlpha = false;  // rows collect in `buffer` until the end
     size_t rowBytes = 0;
+    // A reduced decode: the rows go into the reducer, split into colour and
+    // alpha here.
+    bool reduced = false;
+    CxBoxReducer reducer;
+    std::vector<uint8_t> colours, alphas;
+    QString reason;  // the picture library's own reason for an error
 };
 
 // Chunks this decoder has no use for. The reader skips them unread instead
@@ -66,46 +75,65 @@ void OnError(png_structp png, png_const_charp msg) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-// Byte i of the stream the reader sees (i < StreamSize).
-inline uint8_t StreamByte(const PngJob& job, size_t i) {
-    if (i < job.patchAt) return job.data[i];
-    if (i < job.patchAt + 4) return job.patchLen[i - job.patchAt];
-    if (i < job.size) return job.data[i];
-    return job.patchCrc[i - job.size];
-}
-
 size_t StreamSize(const PngJob& job) { return job.patchAt == SIZE_MAX ? job.size : job.size + 4; }
+
+// n bytes of the file at offset `at` (from the start of the PNG).
+bool FileBytes(PngJob& job, size_t at, uint8_t* out, size_t n) {
+    return job.in->Seek(job.start + int64_t(at), SEEK_SET) && job.in->ReadExact(out, n);
+}
 
 void ReadData(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     const size_t total = StreamSize(*job);
     if (n > total - job->pos) png_error(png, "Truncated PNG file");
-    if (job->pos + n <= std::min(job->patchAt, job->size)) {
-        std::memcpy(out, job->data + job->pos, n);
-    } else {
-        for (size_t i = 0; i < n; ++i) out[i] = StreamByte(*job, job->pos + i);
+    // The file's bytes, but for the patched length and CRC of a cut-off
+    // chunk.
+    for (size_t done = 0; done < n;) {
+        const size_t at = job->pos + done;
+        if (at >= job->patchAt && at < job->patchAt + 4) {
+            out[done++] = job->patchLen[at - job->patchAt];
+        } else if (at >= job->size) {
+            out[done++] = job->patchCrc[at - job->size];
+        } else {
+            const size_t end = at < job->patchAt ? std::min(job->patchAt, job->size) : job->size;
+            const size_t k = std::min(n - done, end - at);
+            if (!FileBytes(*job, at, out + done, k)) png_error(png, "Truncated PNG file");
+            done += k;
+        }
     }
     job->pos += n;
 }
 
 // Finds an image data chunk that the end of the file cuts off and sets up
-// the reader to see it end there.
+// the reader to see it end there. A file that ends with its end chunk has
+// none: its chunks are not walked.
 void PatchCutOffData(PngJob& job) {
+    static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    uint8_t head[12];
+    if (job.size >= 20 && FileBytes(job, job.size - 12, head, 12) && std::memcmp(head, kEnd, 12) == 0) return;
     size_t pos = 8;
     while (pos + 8 <= job.size) {
-        const uint64_t len = ximage::Be32(job.data + pos);
+        if (!FileBytes(job, pos, head, 8)) return;
+        const uint64_t len = ximage::Be32(head);
         if (pos + 12 + len <= job.size) {
             pos += size_t(12 + len);
             continue;
         }
-        if (std::memcmp(job.data + pos + 4, "IDAT", 4) != 0) return;
+        if (std::memcmp(head + 4, "IDAT", 4) != 0) return;
         // Whatever follows the data in a cut-off chunk (part of its CRC) is
         // dropped.
         const size_t have = std::min<uint64_t>(len, job.size - pos - 8);
+        uLong crc = crc32(crc32(0L, Z_NULL, 0), head + 4, 4);
+        uint8_t piece[16384];
+        for (size_t done = 0; done < have;) {
+            const size_t k = std::min(sizeof piece, have - done);
+            if (!FileBytes(job, pos + 8 + done, piece, k)) return;
+            crc = crc32(crc, piece, uInt(k));
+            done += k;
+        }
         job.size = pos + 8 + have;
         job.patchAt = pos;
         ximage::PutBe32(job.patchLen, uint32_t(have));
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), job.data + pos + 4, uInt(4 + have));
         ximage::PutBe32(job.patchCrc, uint32_t(crc));
         return;
     }
@@ -138,6 +166,65 @@ void SplitAlphaRow(CxImage& out, const uint8_t* s, uint32_t y, bool rgba) {
     }
 }
 
+void SetResolution(png_structp png, png_infop info, CxImage& out) {
+    png_uint_32 xppm = 0, yppm = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER && xppm && yppm &&
+        xppm < 0x7fffffff && yppm < 0x7fffffff) {
+        out.SetXDPI(ximage::PpmToDpi(int32_t(xppm)));
+        out.SetYDPI(ximage::PpmToDpi(int32_t(yppm)));
+    }
+}
+
+// The rows of a picture that is not interlaced, reduced by `factor` while
+// they are read: every form comes as 8-bit grey or colour samples, its
+// transparency (an alpha channel, transparent entries of the colour table,
+// a transparent colour) as alpha. Errors leave through png_error, so
+// nothing here may need its destructor run: what lasts is in `job`.
+void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint32_t factor) {
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) png_set_bgr(png);
+    png_read_update_info(png, info);
+    const uint32_t channels = png_get_channels(png, info);
+    const bool grey = channels <= 2, alpha = channels == 2 || channels == 4;
+    const uint32_t colour = grey ? 1 : 3;
+    // One source row of up to four samples a pixel, held three times over.
+    if (uint64_t(w) * 12 > CxImage::GetMaxBytes()) {
+        job.reason = CxImage::MemoryLimitError();
+        png_error(png, "Picture too large");
+    }
+    if (!job.reducer.Begin(out, w, h, factor, grey, alpha, false, job.reason)) png_error(png, "Picture too large");
+    SetResolution(png, info, out);
+    job.reduced = true;
+    job.rowBytes = png_get_rowbytes(png, info);
+    job.buffer = static_cast<uint8_t*>(std::malloc(job.rowBytes));
+    if (!job.buffer) png_error(png, "Out of memory");
+    job.colours.resize(size_t(w) * colour);
+    job.alphas.resize(alpha ? w : 0);
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, job.buffer, nullptr);
+        const uint8_t* row = job.buffer;
+        if (alpha) {
+            for (uint32_t x = 0; x < w; ++x, row += channels) {
+                std::memcpy(job.colours.data() + size_t(x) * colour, row, colour);
+                job.alphas[x] = row[colour];
+            }
+            row = job.colours.data();
+        }
+        job.reducer.AddRow(row, alpha ? job.alphas.data() : nullptr);
+        ++job.rowsRead;
+        if ((y & 63) == 0) {
+            out.ReportProgress(y, h);
+            if (out.Cancelled()) png_error(png, "Cancelled");
+        }
+    }
+    job.reducer.Finish();
+    std::free(job.buffer);
+    job.buffer = nullptr;
+}
+
 bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     job.allocCap = job.size + kAllocReserve;
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
@@ -166,10 +253,13 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         job.buffer = nullptr;
         job.rows = nullptr;
         if (keep) {
-            if (!job.interlaced) ximage::BlankRows(out, job.rowsRead, out.GetHeight());
+            if (job.reduced)
+                job.reducer.Finish();
+            else if (!job.interlaced)
+                ximage::BlankRows(out, job.rowsRead, out.GetHeight());
             return true;
         }
-        error = QString::fromLatin1(job.message);
+        error = !job.reason.isEmpty() ? job.reason : QString::fromLatin1(job.message);
         if (error.isEmpty()) error = QStringLiteral("PNG decode error");
         out.Destroy();
         return false;
@@ -191,6 +281,19 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     // Row buffers: a few rows of up to 8 bytes a pixel (checked against the
     // picture limits before they are made).
     job.allocCap += size_t(std::min<uint64_t>(uint64_t(w) * 8 + 64, uint64_t(1) << 32)) * 4;
+
+    // A reduced size is made from the rows as they come. Interlaced rows
+    // come in seven passes over the whole picture: such a file is decoded
+    // whole, within the limits of the whole picture.
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    if (options.Reduced() && interlace == PNG_INTERLACE_NONE) {
+        const uint32_t factor = CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
+        if (factor > 1) {
+            ReduceRows(job, png, info, out, factor);
+            png_destroy_read_struct(&png, &info, nullptr);
+            return true;
+        }
+    }
 
     png_bytep trans = nullptr;
     int numTrans = 0;
@@ -297,13 +400,7 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         RGBQUAD tc = out.GetPaletteColor(uint8_t(transIndex));
         out.SetTransColor(tc);
     }
-    png_uint_32 xppm = 0, yppm = 0;
-    int unit = 0;
-    if (png_get_pHYs(png, info, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER && xppm && yppm &&
-        xppm < 0x7fffffff && yppm < 0x7fffffff) {
-        out.SetXDPI(ximage::PpmToDpi(int32_t(xppm)));
-        out.SetYDPI(ximage::PpmToDpi(int32_t(yppm)));
-    }
+    SetResolution(png, info, out);
 
     const size_t rowBytes = png_get_rowbytes(png, info);
     job.rowBytes = rowBytes;
@@ -465,12 +562,16 @@ bool SniffPNG(const uint8_t* head, size_t len) {
 }
 
 bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
-    ximage::CxInput input;
-    if (!ximage::ReadInput(in, input, error)) return false;
     PngJob job;
-    job.data = input.data;
-    job.size = input.size;
-    if (!SniffPNG(job.data, job.size)) {
+    job.in = &in;
+    job.start = in.Tell();
+    job.size = size_t(in.BytesLeft());
+    if (job.size == 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    uint8_t sig[8];
+    if (job.size < sizeof sig || !FileBytes(job, 0, sig, sizeof sig) || !SniffPNG(sig, sizeof sig)) {
         error = QStringLiteral("Not a PNG file");
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/image/codecs/tiff.h"
 
+#include "platform/image/bandresampler.h"
 #include "platform/image/bytes.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -60,12 +61,15 @@ int OnWarning(TIFF*, void* user, const char* module, const char* fmt, va_list ap
 
 // ---------------------------------------------------------------- byte I/O
 
-// Reading works on the input bytes in place; writing grows a buffer that is
+// Reading works on the input bytes in place when they are in memory, else
+// reads the input file as libtiff asks; writing grows a buffer that is
 // copied to the output file at the end (libtiff seeks back to patch offsets).
 struct Stream {
     const uint8_t* data = nullptr;
     uint64_t size = 0;
     uint64_t pos = 0;
+    CxFile* in = nullptr;  // the input from `start` on, when not in memory
+    int64_t start = 0;
     std::vector<uint8_t>* out = nullptr;
 };
 
@@ -73,6 +77,12 @@ tmsize_t ProcRead(thandle_t h, void* buf, tmsize_t n) {
     auto* s = static_cast<Stream*>(h);
     if (n <= 0 || s->pos >= s->size) return 0;
     const uint64_t k = std::min<uint64_t>(uint64_t(n), s->size - s->pos);
+    if (!s->data) {
+        if (!s->in->Seek(s->start + int64_t(s->pos), SEEK_SET)) return -1;
+        const size_t got = s->in->Read(buf, size_t(k));
+        s->pos += got;
+        return tmsize_t(got);
+    }
     std::memcpy(buf, s->data + s->pos, size_t(k));
     s->pos += k;
     return tmsize_t(k);
@@ -114,7 +124,7 @@ toff_t ProcSize(thandle_t h) { return static_cast<Stream*>(h)->size; }
 
 int ProcMap(thandle_t h, void** base, toff_t* size) {
     auto* s = static_cast<Stream*>(h);
-    if (s->out) return 0;
+    if (s->out || !s->data) return 0;
     *base = const_cast<uint8_t*>(s->data);
     *size = s->size;
     return 1;
@@ -304,16 +314,67 @@ private:
 // Library row of file row y.
 uint32_t LibraryRow(const PageInfo& p, uint32_t y) { return p.orientation == ORIENTATION_BOTLEFT ? y : p.h - 1 - y; }
 
+// Where the decoded rows go: the rows of the whole picture, or, for a
+// reduced decode, one row of the picture's depth that the reducer takes as
+// soon as it is made (indices through the colour table).
+class RowTarget {
+public:
+    RowTarget(const PageInfo& p, CxImage& out) : m_p(p), m_out(&out), m_bpp(out.GetBpp()) {}
+    RowTarget(const PageInfo& p, CxBoxReducer& reducer, uint32_t bpp, std::vector<RGBQUAD> palette, bool grey)
+        : m_p(p),
+          m_reducer(&reducer),
+          m_bpp(bpp),
+          m_palette(std::move(palette)),
+          m_grey(grey),
+          m_row(size_t((uint64_t(p.w) * bpp + 7) / 8)),
+          m_alpha(p.alphaSample >= 0 ? p.w : 0),
+          m_pixels(m_bpp <= 8 ? size_t(p.w) * (grey ? 1 : 3) : 0) {}
+
+    uint32_t Bpp() const { return m_bpp; }
+    uint8_t* Row(uint32_t y) { return m_out ? m_out->GetBits(LibraryRow(m_p, y)) : m_row.data(); }
+    uint8_t* Alpha(uint32_t y) {
+        if (m_p.alphaSample < 0) return nullptr;
+        return m_out ? m_out->AlphaGetPointer(0, long(LibraryRow(m_p, y))) : m_alpha.data();
+    }
+    // Row y is made.
+    void Done() {
+        if (!m_reducer) return;
+        const uint8_t* alpha = m_alpha.empty() ? nullptr : m_alpha.data();
+        if (m_bpp > 8 || (m_grey && m_bpp == 8 && m_palette.empty())) {
+            m_reducer->AddRow(m_row.data(), alpha);
+            return;
+        }
+        uint8_t* d = m_pixels.data();
+        for (uint32_t x = 0; x < m_p.w; ++x) {
+            const uint8_t i = IndexAt(m_row.data(), m_bpp, x);
+            const RGBQUAD c = i < m_palette.size() ? m_palette[i] : RGBQUAD{};
+            if (m_grey) {
+                *d++ = c.rgbRed;
+            } else {
+                *d++ = c.rgbBlue;
+                *d++ = c.rgbGreen;
+                *d++ = c.rgbRed;
+            }
+        }
+        m_reducer->AddRow(m_pixels.data(), alpha);
+    }
+
+private:
+    const PageInfo& m_p;
+    CxImage* m_out = nullptr;
+    CxBoxReducer* m_reducer = nullptr;
+    uint32_t m_bpp;
+    std::vector<RGBQUAD> m_palette;  // empty: 8-bit grey levels
+    bool m_grey = false;
+    std::vector<uint8_t> m_row, m_alpha, m_pixels;
+};
+
 // The layouts whose samples are copied straight: bilevel, grey and palette
 // pictures of 1 to 8 bits (16-bit grey narrowed) and 8/16-bit RGB with or
 // without alpha, interleaved.
-void PutDirectRow(const PageInfo& p, CxImage& out, uint32_t y, const uint8_t* src) {
-    const uint32_t lib = LibraryRow(p, y);
-    uint8_t* dst = out.GetBits(lib);
-    uint8_t* alpha = p.alphaSample >= 0 ? out.AlphaGetPointer(0, long(lib)) : nullptr;
+void PutDirectRow(const PageInfo& p, uint32_t outBpp, uint8_t* dst, uint8_t* alpha, const uint8_t* src) {
     if (!dst) return;
     const uint32_t w = p.w;
-    const uint32_t outBpp = out.GetBpp();
     if (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR) {
         const uint32_t spp = p.spp;
         auto put = [&](uint32_t x, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -513,7 +574,7 @@ private:
 // integers scaled to 8 bits, floating point taken as 0..1 and clamped.
 class DeepRows {
 public:
-    DeepRows(TIFF* tif, const PageInfo& p, CxImage& out) : m_p(p), m_out(out) {
+    DeepRows(TIFF* tif, const PageInfo& p) : m_p(p) {
         const bool fp = p.sampleFormat == SAMPLEFORMAT_IEEEFP;
         m_intMax = p.sampleFormat == SAMPLEFORMAT_INT ? std::ldexp(1.0, p.bps - 1) - 1 : std::ldexp(1.0, p.bps) - 1;
         if (fp) m_intMax = 1;
@@ -524,11 +585,8 @@ public:
         }
     }
 
-    void Put(uint32_t y, const uint8_t* const* rows) {
+    void Put(uint8_t* dst, uint8_t* alpha, const uint8_t* const* rows) {
         const PageInfo& p = m_p;
-        const uint32_t lib = LibraryRow(p, y);
-        uint8_t* dst = m_out.GetBits(lib);
-        uint8_t* alpha = p.alphaSample >= 0 ? m_out.AlphaGetPointer(0, long(lib)) : nullptr;
         const bool separate = p.planar == PLANARCONFIG_SEPARATE;
         auto raw = [&](uint32_t x, uint32_t c, uint16_t format) {
             return separate ? RawSample(rows[c], x, p.bps, format)
@@ -592,14 +650,14 @@ public:
 
 private:
     const PageInfo& m_p;
-    CxImage& m_out;
     double m_intMax = 255;
     std::optional<LabConverter> m_lab;
 };
 
 // Every other layout (CMYK, separate planes, YCbCr, CIE Lab, odd depths)
-// through libtiff's colour-converting reader, a band of rows at a time.
-bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
+// through libtiff's colour-converting reader, a band of rows at a time;
+// into `out` whole, or reduced by `factor` when it is more than 1.
+bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, QString& error) {
     char emsg[1024] = {};
     if (!TIFFRGBAImageOK(tif, emsg)) {
         error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
@@ -617,10 +675,14 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
     } end{&img};
     img.req_orientation = ORIENTATION_TOPLEFT;
     const bool hasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
-    if (hasAlpha && !out.AlphaCreate()) {
-        error = out.GetLastError();
+    CxBoxReducer reducer;
+    const bool reduced = factor > 1;
+    if (reduced ? !reducer.Begin(out, p.w, p.h, factor, false, hasAlpha, false, error)
+                : !out.Create(p.w, p.h, 24) || (hasAlpha && !out.AlphaCreate())) {
+        if (!reduced) error = out.GetLastError();
         return false;
     }
+    std::vector<uint8_t> reducedRow(reduced ? size_t(p.w) * 3 : 0), reducedAlpha(reduced && hasAlpha ? p.w : 0);
     // Bands follow the file's strips or tiles, so no strip is decoded twice,
     // unless one strip alone would make the band too large.
     uint32_t unit = 0;
@@ -647,8 +709,8 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
         }
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t lib = p.h - 1 - (row + r);
-            uint8_t* dst = out.GetBits(lib);
-            uint8_t* a = hasAlpha ? out.AlphaGetPointer(0, long(lib)) : nullptr;
+            uint8_t* dst = reduced ? reducedRow.data() : out.GetBits(lib);
+            uint8_t* a = !hasAlpha ? nullptr : reduced ? reducedAlpha.data() : out.AlphaGetPointer(0, long(lib));
             const uint32_t* s = raster.data() + size_t(r) * p.w;
             for (uint32_t x = 0; x < p.w; ++x, dst += 3) {
                 const uint32_t v = s[x];
@@ -665,9 +727,11 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, QString& error) {
                 dst[1] = cg;
                 dst[2] = cr;
             }
+            if (reduced) reducer.AddRow(reducedRow.data(), hasAlpha ? reducedAlpha.data() : nullptr);
         }
         out.ReportProgress(row + rows, p.h);
     }
+    if (reduced) reducer.Finish();
     return true;
 }
 
@@ -772,7 +836,16 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     }
 
     const bool alpha = p.alphaSample >= 0;
-    if (!CxImage::CheckDimensions(p.w, p.h, outBpp, alpha, &error)) return false;
+    // A reduced size is made from the rows as they come, and only it has
+    // to fit the limits; the rows read for it are bounded as a strip is.
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    const uint32_t factor = options.Reduced() ? CxBoxReducer::Factor(p.w, p.h, options.maxWidth, options.maxHeight) : 1;
+    const bool reduced = factor > 1;
+    if (reduced && uint64_t(p.w) * 16 > kMaxChunkBytes) {
+        error = CxImage::MemoryLimitError();
+        return false;
+    }
+    if (!reduced && !CxImage::CheckDimensions(p.w, p.h, outBpp, alpha, &error)) return false;
 
     // Colour map before allocating: a palette page without one is broken.
     uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
@@ -781,28 +854,14 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
         return false;
     }
 
-    if (!out.Create(p.w, p.h, outBpp)) {
-        error = out.GetLastError();
-        return false;
-    }
-    out.SetFormat(ImageFormat::Tif);
-    SetResolution(tif, out);
+    if (!direct && !deep) return ReadConverted(tif, p, out, factor, error);
 
-    if (!direct && !deep) return ReadConverted(tif, p, out, error);
-
-    if (alpha && !out.AlphaCreate()) {
-        error = out.GetLastError();
-        return false;
-    }
-    BandReader reader(tif, p, out);
-    if (deep) {
-        if (outBpp == 8) out.SetGrayPalette();
-        DeepRows rows(tif, p, out);
-        return reader.Run(error, [&](uint32_t y, const uint8_t* const* r) { rows.Put(y, r); });
-    }
-    if (outBpp <= 8) {
+    std::vector<RGBQUAD> pal;
+    if (deep && outBpp == 8) {
+        // Grey levels as they are.
+    } else if (outBpp <= 8) {
         const uint32_t levels = 1u << std::min<uint32_t>(p.bps, 8);
-        std::vector<RGBQUAD> pal(out.GetNumColors());
+        pal.resize(size_t(1) << outBpp);
         if (p.photometric == PHOTOMETRIC_PALETTE) {
             // Some writers store 8-bit values in the 16-bit map.
             bool eightBit = true;
@@ -818,9 +877,44 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
                 pal[i] = MakeRGBQuad(v, v, v);
             }
         }
-        out.SetPalette(pal.data(), uint32_t(pal.size()));
     }
-    return reader.Run(error, [&](uint32_t y, const uint8_t* const* r) { PutDirectRow(p, out, y, r[0]); });
+    CxBoxReducer reducer;
+    std::optional<RowTarget> target;
+    if (reduced) {
+        // Indexed pages reduce to grey when every entry is a grey.
+        const bool grey = outBpp <= 8 && std::all_of(pal.begin(), pal.end(), [](const RGBQUAD& c) {
+                              return c.rgbRed == c.rgbGreen && c.rgbGreen == c.rgbBlue;
+                          });
+        if (!reducer.Begin(out, p.w, p.h, factor, grey, alpha, p.orientation == ORIENTATION_BOTLEFT, error))
+            return false;
+        target.emplace(p, reducer, outBpp, std::move(pal), grey);
+    } else {
+        if (!out.Create(p.w, p.h, outBpp) || (alpha && !out.AlphaCreate())) {
+            error = out.GetLastError();
+            return false;
+        }
+        if (deep && outBpp == 8)
+            out.SetGrayPalette();
+        else if (outBpp <= 8)
+            out.SetPalette(pal.data(), uint32_t(pal.size()));
+        target.emplace(p, out);
+    }
+    BandReader reader(tif, p, out);
+    bool ok = false;
+    if (deep) {
+        DeepRows rows(tif, p);
+        ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
+            rows.Put(target->Row(y), target->Alpha(y), r);
+            target->Done();
+        });
+    } else {
+        ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
+            PutDirectRow(p, outBpp, target->Row(y), target->Alpha(y), r[0]);
+            target->Done();
+        });
+    }
+    if (ok && reduced) reducer.Finish();
+    return ok;
 }
 
 // ---------------------------------------------------------------- encoding
@@ -944,16 +1038,22 @@ bool SniffTIF(const uint8_t* head, size_t len) {
 }
 
 bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
-    CxInput input;
-    if (!ReadInput(in, input, error)) return false;
-    if (!SniffTIF(input.data, input.size)) {
+    Stream s;
+    s.in = &in;
+    s.start = in.Tell();
+    s.size = uint64_t(in.BytesLeft());
+    if (s.size == 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    if (const uint8_t* mem = in.MemoryView()) s.data = mem + s.start;
+    uint8_t head[4] = {};
+    const size_t got = in.Read(head, sizeof head);
+    if (!SniffTIF(head, got)) {
         error = QStringLiteral("Not a TIFF file");
         return false;
     }
     Messages msgs;
-    Stream s;
-    s.data = input.data;
-    s.size = input.size;
     TIFF* tif = OpenHandle(s, "r", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
@@ -962,6 +1062,10 @@ bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
     HandleCloser closer{tif};
     QString e;
     const bool ok = DecodePage(tif, out, e);
+    if (ok) {
+        out.SetFormat(ImageFormat::Tif);
+        SetResolution(tif, out);
+    }
     if (!ok) {
         // libtiff's own text says more than the generic one.
         error = msgs.error.isEmpty() ? e : QStringLiteral("%1 (%2)").arg(e, msgs.error);

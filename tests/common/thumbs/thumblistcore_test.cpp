@@ -467,8 +467,12 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     }
     EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[4] Selected:[0]"));
 
-    // A PNG is decoded whole; under a lower limit this one takes too much.
-    ASSERT_TRUE(WritePicture(Path("wide.tmp"), 800, 600, ImageFormat::Png));
+    // An interlaced PNG is decoded whole (its rows come in passes over the
+    // whole picture); under a lower limit this one takes too much.
+    CxImage interlaced;
+    ASSERT_TRUE(interlaced.Create(800, 600, 24));
+    interlaced.SetPngInterlaced(true);
+    ASSERT_TRUE(interlaced.SaveFormat(Path("wide.tmp"), ImageFormat::Png));
     struct Limit {
         uint64_t bytes = CxImage::GetMaxBytes();
         Limit() { CxImage::SetMaxDimensions(30000, 30000, 1u << 20); }

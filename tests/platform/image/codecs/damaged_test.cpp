@@ -97,6 +97,18 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
             EXPECT_EQ(img.AlphaGet(5, 0), 0);
             EXPECT_EQ(img.AlphaGet(5, 63), src.AlphaGet(5, 63));
         }
+        // Reduced while it is read: the blocks below the rows that came are
+        // blank as well.
+        CxImage small;
+        ASSERT_TRUE(Decode(full.left(full.size() / 2), small, ImageFormat::Png, {.maxWidth = 16, .maxHeight = 16}))
+            << small.GetLastError().toStdString();
+        ASSERT_EQ(small.GetWidth(), 16u);
+        ASSERT_EQ(small.GetHeight(), 16u);
+        EXPECT_TRUE(IsMidGrey(PixelAt(small, 5, 15)));
+        EXPECT_FALSE(IsMidGrey(PixelAt(small, 5, 0)));
+        if (alpha) {
+            EXPECT_EQ(AlphaAt(small, 5, 15), 0);
+        }
     }
     // Interlaced: the passes that came are kept (no row is complete).
     CxImage src = Noise(48, 48);

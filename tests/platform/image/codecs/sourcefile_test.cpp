@@ -37,11 +37,12 @@ long PeakResidentKiB() {
 TEST(SourceFile, RewrittenInPlaceWhileDecodedGivesThePictureOrAnError) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const ImageFormat format : {ImageFormat::Jpg, ImageFormat::Bmp}) {
+    // PNG and TIFF are read from the file as they decode, the others whole.
+    for (const ImageFormat format : {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Tif}) {
         SCOPED_TRACE(CxFormatName(format).toStdString());
         const QByteArray bytes = Encode(Pattern(640, 480, 24), format);
         ASSERT_FALSE(bytes.isEmpty());
-        const QString path = dir.filePath(QStringLiteral("photo.") + (format == ImageFormat::Jpg ? "jpg" : "bmp"));
+        const QString path = dir.filePath(QStringLiteral("photo.") + CxFormatName(format).toLower());
         ASSERT_TRUE(WriteAll(path, bytes));
         const QByteArray native = QFile::encodeName(path);
 

@@ -1,0 +1,232 @@
+// PNG and TIFF files decoded at a reduced size: the rows are reduced while
+// they are read, into what the whole decode reduced afterwards would give,
+// and only the reduced picture has to fit the memory limit.
+
+#include "platform/image/imageerror.h"
+#include "tests/platform/image/codecs/codectest.h"
+#include "tests/support/files.h"
+#include "tests/support/maketiff.h"
+#include "tests/support/writepng.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace codectest;
+
+namespace {
+
+constexpr uint32_t kW = 301, kH = 203;  // blocks of 4 leave a partial column and row
+
+// Smooth channels, so that any fair reduction gives nearly the same colours.
+uint32_t Smooth(uint32_t x, uint32_t y, uint32_t c) {
+    switch (c) {
+    case 0: return x * 255 / (kW - 1);
+    case 1: return y * 255 / (kH - 1);
+    case 2: return (x + y) * 255 / (kW + kH - 2);
+    default: return 64 + (x + 2 * y) * 191 / (kW + 2 * kH - 3);  // alpha, never fully clear
+    }
+}
+
+// The picture laid on white, as thumbnails and pages show it: an alpha
+// plane blends, a transparent index is white.
+CxImage OnWhite(const CxImage& img) {
+    CxImage out;
+    out.Create(img.GetWidth(), img.GetHeight(), 24);
+    for (long y = 0; y < long(img.GetHeight()); ++y)
+        for (long x = 0; x < long(img.GetWidth()); ++x) {
+            const RGBQUAD c = img.GetPixelColor(x, y, false);
+            int a = img.AlphaGet(x, y);
+            if (img.IsIndexed() && img.GetTransIndex() >= 0 && img.GetPixelIndex(x, y) == img.GetTransIndex()) a = 0;
+            auto blend = [&](int v) { return uint8_t((v * a + 255 * (255 - a) + 127) / 255); };
+            out.SetPixelColor(x, y, MakeRGBQuad(blend(c.rgbRed), blend(c.rgbGreen), blend(c.rgbBlue)));
+        }
+    return out;
+}
+
+// Root mean square of the channel differences of two pictures of one size.
+double Rmse(const CxImage& a, const CxImage& b) {
+    double sum = 0;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            for (const int d : {p.rgbRed - q.rgbRed, p.rgbGreen - q.rgbGreen, p.rgbBlue - q.rgbBlue}) sum += d * d;
+        }
+    return std::sqrt(sum / (3.0 * a.GetWidth() * a.GetHeight()));
+}
+
+std::vector<uint8_t> PngRows(uint32_t channels, uint32_t depth,
+                             const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& f) {
+    std::vector<uint8_t> rows;
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x)
+            for (uint32_t c = 0; c < channels; ++c) {
+                const uint32_t v = f(x, y, channels <= 2 && c == 0 ? 1 : channels == 2 ? 3 : c);
+                if (depth == 16) rows.push_back(uint8_t(v));  // high byte; the low one is cut
+                rows.push_back(uint8_t(v));
+            }
+    return rows;
+}
+
+// A palette gradient, index (x + y) scaled, and a square of entry 0 (fully
+// transparent in the PNG) at the top left.
+uint32_t PaletteIndex(uint32_t x, uint32_t y, uint32_t) {
+    return x < 40 && y < 40 ? 0 : 1 + (x + y) * 254 / (kW + kH - 2);
+}
+std::vector<png_color> PngPalette() {
+    std::vector<png_color> pal(256);
+    for (uint32_t i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
+    return pal;
+}
+
+struct ReducedCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    bool reduces;  // false: decoded whole (interlaced)
+    bool alpha;    // the reduced picture has an alpha plane
+    uint32_t bpp;  // of the reduced picture
+};
+
+std::vector<ReducedCase> Cases() {
+    const std::vector<png_color> pal = PngPalette();
+    std::vector<ReducedCase> cases = {
+        {"PNG RGB", [] { return WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth)); }, true, false, 24},
+        {"PNG RGBA 16-bit", [] { return WritePng(kW, kH, 16, PNG_COLOR_TYPE_RGB_ALPHA, PngRows(4, 16, Smooth)); }, true,
+         true, 24},
+        {"PNG grey", [] { return WritePng(kW, kH, 8, PNG_COLOR_TYPE_GRAY, PngRows(1, 8, Smooth)); }, true, false, 8},
+        {"PNG grey+alpha", [] { return WritePng(kW, kH, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PngRows(2, 8, Smooth)); }, true,
+         true, 8},
+        {"PNG palette, transparent entry",
+         [pal] {
+             const png_byte trans[1] = {0};
+             return WritePng(kW, kH, 8, PNG_COLOR_TYPE_PALETTE, PngRows(1, 8, PaletteIndex), pal.data(), 256, trans, 1);
+         },
+         true, true, 24},
+        {"PNG interlaced",
+         [] { return WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth), nullptr, 0, nullptr, 0, true); },
+         false, false, 24},
+        {"TIFF RGB strips", [] { return MakeTiff({.w = kW, .h = kH, .rowsPerStrip = 16}, Smooth); }, true, false, 24},
+        {"TIFF RGB 16-bit tiles",
+         [] {
+             return MakeTiff({.w = kW, .h = kH, .bps = 16, .tile = 64},
+                             [](uint32_t x, uint32_t y, uint32_t c) { return Smooth(x, y, c) * 257; });
+         },
+         true, false, 24},
+        {"TIFF RGBA", [] { return MakeTiff({.w = kW, .h = kH, .spp = 4, .extra = {EXTRASAMPLE_UNASSALPHA}}, Smooth); },
+         true, true, 24},
+        {"TIFF grey 16-bit, stored bottom up",
+         [] {
+             return MakeTiff({.w = kW,
+                              .h = kH,
+                              .spp = 1,
+                              .bps = 16,
+                              .photometric = PHOTOMETRIC_MINISBLACK,
+                              .more = [](TIFF* t) { TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); }},
+                             [](uint32_t x, uint32_t y, uint32_t) { return Smooth(x, y, 1) * 257; });
+         },
+         true, false, 8},
+        {"TIFF palette",
+         [pal] {
+             return MakeTiff({.w = kW,
+                              .h = kH,
+                              .spp = 1,
+                              .photometric = PHOTOMETRIC_PALETTE,
+                              .more =
+                                  [pal](TIFF* t) {
+                                      std::vector<uint16_t> r(256), g(256), b(256);
+                                      for (size_t i = 0; i < 256; ++i) {
+                                          r[i] = uint16_t(pal[i].red * 257);
+                                          g[i] = uint16_t(pal[i].green * 257);
+                                          b[i] = uint16_t(pal[i].blue * 257);
+                                      }
+                                      TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+                                  }},
+                             PaletteIndex);
+         },
+         true, false, 24},
+        {"TIFF YCbCr (converting reader)",
+         [] {
+             return MakeTiff({.w = kW,
+                              .h = kH,
+                              .photometric = PHOTOMETRIC_YCBCR,
+                              .more = [](TIFF* t) { TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 1, 1); }},
+                             [](uint32_t x, uint32_t y, uint32_t c) { return c == 0 ? Smooth(x, y, 1) : 128; });
+         },
+         true, false, 24},
+    };
+    return cases;
+}
+
+TEST(ReducedDecode, GivesTheWholeDecodeReduced) {
+    const CxDecodeOptions options{.maxWidth = 70, .maxHeight = 50};
+    // The largest whole factor that keeps 70 x 50: 4, so 76 x 51.
+    const uint32_t rw = (kW + 3) / 4, rh = (kH + 3) / 4;
+    for (const ReducedCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.file();
+        ASSERT_FALSE(bytes.isEmpty());
+        CxImage whole, reduced;
+        ASSERT_TRUE(Decode(bytes, whole)) << whole.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(bytes, reduced, ImageFormat::Unknown, options)) << reduced.GetLastError().toStdString();
+        EXPECT_EQ(reduced.GetOrignWidth(), kW);
+        EXPECT_EQ(reduced.GetOrignHeight(), kH);
+        if (!c.reduces) {
+            EXPECT_TRUE(SamePixels(reduced, whole));
+            continue;
+        }
+        ASSERT_EQ(reduced.GetWidth(), rw);
+        ASSERT_EQ(reduced.GetHeight(), rh);
+        EXPECT_EQ(reduced.GetBpp(), c.bpp);
+        EXPECT_EQ(reduced.AlphaIsValid(), c.alpha);
+        EXPECT_EQ(reduced.GetXDPI(), whole.GetXDPI());
+        CxImage expected = OnWhite(whole);
+        ASSERT_TRUE(expected.Resample(long(rw), long(rh), RS_BILINEAR));
+        const CxImage got = OnWhite(reduced);
+        EXPECT_LT(Rmse(got, expected), 3.0);
+    }
+}
+
+// Beyond the memory limit at full size, within it reduced: the whole
+// decode is refused for its size, the thumbnail is made, from the file
+// on disk as from memory.
+TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
+    struct Restore {
+        ~Restore() { CxImage::SetMaxDimensions(30000, 30000); }
+    } restore;
+    CxImage::SetMaxDimensions(30000, 30000, uint64_t(kW) * kH);  // a third of the picture
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"large.png", WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth))},
+        {"large.tif", MakeTiff({.w = kW, .h = kH, .tile = 32}, Smooth)},
+    };
+    const CxDecodeOptions options{.maxWidth = 100, .maxHeight = 100};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QLatin1String(f.name));
+        ASSERT_TRUE(WriteAll(path, f.bytes));
+        CxImage whole;
+        EXPECT_FALSE(whole.LoadFormat(path, ImageFormat::Unknown));
+        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastError())) << whole.GetLastError().toStdString();
+        for (const bool fromDisk : {true, false}) {
+            CxImage thumb;
+            ASSERT_TRUE(fromDisk ? thumb.LoadFormat(path, ImageFormat::Unknown, true, options)
+                                 : Decode(f.bytes, thumb, ImageFormat::Unknown, options))
+                << thumb.GetLastError().toStdString();
+            EXPECT_EQ(thumb.GetWidth(), (kW + 1) / 2);
+            EXPECT_EQ(thumb.GetHeight(), (kH + 1) / 2);
+            EXPECT_EQ(thumb.GetOrignWidth(), kW);
+            const RGBQUAD mid = PixelAt(thumb, long(thumb.GetWidth() / 2), long(thumb.GetHeight() / 2));
+            EXPECT_NEAR(mid.rgbRed, 128, 3);
+            EXPECT_NEAR(mid.rgbGreen, 128, 3);
+        }
+    }
+}
+
+}  // namespace
