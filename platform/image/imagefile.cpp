@@ -149,7 +149,14 @@ const uint8_t* CxIOFile::MemoryView() const {
 
 size_t CxIOFile::Read(void* buf, size_t n) {
     const int64_t size = Size();
-    if (!m_loaded || m_pos >= size || n == 0) return 0;
+    if (m_pos >= size || n == 0) return 0;
+    if (!m_loaded) {
+        // A read error reads as the end of the file.
+        const int64_t got = m_file ? m_file->ReadAt(buf, n, m_pos) : 0;
+        if (got <= 0) return 0;
+        m_pos += got;
+        return size_t(got);
+    }
     const size_t k = size_t(std::min<int64_t>(int64_t(n), size - m_pos));
     std::memcpy(buf, m_bytes.constData() + m_pos, k);
     m_pos += int64_t(k);

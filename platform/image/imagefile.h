@@ -72,8 +72,9 @@ private:
     bool m_writable = false;
 };
 
-// A file on disk, read into memory (MemoryView() non-null once loaded). The
-// bytes are a copy: a file rewritten in place while a decoder reads it
+// A file on disk, read into memory (MemoryView() non-null once loaded), or
+// read where it lies until then, for codecs that read a block at a time.
+// The bytes are copies: a file rewritten in place while a decoder reads it
 // gives that decoder's error, never a fault on a page that is gone. Only
 // regular files are opened (never a FIFO or device). Files are written
 // whole through CSafeFile (platform/fileio), which never leaves a
@@ -90,7 +91,7 @@ public:
     bool Open(const QString& path, const char* mode);
     // The two steps of Open, for callers that look at the first bytes
     // before they read the rest: OpenUnread, Head, then Load. Until Load
-    // the file reads as empty.
+    // Read and Seek work on the file itself (no memory view).
     bool OpenUnread(const QString& path);
     size_t Head(uint8_t* buf, size_t n);
     int64_t FileSize() const;
@@ -103,7 +104,7 @@ public:
     size_t Write(const void*, size_t) override { return 0; }
     bool Seek(int64_t offset, int origin) override;
     int64_t Tell() const override { return m_pos; }
-    int64_t Size() const override { return int64_t(m_bytes.size()); }
+    int64_t Size() const override { return m_loaded ? int64_t(m_bytes.size()) : FileSize(); }
     const uint8_t* MemoryView() const override;
 
 private:

@@ -266,7 +266,9 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
     return true;
 }
 
-QString CxImage::MemoryLimitError() { return QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"); }
+QString CxImage::MemoryLimitError() {
+    return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.").arg(g_maxBytes >> 20);
+}
 
 // ------------------------------------------------------------------- create / copy
 
@@ -838,7 +840,9 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
                                                      : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
         return false;
     }
-    if (!f.Load()) {
+    // A codec that reads a block at a time takes the file where it lies.
+    const ImageFormat decoder = format != ImageFormat::Unknown ? format : CxSniffFormat(head, n);
+    if (!CxReadsInBlocks(decoder) && !f.Load()) {
         m_lastError = f.ErrorText();
         return false;
     }

@@ -474,6 +474,65 @@ TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
     }
 }
 
+// What the header tells (imgtool info reads no row) is the decode's
+// picture: its depth and whether the transparency makes an alpha plane.
+TEST(CxImageCodecs, PngHeaderTellsWhatTheDecodeMakes) {
+    const png_color pal[16] = {};
+    const png_byte oneClear[] = {255, 0, 255}, twoClear[] = {0, 0}, partial[] = {255, 128}, opaque[] = {255, 255};
+    png_color_16 key{};
+    key.gray = key.red = 1;
+    struct Case {
+        int depth, ctype;
+        const png_byte* trans;
+        int ntrans;
+        bool keyed;
+        uint32_t bpp;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {1, PNG_COLOR_TYPE_GRAY, nullptr, 0, false, 1, false},
+        {2, PNG_COLOR_TYPE_GRAY, nullptr, 0, false, 8, false},
+        {4, PNG_COLOR_TYPE_GRAY, nullptr, 0, true, 4, false},
+        {16, PNG_COLOR_TYPE_GRAY, nullptr, 0, true, 8, true},
+        {16, PNG_COLOR_TYPE_GRAY_ALPHA, nullptr, 0, false, 8, true},
+        {2, PNG_COLOR_TYPE_PALETTE, nullptr, 0, false, 8, false},
+        {4, PNG_COLOR_TYPE_PALETTE, oneClear, 3, false, 4, false},
+        {4, PNG_COLOR_TYPE_PALETTE, twoClear, 2, false, 24, true},
+        {8, PNG_COLOR_TYPE_PALETTE, partial, 2, false, 24, true},
+        {1, PNG_COLOR_TYPE_PALETTE, opaque, 2, false, 1, false},
+        {16, PNG_COLOR_TYPE_RGB, nullptr, 0, false, 24, false},
+        {8, PNG_COLOR_TYPE_RGB, nullptr, 0, true, 24, true},
+        {8, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, 0, false, 24, true},
+    };
+    const CxCodec* codec = CxFindCodec(ImageFormat::Png);
+    ASSERT_TRUE(codec && codec->info);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour type " << c.ctype << ", " << c.depth << " bits, " << c.ntrans
+                                        << " tRNS entries" << (c.keyed ? ", keyed" : ""));
+        const int channels = c.ctype == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                             : c.ctype == PNG_COLOR_TYPE_RGB        ? 3
+                             : c.ctype == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+        const std::vector<uint8_t> rows(size_t((5 * channels * c.depth + 7) / 8 * 3));
+        const bool indexed = c.ctype == PNG_COLOR_TYPE_PALETTE;
+        const QByteArray bytes = WritePng(5, 3, c.depth, c.ctype, rows, indexed ? pal : nullptr,
+                                          indexed ? std::min(16, 1 << c.depth) : 0, c.trans, c.ntrans, false,
+                                          c.keyed ? &key : nullptr);
+        CxImage img;
+        ASSERT_TRUE(Decode(img, bytes)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), c.bpp);
+        EXPECT_EQ(img.AlphaIsValid(), c.alpha);
+        CxMemFile mem(bytes);
+        CxPictureInfo info;
+        QString error;
+        ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
+        EXPECT_EQ(info.width, 5u);
+        EXPECT_EQ(info.height, 3u);
+        EXPECT_EQ(info.bpp, img.GetBpp());
+        EXPECT_EQ(info.alpha, img.AlphaIsValid());
+    }
+}
+
 TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
     CxImage img;
     // Core header, 8 bits, 3-byte palette.
@@ -579,9 +638,9 @@ TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
         EXPECT_TRUE(back.GetLastError().contains(QStringLiteral("exceeds"))) << back.GetLastError().toStdString();
     }
     EXPECT_EQ(img.Create(33, 10, 24), nullptr);
-    CxImage::SetMaxDimensions(1000, 1000, 1000);
-    EXPECT_EQ(img.Create(100, 100, 24), nullptr);
-    EXPECT_EQ(img.GetLastError(), QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    CxImage::SetMaxDimensions(1000, 1000, 2 << 20);
+    EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
+    EXPECT_EQ(img.GetLastError(), QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
 }
 
 // ------------------------------------------------------------------ type numbers
