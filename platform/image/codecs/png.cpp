@@ -360,10 +360,16 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
 // ---------------------------------------------------------------- header
 
 // The header chunks read from a file where it lies, as the decode reads
-// them from its bytes.
+// them from its bytes: up to the head of the first image data chunk, whose
+// length the decode takes as what the file holds when the chunk runs past
+// its end (PatchCutOffData).
 void ReadFromFile(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (!job->file->ReadExact(out, n)) png_error(png, "Truncated PNG file");
+    job->pos += n;
+    if (n != 8 || std::memcmp(out + 4, "IDAT", 4) != 0) return;
+    const uint64_t len = ximage::Be32(out);
+    if (job->pos + len + 4 > job->size) ximage::PutBe32(out, uint32_t(std::min<uint64_t>(len, job->size - job->pos)));
 }
 
 // The picture the decode makes of a header (its colour type and bit depth,
@@ -574,7 +580,8 @@ bool InfoPNG(CxFile& in, CxPictureInfo& info, QString& error) {
     }
     PngJob job;
     job.file = &in;
-    job.allocCap = size_t(size) + kAllocReserve;
+    job.size = size_t(size);
+    job.allocCap = job.size + kAllocReserve;
     return RunInfo(job, info, error);
 }
 
