@@ -27,7 +27,7 @@ constexpr CxCodec kCodecs[] = {
     {ImageFormat::Jpg, "JPEG", "jpg;jpeg;jpe;jfif", SniffJPG, DecodeJPG, EncodeJPG, InfoJPG},
     {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG, InfoPNG},
     {ImageFormat::Gif, "GIF", "gif", SniffGIF, DecodeGIF, EncodeGIF, nullptr},
-    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, nullptr},
+    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, InfoBMP},
     {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF, InfoTIF},
     {ImageFormat::Jp2, "JPEG 2000", "jp2", SniffJP2, DecodeJP2, EncodeJP2, nullptr},
     {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC, nullptr},

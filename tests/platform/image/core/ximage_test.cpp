@@ -474,6 +474,44 @@ TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
     }
 }
 
+// A BMP's headers tell its size and depth; whether 16- and 32-bit pixels
+// with an alpha mask get an alpha plane, their values tell (a plane of
+// zeros is padding): imgtool info reads them without making the picture.
+TEST(CxImageCodecs, BmpHeaderTellsWhatTheDecodeMakes) {
+    const auto px32 = [](uint32_t lastAlpha) { return Bytes().le32(0x102030).le32(0x102030 | lastAlpha << 24).b; };
+    const QByteArray alpha16 = Bytes().le32(0x7c00).le32(0x03e0).le32(0x001f).le32(0x8000).b;
+    struct Case {
+        QByteArray file;
+        uint32_t bpp;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32(0)), 24, false},
+        {MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32(0x80)), 24, true},
+        {MakeBmp(40, 2, -1, 32, 0, QByteArray(), px32(0x80).left(6)), 24, false},  // cut inside the last pixel
+        {MakeBmp(108, 2, 1, 16, 3, QByteArray(), Bytes().le16(1).le16(0x8001).b, alpha16), 24, true},
+        {MakeBmp(108, 2, 1, 16, 3, QByteArray(), Bytes().le16(1).le16(1).b, alpha16), 24, false},
+        {MakeBmp(40, 2, 1, 8, 0, QByteArray(1024, 0), QByteArray(4, 0)), 8, false},
+    };
+    const CxCodec* codec = CxFindCodec(ImageFormat::Bmp);
+    ASSERT_TRUE(codec && codec->info);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        CxImage img;
+        ASSERT_TRUE(Decode(img, c.file)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), c.bpp);
+        EXPECT_EQ(img.AlphaIsValid(), c.alpha);
+        CxMemFile mem(c.file);
+        CxPictureInfo info;
+        QString error;
+        ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
+        EXPECT_EQ(info.width, img.GetWidth());
+        EXPECT_EQ(info.height, img.GetHeight());
+        EXPECT_EQ(info.bpp, img.GetBpp());
+        EXPECT_EQ(info.alpha, img.AlphaIsValid());
+    }
+}
+
 // What the header tells (imgtool info reads no row) is the decode's
 // picture: its depth and whether the transparency makes an alpha plane.
 TEST(CxImageCodecs, PngHeaderTellsWhatTheDecodeMakes) {
