@@ -474,6 +474,25 @@ TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
     }
 }
 
+namespace {
+
+// The header reader of `format` tells, from `bytes`, the picture the
+// decode made of them.
+void ExpectHeaderTells(ImageFormat format, const QByteArray& bytes, const CxImage& decoded) {
+    const CxCodec* codec = CxFindCodec(format);
+    ASSERT_TRUE(codec && codec->info);
+    CxMemFile mem(bytes);
+    CxPictureInfo info;
+    QString error;
+    ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
+    EXPECT_EQ(info.width, decoded.GetWidth());
+    EXPECT_EQ(info.height, decoded.GetHeight());
+    EXPECT_EQ(info.bpp, decoded.GetBpp());
+    EXPECT_EQ(info.alpha, decoded.AlphaIsValid());
+}
+
+}  // namespace
+
 // A BMP's headers tell its size and depth; whether 16- and 32-bit pixels
 // with an alpha mask get an alpha plane, their values tell (a plane of
 // zeros is padding): imgtool info reads them without making the picture.
@@ -493,22 +512,13 @@ TEST(CxImageCodecs, BmpHeaderTellsWhatTheDecodeMakes) {
         {MakeBmp(108, 2, 1, 16, 3, QByteArray(), Bytes().le16(1).le16(1).b, alpha16), 24, false},
         {MakeBmp(40, 2, 1, 8, 0, QByteArray(1024, 0), QByteArray(4, 0)), 8, false},
     };
-    const CxCodec* codec = CxFindCodec(ImageFormat::Bmp);
-    ASSERT_TRUE(codec && codec->info);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         CxImage img;
         ASSERT_TRUE(Decode(img, c.file)) << img.GetLastError().toStdString();
         EXPECT_EQ(img.GetBpp(), c.bpp);
         EXPECT_EQ(img.AlphaIsValid(), c.alpha);
-        CxMemFile mem(c.file);
-        CxPictureInfo info;
-        QString error;
-        ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
-        EXPECT_EQ(info.width, img.GetWidth());
-        EXPECT_EQ(info.height, img.GetHeight());
-        EXPECT_EQ(info.bpp, img.GetBpp());
-        EXPECT_EQ(info.alpha, img.AlphaIsValid());
+        ExpectHeaderTells(ImageFormat::Bmp, c.file, img);
     }
 }
 
@@ -542,8 +552,6 @@ TEST(CxImageCodecs, PngHeaderTellsWhatTheDecodeMakes) {
         {8, PNG_COLOR_TYPE_RGB, nullptr, 0, true, 24, true},
         {8, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, 0, false, 24, true},
     };
-    const CxCodec* codec = CxFindCodec(ImageFormat::Png);
-    ASSERT_TRUE(codec && codec->info);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "colour type " << c.ctype << ", " << c.depth << " bits, " << c.ntrans
                                         << " tRNS entries" << (c.keyed ? ", keyed" : ""));
@@ -560,14 +568,7 @@ TEST(CxImageCodecs, PngHeaderTellsWhatTheDecodeMakes) {
         ASSERT_TRUE(Decode(img, bytes)) << img.GetLastError().toStdString();
         EXPECT_EQ(img.GetBpp(), c.bpp);
         EXPECT_EQ(img.AlphaIsValid(), c.alpha);
-        CxMemFile mem(bytes);
-        CxPictureInfo info;
-        QString error;
-        ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
-        EXPECT_EQ(info.width, 5u);
-        EXPECT_EQ(info.height, 3u);
-        EXPECT_EQ(info.bpp, img.GetBpp());
-        EXPECT_EQ(info.alpha, img.AlphaIsValid());
+        ExpectHeaderTells(ImageFormat::Png, bytes, img);
     }
 }
 
