@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsMemoryLimit(const QString& text) { return text.contains(CxImage::MemoryLimitError()); }
+// CxImage::MemoryLimitError, whatever the limit it names.
+bool IsMemoryLimit(const QString& text) {
+    return text.contains(QLatin1String("The picture is too large: it would take more than "));
+}
 bool IsAllocation(const QString& text) {
     return text.contains(QLatin1String("can't allocate memory"), Qt::CaseInsensitive);
 }

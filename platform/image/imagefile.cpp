@@ -1,6 +1,7 @@
 #include "platform/image/imagefile.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 
 #include "platform/fileio/readfile.h"
 
@@ -135,7 +136,7 @@ bool CxIOFile::Load() {
 }
 
 bool CxIOFile::LoadFor(ImageFormat format) {
-    if (m_file && (format == ImageFormat::Png || format == ImageFormat::Tif)) return true;
+    if (m_file && CxReadsInBlocks(format)) return true;
     return Load();
 }
 

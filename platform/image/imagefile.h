@@ -101,7 +101,7 @@ public:
     int64_t FileSize() const;
     bool Load();
     // Load, unless the decoder of `format` reads the file as it decodes
-    // (PNG and TIFF): a large scan then never has a copy in memory.
+    // (CxReadsInBlocks): a large scan then never has a copy in memory.
     bool LoadFor(ImageFormat format);
     void Close();
     bool IsOpen() const;

@@ -266,7 +266,9 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
     return true;
 }
 
-QString CxImage::MemoryLimitError() { return QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"); }
+QString CxImage::MemoryLimitError() {
+    return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.").arg(g_maxBytes >> 20);
+}
 
 // ------------------------------------------------------------------- create / copy
 

@@ -352,7 +352,7 @@ public:
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
                                 QString* error = nullptr);
     // The reason CheckDimensions gives for a picture beyond the memory
-    // limit (ImageErrorForUser words it for a user).
+    // limit: a sentence (ImageErrorForUser gives it in the user's language).
     static QString MemoryLimitError();
 
     // ---------------------------------------------------------------- resampling

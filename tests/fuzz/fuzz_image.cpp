@@ -11,7 +11,9 @@
 // decoder reports; with the third lowest bit set the bytes are read as from
 // a file on disk (no memory view), as PNG and TIFF files are. A picture that comes out has every row touched and is
 // resampled, and a small one is written back in its own format, so a bad
-// header shows up here and not later.
+// header shows up here and not later. The format's header reader (what
+// imgtool info answers) reads the same bytes, and where a full decode makes
+// the picture it tells that picture's size, depth and alpha.
 
 #include "tests/fuzz/fuzz_target.h"
 
@@ -43,7 +45,18 @@ public:
     const uint8_t* MemoryView() const override { return nullptr; }
 };
 
+// The header's answer, when the format has a header reader.
+bool ReadInfo(const uint8_t* data, size_t size, ImageFormat format, CxPictureInfo& info) {
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->info) return false;
+    CxMemFile in(data, size);
+    QString error;
+    return codec->info(in, info, error);
+}
+
 void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
+    CxPictureInfo info;
+    const bool told = ReadInfo(data, size, format, info);
     CxMemFile whole(data, size);
     ReadOnlyFile readOnly(data, size);
     CxFile& in = size && (data[size - 1] & 4) ? static_cast<CxFile&>(readOnly) : whole;
@@ -56,6 +69,10 @@ void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     MiddleRegion region;
     if (size && (data[size - 1] & 2)) options.region = &region;
     if (!img.DecodeFormat(&in, format, true, options) || !img.IsValid()) return;
+    if (!options.Reduced() && !options.region && CxFindCodec(format) && CxFindCodec(format)->info &&
+        (!told || info.width != img.GetWidth() || info.height != img.GetHeight() || info.bpp != img.GetBpp() ||
+         info.alpha != img.AlphaIsValid()))
+        __builtin_trap();
     if (!region.held_.isEmpty() &&
         (uint32_t(region.held_.width()) != img.GetWidth() || uint32_t(region.held_.height()) != img.GetHeight()))
         __builtin_trap();

@@ -12,11 +12,11 @@ namespace imgtool {
 
 namespace {
 
-// Opens the file (and reads it, for the codecs that take it whole) and
-// says which codec it is for: by its content when a signature is known,
-// else by its extension (Unknown: every codec is to be tried). False with
-// the text in *error.
-bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QString* error) {
+// Opens the file and says which codec it is for: by its content when a
+// signature is known, else by its extension (Unknown: every codec is to be
+// tried). The file is read into memory unless `load` says the codec reads
+// it where it lies. False with the text in *error.
+bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QString* error, bool (*load)(ImageFormat)) {
     if (!file.OpenUnread(path)) {
         *error = file.ErrorText();
         return false;
@@ -36,11 +36,19 @@ bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QStri
             return false;
         }
     }
-    if (!file.LoadFor(*format)) {
+    if (load(*format) && !file.Load()) {
         *error = file.ErrorText();
         return false;
     }
     return true;
+}
+
+bool DecodeReadsWhole(ImageFormat format) { return !CxReadsInBlocks(format); }
+
+// The header is read where it lies when the codec answers from it.
+bool InfoReadsWhole(ImageFormat format) {
+    const CxCodec* codec = CxFindCodec(format);
+    return !codec || !codec->info || !codec->decode;
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QStri
 bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, int hintH) {
     CxIOFile file;
     ImageFormat format = ImageFormat::Unknown;
-    if (!OpenPicture(path, file, &format, error)) return false;
+    if (!OpenPicture(path, file, &format, error, DecodeReadsWhole)) return false;
     CxDecodeOptions options;
     if (hintW > 0 && hintH > 0) {
         options.maxWidth = uint32_t(hintW);
@@ -64,9 +72,9 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
 bool ReadPictureInfo(const QString& path, CxPictureInfo& info, QString* error) {
     CxIOFile file;
     ImageFormat format = ImageFormat::Unknown;
-    if (!OpenPicture(path, file, &format, error)) return false;
+    if (!OpenPicture(path, file, &format, error, InfoReadsWhole)) return false;
     const CxCodec* codec = CxFindCodec(format);
-    if (!codec || !codec->info || !codec->decode) {
+    if (InfoReadsWhole(format)) {
         // Only a decode tells.
         CxImage img;
         if (!img.DecodeFormat(&file, format)) {
@@ -80,6 +88,13 @@ bool ReadPictureInfo(const QString& path, CxPictureInfo& info, QString* error) {
     QString why;
     if (!codec->info(file, info, why)) {
         *error = why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec->name)) : why;
+        return false;
+    }
+    // Beyond the limits on a side the decode refuses the picture; beyond
+    // the memory limit alone it still has a size to tell.
+    if (!CxImage::CheckDimensions(info.width, info.height, info.bpp, info.alpha, &why) &&
+        why != CxImage::MemoryLimitError()) {
+        *error = why;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/image/codecs/bmp.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 
 #include <algorithm>
@@ -231,15 +232,26 @@ bool SniffBMP(const uint8_t* head, size_t len) {
     return hs == 12 || hs == 16 || hs == 40 || hs == 52 || hs == 56 || hs == 64 || hs == 108 || hs == 124;
 }
 
-bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t total = in.Size() - start;
+namespace {
+
+// What the headers of a BMP file say: the pixel layout (its size not yet
+// checked against the limits) and where the pixels start.
+struct BmpHead {
+    CxDibHeader head;
+    CxDibLayout d;
+    uint32_t offBits = 0;
+};
+
+// Reads the headers of the BMP that `in` holds from its position on
+// (`total` bytes), up to its colour table, and checks them as the decode
+// does; false with the decode's text.
+bool ReadBmpHead(CxFile& in, int64_t total, BmpHead& b, QString& error) {
     uint8_t fh[14];
     if (total < 14 + 12 || !in.ReadExact(fh, 14) || fh[0] != 'B' || fh[1] != 'M') {
         error = QStringLiteral("Not a BMP");
         return false;
     }
-    const uint32_t offBits = Le32(fh + 10);
+    b.offBits = Le32(fh + 10);
     uint8_t ih[124] = {};
     uint32_t hs = 0;
     if (!in.GetLE32(hs) || !(hs == 12 || (hs >= 16 && hs <= 124))) {
@@ -251,8 +263,9 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
         error = QStringLiteral("Error reading BMP info");
         return false;
     }
-    const CxDibHeader head = CxReadDibHeader(ih, hs);
-    CxDibLayout d;
+    b.head = CxReadDibHeader(ih, hs);
+    const CxDibHeader& head = b.head;
+    CxDibLayout& d = b.d;
     int64_t width = head.width, height = head.height;
     d.bpp = head.bpp;
     d.compression = head.compression;
@@ -310,19 +323,21 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     // 32-bit pixels without an alpha mask: a fourth byte that is used at all
     // is taken as alpha (CxDibUnpack drops an all-zero plane).
     if (d.bpp == 32 && d.alphaMask == 0 && d.compression == BI_RGB) d.alphaMask = 0xff000000u;
-    const uint32_t outBpp = d.bpp <= 8 ? d.bpp : 24;
-    if (!CxImage::CheckDimensions(uint64_t(width), uint64_t(height), outBpp, d.bpp == 32, &error)) return false;
     d.width = uint32_t(width);
     d.height = uint32_t(height);
+    return true;
+}
 
-    // Colour table.
-    std::vector<RGBQUAD> pal;
-    if (d.bpp <= 8) {
-        const uint32_t n = head.TableEntries();
+// Reads the colour table that follows the headers (1, 4 and 8 bits) into
+// `pal` and goes to the pixels, which start at `pixelStart` from `start`.
+bool ReadBmpTable(CxFile& in, int64_t start, int64_t total, const BmpHead& b, std::vector<RGBQUAD>& pal,
+                  int64_t& pixelStart, QString& error) {
+    if (b.d.bpp <= 8) {
+        const uint32_t n = b.head.TableEntries();
         pal.resize(n);
         uint8_t e[4];
         for (uint32_t i = 0; i < n; ++i) {
-            if (!in.ReadExact(e, head.EntryBytes())) {
+            if (!in.ReadExact(e, b.head.EntryBytes())) {
                 error = QStringLiteral("Error reading BMP palette");
                 return false;
             }
@@ -330,12 +345,75 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
         }
     }
     const int64_t afterHeaders = in.Tell() - start;
-    int64_t pixelStart = afterHeaders;
-    if (offBits >= uint32_t(afterHeaders) && int64_t(offBits) < total) pixelStart = offBits;
+    pixelStart = afterHeaders;
+    if (b.offBits >= uint32_t(afterHeaders) && int64_t(b.offBits) < total) pixelStart = b.offBits;
     if (!in.Seek(start + pixelStart, SEEK_SET)) {
         error = QStringLiteral("Error reading BMP data");
         return false;
     }
+    return true;
+}
+
+// Whether the 16- or 32-bit pixels of `d` from the file's position on
+// (`len` bytes) give an alpha plane: its mask picks a value that is not 0
+// in some pixel (CxDibUnpack drops a plane of zeros). Read a block at a
+// time (rows that fit one are read together), whatever size the header
+// claims.
+bool AnyAlpha(CxFile& in, const CxDibLayout& d, size_t len) {
+    const Channel alpha(d.alphaMask);
+    const uint64_t bytesPP = d.bpp / 8;
+    const uint64_t stride = ximage::RowBytes(d.width, d.bpp);
+    const int64_t pixels = in.Tell();
+    uint8_t block[65536];
+    const uint64_t rowsPerBlock = std::max<uint64_t>(1, sizeof block / stride);
+    // Pixels [first, first + n) of the row at `off`, of which `have` bytes
+    // from `at` are read.
+    const auto anyIn = [&](const uint8_t* at, uint64_t have, uint64_t n) {
+        const uint64_t k = std::min(n, have / bytesPP);
+        for (uint64_t x = 0; x < k; ++x)
+            if (alpha.Get(bytesPP == 2 ? Le16(at + 2 * x) : Le32(at + 4 * x)) != 0) return true;
+        return false;
+    };
+    for (uint64_t row = 0, off = 0; row < d.height && off < len; row += rowsPerBlock, off += rowsPerBlock * stride) {
+        if (!in.Seek(pixels + int64_t(off), SEEK_SET)) return false;
+        if (rowsPerBlock > 1) {
+            // Whole rows: those of the block that the data reaches.
+            const size_t got = in.Read(block, size_t(std::min<uint64_t>(rowsPerBlock * stride, len - off)));
+            for (uint64_t r = 0; r < rowsPerBlock && row + r < d.height && r * stride < got; ++r) {
+                const uint64_t rowLen = std::min<uint64_t>(stride, len - off - r * stride);
+                const uint64_t npx = std::min<uint64_t>(d.width, rowLen / bytesPP);
+                if (anyIn(block + r * stride, got - r * stride, npx)) return true;
+            }
+            continue;
+        }
+        // A row wider than the block, a block at a time.
+        const uint64_t npx = std::min<uint64_t>(d.width, std::min<uint64_t>(stride, len - off) / bytesPP);
+        for (uint64_t done = 0; done < npx;) {
+            const size_t want = size_t(std::min<uint64_t>(npx - done, sizeof block / bytesPP) * bytesPP);
+            const size_t got = in.Read(block, want);
+            if (anyIn(block, got, want / bytesPP)) return true;
+            if (got < want) return false;
+            done += want / bytesPP;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t total = in.Size() - start;
+    BmpHead b;
+    if (!ReadBmpHead(in, total, b, error)) return false;
+    const CxDibHeader& head = b.head;
+    const CxDibLayout& d = b.d;
+    const uint32_t outBpp = d.bpp <= 8 ? d.bpp : 24;
+    if (!CxImage::CheckDimensions(d.width, d.height, outBpp, d.bpp == 32, &error)) return false;
+
+    std::vector<RGBQUAD> pal;
+    int64_t pixelStart = 0;
+    if (!ReadBmpTable(in, start, total, b, pal, pixelStart, error)) return false;
 
     if (!out.Create(d.width, d.height, outBpp)) {
         error = out.GetLastError();
@@ -359,6 +437,21 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     const size_t n = data == buf.data() ? buf.size() : avail;
     if (!CxDibUnpack(d, data, n, out, true, error)) return false;
     out.ReportProgress(1, 1);
+    return true;
+}
+
+bool InfoBMP(CxFile& in, CxPictureInfo& info, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t total = in.Size() - start;
+    BmpHead b;
+    std::vector<RGBQUAD> pal;
+    int64_t pixelStart = 0;
+    if (!ReadBmpHead(in, total, b, error) || !ReadBmpTable(in, start, total, b, pal, pixelStart, error)) return false;
+    const CxDibLayout& d = b.d;
+    // Only pixels with an alpha mask can give an alpha plane; whether they
+    // do, the pixels say.
+    const bool alpha = (d.bpp == 16 || d.bpp == 32) && d.alphaMask != 0 && AnyAlpha(in, d, size_t(total - pixelStart));
+    info = CxPictureInfo{d.width, d.height, d.bpp <= 8 ? uint32_t(d.bpp) : 24u, alpha};
     return true;
 }
 

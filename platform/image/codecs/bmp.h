@@ -10,9 +10,11 @@
 #include <cstdint>
 
 class CxFile;
+struct CxPictureInfo;
 
 bool SniffBMP(const uint8_t* head, size_t len);
 bool DecodeBMP(CxFile& in, CxImage& out, QString& error);
+bool InfoBMP(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeBMP(CxFile& out, const CxImage& img, QString& error);
 
 // How the pixel bytes of a bitmap are laid out.

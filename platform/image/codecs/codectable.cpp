@@ -25,10 +25,10 @@ namespace {
 // One line per codec. Sniffing tries them in this order.
 constexpr CxCodec kCodecs[] = {
     {ImageFormat::Jpg, "JPEG", "jpg;jpeg;jpe;jfif", SniffJPG, DecodeJPG, EncodeJPG, InfoJPG},
-    {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG, nullptr},
+    {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG, InfoPNG},
     {ImageFormat::Gif, "GIF", "gif", SniffGIF, DecodeGIF, EncodeGIF, nullptr},
-    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, nullptr},
-    {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF, nullptr},
+    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, InfoBMP},
+    {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF, InfoTIF},
     {ImageFormat::Jp2, "JPEG 2000", "jp2", SniffJP2, DecodeJP2, EncodeJP2, nullptr},
     {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC, nullptr},
     {ImageFormat::Ras, "Sun raster", "ras", SniffRAS, DecodeRAS, EncodeRAS, nullptr},
@@ -110,6 +110,10 @@ bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_
     const CxCodec* codec = CxFindCodec(format);
     if (!codec || !codec->sniff || fileSize <= kCxHeadCheckFrom) return true;
     return codec->sniff(head, len);
+}
+
+bool CxReadsInBlocks(ImageFormat format) {
+    return format == ImageFormat::Jpg || format == ImageFormat::Png || format == ImageFormat::Tif;
 }
 
 QString CxFormatName(ImageFormat format) {

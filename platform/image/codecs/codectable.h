@@ -19,11 +19,14 @@
 // Contract of an info reader (optional; formats whose header gives the
 // picture's size and depth):
 //   bool InfoXXX(CxFile& in, CxPictureInfo& info, QString& error);
-//   - Tells what a full-size decode of `in` would give without making it:
-//     true with the picture's size, the decoded depth and whether it would
-//     have an alpha plane exactly when the decode would succeed; false
-//     with the decode's own error text (empty: the decode's fallback) when
-//     it would fail.
+//   - Tells what a full-size decode of `in` would give without making it,
+//     reading the header only (a few small reads: `in` may be a file read
+//     where it lies): true with the picture's size, the decoded depth and
+//     whether it would have an alpha plane; false with the decode's own
+//     error text (empty: the decode's fallback) for a header the decode
+//     refuses. The size limits are left to the caller, which checks the
+//     answer against them (a picture beyond the memory limit still has a
+//     size).
 // Contract of an encoder:
 //   bool EncodeXXX(CxFile& out, const CxImage& img, QString& error);
 //   - Write what the format can hold (alpha where it can), honour
@@ -88,5 +91,8 @@ ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named = I
 bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize);
 // Files up to this size are always handed to the decoder.
 constexpr int64_t kCxHeadCheckFrom = int64_t(16) << 20;
+// Whether the decoder of `format` reads its input a block at a time: a
+// file for it need not be read into memory first.
+bool CxReadsInBlocks(ImageFormat format);
 // Display name of a format ("JPEG"), also for formats without codec.
 QString CxFormatName(ImageFormat format);

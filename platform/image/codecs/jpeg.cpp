@@ -6,6 +6,7 @@
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
+#include <jerror.h>
 #include <jpeglib.h>
 #include <cstdio>  // jpeglib.h needs FILE
 
@@ -71,6 +72,69 @@ void OnProgress(j_common_ptr cinfo) {
         std::snprintf(reinterpret_cast<ErrorMgr*>(cinfo->err)->message, JMSG_LENGTH_MAX, "Cancelled");
         longjmp(reinterpret_cast<ErrorMgr*>(cinfo->err)->jump, 3);
     }
+}
+
+// Source reading a CxFile from its position on, a block at a time: the
+// decoder holds one block of the file, never the whole of it. Made in the
+// decompressor's own pool (released with it), as the library's sources are.
+constexpr size_t kSourceBlock = 64 * 1024;
+
+struct FileSource {
+    jpeg_source_mgr pub;
+    CxFile* file;
+    JOCTET* buffer;
+};
+
+void SourceInit(j_decompress_ptr) {}
+void SourceTerm(j_decompress_ptr) {}
+
+boolean SourceFill(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    const size_t n = src->file->Read(src->buffer, kSourceBlock);
+    if (n == 0) {
+        // The file ends early: an end marker makes the decoder finish what
+        // it has, with a warning, as it does for a buffer in memory.
+        cinfo->err->msg_code = JWRN_JPEG_EOF;
+        (*cinfo->err->emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.bytes_in_buffer = 2;
+    } else {
+        src->pub.bytes_in_buffer = n;
+    }
+    src->pub.next_input_byte = src->buffer;
+    return TRUE;
+}
+
+void SourceSkip(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    if (count <= 0) return;
+    if (size_t(count) <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= size_t(count);
+        return;
+    }
+    // Past the block: the file is read on from beyond the skipped bytes (a
+    // skip past its end reads as its end).
+    src->file->Seek(int64_t(size_t(count) - src->pub.bytes_in_buffer), SEEK_CUR);
+    src->pub.bytes_in_buffer = 0;
+}
+
+// Reads `file` from its current position.
+void UseFileSource(jpeg_decompress_struct& cinfo, CxFile& file) {
+    auto* src = static_cast<FileSource*>(
+        (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+    src->buffer = static_cast<JOCTET*>(
+        (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, kSourceBlock));
+    src->file = &file;
+    src->pub.init_source = SourceInit;
+    src->pub.fill_input_buffer = SourceFill;
+    src->pub.skip_input_data = SourceSkip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = SourceTerm;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+    cinfo.src = &src->pub;
 }
 
 [[noreturn]] void WriteFailed(j_common_ptr cinfo) {
@@ -175,7 +239,9 @@ bool BlankRest(CxImage& out, uint32_t first, CxRowSink* sink) {
 
 // Decoding state kept outside the setjmp frame (no C++ objects inside it).
 struct DecodeJob {
-    const uint8_t* data;
+    // The stream: `size` bytes of `file` from `start` on.
+    CxFile* file;
+    int64_t start;
     size_t size;
     CxImage* out;
     QString* error;
@@ -186,9 +252,6 @@ struct DecodeJob {
     // failed, which the whole decode then repeats.
     bool inPart;
     bool retryWhole;
-    // Only what a whole decode would make of the file is asked (its size
-    // and depth, or its failure): the decode stops after its first rows.
-    bool headerOnly;
 };
 
 // The rectangle of a w x h decode to make for the part `need` of it, in
@@ -253,7 +316,8 @@ bool RunDecode(DecodeJob& job) {
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &prog.pub;
-    jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
+    job.file->Seek(job.start, SEEK_SET);
+    UseFileSource(cinfo, *job.file);
     jpeg_read_header(&cinfo, TRUE);
 
     const uint32_t fullW = cinfo.image_width, fullH = cinfo.image_height;
@@ -281,9 +345,9 @@ bool RunDecode(DecodeJob& job) {
     // The limits hold for the picture the decode makes: a panorama too large
     // to hold whole still gives its thumbnail, or the part of it a page
     // shows (a part is checked once the decode knows it, when the picture
-    // is made). Only the header's question stands for the whole picture.
-    QString fullError;
-    const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, &fullError);
+    // is made). No text is made here: nothing that owns memory may live in
+    // this frame, which an error leaves by a jump.
+    const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, nullptr);
     // Rows are handed on as they come only from a full-size decode.
     CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
     // A part of the picture is decoded only from a file in one scan (the
@@ -292,8 +356,8 @@ bool RunDecode(DecodeJob& job) {
     jpeg_calc_output_dimensions(&cinfo);
     // A file too short to hold the blocks of a picture beyond the limits
     // is refused as that picture is.
-    if (!fullFits && (job.headerOnly || !HoldsItsBlocks(cinfo, job.size))) {
-        *job.error = fullError;
+    if (!fullFits && !HoldsItsBlocks(cinfo, job.size)) {
+        CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, job.error);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -425,9 +489,6 @@ bool RunDecode(DecodeJob& job) {
                 longjmp(jerr.jump, 3);
             }
         }
-        // The header's question is answered once the first rows came out:
-        // from here on no error fails a decode.
-        if (job.headerOnly) break;
     }
     if (job.inPart && (cinfo.output_scanline < first + h || jerr.pub.num_warnings > 0)) {
         // Damaged data: the whole decode shows it as it does.
@@ -542,22 +603,45 @@ bool SniffJPG(const uint8_t* head, size_t len) {
     return len >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
 }
 
-// The size in a JPEG stream's header; false when there is no readable
-// header.
-bool ReadJpegSize(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
+// What the header of a JPEG stream says the decode makes.
+struct JpegHeader {
+    uint32_t width = 0, height = 0;
+    bool grey = false;
+};
+
+// Reads the header of the `size` bytes of `file` from its position. False
+// when there is no readable header (with the library's text in `error`),
+// and with `checkScans` when the decode would refuse the file as too short
+// for the picture its scans are to build.
+bool ReadJpegHeader(CxFile& file, size_t size, bool checkScans, JpegHeader& head, QString& error) {
     jpeg_decompress_struct cinfo;
     ErrorMgr jerr;
     InitErrors(cinfo, jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
+        error = QString::fromLatin1(jerr.message);
+        if (error.isEmpty()) error = QStringLiteral("JPEG decode error");
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    UseFileSource(cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    w = cinfo.image_width;
-    h = cinfo.image_height;
+    head.width = cinfo.image_width;
+    head.height = cinfo.image_height;
+    head.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+    const bool ok = !checkScans || CheckWholeImageBuffer(cinfo, size, &error);
     jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
+
+// The size in the header of a JPEG stream held in `file` from `start` on;
+// false when there is no readable header.
+bool ReadJpegSize(CxFile& file, int64_t start, uint32_t& w, uint32_t& h) {
+    JpegHeader head;
+    QString ignored;
+    if (!file.Seek(start, SEEK_SET) || !ReadJpegHeader(file, 0, false, head, ignored)) return false;
+    w = head.width;
+    h = head.height;
     return w > 0 && h > 0;
 }
 
@@ -597,11 +681,10 @@ std::pair<const uint8_t*, size_t> ThumbnailOfExif(const uint8_t* t, size_t n) {
     return {t + offset, length};
 }
 
-// The Exif thumbnail of a JPEG file, from its header segments.
-std::pair<const uint8_t*, size_t> ExifThumbnail(const uint8_t* d, size_t n) {
-    const auto [block, size] = ximage::JpegExifBlock(d, n);
-    return block ? ThumbnailOfExif(block, size) : std::pair<const uint8_t*, size_t>{};
-}
+// The head of a JPEG stream that holds its Exif block: the block follows
+// the start of the stream, at most behind a JFIF segment, and each segment
+// holds at most 64 KiB.
+constexpr size_t kExifHeadBytes = 2 * (4 + 65535) + 2;
 
 // With the reduced-size decode and embedded thumbnails allowed: decodes the
 // file's Exif thumbnail instead of the file when it covers the size asked
@@ -609,15 +692,27 @@ std::pair<const uint8_t*, size_t> ExifThumbnail(const uint8_t* d, size_t n) {
 // with bars, or one left from before a crop, does not). The picture keeps
 // the file's full size in its header. False when the file is to be decoded.
 bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
-    const auto [thumb, thumbSize] = ExifThumbnail(job.data, job.size);
+    // Read on while a segment runs past what was read.
+    std::vector<uint8_t> head;
+    std::pair<const uint8_t*, size_t> exif;
+    for (size_t want = std::min(job.size, kExifHeadBytes);; want = std::min(job.size, want * 4)) {
+        head.resize(want);
+        if (!job.file->Seek(job.start, SEEK_SET)) return false;
+        head.resize(job.file->Read(head.data(), head.size()));
+        bool cut = false;
+        exif = ximage::JpegExifBlock(head.data(), head.size(), &cut);
+        if (exif.first || !cut || head.size() < want || want == job.size) break;
+    }
+    const auto [block, blockSize] = exif;
+    const auto [thumb, thumbSize] = block ? ThumbnailOfExif(block, blockSize) : std::pair<const uint8_t*, size_t>{};
     uint32_t fullW = 0, fullH = 0, w = 0, h = 0;
-    if (!thumb || !ReadJpegSize(job.data, job.size, fullW, fullH) || !ReadJpegSize(thumb, thumbSize, w, h))
-        return false;
+    CxMemFile thumbFile(thumb, thumbSize);
+    if (!thumb || !ReadJpegSize(*job.file, job.start, fullW, fullH) || !ReadJpegSize(thumbFile, 0, w, h)) return false;
     if (w < std::min(job.maxW, fullW) || h < std::min(job.maxH, fullH) || w >= fullW || h >= fullH) return false;
     const double ratio = double(fullW) / fullH;
     if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
     QString ignored;
-    DecodeJob small{thumb, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false, false};
+    DecodeJob small{&thumbFile, 0, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false};
     if (!RunDecode(small) || !job.out->IsValid()) {
         job.out->Destroy();
         return false;
@@ -629,42 +724,33 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
 
 namespace {
 
-// The bytes of a JPEG file `in` from its position on (in place when the
-// file is in memory, else read into `buf`); null, with the reason in
-// `error`, for fewer than four bytes or another file.
-const uint8_t* JpegBytes(CxFile& in, std::vector<uint8_t>& buf, size_t* size, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t n = in.Size() - start;
+// The stream a JPEG file `in` holds from its position on, checked for the
+// format's first bytes; false with the reason in `error` for fewer than
+// four bytes or another file.
+bool JpegStream(CxFile& in, int64_t* start, size_t* size, QString& error) {
+    *start = in.Tell();
+    const int64_t n = in.Size() - *start;
     if (n < 4) {
         error = QStringLiteral("Not a JPEG file");
-        return nullptr;
+        return false;
     }
-    const uint8_t* data = in.MemoryView();
-    if (data) {
-        data += start;
-        *size = size_t(n);
-    } else {
-        buf.resize(size_t(n));
-        buf.resize(in.Read(buf.data(), buf.size()));
-        data = buf.data();
-        *size = buf.size();
-    }
-    if (!SniffJPG(data, *size)) {
+    *size = size_t(n);
+    uint8_t first[3] = {};
+    if (in.Read(first, sizeof first) != sizeof first || !SniffJPG(first, sizeof first)) {
         error = QStringLiteral("Not a JPEG file: starts with wrong marker");
-        return nullptr;
+        return false;
     }
-    return data;
+    return in.Seek(*start, SEEK_SET);
 }
 
 }  // namespace
 
 bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
-    std::vector<uint8_t> buf;
+    int64_t start = 0;
     size_t size = 0;
-    const uint8_t* data = JpegBytes(in, buf, &size, error);
-    if (!data) return false;
+    if (!JpegStream(in, &start, &size, error)) return false;
     const CxDecodeOptions& options = out.GetDecodeOptions();
-    DecodeJob job{data, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false, false};
+    DecodeJob job{&in, start, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false};
     const bool embedded = options.EmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
         // A part that could not be decoded: the whole picture, as without
@@ -683,16 +769,14 @@ bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
 }
 
 bool InfoJPG(CxFile& in, CxPictureInfo& info, QString& error) {
-    std::vector<uint8_t> buf;
+    int64_t start = 0;
     size_t size = 0;
-    const uint8_t* data = JpegBytes(in, buf, &size, error);
-    if (!data) return false;
-    // The whole decode's checks and its first rows, at an eighth of each
-    // side: what fails the whole decode fails this.
-    CxImage first;
-    DecodeJob job{data, size, &first, &error, 1, 1, nullptr, false, false, true};
-    if (!RunDecode(job)) return false;
-    info = CxPictureInfo{uint32_t(first.GetOrignWidth()), uint32_t(first.GetOrignHeight()), first.GetBpp(), false};
+    if (!JpegStream(in, &start, &size, error)) return false;
+    // The frame header tells the size and the colours; the decode refuses
+    // beforehand only a file in several scans that is too short for them.
+    JpegHeader head;
+    if (!ReadJpegHeader(in, size, true, head, error)) return false;
+    info = CxPictureInfo{head.width, head.height, head.grey ? 8u : 24u, false};
     return true;
 }
 

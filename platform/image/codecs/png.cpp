@@ -2,6 +2,7 @@
 
 #include "platform/image/bandresampler.h"
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -453,6 +454,91 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     return true;
 }
 
+// ---------------------------------------------------------------- header
+
+// The header chunks read from a file where it lies, as the decode reads
+// them from its bytes: up to the head of the first image data chunk, whose
+// length the decode takes as what the file holds when the chunk runs past
+// its end (PatchCutOffData).
+void ReadFromFile(png_structp png, png_bytep out, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (!job->file->ReadExact(out, n)) png_error(png, "Truncated PNG file");
+    job->pos += n;
+    if (n != 8 || std::memcmp(out + 4, "IDAT", 4) != 0) return;
+    const uint64_t len = ximage::Be32(out);
+    if (job->pos + len + 4 > job->size) ximage::PutBe32(out, uint32_t(std::min<uint64_t>(len, job->size - job->pos)));
+}
+
+// The picture the decode makes of a header (its colour type and bit depth,
+// and its tRNS chunk): the depth of its bitmap and whether it has an alpha
+// plane. A palette gets an alpha plane unless its transparency is a single
+// fully transparent entry; a grey of 16 bits gets one from a transparent
+// grey; colours get one from a transparent colour.
+CxPictureInfo PictureOfHeader(int ctype, int depth, bool hasTrns, png_const_bytep trans, int numTrans,
+                              bool transColor) {
+    const uint32_t indexBpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+    switch (ctype) {
+    case PNG_COLOR_TYPE_PALETTE: {
+        int zeroCount = 0, partial = 0;
+        for (int i = 0; hasTrns && i < numTrans; ++i) {
+            if (trans[i] == 0)
+                ++zeroCount;
+            else if (trans[i] != 255)
+                ++partial;
+        }
+        if (hasTrns && (partial || zeroCount > 1)) return {0, 0, 24, true};
+        return {0, 0, indexBpp, false};
+    }
+    case PNG_COLOR_TYPE_GRAY:
+        if (depth == 16 && hasTrns && transColor) return {0, 0, 8, true};
+        return {0, 0, indexBpp, false};
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return {0, 0, 8, true};
+    default: return {0, 0, 24, ctype == PNG_COLOR_TYPE_RGB_ALPHA || (hasTrns && transColor)};
+    }
+}
+
+bool RunInfo(PngJob& job, CxPictureInfo& picture, QString& error) {
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
+                                               Release);
+    if (!png) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = QString::fromLatin1(job.message);
+        if (error.isEmpty()) error = QStringLiteral("PNG decode error");
+        return false;
+    }
+    // The decode's reader settings, up to the first image data.
+    png_set_read_fn(png, &job, ReadFromFile);
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, ctype = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &ctype, nullptr, nullptr, nullptr);
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    png_color_16p transColor = nullptr;
+    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
+    picture = PictureOfHeader(ctype, depth, hasTrns, trans, numTrans, transColor != nullptr);
+    picture.width = w;
+    picture.height = h;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
     if (!png) {
@@ -579,6 +665,25 @@ bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
     if (!RunDecode(job, out, error)) return false;
     out.SetFormat(ImageFormat::Png);
     return true;
+}
+
+bool InfoPNG(CxFile& in, CxPictureInfo& info, QString& error) {
+    const int64_t start = in.Tell();
+    const int64_t size = in.Size() - start;
+    uint8_t head[8] = {};
+    if (size <= 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    if (in.Read(head, sizeof head) != sizeof head || !SniffPNG(head, sizeof head) || !in.Seek(start, SEEK_SET)) {
+        error = QStringLiteral("Not a PNG file");
+        return false;
+    }
+    PngJob job;
+    job.file = &in;
+    job.size = size_t(size);
+    job.allocCap = job.size + kAllocReserve;
+    return RunInfo(job, info, error);
 }
 
 bool EncodePNG(CxFile& out, const CxImage& img, QString& error) {

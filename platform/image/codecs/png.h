@@ -8,7 +8,9 @@
 
 class CxFile;
 class CxImage;
+struct CxPictureInfo;
 
 bool SniffPNG(const uint8_t* head, size_t len);
 bool DecodePNG(CxFile& in, CxImage& out, QString& error);
+bool InfoPNG(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodePNG(CxFile& out, const CxImage& img, QString& error);

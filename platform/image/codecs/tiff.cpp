@@ -2,6 +2,7 @@
 
 #include "platform/image/bandresampler.h"
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -917,6 +918,131 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     return ok;
 }
 
+// ---------------------------------------------------------------- header
+
+// The first directory read from a file where it lies: offsets count from
+// where the stream starts in the file.
+struct FileStream {
+    CxFile* file = nullptr;
+    int64_t start = 0;
+    uint64_t size = 0;
+};
+
+tmsize_t FileRead(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<FileStream*>(h);
+    return n <= 0 ? 0 : tmsize_t(s->file->Read(buf, size_t(n)));
+}
+
+tmsize_t FileWrite(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t FileSeek(thandle_t h, toff_t off, int whence) {
+    auto* s = static_cast<FileStream*>(h);
+    int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = s->file->Tell() - s->start;
+    else if (whence == SEEK_END)
+        base = int64_t(s->size);
+    const int64_t p = base + int64_t(off);
+    if (p < 0 || !s->file->Seek(s->start + p, SEEK_SET)) return toff_t(-1);
+    return toff_t(p);
+}
+
+toff_t FileLength(thandle_t h) { return static_cast<FileStream*>(h)->size; }
+int FileMap(thandle_t, void**, toff_t*) { return 0; }
+
+// The depth and alpha plane the decode gives the current page, told from
+// its tags as DecodePage tells them; false with its text for a page it
+// refuses before reading any pixel.
+bool PageDepth(TIFF* tif, CxPictureInfo& info, QString& error) {
+    PageInfo p;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.h)) {
+        error = QStringLiteral("TIFF page without size");
+        return false;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &p.spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &p.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &p.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.sampleFormat);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &p.photometric))
+        p.photometric = p.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    if (p.spp == 0 || p.bps == 0) {
+        error = QStringLiteral("Invalid TIFF sample layout");
+        return false;
+    }
+    if (p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    if (p.sampleFormat == SAMPLEFORMAT_VOID) p.sampleFormat = SAMPLEFORMAT_UINT;
+    const bool lab = p.photometric == PHOTOMETRIC_CIELAB || p.photometric == PHOTOMETRIC_ICCLAB;
+    uint16_t inkSet = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+    const bool cmyk = p.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK;
+    const int colours = (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR || lab) ? 3
+                        : cmyk                                                                          ? 4
+                                                                                                        : 1;
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    bool alpha = false;
+    if (p.spp > colours) {
+        if (extraCount > 0 && extraTypes)
+            alpha = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+        else
+            alpha = colours == 3 && p.spp == 4;  // RGBA written without the extra-samples tag
+    }
+    const bool contigUint = p.planar == PLANARCONFIG_CONTIG && p.sampleFormat == SAMPLEFORMAT_UINT;
+    const bool jpegRgb = p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG && p.bps == 8 &&
+                         p.spp == 3;
+    const bool oneSample = p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8);
+    bool direct = false;
+    uint32_t bpp = 24;
+    if (contigUint) {
+        switch (p.photometric) {
+        case PHOTOMETRIC_MINISBLACK:
+        case PHOTOMETRIC_MINISWHITE:
+            direct = (oneSample || (p.spp == 1 && p.bps == 16)) || (p.spp == 2 && alpha && (p.bps == 8 || p.bps == 16));
+            break;
+        case PHOTOMETRIC_PALETTE: direct = oneSample; break;
+        case PHOTOMETRIC_RGB: direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16); break;
+        default: direct = jpegRgb; break;
+        }
+        if (direct && p.photometric != PHOTOMETRIC_RGB && !jpegRgb) bpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
+    }
+    const bool intFormat = p.sampleFormat == SAMPLEFORMAT_UINT || p.sampleFormat == SAMPLEFORMAT_INT;
+    const bool fpFormat = p.sampleFormat == SAMPLEFORMAT_IEEEFP;
+    const bool deepKind = p.photometric == PHOTOMETRIC_MINISBLACK || p.photometric == PHOTOMETRIC_MINISWHITE ||
+                          p.photometric == PHOTOMETRIC_RGB || lab || cmyk;
+    const bool deepDepth = (intFormat && (p.bps <= 32 || p.bps == 64)) ||
+                           (fpFormat && (p.bps == 16 || p.bps == 32 || p.bps == 64));
+    const bool deep = !direct && deepKind && deepDepth && p.spp >= colours &&
+                      (p.planar == PLANARCONFIG_CONTIG || p.planar == PLANARCONFIG_SEPARATE);
+    if (deep) bpp = colours == 1 ? 8 : 24;
+    if (!direct && !deep && (fpFormat || p.bps > 16)) {
+        error = QStringLiteral("Unsupported TIFF layout: %1-bit samples").arg(p.bps);
+        return false;
+    }
+    uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
+    if (direct && p.photometric == PHOTOMETRIC_PALETTE && !TIFFGetField(tif, TIFFTAG_COLORMAP, &mr, &mg, &mb)) {
+        error = QStringLiteral("TIFF palette page without colour map");
+        return false;
+    }
+    if (!direct && !deep) {
+        // libtiff's colour-converting reader decides the alpha plane; setting
+        // it up reads tags and tables, no pixel.
+        char emsg[1024] = {};
+        TIFFRGBAImage img;
+        std::memset(&img, 0, sizeof img);
+        if (!TIFFRGBAImageOK(tif, emsg) || !TIFFRGBAImageBegin(&img, tif, 0, emsg)) {
+            error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
+            return false;
+        }
+        alpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
+        TIFFRGBAImageEnd(&img);
+    }
+    info = CxPictureInfo{p.w, p.h, bpp, alpha};
+    return true;
+}
+
 // ---------------------------------------------------------------- encoding
 
 uint16_t ChooseCompression(uint32_t option, bool bilevel) {
@@ -1073,6 +1199,46 @@ bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
         return false;
     }
     out.SetNumFrames(long(TIFFNumberOfDirectories(tif)));
+    return true;
+}
+
+bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error) {
+    FileStream s;
+    s.file = &in;
+    s.start = in.Tell();
+    const int64_t size = in.Size() - s.start;
+    uint8_t head[4] = {};
+    if (size <= 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    if (in.Read(head, sizeof head) != sizeof head || !SniffTIF(head, sizeof head) || !in.Seek(s.start, SEEK_SET)) {
+        error = QStringLiteral("Not a TIFF file");
+        return false;
+    }
+    s.size = uint64_t(size);
+    Messages msgs;
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (!opts) {
+        error = QStringLiteral("Out of memory");
+        return false;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &msgs);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &msgs);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxChunkBytes));
+    TIFF* tif = TIFFClientOpenExt("TIFF", "rm", &s, FileRead, FileWrite, FileSeek, ProcClose, FileLength, FileMap,
+                                  ProcUnmap, opts);
+    TIFFOpenOptionsFree(opts);
+    if (!tif) {
+        error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
+        return false;
+    }
+    HandleCloser closer{tif};
+    QString e;
+    if (!PageDepth(tif, info, e)) {
+        error = msgs.error.isEmpty() ? e : QStringLiteral("%1 (%2)").arg(e, msgs.error);
+        return false;
+    }
     return true;
 }
 

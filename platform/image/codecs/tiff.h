@@ -8,6 +8,7 @@
 
 class CxFile;
 class CxImage;
+struct CxPictureInfo;
 
 // Encoding honours the picture's encode option, a TIFF compression code:
 // 0 automatic (CCITT group 4 for black-and-white pictures, else LZW), 1 none,
@@ -18,4 +19,5 @@ class CxImage;
 
 bool SniffTIF(const uint8_t* head, size_t len);
 bool DecodeTIF(CxFile& in, CxImage& out, QString& error);
+bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeTIF(CxFile& out, const CxImage& img, QString& error);

@@ -3,6 +3,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
+#include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/flatjpeg.h"
@@ -83,17 +84,33 @@ TEST_F(ImgtoolTest, InfoPrintsSizeAndDepth) {
 }
 
 TEST_F(ImgtoolTest, PicturesAroundTheMemoryLimit) {
-    // info answers for the whole picture (178 million pixels fit, 201 do
-    // not, in the words of a decode); thumb makes a thumbnail of both.
+    // info answers for the whole picture, also beyond the memory limit (178
+    // million pixels fit, 201 do not); a full decode refuses the larger in
+    // a sentence; thumb makes a thumbnail of both.
     ASSERT_TRUE(WriteFlatJpeg(Path("178.jpg"), 16400, 10850));
     ASSERT_TRUE(WriteFlatJpeg(Path("201.jpg"), 16400, 12300));
     ASSERT_TRUE(WriteFlatJpeg(Path("grey.jpg"), 16400, 12300, true));
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("178.jpg")}).out, QStringLiteral("16400 10850 24"));
     EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("grey.jpg")}).out, QStringLiteral("16400 12300 8"));
     const ImgtoolRun over = Imgtool({QStringLiteral("info"), Path("201.jpg")});
-    EXPECT_EQ(over.code, 1);
-    EXPECT_EQ(over.err, QStringLiteral("imgtool: CXIMAGE_MAX_MEMORY exceeded"));
-    EXPECT_TRUE(over.out.isEmpty());
+    EXPECT_EQ(over.code, 0) << over.err.toStdString();
+    EXPECT_EQ(over.out, QStringLiteral("16400 12300 24"));
+    const ImgtoolRun whole = Imgtool({QStringLiteral("convert"), Path("201.jpg"), Path("201.bmp")});
+    EXPECT_EQ(whole.code, 1);
+    EXPECT_EQ(whole.err,
+              QStringLiteral("imgtool: The picture is too large: it would take more than 512 MB of memory."));
+    EXPECT_FALSE(QFile::exists(Path("201.bmp")));
+    // The same for a TIFF: its first directory alone, no strip behind it.
+    Bytes tif;
+    tif.text("II").le16(42).le32(8).le16(9);
+    const uint32_t entries[][3] = {{256, 4, 16400}, {257, 4, 11000}, {258, 3, 8},     {259, 3, 1},        {262, 3, 2},
+                                   {273, 4, 200},   {277, 3, 3},     {278, 4, 11000}, {279, 4, 541200000}};
+    for (const auto& e : entries) tif.le16(e[0]).le16(e[1]).le32(1).le32(e[2]);
+    tif.le32(0);
+    ASSERT_TRUE(WriteAll(Path("201.tif"), tif.b));
+    const ImgtoolRun overTiff = Imgtool({QStringLiteral("info"), Path("201.tif")});
+    EXPECT_EQ(overTiff.code, 0) << overTiff.err.toStdString();
+    EXPECT_EQ(overTiff.out, QStringLiteral("16400 11000 24"));
     for (const char* name : {"178.jpg", "201.jpg"}) {
         SCOPED_TRACE(name);
         const ImgtoolRun t = Imgtool(

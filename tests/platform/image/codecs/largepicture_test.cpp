@@ -1,6 +1,7 @@
 // Pictures around the memory limit (512 MB, 178.9 million pixels at 24
 // bits): a reduced decode is checked at the size it makes, a full one at
-// the full size, and the header's answer (InfoJPG) is the full decode's.
+// the full size, and the header's answer (InfoJPG) is the full decode's
+// picture, whether or not the limits let it be made.
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/codecs/jpeg.h"
@@ -41,24 +42,23 @@ TEST(LargePicture, ReducedDecodesAreCheckedAtTheSizeTheyMake) {
         EXPECT_EQ(thumb.GetOrignHeight(), c.h);
         EXPECT_EQ(thumb.GetPixelColor(3, 3).rgbGreen, 128);
 
-        // The header's answer: the full decode's size, or its refusal.
+        // The header's answer: the full decode's picture.
         CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
         CxPictureInfo info;
         QString error;
-        EXPECT_EQ(InfoJPG(mem, info, error), c.fitsWhole) << error.toStdString();
-        if (c.fitsWhole) {
-            EXPECT_EQ(info.width, c.w);
-            EXPECT_EQ(info.height, c.h);
-            EXPECT_EQ(info.bpp, 24u);
-            EXPECT_FALSE(info.alpha);
-            continue;
-        }
-        EXPECT_TRUE(ImageErrorIsSize(error)) << error.toStdString();
-        // A full decode is refused with the same reason, before it takes
-        // any memory.
+        ASSERT_TRUE(InfoJPG(mem, info, error)) << error.toStdString();
+        EXPECT_EQ(info.width, c.w);
+        EXPECT_EQ(info.height, c.h);
+        EXPECT_EQ(info.bpp, 24u);
+        EXPECT_FALSE(info.alpha);
+        if (c.fitsWhole) continue;
+        // A full decode is refused for its size, with the reason the
+        // limits give that picture, before it takes any memory.
+        QString limit;
+        EXPECT_FALSE(CxImage::CheckDimensions(info.width, info.height, info.bpp, info.alpha, &limit));
         CxImage whole;
         EXPECT_FALSE(Decode(bytes, whole, ImageFormat::Jpg));
-        EXPECT_EQ(whole.GetLastError(), error);
+        EXPECT_EQ(whole.GetLastError(), limit);
         EXPECT_TRUE(ImageErrorIsSize(whole.GetLastError()));
     }
     // Beyond the memory limit, a user reads the sentence for it.

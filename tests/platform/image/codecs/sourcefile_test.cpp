@@ -137,4 +137,26 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
     EXPECT_TRUE(img.LoadFormat(big, ImageFormat::Jpg)) << img.GetLastError().toStdString();
 }
 
+// A JPEG is read a block at a time from the file, not copied into memory
+// first: a picture with a long tail behind it (padding, an appended clip)
+// costs its blocks, at full size and as a thumbnail, by name or by content.
+TEST(SourceFile, AJpegIsReadWhereItLies) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tail.jpg"));
+    ASSERT_TRUE(WriteAll(path, Encode(Pattern(64, 64, 24), ImageFormat::Jpg)));
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(600) << 20), 0);  // sparse
+    const long before = PeakResidentKiB();
+    for (const ImageFormat format : {ImageFormat::Jpg, ImageFormat::Unknown}) {
+        for (const uint32_t box : {0u, 16u}) {
+            CxImage img;
+            ASSERT_TRUE(img.LoadFormat(path, format, true, {.maxWidth = box, .maxHeight = box}))
+                << img.GetLastError().toStdString();
+            EXPECT_EQ(img.GetOrignWidth(), 64u);
+            EXPECT_EQ(img.GetWidth(), box ? 16u : 64u);
+        }
+    }
+    EXPECT_LT(PeakResidentKiB() - before, 64 * 1024);
+}
+
 }  // namespace

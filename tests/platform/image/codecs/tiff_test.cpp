@@ -2,6 +2,7 @@
 // 16 bits, separate planes, tiles, 2-bit palettes, min-is-white, associated
 // alpha, several pages; and libtiff's messages routed to the error text.
 
+#include "platform/image/codecs/codectable.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/maketiff.h"
 
@@ -329,6 +330,75 @@ TEST(TiffDecode, AlphaKinds) {
     ASSERT_TRUE(img.AlphaIsValid());
     EXPECT_EQ(AlphaAt(img, 7, 2), 210);
     EXPECT_NEAR(PixelAt(img, 7, 2).rgbGreen, 100, 1);
+}
+
+// What the first directory tells (imgtool info reads no strip) is the
+// decode's picture, through every road the decode takes: read directly,
+// widened or narrowed to 8 bits, or through libtiff's converting reader,
+// with an alpha plane exactly where the decode makes one. A layout the
+// decode refuses on its tags is refused in the same words.
+TEST(TiffDecode, HeaderTellsWhatTheDecodeMakes) {
+    std::vector<uint16_t> map(16, 0);
+    const auto colourMap = [&](TIFF* t) { TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data()); };
+    const auto cmyk = [](TIFF* t) { TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK); };
+    struct Case {
+        Layout l;
+        uint32_t bpp;
+        bool alpha;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{.spp = 1, .bps = 1, .photometric = PHOTOMETRIC_MINISWHITE}, 1, false, nullptr},
+        {{.spp = 1, .bps = 2, .photometric = PHOTOMETRIC_MINISBLACK}, 4, false, nullptr},
+        {{.spp = 1, .bps = 4, .photometric = PHOTOMETRIC_PALETTE, .more = colourMap}, 4, false, nullptr},
+        {{.spp = 1, .bps = 16, .photometric = PHOTOMETRIC_MINISBLACK}, 8, false, nullptr},
+        {{.spp = 2, .bps = 16, .photometric = PHOTOMETRIC_MINISBLACK, .extra = {EXTRASAMPLE_UNASSALPHA}},
+         8,
+         true,
+         nullptr},
+        {{.spp = 1, .bps = 12, .photometric = PHOTOMETRIC_MINISBLACK}, 8, false, nullptr},
+        {{.spp = 1, .bps = 32, .photometric = PHOTOMETRIC_MINISBLACK, .format = SAMPLEFORMAT_IEEEFP},
+         8,
+         false,
+         nullptr},
+        {{.bps = 16, .tile = 16}, 24, false, nullptr},
+        {{.spp = 4, .extra = {EXTRASAMPLE_UNSPECIFIED}}, 24, false, nullptr},
+        {{.spp = 4, .extra = {EXTRASAMPLE_ASSOCALPHA}}, 24, true, nullptr},
+        {{.spp = 4, .planar = PLANARCONFIG_SEPARATE, .extra = {EXTRASAMPLE_UNASSALPHA}}, 24, true, nullptr},
+        {{.spp = 4, .photometric = PHOTOMETRIC_SEPARATED, .more = cmyk}, 24, false, nullptr},
+        {{.spp = 1, .bps = 24, .photometric = PHOTOMETRIC_MINISBLACK, .format = SAMPLEFORMAT_IEEEFP},
+         0,
+         false,
+         "Unsupported TIFF layout: 24-bit samples"},
+    };
+    const CxCodec* codec = CxFindCodec(ImageFormat::Tif);
+    ASSERT_TRUE(codec && codec->info);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.l.spp << " x " << c.l.bps << " bits, photometric " << c.l.photometric);
+        const QByteArray bytes = MakeTiff(c.l, [](uint32_t x, uint32_t, uint32_t) { return x & 1; });
+        ASSERT_FALSE(bytes.isEmpty());
+        CxImage img;
+        const bool decoded = Decode(bytes, img);
+        CxMemFile mem(bytes);
+        CxPictureInfo info;
+        QString error;
+        const bool told = codec->info(mem, info, error);
+        if (c.refusal) {
+            EXPECT_FALSE(decoded);
+            EXPECT_FALSE(told);
+            EXPECT_EQ(img.GetLastError(), QLatin1String(c.refusal));
+            EXPECT_EQ(error, img.GetLastError());
+            continue;
+        }
+        ASSERT_TRUE(decoded) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), c.bpp);
+        EXPECT_EQ(img.AlphaIsValid(), c.alpha);
+        ASSERT_TRUE(told) << error.toStdString();
+        EXPECT_EQ(info.width, c.l.w);
+        EXPECT_EQ(info.height, c.l.h);
+        EXPECT_EQ(info.bpp, img.GetBpp());
+        EXPECT_EQ(info.alpha, img.AlphaIsValid());
+    }
 }
 
 TEST(TiffDecode, FirstPageOfSeveralAndResolution) {

@@ -444,6 +444,104 @@ TEST(CxImageCodecs, PngGreyKeepsItsTransparentGreyAtEveryDepth) {
     }
 }
 
+namespace {
+
+// The header reader of `format` tells, from `bytes`, the picture the
+// decode made of them.
+void ExpectHeaderTells(ImageFormat format, const QByteArray& bytes, const CxImage& decoded) {
+    const CxCodec* codec = CxFindCodec(format);
+    ASSERT_TRUE(codec && codec->info);
+    CxMemFile mem(bytes);
+    CxPictureInfo info;
+    QString error;
+    ASSERT_TRUE(codec->info(mem, info, error)) << error.toStdString();
+    EXPECT_EQ(info.width, decoded.GetWidth());
+    EXPECT_EQ(info.height, decoded.GetHeight());
+    EXPECT_EQ(info.bpp, decoded.GetBpp());
+    EXPECT_EQ(info.alpha, decoded.AlphaIsValid());
+}
+
+}  // namespace
+
+// A BMP's headers tell its size and depth; whether 16- and 32-bit pixels
+// with an alpha mask get an alpha plane, their values tell (a plane of
+// zeros is padding): imgtool info reads them without making the picture.
+TEST(CxImageCodecs, BmpHeaderTellsWhatTheDecodeMakes) {
+    const auto px32 = [](uint32_t lastAlpha) { return Bytes().le32(0x102030).le32(0x102030 | lastAlpha << 24).b; };
+    const QByteArray alpha16 = Bytes().le32(0x7c00).le32(0x03e0).le32(0x001f).le32(0x8000).b;
+    struct Case {
+        QByteArray file;
+        uint32_t bpp;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32(0)), 24, false},
+        {MakeBmp(40, 2, 1, 32, 0, QByteArray(), px32(0x80)), 24, true},
+        {MakeBmp(40, 2, -1, 32, 0, QByteArray(), px32(0x80).left(6)), 24, false},  // cut inside the last pixel
+        {MakeBmp(108, 2, 1, 16, 3, QByteArray(), Bytes().le16(1).le16(0x8001).b, alpha16), 24, true},
+        {MakeBmp(108, 2, 1, 16, 3, QByteArray(), Bytes().le16(1).le16(1).b, alpha16), 24, false},
+        {MakeBmp(40, 2, 1, 8, 0, QByteArray(1024, 0), QByteArray(4, 0)), 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        CxImage img;
+        ASSERT_TRUE(Decode(img, c.file)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), c.bpp);
+        EXPECT_EQ(img.AlphaIsValid(), c.alpha);
+        ExpectHeaderTells(ImageFormat::Bmp, c.file, img);
+    }
+}
+
+// What the header tells (imgtool info reads no row) is the decode's
+// picture: its depth and whether the transparency makes an alpha plane.
+TEST(CxImageCodecs, PngHeaderTellsWhatTheDecodeMakes) {
+    const png_color pal[16] = {};
+    const png_byte oneClear[] = {255, 0, 255}, twoClear[] = {0, 0}, partial[] = {255, 128}, opaque[] = {255, 255};
+    png_color_16 key{};
+    key.gray = key.red = 1;
+    struct Case {
+        int depth, ctype;
+        const png_byte* trans;
+        int ntrans;
+        bool keyed;
+        uint32_t bpp;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {1, PNG_COLOR_TYPE_GRAY, nullptr, 0, false, 1, false},
+        {2, PNG_COLOR_TYPE_GRAY, nullptr, 0, false, 8, false},
+        {4, PNG_COLOR_TYPE_GRAY, nullptr, 0, true, 4, false},
+        {16, PNG_COLOR_TYPE_GRAY, nullptr, 0, true, 8, true},
+        {16, PNG_COLOR_TYPE_GRAY_ALPHA, nullptr, 0, false, 8, true},
+        {2, PNG_COLOR_TYPE_PALETTE, nullptr, 0, false, 8, false},
+        {4, PNG_COLOR_TYPE_PALETTE, oneClear, 3, false, 4, false},
+        {4, PNG_COLOR_TYPE_PALETTE, twoClear, 2, false, 24, true},
+        {8, PNG_COLOR_TYPE_PALETTE, partial, 2, false, 24, true},
+        {1, PNG_COLOR_TYPE_PALETTE, opaque, 2, false, 1, false},
+        {16, PNG_COLOR_TYPE_RGB, nullptr, 0, false, 24, false},
+        {8, PNG_COLOR_TYPE_RGB, nullptr, 0, true, 24, true},
+        {8, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, 0, false, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour type " << c.ctype << ", " << c.depth << " bits, " << c.ntrans
+                                        << " tRNS entries" << (c.keyed ? ", keyed" : ""));
+        const int channels = c.ctype == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                             : c.ctype == PNG_COLOR_TYPE_RGB        ? 3
+                             : c.ctype == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+        const std::vector<uint8_t> rows(size_t((5 * channels * c.depth + 7) / 8 * 3));
+        const bool indexed = c.ctype == PNG_COLOR_TYPE_PALETTE;
+        const QByteArray bytes = WritePng(5, 3, c.depth, c.ctype, rows, indexed ? pal : nullptr,
+                                          indexed ? std::min(16, 1 << c.depth) : 0, c.trans, c.ntrans, false,
+                                          c.keyed ? &key : nullptr);
+        CxImage img;
+        ASSERT_TRUE(Decode(img, bytes)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetBpp(), c.bpp);
+        EXPECT_EQ(img.AlphaIsValid(), c.alpha);
+        ExpectHeaderTells(ImageFormat::Png, bytes, img);
+    }
+}
+
 TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
     CxImage img;
     // Core header, 8 bits, 3-byte palette.
@@ -549,9 +647,9 @@ TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
         EXPECT_TRUE(back.GetLastError().contains(QStringLiteral("exceeds"))) << back.GetLastError().toStdString();
     }
     EXPECT_EQ(img.Create(33, 10, 24), nullptr);
-    CxImage::SetMaxDimensions(1000, 1000, 1000);
-    EXPECT_EQ(img.Create(100, 100, 24), nullptr);
-    EXPECT_EQ(img.GetLastError(), QStringLiteral("CXIMAGE_MAX_MEMORY exceeded"));
+    CxImage::SetMaxDimensions(1000, 1000, 2 << 20);
+    EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
+    EXPECT_EQ(img.GetLastError(), QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
 }
 
 // ------------------------------------------------------------------ type numbers
