@@ -395,7 +395,7 @@ private:
 // between neighbours, and a photo's fine grain comes out coarser.
 constexpr int64_t kReducedOverOutput = 2;
 
-// The size a reduced decode of a JPEG must at least make (in its stored
+// The size a reduced decode must at least make (in its stored
 // rows) for the output; nullopt when the whole picture is decoded (no
 // resize, an enlargement, or an output a decode reduced by halves would
 // not serve as well). `shown` is the picture's full size upright and
@@ -424,7 +424,15 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
     // A JPEG's head gives its orientation and its size before it is decoded.
-    const ximage::JpegHead head = plan.upright || plan.resize ? ximage::ReadFileJpegHead(row.path) : ximage::JpegHead();
+    ximage::JpegHead head = plan.upright || plan.resize ? ximage::ReadFileJpegHead(row.path) : ximage::JpegHead();
+    // A PNG's or TIFF's header gives its size, and their decoders reduce
+    // a picture as they read it, as a JPEG's does.
+    CxPictureInfo info;
+    if (plan.resize && head.width == 0 && type != ImageFormat::Jpg && CxReadsInBlocks(type) &&
+        CxReadFileInfo(row.path, type, info)) {
+        head.width = info.width;
+        head.height = info.height;
+    }
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;

@@ -15,6 +15,7 @@
 #include "platform/image/codecs/tiff.h"
 #include "platform/image/codecs/wbmp.h"
 #include "platform/image/codecs/wmf.h"
+#include "platform/image/imagefile.h"
 
 #include <QStringList>
 
@@ -114,6 +115,16 @@ bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_
 
 bool CxReadsInBlocks(ImageFormat format) {
     return format == ImageFormat::Jpg || format == ImageFormat::Png || format == ImageFormat::Tif;
+}
+
+bool CxReadFileInfo(const QString& path, ImageFormat named, CxPictureInfo& info) {
+    CxIOFile file;
+    if (!file.OpenUnread(path)) return false;
+    uint8_t head[kCxSniffBytes] = {};
+    const size_t n = file.Head(head, sizeof head);
+    const CxCodec* codec = CxFindCodec(CxSniffFormat(head, n, named));
+    QString ignored;
+    return codec && codec->info && codec->info(file, info, ignored);
 }
 
 QString CxFormatName(ImageFormat format) {

@@ -94,5 +94,10 @@ constexpr int64_t kCxHeadCheckFrom = int64_t(16) << 20;
 // Whether the decoder of `format` reads its input a block at a time: a
 // file for it need not be read into memory first.
 bool CxReadsInBlocks(ImageFormat format);
+// What the header of the file at `path` tells, read where it lies without
+// a decode: its content decides the format, `named` (the format its name
+// says) winning a tie as in CxSniffFormat. False when the file cannot be
+// read or its format has no header reader (only a decode would tell).
+bool CxReadFileInfo(const QString& path, ImageFormat named, CxPictureInfo& info);
 // Display name of a format ("JPEG"), also for formats without codec.
 QString CxFormatName(ImageFormat format);

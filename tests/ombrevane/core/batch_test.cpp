@@ -864,6 +864,34 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
     }
 }
 
+// A PNG's or TIFF's header gives its size and its decode reduces as it
+// reads: under a limit that refuses the whole picture the export is made.
+TEST_F(BatchTest, APngOrTiffTooLargeToHoldWholeIsExportedReduced) {
+    constexpr int W = 640, H = 480;
+    const CxImage photo = Make24(W, H, [](int x, int y) { return RGB(40 + x * 160 / W, 30 + y * 180 / H, 90); });
+    options.m_nFormat = 3;  // BMP: the pixels as made
+    ResizeByWidth(options, 150);
+    for (const auto& [base, format] : {std::pair{"wpng", ImageFormat::Png}, std::pair{"wtif", ImageFormat::Tif}}) {
+        SCOPED_TRACE(base);
+        const QString name = QString::fromLatin1(base) + (format == ImageFormat::Png ? ".png" : ".tif");
+        CxMemFile bytes;
+        CxImage encoded(photo);
+        ASSERT_TRUE(encoded.EncodeFormat(&bytes, format));
+        ASSERT_TRUE(WriteAll(Src(name), bytes.Bytes()));
+        const MemoryLimit limit(uint64_t(W) * H);
+        const auto res = exporter.Run({BatchRow{name, Src(name), QuarterTurn::None}});
+        ASSERT_EQ(res.written, 1) << res.failed.join(QLatin1Char('\n')).toStdString();
+        CxImage made;
+        ASSERT_TRUE(made.LoadFormat(Out(QString::fromLatin1(base) + QStringLiteral(".BMP")), ImageFormat::Bmp));
+        EXPECT_EQ(made.GetWidth(), 150u);
+        EXPECT_EQ(made.GetHeight(), 112u);
+        const RGBQUAD middle = made.GetPixelColor(75, 56);
+        EXPECT_NEAR(middle.rgbRed, 120, 4);
+        EXPECT_NEAR(middle.rgbGreen, 120, 4);
+        EXPECT_NEAR(middle.rgbBlue, 90, 4);
+    }
+}
+
 // A photo decoded at a reduced size is the one decoded whole, up to
 // resampling: its watermark lies where it lies on the whole picture,
 // scaled, upright and turned alike. The limit refuses the whole decode.
