@@ -760,7 +760,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
     const bool cut = std::max({res.refused.size(), res.failed.size(), res.savedAsJpeg.size()}) > kMaxListedNames;
     qsizetype start = 0;
     while (start < details.size() && (details[start] == u'\r' || details[start] == u'\n')) ++start;
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, QString(), cut ? details.mid(start) : QString());
+    AfxMessageBox(text, MB_OK, QString(), cut ? details.mid(start) : QString());
     return res;
 }
 

@@ -190,7 +190,7 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
     };
     EXPECT_EQ(log, expected);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("2 files saved to [%1]!").arg(out.path())});
-    EXPECT_EQ(boxes.Last().type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(boxes.Last().type, MB_OK);
 }
 
 TEST_F(BatchTest, OwnNamesTakeTheNewExtensionAndOriginalFormatKeepsTheOwn) {
