@@ -4,6 +4,10 @@
 // needed) and runs part of the test as them. Only root can switch users;
 // tests skip where CanSwitchUsers() is false.
 
+#include <QDir>
+#include <QFile>
+#include <QString>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +38,18 @@ inline int RunAs(uid_t uid, gid_t gid, mode_t mask, const std::function<int()>& 
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 125) return -1;
     return WEXITSTATUS(status);
+}
+
+// A folder to make a test's folder in where another user can reach it:
+// `root` when every folder above it lets others through, else the
+// system's temporary folder. A build in a private folder (a clone in a
+// folder made by mktemp) is out of the other user's reach.
+inline QString ReachableRoot(const QString& root) {
+    for (QString folder = QDir(root).absolutePath();; folder = QDir::cleanPath(folder + QStringLiteral("/.."))) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return QDir::tempPath();
+        if (folder == QStringLiteral("/")) return root;
+    }
 }
 
 }  // namespace testuser

@@ -671,7 +671,7 @@ TEST(SafeFileOtherUsers, AnotherUserNeverOpensWhatReplacesAFileHeCannotOpen) {
 // the new content; its own attributes are the ones given; nothing stays
 // beside it.
 TEST(SafeFileAttributes, AFileThatCannotBeReplacedIsRewrittenInPlace) {
-    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
@@ -734,7 +734,7 @@ TEST(SafeFileAttributes, AFileThatCannotBeReplacedIsRewrittenInPlace) {
 // words and the file stays Alice's as it was.
 TEST(SafeFileOtherUsers, AFileAnotherUserMayWriteButNotReadIsLeftAsItWas) {
     if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
-    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString path = dir.filePath(QStringLiteral("drop.qlx"));

@@ -973,7 +973,7 @@ TEST_F(DocTest, ASaveKilledBeforeItEndsLeavesTheOldPropertiesAndOneThatEndsTheNe
 // and with the properties of Bob's save.
 TEST_F(DocTest, ALayoutSharedThroughItsAclStaysItsOwnersWhenAnotherUserSavesIt) {
     if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
-    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/doc-users-XXXXXX"));
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/doc-users-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
