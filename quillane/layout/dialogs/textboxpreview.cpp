@@ -3,13 +3,18 @@
 #include "quillane/document/drawobj.h"
 #include "quillane/document/drawrect.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillane {
 
 namespace {
 constexpr int kGb2312Charset = 134;
 constexpr int kSampleHeight = 48;
+constexpr int kSmallestSample = 8;
 }  // namespace
 
 CTextBoxPreview::CTextBoxPreview(QWidget* parent) : QWidget(parent) {
@@ -37,11 +42,22 @@ void CTextBoxPreview::paintEvent(QPaintEvent*) {
     p.fillRect(back, IsNoColor(m_look.background) ? face : ToQColor(m_look.background));
     const QRect text = back.adjusted(1, 1, -1, -1);
 
-    // The sample in a font of its own: the box font keeps its height.
+    // A quarter turn lays the sample along the other side of the box.
+    const QRectF area(text);
+    const bool sideways = std::abs(std::fmod(double(m_look.rotation), 180.0)) == 90.0;
+    const QSizeF along = sideways ? area.size().transposed() : area.size();
+
+    // The sample in a font of its own: the box font keeps its height. A
+    // sample longer than the box is made smaller until it fits.
     LOGFONTA lf = m_look.font.GetLogFont();
     lf.lfHeight = kSampleHeight;
     QFont font = CTextFont::MakeFont(lf);
-    font.setPixelSize(std::max(8, std::min(text.height() * 2 / 3, kSampleHeight)));
+    int pixels = std::max(kSmallestSample, std::min(int(along.height()) * 2 / 3, kSampleHeight));
+    font.setPixelSize(pixels);
+    if (const qreal wide = QFontMetricsF(font).horizontalAdvance(SampleText()); wide > along.width()) {
+        pixels = std::max(kSmallestSample, int(pixels * along.width() / wide));
+        font.setPixelSize(pixels);
+    }
     Qt::Alignment align = Qt::AlignLeft;
     if ((m_look.alignment & 3) == 1) align = Qt::AlignHCenter;
     if ((m_look.alignment & 3) == 2) align = Qt::AlignRight;
@@ -53,12 +69,12 @@ void CTextBoxPreview::paintEvent(QPaintEvent*) {
         align |= Qt::AlignTop;
     p.save();
     p.setClipRect(text);
-    p.translate(text.center());
+    p.translate(area.center());
     p.rotate(m_look.rotation);
-    p.translate(-text.center());
     p.setFont(font);
     p.setPen(ToQColor(m_look.font.GetTextColor()));
-    p.drawText(text, int(align) | Qt::TextSingleLine, SampleText());
+    p.drawText(QRectF(QPointF(-along.width() / 2, -along.height() / 2), along), int(align) | Qt::TextSingleLine,
+               SampleText());
     p.restore();
 
     if (CDrawObj::SelectFramePen(&p, m_look.lineStyle, m_look.lineColor, m_look.lineWidth)) {

@@ -13,6 +13,7 @@
 #include "tests/quillane/layout/dialogs/dialogstest.h"
 
 #include "platform/widgets/colorbutton.h"
+#include "tests/support/imagecompare.h"
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,42 @@ TEST(EditTextDlg, SampleFollowsTheFontsCharacterSet) {
     v.font.SetLogFont(lf);
     CEditTextDlg chinese(v);
     EXPECT_EQ(chinese.Preview()->SampleText(), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93"));
+}
+
+// The sample shows whole in the preview, Latin and Chinese, upright or
+// turned a quarter either way, in a wide preview and in a tall one: turned,
+// it lies along the preview's other side, and a sample longer than its side
+// is made small enough to fit instead of being cut at both ends.
+TEST(EditTextDlg, SampleShowsWholeInThePreviewAtEveryQuarterTurn) {
+    for (const QSize size : {QSize(160, 110), QSize(140, 182)}) {
+        for (const int charset : {0, 134}) {
+            for (const int degrees : {0, 90, 270}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " charset " << charset
+                                                << " turned " << degrees);
+                CTextBoxPreview preview;
+                CTextBoxPreview::Look& look = preview.GetLook();
+                LOGFONTA lf = look.font.GetLogFont();
+                lf.lfCharSet = static_cast<decltype(lf.lfCharSet)>(charset);
+                look.font.SetLogFont(lf);
+                look.font.SetTextColor(RGB(0, 0, 0));
+                look.background = RGB(255, 255, 255);
+                look.alignment = 1 | 4;
+                look.rotation = float(degrees);
+                preview.resize(size);
+                const QImage shot = preview.grab().toImage();
+                // The area the sample is drawn and clipped in, inside the
+                // sunken edge and the background's margin, in the grab's pixels.
+                const qreal ratio = shot.devicePixelRatio();
+                const QRect area = QRectF(QPointF(7, 7) * ratio, QSizeF(size - QSize(14, 14)) * ratio).toAlignedRect();
+                const QRect ink = DarkPixelsExtent(shot);
+                ASSERT_FALSE(ink.isEmpty());
+                EXPECT_TRUE(area.adjusted(1, 1, -1, -1).contains(ink))
+                    << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+                const QSize along = degrees == 0 ? ink.size() : ink.size().transposed();
+                EXPECT_GT(along.width(), 2 * along.height());
+            }
+        }
+    }
 }
 
 // Return in the font or size box applies what was typed there and leaves
