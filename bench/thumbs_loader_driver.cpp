@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -204,6 +205,12 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = QDir(QString::fromLocal8Bit(argv[firstOnly || cached ? 2 : 1])).absolutePath() +
                            QLatin1Char('/');
+    // A list never finishes a scan of a folder that is not there: the
+    // visits would wait for it forever.
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "bench_thumbs_loader: %s: no such folder\n", argv[firstOnly || cached ? 2 : 1]);
+        return 2;
+    }
     const int screen = argc == 3 && !firstOnly && !cached ? std::max(1, atoi(argv[2])) : 30;
     const double ratio = std::max(
         1.0, qEnvironmentVariableIsSet("QL_DRAW_RATIO") ? qEnvironmentVariable("QL_DRAW_RATIO").toDouble() : 1.0);

@@ -319,26 +319,26 @@ void CThumbListCore::OnThumbLoaded() {
 
 void CThumbListCore::HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result) {
     const int i = FindItem(hint, path);
-    // A picture too large to be read is listed as one made, with its reason
-    // and no thumbnail; a file that is no picture is not.
-    const bool refused = result && !result->HasImage() && !result->GetFailure().isEmpty() && fileio::Exists(path);
-    if (!refused && (!result || !result->HasImage())) {
-        if (i >= 0) {
-            CThumbListItem* item = GetItem(i);
-            CThumbObj* shown = item->GetThumbObj();
-            if (shown && shown->HasImage() && fileio::Exists(path)) {
-                // The file still exists but no longer decodes: the item keeps
-                // the thumbnail it shows, and counts as done so the pass does
-                // not ask for this file again and again.
-                shown->m_bLoaded = true;
-                shown->m_bHasThumbnail = true;
-            } else {
-                // A file that is gone or yields no picture leaves the list.
+    if (!result || !result->HasImage()) {
+        const bool exists = fileio::Exists(path);
+        CThumbObj* shown = i >= 0 ? GetItem(i)->GetThumbObj() : nullptr;
+        if (shown && shown->HasImage() && exists) {
+            // The file still exists but no longer decodes: the item keeps
+            // the thumbnail it shows, and counts as done so the pass does
+            // not ask for this file again and again.
+            shown->m_bLoaded = true;
+            shown->m_bHasThumbnail = true;
+            return;
+        }
+        // A picture that cannot be read is listed as one made, with its
+        // reason and no thumbnail; a file that is gone leaves the list.
+        if (!result || result->GetFailure().isEmpty() || !exists) {
+            if (i >= 0) {
                 m_newFiles.remove(path);
                 DeleteItem(i);
             }
+            return;
         }
-        return;
     }
     // The file changed again while its thumbnail was being made (a second
     // save within the same second included): show this one for now and make
@@ -434,8 +434,9 @@ void CThumbListCore::WorkerProc() {
         }
 
         lock.lock();
-        // A thumbnail made anew is one the cache file lacks.
-        if (made && m_shared.generation == generation) m_bModified = true;
+        // A thumbnail made anew is one the cache file lacks (a file that
+        // gave none is never stored there).
+        if (made && result->HasImage() && m_shared.generation == generation) m_bModified = true;
         const auto it = std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(),
                                      [serial](const Job& j) { return j.serial == serial; });
         if (it != m_shared.jobs.end()) {

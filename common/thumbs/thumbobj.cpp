@@ -133,7 +133,7 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 
 // The file of the given kind decoded and fitted into mw x mh, standing
 // upright, with its clear parts on white; null when it yields no picture,
-// and then, when that is for the picture's size, the reason in *failure.
+// and then the reason, in a user's words, in *failure.
 // A decode of the whole picture stores the file's resolution in
 // *resolution. The thumbnail and its sharp copy are both made here, so the
 // two show the very same picture.
@@ -178,16 +178,15 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
             FitInto(made, mw, mh);
         }
     }
-    // A picture that could not be made leaves no image: the list drops the
-    // file instead of showing an empty cell, unless it is a picture too
-    // large to be read, which the list shows with the reason.
+    // A picture that could not be made leaves no image; the list shows the
+    // file with the reason (too large, damaged, unreadable, not a picture
+    // under its extension) in place of the thumbnail.
     if (made && !made->IsValid()) made.reset();
     if (failure) {
         // A picture the decode refused keeps its reason in `image`; one it
         // made was moved out of it, which leaves it null.
         // NOLINTNEXTLINE(bugprone-use-after-move)
-        const QString why = !made && image ? image->GetLastError() : QString();
-        *failure = ImageErrorIsSize(why) ? ImageErrorForUser(why) : QString();
+        *failure = made ? QString() : DecodeErrorForUser(image ? image->GetLastError() : QString());
     }
     return made;
 }

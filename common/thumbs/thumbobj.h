@@ -59,8 +59,8 @@ public:
 
     // Decodes the file at reduced size where the codec allows and fits it
     // into the thumbnail box. False for an empty path or an extension that
-    // is no picture type; a file that cannot be decoded gives true and no
-    // image.
+    // is no picture type; a file that cannot be decoded gives true, no
+    // image and the reason (GetFailure).
     virtual bool MakeThumbnail();
     // Resamples the image to fit the thumbnail box (never enlarging); an
     // image without pixels is dropped, and so is the sharp copy, which no
@@ -102,10 +102,11 @@ public:
     void SetFileName(const QString& name) { m_strFileName = name; }
     void SetHasThumbnail(bool on) { m_bHasThumbnail = on; }
     bool HasImage() const;  // a picture with pixels
-    // Why a picture file gave no thumbnail when it is there but cannot be
-    // read (too large for the memory it would take), in a user's words;
-    // empty when it gave one, or when it is no picture at all. A list keeps
-    // such a file, with this reason, where it drops one that is no picture.
+    // Why a file with a picture's extension gave no thumbnail (too large for
+    // the memory it would take, damaged or cut off, unreadable, or not a
+    // picture at all), in a user's words; empty when it gave one, or when
+    // its extension names no picture type. A list keeps such a file, with
+    // this reason, and never stores it in the folder's cache file.
     QString GetFailure() const { return m_strFailure; }
     void SetFailure(const QString& reason) { m_strFailure = reason; }
     // The file no longer is the one this thumbnail was made of: it is gone,

@@ -867,6 +867,22 @@ The pages scanned before are kept.</source>
         <source>There is not enough memory for the picture.</source>
         <translation>内存不足，无法容纳该图片。</translation>
     </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1.</source>
+        <translation>无法读取该文件：%1。</translation>
+    </message>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation>该文件太大，无法读取。</translation>
+    </message>
+    <message>
+        <source>The picture cannot be decoded: %1</source>
+        <translation>无法解码该图片：%1</translation>
+    </message>
 </context>
 <context>
     <name>FollowLinks</name>

@@ -6,9 +6,16 @@
 #include <QString>
 
 // A plain sentence for `lastError` (a CxImage's GetLastError): the memory
-// limit, failed allocations and an unknown format become sentences (an
-// empty text counts as an unknown format); other texts pass as they are.
+// limit, failed allocations, an unknown format or one other than the
+// extension's, and a file that cannot be opened or read become sentences
+// (an empty text counts as an unknown format); other texts pass as they
+// are.
 QString ImageErrorForUser(const QString& lastError);
+
+// As ImageErrorForUser, for a file that gave no picture: a decoder's own
+// text (a file cut off or damaged past its head) comes after a sentence in
+// the user's language.
+QString DecodeErrorForUser(const QString& lastError);
 
 // Whether `lastError` refuses a picture for its size: beyond the limits of
 // the image class, or more memory than there is. Such a picture is there,

@@ -198,7 +198,12 @@ void CThumbList::FlipSelected(bool flip, bool mirror) {
 void CThumbList::EditSelected() {
     const QList<int> rows = GetSelectedRows();
     const CThumbListItem* item = rows.isEmpty() ? nullptr : Model()->ItemAt(rows.front());
-    if (item && item->IsLoaded()) {
+    const CThumbObj* obj = item ? item->GetThumbObj() : nullptr;
+    if (item && item->IsLoaded() && obj && !obj->HasImage() && !obj->GetFailure().isEmpty()) {
+        // The list shows it with its mark: the editor would open on nothing.
+        AfxMessageBox(tr("The picture \"%1\" cannot be edited: %2").arg(item->GetFullPath(), obj->GetFailure()),
+                      MB_OK | MB_ICONSTOP);
+    } else if (item && item->IsLoaded()) {
         if (ImageEditorServices().RunImageEditor(EDITOR_SOURCE_THUMBNAIL)) {
             Model()->RowChanged(rows.front());
         }

@@ -321,7 +321,7 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
             }
             if (const QString why = item->GetThumbObj()->GetFailure();
                 !item->GetThumbObj()->HasImage() && !why.isEmpty()) {
-                // A picture too large to be read would be no picture on the
+                // A picture that cannot be read would be no picture on the
                 // page either.
                 AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" cannot be placed: %2")
                                   .arg(item->GetFullPath(), why),

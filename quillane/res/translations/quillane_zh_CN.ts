@@ -3629,6 +3629,10 @@ A file named &apos;%2&apos; already exists in its folder.</source>
         <translation>无法重命名“%1”。
 该文件夹中已有名为“%2”的文件。</translation>
     </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be edited: %2</source>
+        <translation>无法编辑图片“%1”：%2</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CThumbListCommands</name>

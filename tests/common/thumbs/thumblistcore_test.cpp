@@ -15,6 +15,7 @@
 #include "tests/support/flatjpeg.h"
 #include "tests/support/nameoccupants.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/scriptedmessageboxes.h"
 
@@ -412,11 +413,15 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
     ASSERT_TRUE(WriteAll(Path("notes.txt"), "not listed"));
     CThumbListCore core(&m_host);
     Visit(core);
-    ASSERT_EQ(core.GetItemCount(), 2);
-    EXPECT_EQ(m_host.removed.size(), 1u);
-    EXPECT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("p00.png"));
-    // (Each rescan lists it again and drops it again.)
+    // A picture's name that holds no picture stays, with the reason.
+    ASSERT_EQ(core.GetItemCount(), 3);
+    EXPECT_TRUE(m_host.removed.empty());
+    EXPECT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("bad.tif"));
+    EXPECT_FALSE(core.GetItem(0)->GetThumbObj()->GetFailure().isEmpty());
     ASSERT_TRUE(QFile::remove(Path("bad.tif")));
+    core.RefreshKey(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 2 && AllLoaded(core); }));
+    EXPECT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("p00.png"));
 
     // A file deleted after its thumbnail was made goes with the next pass.
     ASSERT_TRUE(QFile::remove(Path("p00.png")));
@@ -440,8 +445,8 @@ TEST_F(ThumbListCoreTest, FilesThatGoAwayOrDoNotDecodeLeaveTheList) {
 // Panoramas and large scans around the memory limit (512 MB: 178.9 million
 // pixels at 24 bits) get their thumbnails like any photo, decoded at an
 // eighth of their size. A picture that cannot be read at any size for the
-// memory it takes is listed all the same, with the reason as its tooltip;
-// a file that is no picture is not.
+// memory it takes is listed all the same, with the reason as its tooltip,
+// as a file under a picture's name that holds no picture is.
 TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     MakePictures(1);
     const char* large[] = {"pano178.jpg", "pano180.jpg", "scan201.jpg"};
@@ -456,7 +461,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
         return -1;
     };
     Visit(core);
-    ASSERT_EQ(core.GetItemCount(), 4);
+    ASSERT_EQ(core.GetItemCount(), 5);
     for (const char* name : large) {
         SCOPED_TRACE(name);
         ASSERT_GE(rowOf(name), 0);
@@ -465,7 +470,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
         EXPECT_EQ(item->GetThumbObj()->GetImage()->GetOrignWidth(), 16400u);
         EXPECT_LE(item->GetThumbObj()->GetImage()->GetWidth(), 85u);
     }
-    EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[4] Selected:[0]"));
+    EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[5] Selected:[0]"));
 
     // An interlaced PNG is decoded whole (its rows come in passes over the
     // whole picture); under a lower limit this one takes too much.
@@ -480,9 +485,9 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     } limit;
     ASSERT_TRUE(QFile::rename(Path("wide.tmp"), Path("wide.png")));
     core.RefreshKey(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 5 && AllLoaded(core); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.GetItemCount() == 6 && AllLoaded(core); }));
     QTest::qWait(50);
-    ASSERT_EQ(core.GetItemCount(), 5);
+    ASSERT_EQ(core.GetItemCount(), 6);
     const int row = rowOf("wide.png");
     ASSERT_GE(row, 0);
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
@@ -501,6 +506,71 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     QTest::qWait(100);
     EXPECT_EQ(core.GetDecodedCount(), decoded);
     EXPECT_EQ(core.GetLoadedCount(), 0);
+}
+
+// A file with a picture's extension that gives no picture (damaged, cut
+// off, empty, another kind of file under the name, or one that cannot be
+// opened) stays in the list with the reason in the user's words, in every
+// list's tooltip; the cache file stores no thumbnail for it, and the next
+// visit lists it again with its reason.
+TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
+    MakePictures(1);
+    ASSERT_TRUE(WritePicture(Path("whole.jpg"), 64, 48, ImageFormat::Jpg));
+    const QByteArray jpeg = ReadAll(Path("whole.jpg"));
+    ASSERT_TRUE(QFile::remove(Path("whole.jpg")));
+    const QString notAPicture = ImageErrorForUser(QString());
+    const QString damaged = QStringLiteral("The picture cannot be decoded: ");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;  // the start of it
+    } cases[] = {
+        {"cut.jpg", jpeg.left(jpeg.size() / 3), damaged},
+        {"head.jpg", jpeg.left(20), damaged},
+        {"text.png", "just some notes, not a picture\n", notAPicture},
+        {"empty.jpg", {}, notAPicture},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(WriteAll(Path(c.name), c.bytes));
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        CThumbListCore core(&m_host);
+        Visit(core);
+        CThumbListModel model(core);
+        model.Sync();
+        model.SetItemTexts([](CThumbListItem&) { return CThumbListModel::ItemTexts{}; });
+        EXPECT_EQ(core.GetItemCount(), 1 + int(std::size(cases)));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            int row = -1;
+            for (int i = 0; i < core.GetItemCount(); ++i)
+                if (core.GetItem(i)->GetFileName() == QLatin1String(c.name)) row = i;
+            ASSERT_GE(row, 0);
+            const CThumbObj* obj = core.GetItem(row)->GetThumbObj();
+            EXPECT_TRUE(core.GetItem(row)->IsLoaded());
+            EXPECT_FALSE(obj->HasImage());
+            const QString why = obj->GetFailure();
+            EXPECT_TRUE(why.startsWith(c.reason)) << why.toStdString();
+            const QString tip = model.data(model.index(row), Qt::ToolTipRole).toString();
+            EXPECT_EQ(tip, Path(c.name) + QLatin1Char('\n') + why);
+        }
+        const ThumbCacheRead cache = ReadThumbCache(m_folder);
+        ASSERT_EQ(cache.status, ThumbCacheRead::Read);
+        ASSERT_EQ(cache.objects.size(), 1u);
+        EXPECT_EQ(cache.objects[0]->GetFileName(), QStringLiteral("p00.png"));
+    }
+    // A file its user may not read (root reads any, so another user makes
+    // the thumbnail) gives the system's reason.
+    if (!testuser::CanSwitchUsers()) return;
+    ASSERT_TRUE(WritePicture(Path("locked.jpg"), 8, 8, ImageFormat::Jpg));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("locked.jpg")).constData(), 0), 0);
+    EXPECT_EQ(testuser::RunAs(
+                  2001, 2001, 022,
+                  [&] {
+                      CThumbObj obj(Path("locked.jpg"));
+                      if (!obj.MakeThumbnail() || obj.HasImage()) return 1;
+                      return obj.GetFailure() == QStringLiteral("The file cannot be read: Permission denied.") ? 0 : 2;
+                  }),
+              0);
 }
 
 TEST_F(ThumbListCoreTest, NoNewJobWhileTheScrollThumbIsDragged) {

@@ -782,4 +782,24 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     EXPECT_EQ(ImageErrorForUser(QStringLiteral("CxImage::Create can't allocate memory")),
               QStringLiteral("There is not enough memory for the picture."));
     EXPECT_EQ(ImageErrorForUser(QStringLiteral("Corrupt JPEG data")), QStringLiteral("Corrupt JPEG data"));
+    // A file under a picture's name that cannot be opened, or holds another
+    // format: the system's reason, not the kit's wording with the path.
+    const struct {
+        const char* kit;
+        const char* user;
+    } files[] = {
+        {"Can't open file: /p/a (b).jpg (Permission denied)", "The file cannot be read: Permission denied."},
+        {"Can't read file: /p/a.png (Input/output error)", "The file cannot be read: Input/output error."},
+        {"Can't open file: /p/a.png", "The file cannot be read."},
+        {"Not a file: /p/pipe.jpg", "The file cannot be read."},
+        {"Not a PNG file", "The file is not a picture in a format this program reads."},
+    };
+    for (const auto& f : files) {
+        EXPECT_EQ(ImageErrorForUser(QString::fromUtf8(f.kit)), QString::fromUtf8(f.user)) << f.kit;
+        EXPECT_EQ(DecodeErrorForUser(QString::fromUtf8(f.kit)), QString::fromUtf8(f.user)) << f.kit;
+    }
+    // Where a file gave no picture, a decoder's own text follows a sentence.
+    EXPECT_EQ(DecodeErrorForUser(QStringLiteral("Corrupt JPEG data")),
+              QStringLiteral("The picture cannot be decoded: Corrupt JPEG data"));
+    EXPECT_EQ(DecodeErrorForUser(CxImage::MemoryLimitError()), ImageErrorForUser(CxImage::MemoryLimitError()));
 }

@@ -541,6 +541,39 @@ TEST_F(ThumbListWidgetTest, TooltipsTellPathSizePictureAndPrintSize) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
+// Files under a picture's name that hold no readable picture stay in the
+// list with the reason as their tooltip, and the editor refuses them with
+// it instead of opening on nothing.
+TEST_F(ThumbListWidgetTest, PicturesThatCannotBeReadStayWithTheirReason) {
+    MakePictures(1);
+    ASSERT_TRUE(WriteAll(Path("notes.png"), "just some notes\n"));
+    ASSERT_TRUE(WriteAll(Path("empty.jpg"), {}));
+    ASSERT_TRUE(WriteAll(Path("notes.txt"), "not listed\n"));
+    CThumbList& list = Open();
+    WaitLoaded();
+    EXPECT_EQ(Names().join(','), QStringLiteral("empty.jpg,notes.png,p00.png"));
+    const QString why = QStringLiteral("The file is not a picture in a format this program reads.");
+    for (const char* name : {"empty.jpg", "notes.png"}) {
+        SCOPED_TRACE(name);
+        const QString tip = list.Model()->index(RowOf(name)).data(Qt::ToolTipRole).toString();
+        EXPECT_EQ(tip, Path(name) + QLatin1Char('\n') + why);
+    }
+    const QPoint onMark = list.ItemIconRect(RowOf("notes.png")).center();
+    QHelpEvent over(QEvent::ToolTip, onMark, list.viewport()->mapToGlobal(onMark));
+    QApplication::sendEvent(list.viewport(), &over);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().endsWith(why)) << QToolTip::text().toStdString();
+
+    CFakeImageEditorServices editor;
+    ScopedInstall<IImageEditorServices> installed(InstallImageEditorServices, &editor);
+    CScriptedMessageBoxes boxes;
+    Select({RowOf("notes.png")});
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_TRUE(editor.m_editorSources.empty());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The picture \"%1\" cannot be edited: %2").arg(Path("notes.png"), why));
+}
+
 TEST(ThumbListTipText, SizesAreGroupedInThousands) {
     const struct {
         uint64_t value;
