@@ -1,6 +1,7 @@
 #include "platform/widgets/wheelguard.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,9 @@
 #include <QPointer>
 
 namespace {
+
+// Marks a widget that SetWheelScroller() named.
+constexpr char kScrollerProperty[] = "ql_wheelScroller";
 
 class CWheelGuard : public QObject {
 public:
@@ -20,6 +24,11 @@ protected:
         const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == control || control->isAncestorOf(focus))) return false;
         for (QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+            if (p->property(kScrollerProperty).toBool()) {
+                // Whether the event is accepted is the scroller's answer.
+                QCoreApplication::sendEvent(p, event);
+                return true;
+            }
             auto* area = qobject_cast<QAbstractScrollArea*>(p);
             if (!area || !area->viewport()->isAncestorOf(control)) continue;
             // The area scrolls as if the wheel were turned over its empty
@@ -51,3 +60,10 @@ void GuardWheelsIn(QWidget* root) {
     for (QComboBox* combo : root->findChildren<QComboBox*>()) GuardWheel(combo);
     for (QAbstractSpinBox* spin : root->findChildren<QAbstractSpinBox*>()) GuardWheel(spin);
 }
+
+void GuardWheelsAndSlidersIn(QWidget* root) {
+    GuardWheelsIn(root);
+    for (QAbstractSlider* slider : root->findChildren<QAbstractSlider*>()) GuardWheel(slider);
+}
+
+void SetWheelScroller(QWidget* scroller) { scroller->setProperty(kScrollerProperty, true); }

@@ -2,9 +2,9 @@
 
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/ui/tools/canvashost.h"
+#include "platform/widgets/wheelguard.h"
 
 #include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -110,25 +110,8 @@ void CPropsPanel::wheelEvent(QWheelEvent* event) {
 }
 
 void CPropsPanel::GuardWheelFields() {
-    for (QWidget* w : m_content->findChildren<QWidget*>()) {
-        if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSlider*>(w))
-            continue;
-        // A wheel turned over the panel must not hand the focus to a field
-        // on its way past.
-        if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
-        w->installEventFilter(this);
-    }
-}
-
-bool CPropsPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched != this) {
-        auto* field = qobject_cast<QWidget*>(watched);
-        if (field && !field->hasFocus() && m_content->isAncestorOf(field)) {
-            wheelEvent(static_cast<QWheelEvent*>(event));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    SetWheelScroller(this);
+    GuardWheelsAndSlidersIn(m_content);
 }
 
 void CPropsPanel::mousePressEvent(QMouseEvent* event) {

@@ -58,7 +58,6 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Fields that change their value on the wheel (spins, lists, sliders)
     // take it only while they have the focus; over any other the wheel

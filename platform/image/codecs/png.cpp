@@ -226,20 +226,97 @@ void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint
     job.buffer = nullptr;
 }
 
-bool RunDecode(PngJob& job, CxImage& out, QString& error) {
-    job.allocCap = job.size + kAllocReserve;
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
-                                               Release);
+// The picture the decode makes of a header (its colour type and bit depth,
+// and its tRNS chunk). A palette gets an alpha plane unless its
+// transparency is a single fully transparent entry, which becomes the
+// transparent index; a grey of 16 bits gets one from a transparent grey,
+// a grey of fewer bits a transparent index; colours get one from a
+// transparent colour.
+struct PngForm {
+    enum Kind { Indexed, Grey, GreyAlpha, Rgb, Rgba } kind = Rgb;
+    uint32_t bpp = 24;
+    long transIndex = -1;
+    bool Alpha() const { return kind == Rgba || kind == GreyAlpha; }
+};
+
+PngForm FormOfHeader(png_structp png, png_infop info, int ctype, int depth) {
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    png_color_16p transColor = nullptr;
+    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
+    const uint32_t indexBpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
+    PngForm f;
+    if (ctype == PNG_COLOR_TYPE_PALETTE) {
+        int zeroCount = 0, partial = 0, zeroAt = -1;
+        for (int i = 0; hasTrns && i < numTrans; ++i) {
+            if (trans[i] == 0) {
+                ++zeroCount;
+                zeroAt = i;
+            } else if (trans[i] != 255)
+                ++partial;
+        }
+        if (hasTrns && (partial || zeroCount > 1)) {
+            f.kind = PngForm::Rgba;
+        } else {
+            f.kind = PngForm::Indexed;
+            f.transIndex = zeroCount == 1 ? zeroAt : -1;
+            f.bpp = indexBpp;
+        }
+    } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA ||
+               (ctype == PNG_COLOR_TYPE_GRAY && depth == 16 && hasTrns && transColor)) {
+        f.kind = PngForm::GreyAlpha;
+        f.bpp = 8;
+    } else if (ctype == PNG_COLOR_TYPE_GRAY) {
+        f.kind = PngForm::Grey;
+        f.bpp = indexBpp;
+        // The transparent grey is a sample of the picture's depth: only its
+        // low bits count (writers that scale it to 8 or 16 bits leave the
+        // rest set), as decoders read it.
+        if (hasTrns && transColor) f.transIndex = transColor->gray & ((1 << depth) - 1);
+    } else if (ctype == PNG_COLOR_TYPE_RGB_ALPHA || (hasTrns && transColor)) {
+        f.kind = PngForm::Rgba;  // a transparent colour becomes an alpha plane
+    }
+    return f;
+}
+
+// A reader and its info struct, allocating through the job; false with its
+// text when there is no memory for them.
+bool CreateReader(PngJob& job, png_structp& png, png_infop& info, QString& error) {
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate, Release);
     if (!png) {
         error = QStringLiteral("Out of memory");
         return false;
     }
-    png_infop info = png_create_info_struct(png);
+    info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         error = QStringLiteral("Out of memory");
         return false;
     }
+    return true;
+}
+
+// Reads the chunks up to the first image data through `read`, with the
+// settings of every read, the decode's and the header reader's alike.
+// Errors leave through png_error.
+void ReadHeader(PngJob& job, png_structp png, png_infop info, png_rw_ptr read) {
+    png_set_read_fn(png, &job, read);
+    // Sizes are checked against the picture limits afterwards, with a clear text.
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
+    // Ancillary chunks (text, profiles) cannot make the reader allocate much.
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+    png_read_info(png, info);
+}
+
+bool RunDecode(PngJob& job, CxImage& out, QString& error) {
+    job.allocCap = job.size + kAllocReserve;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreateReader(job, png, info, error)) return false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         // A damaged file that got as far as its rows keeps what decoded, as
@@ -265,16 +342,7 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         out.Destroy();
         return false;
     }
-    png_set_read_fn(png, &job, ReadData);
-    // Sizes are checked against the picture limits below, with a clear text.
-    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
-    // Ancillary chunks (text, profiles) cannot make the reader allocate much.
-    png_set_chunk_malloc_max(png, 8u << 20);
-    png_set_chunk_cache_max(png, 1000);
-    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
-    png_read_info(png, info);
+    ReadHeader(job, png, info, ReadData);
 
     png_uint_32 w = 0, h = 0;
     int depth = 0, ctype = 0, interlace = 0;
@@ -296,75 +364,38 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         }
     }
 
-    png_bytep trans = nullptr;
-    int numTrans = 0;
-    png_color_16p transColor = nullptr;
-    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
-
     png_colorp plte = nullptr;
     int numPlte = 0;
     if (ctype == PNG_COLOR_TYPE_PALETTE) png_get_PLTE(png, info, &plte, &numPlte);
 
-    // Output form.
-    enum Form { Indexed, Grey, GreyAlpha, Rgb, Rgba } form = Rgb;
-    uint32_t bpp = 24;
-    long transIndex = -1;
+    const PngForm form = FormOfHeader(png, info, ctype, depth);
+    const uint32_t bpp = form.bpp;
     if (ctype == PNG_COLOR_TYPE_PALETTE) {
-        // One fully transparent entry and opaque others: a transparent
-        // index. Any other partial transparency: colour + alpha plane.
-        int zeroCount = 0, partial = 0, zeroAt = -1;
-        for (int i = 0; hasTrns && i < numTrans; ++i) {
-            if (trans[i] == 0) {
-                ++zeroCount;
-                zeroAt = i;
-            } else if (trans[i] != 255)
-                ++partial;
-        }
-        if (hasTrns && (partial || zeroCount > 1)) {
-            form = Rgba;
+        if (form.kind == PngForm::Rgba)
             png_set_expand(png);
-        } else {
-            form = Indexed;
-            transIndex = zeroCount == 1 ? zeroAt : -1;
-            if (depth == 2) png_set_packing(png);
-            bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
-        }
-    } else if (ctype == PNG_COLOR_TYPE_GRAY && depth == 16 && hasTrns && transColor) {
+        else if (depth == 2)
+            png_set_packing(png);
+    } else if (ctype == PNG_COLOR_TYPE_GRAY && form.kind == PngForm::GreyAlpha) {
         // A transparent grey of 16 bits is told apart at 16 bits, before
-        // the samples lose their low bytes: as an alpha plane.
-        form = GreyAlpha;
-        bpp = 8;
+        // the samples lose their low bytes.
         png_set_tRNS_to_alpha(png);
         png_set_strip_16(png);
     } else if (ctype == PNG_COLOR_TYPE_GRAY) {
-        form = Grey;
         if (depth == 16) png_set_strip_16(png);
         if (depth == 2) png_set_packing(png);
-        bpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
-        // The transparent grey is a sample of the picture's depth: only its
-        // low bits count (writers that scale it to 8 or 16 bits leave the
-        // rest set), as decoders read it.
-        if (hasTrns && transColor) transIndex = transColor->gray & ((1 << depth) - 1);
     } else if (ctype == PNG_COLOR_TYPE_GRAY_ALPHA) {
-        form = GreyAlpha;
-        bpp = 8;
         if (depth == 16) png_set_strip_16(png);
     } else {
         png_set_bgr(png);
         if (depth == 16) png_set_strip_16(png);
-        if (ctype == PNG_COLOR_TYPE_RGB_ALPHA) {
-            form = Rgba;
-        } else if (hasTrns && transColor) {
-            form = Rgba;  // a transparent colour becomes an alpha plane
-            png_set_tRNS_to_alpha(png);
-        }
+        if (form.kind == PngForm::Rgba && ctype != PNG_COLOR_TYPE_RGB_ALPHA) png_set_tRNS_to_alpha(png);
     }
-    if (form == Rgba && ctype != PNG_COLOR_TYPE_RGB_ALPHA && ctype != PNG_COLOR_TYPE_RGB) {
+    if (form.kind == PngForm::Rgba && ctype == PNG_COLOR_TYPE_PALETTE) {
         // Paletted with partial alpha: expanded to RGBA above.
         png_set_bgr(png);
-        if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_tRNS_to_alpha(png);
+        png_set_tRNS_to_alpha(png);
     }
-    const bool alpha = form == Rgba || form == GreyAlpha;
+    const bool alpha = form.Alpha();
     if (!CxImage::CheckDimensions(w, h, bpp, alpha, &error)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -382,23 +413,23 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         return false;
     }
     // Colour table.
-    if (form == Indexed) {
+    if (form.kind == PngForm::Indexed) {
         std::vector<RGBQUAD> pal(1u << bpp);
         for (int i = 0; i < numPlte && size_t(i) < pal.size(); ++i)
             pal[size_t(i)] = MakeRGBQuad(plte[i].red, plte[i].green, plte[i].blue, 0);
         out.SetPalette(pal.data(), uint32_t(pal.size()));
-    } else if (form == Grey && depth == 2) {
+    } else if (form.kind == PngForm::Grey && depth == 2) {
         // Unpacked 2-bit grey: values 0..3 on a four-step ramp.
         for (int i = 0; i < 256; ++i) {
             const uint8_t v = uint8_t(std::min(i, 3) * 85);
             out.SetPaletteColor(uint8_t(i), v, v, v, 0);
         }
-    } else if (form == Grey || form == GreyAlpha) {
+    } else if (form.kind == PngForm::Grey || form.kind == PngForm::GreyAlpha) {
         out.SetGrayPalette();
     }
-    if (transIndex >= 0 && uint32_t(transIndex) < out.GetNumColors()) {
-        out.SetTransIndex(transIndex);
-        RGBQUAD tc = out.GetPaletteColor(uint8_t(transIndex));
+    if (form.transIndex >= 0 && uint32_t(form.transIndex) < out.GetNumColors()) {
+        out.SetTransIndex(form.transIndex);
+        RGBQUAD tc = out.GetPaletteColor(uint8_t(form.transIndex));
         out.SetTransColor(tc);
     }
     SetResolution(png, info, out);
@@ -425,7 +456,7 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         if (rowBytes == 0 || bufRows > SIZE_MAX / rowBytes) png_error(png, "Picture too large");
         job.buffer = static_cast<uint8_t*>(std::calloc(bufRows, rowBytes));
         if (!job.buffer) png_error(png, "Out of memory");
-        const bool rgba = form == Rgba;
+        const bool rgba = form.kind == PngForm::Rgba;
         if (passes > 1) {
             job.interlacedAlpha = true;
             for (int p = 0; p < passes; ++p)
@@ -469,72 +500,22 @@ void ReadFromFile(png_structp png, png_bytep out, png_size_t n) {
     if (job->pos + len + 4 > job->size) ximage::PutBe32(out, uint32_t(std::min<uint64_t>(len, job->size - job->pos)));
 }
 
-// The picture the decode makes of a header (its colour type and bit depth,
-// and its tRNS chunk): the depth of its bitmap and whether it has an alpha
-// plane. A palette gets an alpha plane unless its transparency is a single
-// fully transparent entry; a grey of 16 bits gets one from a transparent
-// grey; colours get one from a transparent colour.
-CxPictureInfo PictureOfHeader(int ctype, int depth, bool hasTrns, png_const_bytep trans, int numTrans,
-                              bool transColor) {
-    const uint32_t indexBpp = depth == 1 ? 1 : depth == 4 ? 4 : 8;
-    switch (ctype) {
-    case PNG_COLOR_TYPE_PALETTE: {
-        int zeroCount = 0, partial = 0;
-        for (int i = 0; hasTrns && i < numTrans; ++i) {
-            if (trans[i] == 0)
-                ++zeroCount;
-            else if (trans[i] != 255)
-                ++partial;
-        }
-        if (hasTrns && (partial || zeroCount > 1)) return {0, 0, 24, true};
-        return {0, 0, indexBpp, false};
-    }
-    case PNG_COLOR_TYPE_GRAY:
-        if (depth == 16 && hasTrns && transColor) return {0, 0, 8, true};
-        return {0, 0, indexBpp, false};
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return {0, 0, 8, true};
-    default: return {0, 0, 24, ctype == PNG_COLOR_TYPE_RGB_ALPHA || (hasTrns && transColor)};
-    }
-}
-
 bool RunInfo(PngJob& job, CxPictureInfo& picture, QString& error) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning, &job, Allocate,
-                                               Release);
-    if (!png) {
-        error = QStringLiteral("Out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        error = QStringLiteral("Out of memory");
-        return false;
-    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreateReader(job, png, info, error)) return false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = QString::fromLatin1(job.message);
         if (error.isEmpty()) error = QStringLiteral("PNG decode error");
         return false;
     }
-    // The decode's reader settings, up to the first image data.
-    png_set_read_fn(png, &job, ReadFromFile);
-    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
-    png_set_chunk_malloc_max(png, 8u << 20);
-    png_set_chunk_cache_max(png, 1000);
-    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
-    png_read_info(png, info);
+    ReadHeader(job, png, info, ReadFromFile);
     png_uint_32 w = 0, h = 0;
     int depth = 0, ctype = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &ctype, nullptr, nullptr, nullptr);
-    png_bytep trans = nullptr;
-    int numTrans = 0;
-    png_color_16p transColor = nullptr;
-    const bool hasTrns = png_get_tRNS(png, info, &trans, &numTrans, &transColor) != 0;
-    picture = PictureOfHeader(ctype, depth, hasTrns, trans, numTrans, transColor != nullptr);
-    picture.width = w;
-    picture.height = h;
+    const PngForm form = FormOfHeader(png, info, ctype, depth);
+    picture = CxPictureInfo{w, h, form.bpp, form.Alpha()};
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

@@ -655,27 +655,44 @@ private:
     std::optional<LabConverter> m_lab;
 };
 
+// Sets up libtiff's colour-converting reader for the page, which reads
+// tags and tables, no pixel; once it is set up, HasAlpha() tells whether it
+// gives an alpha plane.
+class ConvertedReader {
+public:
+    ConvertedReader() { std::memset(&m_img, 0, sizeof m_img); }
+    ~ConvertedReader() {
+        if (m_begun) TIFFRGBAImageEnd(&m_img);
+    }
+    ConvertedReader(const ConvertedReader&) = delete;
+    ConvertedReader& operator=(const ConvertedReader&) = delete;
+
+    bool Begin(TIFF* tif, QString& error) {
+        char emsg[1024] = {};
+        if (!TIFFRGBAImageOK(tif, emsg) || !TIFFRGBAImageBegin(&m_img, tif, 0, emsg)) {
+            error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
+            return false;
+        }
+        m_begun = true;
+        return true;
+    }
+    bool HasAlpha() const { return m_img.alpha == EXTRASAMPLE_ASSOCALPHA || m_img.alpha == EXTRASAMPLE_UNASSALPHA; }
+    TIFFRGBAImage& Image() { return m_img; }
+
+private:
+    TIFFRGBAImage m_img;
+    bool m_begun = false;
+};
+
 // Every other layout (CMYK, separate planes, YCbCr, CIE Lab, odd depths)
 // through libtiff's colour-converting reader, a band of rows at a time;
 // into `out` whole, or reduced by `factor` when it is more than 1.
 bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, QString& error) {
-    char emsg[1024] = {};
-    if (!TIFFRGBAImageOK(tif, emsg)) {
-        error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
-        return false;
-    }
-    TIFFRGBAImage img;
-    std::memset(&img, 0, sizeof img);
-    if (!TIFFRGBAImageBegin(&img, tif, 0, emsg)) {
-        error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
-        return false;
-    }
-    struct End {
-        TIFFRGBAImage* img;
-        ~End() { TIFFRGBAImageEnd(img); }
-    } end{&img};
+    ConvertedReader converted;
+    if (!converted.Begin(tif, error)) return false;
+    TIFFRGBAImage& img = converted.Image();
     img.req_orientation = ORIENTATION_TOPLEFT;
-    const bool hasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
+    const bool hasAlpha = converted.HasAlpha();
     CxBoxReducer reducer;
     const bool reduced = factor > 1;
     if (reduced ? !reducer.Begin(out, p.w, p.h, factor, false, hasAlpha, false, error)
@@ -751,8 +768,22 @@ void SetResolution(TIFF* tif, CxImage& out) {
     if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr) && dpi(yr) > 0) out.SetYDPI(dpi(yr));
 }
 
-bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
-    PageInfo p;
+// How the decode takes a page, told from its tags before any pixel is read.
+// A page neither direct nor deep goes through libtiff's colour-converting
+// reader.
+struct PageLayout {
+    bool direct = false;  // grey, palette and 8- or 16-bit RGB rows taken as stored
+    bool deep = false;    // other depths and sample formats of grey, RGB, Lab and CMYK
+    uint32_t bpp = 24;    // the depth the decode gives
+    // A direct palette page's colour map, or that it has none.
+    uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
+    bool noColourMap = false;
+};
+
+// Reads the page's tags into `p` and tells how the decode takes the page;
+// false with its text for a page refused on its tags. The header reader
+// asks this too, so that its answer is the decode's.
+bool ReadLayout(TIFF* tif, PageInfo& p, PageLayout& l, QString& error) {
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.h)) {
         error = QStringLiteral("TIFF page without size");
         return false;
@@ -799,26 +830,24 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     const bool contigUint = p.planar == PLANARCONFIG_CONTIG && p.sampleFormat == SAMPLEFORMAT_UINT;
     const bool jpegRgb = p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG && p.bps == 8 &&
                          p.spp == 3;
-    bool direct = false;
-    uint32_t outBpp = 24;
     if (contigUint) {
         switch (p.photometric) {
         case PHOTOMETRIC_MINISBLACK:
         case PHOTOMETRIC_MINISWHITE:
             if ((p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8 || p.bps == 16)) ||
                 (p.spp == 2 && p.alphaSample == 1 && (p.bps == 8 || p.bps == 16))) {
-                direct = true;
-                outBpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
+                l.direct = true;
+                l.bpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
             }
             break;
         case PHOTOMETRIC_PALETTE:
             if (p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8)) {
-                direct = true;
-                outBpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
+                l.direct = true;
+                l.bpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
             }
             break;
-        case PHOTOMETRIC_RGB: direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16); break;
-        default: direct = jpegRgb; break;
+        case PHOTOMETRIC_RGB: l.direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16); break;
+        default: l.direct = jpegRgb; break;
         }
     }
     // Other depths and sample formats of grey, RGB, Lab and CMYK pages.
@@ -828,13 +857,22 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
                           p.photometric == PHOTOMETRIC_RGB || lab || cmyk;
     const bool deepDepth = (intFormat && (p.bps <= 32 || p.bps == 64)) ||
                            (fpFormat && (p.bps == 16 || p.bps == 32 || p.bps == 64));
-    const bool deep = !direct && deepKind && deepDepth && p.spp >= colours &&
-                      (p.planar == PLANARCONFIG_CONTIG || p.planar == PLANARCONFIG_SEPARATE);
-    if (deep) outBpp = colours == 1 ? 8 : 24;
-    if (!direct && !deep && (fpFormat || p.bps > 16)) {
+    l.deep = !l.direct && deepKind && deepDepth && p.spp >= colours &&
+             (p.planar == PLANARCONFIG_CONTIG || p.planar == PLANARCONFIG_SEPARATE);
+    if (l.deep) l.bpp = colours == 1 ? 8 : 24;
+    if (!l.direct && !l.deep && (fpFormat || p.bps > 16)) {
         error = QStringLiteral("Unsupported TIFF layout: %1-bit samples").arg(p.bps);
         return false;
     }
+    l.noColourMap = l.direct && p.photometric == PHOTOMETRIC_PALETTE &&
+                    !TIFFGetField(tif, TIFFTAG_COLORMAP, &l.mr, &l.mg, &l.mb);
+    return true;
+}
+
+bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
+    PageInfo p;
+    PageLayout l;
+    if (!ReadLayout(tif, p, l, error)) return false;
 
     const bool alpha = p.alphaSample >= 0;
     // A reduced size is made from the rows as they come, and only it has
@@ -846,30 +884,30 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
         error = CxImage::MemoryLimitError();
         return false;
     }
-    if (!reduced && !CxImage::CheckDimensions(p.w, p.h, outBpp, alpha, &error)) return false;
+    if (!reduced && !CxImage::CheckDimensions(p.w, p.h, l.bpp, alpha, &error)) return false;
 
     // Colour map before allocating: a palette page without one is broken.
-    uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
-    if (direct && p.photometric == PHOTOMETRIC_PALETTE && !TIFFGetField(tif, TIFFTAG_COLORMAP, &mr, &mg, &mb)) {
+    if (l.noColourMap) {
         error = QStringLiteral("TIFF palette page without colour map");
         return false;
     }
 
-    if (!direct && !deep) return ReadConverted(tif, p, out, factor, error);
+    if (!l.direct && !l.deep) return ReadConverted(tif, p, out, factor, error);
 
     std::vector<RGBQUAD> pal;
-    if (deep && outBpp == 8) {
+    if (l.deep && l.bpp == 8) {
         // Grey levels as they are.
-    } else if (outBpp <= 8) {
+    } else if (l.bpp <= 8) {
         const uint32_t levels = 1u << std::min<uint32_t>(p.bps, 8);
-        pal.resize(size_t(1) << outBpp);
+        pal.resize(size_t(1) << l.bpp);
         if (p.photometric == PHOTOMETRIC_PALETTE) {
             // Some writers store 8-bit values in the 16-bit map.
             bool eightBit = true;
             for (uint32_t i = 0; i < levels; ++i)
-                if (mr[i] > 255 || mg[i] > 255 || mb[i] > 255) eightBit = false;
+                if (l.mr[i] > 255 || l.mg[i] > 255 || l.mb[i] > 255) eightBit = false;
             auto c = [&](uint16_t v) { return uint8_t(eightBit ? v : v >> 8); };
-            for (uint32_t i = 0; i < levels && i < pal.size(); ++i) pal[i] = MakeRGBQuad(c(mr[i]), c(mg[i]), c(mb[i]));
+            for (uint32_t i = 0; i < levels && i < pal.size(); ++i)
+                pal[i] = MakeRGBQuad(c(l.mr[i]), c(l.mg[i]), c(l.mb[i]));
         } else {
             const uint32_t n = p.bps >= 8 ? 256 : levels;
             for (uint32_t i = 0; i < n && i < pal.size(); ++i) {
@@ -883,26 +921,26 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     std::optional<RowTarget> target;
     if (reduced) {
         // Indexed pages reduce to grey when every entry is a grey.
-        const bool grey = outBpp <= 8 && std::all_of(pal.begin(), pal.end(), [](const RGBQUAD& c) {
+        const bool grey = l.bpp <= 8 && std::all_of(pal.begin(), pal.end(), [](const RGBQUAD& c) {
                               return c.rgbRed == c.rgbGreen && c.rgbGreen == c.rgbBlue;
                           });
         if (!reducer.Begin(out, p.w, p.h, factor, grey, alpha, p.orientation == ORIENTATION_BOTLEFT, error))
             return false;
-        target.emplace(p, reducer, outBpp, std::move(pal), grey);
+        target.emplace(p, reducer, l.bpp, std::move(pal), grey);
     } else {
-        if (!out.Create(p.w, p.h, outBpp) || (alpha && !out.AlphaCreate())) {
+        if (!out.Create(p.w, p.h, l.bpp) || (alpha && !out.AlphaCreate())) {
             error = out.GetLastError();
             return false;
         }
-        if (deep && outBpp == 8)
+        if (l.deep && l.bpp == 8)
             out.SetGrayPalette();
-        else if (outBpp <= 8)
+        else if (l.bpp <= 8)
             out.SetPalette(pal.data(), uint32_t(pal.size()));
         target.emplace(p, out);
     }
     BandReader reader(tif, p, out);
     bool ok = false;
-    if (deep) {
+    if (l.deep) {
         DeepRows rows(tif, p);
         ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
             rows.Put(target->Row(y), target->Alpha(y), r);
@@ -910,7 +948,7 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
         });
     } else {
         ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
-            PutDirectRow(p, outBpp, target->Row(y), target->Alpha(y), r[0]);
+            PutDirectRow(p, l.bpp, target->Row(y), target->Alpha(y), r[0]);
             target->Done();
         });
     }
@@ -955,91 +993,20 @@ int FileMap(thandle_t, void**, toff_t*) { return 0; }
 // refuses before reading any pixel.
 bool PageDepth(TIFF* tif, CxPictureInfo& info, QString& error) {
     PageInfo p;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &p.w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &p.h)) {
-        error = QStringLiteral("TIFF page without size");
-        return false;
-    }
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &p.spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &p.bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &p.planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &p.compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &p.sampleFormat);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &p.photometric))
-        p.photometric = p.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-    if (p.spp == 0 || p.bps == 0) {
-        error = QStringLiteral("Invalid TIFF sample layout");
-        return false;
-    }
-    if (p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG)
-        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-    if (p.sampleFormat == SAMPLEFORMAT_VOID) p.sampleFormat = SAMPLEFORMAT_UINT;
-    const bool lab = p.photometric == PHOTOMETRIC_CIELAB || p.photometric == PHOTOMETRIC_ICCLAB;
-    uint16_t inkSet = INKSET_CMYK;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
-    const bool cmyk = p.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK;
-    const int colours = (p.photometric == PHOTOMETRIC_RGB || p.photometric == PHOTOMETRIC_YCBCR || lab) ? 3
-                        : cmyk                                                                          ? 4
-                                                                                                        : 1;
-    uint16_t extraCount = 0;
-    uint16_t* extraTypes = nullptr;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
-    bool alpha = false;
-    if (p.spp > colours) {
-        if (extraCount > 0 && extraTypes)
-            alpha = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
-        else
-            alpha = colours == 3 && p.spp == 4;  // RGBA written without the extra-samples tag
-    }
-    const bool contigUint = p.planar == PLANARCONFIG_CONTIG && p.sampleFormat == SAMPLEFORMAT_UINT;
-    const bool jpegRgb = p.photometric == PHOTOMETRIC_YCBCR && p.compression == COMPRESSION_JPEG && p.bps == 8 &&
-                         p.spp == 3;
-    const bool oneSample = p.spp == 1 && (p.bps == 1 || p.bps == 2 || p.bps == 4 || p.bps == 8);
-    bool direct = false;
-    uint32_t bpp = 24;
-    if (contigUint) {
-        switch (p.photometric) {
-        case PHOTOMETRIC_MINISBLACK:
-        case PHOTOMETRIC_MINISWHITE:
-            direct = (oneSample || (p.spp == 1 && p.bps == 16)) || (p.spp == 2 && alpha && (p.bps == 8 || p.bps == 16));
-            break;
-        case PHOTOMETRIC_PALETTE: direct = oneSample; break;
-        case PHOTOMETRIC_RGB: direct = p.spp >= 3 && (p.bps == 8 || p.bps == 16); break;
-        default: direct = jpegRgb; break;
-        }
-        if (direct && p.photometric != PHOTOMETRIC_RGB && !jpegRgb) bpp = p.bps == 1 ? 1 : (p.bps <= 4 ? 4 : 8);
-    }
-    const bool intFormat = p.sampleFormat == SAMPLEFORMAT_UINT || p.sampleFormat == SAMPLEFORMAT_INT;
-    const bool fpFormat = p.sampleFormat == SAMPLEFORMAT_IEEEFP;
-    const bool deepKind = p.photometric == PHOTOMETRIC_MINISBLACK || p.photometric == PHOTOMETRIC_MINISWHITE ||
-                          p.photometric == PHOTOMETRIC_RGB || lab || cmyk;
-    const bool deepDepth = (intFormat && (p.bps <= 32 || p.bps == 64)) ||
-                           (fpFormat && (p.bps == 16 || p.bps == 32 || p.bps == 64));
-    const bool deep = !direct && deepKind && deepDepth && p.spp >= colours &&
-                      (p.planar == PLANARCONFIG_CONTIG || p.planar == PLANARCONFIG_SEPARATE);
-    if (deep) bpp = colours == 1 ? 8 : 24;
-    if (!direct && !deep && (fpFormat || p.bps > 16)) {
-        error = QStringLiteral("Unsupported TIFF layout: %1-bit samples").arg(p.bps);
-        return false;
-    }
-    uint16_t *mr = nullptr, *mg = nullptr, *mb = nullptr;
-    if (direct && p.photometric == PHOTOMETRIC_PALETTE && !TIFFGetField(tif, TIFFTAG_COLORMAP, &mr, &mg, &mb)) {
+    PageLayout l;
+    if (!ReadLayout(tif, p, l, error)) return false;
+    if (l.noColourMap) {
         error = QStringLiteral("TIFF palette page without colour map");
         return false;
     }
-    if (!direct && !deep) {
-        // libtiff's colour-converting reader decides the alpha plane; setting
-        // it up reads tags and tables, no pixel.
-        char emsg[1024] = {};
-        TIFFRGBAImage img;
-        std::memset(&img, 0, sizeof img);
-        if (!TIFFRGBAImageOK(tif, emsg) || !TIFFRGBAImageBegin(&img, tif, 0, emsg)) {
-            error = QStringLiteral("Unsupported TIFF layout: %1").arg(QString::fromLocal8Bit(emsg));
-            return false;
-        }
-        alpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
-        TIFFRGBAImageEnd(&img);
+    bool alpha = p.alphaSample >= 0;
+    if (!l.direct && !l.deep) {
+        // libtiff's colour-converting reader decides the alpha plane.
+        ConvertedReader converted;
+        if (!converted.Begin(tif, error)) return false;
+        alpha = converted.HasAlpha();
     }
-    info = CxPictureInfo{p.w, p.h, bpp, alpha};
+    info = CxPictureInfo{p.w, p.h, l.bpp, alpha};
     return true;
 }
 
