@@ -19,8 +19,8 @@ struct Layout {
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
     uint32_t tile = 0;  // tile side, 0 = strips
     uint32_t rowsPerStrip = 2;
-    std::vector<uint16_t> extra;      // extra-sample kinds
-    std::function<void(TIFF*)> more;  // further tags
+    std::vector<uint16_t> extra{};      // extra-sample kinds
+    std::function<void(TIFF*)> more{};  // further tags
     int pages = 1;
 };
 
