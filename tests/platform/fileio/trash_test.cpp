@@ -190,7 +190,7 @@ TEST_F(TrashTest, TheTrashAtAFileSystemsTopIsTakenOnlyWhereNoOtherUserCanReachIt
         // The place to restore it to is told from the top.
         EXPECT_TRUE(Read(c.trash + "/info/caf\xe9.jpg.trashinfo").startsWith("[Trash Info]\nPath=sub/caf%E9.jpg\n"));
         struct stat st {};
-        ASSERT_EQ(::lstat(c.trash.constData(), &st), 0);
+        EXPECT_EQ(::lstat(c.trash.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0700u);
     }
 }
