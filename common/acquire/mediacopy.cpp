@@ -2,6 +2,7 @@
 
 #include "common/progresswindow.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
 #include "platform/ui/messagebox.h"
@@ -86,18 +87,6 @@ bool CMediaCopy::ForEachFile(const QString& folder, int depth, const std::functi
     return true;
 }
 
-namespace {
-
-// Anything under the name, a link to nothing included, is asked about;
-// looked at by its bytes, so a target folder whose name is not valid UTF-8
-// never has a file replaced unasked.
-bool NameTaken(const QString& path) {
-    struct stat st {};
-    return ::lstat(fileio::EncodeName(path).constData(), &st) == 0;
-}
-
-}  // namespace
-
 bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool overwrite) {
     // Written beside the target and put in its place only when every byte
     // is on the disk, so an existing picture survives a copy that fails.
@@ -108,7 +97,7 @@ bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool 
     QString error;
     if (!in.Open(source)) {
         error = in.ErrorText();
-    } else if (!overwrite && NameTaken(target)) {
+    } else if (!overwrite && fileio::NameTaken(target)) {
         error = QCoreApplication::translate("CMediaCopy", "The file exists.");
     } else if (!out.Open()) {
         error = out.ErrorText();
@@ -144,9 +133,11 @@ bool CMediaCopy::CopyImageFiles(const QString& folder) {
         if (!m_isPicture(entry)) return true;
         const QString target = QDir(m_strTarget).filePath(entry.fileName());
         bool copied = false;
-        if (NameTaken(target)) {
+        if (fileio::NameTaken(target)) {
             const int answer = AfxMessageBox(
-                QCoreApplication::translate("CMediaCopy", "File already exists, overwrite?"),
+                fileio::ReplaceQuestion(target,
+                                        QCoreApplication::translate("CMediaCopy", "File already exists, overwrite?"),
+                                        fileio::Reach::NameItself),
                 MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDNO) return true;
             if (answer == IDCANCEL) {

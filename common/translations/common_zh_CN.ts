@@ -890,6 +890,22 @@ The pages scanned before are kept.</source>
         <source>The symbolic link is in a shared folder and belongs to another user, so the system does not follow it</source>
         <translation>该符号链接位于共享文件夹中且属于另一个用户，因此系统不跟随它</translation>
     </message>
+    <message>
+        <source>%1 is a symbolic link: the link itself is replaced, and the file it leads to stays as it is.</source>
+        <translation>%1 是一个符号链接：被替换的是链接本身，它指向的文件保持不变。</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist yet.
+Do you want to create %2?</source>
+        <translation>%1 是指向 %2 的链接，而 %2 尚不存在。
+是否要创建 %2？</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2.
+Do you want to replace %2?</source>
+        <translation>%1 是指向 %2 的链接。
+是否要替换 %2？</translation>
+    </message>
 </context>
 <context>
     <name>MoveToTrash</name>
@@ -916,6 +932,14 @@ The pages scanned before are kept.</source>
     <message>
         <source>The trash could not be found</source>
         <translation>找不到回收站</translation>
+    </message>
+    <message>
+        <source>The trash folder &quot;%1&quot; cannot be opened: %2</source>
+        <translation>无法打开回收站文件夹“%1”：%2</translation>
+    </message>
+    <message>
+        <source>The trash folder &quot;%1&quot; is open to other users</source>
+        <translation>回收站文件夹“%1”对其他用户开放</translation>
     </message>
 </context>
 </TS>

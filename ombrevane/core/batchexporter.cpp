@@ -6,6 +6,7 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/fileio/safefile.h"
 #include "platform/image/bandresampler.h"
 #include "platform/image/codecs/codectable.h"
@@ -683,9 +684,10 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             if (TargetExists(outPath)) {
                 answer = overwriteAll;
                 if (!answer) {
-                    answer = AfxMessageBox(QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                                       "File already exists, overwrite?\r\n[%1]")
-                                               .arg(QDir::toNativeSeparators(outPath)),
+                    const QString question = QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                                         "File already exists, overwrite?\r\n[%1]")
+                                                 .arg(QDir::toNativeSeparators(outPath));
+                    answer = AfxMessageBox(fileio::ReplaceQuestion(outPath, question, fileio::Reach::NameItself),
                                            MB_YESNOALLCANCEL | MB_ICONQUESTION);
                     if (answer == IDYESTOALL) overwriteAll = answer = IDYES;
                     if (answer == IDNOTOALL) overwriteAll = answer = IDNO;

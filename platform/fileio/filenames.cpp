@@ -158,6 +158,11 @@ bool Exists(const QString& path) {
     return StatOf(path, st);
 }
 
+bool NameTaken(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(EncodeName(path).constData(), &st) == 0;
+}
+
 bool SameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     struct stat sa {};

@@ -65,6 +65,10 @@ void PassExactArguments(QProcess& process);
 // an invalid time when there is no such file.
 QDateTime LastModified(const QString& path);
 
+// Whether anything is under the name `path` itself, a link to nothing
+// included: what a writer of that name would replace, or write through.
+bool NameTaken(const QString& path);
+
 // Whether `path` is a folder, or a regular file (a link: whether its target
 // is one), and whether this user may read it, also for names that are not
 // valid UTF-8.

@@ -1,5 +1,7 @@
 #include "platform/fileio/followlinks.h"
 
+#include "platform/fileio/filenames.h"
+
 #include <QCoreApplication>
 
 #include <fcntl.h>
@@ -118,6 +120,30 @@ LinkEnd FollowLinks(const QByteArray& path) {
         named.st_ino != opened.st_ino)
         return Failure(EAGAIN);
     return Reached(end);
+}
+
+QString ReplaceQuestion(const QString& path, const QString& question, Reach reach) {
+    const QByteArray name = EncodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return question;
+    const QString link = ShownName(DecodeName(name.mid(name.lastIndexOf('/') + 1)));
+    if (reach != Reach::ThroughLinks)
+        return question + QStringLiteral("\n\n") +
+               QCoreApplication::translate("FollowLinks",
+                                           "%1 is a symbolic link: the link itself is replaced, and the file it leads "
+                                           "to stays as it is.")
+                   .arg(link);
+    const LinkEnd end = FollowLinks(name);
+    // A link the write cannot follow makes it fail with the reason; the
+    // question is the writer's own then.
+    if (end.error != 0) return question;
+    const QString target = ShownName(DecodeName(end.path));
+    if (::lstat(end.path.constData(), &st) != 0)
+        return QCoreApplication::translate("FollowLinks",
+                                           "%1 is a link to %2, which does not exist yet.\nDo you want to create %2?")
+            .arg(link, target);
+    return QCoreApplication::translate("FollowLinks", "%1 is a link to %2.\nDo you want to replace %2?")
+        .arg(link, target);
 }
 
 }  // namespace fileio

@@ -11,6 +11,8 @@
 // chain does not exist yet is the chain walked link by link, under the
 // system's own rule.
 
+#include "platform/fileio/reach.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,5 +34,14 @@ LinkEnd FollowLinks(const QByteArray& path);
 // The folder that holds the name `path`, by its bytes: "." for a bare
 // name, "/" for a name at the root.
 QByteArray FolderOfName(const QByteArray& path);
+
+// The question a writer asks before it writes a file under the name
+// `path` (see NameTaken), whose files it reaches as `reach` says.
+// `question` is the writer's own, for a name that holds the file itself;
+// it is asked also where no link is under the name. A symbolic link is asked about as what the write would
+// replace, which is not the file named: the file the link leads to (named
+// in full), for a writer that follows links; for one that writes the name
+// itself, `question` and a word that only the link is replaced.
+QString ReplaceQuestion(const QString& path, const QString& question, Reach reach = Reach::ThroughLinks);
 
 }  // namespace fileio

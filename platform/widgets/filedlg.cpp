@@ -1,6 +1,7 @@
 #include "platform/widgets/filedlg.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -449,9 +450,11 @@ void CFileDlg::SaveAs(const QString& path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (fileio::Exists(path) &&
-        AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(fileio::ShownName(path.mid(slash + 1))),
-                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+    if (fileio::NameTaken(path) &&
+        AfxMessageBox(
+            fileio::ReplaceQuestion(
+                path, tr("%1 already exists.\nDo you want to replace it?").arg(fileio::ShownName(path.mid(slash + 1)))),
+            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     Choose(path);
 }

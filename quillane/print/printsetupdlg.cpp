@@ -1,6 +1,7 @@
 #include "quillane/print/printsetupdlg.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/filedlg.h"
 #include "platform/widgets/qtprinterservice.h"
@@ -168,11 +169,13 @@ void CPrintSetupDlg::accept() {
     // A range without pages writes no file: that is said first, and there
     // is nothing to replace.
     const bool noPage = m_pPages->isChecked() && m_pFrom->value() > m_pTo->value();
-    if (m_bToFile && !noPage && file != m_strConfirmedFile && fileio::Exists(file)) {
+    if (m_bToFile && !noPage && file != m_strConfirmedFile && fileio::NameTaken(file)) {
         // The name is proposed beside the layout: OK at once must not
         // replace a file unasked.
-        if (AfxMessageBox(tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
-                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (AfxMessageBox(
+                fileio::ReplaceQuestion(
+                    file, tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file))),
+                MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             m_pFile->setFocus();
             return;
         }

@@ -444,8 +444,9 @@ TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
 }
 
 // The output folder may hold a link under an output's name (it came with
-// an archive, say): the question names the output, and Yes replaces the link
-// itself, never the file or folder it leads to; a FIFO there is not written.
+// an archive, say): the question names the output and says it is a link,
+// and Yes replaces the link itself, never the file or folder it leads to; a
+// FIFO there is not written.
 TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
     options.m_nFormat = 3;  // ".BMP"
     const std::vector<BatchRow> rows = {AddPicture("a.bmp")};
@@ -460,7 +461,13 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
         boxes.Clear();
         boxes.Answer(IDYES);
         const auto res = exporter.Run(rows);
-        EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(name));
+        const bool link = kind == NameOccupant::LinkToFile || kind == NameOccupant::DanglingLink ||
+                          kind == NameOccupant::LinkToFolder;
+        EXPECT_EQ(boxes.Texts().first(),
+                  QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(name) +
+                      (link ? QStringLiteral("\n\na.BMP is a symbolic link: the link itself is replaced, and the file "
+                                             "it leads to stays as it is.")
+                            : QString()));
         EXPECT_TRUE(occupant.OutsideUntouched());
         if (kind == NameOccupant::Fifo) {
             EXPECT_EQ(res.written, 0);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,6 +214,26 @@ TEST_F(FileChoiceTest, SaveEntersAByteFolderAndNamesTheFileByItsBytes) {
         ASSERT_EQ(m_boxes.Texts().size(), 3);
         EXPECT_TRUE(m_boxes.Texts()[2].contains(QStringLiteral("Path not found."))) << m_boxes.Texts()[2].toStdString();
     }
+}
+
+// A name that is a link (another user's, in a shared folder) asks about
+// the file the save would replace, which is elsewhere; No keeps the dialog
+// open, Yes takes the name.
+TEST_F(FileChoiceTest, SavingOverALinkAsksAboutTheFileItLeadsTo) {
+    ASSERT_EQ(::symlink("sub\xe8/inner.qlx", (m_bytes + "out.qlx").constData()), 0);
+    const QString target = QFileInfo(m_dir.path()).canonicalFilePath() + "/sub" + kFffd + "/inner.qlx";
+    CFileDlg dlg(nullptr, CFileDlg::Mode::Save, QStringLiteral("Save As"), m_dir.filePath("Untitled.qlx"), m_filters);
+    dlg.SetDefaultSuffix(QStringLiteral("qlx"));
+    Show(dlg);
+    m_boxes.Answer(IDNO).Answer(IDYES);
+    for (int i = 0; i < 2; ++i) {
+        dlg.NameEdit()->setText(QStringLiteral("out"));
+        QTest::keyClick(dlg.NameEdit(), Qt::Key_Return);
+        EXPECT_EQ(dlg.isVisible(), i == 0);
+    }
+    EXPECT_EQ(m_boxes.Texts(),
+              QStringList(2, "out.qlx is a link to " + target + ".\nDo you want to replace " + target + "?"));
+    EXPECT_EQ(dlg.SelectedFile(), m_dir.filePath("out.qlx"));
 }
 
 // Choosing a folder: only folders are listed; Enter enters one, Choose
