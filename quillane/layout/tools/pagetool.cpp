@@ -140,26 +140,28 @@ std::optional<NotPlaced> WhyNotPlaced(const CSelectedThumb& sel) {
 // what it changed); otherwise the others were placed.
 void TellNotPlaced(const std::vector<NotPlaced>& left, bool stopped, bool placedAny) {
     if (left.empty()) return;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("CPageTool", text); };
     const bool unreadable = std::any_of(left.begin(), left.end(), [](const NotPlaced& p) { return !p.loading; });
-    QString text;
-    if (left.size() == 1 && stopped) {
-        text = (placedAny ? tr("The picture \"%1\" is still loading.\n"
-                               "Nothing more was placed; try again once its thumbnail shows.")
-                          : tr("The picture \"%1\" is still loading.\n"
-                               "Nothing was placed; try again once its thumbnail shows."))
-                   .arg(left.front().file);
-    } else if (left.size() == 1) {
-        text = tr("The picture \"%1\" cannot be placed: %2").arg(left.front().file, left.front().why);
+    const char* say = nullptr;
+    if (left.size() == 1 && stopped)
+        say = placedAny ? QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                         "Nothing more was placed; try again once its thumbnail shows.")
+                        : QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                         "Nothing was placed; try again once its thumbnail shows.");
+    else if (left.size() == 1)
+        say = QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" cannot be placed: %2");
+    else if (stopped)
+        say = placedAny
+                  ? QT_TRANSLATE_NOOP("CPageTool", "A picture is still loading: nothing more was placed; try "
+                                                   "again once the thumbnails show. These pictures were not placed:")
+                  : QT_TRANSLATE_NOOP("CPageTool", "A picture is still loading: nothing was placed; try again "
+                                                   "once the thumbnails show. These pictures were not placed:");
+    else
+        say = placedAny ? QT_TRANSLATE_NOOP("CPageTool", "These pictures cannot be placed; the others were placed:")
+                        : QT_TRANSLATE_NOOP("CPageTool", "None of these pictures can be placed:");
+    QString text = QCoreApplication::translate("CPageTool", say);
+    if (left.size() == 1) {
+        text = stopped ? text.arg(left.front().file) : text.arg(left.front().file, left.front().why);
     } else {
-        if (stopped)
-            text = placedAny ? tr("A picture is still loading: nothing more was placed; try again once the "
-                                  "thumbnails show. These pictures were not placed:")
-                             : tr("A picture is still loading: nothing was placed; try again once the "
-                                  "thumbnails show. These pictures were not placed:");
-        else
-            text = placedAny ? tr("These pictures cannot be placed; the others were placed:")
-                             : tr("None of these pictures can be placed:");
         for (const NotPlaced& p : left) text += QStringLiteral("\n\"%1\": %2").arg(p.file, p.why);
     }
     AfxMessageBox(text, MB_OK | (unreadable ? MB_ICONSTOP : MB_ICONINFORMATION));
