@@ -49,7 +49,7 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
         {"upper.JPEG", 170, 160, ImageFormat::Jpg, 85, 80},
         {"thin.bmp", 5000, 10, ImageFormat::Bmp, 85, 1},  // at least one pixel high
         // Every extension the list's filter accepts gets a thumbnail.
-        {"scan.jp2", 400, 300, ImageFormat::Jp2, 85, 63},  // a lower resolution level, then fitted
+        {"scan.jp2", 200, 150, ImageFormat::Jp2, 85, 63},  // a lower resolution level, then fitted
         {"code.j2k", 120, 40, ImageFormat::Jpc, 85, 28},
         {"fax.jbg", 170, 20, ImageFormat::Jbg, 85, 10},
     };
