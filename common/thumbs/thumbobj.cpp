@@ -36,11 +36,12 @@ ImageFormat FormatOfExtension(const QString& ext, int* kind) {
         ImageFormat format;
     };
     static const Row rows[] = {
-        {"bmp", 0, ImageFormat::Bmp},  {"gif", 1, ImageFormat::Gif}, {"jpg", 2, ImageFormat::Jpg},
-        {"jpeg", 2, ImageFormat::Jpg}, {"jpe", 2, ImageFormat::Jpg}, {"png", 3, ImageFormat::Png},
-        {"ico", 4, ImageFormat::Ico},  {"tif", 5, ImageFormat::Tif}, {"tiff", 5, ImageFormat::Tif},
-        {"tga", 6, ImageFormat::Tga},  {"pcx", 7, ImageFormat::Pcx}, {"wbmp", 8, ImageFormat::Wbmp},
-        {"wmf", 9, ImageFormat::Wmf},  {"emf", 9, ImageFormat::Wmf},
+        {"bmp", 0, ImageFormat::Bmp},  {"gif", 1, ImageFormat::Gif},  {"jpg", 2, ImageFormat::Jpg},
+        {"jpeg", 2, ImageFormat::Jpg}, {"jpe", 2, ImageFormat::Jpg},  {"png", 3, ImageFormat::Png},
+        {"ico", 4, ImageFormat::Ico},  {"tif", 5, ImageFormat::Tif},  {"tiff", 5, ImageFormat::Tif},
+        {"tga", 6, ImageFormat::Tga},  {"pcx", 7, ImageFormat::Pcx},  {"wbmp", 8, ImageFormat::Wbmp},
+        {"wmf", 9, ImageFormat::Wmf},  {"emf", 9, ImageFormat::Wmf},  {"jp2", 10, ImageFormat::Jp2},
+        {"j2k", 10, ImageFormat::Jpc}, {"jbg", 11, ImageFormat::Jbg},
     };
     for (const Row& r : rows) {
         if (ext == QLatin1String(r.ext)) {
@@ -145,10 +146,11 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
-    if (kind <= 3 || tiff || kind == 9) {
+    if (kind <= 3 || tiff || kind == 9 || kind == 10) {
         // Decoded at the smallest reduction that still covers the box (JPEG
         // scales while decoding, or gives the thumbnail a camera stored in
-        // it; PNG and TIFF reduce their rows as they read them), then
+        // it; PNG and TIFF reduce their rows as they read them; JPEG 2000
+        // decodes a lower resolution level), then
         // brought to the size the full picture fits the box at once
         // upright; the picture keeps its full size in its header.
         CxDecodeOptions options;

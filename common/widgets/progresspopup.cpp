@@ -14,11 +14,53 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kEdgeX = 2;  // 3-D edge sizes
 constexpr int kEdgeY = 2;
 constexpr int kTextWidth = 290;
+
+// One line of the message within `width`. A line too long shortens the
+// names in brackets in their middles, so each keeps its start and its
+// extension: the shorter names stay whole and the longer ones share the
+// room left. A line without names, or one whose other text alone is too
+// long, loses its own middle.
+QString FitLine(const QString& line, const QFontMetrics& fm, int width) {
+    if (fm.horizontalAdvance(line) <= width) return line;
+    struct Name {
+        qsizetype from, length;
+        int advance = 0, room = 0;
+    };
+    std::vector<Name> names;
+    for (qsizetype open = line.indexOf(u'['); open >= 0; open = line.indexOf(u'[', open + 1)) {
+        const qsizetype close = line.indexOf(u']', open + 1);
+        if (close < 0) break;
+        names.push_back({open + 1, close - open - 1});
+        open = close;
+    }
+    QString rest = line;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) rest.remove(it->from, it->length);
+    int room = width - fm.horizontalAdvance(rest);
+    if (names.empty() || room <= 0) return fm.elidedText(line, Qt::ElideMiddle, width);
+    for (Name& n : names) n.advance = fm.horizontalAdvance(line.mid(n.from, n.length));
+    std::vector<Name*> byWidth;
+    byWidth.reserve(names.size());
+    for (Name& n : names) byWidth.push_back(&n);
+    std::sort(byWidth.begin(), byWidth.end(), [](const Name* a, const Name* b) { return a->advance < b->advance; });
+    for (size_t k = 0; k < byWidth.size(); ++k) {
+        const int share = room / int(byWidth.size() - k);
+        byWidth[k]->room = std::min(byWidth[k]->advance, share);
+        room -= byWidth[k]->room;
+    }
+    QString out = line;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        out.replace(it->from, it->length, fm.elidedText(line.mid(it->from, it->length), Qt::ElideMiddle, it->room));
+    // Advances of parts need not add up to that of the whole.
+    return fm.horizontalAdvance(out) <= width ? out : fm.elidedText(out, Qt::ElideMiddle, width);
+}
 
 }  // namespace
 
@@ -198,11 +240,22 @@ void CProgressPopup::SetText(const QString& text) {
     // Message texts use "\r\n" line ends.
     QString shown = text.left(kMaxText);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_wndText->setText(shown);
+    m_strText = shown;
+    // Long file names never push the text out of the window: the lines
+    // are shortened to its width, and the tooltip holds the whole text.
+    const QFontMetrics fm(m_wndText->font());
+    const int width = m_wndText->contentsRect().width();
+    QStringList lines = shown.split(u'\n');
+    for (QString& line : lines) line = FitLine(line, fm, width);
+    const QString fitted = lines.join(u'\n');
+    m_wndText->setText(fitted);
+    m_wndText->setToolTip(fitted == shown ? QString() : shown);
     ArmTaskEndCheck();
 }
 
-QString CProgressPopup::GetText() const { return m_wndText ? m_wndText->text() : QString(); }
+QString CProgressPopup::GetText() const { return m_strText; }
+
+QString CProgressPopup::GetShownText() const { return m_wndText ? m_wndText->text() : QString(); }
 
 void CProgressPopup::PeekAndPump(bool escapeCancels) {
     if (m_bCreated && m_bModal && isVisible() && !isActiveWindow()) activateWindow();

@@ -61,7 +61,10 @@ public:
     int GetPos() const { return m_nPos; }
     int GetPercent() const { return m_nPercent; }
     bool IsModal() const { return m_bModal; }
+    // The message as the task gave it, and as the window shows it (long
+    // lines shortened to its width).
     QString GetText() const;
+    QString GetShownText() const;
     QPushButton* CancelButton() const { return m_wndCancel; }
     // The window it is centred over and modal to (null: the main window).
     QWidget* Owner() const { return m_owner; }
@@ -101,6 +104,7 @@ private:
     int m_nUpper = 100;
     int m_nLower = 0;
     QString m_strTitle = tr("Progress");
+    QString m_strText;
     QPointer<QWidget> m_owner;
     QPointer<QWidget> m_disabledWindow;
     QLabel* m_wndText = nullptr;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -179,6 +180,7 @@ CFileDlg::CFileDlg(QWidget* parent, Mode mode, const QString& title, const QStri
     // The list follows a path as it is typed, whenever the text names a
     // folder; the line keeps what the user types.
     connect(m_look, &QLineEdit::textEdited, this, [this] {
+        m_bLookTyped = true;
         const QString folder = LookedFolder();
         if (!folder.isEmpty() && folder != m_folder) Enter(folder, QString());
     });
@@ -266,6 +268,7 @@ bool CFileDlg::SetFolder(const QString& folder, const QString& select) {
 
 void CFileDlg::ShowLookedFolder() {
     m_lookFrom = m_folder;
+    m_bLookTyped = false;
     m_look->setText(fileio::ShownName(m_folder));
     m_look->setCursorPosition(0);
 }
@@ -497,17 +500,21 @@ void CFileDlg::accept() {
 
 bool CFileDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_look && event->type() == QEvent::KeyPress) {
-        // Return goes to the folder typed (choosing it when a folder is
-        // chosen), never to the dialog's button with the folder listed before.
+        // Return goes to the folder typed, never to the dialog's button
+        // with the folder listed before. Going there is not choosing it: a
+        // user may type a folder to browse on from it. A second Return on
+        // the path gone to chooses it, when a folder is chosen.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const bool typed = std::exchange(m_bLookTyped, false);
             if (!GoToLookedFolder()) return true;
-            if (m_mode == Mode::Folder)
-                Choose(m_folder);
-            else if (m_mode == Mode::Save)
+            if (m_mode == Mode::Folder) {
+                if (!typed) Choose(m_folder);
+            } else if (m_mode == Mode::Save) {
                 m_name->setFocus(Qt::OtherFocusReason);  // the name to save under, there
-            else
+            } else {
                 m_list->setFocus(Qt::OtherFocusReason);
+            }
             return true;
         }
     }

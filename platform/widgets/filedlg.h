@@ -136,6 +136,8 @@ private:
     QString m_folder;
     // The folder the "Look in" line showed before the user typed in it.
     QString m_lookFrom;
+    // "Look in" was typed in since it last showed the folder listed.
+    bool m_bLookTyped = false;
     QString m_selected;
     QString m_suffix;
     // The exact name the dialog proposed, which the name line shows.

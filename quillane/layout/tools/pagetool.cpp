@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quillane {
 
@@ -111,6 +112,59 @@ void TakeThumbnail(CDrawImage& picture, CThumbListItem& item, const CThumbObj& t
         picture.m_editOps.clear();
     }
     for (auto& op : ops) picture.m_editOps.push_back(std::move(op));
+}
+
+// A selected thumbnail that cannot go onto the page: its file and why.
+struct NotPlaced {
+    QString file;
+    QString why;
+    bool loading = false;
+};
+
+// Why this thumbnail cannot be placed, or nothing when it can: still
+// loading, or its picture cannot be read (the list shows it with that
+// reason; it would be no picture on the page either).
+std::optional<NotPlaced> WhyNotPlaced(const CSelectedThumb& sel) {
+    CThumbListItem* item = sel.item;
+    const QString file = item ? item->GetFullPath() : QString();
+    if (!item || !item->IsLoaded() || !item->GetThumbObj())
+        return NotPlaced{file, QCoreApplication::translate("CPageTool", "it is still loading"), true};
+    const CThumbObj& thumb = *item->GetThumbObj();
+    if (!thumb.HasImage() && !thumb.GetFailure().isEmpty()) return NotPlaced{file, thumb.GetFailure(), false};
+    return std::nullopt;
+}
+
+// One message for every picture a placement left out, each with its
+// reason. `stopped`: a picture still loading ended the placement, and
+// `placedAny` says whether pictures changed before it (a replacement keeps
+// what it changed); otherwise the others were placed.
+void TellNotPlaced(const std::vector<NotPlaced>& left, bool stopped, bool placedAny) {
+    if (left.empty()) return;
+    const bool unreadable = std::any_of(left.begin(), left.end(), [](const NotPlaced& p) { return !p.loading; });
+    const char* say = nullptr;
+    if (left.size() == 1 && stopped)
+        say = placedAny ? QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                         "Nothing more was placed; try again once its thumbnail shows.")
+                        : QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" is still loading.\n"
+                                                         "Nothing was placed; try again once its thumbnail shows.");
+    else if (left.size() == 1)
+        say = QT_TRANSLATE_NOOP("CPageTool", "The picture \"%1\" cannot be placed: %2");
+    else if (stopped)
+        say = placedAny
+                  ? QT_TRANSLATE_NOOP("CPageTool", "A picture is still loading: nothing more was placed; try "
+                                                   "again once the thumbnails show. These pictures were not placed:")
+                  : QT_TRANSLATE_NOOP("CPageTool", "A picture is still loading: nothing was placed; try again "
+                                                   "once the thumbnails show. These pictures were not placed:");
+    else
+        say = placedAny ? QT_TRANSLATE_NOOP("CPageTool", "These pictures cannot be placed; the others were placed:")
+                        : QT_TRANSLATE_NOOP("CPageTool", "None of these pictures can be placed:");
+    QString text = QCoreApplication::translate("CPageTool", say);
+    if (left.size() == 1) {
+        text = stopped ? text.arg(left.front().file) : text.arg(left.front().file, left.front().why);
+    } else {
+        for (const NotPlaced& p : left) text += QStringLiteral("\n\"%1\": %2").arg(p.file, p.why);
+    }
+    AfxMessageBox(text, MB_OK | (unreadable ? MB_ICONSTOP : MB_ICONINFORMATION));
 }
 
 }  // namespace
@@ -267,10 +321,28 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
     // one would leave the page.
     const float z = wnd->EffectiveZoom();
     const float atX = float(pt.x - pageRect.left) / z, atY = float(pt.y - pageRect.top) / z;
+    // Every picture left out is named, with its reason, in one message
+    // once the others are placed. A picture still loading ends the
+    // placement where it stands (its thumbnail may yet come, so nothing
+    // is placed in its stead), and the message then names every picture
+    // of the selection that could not be placed.
+    std::vector<NotPlaced> left;
+    for (const CSelectedThumb& sel : thumbs)
+        if (std::optional<NotPlaced> why = WhyNotPlaced(sel)) left.push_back(std::move(*why));
+    bool stopped = false, replacedAny = false;
     float d = 0, xShift = 0;
     bool walking = n > 0;
     while (walking) {
+        // A pass that places nothing (every picture unreadable) ends the
+        // walk: replacing a selection reuses the pictures in turn.
+        bool placedInPass = false;
         for (const CSelectedThumb& sel : thumbs) {
+            if (const std::optional<NotPlaced> why = WhyNotPlaced(sel)) {
+                if (!why->loading) continue;
+                stopped = true;
+                walking = false;
+                break;
+            }
             const float w = float(sel.cell.cx), h = float(sel.cell.cy);
             const CFloatRect base{atX - 10, atY - 10, atX - 10 + w, atY - 10 + h};
             CFloatRect placed{atX - 11, base.top, base.right, base.bottom};
@@ -306,29 +378,6 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
                 d += 2;
             }
             CThumbListItem* item = sel.item;
-            if (!item || !item->IsLoaded() || !item->GetThumbObj()) {
-                // What this drop made so far goes with it (freed here); the
-                // pictures a replacement already changed stay changed, as
-                // its command recorded them.
-                const QString file = item ? item->GetFullPath() : QString();
-                AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" is still loading.\n"
-                                                                       "Nothing more was placed; try again once its "
-                                                                       "thumbnail shows.")
-                                  .arg(file),
-                              MB_OK | MB_ICONINFORMATION);
-                wnd->InvalidateAll();
-                return;
-            }
-            if (const QString why = item->GetThumbObj()->GetFailure();
-                !item->GetThumbObj()->HasImage() && !why.isEmpty()) {
-                // A picture that cannot be read would be no picture on the
-                // page either.
-                AfxMessageBox(QCoreApplication::translate("CPageTool", "The picture \"%1\" cannot be placed: %2")
-                                  .arg(item->GetFullPath(), why),
-                              MB_OK | MB_ICONSTOP);
-                wnd->InvalidateAll();
-                return;
-            }
             TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
             if (replace) {
                 m_bReplaced = 1;
@@ -343,15 +392,25 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
             picture->m_rcTrack = picture->m_rcWindow;
             picture->m_fieldTokens[9] = {QString::fromLatin1(kFieldTokens[9]), QString::number(picture->m_nPage)};
             if (made) added.push_back(std::move(made));
+            placedInPass = true;
+            replacedAny = replacedAny || replace;
         }
-        walking = walking && count != 0;
+        walking = walking && count != 0 && placedInPass;
     }
 
-    if (replace) {
+    if (stopped) {
+        // What this placement made so far goes with it (freed here); the
+        // pictures a replacement already changed stay changed, as its
+        // command recorded them.
         wnd->InvalidateAll();
+        TellNotPlaced(left, true, replacedAny);
         return;
     }
-    if (added.empty()) return;
+    if (replace || added.empty()) {
+        wnd->InvalidateAll();
+        TellNotPlaced(left, false, replacedAny);
+        return;
+    }
     if (const CPageLayout* record = doc.FindPageLayout(page);
         mode == DropMode::kAddSpread && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
         SpreadOverPage(wnd, added, page, pageRect);
@@ -363,6 +422,7 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
     wnd->SetSelection(made);
     for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
     wnd->InvalidateAll();
+    TellNotPlaced(left, false, true);
 }
 
 }  // namespace quillane

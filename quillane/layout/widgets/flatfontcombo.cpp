@@ -1,6 +1,8 @@
 #include "quillane/layout/widgets/flatfontcombo.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -35,8 +37,14 @@ void CFlatFontCombo::FillFontList() {
         const QString sample = SampleText(family);
         if (!sample.isEmpty()) setItemData(i, family + QStringLiteral("  ") + sample, Qt::ToolTipRole);
     }
+    ShowFace(face);
     m_strFace = face;
-    setCurrentIndex(findText(face, Qt::MatchExactly));
+}
+
+void CFlatFontCombo::ShowFace(const QString& face) {
+    int index = findText(face, Qt::MatchFixedString);
+    if (index < 0) index = findText(QFontInfo(QFont(face)).family(), Qt::MatchFixedString);
+    setCurrentIndex(index);
 }
 
 bool CFlatFontCombo::IsRaised() const { return hasFocus() || m_bHot || !isEnabled(); }

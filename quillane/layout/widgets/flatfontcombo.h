@@ -19,9 +19,13 @@ public:
     // choice.
     QString m_strFace;
 
-    // Fills the list with the scalable families and selects m_strFace when
-    // the list holds it (no selection otherwise).
+    // Fills the list with the scalable families and selects m_strFace, or
+    // the family it is drawn in (ShowFace).
     void FillFontList();
+    // Selects `face`; a face the system lacks (a layout made elsewhere, the
+    // text box's default face) is drawn in another family, which is then
+    // what the box shows. No selection when the list holds neither.
+    void ShowFace(const QString& face);
     // A short text in the script of the face, for faces of Chinese
     // fonts; empty for others.
     static QString SampleText(const QString& family);

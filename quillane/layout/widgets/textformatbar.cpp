@@ -127,7 +127,7 @@ void CTextFormatBar::AddWidget(QWidget* widget) { m_row->addWidget(widget); }
 void CTextFormatBar::Follow() {
     {
         const QSignalBlocker faceBlock(m_face);
-        m_face->setCurrentIndex(m_face->findText(m_edit->GetFontName(), Qt::MatchFixedString));
+        m_face->ShowFace(m_edit->GetFontName());
     }
     const int points = m_edit->GetFontSize() > 0 ? m_edit->GetFontSize() : int(m_edit->font().pointSizeF());
     {

@@ -1526,6 +1526,32 @@ Nothing more was placed; try again once its thumbnail shows.</source>
         <source>The picture &quot;%1&quot; cannot be placed: %2</source>
         <translation>无法放置图片“%1”：%2</translation>
     </message>
+    <message>
+        <source>it is still loading</source>
+        <translation>仍在加载</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; is still loading.
+Nothing was placed; try again once its thumbnail shows.</source>
+        <translation>图片“%1”仍在加载。
+未放置任何图片；请在其缩略图显示后重试。</translation>
+    </message>
+    <message>
+        <source>A picture is still loading: nothing more was placed; try again once the thumbnails show. These pictures were not placed:</source>
+        <translation>有图片仍在加载：未再放置任何图片；请在缩略图显示后重试。以下图片未放置：</translation>
+    </message>
+    <message>
+        <source>A picture is still loading: nothing was placed; try again once the thumbnails show. These pictures were not placed:</source>
+        <translation>有图片仍在加载：未放置任何图片；请在缩略图显示后重试。以下图片未放置：</translation>
+    </message>
+    <message>
+        <source>These pictures cannot be placed; the others were placed:</source>
+        <translation>以下图片无法放置；其余图片已放置：</translation>
+    </message>
+    <message>
+        <source>None of these pictures can be placed:</source>
+        <translation>以下图片均无法放置：</translation>
+    </message>
 </context>
 <context>
     <name>CPrintSizeCombo</name>

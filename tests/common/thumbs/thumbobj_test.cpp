@@ -48,6 +48,10 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
         {"wide.tif", 3000, 2000, ImageFormat::Tif, 85, 56},
         {"upper.JPEG", 170, 160, ImageFormat::Jpg, 85, 80},
         {"thin.bmp", 5000, 10, ImageFormat::Bmp, 85, 1},  // at least one pixel high
+        // Every extension the list's filter accepts gets a thumbnail.
+        {"scan.jp2", 200, 150, ImageFormat::Jp2, 85, 63},  // a lower resolution level, then fitted
+        {"code.j2k", 120, 40, ImageFormat::Jpc, 85, 28},
+        {"fax.jbg", 170, 20, ImageFormat::Jbg, 85, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +176,8 @@ TEST_F(ThumbObjTest, UnknownOrBrokenFilesMakeNoPicture) {
     EXPECT_FALSE(none.MakeThumbnail());
 
     // Broken data in any picture type: a thumbnail attempt without picture.
-    for (const char* name : {"bad.jpg", "bad.tif", "bad.ico", "bad.png", "missing.gif"}) {
+    for (const char* name :
+         {"bad.jpg", "bad.tif", "bad.ico", "bad.png", "missing.gif", "bad.jp2", "bad.j2k", "bad.jbg"}) {
         SCOPED_TRACE(name);
         if (QString::fromUtf8(name) != QLatin1String("missing.gif")) {
             ASSERT_TRUE(WriteAll(Path(name), QByteArray(300, '\x5a')));
@@ -181,6 +186,8 @@ TEST_F(ThumbObjTest, UnknownOrBrokenFilesMakeNoPicture) {
         EXPECT_TRUE(obj.MakeThumbnail());
         EXPECT_TRUE(obj.m_bHasThumbnail);
         EXPECT_EQ(obj.GetImage(), nullptr);
+        // The list shows the file with this reason in place of a thumbnail.
+        EXPECT_FALSE(obj.GetFailure().isEmpty());
     }
     // A picture under the wrong extension still decodes.
     ASSERT_TRUE(WritePicture(Path("png.jpg"), 40, 30, ImageFormat::Png));

@@ -282,7 +282,8 @@ TEST_F(FileChoiceTest, FolderChoiceEntersAndChoosesAByteFolder) {
 
 // A path typed in "Look in" (absolute, or from the folder shown, its byte
 // names as the list shows them) is listed while it is typed; Return there
-// goes to it and, when a folder is chosen, chooses it.
+// goes to it only (a user may browse on from it), and a second Return on
+// that path chooses it when a folder is chosen.
 TEST_F(FileChoiceTest, LookInListsATypedPathAndReturnGoesToIt) {
     const QString deeper = m_dir.path() + "/sub" + kFffd + "/deeper";
     struct Case {
@@ -308,6 +309,12 @@ TEST_F(FileChoiceTest, LookInListsATypedPathAndReturnGoesToIt) {
         QTest::keyClick(look, Qt::Key_Return);
         EXPECT_EQ(fileio::EncodeName(dlg.Folder()), m_bytes + c.folder) << name;
         EXPECT_EQ(look->text(), fileio::ShownName(dlg.Folder())) << name;
+        EXPECT_TRUE(dlg.isVisible()) << name << ": going there is not choosing it";
+        EXPECT_EQ(dlg.result(), 0) << name;
+        if (c.mode == CFileDlg::Mode::Folder) {
+            EXPECT_TRUE(look->hasFocus()) << name << ": a second Return goes there";
+        }
+        QTest::keyClick(look, Qt::Key_Return);
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.chosen) << name;
         EXPECT_EQ(dlg.isVisible(), !c.chosen) << name;
         if (c.chosen) {

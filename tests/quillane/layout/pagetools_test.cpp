@@ -567,30 +567,71 @@ TEST_F(PageToolsTest, ADropOntoAPictureReplacesItsPicture) {
     EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/pictures/p2.jpg"));
 }
 
-// A drop stops at a thumbnail still loading, and at a picture too large to
-// be read (which the list shows with its reason): nothing is added, and a
-// box says which file, and why.
-TEST_F(PageToolsTest, ADropStoppedByAThumbnailStillLoadingOrRefusedAddsNothingAndSaysWhichFile) {
+// A drop stops at a thumbnail still loading: nothing is added, and a box
+// says so, naming it. A picture that cannot be read (which the list shows
+// with its reason) is left out and the others are placed, as one step; one
+// box names every picture left out, with its reason.
+TEST_F(PageToolsTest, ADropLeavesOutPicturesThatCannotBeReadAndStopsAtOneStillLoading) {
     const QString tooLarge = QStringLiteral("The picture is too large: it would take more than 512 MB of memory.");
-    for (const bool refused : {false, true}) {
-        SCOPED_TRACE(refused);
+    const struct {
+        const char* name;
+        std::vector<char> items;  // 'l' loaded, 'r' refused, 'u' still loading
+        size_t added;
+        QStringList said;
+    } cases[] = {
+        {"loading", {'l', 'l', 'u'}, 0, {"/photos/2.jpg", "Nothing was placed"}},
+        {"refused", {'l', 'r', 'l'}, 2, {"\"/photos/1.jpg\" cannot be placed: " + tooLarge}},
+        {"refused, then loading",
+         {'r', 'l', 'u', 'r'},
+         0,
+         {"nothing was placed", "\"/photos/0.jpg\": " + tooLarge, "\"/photos/2.jpg\": it is still loading",
+          "\"/photos/3.jpg\": " + tooLarge}},
+        {"all refused", {'r', 'r'}, 0, {"None of these pictures can be placed", "/photos/0.jpg", "/photos/1.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CFakeThumbList list;
         Wnd().SetThumbList(&list);
         CScriptedMessageBoxes boxes;
-        list.AddLoaded(QStringLiteral("/photos/a.jpg"));
-        list.AddLoaded(QStringLiteral("/photos/b.jpg"));
-        if (refused)
-            list.AddRefused(QStringLiteral("/photos/slow.jpg"), tooLarge);
-        else
-            list.AddUnloaded(QStringLiteral("/photos/slow.jpg"));
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const QString path = QStringLiteral("/photos/%1.jpg").arg(i);
+            if (c.items[i] == 'l') list.AddLoaded(path);
+            if (c.items[i] == 'r') list.AddRefused(path, tooLarge);
+            if (c.items[i] == 'u') list.AddUnloaded(path);
+        }
         const size_t before = m_doc.GetObjects().size();
-        const QPoint at = OnPage(300, 600);
-        DropOnWindow(list, at);
-        EXPECT_EQ(m_doc.GetObjects().size(), before);
-        EXPECT_EQ(Stack().GetUndoCount(), 0);
+        DropOnWindow(list, OnPage(300, 600));
+        EXPECT_EQ(m_doc.GetObjects().size(), before + c.added);
+        EXPECT_EQ(Stack().GetUndoCount(), c.added > 0 ? 1 : 0);
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/slow.jpg"))) << boxes.Last().text.toStdString();
-        EXPECT_EQ(boxes.Last().text.contains(tooLarge), refused) << boxes.Last().text.toStdString();
+        for (const QString& part : c.said)
+            EXPECT_TRUE(boxes.Last().text.contains(part)) << boxes.Last().text.toStdString();
+        if (c.added > 0) Undo();
+        EXPECT_EQ(m_doc.GetObjects().size(), before);
+        Wnd().SetThumbList(nullptr);
+    }
+}
+
+// Replacing the selected pictures reuses the thumbnails in turn; one that
+// cannot be read takes no picture's place, and with none readable the
+// pictures stay as they were.
+TEST_F(PageToolsTest, AReplacementPassesOverPicturesThatCannotBeRead) {
+    for (const bool withGood : {true, false}) {
+        SCOPED_TRACE(withGood);
+        CFakeThumbList list;
+        Wnd().SetThumbList(&list);
+        CScriptedMessageBoxes boxes;
+        list.AddRefused(QStringLiteral("/photos/bad.jpg"), QStringLiteral("The file is empty."));
+        if (withGood) list.AddLoaded(QStringLiteral("/photos/new.jpg"));
+        Wnd().SetSelection({m_pics[0], m_pics[1], m_pics[2]});
+        DropOnTool(list, Centre(m_pics[1]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m_pics[size_t(i)]->m_strPath,
+                      withGood ? QStringLiteral("/photos/new.jpg") : QStringLiteral("/pictures/p%1.jpg").arg(i + 1));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("/photos/bad.jpg")));
+        Undo();
+        EXPECT_EQ(m_pics[1]->m_strPath, QStringLiteral("/pictures/p2.jpg"));
         Wnd().SetThumbList(nullptr);
     }
 }

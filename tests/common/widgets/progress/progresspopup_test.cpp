@@ -95,6 +95,38 @@ TEST_F(ProgressTest, TextLinesAndLongTexts) {
     EXPECT_EQ(popup.width(), 310);
 }
 
+// Long file names never run out of the window: each line fits its width,
+// the names give up their middles (an output keeps its extension), and the
+// tooltip holds the whole text.
+TEST_F(ProgressTest, LongNamesAreShortenedInTheMiddleToTheWindowsWidth) {
+    CProgressPopup popup(nullptr, "Export Progress");
+    QLabel* label = popup.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QString longName = QStringLiteral("big201-interlaced-") + QString(40, u'x');
+    const struct {
+        QString line;
+        QStringList kept;  // parts of the line that must show
+    } cases[] = {
+        {"[" + longName + ".png] as [" + longName + ".JPG]", {"[big2", ".png] as [big2", ".JPG]"}},
+        {"[a.png] as [" + longName + ".JPG]", {"[a.png] as [big2", ".JPG]"}},
+        {"/media/card/" + longName + "/" + longName + ".JPG", {"/media/", ".JPG"}},
+        {"[short.png] as [short.JPG]", {"[short.png] as [short.JPG]"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.line.toStdString();
+        popup.SetText("Export image file:\r\n" + c.line);
+        EXPECT_EQ(popup.GetText(), "Export image file:\n" + c.line) << name;
+        const QStringList shown = popup.GetShownText().split(u'\n');
+        ASSERT_EQ(shown.size(), 2) << name;
+        EXPECT_EQ(shown[0], "Export image file:") << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown[1]), label->contentsRect().width()) << name;
+        for (const QString& part : c.kept)
+            EXPECT_TRUE(shown[1].contains(part)) << name << " lacks " << part.toStdString();
+        const bool whole = shown[1] == c.line;
+        EXPECT_EQ(label->toolTip(), whole ? QString() : popup.GetText()) << name;
+    }
+}
+
 TEST_F(ProgressTest, EscapeCancelsOnlyWhileTheTaskPumpsWithEscape) {
     CProgressPopup popup(nullptr, "Printing");
     popup.GoModal("Printing");

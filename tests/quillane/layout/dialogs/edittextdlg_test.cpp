@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -236,6 +237,23 @@ TEST(EditTextDlg, FontBoxesTakeReturnAndTheSampleFollowsTheFace) {
     face->setCurrentIndex(other);
     emit face->textActivated(face->itemText(other));
     EXPECT_EQ(dlg.Preview()->GetLook().font.GetFaceName(), face->itemText(other).left(LF_FACESIZE - 1));
+}
+
+// A new text box's face is one the system may lack: the font box shows the
+// family the text is drawn in, never nothing.
+TEST(EditTextDlg, TheFontBoxShowsTheFaceTheTextIsDrawnIn) {
+    CEditTextValues values = TextBox();
+    values.font = CTextFont();
+    values.text = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 %1;}}\\f0\\fs24 \\par}").arg(values.font.GetFaceName());
+    CEditTextDlg dlg(values);
+    dlg.show();
+    const QString drawnIn = QFontInfo(dlg.Editor()->currentCharFormat().font()).family();
+    QComboBox* face = dlg.FormatBar()->Face();
+    if (face->findText(drawnIn, Qt::MatchFixedString) < 0) GTEST_SKIP() << "no scalable font for the text";
+    EXPECT_EQ(face->currentText().toLower(), drawnIn.toLower());
+    // The caret moving in the text keeps it so.
+    dlg.Editor()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(face->currentText().toLower(), drawnIn.toLower());
 }
 
 // After a field is picked from Insert..., the typing goes on in the text,

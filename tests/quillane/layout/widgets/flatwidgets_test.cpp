@@ -5,6 +5,7 @@
 
 #include <QEnterEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,10 +95,11 @@ TEST(FlatFontCombo, ListsScalableFamiliesAndKeepsTheChosenFace) {
     EXPECT_EQ(combo.itemData(0, Qt::FontRole).value<QFont>().family(), combo.itemText(0));
     combo.setCurrentIndex(0);
     EXPECT_EQ(combo.m_strFace, combo.itemText(0));
-    // A face the list does not hold leaves it without a choice.
+    // A face the system lacks shows the family it is drawn in, and is kept.
     combo.m_strFace = QStringLiteral("No Such Face 123");
     combo.FillFontList();
-    EXPECT_EQ(combo.currentIndex(), -1);
+    const QString drawnIn = QFontInfo(QFont(combo.m_strFace)).family();
+    EXPECT_EQ(combo.currentText(), scalable.contains(drawnIn) ? drawnIn : QString());
     EXPECT_EQ(combo.m_strFace, QStringLiteral("No Such Face 123"));
 
     EXPECT_FALSE(combo.IsRaised());

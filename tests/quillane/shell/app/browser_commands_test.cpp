@@ -554,6 +554,55 @@ TEST_F(BrowserCommandsTest, AddingSeveralPicturesToAManualPageSpreadsThem) {
     EXPECT_TRUE(doc.GetObjects().empty());
 }
 
+// Several pictures added at once, some of which cannot be read: the
+// readable ones are placed as one undoable step, and one message names
+// every picture left out, each with the reason the list shows for it.
+TEST_F(BrowserCommandsTest, AddingPicturesSomeUnreadablePlacesTheOthersAndNamesEachLeftOut) {
+    CQuillaneDoc& doc = *m_app.Document();
+    ASSERT_TRUE(WritePicture(Pic("good.png"), 40, 30, ImageFormat::Png));
+    ASSERT_TRUE(WritePicture(Pic("cut.png"), 40, 30, ImageFormat::Png));
+    ASSERT_TRUE(WriteAll(Pic("cut.png"), ReadAll(Pic("cut.png")).left(60)));
+    ASSERT_TRUE(WriteAll(Pic("empty.png"), QByteArray()));
+    ASSERT_TRUE(WriteAll(Pic("notes.png"), "Shopping list: milk, bread.\n"));
+    QStringList bad{Pic("cut.png"), Pic("empty.png"), Pic("notes.png")};
+    // Root reads whatever the mode says.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(WritePicture(Pic("locked.png"), 40, 30, ImageFormat::Png));
+        ASSERT_EQ(::chmod(QFile::encodeName(Pic("locked.png")).constData(), 0), 0);
+        bad << Pic("locked.png");
+    }
+    const int count = int(bad.size()) + 1;
+    m_frame->OpenImageFolder(m_pics);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        CThumbListCore& core = List().Core();
+        if (core.GetItemCount() != count) return false;
+        for (int i = 0; i < count; ++i)
+            if (!core.GetItem(i)->IsLoaded()) return false;
+        return true;
+    }));
+    ASSERT_NE(PageWindow(cmd::kLayout2x2), nullptr);
+    const int boxes = m_boxes.Count();
+    QList<int> all;
+    for (int i = 0; i < count; ++i) all << i;
+    Select(all);
+    shelltest::ActionOf(*m_frame, cmd::kAddToPage)->trigger();
+
+    ASSERT_EQ(doc.GetObjects().size(), 1u);
+    EXPECT_EQ(static_cast<CDrawImage*>(doc.GetObjects()[0].get())->m_strPath, Pic("good.png"));
+    ASSERT_EQ(m_boxes.Count(), boxes + 1);
+    const QString text = m_boxes.Last().text;
+    EXPECT_FALSE(text.contains(Pic("good.png"))) << text.toStdString();
+    for (int row = 0; row < count; ++row) {
+        const QString path = List().Model()->ItemAt(row)->GetFullPath();
+        if (!bad.contains(path)) continue;
+        const QString why = Thumb(row)->GetFailure();
+        EXPECT_FALSE(why.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\": %2").arg(path, why))) << text.toStdString();
+    }
+    shelltest::ActionOf(*m_frame, cmd::kUndo)->trigger();
+    EXPECT_TRUE(doc.GetObjects().empty());
+}
+
 // Files dragged in from another program: pictures let go on a page land on
 // that page, placed by its layout, as one undoable step; a folder let go on
 // the browser opens there; anything else is refused where it is offered.
