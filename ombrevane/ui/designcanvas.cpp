@@ -643,27 +643,28 @@ void CDesignCanvas::DrawPreview(QPainter& p) {
     if (target.isEmpty() || m_held.isNull()) return;
     const QRect visible = target.intersected(m_canvas.ToQRect());
     if (visible.isEmpty()) return;
-    if (target.size() == m_held.size()) {
-        p.drawImage(visible.topLeft(), m_held, visible.translated(-target.topLeft()));
-        return;
-    }
-    if (target.width() < m_held.width()) {
+    // The picture is drawn in the device's pixels: at a scale of 2 the copy
+    // held for the canvas has twice the size of the picture's rectangle in
+    // units, and each of its pixels is one on the screen.
+    const QSize device = p.deviceTransform().mapRect(QRectF(target)).size().toSize().expandedTo(QSize(1, 1));
+    const QImage* shown = &m_held;
+    if (m_held.width() > device.width()) {
         // Reduced: a smooth copy at the zoom, made once per zoom.
-        if (m_scaled.size() != target.size())
-            m_scaled = m_held.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(visible.topLeft(), m_scaled, visible.translated(-target.topLeft()));
-        return;
+        if (m_scaled.size() != device)
+            m_scaled = m_held.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown = &m_scaled;
     }
-    // Enlarged: a plain copy of the pixels (only the visible part is
-    // stretched); a copy held smaller than the picture is smoothed: its
-    // blocks would not be the picture's pixels.
-    const double sx = double(m_held.width()) / target.width();
-    const double sy = double(m_held.height()) / target.height();
+    // Only the visible part is copied or stretched.
+    const double sx = double(shown->width()) / target.width();
+    const double sy = double(shown->height()) / target.height();
     const QRectF src((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy, visible.width() * sx,
                      visible.height() * sy);
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, m_held.width() < m_full.width());
-    p.drawImage(QRectF(visible), m_held, src);
+    // Enlarged, the pixels are copied plainly; a copy held smaller than the
+    // picture is smoothed: its blocks would not be the picture's pixels.
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    shown->width() < device.width() && m_held.width() < m_full.width());
+    p.drawImage(QRectF(visible), *shown, src);
     p.restore();
 }
 
