@@ -98,11 +98,15 @@ void CDesignCanvas::ShowPicture(const CxImage& picture) {
     m_held = picture.IsValid() ? picture.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
     m_full = m_held.size();
     m_scaled = QImage();
+    DropPart();
+    m_noParts = false;
 }
 
 bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
     m_held = QImage();
     m_scaled = QImage();
+    DropPart();
+    m_noParts = false;
     m_full = QSize();
     m_samplePath = path;
     m_turn = turn;
@@ -138,6 +142,8 @@ void CDesignCanvas::SetTurn(QuarterTurn turn) {
         m_asked.transpose();
     }
     m_scaled = QImage();
+    // The part in view is decoded again for the new layout.
+    DropPart();
 }
 
 QSize CDesignCanvas::DetailWanted() const {
@@ -154,6 +160,12 @@ QSize CDesignCanvas::DetailWanted() const {
 
 void CDesignCanvas::EnsureDetail() {
     if (m_samplePath.isEmpty() || !HasPicture()) return;
+    // A picture the zoom asks more pixels of than the canvas holds: the
+    // part in view at the zoom, where the file gives one.
+    const double scale = double(m_zoom) * devicePixelRatioF();
+    const double asked = double(m_full.width()) * m_full.height() * std::min(1.0, scale * scale);
+    if (asked > double(kMaxHeldPixels) && !m_noParts && EnsurePart(scale)) return;
+    DropPart();
     const QSize want = DetailWanted();
     // Asked for already (the decoder may hand less at its own steps, or
     // refuse the larger size), or held already.
@@ -161,6 +173,45 @@ void CDesignCanvas::EnsureDetail() {
     if (want.width() <= m_held.width() && want.height() <= m_held.height()) return;
     // A refusal keeps the smaller picture on show.
     DecodeSample(want.expandedTo(m_asked));
+}
+
+bool CDesignCanvas::EnsurePart(double scale) {
+    RecalcPictureRect();
+    const QRect target = m_pictureRect.ToQRect();
+    const QRect visible = target.intersected(m_canvas.ToQRect().adjusted(1, 1, -1, -1));
+    if (target.isEmpty() || visible.isEmpty()) return true;  // nothing of it in view
+    // The picture's pixels in view, in its full size.
+    const double fx = double(m_full.width()) / target.width(), fy = double(m_full.height()) / target.height();
+    const QRect full(QPoint(0, 0), m_full);
+    const QRect view = QRectF((visible.left() - target.left()) * fx, (visible.top() - target.top()) * fy,
+                              visible.width() * fx, visible.height() * fy)
+                           .toAlignedRect()
+                           .intersected(full);
+    scale = std::min(1.0, scale);
+    if (!m_part.isNull() && m_partScale >= scale && m_partRect.contains(view)) return true;
+    // A quarter of the view more each way, so that a little scrolling
+    // needs no new decode; only the view where that would pass what the
+    // canvas holds.
+    QRect part =
+        view.adjusted(-view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4).intersected(full);
+    if (double(part.width()) * part.height() * scale * scale > double(kMaxHeldPixels)) part = view;
+    // The part goes before the next one is made: one at a time.
+    DropPart();
+    ViewPart got = LoadViewPart(m_samplePath, part, scale, m_turn, kMaxHeldPixels);
+    if (got.pixels.isNull()) {
+        m_noParts = true;
+        return false;
+    }
+    m_part = std::move(got.pixels);
+    m_partRect = got.rect;
+    m_partScale = scale;
+    return true;
+}
+
+void CDesignCanvas::DropPart() {
+    m_part = QImage();
+    m_partRect = QRect();
+    m_partScale = 0.0;
 }
 
 CSize CDesignCanvas::GetSampleSize() const {
@@ -493,6 +544,7 @@ void CDesignCanvas::OnScroll(bool horizontal, int action) {
         m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
         m_refOffY = m_offY;
     }
+    EnsureDetail();
     InvalidateCanvas();
 }
 
@@ -510,6 +562,7 @@ void CDesignCanvas::wheelEvent(QWheelEvent* event) {
     m_vbar->setValue(pos);
     m_offY = -pos;
     m_refOffY = m_offY;
+    EnsureDetail();
     InvalidateCanvas();
 }
 
@@ -665,6 +718,23 @@ void CDesignCanvas::DrawPreview(QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform,
                     shown->width() < device.width() && m_held.width() < m_full.width());
     p.drawImage(QRectF(visible), *shown, src);
+    // The part in view decoded at the zoom, over it.
+    if (!m_part.isNull() && !m_partRect.isEmpty()) {
+        const double fx = double(target.width()) / m_full.width(), fy = double(target.height()) / m_full.height();
+        const QRectF partTarget(target.left() + m_partRect.left() * fx, target.top() + m_partRect.top() * fy,
+                                m_partRect.width() * fx, m_partRect.height() * fy);
+        const QRectF shownPart = partTarget.intersected(QRectF(visible));
+        if (!shownPart.isEmpty()) {
+            const double px = m_part.width() / partTarget.width(), py = m_part.height() / partTarget.height();
+            const QRectF partSrc((shownPart.left() - partTarget.left()) * px, (shownPart.top() - partTarget.top()) * py,
+                                 shownPart.width() * px, shownPart.height() * py);
+            // Reduced, it is smoothed; enlarged, its pixels are the
+            // picture's own.
+            p.setRenderHint(QPainter::SmoothPixmapTransform,
+                            m_part.width() > p.deviceTransform().mapRect(partTarget).width() + 0.5);
+            p.drawImage(shownPart, m_part, partSrc);
+        }
+    }
     p.restore();
 }
 
