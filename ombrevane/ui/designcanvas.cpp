@@ -77,6 +77,13 @@ CDesignCanvas::CDesignCanvas(QWidget* parent) : QWidget(parent) {
     m_vbar->hide();
     connect(m_hbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(true, action); });
     connect(m_vbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(false, action); });
+    // A part in view is decoded once the thumb is let go, not at every step
+    // of its drag.
+    for (QScrollBar* bar : {m_hbar, m_vbar})
+        connect(bar, &QScrollBar::sliderReleased, this, [this] {
+            EnsureDetail();
+            InvalidateCanvas();
+        });
 }
 
 CDesignCanvas::~CDesignCanvas() = default;
@@ -544,7 +551,7 @@ void CDesignCanvas::OnScroll(bool horizontal, int action) {
         m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
         m_refOffY = m_offY;
     }
-    EnsureDetail();
+    if (!bar->isSliderDown()) EnsureDetail();
     InvalidateCanvas();
 }
 
