@@ -83,10 +83,13 @@ void CThumbListCore::Clear() {
     DeleteAllItems();
     m_queued.clear();
     m_sharpQueued.clear();
+    m_heavy.clear();
     m_bPassOpen = false;
     std::lock_guard lock(m_mutex);
     // Jobs being made belong to the old folder: their results and any cache
-    // being read are dropped when they come back.
+    // being read are dropped when they come back, and a heavy picture's
+    // decode stops where it is.
+    CancelLateJobs();
     m_shared.jobs.clear();
     m_shared.sharpJobs.clear();
     m_shared.deliveryPosted = false;

@@ -14,6 +14,13 @@
 // objects and the cache-modified flag are guarded by one mutex; no lock is
 // held while a picture is decoded or a cache file is read.
 //
+// Heavy pictures: a file whose header promises more decoding work than a
+// thumbnail is worth (CThumbObj::PromisesHeavyDecode; a huge one-bit scan
+// decoded row by row) is put back when a worker finds it so, and made only
+// once every other thumbnail and the sharp copies in view are in, one at a
+// time, on a thread at the lowest priority. Leaving the folder, clearing
+// the list or stopping the loader stops that decode where it is.
+//
 // Sharp copies: a window drawn at more than one device pixel per unit shows
 // the thumbnail (from the cache file or made) at once, and the items in
 // view then get a copy made at the box times that ratio. Those jobs come
@@ -119,7 +126,8 @@ public:
     // The next item without thumbnail and not queued from the first visible
     // one forward, then backward; items whose files are gone are removed on
     // the way.
-    bool FindNextToLoad(int& index, QString& path);
+    // With `heavy`, the next of the heavy pictures left for last instead.
+    bool FindNextToLoad(int& index, QString& path, bool heavy = false);
     int GetLoadedCount() const { return m_nLoadedCount; }
     // Thumbnails made by decoding files and taken from the cache file since
     // the core was made.
@@ -166,6 +174,11 @@ private:
         bool fresh = false;  // the item's thumbnail is out of date: from the file, not the cache file
         bool taken = false;  // a worker is making it
         bool done = false;   // the result is there (may hold no picture)
+        // A heavy picture: made last, at the lowest priority, and cancelled
+        // through `cancel` when the folder is left.
+        bool late = false;
+        bool deferred = false;  // found heavy by its worker: back to the list's end
+        std::shared_ptr<CThumbCancel> cancel;
         std::unique_ptr<CThumbObj> result;
     };
     // A sharp copy to make of the item at `index`, fitted to `box`.
@@ -197,6 +210,12 @@ private:
     };
 
     void WorkerProc();
+    // Stops the heavy decode in progress, if any. Under m_mutex.
+    void CancelLateJobs();
+    // Queues a job for the item at `index`.
+    void QueueJob(int index, const QString& path, bool late);
+    // Whether every job not handed over yet is a heavy picture's.
+    bool OnlyHeavyQueued() const;
     std::unique_ptr<CThumbObj> TakeCached(const QString& path, const FileStamp& stamp, bool fresh);
     void ReadCacheFor(const QString& folder, uint64_t generation);
     void OnThumbLoaded();
@@ -254,6 +273,7 @@ private:
 
     int m_nWorkers = DefaultWorkerCount();
     QSet<QString> m_queued;  // paths of the jobs not handed over yet (UI thread)
+    QSet<QString> m_heavy;   // paths of this folder's heavy pictures (UI thread)
 
     mutable std::mutex m_mutex;  // m_shared, m_cacheList, m_bModified
     std::condition_variable m_workCv;

@@ -7,6 +7,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/sync/cpus.h"
+#include "platform/sync/lowpriority.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,18 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// A heavy picture's thumbnail, made on a thread of the lowest priority so
+// that it takes only what nothing else wants.
+std::unique_ptr<CThumbObj> MakeLate(const QString& path, CThumbCancel& cancel) {
+    auto result = std::make_unique<CThumbObj>(path);
+    RunAtLowestPriority([&] { result->MakeThumbnail(&cancel); });
+    return result;
+}
+
+}  // namespace
 
 // The user-interface thread keeps a processor of its own.
 int CThumbListCore::DefaultWorkerCount() { return BackgroundWorkerCount(); }
@@ -41,6 +54,7 @@ void CThumbListCore::StopLoader() {
     {
         std::lock_guard lock(m_mutex);
         m_shared.stop = true;
+        CancelLateJobs();
     }
     m_workCv.notify_all();
     for (std::thread& worker : m_workers) worker.join();
@@ -86,6 +100,16 @@ void CThumbListCore::WithdrawWaitingJobs() {
     WithdrawSharpJobs(0, -1);
 }
 
+void CThumbListCore::CancelLateJobs() {
+    for (const Job& job : m_shared.jobs)
+        if (job.late && job.cancel) job.cancel->Cancel();
+}
+
+bool CThumbListCore::OnlyHeavyQueued() const {
+    return std::all_of(m_queued.begin(), m_queued.end(),
+                       [this](const QString& path) { return m_heavy.contains(path); });
+}
+
 void CThumbListCore::WithdrawSharpJobs(int first, int last) {
     std::erase_if(m_shared.sharpJobs, [&](const SharpJob& job) {
         if (job.taken) return false;
@@ -116,8 +140,9 @@ void CThumbListCore::VisibleItemsChanged() {
     if (m_drawRatio <= 1.0) return;
     KeepSharpInView();
     // While thumbnails are still to come, the end of their pass asks for
-    // the copies.
-    if (!m_bPassOpen && m_queued.isEmpty() && !m_bSuspended && !m_workers.empty()) QueueSharpJobs();
+    // the copies; heavy pictures wait for them.
+    const bool passOver = (!m_bPassOpen && m_queued.isEmpty()) || (!m_queued.isEmpty() && OnlyHeavyQueued());
+    if (passOver && !m_bSuspended && !m_workers.empty()) QueueSharpJobs();
 }
 
 void CThumbListCore::KeepSharpInView() {
@@ -142,7 +167,9 @@ void CThumbListCore::QueueSharpJobs() {
     for (int i = m_sharpFirst; i <= m_sharpLast && i < GetItemCount(); ++i) {
         const CThumbListItem& item = *m_items[size_t(i)];
         const CThumbObj* obj = item.GetThumbObj();
-        if (!item.IsLoaded() || !obj->WantsSharpImage(m_drawRatio) || m_sharpQueued.contains(item.GetFullPath()))
+        // A heavy picture is not decoded again for a sharper thumbnail.
+        if (!item.IsLoaded() || !obj->WantsSharpImage(m_drawRatio) || m_sharpQueued.contains(item.GetFullPath()) ||
+            m_heavy.contains(item.GetFullPath()))
             continue;
         m_sharpQueued.insert(item.GetFullPath());
         std::lock_guard lock(m_mutex);
@@ -179,7 +206,7 @@ bool CThumbListCore::IsItemGone(CThumbListItem& item) {
     return false;
 }
 
-bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
+bool CThumbListCore::FindNextToLoad(int& index, QString& path, bool heavy) {
     int n = GetItemCount();
     if (n == 0) return false;
     int s = m_host ? m_host->FirstVisibleItem() : 0;
@@ -193,7 +220,7 @@ bool CThumbListCore::FindNextToLoad(int& index, QString& path) {
             }
             return 0;
         }
-        if (m_queued.contains(item.GetFullPath())) return 0;
+        if (m_queued.contains(item.GetFullPath()) || m_heavy.contains(item.GetFullPath()) != heavy) return 0;
         index = i;
         path = item.GetFullPath();
         return 1;
@@ -219,22 +246,12 @@ void CThumbListCore::ScheduleNext() {
     int index = -1;
     QString path;
     bool found = false;
-    while (m_queued.size() < GetQueueLimit() && (found = FindNextToLoad(index, path))) {
-        m_queued.insert(path);
-        {
-            std::lock_guard lock(m_mutex);
-            Job job;
-            job.index = index;
-            job.path = path;
-            // An item that shows a thumbnail is made again because its file
-            // changed; the cache file can only hold that thumbnail or an
-            // older one.
-            job.fresh = GetItem(index)->GetThumbObj() != nullptr;
-            job.serial = ++m_shared.nextSerial;
-            m_shared.jobs.push_back(std::move(job));
-            m_shared.caching = m_bCaching;
-        }
-        m_workCv.notify_one();
+    while (m_queued.size() < GetQueueLimit() && (found = FindNextToLoad(index, path))) QueueJob(index, path, false);
+    if (!found && m_queued.isEmpty() && !m_heavy.isEmpty()) {
+        // Every other thumbnail is in: the sharp copies in view come first,
+        // then the heavy pictures, one at a time.
+        if (m_drawRatio > 1.0) QueueSharpJobs();
+        if ((found = FindNextToLoad(index, path, true))) QueueJob(index, path, true);
     }
     const bool complete = !found && m_queued.isEmpty();
     if (complete) {
@@ -259,6 +276,26 @@ void CThumbListCore::ScheduleNext() {
     // Only now: a sharp copy never delays a thumbnail not seen yet, nor the
     // status that says they are all in.
     if (complete && m_drawRatio > 1.0) QueueSharpJobs();
+}
+
+void CThumbListCore::QueueJob(int index, const QString& path, bool late) {
+    m_queued.insert(path);
+    {
+        std::lock_guard lock(m_mutex);
+        Job job;
+        job.index = index;
+        job.path = path;
+        // An item that shows a thumbnail is made again because its file
+        // changed; the cache file can only hold that thumbnail or an older
+        // one.
+        job.fresh = GetItem(index)->GetThumbObj() != nullptr;
+        job.serial = ++m_shared.nextSerial;
+        job.late = late;
+        if (late) job.cancel = std::make_shared<CThumbCancel>();
+        m_shared.jobs.push_back(std::move(job));
+        m_shared.caching = m_bCaching;
+    }
+    m_workCv.notify_one();
 }
 
 void CThumbListCore::ShowStatus() {
@@ -309,6 +346,11 @@ void CThumbListCore::OnThumbLoaded() {
     if (finished.empty()) return;
     for (size_t k = 0; k < finished.size(); ++k) {
         m_queued.remove(finished[k].path);
+        if (finished[k].deferred) {
+            // Left for last.
+            m_heavy.insert(finished[k].path);
+            continue;
+        }
         HandOver(finished[k].path, finished[k].index, std::move(finished[k].result));
         // Each thumbnail counts in the status pane (the last one's text
         // comes with the scheduling).
@@ -389,8 +431,9 @@ void CThumbListCore::WorkerProc() {
                                      (waiting() != m_shared.jobs.end() || waitingSharp() != m_shared.sharpJobs.end()));
         });
         if (m_shared.stop) break;
-        // A thumbnail job goes before any sharp copy.
-        if (waiting() == m_shared.jobs.end()) {
+        // A thumbnail job goes before any sharp copy, a heavy picture after
+        // them.
+        if (waiting() == m_shared.jobs.end() || (waiting()->late && waitingSharp() != m_shared.sharpJobs.end())) {
             MakeSharp(lock, *waitingSharp());
             continue;
         }
@@ -415,6 +458,8 @@ void CThumbListCore::WorkerProc() {
         const QString path = job.path;
         const uint64_t serial = job.serial;
         const bool fresh = job.fresh;
+        const bool late = job.late;
+        const std::shared_ptr<CThumbCancel> cancel = job.cancel;
         lock.unlock();
 
         const FileStamp stamp = ReadFileStamp(path);
@@ -425,9 +470,15 @@ void CThumbListCore::WorkerProc() {
         // their side: made anew, upright.
         if (result && result->LiesOnItsSide()) result.reset();
         const bool made = !result;
+        // A picture whose header promises more work than its thumbnail is
+        // worth goes back, for the end of the pass.
+        const bool deferred = made && !late && CThumbObj::PromisesHeavyDecode(path);
         if (result) {
             ++m_nFromCache;
-        } else {
+        } else if (late && cancel) {
+            result = MakeLate(path, *cancel);
+            ++m_nDecoded;
+        } else if (!deferred) {
             result = std::make_unique<CThumbObj>(path);
             result->MakeThumbnail();
             ++m_nDecoded;
@@ -436,11 +487,12 @@ void CThumbListCore::WorkerProc() {
         lock.lock();
         // A thumbnail made anew is one the cache file lacks (a file that
         // gave none is never stored there).
-        if (made && result->HasImage() && m_shared.generation == generation) m_bModified = true;
+        if (made && result && result->HasImage() && m_shared.generation == generation) m_bModified = true;
         const auto it = std::find_if(m_shared.jobs.begin(), m_shared.jobs.end(),
                                      [serial](const Job& j) { return j.serial == serial; });
         if (it != m_shared.jobs.end()) {
             it->result = std::move(result);
+            it->deferred = deferred;
             it->done = true;
             if (it == m_shared.jobs.begin()) PostDelivery();
         } else if (!made && m_shared.generation == generation) {

@@ -139,10 +139,27 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 // *resolution. The thumbnail and its sharp copy are both made here, so the
 // two show the very same picture.
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
-                                       int* resolution, QString* failure) {
+                                       int* resolution, QString* failure, CThumbCancel* cancel = nullptr) {
     auto image = std::make_unique<CxImageBMP>();
+    // The decode can be stopped from another thread while it runs (only
+    // then: the picture may be dropped afterwards).
+    struct Decoding {
+        CThumbCancel* cancel;
+        Decoding(CThumbCancel* c, CxImage* image) : cancel(c) {
+            if (cancel) cancel->SetDecoding(image);
+        }
+        ~Decoding() {
+            if (cancel) cancel->SetDecoding(nullptr);
+        }
+        Decoding(const Decoding&) = delete;
+        Decoding& operator=(const Decoding&) = delete;
+    };
     std::unique_ptr<CxImageBMP> made;
     const ImageFormat format = FormatOfFile(path, byExtension);
+    auto load = [&](const CxDecodeOptions* options) {
+        const Decoding decoding(cancel, image.get());
+        return options ? image->LoadFormat(path, format, true, *options) : image->LoadFormat(path, format);
+    };
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
@@ -157,7 +174,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         options.maxWidth = uint32_t(swap ? mh : mw);
         options.maxHeight = uint32_t(swap ? mw : mh);
         options.embeddedThumbnail = true;
-        if (image->LoadFormat(path, format, true, options)) {
+        if (load(&options)) {
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -171,7 +188,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
                 made = std::move(image);
             }
         }
-    } else if (image->LoadFormat(path, format)) {
+    } else if (load(nullptr)) {
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);
@@ -289,7 +306,36 @@ void CThumbObj::Serialize(CArchive& ar) {
     DropSharpImage();
 }
 
-bool CThumbObj::MakeThumbnail() {
+void CThumbCancel::Cancel() {
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    if (m_image) m_image->SetEscape(1);
+}
+
+bool CThumbCancel::IsCancelled() const {
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+void CThumbCancel::SetDecoding(CxImage* image) {
+    std::lock_guard lock(m_mutex);
+    m_image = image;
+    if (m_image && m_cancelled) m_image->SetEscape(1);
+}
+
+bool CThumbObj::PromisesHeavyDecode(const QString& path) {
+    int kind = -1;
+    const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
+    if (kind < 0) return false;
+    CxPictureInfo info;
+    if (!CxReadFileInfo(path, byExtension, info)) return false;
+    const int64_t pixels = int64_t(info.width) * int64_t(info.height);
+    return (FormatOfFile(path, byExtension) == ImageFormat::Jpg ? pixels / 64 : pixels) > kHeavyThumbnailWork;
+}
+
+bool CThumbObj::MakeThumbnail() { return MakeThumbnail(nullptr); }
+
+bool CThumbObj::MakeThumbnail(CThumbCancel* cancel) {
     const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
     int kind = -1;
     const ImageFormat byExtension = FormatOfExtension(ext, &kind);
@@ -298,7 +344,7 @@ bool CThumbObj::MakeThumbnail() {
     DropSharpImage();
     if (m_strPath.isEmpty()) return false;
     m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
-                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure);
+                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure, cancel);
     m_bHasThumbnail = true;
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CxImage;
@@ -42,6 +43,27 @@ constexpr int kThumbnailMargin = 15;
 // centred; returns the scale factor used.
 float FitRectCentered(const CRect& target, const CRect& source, CRect& out);
 
+// Lets another thread stop a thumbnail decode: once cancelled, the picture
+// being decoded for it stops at its next row check and gives no thumbnail,
+// and a decode that starts afterwards stops at once.
+class CThumbCancel {
+public:
+    void Cancel();
+    bool IsCancelled() const;
+    // The picture a decode fills for it, while it does (null: none).
+    void SetDecoding(CxImage* image);
+
+private:
+    mutable std::mutex m_mutex;
+    bool m_cancelled = false;
+    CxImage* m_image = nullptr;
+};
+
+// Decoding work (pixels a decode makes or reads past) beyond which a
+// thumbnail costs more than it is worth while other thumbnails wait: a
+// 10000 x 10000 picture decoded whole.
+constexpr int64_t kHeavyThumbnailWork = 100'000'000;
+
 class CThumbObj : public CObject {
     DECLARE_SERIAL(CThumbObj)
 
@@ -62,6 +84,13 @@ public:
     // is no picture type; a file that cannot be decoded gives true, no
     // image and the reason (GetFailure).
     virtual bool MakeThumbnail();
+    // The same, stopped when `cancel` (null: never) is cancelled.
+    bool MakeThumbnail(CThumbCancel* cancel);
+    // Whether the file's header promises more decoding work for its
+    // thumbnail than kHeavyThumbnailWork (a JPEG is decoded at an eighth of
+    // its size; the other formats read every pixel). Reads the header only;
+    // false where no header reader tells (only a decode would).
+    static bool PromisesHeavyDecode(const QString& path);
     // Resamples the image to fit the thumbnail box (never enlarging); an
     // image without pixels is dropped, and so is the sharp copy, which no
     // longer shows the image.

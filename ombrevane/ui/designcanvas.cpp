@@ -77,6 +77,13 @@ CDesignCanvas::CDesignCanvas(QWidget* parent) : QWidget(parent) {
     m_vbar->hide();
     connect(m_hbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(true, action); });
     connect(m_vbar, &QScrollBar::actionTriggered, this, [this](int action) { OnScroll(false, action); });
+    // A part in view is decoded once the thumb is let go, not at every step
+    // of its drag.
+    for (QScrollBar* bar : {m_hbar, m_vbar})
+        connect(bar, &QScrollBar::sliderReleased, this, [this] {
+            EnsureDetail();
+            InvalidateCanvas();
+        });
 }
 
 CDesignCanvas::~CDesignCanvas() = default;
@@ -98,11 +105,15 @@ void CDesignCanvas::ShowPicture(const CxImage& picture) {
     m_held = picture.IsValid() ? picture.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
     m_full = m_held.size();
     m_scaled = QImage();
+    DropPart();
+    m_noParts = false;
 }
 
 bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
     m_held = QImage();
     m_scaled = QImage();
+    DropPart();
+    m_noParts = false;
     m_full = QSize();
     m_samplePath = path;
     m_turn = turn;
@@ -138,6 +149,8 @@ void CDesignCanvas::SetTurn(QuarterTurn turn) {
         m_asked.transpose();
     }
     m_scaled = QImage();
+    // The part in view is decoded again for the new layout.
+    DropPart();
 }
 
 QSize CDesignCanvas::DetailWanted() const {
@@ -154,6 +167,12 @@ QSize CDesignCanvas::DetailWanted() const {
 
 void CDesignCanvas::EnsureDetail() {
     if (m_samplePath.isEmpty() || !HasPicture()) return;
+    // A picture the zoom asks more pixels of than the canvas holds: the
+    // part in view at the zoom, where the file gives one.
+    const double scale = double(m_zoom) * devicePixelRatioF();
+    const double asked = double(m_full.width()) * m_full.height() * std::min(1.0, scale * scale);
+    if (asked > double(kMaxHeldPixels) && !m_noParts && EnsurePart(scale)) return;
+    DropPart();
     const QSize want = DetailWanted();
     // Asked for already (the decoder may hand less at its own steps, or
     // refuse the larger size), or held already.
@@ -161,6 +180,45 @@ void CDesignCanvas::EnsureDetail() {
     if (want.width() <= m_held.width() && want.height() <= m_held.height()) return;
     // A refusal keeps the smaller picture on show.
     DecodeSample(want.expandedTo(m_asked));
+}
+
+bool CDesignCanvas::EnsurePart(double scale) {
+    RecalcPictureRect();
+    const QRect target = m_pictureRect.ToQRect();
+    const QRect visible = target.intersected(m_canvas.ToQRect().adjusted(1, 1, -1, -1));
+    if (target.isEmpty() || visible.isEmpty()) return true;  // nothing of it in view
+    // The picture's pixels in view, in its full size.
+    const double fx = double(m_full.width()) / target.width(), fy = double(m_full.height()) / target.height();
+    const QRect full(QPoint(0, 0), m_full);
+    const QRect view = QRectF((visible.left() - target.left()) * fx, (visible.top() - target.top()) * fy,
+                              visible.width() * fx, visible.height() * fy)
+                           .toAlignedRect()
+                           .intersected(full);
+    scale = std::min(1.0, scale);
+    if (!m_part.isNull() && m_partScale >= scale && m_partRect.contains(view)) return true;
+    // A quarter of the view more each way, so that a little scrolling
+    // needs no new decode; only the view where that would pass what the
+    // canvas holds.
+    QRect part =
+        view.adjusted(-view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4).intersected(full);
+    if (double(part.width()) * part.height() * scale * scale > double(kMaxHeldPixels)) part = view;
+    // The part goes before the next one is made: one at a time.
+    DropPart();
+    ViewPart got = LoadViewPart(m_samplePath, part, scale, m_turn, kMaxHeldPixels);
+    if (got.pixels.isNull()) {
+        m_noParts = true;
+        return false;
+    }
+    m_part = std::move(got.pixels);
+    m_partRect = got.rect;
+    m_partScale = scale;
+    return true;
+}
+
+void CDesignCanvas::DropPart() {
+    m_part = QImage();
+    m_partRect = QRect();
+    m_partScale = 0.0;
 }
 
 CSize CDesignCanvas::GetSampleSize() const {
@@ -493,6 +551,7 @@ void CDesignCanvas::OnScroll(bool horizontal, int action) {
         m_offY = -std::min(std::max(pos, 0), H - m_canvas.Height());
         m_refOffY = m_offY;
     }
+    if (!bar->isSliderDown()) EnsureDetail();
     InvalidateCanvas();
 }
 
@@ -510,6 +569,7 @@ void CDesignCanvas::wheelEvent(QWheelEvent* event) {
     m_vbar->setValue(pos);
     m_offY = -pos;
     m_refOffY = m_offY;
+    EnsureDetail();
     InvalidateCanvas();
 }
 
@@ -643,27 +703,45 @@ void CDesignCanvas::DrawPreview(QPainter& p) {
     if (target.isEmpty() || m_held.isNull()) return;
     const QRect visible = target.intersected(m_canvas.ToQRect());
     if (visible.isEmpty()) return;
-    if (target.size() == m_held.size()) {
-        p.drawImage(visible.topLeft(), m_held, visible.translated(-target.topLeft()));
-        return;
-    }
-    if (target.width() < m_held.width()) {
+    // The picture is drawn in the device's pixels: at a scale of 2 the copy
+    // held for the canvas has twice the size of the picture's rectangle in
+    // units, and each of its pixels is one on the screen.
+    const QSize device = p.deviceTransform().mapRect(QRectF(target)).size().toSize().expandedTo(QSize(1, 1));
+    const QImage* shown = &m_held;
+    if (m_held.width() > device.width()) {
         // Reduced: a smooth copy at the zoom, made once per zoom.
-        if (m_scaled.size() != target.size())
-            m_scaled = m_held.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(visible.topLeft(), m_scaled, visible.translated(-target.topLeft()));
-        return;
+        if (m_scaled.size() != device)
+            m_scaled = m_held.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown = &m_scaled;
     }
-    // Enlarged: a plain copy of the pixels (only the visible part is
-    // stretched); a copy held smaller than the picture is smoothed: its
-    // blocks would not be the picture's pixels.
-    const double sx = double(m_held.width()) / target.width();
-    const double sy = double(m_held.height()) / target.height();
+    // Only the visible part is copied or stretched.
+    const double sx = double(shown->width()) / target.width();
+    const double sy = double(shown->height()) / target.height();
     const QRectF src((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy, visible.width() * sx,
                      visible.height() * sy);
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, m_held.width() < m_full.width());
-    p.drawImage(QRectF(visible), m_held, src);
+    // Enlarged, the pixels are copied plainly; a copy held smaller than the
+    // picture is smoothed: its blocks would not be the picture's pixels.
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    shown->width() < device.width() && m_held.width() < m_full.width());
+    p.drawImage(QRectF(visible), *shown, src);
+    // The part in view decoded at the zoom, over it.
+    if (!m_part.isNull() && !m_partRect.isEmpty()) {
+        const double fx = double(target.width()) / m_full.width(), fy = double(target.height()) / m_full.height();
+        const QRectF partTarget(target.left() + m_partRect.left() * fx, target.top() + m_partRect.top() * fy,
+                                m_partRect.width() * fx, m_partRect.height() * fy);
+        const QRectF shownPart = partTarget.intersected(QRectF(visible));
+        if (!shownPart.isEmpty()) {
+            const double px = m_part.width() / partTarget.width(), py = m_part.height() / partTarget.height();
+            const QRectF partSrc((shownPart.left() - partTarget.left()) * px, (shownPart.top() - partTarget.top()) * py,
+                                 shownPart.width() * px, shownPart.height() * py);
+            // Reduced, it is smoothed; enlarged, its pixels are the
+            // picture's own.
+            p.setRenderHint(QPainter::SmoothPixmapTransform,
+                            m_part.width() > p.deviceTransform().mapRect(partTarget).width() + 0.5);
+            p.drawImage(shownPart, m_part, partSrc);
+        }
+    }
     p.restore();
 }
 

@@ -62,8 +62,15 @@ public:
     // Why the last file gave no picture (empty when it did).
     QString Failure() const { return m_failure; }
     // The most pixels a picture from a file is held at, however far the
-    // zoom goes: a panorama at 100 % is drawn from them enlarged.
+    // zoom goes. A panorama the zoom asks more of is held whole at fewer,
+    // and the part in view is decoded at the zoom beside it, where the file
+    // allows (a JPEG coded sequentially); else it is drawn from them
+    // enlarged.
     static constexpr qint64 kMaxHeldPixels = 16ll * 1024 * 1024;
+    // The part in view decoded at the zoom (null: none) and what it covers,
+    // in the picture's full size.
+    const QImage& PartInView() const { return m_part; }
+    QRect PartRect() const { return m_partRect; }
 
     // The panels that edit the selected objects (none while they go); the
     // canvas repaints as they change the objects.
@@ -159,6 +166,11 @@ private:
     QSize DetailWanted() const;
     // Decodes the file again when the zoom asks for more than is held.
     void EnsureDetail();
+    // Holds the part in view decoded for `scale` device pixels per picture
+    // pixel, decoding it when what is held does not cover it; false when
+    // the file gives no part.
+    bool EnsurePart(double scale);
+    void DropPart();
     // Decodes the file for a box of device pixels; the failure, if any.
     QString DecodeSample(QSize box);
     void DrawText(QPainter& p, CDrawText& text);
@@ -190,6 +202,13 @@ private:
     QuarterTurn m_turn = QuarterTurn::None;
     QSize m_asked;
     QString m_failure;
+    // The part in view of a picture too large to hold whole at the zoom:
+    // its pixels, what it covers in the full size, and the device pixels
+    // per picture pixel it was decoded for.
+    QImage m_part;
+    QRect m_partRect;
+    double m_partScale = 0.0;
+    bool m_noParts = false;  // the file gave no part: it is not asked again
     std::map<const CDrawObj*, std::unique_ptr<TextLayer>> m_textLayers;
 
     QScrollBar* m_hbar = nullptr;

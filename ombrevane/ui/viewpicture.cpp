@@ -8,6 +8,10 @@
 #include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ombrevane {
@@ -44,6 +48,96 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
             image->Resample(fit.width(), fit.height(), RS_BILINEAR);
     }
     out.image = std::move(image);
+    return out;
+}
+
+namespace {
+
+// Where a stored picture of `stored` size goes once stood upright as its
+// camera recorded it (`orientation`) and turned: a map from stored to
+// shown coordinates, whose inverse takes a part shown back to the part of
+// the file that holds it.
+QTransform StoredToShown(QSize stored, int orientation, QuarterTurn turn) {
+    QTransform upright;
+    switch (orientation) {
+    case 2: upright = QTransform::fromScale(-1, 1); break;
+    case 3: upright.rotate(180); break;
+    case 4: upright = QTransform::fromScale(1, -1); break;
+    case 5: upright = QTransform(0, 1, 1, 0, 0, 0); break;  // across the diagonal
+    case 6: upright.rotate(90); break;
+    case 7: upright = QTransform(0, -1, -1, 0, 0, 0); break;  // across the other diagonal
+    case 8: upright.rotate(-90); break;
+    default: break;
+    }
+    QTransform turned = upright * QTransform().rotate(TurnDegrees(turn));
+    // Turns about the origin leave the picture elsewhere: back to (0, 0).
+    const QPointF corner = turned.mapRect(QRectF(QPointF(0, 0), QSizeF(stored))).topLeft();
+    return turned * QTransform::fromTranslate(-corner.x(), -corner.y());
+}
+
+// Which rectangle of a w x h decode the part asks for, and which one the
+// decoder made.
+class PartRegion final : public CxDecodeRegion {
+public:
+    PartRegion(QRectF storedPart, QSize stored, qint64 maxPixels)
+        : m_part(storedPart), m_stored(stored), m_maxPixels(maxPixels) {}
+    QRect Needed(uint32_t w, uint32_t h, uint32_t, long, long) override {
+        const double sx = double(w) / m_stored.width(), sy = double(h) / m_stored.height();
+        const QRect needed = QRectF(m_part.left() * sx, m_part.top() * sy, m_part.width() * sx, m_part.height() * sy)
+                                 .toAlignedRect()
+                                 .intersected(QRect(0, 0, int(w), int(h)));
+        // Too large a part is not made: nothing is asked, and the decode
+        // stops below before it allocates (see LoadViewPart).
+        if (needed.isEmpty() || qint64(needed.width()) * needed.height() > m_maxPixels) {
+            m_refused = true;
+            return QRect(0, 0, 1, 1);
+        }
+        return needed;
+    }
+    void Held(const QRect& held, uint32_t w, uint32_t h) override {
+        m_held = held;
+        m_decoded = QSize(int(w), int(h));
+    }
+    QRect m_held;
+    QSize m_decoded;
+    bool m_refused = false;
+
+private:
+    QRectF m_part;
+    QSize m_stored;
+    qint64 m_maxPixels;
+};
+
+}  // namespace
+
+ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels) {
+    const ximage::JpegHead head = ximage::ReadFileJpegHead(path);
+    if (!head.sequential || part.isEmpty() || !(scale > 0)) return {};
+    const QSize stored(int(head.width), int(head.height));
+    const QTransform toShown = StoredToShown(stored, head.orientation, turn);
+    const QRectF storedPart = toShown.inverted().mapRect(QRectF(part)).intersected(QRectF(QPointF(0, 0), stored));
+    if (storedPart.isEmpty()) return {};
+    CxDecodeOptions options;
+    scale = std::min(scale, 1.0);
+    if (scale < 1.0) {
+        // The codec reduces to the smallest of its steps that covers this.
+        options.maxWidth = uint32_t(std::max(1.0, std::ceil(stored.width() * scale)));
+        options.maxHeight = uint32_t(std::max(1.0, std::ceil(stored.height() * scale)));
+    }
+    PartRegion region(storedPart, stored, maxPixels);
+    options.region = &region;
+    CxImage image;
+    if (!image.LoadFormat(path, ImageFormat::Jpg, true, options) || !image.IsValid() || region.m_refused ||
+        region.m_held.isEmpty())
+        return {};
+    if (!TurnUprightAsRecorded(image, path) || !ApplyTurn(image, turn)) return {};
+    ViewPart out;
+    const double sx = double(stored.width()) / region.m_decoded.width();
+    const double sy = double(stored.height()) / region.m_decoded.height();
+    const QRectF held(region.m_held.left() * sx, region.m_held.top() * sy, region.m_held.width() * sx,
+                      region.m_held.height() * sy);
+    out.rect = toShown.mapRect(held).toAlignedRect();
+    out.pixels = image.ToQImage().convertToFormat(QImage::Format_RGB32);
     return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include "ombrevane/core/batchrow.h"
 
+#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -29,5 +31,21 @@ struct ViewPicture {
 // any), is brought down to that size; an empty box decodes it whole.
 ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn turn = QuarterTurn::None,
                             qint64 maxPixels = 0);
+
+// A part of a picture file decoded for a window that shows the picture
+// larger than it can hold whole: only that part's pixels are made.
+struct ViewPart {
+    QImage pixels;  // RGB32, standing as shown; null when none was made
+    QRect rect;     // what they cover, in the picture's full size as shown
+};
+
+// Decodes the part `part` (in the full size as shown: upright as its
+// camera recorded it, then turned by `turn`) of the picture at `path` at
+// `scale` of its pixels (at most 1; the codec may give more, at its own
+// reductions), covering at least that part. Only a JPEG coded sequentially
+// gives one, and only from a decoder that makes a rectangle of it: any
+// other file, one that cannot be read, or a part that would take more than
+// `maxPixels`, gives none (the caller shows what it holds instead).
+ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels);
 
 }  // namespace ombrevane

@@ -80,7 +80,7 @@ int ReadOrientation(const uint8_t* data, size_t size) {
     return block ? TiffOrientation(block, blockSize) : kOrientationUpright;
 }
 
-bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height) {
+bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height, uint8_t* frameMarker) {
     if (!IsJpegHeader(d, n)) return false;
     size_t p = 2;
     while (p + 4 <= n && d[p] == 0xFF) {
@@ -97,6 +97,7 @@ bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height
             if (length < 7) return false;
             height = Be16(d + p + 5);
             width = Be16(d + p + 7);
+            if (frameMarker) *frameMarker = marker;
             return width > 0 && height > 0;
         }
         p += 2 + length;
@@ -146,9 +147,11 @@ JpegHead ReadFileJpegHead(const QString& path) {
     const size_t n = size_t(bytes.size());
     head.orientation = ReadOrientation(Data(bytes), n);
     uint32_t w = 0, h = 0;
-    if (JpegFrameSize(Data(bytes), n, w, h)) {
+    uint8_t marker = 0;
+    if (JpegFrameSize(Data(bytes), n, w, h, &marker)) {
         head.width = w;
         head.height = h;
+        head.sequential = marker == 0xC0 || marker == 0xC1;
     }
     return head;
 }

@@ -38,7 +38,8 @@ int ReadOrientation(const uint8_t* data, size_t size);
 
 // The size in a JPEG stream's frame header (the stored size, before any
 // turn); false when the header segments end, or run past the bytes, first.
-bool JpegFrameSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
+// `marker` (when given) gets the frame header's marker (0xC0 to 0xCF).
+bool JpegFrameSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, uint8_t* marker = nullptr);
 
 // The orientation of a picture file (1 when it cannot be read, is no JPEG
 // or carries none). Reads the file's head only.
@@ -48,6 +49,10 @@ int ReadFileOrientation(const QString& path);
 struct JpegHead {
     int orientation = kOrientationUpright;
     uint32_t width = 0, height = 0;
+    // Coded sequentially with Huffman tables (baseline or extended), the
+    // kind a decoder can make a rectangle of without the rest; not
+    // progressive, lossless or arithmetic coding.
+    bool sequential = false;
 };
 JpegHead ReadFileJpegHead(const QString& path);
 

@@ -508,6 +508,24 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     EXPECT_EQ(core.GetLoadedCount(), 0);
 }
 
+// A picture whose header promises more decoding work than a thumbnail is
+// worth (a one-bit scan of 12000 x 10000: every pixel is read) is made
+// after every other one, however early it lies in the list.
+TEST_F(ThumbListCoreTest, HeavyPicturesAreMadeLast) {
+    MakePictures(3);
+    ASSERT_TRUE(WriteAll(Path("a_scan.png"), PngHead(12000, 10000)));
+    CThumbListCore core(&m_host);
+    core.SetWorkerCount(1);
+    Visit(core);
+    ASSERT_EQ(core.GetItemCount(), 4);
+    ASSERT_EQ(core.GetItem(0)->GetFileName(), QStringLiteral("a_scan.png"));
+    EXPECT_EQ(m_host.ready, (std::vector<int>{1, 2, 3, 0}));
+    // Made all the same: listed with the reason it gives no picture.
+    EXPECT_TRUE(core.GetItem(0)->IsLoaded());
+    EXPECT_FALSE(core.GetItem(0)->GetThumbObj()->GetFailure().isEmpty());
+    EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[4] Selected:[0]"));
+}
+
 // A file with a picture's extension that gives no picture (damaged, cut
 // off, empty, another kind of file under the name, or one that cannot be
 // opened) stays in the list with the reason in the user's words, in every

@@ -9,6 +9,7 @@
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/files.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/orientationcases.h"
 
 #include <QImage>
@@ -80,6 +81,45 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
     CThumbObj tga(Path("plain.tga"));
     ASSERT_TRUE(tga.MakeThumbnail());
     EXPECT_EQ(tga.m_nResolution, 0);
+}
+
+// Whether a header promises more decoding work than a thumbnail is worth:
+// every pixel counts for a picture read whole, an eighth of each side for a
+// JPEG (decoded at that reduction); the content decides the format.
+TEST_F(ThumbObjTest, HeavyDecodesAreToldByTheHeader) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool heavy;
+    } cases[] = {
+        {"scan.png", PngHead(12000, 10000), true},
+        {"strip.png", PngHead(100000, 900), false},
+        {"pano.jpg", FlatJpeg(30000, 20000, false, 0), false},
+        {"named.png", FlatJpeg(12000, 10000, false, 0), false},
+        {"notes.png", "not a picture", false},
+        {"notes.txt", PngHead(12000, 10000), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteAll(Path(c.name), c.bytes));
+        EXPECT_EQ(CThumbObj::PromisesHeavyDecode(Path(c.name)), c.heavy) << c.name;
+    }
+}
+
+// A decode cancelled by another thread stops at its next row and leaves no
+// thumbnail; one cancelled before it starts stops at once.
+TEST_F(ThumbObjTest, ACancelledDecodeGivesNoThumbnail) {
+    for (const auto& [name, format] : {std::pair{"c.png", ImageFormat::Png}, std::pair{"c.jpg", ImageFormat::Jpg}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WritePicture(Path(name), 400, 300, format));
+        CThumbCancel cancel;
+        cancel.Cancel();
+        CThumbObj obj(Path(name));
+        EXPECT_TRUE(obj.MakeThumbnail(&cancel));
+        EXPECT_FALSE(obj.HasImage());
+        CThumbCancel open;
+        EXPECT_TRUE(obj.MakeThumbnail(&open));
+        EXPECT_TRUE(obj.HasImage());
+    }
 }
 
 // A colour-mapped TGA with an x-origin: its header also reads as a JBIG

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <thread>
@@ -34,6 +35,27 @@ inline bool WritePicture(const QString& path, int w, int h, ImageFormat format, 
     img.SetXDPI(dpi);
     img.SetYDPI(dpi);
     return img.SaveFormat(path, format);
+}
+
+// The start of a one-bit grey PNG of w x h pixels: its header and a few
+// rows of data, cut off there. Its header promises a picture that a whole
+// decode would read every pixel of; the decode fails at once.
+inline QByteArray PngHead(uint32_t w, uint32_t h) {
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&out](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char((data.size() >> shift) & 0xff);
+        out += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out += char((crc >> shift) & 0xff);
+    };
+    QByteArray ihdr;
+    for (const uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) ihdr += char((v >> shift) & 0xff);
+    ihdr += QByteArray("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, not interlaced
+    chunk("IHDR", ihdr);
+    chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4));  // a zlib stream, without Qt's length prefix
+    return out;
 }
 
 class CRecordingHost : public IThumbListHost {

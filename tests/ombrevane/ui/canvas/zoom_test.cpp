@@ -4,6 +4,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <utility>
+
 using namespace canvas_test;
 
 namespace {
@@ -143,6 +146,35 @@ TEST_F(ZoomTest, ZoomInFromACentredPictureStaysCentred) {
     ASSERT_TRUE(Page().Canvas()->HScrollBar()->isVisible());
     EXPECT_NEAR(canvas.CenterPoint().x - Page().Canvas()->GetPictureRect().left, under * 1.5, 2);
     EXPECT_NEAR(Page().Canvas()->GetPictureRect().CenterPoint().x, canvas.CenterPoint().x, 4);
+}
+
+// Drawn at a scale of 2, the picture shows in device pixels: a sample of
+// one-pixel stripes at 50 % covers as many device pixels as it has, and
+// each stripe shows as it is; at 100 % each is two device pixels wide.
+TEST_F(ZoomTest, AtScaleTwoThePictureIsDrawnInDevicePixels) {
+    const CxImage stripes = Make24(800, 400, [](int x, int) { return x % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0); });
+    Page().ShowSample(stripes, QStringLiteral("stripes.png"), QStringLiteral("800 x 400"));
+    CDesignCanvas& canvas = *Page().Canvas();
+    auto render = [&canvas] {
+        QImage device(canvas.size() * 2, QImage::Format_RGB32);
+        device.setDevicePixelRatio(2);
+        device.fill(Qt::red);
+        canvas.render(&device);
+        return device;
+    };
+    for (const auto& [index, run] : {std::pair{17.f, 1}, std::pair{19.f, 2}}) {
+        canvas.ZoomToStep(index);
+        const CRect pic = canvas.GetPictureRect();
+        const QImage device = render();
+        const int y = 2 * pic.top + 20, x0 = 2 * std::max(pic.left, canvas.GetCanvasRect().left + 1) + 8;
+        for (int x = x0; x < x0 + 8 * run; ++x) {
+            // Each device pixel is black or white as its stripe, never the
+            // grey of two stripes mixed.
+            const int grey = qGray(device.pixel(x, y));
+            EXPECT_TRUE(grey < 16 || grey > 240) << "zoom step " << index << " x " << x << ": " << grey;
+            EXPECT_EQ(qGray(device.pixel(x + run, y)) > 128, grey <= 128) << "zoom step " << index << " x " << x;
+        }
+    }
 }
 
 // A page too small for its canvas keeps a usable zoom.

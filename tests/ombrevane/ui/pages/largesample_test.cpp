@@ -12,6 +12,7 @@
 #include "tests/support/flatjpeg.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <optional>
 
@@ -114,21 +115,34 @@ TEST_F(LargeSampleTest, AReducedSampleKeepsTheWatermarkInThePicturesOwnPixels) {
 }
 
 // Zooming in decodes the file again for the pixels shown, up to the most the
-// canvas holds: a 24 million pixel photo at 100 % is held at 16 million.
+// canvas holds; a 24 million pixel photo at 100 % is more than that: the
+// part in view is decoded at full size beside the picture held whole, and
+// drawn in its own pixels.
 TEST_F(LargeSampleTest, ZoomingInDecodesMoreUpToTheMostHeld) {
     ASSERT_TRUE(WriteFlatJpeg(m_photos.filePath("wide.jpg"), 6000, 4000));
     SelectOnly("wide.jpg");
     ASSERT_TRUE(Canvas().HasPicture());
     const QSize fitted = Canvas().Picture().size();
     EXPECT_LE(fitted.width(), 1500);
+    EXPECT_TRUE(Canvas().PartInView().isNull());
     ClickButton(&Batch(), "Actual Size");
-    const QSize held = Canvas().Picture().size();
     EXPECT_EQ(Canvas().GetSampleSize(), CSize(6000, 4000));
-    EXPECT_GT(held.width(), 3000);
-    EXPECT_LE(qint64(held.width()) * held.height(), CDesignCanvas::kMaxHeldPixels);
-    // Zooming out keeps what is held.
+    EXPECT_EQ(Canvas().Picture().size(), fitted);
+    const QRect canvas = Canvas().GetCanvasRect().ToQRect().adjusted(1, 1, -1, -1);
+    const QRect shown = Canvas().GetPictureRect().ToQRect();
+    const QRect view = canvas.intersected(shown).translated(-shown.topLeft());
+    const QRect part = Canvas().PartRect();
+    EXPECT_TRUE(part.contains(view)) << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    EXPECT_EQ(Canvas().PartInView().size(), part.size());
+    EXPECT_LE(qint64(part.width()) * part.height(), 4 * qint64(view.width()) * view.height());
+    // Scrolling to the far end decodes the part that comes into view.
+    Canvas().HScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_GE(Canvas().PartRect().right(), 5999);
+    EXPECT_EQ(Canvas().PartInView().size(), Canvas().PartRect().size());
+    // Zooming out keeps what is held whole and lets the part go.
     ClickButton(&Batch(), "Fit Window");
-    EXPECT_EQ(Canvas().Picture().size(), held);
+    EXPECT_EQ(Canvas().Picture().size(), fitted);
+    EXPECT_TRUE(Canvas().PartInView().isNull());
 
     // The viewer decodes for its screen, and draws in the photo's pixels.
     CFullScreenViewDlg viewer(&Batch());

@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "ombrevane/ui/viewpicture.h"
 #include "tests/support/imagecompare.h"
 #include "tests/support/orientationcases.h"
 
@@ -119,4 +120,59 @@ TEST(ViewerFit, CameraPhotosDecodedForABoxAreReducedUprightAndTurned) {
         EXPECT_EQ(held.width() > held.height(), c.full.width() > c.full.height());
         if (c.turn == QuarterTurn::None) orientation::ExpectUpright(*shown.image, standing);
     }
+}
+
+// A part of a camera photo decoded alone shows what the whole picture shows
+// there, for every orientation and turn, and covers little more than the
+// part; only a JPEG coded sequentially gives one, within the pixels given.
+TEST(ViewerFit, APartDecodedAloneShowsWhatTheWholeShowsThere) {
+    using ombrevane::QuarterTurn;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    auto colour = [](const QImage& img, QPoint at) {
+        const QRgb c = img.pixel(at);
+        return orientation::Nearest(RGB(qRed(c), qGreen(c), qBlue(c)));
+    };
+    for (const orientation::Case& c : orientation::Cases()) {
+        ASSERT_TRUE(orientation::WritePhoto(path, c.orientation, 256, 128));
+        for (QuarterTurn turn : {QuarterTurn::None, QuarterTurn::Right, QuarterTurn::Left, QuarterTurn::Half}) {
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << c.orientation << " turn " << ombrevane::TurnDegrees(turn));
+            const ombrevane::ViewPicture whole = ombrevane::LoadViewPicture(path, {}, turn);
+            ASSERT_NE(whole.image, nullptr);
+            const QImage shown = whole.image->ToQImage();
+            const int w = whole.full.width(), h = whole.full.height();
+            // Off the centre: a part mapped to the wrong side of the file
+            // shows other colours.
+            const QRect part(w / 8, h / 8, w / 2, h / 2);
+            const ombrevane::ViewPart got = ombrevane::LoadViewPart(path, part, 1.0, turn, 1 << 20);
+            ASSERT_FALSE(got.pixels.isNull());
+            EXPECT_TRUE(got.rect.contains(part));
+            EXPECT_EQ(got.pixels.size(), got.rect.size());
+            EXPECT_LE(got.rect.width() * got.rect.height(), w * h / 2);
+            for (const QPoint at : {QPoint(w / 4, h / 4), QPoint(9 * w / 16, h / 4), QPoint(w / 4, 9 * h / 16),
+                                    QPoint(9 * w / 16, 9 * h / 16)})
+                EXPECT_EQ(colour(got.pixels, at - got.rect.topLeft()), colour(shown, at)) << at.x() << "," << at.y();
+        }
+    }
+    // At half the scale, half the pixels each way.
+    const ombrevane::ViewPart half = ombrevane::LoadViewPart(path, QRect(16, 32, 64, 128), 0.5, QuarterTurn::None,
+                                                             1 << 20);
+    ASSERT_FALSE(half.pixels.isNull());
+    EXPECT_NEAR(half.pixels.width() * 2, half.rect.width(), 2);
+    EXPECT_NEAR(half.pixels.height() * 2, half.rect.height(), 2);
+
+    // None: beyond the pixels given, outside the picture, a progressive
+    // JPEG, another format.
+    EXPECT_TRUE(ombrevane::LoadViewPart(path, QRect(0, 0, 128, 256), 1.0, QuarterTurn::None, 1000).pixels.isNull());
+    EXPECT_TRUE(ombrevane::LoadViewPart(path, QRect(300, 0, 10, 10), 1.0, QuarterTurn::None, 1 << 20).pixels.isNull());
+    CxImage stored = orientation::StoredPicture(256, 128);
+    stored.SetJpegProgressive(true);
+    ASSERT_TRUE(stored.SaveFormat(dir.filePath(QStringLiteral("progressive.jpg")), ImageFormat::Jpg));
+    ASSERT_TRUE(stored.SaveFormat(dir.filePath(QStringLiteral("photo.png")), ImageFormat::Png));
+    for (const char* name : {"progressive.jpg", "photo.png"})
+        EXPECT_TRUE(ombrevane::LoadViewPart(dir.filePath(QLatin1String(name)), QRect(0, 0, 64, 64), 1.0,
+                                            QuarterTurn::None, 1 << 20)
+                        .pixels.isNull())
+            << name;
 }
