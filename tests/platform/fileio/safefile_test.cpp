@@ -1022,6 +1022,27 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
 }
 
+// A property that the file itself has no attribute room for (its other
+// attributes fill ext4's one block) is refused in the words the ordinary
+// road uses, and the file keeps its old content.
+TEST(SafeFileAttributes, APropertyWithoutRoomInTheFileIsRefusedInWords) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    ASSERT_TRUE(WriteLinked(path, "old"));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", QByteArray(2500, 'x')));
+    if (testattr::SetAttribute(path, "user.probe", QByteArray(2500, 'p'))) {
+        GTEST_SKIP() << "this file system keeps more than one block of attributes";
+    }
+    QString error;
+    EXPECT_EQ(SaveWithTitle(path, "new", QByteArray(2500, 't'), nullptr, &error), 4);
+    EXPECT_EQ(error, fileattr::RefusalText(ENOSPC, path));
+    EXPECT_TRUE(error.contains(QStringLiteral("document properties"))) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+}
+
 // A save waits for another save's lock on the file, then says the file is
 // being saved by another program, in either road; a program that writes
 // into the file without the lock while it is rewritten is noticed.
