@@ -426,7 +426,7 @@ bool CSafeFile::Open() {
         if (::access(m_target.constData(), W_OK) != 0) return Fail(errno);
         // What an earlier save that was cut off left is set right, where
         // it provably can be, before this save looks at the file.
-        m_notice = fileio::FindInterruptedSave(fileio::DecodeName(m_target)).message;
+        m_notice = fileio::FindInterruptedSave(fileio::DecodeName(m_target), m_reach).message;
         if (::stat(m_target.constData(), &st) != 0) return Fail(errno);
         m_mode = st.st_mode & 07777;
         m_uid = st.st_uid;
@@ -865,15 +865,19 @@ QString Shown(const QByteArray& native) { return ShownName(DecodeName(native)); 
 
 }  // namespace
 
-InterruptedSave FindInterruptedSave(const QString& path) {
+InterruptedSave FindInterruptedSave(const QString& path, Reach reach) {
     const QByteArray native = EncodeName(path);
+    const bool follow = reach == Reach::ThroughLinks;
     // Most files carry no record: one look at the attribute.
-    if (!fileattr::UserAttribute(path, kPendingSaveAttribute)) return {};
+    if (!(follow ? fileattr::UserAttribute(path, kPendingSaveAttribute)
+                 : fileattr::AttributeValue(native, kPendingSaveAttribute)))
+        return {};
+    const int flags = O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
     bool writable = true;
-    int fd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(native.constData(), O_RDWR | flags);
     if (fd < 0) {
         writable = false;
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDONLY | flags);
     }
     if (fd < 0) return {};
     InterruptedSave found;

@@ -178,13 +178,15 @@ inline constexpr char kPendingSaveAttribute[] = "user.quillane-pending-save";
 // from the old) or has the new properties on the old content, the old
 // content and properties are written back from the kept copy. A save that
 // did finish but for its clean-up is cleaned up. Nothing is found while a
-// save still runs (it holds the lock).
+// save still runs (it holds the lock). The file is reached as `reach`
+// says: a file the program writes by itself is never looked at through a
+// link.
 struct InterruptedSave {
     bool found = false;     // an earlier save of the file did not finish
     bool restored = false;  // the old content and properties are back
     QString message;        // for the user; empty where nothing needs saying
 };
-InterruptedSave FindInterruptedSave(const QString& path);
+InterruptedSave FindInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
 
 // The folder that holds a rewrite's temporary and kept copy where the
 // file's own folder cannot be written: "$XDG_STATE_HOME/<program>/saves",
