@@ -354,7 +354,14 @@ qint64 FreeSpace(const QByteArray& folder) {
     return ::statvfs(folder.constData(), &vfs) == 0 ? qint64(vfs.f_bavail) * qint64(vfs.f_frsize) : -1;
 }
 
+// The name as the record and the messages give it: whole, and without the
+// links on its way, as the file's own folder is compared with it.
 QByteArray AbsoluteName(const QByteArray& native) {
+    if (char* real = ::realpath(native.constData(), nullptr)) {
+        QByteArray name(real);
+        std::free(real);
+        return name;
+    }
     return native.startsWith('/') ? native
                                   : fileio::EncodeName(QFileInfo(fileio::DecodeName(native)).absoluteFilePath());
 }
@@ -890,9 +897,7 @@ InterruptedSave FindInterruptedSave(const QString& path, Reach reach) {
     // Only a copy named and placed as this file's kept copy is ever read or
     // removed: the record is written by whoever may write the file, and
     // must not lead the file's owner to put another file's content in it.
-    char* real = pending ? ::realpath(native.constData(), nullptr) : nullptr;
-    const QByteArray folder = real ? FolderOfName(QByteArray(real)) : QByteArray();
-    std::free(real);
+    const QByteArray folder = pending ? FolderOfName(AbsoluteName(native)) : QByteArray();
     const QByteArray copyFolder = pending ? FolderOfName(pending->copy) : QByteArray();
     const bool ours = pending && pending->oldSize >= 0 && IsKeptCopyName(pending->copy, native) &&
                       (copyFolder == folder || copyFolder.endsWith("/saves"));

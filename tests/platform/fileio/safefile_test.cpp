@@ -994,12 +994,16 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
 // A rewrite whose write-back fails too (the disk full from the second
 // write on, every truncation failing) says both that and that the file is
 // damaged, and names the copy; the next open, on a sound disk, writes the
-// old content back.
+// old content back. The folder is reached through a link here, which the
+// record of the copy does not name.
 TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    const QString real = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("via"))));
+    const QString path = dir.filePath(QStringLiteral("via/linked.qlx"));
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteLinked(path, old));
     ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
@@ -1011,7 +1015,7 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     }
     EXPECT_TRUE(error.startsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("is damaged"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(path + QLatin1Char('~'))) << error.toStdString();
+    EXPECT_TRUE(error.contains(real + QStringLiteral("/linked.qlx~"))) << error.toStdString();
     EXPECT_EQ(ReadAll(path + QLatin1Char('~')), old);
     EXPECT_NE(ReadAll(path), old);
 
@@ -1019,7 +1023,7 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     EXPECT_TRUE(found.restored);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(testattr::Attributes(path), attributes);
-    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+    EXPECT_EQ(Names(real), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
 }
 
 // A property that the file itself has no attribute room for (its other
