@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>CDocSummaryInfo</name>
+    <message>
+        <source>This file system keeps only about %1 KB of document properties with a file. Shorten the comments or other texts in Document Properties, or save the layout on another drive.</source>
+        <translation>此文件系统只能随文件保存约 %1 KB 的文档属性。请缩短“文档属性”中的备注或其他文字，或将版面保存到其他驱动器。</translation>
+    </message>
+</context>
+<context>
     <name>CFileDlg</name>
     <message>
         <source>Open</source>
@@ -544,6 +551,57 @@ with the given filename extension.</source>
     <message>
         <source>Y Resolution:</source>
         <translation>Y 分辨率:</translation>
+    </message>
+</context>
+<context>
+    <name>CSafeFile</name>
+    <message>
+        <source>The file is being saved by another program. Try again when it has finished.</source>
+        <translation>另一个程序正在保存此文件。请在其完成后重试。</translation>
+    </message>
+    <message>
+        <source>Saving this file in place needs %1 of free space, for a copy of its old content while it is rewritten; %2 is free.</source>
+        <translation>原位保存此文件需要 %1 的可用空间，用于在改写期间保留其旧内容的副本；当前可用 %2。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be written by this user, nor can the folder &quot;%2&quot; that keeps such saves.</source>
+        <translation>此用户无法写入文件夹“%1”，也无法写入保存此类保存内容的文件夹“%2”。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be written by this user.</source>
+        <translation>此用户无法写入文件夹“%1”。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s owner could not be let read the copy of its old content that a save in place keeps: %1</source>
+        <translation>无法让文件所有者读取原位保存时保留的旧内容副本：%1</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged: its old content is kept in &quot;%2&quot;. Put that copy in its place.</source>
+        <translation>文件“%1”已损坏：其旧内容保留在“%2”中。请用该副本替换它。</translation>
+    </message>
+    <message>
+        <source>Another program wrote into the file while it was being saved: it does not hold what was saved. Its old content is kept in &quot;%1&quot;.</source>
+        <translation>保存期间另一个程序写入了此文件：文件中不是所保存的内容。其旧内容保留在“%1”中。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off. Its old content is kept in &quot;%2&quot;, where only the user who saved it can reach it.</source>
+        <translation>之前对“%1”的一次保存被中断。其旧内容保留在“%2”中，只有执行该保存的用户才能访问。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off before it changed the file&apos;s content. Its properties were set back as they were.</source>
+        <translation>之前对“%1”的一次保存在更改文件内容之前被中断。其属性已恢复原样。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off and left the file damaged. Its old content was written back from the copy kept in &quot;%2&quot;; what that save wrote is lost.</source>
+        <translation>之前对“%1”的一次保存被中断，文件已损坏。已从保留在“%2”中的副本写回其旧内容；该次保存写入的内容已丢失。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off and left the file damaged. Its old content is kept in &quot;%2&quot;: put that copy in the file&apos;s place.</source>
+        <translation>之前对“%1”的一次保存被中断，文件已损坏。其旧内容保留在“%2”中：请用该副本替换此文件。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off, and the file has changed since. Its old content is kept in &quot;%2&quot;. Where the file is not as it should be, put that copy in its place; otherwise delete the copy.</source>
+        <translation>之前对“%1”的一次保存被中断，此后文件又有改动。其旧内容保留在“%2”中。如果文件不正常，请用该副本替换它；否则请删除该副本。</translation>
     </message>
 </context>
 <context>

@@ -18,14 +18,25 @@
 // A file whose owner and group this user cannot give a new file (another
 // user's, shared through its ACL), or that has more than one name (hard
 // links), is not replaced but written in place, so that its owner, its
-// other names and all it carries stay: the new content is first written
-// whole to the private temporary, a copy of the old content is kept beside
-// it, and should the rewrite fail the old content is written back.
+// other names and all it carries stay. The new content is first written
+// whole to the private temporary. While the file is rewritten it is locked
+// (flock; every save here waits for it a moment, then says the file is
+// being saved by another program), and a copy of its old content and
+// properties is kept under the backup name editors use ("<name>~", or
+// "<name>.~1~" and on where that is taken), readable by the file's owner;
+// the file itself records where the copy is and the new content's size and
+// checksum (kPendingSaveAttribute). Should the rewrite fail the old content
+// is written back; once the new content and properties are whole on the
+// disk (read back and compared) the record and the copy go. A save cut off
+// in between leaves both, and FindInterruptedSave() finds them. Where no
+// file can be made beside the file, the temporary and the copy go to the
+// user's state folder (InPlaceStateFolder()).
 //
 // A file that is not committed, or whose commit fails, is removed again;
 // one that a killed save left behind is removed by the next save of the
-// same file. A write past the file-size limit is an error (EFBIG), not the
-// end of the process.
+// same file (another user's too, in a folder of this user's that is not
+// sticky). A kept copy of old content is no temporary and never swept. A write past the file-size limit is an error
+// (EFBIG), not the end of the process.
 //
 // Reach says what the name may lead to: a file the user named is reached
 // through a link (the link's target is replaced and the link stays); a file
@@ -84,6 +95,11 @@ public:
     // whether the save goes on.
     int SetOwnAttribute(const char* name, QByteArrayView value);
 
+    // What Open() found of an earlier save of the file that was cut off
+    // (see FindInterruptedSave()), for the caller to tell the user; empty
+    // where there was none.
+    QString Notice() const { return m_notice; }
+
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
     QString ErrorText() const { return m_error; }
@@ -112,11 +128,15 @@ private:
     bool Fail(int error);
     bool Fail(int error, const QString& text);
     void Discard();
-    int CreateTemporary(QByteArray* name);
+    int CreateTemporary(const QByteArray& folder, QByteArray* name);
     bool TakeOverAttributes();
     bool OpenInPlace();
     bool CommitInPlace();
-    bool RewriteInPlace(int backup, qint64 oldSize);
+    int KeepOldContent(qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
+    void RecordPendingSave(qint64 oldSize);
+    bool RewriteInPlace(int backup, qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
+    bool WrittenAsSaved();
+    void DropKeptCopy();
 
     QString m_path;  // as given
     fileio::Reach m_reach;
@@ -139,4 +159,51 @@ private:
     quint64 m_dev = 0, m_ino = 0, m_links = 0;
     QList<std::pair<QByteArray, QByteArray>> m_own;
     QByteArray m_backup;  // the copy of the old content while it is needed
+    // Where the temporary and the copy go: the target's folder, or the
+    // user's state folder where that folder cannot be written.
+    QByteArray m_workFolder;
+    QString m_notice;
 };
+
+namespace fileio {
+
+// The extended attribute that a rewrite in place gives the file while it
+// runs: "1 <old size> <new size> <SHA-256 of the new content>\n<copy>".
+inline constexpr char kPendingSaveAttribute[] = "user.quillane-pending-save";
+
+// What a rewrite in place that was cut off (the saver killed, the machine
+// down) left of the file at `path`, looked at by every program here that
+// opens or saves it. Where the file provably is torn (its content neither
+// the old nor the new one, and only where the rewrite had got to differs
+// from the old) or has the new properties on the old content, the old
+// content and properties are written back from the kept copy. A save that
+// did finish but for its clean-up is cleaned up. Nothing is found while a
+// save still runs (it holds the lock). The file is reached as `reach`
+// says: a file the program writes by itself is never looked at through a
+// link.
+struct InterruptedSave {
+    bool found = false;     // an earlier save of the file did not finish
+    bool restored = false;  // the old content and properties are back
+    QString message;        // for the user; empty where nothing needs saying
+};
+InterruptedSave FindInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
+
+// The folder that holds a rewrite's temporary and kept copy where the
+// file's own folder cannot be written: "$XDG_STATE_HOME/<program>/saves",
+// by default under ~/.local/state.
+QString InPlaceStateFolder();
+
+}  // namespace fileio
+
+// Steps of a rewrite in place that tests stop or fail on purpose.
+namespace safefile_testing {
+enum class Step { TargetWrite, TargetTruncate };
+struct Hooks {
+    // Called before each step with its count from 1 on; what it returns,
+    // where not 0, is the step's error.
+    int (*step)(Step, int) = nullptr;
+    qint64 writeBytes = 0;  // the most one write into the file hands over (0: the usual)
+    int lockWaitMs = 2000;  // how long a save waits for another save's lock
+};
+void SetHooks(const Hooks& hooks);
+}  // namespace safefile_testing

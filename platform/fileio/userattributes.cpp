@@ -1,10 +1,14 @@
 #include "platform/fileio/userattributes.h"
 #include "platform/fileio/filenames.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <sys/types.h>
 #include <sys/xattr.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -89,6 +93,18 @@ QList<QByteArray> AttributeNames(const QByteArray& native) {
 QList<QByteArray> AttributeNames(int fd) {
     return NameList(
         ReadValue([&](void* into, size_t size) { return ::flistxattr(fd, static_cast<char*>(into), size); }));
+}
+
+QString RefusalText(int error, const QString& path) {
+    constexpr qint64 kFullDisk = qint64(1) << 20;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if ((error == ENOSPC || error == E2BIG) && disk.bytesAvailable() >= kFullDisk)
+        return QCoreApplication::translate("CDocSummaryInfo",
+                                           "This file system keeps only about %1 KB of document properties with "
+                                           "a file. Shorten the comments or other texts in Document Properties, "
+                                           "or save the layout on another drive.")
+            .arg(std::max(disk.blockSize() / 1024, 1));
+    return qt_error_string(error);
 }
 
 unsigned ModeWithoutAcl(unsigned mode, QByteArrayView acl) {

@@ -46,6 +46,13 @@ std::optional<QByteArray> AttributeValue(const QByteArray& native, const char* n
 QList<QByteArray> AttributeNames(int fd);
 std::optional<QByteArray> AttributeValue(int fd, const char* name);
 
+// Why the programs' own attributes cannot go with the file at `path`, the
+// system's error `error` said in words: a file system that keeps all of a
+// file's attributes in one block of its own (ext4: about 4 KiB) says "No
+// space left on device" with the disk far from full. A disk that is full
+// is.
+QString RefusalText(int error, const QString& path);
+
 // The permission bits `mode` narrowed to what the access ACL `acl` (its
 // bytes as "system.posix_acl_access" holds them) grants the owner, the
 // owning group and others, for a copy of the file that cannot be given the

@@ -44,22 +44,6 @@ QByteArray DateValue(const QDateTime& when) {
     return when.isValid() ? when.toUTC().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
 }
 
-// Why the properties cannot go with the file at `path`. A filesystem that
-// keeps all of a file's attributes in one block of its own (ext4: about
-// 4 KiB) says "No space left on device" with the disk far from full; that
-// is said in words. A disk that is full is.
-QString RefusalText(int error, const QString& path) {
-    constexpr qint64 kFullDisk = qint64(1) << 20;
-    const QStorageInfo disk(QFileInfo(path).absolutePath());
-    if ((error == ENOSPC || error == E2BIG) && disk.bytesAvailable() >= kFullDisk)
-        return QCoreApplication::translate("CDocSummaryInfo",
-                                           "This file system keeps only about %1 KB of document properties with "
-                                           "a file. Shorten the comments or other texts in Document Properties, "
-                                           "or save the layout on another drive.")
-            .arg(std::max(disk.blockSize() / 1024, 1));
-    return qt_error_string(error);
-}
-
 }  // namespace
 
 qint64 CDocSummaryInfo::EditSeconds() const {
@@ -110,7 +94,7 @@ int CDocSummaryInfo::WriteTo(CSafeFile& file, const QString& path, QString* erro
     };
     for (const auto& [name, value] : values)
         if (const int refused = file.SetOwnAttribute(name, value)) {
-            if (error) *error = RefusalText(refused, path);
+            if (error) *error = fileattr::RefusalText(refused, path);
             return refused;
         }
     for (const TextAttribute& a : kTextAttributes) {
@@ -126,7 +110,7 @@ int CDocSummaryInfo::WriteTo(CSafeFile& file, const QString& path, QString* erro
             return E2BIG;
         }
         if (const int refused = file.SetOwnAttribute(a.name, value)) {
-            if (error) *error = RefusalText(refused, path);
+            if (error) *error = fileattr::RefusalText(refused, path);
             return refused;
         }
     }

@@ -93,6 +93,9 @@ bool CDocument::SaveFile(const QString& path, const StoreBeside& beside) {
             MB_ICONEXCLAMATION);
         return false;
     }
+    // An earlier save of the file that was cut off is told before this one
+    // goes on.
+    if (!file.Notice().isEmpty()) ReportMessage(file.Notice(), MB_ICONEXCLAMATION);
     QString error;
     // What the file carries beside its contents goes first: a save that
     // cannot give it ends before a byte of the layout is written.

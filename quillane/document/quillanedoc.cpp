@@ -421,6 +421,10 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
                           MB_ICONEXCLAMATION);
         } else {
             NewSummary(false);
+            // A save of this file that was cut off is set right where it
+            // provably can be, and told either way.
+            if (const QString interrupted = fileio::FindInterruptedSave(path).message; !interrupted.isEmpty())
+                ReportMessage(interrupted, MB_ICONEXCLAMATION);
             ok = CDocument::OnOpenDocument(path);
             // What the file's attributes keep of the summary (none on a
             // filesystem without them, or a file saved elsewhere).

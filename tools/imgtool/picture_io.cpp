@@ -2,11 +2,14 @@
 
 #include "tools/imgtool/imgtool.h"
 
+#include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace imgtool {
 
@@ -17,6 +20,10 @@ namespace {
 // tried). The file is read into memory unless `load` says the codec reads
 // it where it lies. False with the text in *error.
 bool OpenPicture(const QString& path, CxIOFile& file, ImageFormat* format, QString* error, bool (*load)(ImageFormat)) {
+    // A save of the picture that was cut off is set right where it provably
+    // can be, and told on the error stream (the output stays as it is).
+    if (const QString interrupted = fileio::FindInterruptedSave(path).message; !interrupted.isEmpty())
+        std::fprintf(stderr, "imgtool: note: %s\n", interrupted.toLocal8Bit().constData());
     if (!file.OpenUnread(path)) {
         *error = file.ErrorText();
         return false;

@@ -66,10 +66,6 @@ Printing FileName:[</source>
         <source>The text of &quot;%1&quot; is longer than the 64 KiB that one file attribute holds.</source>
         <translation>“%1”的文字超过了一个文件属性所能容纳的 64 KiB。</translation>
     </message>
-    <message>
-        <source>This file system keeps only about %1 KB of document properties with a file. Shorten the comments or other texts in Document Properties, or save the layout on another drive.</source>
-        <translation>此文件系统只能随文件保存约 %1 KB 的文档属性。请缩短“文档属性”中的备注或其他文字，或将版面保存到其他驱动器。</translation>
-    </message>
 </context>
 <context>
     <name>CDocument</name>

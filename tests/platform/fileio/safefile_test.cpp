@@ -10,6 +10,7 @@
 #include "tests/support/scratchdir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,6 +51,12 @@ QStringList Names(const QString& folder) {
 unsigned Mode(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+// Writes `bytes` to `path` and gives the file a second name, "<path>.other".
+bool WriteLinked(const QString& path, const QByteArray& bytes) {
+    return WriteAll(path, bytes) && ::link(QFile::encodeName(path).constData(),
+                                           QFile::encodeName(path + QStringLiteral(".other")).constData()) == 0;
 }
 
 class SafeFileTest : public ::testing::Test {
@@ -320,7 +328,7 @@ TEST_F(SafeFileTest, WhatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(ReadAll(readOnly), "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(Path("folder")).constData(), 0555), 0);
     EXPECT_FALSE(CSafeFile::WriteFile(Path("folder/new.jpg"), "new", &error));
-    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << error.toStdString();
     ::chmod(QFile::encodeName(Path("folder")).constData(), 0755);
 }
 
@@ -764,9 +772,7 @@ TEST(SafeFileAttributes, AFailedRewriteInPlaceLeavesTheOldFile) {
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const QString path = dir.filePath(QStringLiteral("linked.qlx"));
     const QByteArray old = Pattern(3000);
-    ASSERT_TRUE(WriteAll(path, old));
-    ASSERT_EQ(
-        ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()), 0);
+    ASSERT_TRUE(WriteLinked(path, old));
     ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "the old one"));
     const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
 
@@ -829,6 +835,298 @@ TEST(SafeFileAttributes, OwnAttributesTakeTheNameTogetherWithTheContents) {
     EXPECT_EQ(ReadAll(path), "new");
     EXPECT_EQ(testattr::Attributes(path),
               (std::map<QByteArray, QByteArray>{{"user.quillane.title", "new title"}, {"user.xdg.tags", "album"}}));
+}
+
+// Rewrites in place that are cut off or fail part-way. A test stops the
+// writer at a chosen write into the file (a killed save) or fails the
+// writes and truncations it chooses (a disk that fills up, a device that
+// fails), with the writes into the file made 1000 bytes each.
+int g_killAtWrite = 0;
+QString g_outsideWriter;
+
+int KillAtWrite(safefile_testing::Step step, int count) {
+    if (step == safefile_testing::Step::TargetWrite && count == g_killAtWrite) ::raise(SIGKILL);
+    return 0;
+}
+
+int DiskFailsAfterOneWrite(safefile_testing::Step step, int count) {
+    return step == safefile_testing::Step::TargetTruncate ? EIO : count >= 2 ? ENOSPC : 0;
+}
+
+int OutsideProgramWrites(safefile_testing::Step step, int) {
+    if (step == safefile_testing::Step::TargetTruncate) {
+        QFile f(g_outsideWriter);
+        if (f.open(QIODevice::ReadWrite)) f.write("OUTSIDE");
+    }
+    return 0;
+}
+
+class CInPlaceHooks {
+public:
+    explicit CInPlaceHooks(int (*step)(safefile_testing::Step, int), int lockWaitMs = 2000) {
+        safefile_testing::SetHooks({step, 1000, lockWaitMs});
+    }
+    ~CInPlaceHooks() { safefile_testing::SetHooks({}); }
+    CInPlaceHooks(const CInPlaceHooks&) = delete;
+    CInPlaceHooks& operator=(const CInPlaceHooks&) = delete;
+};
+
+// Saves `content` over `path` with the own attribute title `title`; 0, or
+// which step failed.
+int SaveWithTitle(const QString& path, const QByteArray& content, const QByteArray& title, QString* notice = nullptr,
+                  QString* error = nullptr) {
+    CSafeFile file(path);
+    const int failed = !file.Open()                                              ? 1
+                       : file.SetOwnAttribute("user.quillane.title", title) != 0 ? 2
+                       : file.write(content) != content.size()                   ? 3
+                       : !file.Commit()                                          ? 4
+                                                                                 : 0;
+    if (notice) *notice = file.Notice();
+    if (error) *error = file.ErrorText();
+    return failed;
+}
+
+// Every file in `folder` as last written an hour ago: the save that left
+// them is long over.
+void AgeFiles(const QString& folder) {
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& name : Names(folder))
+        ::utimensat(AT_FDCWD, QFile::encodeName(folder + QLatin1Char('/') + name).constData(), hourAgo,
+                    AT_SYMLINK_NOFOLLOW);
+}
+
+// Bob saves Alice's layout that she shares with him, and is killed at his
+// second write into it: the file is torn. The copy of its old content is
+// beside it under its backup name, and Alice may read it; the next time
+// the file is opened (by Alice) the old content and properties are written
+// back and she is told; her next save removes the temporary Bob's killed
+// save left in her folder.
+TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwner) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), kAlice, kAlice), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("shared.qlx"));
+    const QString copy = path + QLatin1Char('~');
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray old = Pattern(3000);
+    ASSERT_TRUE(WriteAll(path, old));
+    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0600), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
+    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+
+    const QByteArray content = Pattern(2500).toUpper();
+    g_killAtWrite = 2;
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 077,
+                              [&] {
+                                  CInPlaceHooks hooks(KillAtWrite);
+                                  return SaveWithTitle(path, content, "new title");
+                              }),
+              -1);
+    const QByteArray torn = ReadAll(path);
+    EXPECT_NE(torn, old);
+    EXPECT_NE(torn, content);
+    EXPECT_EQ(ReadAll(copy), old);
+    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return ReadAll(copy) == old ? 0 : 1; }), 0);
+    EXPECT_EQ(Names(dir.path()).filter(QStringLiteral(".tmp-")).size(), 1);
+
+    AgeFiles(dir.path());
+    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022,
+                              [&] {
+                                  const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
+                                  return !found.found || !found.restored                          ? 1
+                                         : !found.message.contains(QStringLiteral("shared.qlx~")) ? 2
+                                                                                                  : 0;
+                              }),
+              0);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(testattr::Attributes(path), attributes);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return SaveWithTitle(path, content, "new title"); }), 0);
+    EXPECT_EQ(ReadAll(path), content);
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("shared.qlx")});
+}
+
+// The copy of the old content is no temporary: where the killed save's file
+// cannot be proved torn (it was written to since), a later save, long after,
+// tells about it and leaves it where it is, and removes only the left-over
+// temporary.
+TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    const QString copy = path + QLatin1Char('~');
+    const QByteArray old = Pattern(3000);
+    ASSERT_TRUE(WriteLinked(path, old));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_killAtWrite = 2;
+        CInPlaceHooks hooks(KillAtWrite);
+        ::_exit(SaveWithTitle(path, Pattern(2000).toUpper(), "new title"));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(ReadAll(copy), old);
+    {
+        QFile edited(path);
+        ASSERT_TRUE(edited.open(QIODevice::ReadWrite | QIODevice::Append));
+        ASSERT_EQ(edited.write("by hand"), 7);
+    }
+    AgeFiles(dir.path());
+
+    QString notice;
+    ASSERT_EQ(SaveWithTitle(path, "saved again", "again", &notice), 0);
+    EXPECT_TRUE(notice.contains(QStringLiteral("linked.qlx~"))) << notice.toStdString();
+    EXPECT_EQ(ReadAll(path), "saved again");
+    EXPECT_EQ(ReadAll(copy), old);
+    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other"),
+                                              QStringLiteral("linked.qlx~")}));
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+}
+
+// A rewrite whose write-back fails too (the disk full from the second
+// write on, every truncation failing) says both that and that the file is
+// damaged, and names the copy; the next open, on a sound disk, writes the
+// old content back. The folder is reached through a link here, which the
+// record of the copy does not name.
+TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString real = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("via"))));
+    const QString path = dir.filePath(QStringLiteral("via/linked.qlx"));
+    const QByteArray old = Pattern(3000);
+    ASSERT_TRUE(WriteLinked(path, old));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
+    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+    QString error;
+    {
+        CInPlaceHooks hooks(DiskFailsAfterOneWrite);
+        EXPECT_EQ(SaveWithTitle(path, Pattern(5000).toUpper(), "new title", nullptr, &error), 4);
+    }
+    EXPECT_TRUE(error.startsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("is damaged"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(real + QStringLiteral("/linked.qlx~"))) << error.toStdString();
+    EXPECT_EQ(ReadAll(path + QLatin1Char('~')), old);
+    EXPECT_NE(ReadAll(path), old);
+
+    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
+    EXPECT_TRUE(found.restored);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(testattr::Attributes(path), attributes);
+    EXPECT_EQ(Names(real), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+}
+
+// A property that the file itself has no attribute room for (its other
+// attributes fill ext4's one block) is refused in the words the ordinary
+// road uses, and the file keeps its old content.
+TEST(SafeFileAttributes, APropertyWithoutRoomInTheFileIsRefusedInWords) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    ASSERT_TRUE(WriteLinked(path, "old"));
+    ASSERT_TRUE(testattr::SetAttribute(path, "user.xdg.comment", QByteArray(2500, 'x')));
+    if (testattr::SetAttribute(path, "user.probe", QByteArray(2500, 'p'))) {
+        GTEST_SKIP() << "this file system keeps more than one block of attributes";
+    }
+    QString error;
+    EXPECT_EQ(SaveWithTitle(path, "new", QByteArray(2500, 't'), nullptr, &error), 4);
+    EXPECT_EQ(error, fileattr::RefusalText(ENOSPC, path));
+    EXPECT_TRUE(error.contains(QStringLiteral("document properties"))) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+}
+
+// A save waits for another save's lock on the file, then says the file is
+// being saved by another program, in either road; a program that writes
+// into the file without the lock while it is rewritten is noticed.
+TEST(SafeFileAttributes, SavesOfOneFileTakeTurnsAndOutsideWritesAreNoticed) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "replaced");
+        const QString path = dir.filePath(linked ? QStringLiteral("linked.qlx") : QStringLiteral("plain.qlx"));
+        ASSERT_TRUE(linked ? WriteLinked(path, "old") : WriteAll(path, "old"));
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        QString error;
+        {
+            CInPlaceHooks hooks(nullptr, 0);
+            EXPECT_EQ(SaveWithTitle(path, "new", "new", nullptr, &error), 4);
+        }
+        ::close(held);
+        EXPECT_TRUE(error.contains(QStringLiteral("being saved by another program"))) << error.toStdString();
+        EXPECT_EQ(ReadAll(path), "old");
+    }
+
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    g_outsideWriter = path;
+    QString error;
+    {
+        CInPlaceHooks hooks(OutsideProgramWrites);
+        EXPECT_EQ(SaveWithTitle(path, Pattern(2000), "new", nullptr, &error), 4);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("Another program wrote into the file"))) << error.toStdString();
+    EXPECT_EQ(ReadAll(path + QLatin1Char('~')), "old");
+}
+
+// Bob may write Alice's file (its ACL) but not her folder: the rewrite's
+// temporary and copy go to his state folder. Where that cannot be made
+// either, the save says which folders cannot be written.
+TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStateFolder) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString home = dir.filePath(QStringLiteral("bob"));
+    const QString albums = dir.filePath(QStringLiteral("alice"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(albums));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), kBob, kBob), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(albums).constData(), kAlice, kAlice), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(albums).constData(), 0755), 0);
+    const QString path = albums + QStringLiteral("/shared.qlx");
+    ASSERT_TRUE(WriteAll(path, Pattern(3000)));
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    struct stat before {};
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+    const QByteArray content = Pattern(4000).toUpper();
+    for (const bool stateWritable : {true, false}) {
+        SCOPED_TRACE(stateWritable ? "state folder" : "no state folder");
+        const QString state = stateWritable ? home + QStringLiteral("/state") : albums + QStringLiteral("/state");
+        QString error;
+        const int saved = testuser::RunAs(kBob, kBob, 022, [&] {
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+            QString text;
+            const int failed = SaveWithTitle(path, content, "new", nullptr, &text);
+            return failed == 0 ? 0 : failed == 1 && text.contains(QStringLiteral("cannot be written")) ? 10 : failed;
+        });
+        EXPECT_EQ(saved, stateWritable ? 0 : 10);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kAlice);
+    EXPECT_EQ(ReadAll(path), content);
+    EXPECT_EQ(Names(albums), QStringList{QStringLiteral("shared.qlx")});
+    QDirIterator left(home + QStringLiteral("/state"), QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
 }  // namespace
