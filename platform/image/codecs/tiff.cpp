@@ -191,11 +191,41 @@ public:
             return false;
         }
         m_scan = size_t(scan);
-        if (TIFFIsTiled(m_tif)) return RunTiles(error, put);
-        return m_planes == 1 ? RunScanlines(error, put) : RunStrips(error, put);
+        const bool ok = TIFFIsTiled(m_tif) ? RunTiles(error, put)
+                        : m_planes == 1    ? RunScanlines(error, put)
+                                           : RunStrips(error, put);
+        // A file of which no row could be read gives no picture.
+        if (ok && !m_anyRead) {
+            if (error.isEmpty()) error = QStringLiteral("No TIFF data could be read");
+            return false;
+        }
+        return ok;
     }
 
+    // Why the picture is not whole (a strip or tile missing or cut off);
+    // empty when every row was read.
+    QString Warning() const { return m_warning; }
+
 private:
+    // Whether strip or tile `c` has data in the file: a chunk without an
+    // offset or a length, or one that starts past the file's end, is not
+    // read, and its rows stay blank. The picture says so, as it does for a
+    // chunk that cannot be read (Failed).
+    bool Present(uint32_t c) {
+        const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
+        if (off != 0 && len != 0 && off < FileSize()) return true;
+        Note(off >= FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+        return false;
+    }
+    void Failed(uint32_t c) {
+        const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
+        Note(off + len > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+    }
+    void Note(const QString& why) {
+        if (m_warning.isEmpty()) m_warning = why;
+    }
+    uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
+
     bool Checkpoint(uint32_t row, QString& error) {
         if (m_out.Cancelled()) {
             error = QStringLiteral("Cancelled");
@@ -205,14 +235,27 @@ private:
         return true;
     }
 
+    // Rows in order, so that libtiff fills a large strip a part at a time
+    // from a file it does not map, never holding the whole strip.
     bool RunScanlines(QString& error, const PutFn& put) {
         std::vector<uint8_t> row(m_scan);
         const uint8_t* rows[1] = {row.data()};
+        uint32_t strip = UINT32_MAX;
+        bool skip = false;  // the rest of the current strip stays blank
         for (uint32_t y = 0; y < m_p.h; ++y) {
             if ((y & 63) == 0 && !Checkpoint(y, error)) return false;
-            if (TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
-                error = QStringLiteral("Error reading TIFF strip %1").arg(TIFFComputeStrip(m_tif, y, 0));
-                return false;
+            if (const uint32_t s = TIFFComputeStrip(m_tif, y, 0); s != strip) {
+                strip = s;
+                skip = !Present(s);
+            }
+            if (!skip && TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
+                Failed(strip);
+                skip = true;
+            }
+            if (skip) {
+                std::fill(row.begin(), row.end(), uint8_t(0));
+            } else {
+                m_anyRead = true;
             }
             put(y, rows);
         }
@@ -235,11 +278,12 @@ private:
             const tmsize_t want = tmsize_t(size_t(n) * m_scan);
             for (uint32_t k = 0; k < m_planes; ++k) {
                 const uint32_t strip = TIFFComputeStrip(m_tif, row, uint16_t(k));
-                const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want);
+                tmsize_t got = Present(strip) ? TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want) : 0;
                 if (got < 0) {
-                    error = QStringLiteral("Error reading TIFF strip %1").arg(strip);
-                    return false;
+                    Failed(strip);
+                    got = 0;
                 }
+                if (got > 0) m_anyRead = true;
                 // A short strip leaves the rest of its rows blank.
                 std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
             }
@@ -282,11 +326,12 @@ private:
                 for (uint32_t tx = 0; tx < m_p.w; tx += tw) {
                     if (!Checkpoint(ty, error)) return false;
                     const uint32_t t = TIFFComputeTile(m_tif, tx, ty, 0, uint16_t(k));
-                    const tmsize_t got = TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize));
-                    if (got < 0) {
-                        error = QStringLiteral("Error reading TIFF tile %1").arg(t);
-                        return false;
-                    }
+                    // A tile that is missing or cannot be read stays blank.
+                    const tmsize_t got = Present(t) ? TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize))
+                                                    : 0;
+                    if (got < 0) Failed(t);
+                    if (got <= 0) continue;
+                    m_anyRead = true;
                     // Tiles are a multiple of 16 pixels wide, so a tile
                     // starts on a byte in the row.
                     const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
@@ -310,6 +355,8 @@ private:
     CxImage& m_out;
     const uint32_t m_planes;
     size_t m_scan = 0;
+    bool m_anyRead = false;
+    QString m_warning;
 };
 
 // Library row of file row y.
@@ -953,6 +1000,7 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
         });
     }
     if (ok && reduced) reducer.Finish();
+    if (ok) out.SetDecodeWarning(reader.Warning());
     return ok;
 }
 
