@@ -138,13 +138,14 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 // *resolution. The thumbnail and its sharp copy are both made here, so the
 // two show the very same picture.
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
-                                       int* resolution, QString* failure) {
+                                       int* resolution, QString* failure, QString* warning = nullptr) {
     auto image = std::make_unique<CxImageBMP>();
     std::unique_ptr<CxImageBMP> made;
     const ImageFormat format = FormatOfFile(path, byExtension);
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
+    QString cutShort;  // what the decode could not read
     if (kind <= 3 || tiff || kind == 9) {
         // Decoded at the smallest reduction that still covers the box (JPEG
         // scales while decoding, or gives the thumbnail a camera stored in
@@ -156,6 +157,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         options.maxHeight = uint32_t(swap ? mw : mh);
         options.embeddedThumbnail = true;
         if (image->LoadFormat(path, format, true, options)) {
+            cutShort = image->GetDecodeWarning();
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -170,6 +172,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
             }
         }
     } else if (image->LoadFormat(path, format)) {
+        cutShort = image->GetDecodeWarning();
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);
@@ -182,6 +185,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     // file with the reason (too large, damaged, unreadable, not a picture
     // under its extension) in place of the thumbnail.
     if (made && !made->IsValid()) made.reset();
+    if (warning) *warning = made ? DecodeWarningForUser(cutShort) : QString();
     if (failure) {
         // A picture the decode refused keeps its reason in `image`; one it
         // made was moved out of it, which leaves it null.
@@ -284,6 +288,7 @@ void CThumbObj::Serialize(CArchive& ar) {
         throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: contents"));
     m_pImage = std::move(image);
     m_strFailure.clear();
+    m_strWarning.clear();
     DropSharpImage();
 }
 
@@ -296,7 +301,7 @@ bool CThumbObj::MakeThumbnail() {
     DropSharpImage();
     if (m_strPath.isEmpty()) return false;
     m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
-                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure);
+                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure, &m_strWarning);
     m_bHasThumbnail = true;
     return true;
 }
