@@ -28,6 +28,9 @@ constexpr uint64_t kMaxChunkBytes = 256ull << 20;
 constexpr uint64_t kMaxBandBytes = 64ull << 20;
 // Tiles this small may reach far past a small picture.
 constexpr uint64_t kSmallTileBytes = 1ull << 20;
+// LZW strips larger than this are decoded by the codec, a block at a time.
+constexpr uint64_t kOwnLzwFrom = 64ull << 10;
+constexpr size_t kLzwBlock = size_t(64) << 10;
 
 // ---------------------------------------------------------------- messages
 
@@ -196,7 +199,9 @@ public:
                                            : RunStrips(error, put);
         // A file of which no row could be read gives no picture.
         if (ok && !m_anyRead) {
-            if (error.isEmpty()) error = QStringLiteral("No TIFF data could be read");
+            if (error.isEmpty())
+                error = m_warning.isEmpty() ? QStringLiteral("No TIFF strip or tile could be read")
+                                            : QStringLiteral("No TIFF strip or tile could be read: %1").arg(m_warning);
             return false;
         }
         return ok;
@@ -235,11 +240,16 @@ private:
         return true;
     }
 
-    // Rows in order, so that libtiff fills a large strip a part at a time
-    // from a file it does not map, never holding the whole strip.
+    // Rows in order, a row at a time. libtiff holds a whole strip while
+    // it decodes one; a large LZW strip of 8-bit samples (a picture stored
+    // in one strip) is decoded here instead, from the file a block at a
+    // time, so that only a block and a row are held.
     bool RunScanlines(QString& error, const PutFn& put) {
         std::vector<uint8_t> row(m_scan);
         const uint8_t* rows[1] = {row.data()};
+        uint32_t rps = 0;
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        if (rps == 0 || rps > m_p.h) rps = m_p.h;
         uint32_t strip = UINT32_MAX;
         bool skip = false;  // the rest of the current strip stays blank
         for (uint32_t y = 0; y < m_p.h; ++y) {
@@ -247,6 +257,12 @@ private:
             if (const uint32_t s = TIFFComputeStrip(m_tif, y, 0); s != strip) {
                 strip = s;
                 skip = !Present(s);
+                if (!skip && ReadsOwnLzw(s)) {
+                    const uint32_t n = std::min(rps, m_p.h - y);
+                    if (!ReadLzwStrip(s, y, n, row, put, error)) return false;
+                    y += n - 1;
+                    continue;
+                }
             }
             if (!skip && TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
                 Failed(strip);
@@ -258,6 +274,136 @@ private:
                 m_anyRead = true;
             }
             put(y, rows);
+        }
+        return true;
+    }
+
+    // Whether strip `s` is one ReadLzwStrip decodes: LZW of the common
+    // (first bit high) kind, 8-bit samples in the usual bit order, without a
+    // predictor or with the horizontal one, and larger than libtiff is let
+    // hold.
+    bool ReadsOwnLzw(uint32_t s) {
+        uint16_t predictor = PREDICTOR_NONE, fill = FILLORDER_MSB2LSB;
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_PREDICTOR, &predictor);
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_FILLORDER, &fill);
+        if (m_p.compression != COMPRESSION_LZW || m_p.bps != 8 || fill != FILLORDER_MSB2LSB ||
+            (predictor != PREDICTOR_NONE && predictor != PREDICTOR_HORIZONTAL) ||
+            TIFFGetStrileByteCount(m_tif, s) <= kOwnLzwFrom)
+            return false;
+        m_predictor = predictor == PREDICTOR_HORIZONTAL;
+        // The old kind of LZW starts with its clear code low bit first.
+        uint8_t head[2] = {};
+        return RawAt(TIFFGetStrileOffset(m_tif, s), head, 2) == 2 && !(head[0] == 0 && (head[1] & 1));
+    }
+
+    size_t RawAt(uint64_t off, uint8_t* buf, size_t n) {
+        const thandle_t h = TIFFClientdata(m_tif);
+        if (TIFFGetSeekProc(m_tif)(h, toff_t(off), SEEK_SET) != toff_t(off)) return 0;
+        const tmsize_t got = TIFFGetReadProc(m_tif)(h, buf, tmsize_t(n));
+        return got > 0 ? size_t(got) : 0;
+    }
+
+    // The `n` rows of LZW strip `s` from row `y0` on, a block of the file
+    // at a time. Rows the data does not reach (cut off, damaged) stay
+    // blank, and the picture says why.
+    bool ReadLzwStrip(uint32_t s, uint32_t y0, uint32_t n, std::vector<uint8_t>& row, const PutFn& put,
+                      QString& error) {
+        const uint64_t start = TIFFGetStrileOffset(m_tif, s), length = TIFFGetStrileByteCount(m_tif, s);
+        std::vector<uint8_t> block(kLzwBlock);
+        uint64_t at = 0;  // bytes of the strip read
+        size_t have = 0, pos = 0;
+        uint32_t bitBuf = 0, bitCount = 0;
+        bool ended = false;  // the data ran out
+        // The next code of `width` bits, first bit high; -1 at the end.
+        const auto next = [&](uint32_t width) -> int {
+            while (bitCount < width) {
+                if (pos == have) {
+                    if (at >= length) return -1;
+                    have = RawAt(start + at, block.data(), size_t(std::min<uint64_t>(block.size(), length - at)));
+                    pos = 0;
+                    if (have == 0) {
+                        ended = true;
+                        return -1;
+                    }
+                    at += have;
+                }
+                bitBuf = (bitBuf << 8) | block[pos++];
+                bitCount += 8;
+            }
+            bitCount -= width;
+            return int((bitBuf >> bitCount) & ((1u << width) - 1));
+        };
+        // The table: each code's prefix code, last byte and length.
+        std::vector<uint16_t> prefix(4096);
+        std::vector<uint8_t> suffix(4096), stack(4096);
+        std::vector<uint16_t> length16(4096);
+        for (uint32_t i = 0; i < 256; ++i) {
+            suffix[i] = uint8_t(i);
+            length16[i] = 1;
+        }
+        uint32_t width = 9, free = 258, done = 0;
+        int old = -1;
+        size_t filled = 0;
+        const size_t spp = m_p.spp;
+        const uint8_t* rows[1] = {row.data()};
+        // Bytes out of the decoder into rows; a full row is handed on.
+        const auto output = [&](const uint8_t* bytes, size_t count) {
+            while (count && done < n) {
+                const size_t k = std::min(count, m_scan - filled);
+                std::memcpy(row.data() + filled, bytes, k);
+                filled += k;
+                bytes += k;
+                count -= k;
+                if (filled < m_scan) break;
+                if (m_predictor)
+                    for (size_t i = spp; i < m_scan; ++i) row[i] = uint8_t(row[i] + row[i - spp]);
+                put(y0 + done, rows);
+                m_anyRead = true;
+                filled = 0;
+                ++done;
+            }
+        };
+        while (done < n) {
+            if ((done & 63) == 0 && !Checkpoint(y0 + done, error)) return false;
+            const int code = next(width);
+            if (code < 0 || code == 257) break;
+            if (code == 256) {
+                width = 9;
+                free = 258;
+                old = -1;
+                continue;
+            }
+            uint32_t c = uint32_t(code);
+            if (old < 0) {
+                if (c > 255) break;
+                output(&suffix[c], 1);
+                old = int(c);
+                continue;
+            }
+            if (c > free) break;
+            // The string of c (of old, then its first byte, when c is the
+            // code about to be made).
+            const uint32_t of = c == free ? uint32_t(old) : c;
+            size_t len = length16[of];
+            for (uint32_t k = of, i = len; i-- > 0; k = prefix[k]) stack[i] = suffix[k];
+            const uint8_t first = stack[0];
+            if (c == free) stack[len++] = first;
+            output(stack.data(), len);
+            if (free < 4096) {
+                prefix[free] = uint16_t(old);
+                suffix[free] = first;
+                length16[free] = uint16_t(std::min<uint32_t>(length16[old] + 1u, 4095u));
+                ++free;
+                if (free >= (1u << width) - 1 && width < 12) ++width;
+            }
+            old = int(c);
+        }
+        if (done < n) {
+            // Data that ends with the file is cut off; codes that lead
+            // nowhere are damaged.
+            Note(ended && start + length > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+            std::fill(row.begin(), row.end(), uint8_t(0));
+            for (; done < n; ++done) put(y0 + done, rows);
         }
         return true;
     }
@@ -355,6 +501,7 @@ private:
     CxImage& m_out;
     const uint32_t m_planes;
     size_t m_scan = 0;
+    bool m_predictor = false;  // ReadLzwStrip's rows are horizontal differences
     bool m_anyRead = false;
     QString m_warning;
 };

@@ -524,4 +524,41 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
     EXPECT_EQ(whole.GetDecodeWarning(), QString());
 }
 
+// A picture stored in one large LZW strip is decoded a block of the file at
+// a time: the same pixels as the same picture in small strips (which
+// libtiff decodes), with or without the predictor; a strip shorter than
+// its rows gives the rows its data holds and a warning.
+TEST(TiffDecode, OneLargeLzwStripGivesWhatSmallStripsGive) {
+    const auto noise = [](uint32_t x, uint32_t y, uint32_t c) {
+        uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ (c * 977u);
+        v ^= v >> 13;
+        return (v * 2246822519u) >> 24;
+    };
+    for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {
+        SCOPED_TRACE(predictor);
+        const auto layout = [&](uint32_t rows) {
+            return Layout{
+                .w = 240, .h = 160, .compression = COMPRESSION_LZW, .rowsPerStrip = rows, .more = [predictor](TIFF* t) {
+                    TIFFSetField(t, TIFFTAG_PREDICTOR, predictor);
+                }};
+        };
+        const QByteArray one = MakeTiff(layout(160), noise), small = MakeTiff(layout(4), noise);
+        ASSERT_GT(one.size(), 64 << 10);  // beyond what libtiff is let hold
+        CxImage a, b;
+        ASSERT_TRUE(Decode(one, a, ImageFormat::Tif)) << a.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(small, b, ImageFormat::Tif)) << b.GetLastError().toStdString();
+        EXPECT_TRUE(SamePixels(a, b));
+        EXPECT_EQ(a.GetDecodeWarning(), QString());
+        // A strip shorter than its rows: those its data holds, the rest
+        // blank.
+        QByteArray cut = one;
+        SetChunkField(cut, TIFFTAG_STRIPBYTECOUNTS, 0, uint32_t(one.size() / 3));
+        CxImage c;
+        ASSERT_TRUE(Decode(cut, c, ImageFormat::Tif)) << c.GetLastError().toStdString();
+        EXPECT_EQ(c.GetDecodeWarning(), CxImage::DamagedWarning());
+        EXPECT_EQ(PixelAt(c, 239, 20).rgbRed, PixelAt(b, 239, 20).rgbRed);
+        EXPECT_EQ(PixelAt(c, 5, 159).rgbRed, 0);
+    }
+}
+
 }  // namespace
