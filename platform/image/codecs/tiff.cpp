@@ -31,6 +31,9 @@ constexpr uint64_t kSmallTileBytes = 1ull << 20;
 // LZW strips larger than this are decoded by the codec, a block at a time.
 constexpr uint64_t kOwnLzwFrom = 64ull << 10;
 constexpr size_t kLzwBlock = size_t(64) << 10;
+// Bytes of rows left blank for want of data beyond which, and beyond four
+// times the rows read, a decode stops.
+constexpr uint64_t kMaxBlankBytes = 64ull << 20;
 
 // ---------------------------------------------------------------- messages
 
@@ -198,7 +201,7 @@ public:
                         : m_planes == 1    ? RunScanlines(error, put)
                                            : RunStrips(error, put);
         // A file of which no row could be read gives no picture.
-        if (ok && !m_anyRead) {
+        if (ok && m_read == 0) {
             if (error.isEmpty())
                 error = m_warning.isEmpty() ? QStringLiteral("No TIFF strip or tile could be read")
                                             : QStringLiteral("No TIFF strip or tile could be read: %1").arg(m_warning);
@@ -229,6 +232,13 @@ private:
     void Note(const QString& why) {
         if (m_warning.isEmpty()) m_warning = why;
     }
+    // `rows` more rows are left blank for want of data. False once the
+    // blank rows far outnumber those read: the rest of the picture is left
+    // as it is (blank), without a pass over rows that no data backs.
+    bool Blank(uint64_t rows) {
+        m_blank += rows;
+        return m_blank * m_scan <= kMaxBlankBytes + 4 * m_read * m_scan;
+    }
     uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
 
     bool Checkpoint(uint32_t row, QString& error) {
@@ -251,7 +261,8 @@ private:
         TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rps);
         if (rps == 0 || rps > m_p.h) rps = m_p.h;
         uint32_t strip = UINT32_MAX;
-        bool skip = false;  // the rest of the current strip stays blank
+        bool skip = false;      // the rest of the current strip stays blank
+        bool blankRow = false;  // `row` holds a blank row
         for (uint32_t y = 0; y < m_p.h; ++y) {
             if ((y & 63) == 0 && !Checkpoint(y, error)) return false;
             if (const uint32_t s = TIFFComputeStrip(m_tif, y, 0); s != strip) {
@@ -260,6 +271,7 @@ private:
                 if (!skip && ReadsOwnLzw(s)) {
                     const uint32_t n = std::min(rps, m_p.h - y);
                     if (!ReadLzwStrip(s, y, n, row, put, error)) return false;
+                    blankRow = false;
                     y += n - 1;
                     continue;
                 }
@@ -269,9 +281,12 @@ private:
                 skip = true;
             }
             if (skip) {
-                std::fill(row.begin(), row.end(), uint8_t(0));
+                if (!Blank(1)) return true;
+                if (!blankRow) std::fill(row.begin(), row.end(), uint8_t(0));
+                blankRow = true;
             } else {
-                m_anyRead = true;
+                blankRow = false;
+                ++m_read;
             }
             put(y, rows);
         }
@@ -358,7 +373,7 @@ private:
                 if (m_predictor)
                     for (size_t i = spp; i < m_scan; ++i) row[i] = uint8_t(row[i] + row[i - spp]);
                 put(y0 + done, rows);
-                m_anyRead = true;
+                ++m_read;
                 filled = 0;
                 ++done;
             }
@@ -402,6 +417,7 @@ private:
             // Data that ends with the file is cut off; codes that lead
             // nowhere are damaged.
             Note(ended && start + length > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+            if (!Blank(n - done)) return true;
             std::fill(row.begin(), row.end(), uint8_t(0));
             for (; done < n; ++done) put(y0 + done, rows);
         }
@@ -429,7 +445,8 @@ private:
                     Failed(strip);
                     got = 0;
                 }
-                if (got > 0) m_anyRead = true;
+                if (got > 0) m_read += uint64_t(got) / m_scan;
+                if (uint64_t(got) < uint64_t(want) && !Blank(n - uint64_t(got) / m_scan)) return true;
                 // A short strip leaves the rest of its rows blank.
                 std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
             }
@@ -466,6 +483,7 @@ private:
         const uint64_t bitsPerPixel = uint64_t(m_planes > 1 ? 1 : m_p.spp) * m_p.bps;
         for (uint32_t ty = 0; ty < m_p.h; ty += th) {
             const uint32_t n = std::min(th, m_p.h - ty);
+            bool anyTile = false;
             for (uint32_t k = 0; k < m_planes; ++k) {
                 std::vector<uint8_t>& band = bands[k];
                 std::fill(band.begin(), band.end(), uint8_t(0));
@@ -477,7 +495,7 @@ private:
                                                     : 0;
                     if (got < 0) Failed(t);
                     if (got <= 0) continue;
-                    m_anyRead = true;
+                    anyTile = true;
                     // Tiles are a multiple of 16 pixels wide, so a tile
                     // starts on a byte in the row.
                     const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
@@ -487,6 +505,10 @@ private:
                         std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
                 }
             }
+            if (anyTile)
+                m_read += n;
+            else if (!Blank(n))
+                return true;
             for (uint32_t r = 0; r < n; ++r) {
                 for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bands[k].data() + size_t(r) * m_scan;
                 put(ty + r, rows.data());
@@ -502,7 +524,8 @@ private:
     const uint32_t m_planes;
     size_t m_scan = 0;
     bool m_predictor = false;  // ReadLzwStrip's rows are horizontal differences
-    bool m_anyRead = false;
+    uint64_t m_read = 0;       // rows read
+    uint64_t m_blank = 0;      // rows left blank
     QString m_warning;
 };
 
