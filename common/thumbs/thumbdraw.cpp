@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <QRect>
 #include <QScreen>
 
@@ -24,6 +25,23 @@ void DrawUnreadablePicture(QPainter& painter, const QRect& box) {
     painter.drawRect(frame.adjusted(1, 1, -1, -1));
     painter.setPen(QPen(QColor(192, 64, 64), 2));
     painter.drawLine(frame.topLeft() + QPoint(4, 4), frame.bottomRight() - QPoint(4, 4));
+    painter.restore();
+}
+
+void DrawCutOffMark(QPainter& painter, const QRect& drawn) {
+    if (drawn.width() < 8 || drawn.height() < 8) return;
+    // A zigzag band across the bottom, as a page torn off.
+    const int tooth = 6, band = std::min(10, drawn.height() / 3);
+    QPolygon torn;
+    torn << QPoint(drawn.left(), drawn.bottom() + 1);
+    for (int x = drawn.left(), k = 0; x <= drawn.right() + 1; x += tooth / 2, ++k)
+        torn << QPoint(std::min(x, drawn.right() + 1), drawn.bottom() + 1 - band + ((k & 1) ? tooth / 2 : 0));
+    torn << QPoint(drawn.right() + 1, drawn.bottom() + 1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(192, 64, 64), 1));
+    painter.setBrush(QColor(236, 236, 236));
+    painter.drawPolygon(torn);
     painter.restore();
 }
 

@@ -20,6 +20,11 @@ void DrawThumbShadow(QPainter& painter, const CRect& drawn, COLORREF base);
 // and at most 48 pixels wide, drawn the same in every list.
 void DrawUnreadablePicture(QPainter& painter, const QRect& box);
 
+// Over the thumbnail drawn at `drawn` of a picture the file holds only
+// part of (cut off, damaged): a torn edge along its bottom, drawn the same
+// in every list (the tooltip says why).
+void DrawCutOffMark(QPainter& painter, const QRect& drawn);
+
 // The colour count of the display (-1, an unknown count, as 64000), read
 // once per process; with 256 colours or fewer the shadow is drawn plain.
 int GetNumColors();

@@ -603,7 +603,8 @@ std::vector<const CThumbObj*> CThumbListCore::CollectCacheObjects() const {
     std::vector<const CThumbObj*> objects;
     for (const auto& item : m_items) {
         const CThumbObj* obj = item->GetThumbObj();
-        if (item->IsLoaded() && obj->m_editOps.empty() && obj->HasImage()) objects.push_back(obj);
+        if (item->IsLoaded() && obj->m_editOps.empty() && obj->HasImage() && obj->GetWarning().isEmpty())
+            objects.push_back(obj);
     }
     return objects;
 }

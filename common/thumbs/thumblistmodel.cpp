@@ -56,6 +56,10 @@ CThumbListModel::ItemTexts CThumbListModel::TextsOf(CThumbListItem& item) const 
     // A picture too large to be read says why in every list.
     if (const CThumbObj* obj = item.GetThumbObj(); obj && !obj->HasImage() && !obj->GetFailure().isEmpty())
         texts.tip = item.GetFullPath() + QLatin1Char('\n') + obj->GetFailure();
+    // So does one that shows only part of its picture, below what the
+    // list says of it.
+    else if (obj && obj->HasImage() && !obj->GetWarning().isEmpty())
+        texts.tip = (texts.tip.isEmpty() ? item.GetFullPath() : texts.tip) + QLatin1Char('\n') + obj->GetWarning();
     if (!texts.tip.isEmpty()) m_texts.insert(&item, texts);
     return texts;
 }

@@ -139,7 +139,8 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 // *resolution. The thumbnail and its sharp copy are both made here, so the
 // two show the very same picture.
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
-                                       int* resolution, QString* failure, CThumbCancel* cancel = nullptr) {
+                                       int* resolution, QString* failure, CThumbCancel* cancel = nullptr,
+                                       QString* warning = nullptr) {
     auto image = std::make_unique<CxImageBMP>();
     // The decode can be stopped from another thread while it runs (only
     // then: the picture may be dropped afterwards).
@@ -163,6 +164,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
+    QString cutShort;  // what the decode could not read
     if (kind <= 3 || tiff || kind == 9 || kind == 10) {
         // Decoded at the smallest reduction that still covers the box (JPEG
         // scales while decoding, or gives the thumbnail a camera stored in
@@ -175,6 +177,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         options.maxHeight = uint32_t(swap ? mw : mh);
         options.embeddedThumbnail = true;
         if (load(&options)) {
+            cutShort = image->GetDecodeWarning();
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -189,6 +192,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
             }
         }
     } else if (load(nullptr)) {
+        cutShort = image->GetDecodeWarning();
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);
@@ -201,6 +205,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     // file with the reason (too large, damaged, unreadable, not a picture
     // under its extension) in place of the thumbnail.
     if (made && !made->IsValid()) made.reset();
+    if (warning) *warning = made ? DecodeWarningForUser(cutShort) : QString();
     if (failure) {
         // A picture the decode refused keeps its reason in `image`; one it
         // made was moved out of it, which leaves it null.
@@ -303,6 +308,7 @@ void CThumbObj::Serialize(CArchive& ar) {
         throw CArchiveException(CArchiveException::badIndex, QStringLiteral("thumbnail picture: contents"));
     m_pImage = std::move(image);
     m_strFailure.clear();
+    m_strWarning.clear();
     DropSharpImage();
 }
 
@@ -344,7 +350,7 @@ bool CThumbObj::MakeThumbnail(CThumbCancel* cancel) {
     DropSharpImage();
     if (m_strPath.isEmpty()) return false;
     m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
-                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure, cancel);
+                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure, cancel, &m_strWarning);
     m_bHasThumbnail = true;
     return true;
 }

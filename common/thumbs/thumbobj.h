@@ -138,6 +138,13 @@ public:
     // this reason, and never stores it in the folder's cache file.
     QString GetFailure() const { return m_strFailure; }
     void SetFailure(const QString& reason) { m_strFailure = reason; }
+    // Why the thumbnail shows only part of its picture (the file is cut
+    // off, a part of it missing or damaged), in a user's words; empty for
+    // a picture read whole. A list marks such a thumbnail, says why in its
+    // tooltip, and never stores it in the folder's cache file, so that
+    // the mark stays.
+    QString GetWarning() const { return m_strWarning; }
+    void SetWarning(const QString& reason) { m_strWarning = reason; }
     // The file no longer is the one this thumbnail was made of: it is gone,
     // its time differs, or (when known) its size or sub-second time does.
     bool IsStaleFor(const FileStamp& now) const;
@@ -176,6 +183,7 @@ public:
 
 private:
     QString m_strFailure;
+    QString m_strWarning;
     std::unique_ptr<CxImageBMP> m_pSharp;
     double m_sharpRatio = 0.0;
 };

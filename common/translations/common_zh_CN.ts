@@ -941,6 +941,22 @@ The pages scanned before are kept.</source>
         <source>The picture cannot be decoded: %1</source>
         <translation>无法解码该图片：%1</translation>
     </message>
+    <message>
+        <source>The picture is too large: it would take more than %1 MB of memory. It is interlaced, and an interlaced picture must be read whole.</source>
+        <translation>图片太大：需要超过 %1 MB 内存。它是隔行扫描图片，必须整体读取。</translation>
+    </message>
+    <message>
+        <source>The file is cut off: the rest of the picture is missing.</source>
+        <translation>文件不完整：图片的其余部分缺失。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: the rest of the picture could not be read.</source>
+        <translation>文件已损坏：图片的其余部分无法读取。</translation>
+    </message>
+    <message>
+        <source>The picture is not whole: %1</source>
+        <translation>图片不完整：%1</translation>
+    </message>
 </context>
 <context>
     <name>FollowLinks</name>

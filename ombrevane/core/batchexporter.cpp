@@ -461,6 +461,12 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
                            : image.GetLastError();
         return result;
     }
+    // A file that holds only part of its picture (cut off, damaged) is
+    // not exported as if it were whole: the failure list names it.
+    if (!image.GetDecodeWarning().isEmpty()) {
+        result.error = image.GetDecodeWarning();
+        return result;
+    }
     switch (banded.Finish(image)) {
     case BandedStampAndResize::Outcome::Done: return EncodePrepared(image, out, plan);
     case BandedStampAndResize::Outcome::Failed:

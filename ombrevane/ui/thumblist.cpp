@@ -73,6 +73,7 @@ public:
         item->Draw(p, iconRect.left(), iconRect.top(), iconRect.right() + 1 - kShadow, iconRect.bottom() + 1 - kShadow);
         const CRect drawn = item->GetThumbObj()->GetDrawRect();
         const QRect pic(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+        if (!item->GetThumbObj()->GetWarning().isEmpty()) DrawCutOffMark(*p, pic);
 
         // Drop shadow, darker towards the picture.
         const QColor base = option.palette.color(QPalette::Window);

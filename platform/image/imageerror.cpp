@@ -43,6 +43,11 @@ bool IsWrongFormat(const QString& text) {
 QString KnownFailure(const QString& text) {
     if (text.isEmpty() || text.contains(QLatin1String("Unknown or wrong format")) || IsWrongFormat(text))
         return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
+    if (IsMemoryLimit(text) && text.endsWith(QLatin1String(" must be read whole.")))
+        return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
+                                                      "memory. It is interlaced, and an interlaced picture must "
+                                                      "be read whole.")
+            .arg(CxImage::GetMaxBytes() >> 20);
     if (IsMemoryLimit(text))
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
@@ -59,6 +64,7 @@ QString KnownFailure(const QString& text) {
 
 QString ImageErrorForUser(const QString& lastError) {
     const QString text = lastError.trimmed();
+    if (text == CxImage::CutOffWarning() || text == CxImage::DamagedWarning()) return DecodeWarningForUser(text);
     const QString known = KnownFailure(text);
     return known.isEmpty() ? text : known;
 }
@@ -74,4 +80,15 @@ QString DecodeErrorForUser(const QString& lastError) {
 bool ImageErrorIsSize(const QString& lastError) {
     QString text = lastError.trimmed();
     return IsMemoryLimit(text) || IsAllocation(text) || IsDimensionLimit(text);
+}
+
+QString DecodeWarningForUser(const QString& warning) {
+    const QString text = warning.trimmed();
+    if (text.isEmpty()) return QString();
+    if (text == CxImage::CutOffWarning())
+        return QCoreApplication::translate("CxImage", "The file is cut off: the rest of the picture is missing.");
+    if (text == CxImage::DamagedWarning())
+        return QCoreApplication::translate("CxImage",
+                                           "The file is damaged: the rest of the picture could not be read.");
+    return QCoreApplication::translate("CxImage", "The picture is not whole: %1").arg(text);
 }

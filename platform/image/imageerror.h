@@ -21,3 +21,9 @@ QString DecodeErrorForUser(const QString& lastError);
 // the image class, or more memory than there is. Such a picture is there,
 // and a list still shows its file with the reason.
 bool ImageErrorIsSize(const QString& lastError);
+
+// A decode warning (a CxImage's GetDecodeWarning) as a user reads it: a
+// file cut off becomes the sentence that says so in the user's language,
+// other reasons follow a sentence saying the picture is not whole. Empty
+// for a picture read whole.
+QString DecodeWarningForUser(const QString& warning);

@@ -270,6 +270,16 @@ QString CxImage::MemoryLimitError() {
     return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.").arg(g_maxBytes >> 20);
 }
 
+QString CxImage::InterlacedLimitError() {
+    return MemoryLimitError() + QStringLiteral(" It is interlaced, and an interlaced picture must be read whole.");
+}
+
+QString CxImage::CutOffWarning() { return QStringLiteral("The file is cut off: the rest of the picture is missing."); }
+
+QString CxImage::DamagedWarning() {
+    return QStringLiteral("The file is damaged: the rest of the picture could not be read.");
+}
+
 // ------------------------------------------------------------------- create / copy
 
 void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype) {
@@ -374,6 +384,7 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_pngInterlaced = src.m_pngInterlaced;
     m_numFrames = src.m_numFrames;
     m_lastError = src.m_lastError;
+    m_decodeWarning = src.m_decodeWarning;
 }
 
 void CxImage::Copy(const CxImage& src, bool copyPixels, bool /*copySelection*/, bool copyAlpha) {

@@ -277,6 +277,18 @@ public:
 
     QString GetLastError() const { return m_lastError; }
     void SetLastError(const QString& text) { m_lastError = text; }
+    // What the decode that made this picture could not read, though it
+    // made the picture of what it could (a file cut off, a strip or tile
+    // missing, damaged data): the decoder's reason, empty for a picture
+    // read whole. Whoever shows or writes the picture tells it
+    // (DecodeWarningForUser words it for a user); copies keep it.
+    QString GetDecodeWarning() const { return m_decodeWarning; }
+    void SetDecodeWarning(const QString& text) { m_decodeWarning = text; }
+    // The reason a decoder gives for input that ended before the picture
+    // did.
+    static QString CutOffWarning();
+    // ... and for data a decoder could not read past (damaged).
+    static QString DamagedWarning();
 
     // Painting switch: Draw does nothing while it is off.
     void Enable(bool enable = true) { m_enabled = enable; }
@@ -354,6 +366,9 @@ public:
     // The reason CheckDimensions gives for a picture beyond the memory
     // limit: a sentence (ImageErrorForUser gives it in the user's language).
     static QString MemoryLimitError();
+    // The same for an interlaced picture, which a decode makes whole at
+    // any size asked for: the sentence says so.
+    static QString InterlacedLimitError();
 
     // ---------------------------------------------------------------- resampling
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
@@ -553,6 +568,7 @@ protected:
     long m_numFrames = 0;
     CxDecodeOptions m_decodeOptions;  // set on the picture a codec fills only
     QString m_lastError;
+    QString m_decodeWarning;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
     long m_progressLow = 0;

@@ -114,6 +114,8 @@ void CThumbListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     item->Draw(painter, icon.x(), icon.y(), icon.x() + icon.width() - 4, icon.y() + icon.height() - 4);
     const CRect drawn = obj->GetDrawRect();
+    if (!obj->GetWarning().isEmpty())
+        DrawCutOffMark(*painter, QRect(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top));
 
     const bool selected = (option.state & QStyle::State_Selected) && m_editingRow < 0;
     const bool focus = m_list->hasFocus();

@@ -24,7 +24,7 @@ int CmdConvert(const QStringList& args) {
     if (!LoadPicture(files[0], img, &error)) return Fail(error);
     if (quality > 0) img.SetJpegQuality(uint8_t(quality));
     if (!SavePicture(files[1], img, &error)) return Fail(error);
-    return kOk;
+    return Done(files[0], img);
 }
 
 }  // namespace imgtool

@@ -39,7 +39,7 @@ int CmdThumb(const QStringList& args) {
     if ((nw != long(img.GetWidth()) || nh != long(img.GetHeight())) && !img.Resample(nw, nh, RS_BILINEAR))
         return Fail(img.GetLastError());
     if (!SavePicture(args[1], img, &error)) return Fail(error);
-    return kOk;
+    return Done(args[0], img);
 }
 
 }  // namespace imgtool

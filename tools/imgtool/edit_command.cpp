@@ -97,7 +97,7 @@ int CmdEdit(const QStringList& args) {
     if (!ReplayImageEdits(img, records, float(scale), renderMode, false, &error, &notes)) return Fail(error);
     for (const QString& n : notes) std::fprintf(stderr, "imgtool: note: %s\n", n.toLocal8Bit().constData());
     if (!SavePicture(files[1], img, &error)) return Fail(error);
-    return kOk;
+    return Done(files[0], img);
 }
 
 }  // namespace imgtool

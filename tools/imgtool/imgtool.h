@@ -15,9 +15,16 @@ namespace imgtool {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+// Written, but from a picture its file did not hold whole (cut off or
+// damaged): the status a JPEG tool gives for warnings.
+constexpr int kWarning = 2;
 
 // Prints "imgtool: <text>" on stderr and returns kFailed.
 int Fail(const QString& text);
+// After a picture from `path` was written: prints "imgtool: warning:
+// <path>: <why>" on stderr and returns kWarning when the decode could not
+// read all of it (CxImage::GetDecodeWarning), else returns kOk.
+int Done(const QString& path, const CxImage& img);
 // Prints the usage line of one subcommand (or all) and returns kUsage.
 int Usage(const QString& subcommand = QString());
 

@@ -3,6 +3,7 @@
 #include "tools/imgtool/imgtool.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/ximage.h"
 
 #include <QByteArray>
 
@@ -40,6 +41,14 @@ int Fail(const QString& text) {
     // A file name in the text comes out as the bytes the folder holds.
     std::fprintf(stderr, "imgtool: %s\n", fileio::EncodeName(text).constData());
     return kFailed;
+}
+
+int Done(const QString& path, const CxImage& img) {
+    const QString why = img.GetDecodeWarning();
+    if (why.isEmpty()) return kOk;
+    std::fprintf(stderr, "imgtool: warning: %s: %s\n", fileio::EncodeName(path).constData(),
+                 fileio::EncodeName(why).constData());
+    return kWarning;
 }
 
 }  // namespace imgtool

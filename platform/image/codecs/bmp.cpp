@@ -1,5 +1,6 @@
 #include "platform/image/codecs/bmp.h"
 
+#include "platform/image/bandresampler.h"
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
@@ -78,7 +79,7 @@ CxDibHeader CxReadDibHeader(const uint8_t* ih, uint32_t hs) {
     return h;
 }
 
-void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
+bool CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
     const bool rle4 = d.compression == BI_RLE4;
     const uint32_t h = d.height;
     uint32_t x = 0, line = 0;
@@ -100,10 +101,10 @@ void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
             x = 0;
             ++line;
         } else if (val == 1) {  // end of bitmap
-            break;
+            return true;
         } else if (val == 2) {  // move right and up
             uint8_t delta[2];
-            if (read(ctx, delta, 2) != 2) break;
+            if (read(ctx, delta, 2) != 2) return line >= h;
             x += delta[0];
             line += delta[1];
         } else {  // literal run of val pixels, padded to 16 bits
@@ -111,57 +112,26 @@ void CxRleUnpack(const CxDibLayout& d, CxReadFn read, void* ctx, CxImage& out) {
             const size_t bytes = rle4 ? (n + 1) / 2 : n;
             const size_t padded = (bytes + 1) & ~size_t(1);
             const size_t got = read(ctx, lit, padded);
-            if (got < bytes) break;
+            if (got < bytes) return line >= h;
             for (uint32_t i = 0; i < n && x < d.width; ++i, ++x) {
                 const uint8_t b = lit[rle4 ? i / 2 : i];
                 const uint8_t v = rle4 ? ((i & 1) ? (b & 0x0f) : (b >> 4)) : b;
                 PutIndex(out, x, row(line), v);
             }
-            if (got < padded) break;
+            if (got < padded) return line >= h;
         }
     }
+    return line >= h;
 }
 
-bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage& out, bool keepAlpha, QString& error) {
-    if (!out.IsValid() || out.GetWidth() != d.width || out.GetHeight() != d.height) {
-        error = QStringLiteral("Internal error: picture not created");
-        return false;
-    }
-    const uint32_t w = d.width, h = d.height;
-    auto storedRow = [&](uint32_t i) { return d.topDown ? h - 1 - i : i; };
+namespace {
 
-    if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
-        MemCursor cur{data, len, 0};
-        CxRleUnpack(d, MemRead, &cur, out);
-        return true;
-    }
-
-    switch (d.bpp) {
-    case 1:
-    case 4:
-    case 8:
-    case 24: {
-        if (d.compression != BI_RGB) {
-            error = QStringLiteral("compression type not supported");
-            return false;
-        }
-        const size_t stride = size_t(ximage::RowBytes(w, d.bpp));
-        const size_t copy = std::min<size_t>(stride, out.GetEffWidth());
-        for (uint32_t i = 0; i < h; ++i) {
-            const size_t off = size_t(i) * stride;
-            if (off >= len) break;
-            const size_t n = std::min(copy, len - off);
-            std::memcpy(out.GetBits(storedRow(i)), data + off, n);
-        }
-        return true;
-    }
-    case 16:
-    case 32: {
-        if (d.compression != BI_RGB && d.compression != BI_BITFIELDS) {
-            error = QStringLiteral("compression type not supported");
-            return false;
-        }
-        uint32_t rm = d.redMask, gm = d.greenMask, bm = d.blueMask, am = d.alphaMask;
+// The plain (not run-length) rows of a layout: each stored row unpacked on
+// its own, so that a decode can read the file a row at a time.
+class PlainRows {
+public:
+    PlainRows(const CxDibLayout& d, bool keepAlpha) : m_d(d) {
+        uint32_t rm = d.redMask, gm = d.greenMask, bm = d.blueMask;
         if (d.compression == BI_RGB || (rm | gm | bm) == 0) {
             if (d.bpp == 16) {
                 rm = 0x7c00;
@@ -173,57 +143,111 @@ bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage&
                 bm = 0x000000ff;
             }
         }
-        const Channel R(rm), G(gm), B(bm), A(keepAlpha ? am : 0);
-        const bool wantAlpha = keepAlpha && am != 0;
-        if (wantAlpha && !out.AlphaCreate()) {
-            error = out.GetLastError();
+        m_r = Channel(rm);
+        m_g = Channel(gm);
+        m_b = Channel(bm);
+        const bool deep = d.bpp == 16 || d.bpp == 32;
+        m_a = Channel(deep && keepAlpha ? d.alphaMask : 0);
+        m_wantAlpha = deep && keepAlpha && d.alphaMask != 0;
+        m_plain32 = d.bpp == 32 && rm == 0x00ff0000 && gm == 0x0000ff00 && bm == 0x000000ff;
+        m_stride = d.bpp == 16 && d.rowBytes16 ? d.rowBytes16 : size_t(ximage::RowBytes(d.width, d.bpp));
+    }
+
+    // Whether the layout is one these rows unpack; false with the text.
+    bool Supported(QString& error) const {
+        const bool ok = (m_d.bpp == 1 || m_d.bpp == 4 || m_d.bpp == 8 || m_d.bpp == 24)
+                            ? m_d.compression == BI_RGB
+                            : (m_d.bpp == 16 || m_d.bpp == 32) &&
+                                  (m_d.compression == BI_RGB || m_d.compression == BI_BITFIELDS);
+        if (!ok)
+            error = m_d.bpp == 1 || m_d.bpp == 4 || m_d.bpp == 8 || m_d.bpp == 16 || m_d.bpp == 24 || m_d.bpp == 32
+                        ? QStringLiteral("compression type not supported")
+                        : QStringLiteral("Unsupported bit count %1").arg(m_d.bpp);
+        return ok;
+    }
+    size_t Stride() const { return m_stride; }
+    // The bytes of a file's pixels: every row whole, the last one without
+    // its padding.
+    uint64_t Needed() const { return uint64_t(m_stride) * (m_d.height - 1) + (uint64_t(m_d.width) * m_d.bpp + 7) / 8; }
+    // Whether the pixels may give an alpha plane (16 and 32 bits with an
+    // alpha mask, when alpha is kept).
+    bool WantAlpha() const { return m_wantAlpha; }
+
+    // One stored row `s`, of which `n` bytes are there (fewer than the
+    // stride at the end of the data), into the picture's row `dst` of
+    // `dstBytes`: indices or blue-green-red as stored for 1 to 24 bits,
+    // blue-green-red for 16 and 32; the alpha values into `a` when it is
+    // given. True when one of them is not 0.
+    bool Unpack(const uint8_t* s, size_t n, uint8_t* dst, size_t dstBytes, uint8_t* a) const {
+        if (m_d.bpp <= 8 || m_d.bpp == 24) {
+            std::memcpy(dst, s, std::min(n, dstBytes));
             return false;
         }
-        const size_t bytesPP = d.bpp / 8;
-        const size_t stride = d.bpp == 16 && d.rowBytes16 ? d.rowBytes16 : size_t(ximage::RowBytes(w, d.bpp));
-        const bool plain32 = d.bpp == 32 && rm == 0x00ff0000 && gm == 0x0000ff00 && bm == 0x000000ff;
+        const size_t bytesPP = m_d.bpp / 8;
+        const uint32_t npx = uint32_t(std::min<size_t>(m_d.width, std::min(n, m_stride) / bytesPP));
         bool anyAlpha = false;
-        for (uint32_t i = 0; i < h; ++i) {
-            const size_t off = size_t(i) * stride;
-            if (off >= len) break;
-            const size_t avail = std::min(stride, len - off);
-            const uint32_t npx = uint32_t(std::min<size_t>(w, avail / bytesPP));
-            const uint8_t* s = data + off;
-            const uint32_t y = storedRow(i);
-            uint8_t* dst = out.GetBits(y);
-            uint8_t* a = wantAlpha ? out.AlphaGetPointer(0, long(y)) : nullptr;
-            if (plain32) {
-                for (uint32_t x = 0; x < npx; ++x, s += 4, dst += 3) {
-                    dst[0] = s[0];
-                    dst[1] = s[1];
-                    dst[2] = s[2];
-                }
-                if (a) {
-                    const uint8_t* sa = data + off;
-                    for (uint32_t x = 0; x < npx; ++x, sa += 4) {
-                        a[x] = A.Get(Le32(sa));
-                        anyAlpha |= a[x] != 0;
-                    }
-                }
-                continue;
+        if (m_plain32) {
+            for (uint32_t x = 0; x < npx; ++x, dst += 3) {
+                dst[0] = s[4 * x];
+                dst[1] = s[4 * x + 1];
+                dst[2] = s[4 * x + 2];
             }
-            for (uint32_t x = 0; x < npx; ++x, s += bytesPP, dst += 3) {
-                const uint32_t v = bytesPP == 2 ? Le16(s) : Le32(s);
-                dst[0] = B.Get(v);
-                dst[1] = G.Get(v);
-                dst[2] = R.Get(v);
-                if (a) {
-                    a[x] = A.Get(v);
-                    anyAlpha |= a[x] != 0;
-                }
+        } else {
+            for (uint32_t x = 0; x < npx; ++x, dst += 3) {
+                const uint32_t v = bytesPP == 2 ? Le16(s + 2 * x) : Le32(s + 4 * x);
+                dst[0] = m_b.Get(v);
+                dst[1] = m_g.Get(v);
+                dst[2] = m_r.Get(v);
             }
         }
-        // A fourth byte that is zero everywhere is padding, not transparency.
-        if (wantAlpha && !anyAlpha) out.AlphaDelete();
+        if (a) {
+            for (uint32_t x = 0; x < npx; ++x) {
+                a[x] = m_a.Get(bytesPP == 2 ? Le16(s + 2 * x) : Le32(s + 4 * x));
+                anyAlpha |= a[x] != 0;
+            }
+        }
+        return anyAlpha;
+    }
+
+private:
+    const CxDibLayout& m_d;
+    Channel m_r{0}, m_g{0}, m_b{0}, m_a{0};
+    bool m_wantAlpha = false;
+    bool m_plain32 = false;
+    size_t m_stride = 0;
+};
+
+}  // namespace
+
+bool CxDibUnpack(const CxDibLayout& d, const uint8_t* data, size_t len, CxImage& out, bool keepAlpha, QString& error) {
+    if (!out.IsValid() || out.GetWidth() != d.width || out.GetHeight() != d.height) {
+        error = QStringLiteral("Internal error: picture not created");
+        return false;
+    }
+    const uint32_t h = d.height;
+    if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
+        MemCursor cur{data, len, 0};
+        CxRleUnpack(d, MemRead, &cur, out);
         return true;
     }
-    default: error = QStringLiteral("Unsupported bit count %1").arg(d.bpp); return false;
+    const PlainRows rows(d, keepAlpha);
+    if (!rows.Supported(error)) return false;
+    if (rows.WantAlpha() && !out.AlphaCreate()) {
+        error = out.GetLastError();
+        return false;
     }
+    const size_t stride = rows.Stride();
+    bool anyAlpha = false;
+    for (uint32_t i = 0; i < h; ++i) {
+        const size_t off = size_t(i) * stride;
+        if (off >= len) break;
+        const uint32_t y = d.topDown ? h - 1 - i : i;
+        uint8_t* a = rows.WantAlpha() ? out.AlphaGetPointer(0, long(y)) : nullptr;
+        anyAlpha |= rows.Unpack(data + off, std::min(stride, len - off), out.GetBits(y), out.GetEffWidth(), a);
+    }
+    // A fourth byte that is zero everywhere is padding, not transparency.
+    if (rows.WantAlpha() && !anyAlpha) out.AlphaDelete();
+    return true;
 }
 
 bool SniffBMP(const uint8_t* head, size_t len) {
@@ -399,6 +423,35 @@ bool AnyAlpha(CxFile& in, const CxDibLayout& d, size_t len) {
     return false;
 }
 
+size_t FileRead(void* ctx, uint8_t* buf, size_t n) { return static_cast<CxFile*>(ctx)->Read(buf, n); }
+
+// Reads the plain rows of `d` from the file's position on (`len` bytes of
+// pixels there) a block of rows at a time, in the order they are stored,
+// and hands each to `put` (stored row index, its bytes, how many of them
+// are there). Never holds more than a block, whatever size the header
+// claims; a file in memory is read where it lies.
+template <class Put>
+bool ReadRows(CxFile& in, const CxDibLayout& d, size_t stride, uint64_t len, CxImage& out, Put put) {
+    const uint8_t* mem = in.MemoryView();
+    const uint8_t* at = mem ? mem + in.Tell() : nullptr;
+    constexpr size_t kBlock = size_t(1) << 20;
+    const uint64_t rowsPerBlock = std::max<uint64_t>(1, kBlock / stride);
+    std::vector<uint8_t> block(mem ? 0 : size_t(std::min<uint64_t>(rowsPerBlock * stride, len)));
+    for (uint64_t row = 0; row < d.height; row += rowsPerBlock) {
+        const uint64_t off = row * stride;
+        if (off >= len) break;
+        const size_t want = size_t(std::min<uint64_t>(rowsPerBlock * stride, len - off));
+        const uint8_t* rows = at ? at + off : block.data();
+        const size_t got = at ? want : in.Read(block.data(), want);
+        for (uint64_t r = 0; r < rowsPerBlock && row + r < d.height && r * stride < got; ++r)
+            put(uint32_t(row + r), rows + r * stride, size_t(std::min<uint64_t>(stride, got - r * stride)));
+        out.ReportProgress(int64_t(row), d.height);
+        if (out.Cancelled()) return false;
+        if (got < want) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
@@ -408,34 +461,111 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     if (!ReadBmpHead(in, total, b, error)) return false;
     const CxDibHeader& head = b.head;
     const CxDibLayout& d = b.d;
+    const bool rle = d.compression == BI_RLE8 || d.compression == BI_RLE4;
+    const PlainRows rows(d, true);
+    if (!rle && !rows.Supported(error)) return false;
     const uint32_t outBpp = d.bpp <= 8 ? d.bpp : 24;
-    if (!CxImage::CheckDimensions(d.width, d.height, outBpp, d.bpp == 32, &error)) return false;
+    // A reduced size is made from the rows as they come, and only it has
+    // to fit the limits, with a row of the file and of its colours beside
+    // it. Run-length rows are drawn whole, within the limits of the whole
+    // picture.
+    const CxDecodeOptions& options = out.GetDecodeOptions();
+    const uint32_t factor = options.Reduced() && !rle
+                                ? CxBoxReducer::Factor(d.width, d.height, options.maxWidth, options.maxHeight)
+                                : 1;
+    if (factor > 1 && uint64_t(rows.Stride()) + uint64_t(d.width) * 4 > CxImage::GetMaxBytes()) {
+        error = CxImage::MemoryLimitError();
+        return false;
+    }
+    if (factor == 1 && !CxImage::CheckDimensions(d.width, d.height, outBpp, d.bpp == 32, &error)) return false;
 
     std::vector<RGBQUAD> pal;
     int64_t pixelStart = 0;
     if (!ReadBmpTable(in, start, total, b, pal, pixelStart, error)) return false;
+    const uint64_t avail = uint64_t(total - pixelStart);
 
-    if (!out.Create(d.width, d.height, outBpp)) {
-        error = out.GetLastError();
-        return false;
+    bool whole = true;
+    if (factor > 1) {
+        // 16 and 32 bits with an alpha mask give alpha only when a value is
+        // not 0: a pass over the pixels tells before the reducer is made.
+        const bool alpha = rows.WantAlpha() && AnyAlpha(in, d, size_t(avail));
+        if (!in.Seek(start + pixelStart, SEEK_SET)) {
+            error = QStringLiteral("Error reading BMP data");
+            return false;
+        }
+        const bool grey = d.bpp <= 8 && std::all_of(pal.begin(), pal.end(), [](const RGBQUAD& c) {
+                              return c.rgbRed == c.rgbGreen && c.rgbGreen == c.rgbBlue;
+                          });
+        CxBoxReducer reducer;
+        if (!reducer.Begin(out, d.width, d.height, factor, grey, alpha, !d.topDown, error)) return false;
+        std::vector<uint8_t> row(size_t(std::max<uint64_t>(rows.Stride(), uint64_t(d.width) * 3)));
+        std::vector<uint8_t> colours(d.bpp <= 8 ? size_t(d.width) * (grey ? 1 : 3) : 0);
+        std::vector<uint8_t> alphas(alpha ? d.width : 0);
+        const auto put = [&](uint32_t, const uint8_t* s, size_t n) {
+            // Pixels the data does not reach are black, as in a whole decode.
+            std::fill(row.begin(), row.end(), uint8_t(0));
+            std::fill(alphas.begin(), alphas.end(), uint8_t(0));
+            rows.Unpack(s, n, row.data(), row.size(), alpha ? alphas.data() : nullptr);
+            const uint8_t* pixels = row.data();
+            if (d.bpp <= 8) {
+                uint8_t* c = colours.data();
+                for (uint32_t x = 0; x < d.width; ++x) {
+                    const uint8_t i = ximage::IndexAt(row.data(), d.bpp, x);
+                    const RGBQUAD q = i < pal.size() ? pal[i] : RGBQUAD{};
+                    if (grey) {
+                        *c++ = q.rgbRed;
+                    } else {
+                        *c++ = q.rgbBlue;
+                        *c++ = q.rgbGreen;
+                        *c++ = q.rgbRed;
+                    }
+                }
+                pixels = colours.data();
+            }
+            reducer.AddRow(pixels, alpha ? alphas.data() : nullptr);
+        };
+        if (!ReadRows(in, d, rows.Stride(), avail, out, put)) {
+            error = QStringLiteral("Cancelled");
+            out.Destroy();
+            return false;
+        }
+        whole = reducer.RowsAdded() == d.height && avail >= rows.Needed();
+        reducer.Finish();
+    } else {
+        if (!out.Create(d.width, d.height, outBpp)) {
+            error = out.GetLastError();
+            return false;
+        }
+        if (!pal.empty()) out.SetPalette(pal.data(), uint32_t(pal.size()));
+        if (rle) {
+            whole = CxRleUnpack(d, FileRead, &in, out);
+        } else {
+            if (rows.WantAlpha() && !out.AlphaCreate()) {
+                error = out.GetLastError();
+                out.Destroy();
+                return false;
+            }
+            bool anyAlpha = false;
+            const auto put = [&](uint32_t i, const uint8_t* s, size_t n) {
+                const uint32_t y = d.topDown ? d.height - 1 - i : i;
+                uint8_t* a = rows.WantAlpha() ? out.AlphaGetPointer(0, long(y)) : nullptr;
+                anyAlpha |= rows.Unpack(s, n, out.GetBits(y), out.GetEffWidth(), a);
+            };
+            if (!ReadRows(in, d, rows.Stride(), avail, out, put)) {
+                error = QStringLiteral("Cancelled");
+                out.Destroy();
+                return false;
+            }
+            // A fourth byte that is zero everywhere is padding, not
+            // transparency.
+            if (rows.WantAlpha() && !anyAlpha) out.AlphaDelete();
+            whole = avail >= rows.Needed();
+        }
     }
     out.SetFormat(ImageFormat::Bmp);
-    if (!pal.empty()) out.SetPalette(pal.data(), uint32_t(pal.size()));
     if (head.xppm > 0) out.SetXDPI(ximage::PpmToDpi(head.xppm));
     if (head.yppm > 0) out.SetYDPI(ximage::PpmToDpi(head.yppm));
-
-    const size_t avail = size_t(total - pixelStart);
-    const uint8_t* data = nullptr;
-    std::vector<uint8_t> buf;
-    if (const uint8_t* mem = in.MemoryView()) {
-        data = mem + start + pixelStart;
-    } else {
-        buf.resize(avail);
-        buf.resize(in.Read(buf.data(), avail));
-        data = buf.data();
-    }
-    const size_t n = data == buf.data() ? buf.size() : avail;
-    if (!CxDibUnpack(d, data, n, out, true, error)) return false;
+    if (!whole) out.SetDecodeWarning(CxImage::CutOffWarning());
     out.ReportProgress(1, 1);
     return true;
 }

@@ -64,6 +64,8 @@ bool CxDibUnpack(const CxDibLayout& layout, const uint8_t* data, size_t len, CxI
 // Run-length data (RLE8 / RLE4 by layout.compression) read through `read`
 // (returns how many bytes it gave, fewer at the end) until the end-of-bitmap
 // code or the end of the data. Pixel values are masked to the
-// picture's depth; every move and write is bounds-checked.
+// picture's depth; every move and write is bounds-checked. False when the
+// data ended before the end-of-bitmap code and the last row (the picture is
+// cut off).
 using CxReadFn = size_t (*)(void* ctx, uint8_t* buf, size_t n);
-void CxRleUnpack(const CxDibLayout& layout, CxReadFn read, void* ctx, CxImage& out);
+bool CxRleUnpack(const CxDibLayout& layout, CxReadFn read, void* ctx, CxImage& out);

@@ -114,7 +114,8 @@ bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_
 }
 
 bool CxReadsInBlocks(ImageFormat format) {
-    return format == ImageFormat::Jpg || format == ImageFormat::Png || format == ImageFormat::Tif;
+    return format == ImageFormat::Jpg || format == ImageFormat::Png || format == ImageFormat::Tif ||
+           format == ImageFormat::Bmp;
 }
 
 bool CxReadFileInfo(const QString& path, ImageFormat named, CxPictureInfo& info) {

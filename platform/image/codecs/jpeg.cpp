@@ -83,6 +83,7 @@ struct FileSource {
     jpeg_source_mgr pub;
     CxFile* file;
     JOCTET* buffer;
+    bool endedEarly;  // the decoder asked for bytes past the end of the file
 };
 
 void SourceInit(j_decompress_ptr) {}
@@ -94,6 +95,7 @@ boolean SourceFill(j_decompress_ptr cinfo) {
     if (n == 0) {
         // The file ends early: an end marker makes the decoder finish what
         // it has, with a warning, as it does for a buffer in memory.
+        src->endedEarly = true;
         cinfo->err->msg_code = JWRN_JPEG_EOF;
         (*cinfo->err->emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
         src->buffer[0] = 0xFF;
@@ -127,6 +129,7 @@ void UseFileSource(jpeg_decompress_struct& cinfo, CxFile& file) {
     src->buffer = static_cast<JOCTET*>(
         (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, kSourceBlock));
     src->file = &file;
+    src->endedEarly = false;
     src->pub.init_source = SourceInit;
     src->pub.fill_input_buffer = SourceFill;
     src->pub.skip_input_data = SourceSkip;
@@ -304,6 +307,7 @@ bool RunDecode(DecodeJob& job) {
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
             CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
+            job.out->SetDecodeWarning(CxImage::DamagedWarning());
             if (BlankRest(*job.out, rowsOut, sink)) return true;
             job.out->Destroy();
             *job.error = QStringLiteral("Cancelled");
@@ -495,6 +499,8 @@ bool RunDecode(DecodeJob& job) {
         std::snprintf(jerr.message, sizeof jerr.message, "Damaged JPEG data");
         longjmp(jerr.jump, 1);
     }
+    // Rows the file ends before are shown grey, and the picture says so.
+    if (reinterpret_cast<FileSource*>(cinfo.src)->endedEarly) out.SetDecodeWarning(CxImage::CutOffWarning());
     if (!BlankRest(out, cinfo.output_scanline - first, sink)) {
         std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
         longjmp(jerr.jump, 3);

@@ -184,6 +184,13 @@ void SetResolution(png_structp png, png_infop info, CxImage& out) {
 // nothing here may need its destructor run: what lasts is in `job`.
 void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint32_t factor) {
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    // One source row of up to four samples a pixel, held three times over,
+    // checked before the reader makes its own rows.
+    if (uint64_t(w) * 12 > CxImage::GetMaxBytes()) {
+        job.reason = CxImage::MemoryLimitError();
+        png_error(png, "Picture too large");
+    }
+    job.allocCap += size_t(uint64_t(w) * 8 + 64) * 4;
     png_set_expand(png);
     png_set_strip_16(png);
     if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) png_set_bgr(png);
@@ -191,11 +198,6 @@ void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint
     const uint32_t channels = png_get_channels(png, info);
     const bool grey = channels <= 2, alpha = channels == 2 || channels == 4;
     const uint32_t colour = grey ? 1 : 3;
-    // One source row of up to four samples a pixel, held three times over.
-    if (uint64_t(w) * 12 > CxImage::GetMaxBytes()) {
-        job.reason = CxImage::MemoryLimitError();
-        png_error(png, "Picture too large");
-    }
     if (!job.reducer.Begin(out, w, h, factor, grey, alpha, false, job.reason)) png_error(png, "Picture too large");
     SetResolution(png, info, out);
     job.reduced = true;
@@ -331,6 +333,9 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
         job.buffer = nullptr;
         job.rows = nullptr;
         if (keep) {
+            // The picture shows what was read, and says it is not whole.
+            const bool cutOff = job.patchAt != SIZE_MAX || std::strcmp(job.message, "Truncated PNG file") == 0;
+            out.SetDecodeWarning(cutOff ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
             if (job.reduced)
                 job.reducer.Finish();
             else if (!job.interlaced)
@@ -347,9 +352,8 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     png_uint_32 w = 0, h = 0;
     int depth = 0, ctype = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
-    // Row buffers: a few rows of up to 8 bytes a pixel (checked against the
-    // picture limits before they are made).
-    job.allocCap += size_t(std::min<uint64_t>(uint64_t(w) * 8 + 64, uint64_t(1) << 32)) * 4;
+    // The reader's row buffers (a few rows of up to 8 bytes a pixel) are
+    // allowed once the size passed the limits, never on the header's word.
 
     // A reduced size is made from the rows as they come. Interlaced rows
     // come in seven passes over the whole picture: such a file is decoded
@@ -397,9 +401,14 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     }
     const bool alpha = form.Alpha();
     if (!CxImage::CheckDimensions(w, h, bpp, alpha, &error)) {
+        // Asked for a reduced size, an interlaced picture is refused for
+        // being read whole: the sentence says why.
+        if (options.Reduced() && interlace != PNG_INTERLACE_NONE && error == CxImage::MemoryLimitError())
+            error = CxImage::InterlacedLimitError();
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    job.allocCap += size_t(uint64_t(w) * 8 + 64) * 4;
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (!out.Create(w, h, bpp)) {

@@ -28,6 +28,12 @@ constexpr uint64_t kMaxChunkBytes = 256ull << 20;
 constexpr uint64_t kMaxBandBytes = 64ull << 20;
 // Tiles this small may reach far past a small picture.
 constexpr uint64_t kSmallTileBytes = 1ull << 20;
+// LZW strips larger than this are decoded by the codec, a block at a time.
+constexpr uint64_t kOwnLzwFrom = 64ull << 10;
+constexpr size_t kLzwBlock = size_t(64) << 10;
+// Bytes of rows left blank for want of data beyond which, and beyond four
+// times the rows read, a decode stops.
+constexpr uint64_t kMaxBlankBytes = 64ull << 20;
 
 // ---------------------------------------------------------------- messages
 
@@ -191,11 +197,50 @@ public:
             return false;
         }
         m_scan = size_t(scan);
-        if (TIFFIsTiled(m_tif)) return RunTiles(error, put);
-        return m_planes == 1 ? RunScanlines(error, put) : RunStrips(error, put);
+        const bool ok = TIFFIsTiled(m_tif) ? RunTiles(error, put)
+                        : m_planes == 1    ? RunScanlines(error, put)
+                                           : RunStrips(error, put);
+        // A file of which no row could be read gives no picture.
+        if (ok && m_read == 0) {
+            if (error.isEmpty())
+                error = m_warning.isEmpty() ? QStringLiteral("No TIFF strip or tile could be read")
+                                            : QStringLiteral("No TIFF strip or tile could be read: %1").arg(m_warning);
+            return false;
+        }
+        return ok;
     }
 
+    // Why the picture is not whole (a strip or tile missing or cut off);
+    // empty when every row was read.
+    QString Warning() const { return m_warning; }
+
 private:
+    // Whether strip or tile `c` has data in the file: a chunk without an
+    // offset or a length, or one that starts past the file's end, is not
+    // read, and its rows stay blank. The picture says so, as it does for a
+    // chunk that cannot be read (Failed).
+    bool Present(uint32_t c) {
+        const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
+        if (off != 0 && len != 0 && off < FileSize()) return true;
+        Note(off >= FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+        return false;
+    }
+    void Failed(uint32_t c) {
+        const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
+        Note(off + len > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+    }
+    void Note(const QString& why) {
+        if (m_warning.isEmpty()) m_warning = why;
+    }
+    // `rows` more rows are left blank for want of data. False once the
+    // blank rows far outnumber those read: the rest of the picture is left
+    // as it is (blank), without a pass over rows that no data backs.
+    bool Blank(uint64_t rows) {
+        m_blank += rows;
+        return m_blank * m_scan <= kMaxBlankBytes + 4 * m_read * m_scan;
+    }
+    uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
+
     bool Checkpoint(uint32_t row, QString& error) {
         if (m_out.Cancelled()) {
             error = QStringLiteral("Cancelled");
@@ -205,16 +250,176 @@ private:
         return true;
     }
 
+    // Rows in order, a row at a time. libtiff holds a whole strip while
+    // it decodes one; a large LZW strip of 8-bit samples (a picture stored
+    // in one strip) is decoded here instead, from the file a block at a
+    // time, so that only a block and a row are held.
     bool RunScanlines(QString& error, const PutFn& put) {
         std::vector<uint8_t> row(m_scan);
         const uint8_t* rows[1] = {row.data()};
+        uint32_t rps = 0;
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        if (rps == 0 || rps > m_p.h) rps = m_p.h;
+        uint32_t strip = UINT32_MAX;
+        bool skip = false;      // the rest of the current strip stays blank
+        bool blankRow = false;  // `row` holds a blank row
         for (uint32_t y = 0; y < m_p.h; ++y) {
             if ((y & 63) == 0 && !Checkpoint(y, error)) return false;
-            if (TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
-                error = QStringLiteral("Error reading TIFF strip %1").arg(TIFFComputeStrip(m_tif, y, 0));
-                return false;
+            if (const uint32_t s = TIFFComputeStrip(m_tif, y, 0); s != strip) {
+                strip = s;
+                skip = !Present(s);
+                if (!skip && ReadsOwnLzw(s)) {
+                    const uint32_t n = std::min(rps, m_p.h - y);
+                    if (!ReadLzwStrip(s, y, n, row, put, error)) return false;
+                    blankRow = false;
+                    y += n - 1;
+                    continue;
+                }
+            }
+            if (!skip && TIFFReadScanline(m_tif, row.data(), y, 0) < 0) {
+                Failed(strip);
+                skip = true;
+            }
+            if (skip) {
+                if (!Blank(1)) return true;
+                if (!blankRow) std::fill(row.begin(), row.end(), uint8_t(0));
+                blankRow = true;
+            } else {
+                blankRow = false;
+                ++m_read;
             }
             put(y, rows);
+        }
+        return true;
+    }
+
+    // Whether strip `s` is one ReadLzwStrip decodes: LZW of the common
+    // (first bit high) kind, 8-bit samples in the usual bit order, without a
+    // predictor or with the horizontal one, and larger than libtiff is let
+    // hold.
+    bool ReadsOwnLzw(uint32_t s) {
+        uint16_t predictor = PREDICTOR_NONE, fill = FILLORDER_MSB2LSB;
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_PREDICTOR, &predictor);
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_FILLORDER, &fill);
+        if (m_p.compression != COMPRESSION_LZW || m_p.bps != 8 || fill != FILLORDER_MSB2LSB ||
+            (predictor != PREDICTOR_NONE && predictor != PREDICTOR_HORIZONTAL) ||
+            TIFFGetStrileByteCount(m_tif, s) <= kOwnLzwFrom)
+            return false;
+        m_predictor = predictor == PREDICTOR_HORIZONTAL;
+        // The old kind of LZW starts with its clear code low bit first.
+        uint8_t head[2] = {};
+        return RawAt(TIFFGetStrileOffset(m_tif, s), head, 2) == 2 && !(head[0] == 0 && (head[1] & 1));
+    }
+
+    size_t RawAt(uint64_t off, uint8_t* buf, size_t n) {
+        const thandle_t h = TIFFClientdata(m_tif);
+        if (TIFFGetSeekProc(m_tif)(h, toff_t(off), SEEK_SET) != toff_t(off)) return 0;
+        const tmsize_t got = TIFFGetReadProc(m_tif)(h, buf, tmsize_t(n));
+        return got > 0 ? size_t(got) : 0;
+    }
+
+    // The `n` rows of LZW strip `s` from row `y0` on, a block of the file
+    // at a time. Rows the data does not reach (cut off, damaged) stay
+    // blank, and the picture says why.
+    bool ReadLzwStrip(uint32_t s, uint32_t y0, uint32_t n, std::vector<uint8_t>& row, const PutFn& put,
+                      QString& error) {
+        const uint64_t start = TIFFGetStrileOffset(m_tif, s), length = TIFFGetStrileByteCount(m_tif, s);
+        std::vector<uint8_t> block(kLzwBlock);
+        uint64_t at = 0;  // bytes of the strip read
+        size_t have = 0, pos = 0;
+        uint32_t bitBuf = 0, bitCount = 0;
+        bool ended = false;  // the data ran out
+        // The next code of `width` bits, first bit high; -1 at the end.
+        const auto next = [&](uint32_t width) -> int {
+            while (bitCount < width) {
+                if (pos == have) {
+                    if (at >= length) return -1;
+                    have = RawAt(start + at, block.data(), size_t(std::min<uint64_t>(block.size(), length - at)));
+                    pos = 0;
+                    if (have == 0) {
+                        ended = true;
+                        return -1;
+                    }
+                    at += have;
+                }
+                bitBuf = (bitBuf << 8) | block[pos++];
+                bitCount += 8;
+            }
+            bitCount -= width;
+            return int((bitBuf >> bitCount) & ((1u << width) - 1));
+        };
+        // The table: each code's prefix code, last byte and length.
+        std::vector<uint16_t> prefix(4096);
+        std::vector<uint8_t> suffix(4096), stack(4096);
+        std::vector<uint16_t> length16(4096);
+        for (uint32_t i = 0; i < 256; ++i) {
+            suffix[i] = uint8_t(i);
+            length16[i] = 1;
+        }
+        uint32_t width = 9, free = 258, done = 0;
+        int old = -1;
+        size_t filled = 0;
+        const size_t spp = m_p.spp;
+        const uint8_t* rows[1] = {row.data()};
+        // Bytes out of the decoder into rows; a full row is handed on.
+        const auto output = [&](const uint8_t* bytes, size_t count) {
+            while (count && done < n) {
+                const size_t k = std::min(count, m_scan - filled);
+                std::memcpy(row.data() + filled, bytes, k);
+                filled += k;
+                bytes += k;
+                count -= k;
+                if (filled < m_scan) break;
+                if (m_predictor)
+                    for (size_t i = spp; i < m_scan; ++i) row[i] = uint8_t(row[i] + row[i - spp]);
+                put(y0 + done, rows);
+                ++m_read;
+                filled = 0;
+                ++done;
+            }
+        };
+        while (done < n) {
+            if ((done & 63) == 0 && !Checkpoint(y0 + done, error)) return false;
+            const int code = next(width);
+            if (code < 0 || code == 257) break;
+            if (code == 256) {
+                width = 9;
+                free = 258;
+                old = -1;
+                continue;
+            }
+            uint32_t c = uint32_t(code);
+            if (old < 0) {
+                if (c > 255) break;
+                output(&suffix[c], 1);
+                old = int(c);
+                continue;
+            }
+            if (c > free) break;
+            // The string of c (of old, then its first byte, when c is the
+            // code about to be made).
+            const uint32_t of = c == free ? uint32_t(old) : c;
+            size_t len = length16[of];
+            for (uint32_t k = of, i = len; i-- > 0; k = prefix[k]) stack[i] = suffix[k];
+            const uint8_t first = stack[0];
+            if (c == free) stack[len++] = first;
+            output(stack.data(), len);
+            if (free < 4096) {
+                prefix[free] = uint16_t(old);
+                suffix[free] = first;
+                length16[free] = uint16_t(std::min<uint32_t>(length16[old] + 1u, 4095u));
+                ++free;
+                if (free >= (1u << width) - 1 && width < 12) ++width;
+            }
+            old = int(c);
+        }
+        if (done < n) {
+            // Data that ends with the file is cut off; codes that lead
+            // nowhere are damaged.
+            Note(ended && start + length > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+            if (!Blank(n - done)) return true;
+            std::fill(row.begin(), row.end(), uint8_t(0));
+            for (; done < n; ++done) put(y0 + done, rows);
         }
         return true;
     }
@@ -235,11 +440,13 @@ private:
             const tmsize_t want = tmsize_t(size_t(n) * m_scan);
             for (uint32_t k = 0; k < m_planes; ++k) {
                 const uint32_t strip = TIFFComputeStrip(m_tif, row, uint16_t(k));
-                const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want);
+                tmsize_t got = Present(strip) ? TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want) : 0;
                 if (got < 0) {
-                    error = QStringLiteral("Error reading TIFF strip %1").arg(strip);
-                    return false;
+                    Failed(strip);
+                    got = 0;
                 }
+                if (got > 0) m_read += uint64_t(got) / m_scan;
+                if (uint64_t(got) < uint64_t(want) && !Blank(n - uint64_t(got) / m_scan)) return true;
                 // A short strip leaves the rest of its rows blank.
                 std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
             }
@@ -276,17 +483,19 @@ private:
         const uint64_t bitsPerPixel = uint64_t(m_planes > 1 ? 1 : m_p.spp) * m_p.bps;
         for (uint32_t ty = 0; ty < m_p.h; ty += th) {
             const uint32_t n = std::min(th, m_p.h - ty);
+            bool anyTile = false;
             for (uint32_t k = 0; k < m_planes; ++k) {
                 std::vector<uint8_t>& band = bands[k];
                 std::fill(band.begin(), band.end(), uint8_t(0));
                 for (uint32_t tx = 0; tx < m_p.w; tx += tw) {
                     if (!Checkpoint(ty, error)) return false;
                     const uint32_t t = TIFFComputeTile(m_tif, tx, ty, 0, uint16_t(k));
-                    const tmsize_t got = TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize));
-                    if (got < 0) {
-                        error = QStringLiteral("Error reading TIFF tile %1").arg(t);
-                        return false;
-                    }
+                    // A tile that is missing or cannot be read stays blank.
+                    const tmsize_t got = Present(t) ? TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize))
+                                                    : 0;
+                    if (got < 0) Failed(t);
+                    if (got <= 0) continue;
+                    anyTile = true;
                     // Tiles are a multiple of 16 pixels wide, so a tile
                     // starts on a byte in the row.
                     const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
@@ -296,6 +505,10 @@ private:
                         std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
                 }
             }
+            if (anyTile)
+                m_read += n;
+            else if (!Blank(n))
+                return true;
             for (uint32_t r = 0; r < n; ++r) {
                 for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bands[k].data() + size_t(r) * m_scan;
                 put(ty + r, rows.data());
@@ -310,6 +523,10 @@ private:
     CxImage& m_out;
     const uint32_t m_planes;
     size_t m_scan = 0;
+    bool m_predictor = false;  // ReadLzwStrip's rows are horizontal differences
+    uint64_t m_read = 0;       // rows read
+    uint64_t m_blank = 0;      // rows left blank
+    QString m_warning;
 };
 
 // Library row of file row y.
@@ -953,6 +1170,7 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
         });
     }
     if (ok && reduced) reducer.Finish();
+    if (ok) out.SetDecodeWarning(reader.Warning());
     return ok;
 }
 

@@ -473,7 +473,8 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     EXPECT_EQ(m_host.statusTexts.last(), QStringLiteral("Total:[5] Selected:[0]"));
 
     // An interlaced PNG is decoded whole (its rows come in passes over the
-    // whole picture); under a lower limit this one takes too much.
+    // whole picture); under a lower limit this one takes too much, and the
+    // reason says it is interlaced.
     CxImage interlaced;
     ASSERT_TRUE(interlaced.Create(800, 600, 24));
     interlaced.SetPngInterlaced(true);
@@ -493,7 +494,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImage::MemoryLimitError()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImage::InterlacedLimitError()));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
@@ -549,6 +550,12 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
         {"empty.jpg", {}, notAPicture},
     };
     for (const auto& c : cases) ASSERT_TRUE(WriteAll(Path(c.name), c.bytes));
+    // One cut off below its first rows shows them, marked: the tooltip says
+    // it is cut off, and the cache file stores no thumbnail for it either.
+    ASSERT_TRUE(WritePicture(Path("tall.tmp"), 256, 192, ImageFormat::Jpg));
+    const QByteArray tall = ReadAll(Path("tall.tmp"));
+    ASSERT_TRUE(QFile::remove(Path("tall.tmp")));
+    ASSERT_TRUE(WriteAll(Path("part.jpg"), tall.left(tall.size() * 2 / 3)));
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         CThumbListCore core(&m_host);
@@ -556,7 +563,15 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
         CThumbListModel model(core);
         model.Sync();
         model.SetItemTexts([](CThumbListItem&) { return CThumbListModel::ItemTexts{}; });
-        EXPECT_EQ(core.GetItemCount(), 1 + int(std::size(cases)));
+        EXPECT_EQ(core.GetItemCount(), 2 + int(std::size(cases)));
+        for (int i = 0; i < core.GetItemCount(); ++i) {
+            if (core.GetItem(i)->GetFileName() != QLatin1String("part.jpg")) continue;
+            const CThumbObj* part = core.GetItem(i)->GetThumbObj();
+            EXPECT_TRUE(part->HasImage());
+            EXPECT_EQ(part->GetWarning(), DecodeWarningForUser(CxImage::CutOffWarning()));
+            EXPECT_EQ(model.data(model.index(i), Qt::ToolTipRole).toString(),
+                      Path("part.jpg") + QLatin1Char('\n') + part->GetWarning());
+        }
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             int row = -1;

@@ -143,6 +143,20 @@ TEST_F(BatchTest, APrefixWithAFolderInItIsRefused) {
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral(".."))).entryList({escape + u'*'}, QDir::Files).isEmpty());
 }
 
+// A picture its file holds only part of (cut off) is not exported as if it
+// were whole: the failure list names it with the reason; the others go on.
+TEST_F(BatchTest, CutOffPicturesAreNamedInTheFailureList) {
+    const BatchRow whole = AddPicture(QStringLiteral("whole.jpg"), 256, 192, ImageFormat::Jpg);
+    const BatchRow cut = AddPicture(QStringLiteral("cut.jpg"), 256, 192, ImageFormat::Jpg);
+    const QByteArray bytes = ReadAll(cut.path);
+    ASSERT_TRUE(WriteAll(cut.path, bytes.left(bytes.size() - 64)));
+    const auto res = exporter.Run({whole, cut});
+    EXPECT_EQ(res.written, 1);
+    ASSERT_EQ(res.failed.size(), 1);
+    EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxImage::CutOffWarning()));
+    EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("whole.jpg")});
+}
+
 TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     options.OnSpecifyName();
     options.m_nFormat = 1;

@@ -17,6 +17,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,33 @@ TEST_F(ImgtoolTest, PicturesAroundTheMemoryLimit) {
             {QStringLiteral("thumb"), Path(name), Path("t.png"), QStringLiteral("85"), QStringLiteral("80")});
         EXPECT_EQ(t.code, 0) << t.err.toStdString();
         EXPECT_EQ(Imgtool({QStringLiteral("info"), Path("t.png")}).out.section(u' ', 0, 0), QStringLiteral("85"));
+    }
+}
+
+// A file cut off is converted from what it holds, with a warning and the
+// warning status; the whole file says nothing.
+TEST_F(ImgtoolTest, CutOffPicturesAreWrittenWithAWarning) {
+    for (const auto& [name, format] :
+         {std::pair{"cut.png", ImageFormat::Png}, std::pair{"cut.jpg", ImageFormat::Jpg}}) {
+        SCOPED_TRACE(name);
+        const QString whole = Make(name, 64, 48, 24, false, format);
+        QFile f(whole);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString cut = Path("short") + QString::fromLatin1(name);
+        ASSERT_TRUE(WriteAll(cut, bytes.left(bytes.size() - 40)));
+        const ImgtoolRun good = Imgtool({QStringLiteral("convert"), whole, Path("good.bmp")});
+        EXPECT_EQ(good.code, 0);
+        EXPECT_EQ(good.err, QString());
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("convert"), cut, Path("out.bmp")},
+              QStringList{QStringLiteral("thumb"), cut, Path("out.bmp"), QStringLiteral("20"), QStringLiteral("20")}}) {
+            QFile::remove(Path("out.bmp"));
+            const ImgtoolRun r = Imgtool(args);
+            EXPECT_EQ(r.code, 2) << args.first().toStdString();
+            EXPECT_EQ(r.err, QStringLiteral("imgtool: warning: %1: %2").arg(cut, CxImage::CutOffWarning()));
+            EXPECT_TRUE(QFile::exists(Path("out.bmp")));
+        }
     }
 }
 

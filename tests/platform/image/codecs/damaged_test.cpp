@@ -89,6 +89,11 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
         const uint32_t good = SameRowsFromTop(src, img);
         EXPECT_GT(good, 16u);
         EXPECT_LT(good, 48u);
+        // ... and it says it is cut off, which the whole file does not.
+        EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
+        CxImage whole;
+        ASSERT_TRUE(Decode(full, whole, ImageFormat::Png));
+        EXPECT_EQ(whole.GetDecodeWarning(), QString());
         // Below the rows that came, mid grey; with alpha, transparent.
         EXPECT_TRUE(IsMidGrey(PixelAt(img, 5, 63)));
         EXPECT_TRUE(IsMidGrey(PixelAt(img, 60, 50)));
@@ -106,6 +111,7 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
         ASSERT_EQ(small.GetHeight(), 16u);
         EXPECT_TRUE(IsMidGrey(PixelAt(small, 5, 15)));
         EXPECT_FALSE(IsMidGrey(PixelAt(small, 5, 0)));
+        EXPECT_EQ(small.GetDecodeWarning(), CxImage::CutOffWarning());
         if (alpha) {
             EXPECT_EQ(AlphaAt(small, 5, 15), 0);
         }
@@ -118,6 +124,7 @@ TEST(DamagedPng, CutOffDataKeepsTheRowsThatDecoded) {
     ASSERT_TRUE(Decode(il.left(il.size() * 3 / 4), img, ImageFormat::Png)) << img.GetLastError().toStdString();
     const RGBQUAD first = PixelAt(img, 0, 0), want = PixelAt(src, 0, 0);
     EXPECT_EQ(first.rgbRed, want.rgbRed);
+    EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
 }
 
 TEST(DamagedPng, FilesWithoutRowsAreRefused) {
@@ -216,6 +223,13 @@ TEST(DamagedJpeg, CutOffScanLeavesTheRestGrey) {
         ASSERT_TRUE(Decode(full, whole));
         ASSERT_TRUE(Decode(full.left(full.size() * 2 / 5), img)) << img.GetLastError().toStdString();
         ASSERT_EQ(img.GetHeight(), 64u);
+        EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
+        EXPECT_EQ(whole.GetDecodeWarning(), QString());
+        // Reduced while it is read, as thumbnails are.
+        CxImage small;
+        ASSERT_TRUE(
+            Decode(full.left(full.size() * 2 / 5), small, ImageFormat::Unknown, {.maxWidth = 8, .maxHeight = 8}));
+        EXPECT_EQ(small.GetDecodeWarning(), CxImage::CutOffWarning());
         if (!progressive) {
             // Rows before the cut as in the whole file, the bottom grey.
             EXPECT_GE(SameRowsFromTop(whole, img), 8u);

@@ -1,9 +1,10 @@
-// PNG and TIFF files decoded at a reduced size: the rows are reduced while
+// PNG, TIFF and BMP files decoded at a reduced size: the rows are reduced while
 // they are read, into what the whole decode reduced afterwards would give,
 // and only the reduced picture has to fit the memory limit.
 
 #include "platform/image/imageerror.h"
 #include "tests/platform/image/codecs/codectest.h"
+#include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/maketiff.h"
 #include "tests/support/writepng.h"
@@ -82,6 +83,34 @@ std::vector<png_color> PngPalette() {
     return pal;
 }
 
+// A kW x kH BMP of `bpp` bits: 8 through the palette of PngPalette, 24,
+// or 32 with alpha in the fourth byte (a 40-byte header, no masks);
+// stored bottom up, or top down.
+QByteArray MakeBmp(uint32_t bpp, bool topDown) {
+    const uint32_t stride = (kW * bpp + 31) / 32 * 4, colours = bpp == 8 ? 256 : 0;
+    const uint32_t off = 14 + 40 + colours * 4;
+    Bytes b;
+    b.u8s({'B', 'M'}).le32(off + stride * kH).le32(0).le32(off);
+    b.le32(40).i32(int32_t(kW)).i32(topDown ? -int32_t(kH) : int32_t(kH)).le16(1).le16(bpp).le32(0);
+    b.le32(stride * kH).le32(3780).le32(3780).le32(colours).le32(0);
+    const std::vector<png_color> pal = PngPalette();
+    for (uint32_t i = 0; i < colours; ++i) b.u8(pal[i].blue).u8(pal[i].green).u8(pal[i].red).u8(0);
+    for (uint32_t i = 0; i < kH; ++i) {
+        const uint32_t y = topDown ? i : kH - 1 - i;  // from the top
+        const size_t start = b.b.size();
+        for (uint32_t x = 0; x < kW; ++x) {
+            if (bpp == 8) {
+                b.u8(PaletteIndex(x, y, 0));
+                continue;
+            }
+            b.u8(Smooth(x, y, 2)).u8(Smooth(x, y, 1)).u8(Smooth(x, y, 0));
+            if (bpp == 32) b.u8(Smooth(x, y, 3));
+        }
+        b.fill(int(stride - (b.b.size() - start)), 0);
+    }
+    return b.b;
+}
+
 struct ReducedCase {
     const char* name;
     std::function<QByteArray()> file;
@@ -147,6 +176,9 @@ std::vector<ReducedCase> Cases() {
                              PaletteIndex);
          },
          true, false, 24},
+        {"BMP 24-bit, bottom up", [] { return MakeBmp(24, false); }, true, false, 24},
+        {"BMP 32-bit with alpha, top down", [] { return MakeBmp(32, true); }, true, true, 24},
+        {"BMP palette", [] { return MakeBmp(8, false); }, true, false, 24},
         {"TIFF YCbCr (converting reader)",
          [] {
              return MakeTiff({.w = kW,
@@ -205,6 +237,7 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
     } files[] = {
         {"large.png", WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth))},
         {"large.tif", MakeTiff({.w = kW, .h = kH, .tile = 32}, Smooth)},
+        {"large.bmp", MakeBmp(24, false)},
     };
     const CxDecodeOptions options{.maxWidth = 100, .maxHeight = 100};
     for (const auto& f : files) {
@@ -227,6 +260,30 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
             EXPECT_NEAR(mid.rgbGreen, 128, 3);
         }
     }
+}
+
+// An interlaced picture is made whole at any size asked for: within the
+// limit its thumbnail is made, beyond it the refusal says why, in the
+// user's words too.
+TEST(ReducedDecode, InterlacedPicturesAreReadWholeAndSaySo) {
+    struct Restore {
+        ~Restore() { CxImage::SetMaxDimensions(30000, 30000); }
+    } restore;
+    const QByteArray il = WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth), nullptr, 0, nullptr, 0, true);
+    const CxDecodeOptions options{.maxWidth = 70, .maxHeight = 50};
+    CxImage fits;
+    ASSERT_TRUE(Decode(il, fits, ImageFormat::Png, options)) << fits.GetLastError().toStdString();
+    EXPECT_EQ(fits.GetWidth(), kW);
+    CxImage::SetMaxDimensions(30000, 30000, uint64_t(kW) * kH);
+    CxImage over;
+    EXPECT_FALSE(Decode(il, over, ImageFormat::Png, options));
+    EXPECT_EQ(over.GetLastError(), CxImage::InterlacedLimitError());
+    EXPECT_TRUE(ImageErrorIsSize(over.GetLastError()));
+    EXPECT_TRUE(ImageErrorForUser(over.GetLastError()).contains(QLatin1String("interlaced")));
+    // Not interlaced, the same picture gives its thumbnail.
+    CxImage plain;
+    EXPECT_TRUE(
+        Decode(WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth)), plain, ImageFormat::Png, options));
 }
 
 }  // namespace

@@ -455,4 +455,110 @@ TEST(TiffDecode, MessagesGoToTheErrorText) {
     }
 }
 
+// Element `k` of the offsets (or byte counts) of the strips or tiles of the
+// first directory of a little-endian file made by MakeTiff set to `value`.
+void SetChunkField(QByteArray& tiff, uint16_t tag, uint32_t k, uint32_t value) {
+    const auto u16 = [&](uint32_t at) { return uint32_t(uint8_t(tiff[at])) | uint32_t(uint8_t(tiff[at + 1])) << 8; };
+    const auto u32 = [&](uint32_t at) { return u16(at) | u16(at + 2) << 16; };
+    const uint32_t ifd = u32(4);
+    for (uint32_t i = 0; i < u16(ifd); ++i) {
+        const uint32_t e = ifd + 2 + 12 * i;
+        if (u16(e) != tag) continue;
+        const uint32_t size = u16(e + 2) == TIFF_SHORT ? 2 : 4;
+        const uint32_t at = (u32(e + 4) * size <= 4 ? e + 8 : u32(e + 8)) + size * k;
+        for (uint32_t b = 0; b < size; ++b) tiff[int(at + b)] = char(value >> (8 * b));
+        return;
+    }
+    ADD_FAILURE() << "no tag " << tag;
+}
+
+// A strip or tile without data, or one past the file's end, leaves its
+// rows blank and the picture says it is not whole; the other rows are
+// read, from memory and from the file alike.
+TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
+    const struct {
+        const char* name;
+        Layout layout;
+        uint16_t tag;
+        uint32_t value;
+        QString warning;
+    } cases[] = {
+        {"strip without bytes",
+         {.w = 16, .h = 8, .rowsPerStrip = 2},
+         TIFFTAG_STRIPBYTECOUNTS,
+         0,
+         CxImage::DamagedWarning()},
+        {"strip past the end",
+         {.w = 16, .h = 8, .rowsPerStrip = 2},
+         TIFFTAG_STRIPOFFSETS,
+         0x7fff0000u,
+         CxImage::CutOffWarning()},
+        {"tile without offset", {.w = 32, .h = 16, .tile = 16}, TIFFTAG_TILEOFFSETS, 0, CxImage::DamagedWarning()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = MakeTiff(c.layout, Rgb);
+        ASSERT_FALSE(bytes.isEmpty());
+        SetChunkField(bytes, c.tag, 1, c.value);
+        for (const bool fromFile : {false, true}) {
+            CxImage img;
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("t.tif"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            f.close();
+            ASSERT_TRUE(fromFile ? img.LoadFormat(path, ImageFormat::Tif) : Decode(bytes, img, ImageFormat::Tif))
+                << img.GetLastError().toStdString();
+            EXPECT_EQ(img.GetDecodeWarning(), c.warning);
+            // Chunk 1: rows 2-3 of the strips, or the top right tile.
+            const bool tiled = c.layout.tile != 0;
+            const uint32_t bx = tiled ? 20 : 3, by = tiled ? 3 : 2;
+            const RGBQUAD blank = PixelAt(img, bx, by), kept = PixelAt(img, 3, tiled ? 12 : 5);
+            EXPECT_EQ(blank.rgbRed + blank.rgbGreen + blank.rgbBlue, 0);
+            EXPECT_EQ(kept.rgbRed, Rgb(3, tiled ? 12 : 5, 0));
+        }
+    }
+    // A whole file says nothing.
+    CxImage whole;
+    ASSERT_TRUE(Decode(MakeTiff({}, Rgb), whole, ImageFormat::Tif));
+    EXPECT_EQ(whole.GetDecodeWarning(), QString());
+}
+
+// A picture stored in one large LZW strip is decoded a block of the file at
+// a time: the same pixels as the same picture in small strips (which
+// libtiff decodes), with or without the predictor; a strip shorter than
+// its rows gives the rows its data holds and a warning.
+TEST(TiffDecode, OneLargeLzwStripGivesWhatSmallStripsGive) {
+    const auto noise = [](uint32_t x, uint32_t y, uint32_t c) {
+        uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ (c * 977u);
+        v ^= v >> 13;
+        return (v * 2246822519u) >> 24;
+    };
+    for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {
+        SCOPED_TRACE(predictor);
+        const auto layout = [&](uint32_t rows) {
+            return Layout{
+                .w = 240, .h = 160, .compression = COMPRESSION_LZW, .rowsPerStrip = rows, .more = [predictor](TIFF* t) {
+                    TIFFSetField(t, TIFFTAG_PREDICTOR, predictor);
+                }};
+        };
+        const QByteArray one = MakeTiff(layout(160), noise), small = MakeTiff(layout(4), noise);
+        ASSERT_GT(one.size(), 64 << 10);  // beyond what libtiff is let hold
+        CxImage a, b;
+        ASSERT_TRUE(Decode(one, a, ImageFormat::Tif)) << a.GetLastError().toStdString();
+        ASSERT_TRUE(Decode(small, b, ImageFormat::Tif)) << b.GetLastError().toStdString();
+        EXPECT_TRUE(SamePixels(a, b));
+        EXPECT_EQ(a.GetDecodeWarning(), QString());
+        // A strip shorter than its rows: those its data holds, the rest
+        // blank.
+        QByteArray cut = one;
+        SetChunkField(cut, TIFFTAG_STRIPBYTECOUNTS, 0, uint32_t(one.size() / 3));
+        CxImage c;
+        ASSERT_TRUE(Decode(cut, c, ImageFormat::Tif)) << c.GetLastError().toStdString();
+        EXPECT_EQ(c.GetDecodeWarning(), CxImage::DamagedWarning());
+        EXPECT_EQ(PixelAt(c, 239, 20).rgbRed, PixelAt(b, 239, 20).rgbRed);
+        EXPECT_EQ(PixelAt(c, 5, 159).rgbRed, 0);
+    }
+}
+
 }  // namespace
