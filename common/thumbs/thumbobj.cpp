@@ -3,10 +3,9 @@
 #include "common/thumbs/pathitem.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/fileio/readfile.h"
-#include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 
@@ -50,17 +49,6 @@ ImageFormat FormatOfExtension(const QString& ext, int* kind) {
     }
     *kind = -1;
     return ImageFormat::Unknown;
-}
-
-// The format the file's first bytes name, else the one of its extension:
-// a picture saved under the wrong extension still decodes.
-ImageFormat FormatOfFile(const QString& path, ImageFormat byExtension) {
-    fileio::CReadFile f;
-    if (!f.Open(path)) return byExtension;
-    uint8_t head[kCxSniffBytes] = {};
-    const int64_t n = f.ReadAt(head, sizeof head, 0);
-    const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n), byExtension) : ImageFormat::Unknown;
-    return sniffed != ImageFormat::Unknown ? sniffed : byExtension;
 }
 
 // w x h fitted into mw x mh keeping the aspect ratio, never enlarged
@@ -141,8 +129,13 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
                                        int* resolution, QString* failure) {
     auto image = std::make_unique<CxImageBMP>();
     std::unique_ptr<CxImageBMP> made;
-    const ImageFormat format = FormatOfFile(path, byExtension);
-    const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
+    // The file is opened once, and read as what its content says it is: a
+    // picture saved under the wrong extension still decodes.
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (source.Open(path, byExtension) && source.Format() == ImageFormat::Jpg && !source.Header(head))
+        head = CxPictureHeader{};
+    const int orientation = head.orientation;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
     if (kind <= 3 || tiff || kind == 9) {
@@ -151,11 +144,9 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // it; PNG and TIFF reduce their rows as they read them), then
         // brought to the size the full picture fits the box at once
         // upright; the picture keeps its full size in its header.
-        CxDecodeOptions options;
-        options.maxWidth = uint32_t(swap ? mh : mw);
-        options.maxHeight = uint32_t(swap ? mw : mh);
+        CxDecodeOptions options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
         options.embeddedThumbnail = true;
-        if (image->LoadFormat(path, format, true, options)) {
+        if (source.Decode(*image, options)) {
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -169,7 +160,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
                 made = std::move(image);
             }
         }
-    } else if (image->LoadFormat(path, format)) {
+    } else if (source.Decode(*image)) {
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);
@@ -186,7 +177,10 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // A picture the decode refused keeps its reason in `image`; one it
         // made was moved out of it, which leaves it null.
         // NOLINTNEXTLINE(bugprone-use-after-move)
-        *failure = made ? QString() : DecodeErrorForUser(image ? image->GetLastError() : QString());
+        const CxImageBMP* refused = made ? nullptr : image.get();
+        *failure = made      ? QString()
+                   : refused ? DecodeErrorForUser(*refused)
+                             : DecodeErrorForUser(CxImageError::None, QString());
     }
     return made;
 }

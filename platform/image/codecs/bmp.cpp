@@ -401,7 +401,7 @@ bool AnyAlpha(CxFile& in, const CxDibLayout& d, size_t len) {
 
 }  // namespace
 
-bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
+bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     const int64_t start = in.Tell();
     const int64_t total = in.Size() - start;
     BmpHead b;

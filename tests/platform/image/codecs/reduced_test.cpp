@@ -213,7 +213,7 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
         ASSERT_TRUE(WriteAll(path, f.bytes));
         CxImage whole;
         EXPECT_FALSE(whole.LoadFormat(path, ImageFormat::Unknown));
-        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastError())) << whole.GetLastError().toStdString();
+        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastErrorKind())) << whole.GetLastError().toStdString();
         for (const bool fromDisk : {true, false}) {
             CxImage thumb;
             ASSERT_TRUE(fromDisk ? thumb.LoadFormat(path, ImageFormat::Unknown, true, options)
