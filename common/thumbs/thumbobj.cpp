@@ -3,10 +3,9 @@
 #include "common/thumbs/pathitem.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/fileio/readfile.h"
-#include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 
@@ -51,17 +50,6 @@ ImageFormat FormatOfExtension(const QString& ext, int* kind) {
     }
     *kind = -1;
     return ImageFormat::Unknown;
-}
-
-// The format the file's first bytes name, else the one of its extension:
-// a picture saved under the wrong extension still decodes.
-ImageFormat FormatOfFile(const QString& path, ImageFormat byExtension) {
-    fileio::CReadFile f;
-    if (!f.Open(path)) return byExtension;
-    uint8_t head[kCxSniffBytes] = {};
-    const int64_t n = f.ReadAt(head, sizeof head, 0);
-    const ImageFormat sniffed = n > 0 ? CxSniffFormat(head, size_t(n), byExtension) : ImageFormat::Unknown;
-    return sniffed != ImageFormat::Unknown ? sniffed : byExtension;
 }
 
 // w x h fitted into mw x mh keeping the aspect ratio, never enlarged
@@ -156,12 +144,17 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         Decoding& operator=(const Decoding&) = delete;
     };
     std::unique_ptr<CxImageBMP> made;
-    const ImageFormat format = FormatOfFile(path, byExtension);
-    auto load = [&](const CxDecodeOptions* options) {
+    // The file is opened once, and read as what its content says it is: a
+    // picture saved under the wrong extension still decodes.
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (source.Open(path, byExtension) && source.Format() == ImageFormat::Jpg && !source.Header(head))
+        head = CxPictureHeader{};
+    auto load = [&](const CxDecodeOptions& options) {
         const Decoding decoding(cancel, image.get());
-        return options ? image->LoadFormat(path, format, true, *options) : image->LoadFormat(path, format);
+        return source.Decode(*image, options);
     };
-    const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
+    const int orientation = head.orientation;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
     QString cutShort;  // what the decode could not read
@@ -172,11 +165,9 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // decodes a lower resolution level), then
         // brought to the size the full picture fits the box at once
         // upright; the picture keeps its full size in its header.
-        CxDecodeOptions options;
-        options.maxWidth = uint32_t(swap ? mh : mw);
-        options.maxHeight = uint32_t(swap ? mw : mh);
+        CxDecodeOptions options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
         options.embeddedThumbnail = true;
-        if (load(&options)) {
+        if (load(options)) {
             cutShort = image->GetDecodeWarning();
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
@@ -191,7 +182,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
                 made = std::move(image);
             }
         }
-    } else if (load(nullptr)) {
+    } else if (load(CxDecodeOptions{})) {
         cutShort = image->GetDecodeWarning();
         *resolution = StoredResolution(*image);
         made = std::move(image);
@@ -210,7 +201,10 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
         // A picture the decode refused keeps its reason in `image`; one it
         // made was moved out of it, which leaves it null.
         // NOLINTNEXTLINE(bugprone-use-after-move)
-        *failure = made ? QString() : DecodeErrorForUser(image ? image->GetLastError() : QString());
+        const CxImageBMP* refused = made ? nullptr : image.get();
+        *failure = made      ? QString()
+                   : refused ? DecodeErrorForUser(*refused)
+                             : DecodeErrorForUser(CxImageError::None, QString());
     }
     return made;
 }
@@ -333,10 +327,13 @@ bool CThumbObj::PromisesHeavyDecode(const QString& path) {
     int kind = -1;
     const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
     if (kind < 0) return false;
-    CxPictureInfo info;
-    if (!CxReadFileInfo(path, byExtension, info)) return false;
-    const int64_t pixels = int64_t(info.width) * int64_t(info.height);
-    return (FormatOfFile(path, byExtension) == ImageFormat::Jpg ? pixels / 64 : pixels) > kHeavyThumbnailWork;
+    // Only a header reader answers without the decode this is to put off.
+    CxPictureSource source;
+    const CxCodec* codec = source.Open(path, byExtension) ? source.Codec() : nullptr;
+    CxPictureHeader head;
+    if (!codec || !codec->info || !source.Header(head)) return false;
+    const int64_t pixels = int64_t(head.width) * int64_t(head.height);
+    return (source.Format() == ImageFormat::Jpg ? pixels / 64 : pixels) > kHeavyThumbnailWork;
 }
 
 bool CThumbObj::MakeThumbnail() { return MakeThumbnail(nullptr); }

@@ -13,6 +13,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/orderedpool.h"
@@ -284,6 +285,7 @@ struct PreparedPicture {
     bool ok = false;
     QByteArray bytes;
     QString error;
+    CxImageError kind = CxImageError::Failed;  // of the error
 };
 
 // Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
@@ -402,7 +404,7 @@ constexpr int64_t kReducedOverOutput = 2;
 // not serve as well). `shown` is the picture's full size upright and
 // turned, as the list shows it; `sideways` whether that swaps the stored
 // sides.
-std::optional<CSize> ReducedDecodeBox(const ximage::JpegHead& head, const CSize& shown, bool sideways,
+std::optional<CSize> ReducedDecodeBox(const CxPictureHeader& head, const CSize& shown, bool sideways,
                                       const ExportPlan& plan) {
     if (head.width == 0 || head.height == 0) return std::nullopt;
     const std::optional<CSize> n = ResizeTo(uint32_t(shown.cx), uint32_t(shown.cy), plan);
@@ -424,16 +426,22 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     PreparedPicture result;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
-    // A JPEG's head gives its orientation and its size before it is decoded.
-    ximage::JpegHead head = plan.upright || plan.resize ? ximage::ReadFileJpegHead(row.path) : ximage::JpegHead();
-    // A PNG's or TIFF's header gives its size, and their decoders reduce
-    // a picture as they read it, as a JPEG's does.
-    CxPictureInfo info;
-    if (plan.resize && head.width == 0 && type != ImageFormat::Jpg && CxReadsInBlocks(type) &&
-        CxReadFileInfo(row.path, type, info)) {
-        head.width = info.width;
-        head.height = info.height;
+    // The file is opened once: its header and its picture come from the
+    // same file, even when another is put under its name meanwhile.
+    CxPictureSource source;
+    if (!source.Open(row.path, type)) {
+        result.error = source.ErrorText();
+        result.kind = source.ErrorKind();
+        return result;
     }
+    // Where the decoder reduces a picture as it reads it, the header gives
+    // its size before it is decoded (and a JPEG's, its orientation). A
+    // header the decode will refuse leaves the size unknown: the decode
+    // tells why.
+    CxPictureHeader head;
+    const CxCodec* codec = source.Codec();
+    if ((plan.upright || plan.resize) && codec && codec->info && codec->reducesWhileReading && !source.Header(head))
+        head = CxPictureHeader{};
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;
@@ -454,11 +462,12 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     } else if (row.turn == QuarterTurn::None && upright.empty()) {
         options.rowSink = &banded;
     }
-    if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown, options) || !image.IsValid()) {
+    if (!source.Decode(image, options, type != ImageFormat::Unknown) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't read the picture")
                            : image.GetLastError();
+        if (banded.Error().isEmpty()) result.kind = image.GetLastErrorKind();
         return result;
     }
     // A file that holds only part of its picture (cut off, damaged) is
@@ -485,6 +494,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     }
     if (!ApplyTurn(image, row.turn)) {
         result.error = image.GetLastError();
+        result.kind = image.GetLastErrorKind();
         return result;
     }
     // The objects and the output size go by the whole picture.
@@ -499,6 +509,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     if (n && (n->cx != int(image.GetWidth()) || n->cy != int(image.GetHeight())) &&
         !image.Resample(n->cx, n->cy, plan.resampleMode)) {
         result.error = image.GetLastError();
+        result.kind = image.GetLastErrorKind();
         return result;
     }
     return EncodePrepared(image, out, plan);
@@ -524,6 +535,7 @@ PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const Ex
     CxMemFile mem;
     if (!image.EncodeFormat(&mem, out.format)) {
         result.error = image.GetLastError();
+        result.kind = image.GetLastErrorKind();
         return result;
     }
     result.bytes = mem.Bytes();
@@ -681,7 +693,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written: %1")
                      .arg(qt_error_string(FolderWriteError(folder))));
         } else if (!prepared.ok) {
-            fail(ImageErrorForUser(prepared.error));
+            fail(ImageErrorForUser(prepared.kind, prepared.error));
         } else if (const auto id = IdOf(outPath); id && made.count(*id)) {
             fail(QCoreApplication::translate("ombrevane::CBatchExporter",
                                              "another selected picture was saved under this name"));

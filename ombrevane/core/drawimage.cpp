@@ -80,13 +80,17 @@ bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     m_strPath = path;
     CxImage img;
     QString why;
-    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid())
+    CxImageError kind = CxImageError::Failed;
+    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) {
         why = img.GetLastError();
-    else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why))
+        kind = img.GetLastErrorKind();
+    } else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why)) {
+        kind = CxImageError::TooLarge;
         img.Destroy();
+    }
     if (img.IsValid()) SetImage(img);
     if (HasImage()) return true;
-    if (error) *error = ImageErrorForUser(why);
+    if (error) *error = ImageErrorForUser(kind, why);
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <QTransform>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace ombrevane {
 
@@ -20,16 +22,19 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     ViewPicture out;
     auto image = std::make_unique<CxImage>();
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
-    const bool cameraSwaps = ximage::OrientationSwapsSides(ximage::ReadFileOrientation(path));
-    CxDecodeOptions options;
-    if (!box.isEmpty()) {
-        // The codec reduces the picture as the file holds it.
-        const QSize asked = turnSwaps != cameraSwaps ? box.transposed() : box;
-        options.maxWidth = uint32_t(asked.width());
-        options.maxHeight = uint32_t(asked.height());
+    // One open: the orientation and the picture come from the same file.
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (!source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) {
+        out.failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+        return out;
     }
-    if (!image->LoadFormat(path, ImageFormat(int(GetImageTypeFromExt(path))), true, options) || !image->IsValid()) {
-        out.failure = ImageErrorForUser(image->GetLastError());
+    const CxCodec* codec = source.Codec();
+    if (!codec || !codec->info || !codec->reducesWhileReading || !source.Header(head)) head = CxPictureHeader{};
+    const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
+    // The codec reduces the picture as the file holds it.
+    if (!source.Decode(*image, CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps)) || !image->IsValid()) {
+        out.failure = ImageErrorForUser(*image);
         return out;
     }
     const QSize stored(int(image->GetOrignWidth() ? image->GetOrignWidth() : image->GetWidth()),
@@ -37,8 +42,10 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     out.full = turnSwaps != cameraSwaps ? stored.transposed() : stored;
     // Shown as the list shows it, upright, and then turned: at the reduced
     // size.
-    if (!TurnUprightAsRecorded(*image, path) || !ApplyTurn(*image, turn)) {
-        out.failure = ImageErrorForUser(image->GetLastError());
+    const std::vector<ImageEditOp> upright = OrientationEdits(head.orientation);
+    if ((!upright.empty() && !ReplayImageEdits(*image, upright, 1.0f, ImageEditOp::kRenderExact)) ||
+        !ApplyTurn(*image, turn)) {
+        out.failure = ImageErrorForUser(*image);
         return out;
     }
     if (!box.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "platform/image/bandresampler.h"
+#include "platform/image/boxreducer.h"
 #include "platform/image/bytes.h"
 
 #include <algorithm>

@@ -88,9 +88,7 @@ struct CxInput {
     std::vector<uint8_t> store;
 };
 bool ReadInput(CxFile& in, CxInput& input, QString& error);
-// Inputs are read whole; beyond this they are refused (no picture within
-// the pixel limits needs a bigger file).
-constexpr int64_t kMaxReadBytes = int64_t(1) << 30;
+// Inputs are read whole up to ximage::kMaxReadBytes (imagefile.h).
 
 // Called by a decoder after row y of h: every 64 rows it polls the escape
 // flag and reports progress. False when the caller asked to stop: `out` is

@@ -2,6 +2,7 @@
 
 #include "platform/fileio/readfile.h"
 #include "platform/image/bytes.h"
+#include "platform/image/imagefile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,24 +108,33 @@ bool JpegFrameSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height
 
 namespace {
 
-// The first bytes of the file at `path` (a regular file, found by the bytes
-// of its name), read on to the longer bound when `more` asks for it of the
-// first part; empty when it cannot be read.
-QByteArray ReadHead(const QString& path, const std::function<bool(const QByteArray&)>& more) {
-    fileio::CReadFile f;
-    if (path.isEmpty() || !f.Open(path)) return {};
+// How the head of a file is read: `n` bytes at offset `at` into `buf`,
+// giving how many were read (0 or less: none).
+using ReadAtFn = std::function<int64_t(void* buf, size_t n, int64_t at)>;
+
+// The first bytes of a file, read on to the longer bound when `more` asks
+// for it of the first part; empty when it cannot be read.
+QByteArray ReadHead(const ReadAtFn& readAt, const std::function<bool(const QByteArray&)>& more) {
     // The longer bound only where it is needed: most heads end early, and
     // this runs for every picture a folder lists.
     QByteArray bytes(kFirstHeadBytes, Qt::Uninitialized);
-    const int64_t first = f.ReadAt(bytes.data(), size_t(kFirstHeadBytes), 0);
+    const int64_t first = readAt(bytes.data(), size_t(kFirstHeadBytes), 0);
     if (first <= 0) return {};
     bytes.truncate(qsizetype(first));
     if (first == kFirstHeadBytes && more(bytes)) {
         bytes.resize(kHeadBytes);
-        const int64_t rest = f.ReadAt(bytes.data() + first, size_t(kHeadBytes - first), first);
+        const int64_t rest = readAt(bytes.data() + first, size_t(kHeadBytes - first), first);
         bytes.truncate(qsizetype(first) + qsizetype(std::max<int64_t>(rest, 0)));
     }
     return bytes;
+}
+
+// The head of the file at `path` (a regular file, found by the bytes of
+// its name).
+QByteArray ReadHead(const QString& path, const std::function<bool(const QByteArray&)>& more) {
+    fileio::CReadFile f;
+    if (path.isEmpty() || !f.Open(path)) return {};
+    return ReadHead([&f](void* buf, size_t n, int64_t at) { return f.ReadAt(buf, n, at); }, more);
 }
 
 const uint8_t* Data(const QByteArray& bytes) { return reinterpret_cast<const uint8_t*>(bytes.constData()); }
@@ -158,6 +168,15 @@ JpegHead ReadFileJpegHead(const QString& path) {
 
 int ReadFileOrientation(const QString& path) {
     const QByteArray bytes = ReadHead(path, ExifCut);
+    return ReadOrientation(Data(bytes), size_t(bytes.size()));
+}
+
+int ReadOrientation(CxFile& file) {
+    const QByteArray bytes = ReadHead(
+        [&file](void* buf, size_t n, int64_t at) -> int64_t {
+            return file.Seek(at, SEEK_SET) ? int64_t(file.Read(buf, n)) : 0;
+        },
+        ExifCut);
     return ReadOrientation(Data(bytes), size_t(bytes.size()));
 }
 

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <utility>
 
+class CxFile;
+
 namespace ximage {
 
 constexpr int kOrientationUpright = 1;
@@ -44,6 +46,9 @@ bool JpegFrameSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& 
 // The orientation of a picture file (1 when it cannot be read, is no JPEG
 // or carries none). Reads the file's head only.
 int ReadFileOrientation(const QString& path);
+// The same of a file already open (read from its start; the position is
+// left anywhere).
+int ReadOrientation(CxFile& file);
 // The orientation and stored size of a JPEG file from its head (size 0 x 0
 // when the frame header lies beyond it or the file is no JPEG).
 struct JpegHead {

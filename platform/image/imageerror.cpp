@@ -6,80 +6,73 @@
 
 namespace {
 
-// CxImage::MemoryLimitError, whatever the limit it names.
-bool IsMemoryLimit(const QString& text) {
-    return text.contains(QLatin1String("The picture is too large: it would take more than "));
-}
-bool IsAllocation(const QString& text) {
-    return text.contains(QLatin1String("can't allocate memory"), Qt::CaseInsensitive);
-}
-// CxImage::CheckDimensions on a width or height beyond the limits.
-bool IsDimensionLimit(const QString& text) {
-    return text.startsWith(QLatin1String("Image size ")) && text.contains(QLatin1String(" exceeds the limit of "));
-}
-
-// CxIOFile's refusals of a file it cannot open or read: "Can't open file:
-// PATH (WHY)", "Can't read file: PATH (WHY)" and "Not a file: PATH". The
-// system's reason, when there is one, is what a user needs; the path is
-// shown beside it anyway.
-bool IsUnreadable(const QString& text, QString* why) {
-    why->clear();
-    if (text.startsWith(QLatin1String("Not a file: "))) return true;  // a pipe, a device
-    if (!text.startsWith(QLatin1String("Can't open file: ")) && !text.startsWith(QLatin1String("Can't read file: ")))
-        return false;
+// The system's reason CxIOFile gives in brackets at the end of its text
+// ("Can't open file: PATH (WHY)"); empty without one. A user needs the
+// reason; the path is shown beside it anyway.
+QString SystemReason(const QString& text) {
     const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
-    *why = open > 0 && text.endsWith(QLatin1Char(')')) ? text.mid(open + 2, text.size() - open - 3) : QString();
-    return true;
-}
-// The header check's refusal of a file whose first bytes are not those of
-// the format its name gives ("Not a PNG file").
-bool IsWrongFormat(const QString& text) {
-    return text.startsWith(QLatin1String("Not a ")) && text.endsWith(QLatin1String(" file")) &&
-           !text.contains(QLatin1Char(':'));
+    return open > 0 && text.endsWith(QLatin1Char(')')) ? text.mid(open + 2, text.size() - open - 3) : QString();
 }
 
-// The sentence for a failure the kit words in its own way; empty for the
-// decoders' own texts.
-QString KnownFailure(const QString& text) {
-    if (text.isEmpty() || text.contains(QLatin1String("Unknown or wrong format")) || IsWrongFormat(text))
+// The sentence for a failure the kit words in its own way; empty for
+// failures whose text is what a user reads.
+QString KnownFailure(CxImageError kind, const QString& text) {
+    switch (kind) {
+    case CxImageError::NotAPicture:
         return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
-    if (IsMemoryLimit(text) && text.endsWith(QLatin1String(" must be read whole.")))
-        return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
-                                                      "memory. It is interlaced, and an interlaced picture must "
-                                                      "be read whole.")
-            .arg(CxImage::GetMaxBytes() >> 20);
-    if (IsMemoryLimit(text))
+    case CxImageError::TooLarge:
+        if (text == CxImage::InterlacedLimitError())
+            return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
+                                                          "memory. It is interlaced, and an interlaced picture must "
+                                                          "be read whole.")
+                .arg(CxImage::GetMaxBytes() >> 20);
+        // A side beyond the limits is told in numbers, as the kit words it.
+        if (text != CxImage::MemoryLimitError()) return QString();
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
             .arg(CxImage::GetMaxBytes() >> 20);
-    if (IsAllocation(text))
+    case CxImageError::NoMemory:
         return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
-    if (QString why; IsUnreadable(text, &why))
+    case CxImageError::Unreadable: {
+        const QString why = SystemReason(text);
         return why.isEmpty() ? QCoreApplication::translate("CxImage", "The file cannot be read.")
                              : QCoreApplication::translate("CxImage", "The file cannot be read: %1.").arg(why);
-    return QString();
+    }
+    case CxImageError::None:
+    case CxImageError::Failed:
+        // Nothing said at all: nothing could read the file.
+        if (text.isEmpty())
+            return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
+        return QString();
+    default: return QString();
+    }
 }
 
 }  // namespace
 
-QString ImageErrorForUser(const QString& lastError) {
-    const QString text = lastError.trimmed();
-    if (text == CxImage::CutOffWarning() || text == CxImage::DamagedWarning()) return DecodeWarningForUser(text);
-    const QString known = KnownFailure(text);
-    return known.isEmpty() ? text : known;
+QString ImageErrorForUser(CxImageError kind, const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed == CxImage::CutOffWarning() || trimmed == CxImage::DamagedWarning())
+        return DecodeWarningForUser(trimmed);
+    const QString known = KnownFailure(kind, trimmed);
+    return known.isEmpty() ? trimmed : known;
 }
 
-QString DecodeErrorForUser(const QString& lastError) {
-    const QString text = lastError.trimmed();
-    if (!KnownFailure(text).isEmpty() || IsDimensionLimit(text)) return ImageErrorForUser(text);
-    if (text.startsWith(QLatin1String("The file is too large: ")))
+QString ImageErrorForUser(const CxImage& image) {
+    return ImageErrorForUser(image.GetLastErrorKind(), image.GetLastError());
+}
+
+QString DecodeErrorForUser(CxImageError kind, const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (!KnownFailure(kind, trimmed).isEmpty() || kind == CxImageError::TooLarge)
+        return ImageErrorForUser(kind, trimmed);
+    if (kind == CxImageError::FileTooLarge)
         return QCoreApplication::translate("CxImage", "The file is too large to be read.");
-    return QCoreApplication::translate("CxImage", "The picture cannot be decoded: %1").arg(text);
+    return QCoreApplication::translate("CxImage", "The picture cannot be decoded: %1").arg(trimmed);
 }
 
-bool ImageErrorIsSize(const QString& lastError) {
-    QString text = lastError.trimmed();
-    return IsMemoryLimit(text) || IsAllocation(text) || IsDimensionLimit(text);
+QString DecodeErrorForUser(const CxImage& image) {
+    return DecodeErrorForUser(image.GetLastErrorKind(), image.GetLastError());
 }
 
 QString DecodeWarningForUser(const QString& warning) {
@@ -92,3 +85,5 @@ QString DecodeWarningForUser(const QString& warning) {
                                            "The file is damaged: the rest of the picture could not be read.");
     return QCoreApplication::translate("CxImage", "The picture is not whole: %1").arg(text);
 }
+
+bool ImageErrorIsSize(CxImageError kind) { return kind == CxImageError::TooLarge || kind == CxImageError::NoMemory; }

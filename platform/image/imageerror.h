@@ -1,26 +1,33 @@
 #pragma once
-// The raster class's failure texts as a user reads them. Its own texts keep
-// the image kit's wording (some name its internal limits or functions);
-// whatever shows a failure to a user words it through here.
+// The raster class's failures as a user reads them. Its own texts keep the
+// image kit's wording (some name its internal limits or functions); the
+// kind of a failure (CxImage::GetLastErrorKind) decides the sentence, and a
+// decoder's own text is shown where only it tells what is wrong.
+
+#include "platform/image/imagetypes.h"
 
 #include <QString>
 
-// A plain sentence for `lastError` (a CxImage's GetLastError): the memory
-// limit, failed allocations, an unknown format or one other than the
-// extension's, and a file that cannot be opened or read become sentences
-// (an empty text counts as an unknown format); other texts pass as they
+class CxImage;
+
+// A plain sentence for a failure of `kind` with the kit's `text`: the
+// memory limit, failed allocations, a file that is no picture this program
+// reads and one that cannot be opened or read become sentences (a failure
+// without kind or text counts as no picture); other texts pass as they
 // are.
-QString ImageErrorForUser(const QString& lastError);
+QString ImageErrorForUser(CxImageError kind, const QString& text);
+QString ImageErrorForUser(const CxImage& image);
 
 // As ImageErrorForUser, for a file that gave no picture: a decoder's own
 // text (a file cut off or damaged past its head) comes after a sentence in
 // the user's language.
-QString DecodeErrorForUser(const QString& lastError);
+QString DecodeErrorForUser(CxImageError kind, const QString& text);
+QString DecodeErrorForUser(const CxImage& image);
 
-// Whether `lastError` refuses a picture for its size: beyond the limits of
-// the image class, or more memory than there is. Such a picture is there,
-// and a list still shows its file with the reason.
-bool ImageErrorIsSize(const QString& lastError);
+// Whether a failure of `kind` refuses a picture for its size: beyond the
+// limits of the image class, or more memory than there is. Such a picture
+// is there, and a list still shows its file with the reason.
+bool ImageErrorIsSize(CxImageError kind);
 
 // A decode warning (a CxImage's GetDecodeWarning) as a user reads it: a
 // file cut off becomes the sentence that says so in the user's language,

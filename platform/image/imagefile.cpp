@@ -1,8 +1,5 @@
 #include "platform/image/imagefile.h"
 
-#include "platform/image/bytes.h"
-#include "platform/image/codecs/codectable.h"
-
 #include "platform/fileio/readfile.h"
 
 #include <algorithm>
@@ -15,7 +12,7 @@
 bool CxFile::GetLE32(uint32_t& v) {
     uint8_t b[4];
     if (Read(b, 4) != 4) return false;
-    v = ximage::Le32(b);
+    v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     return true;
 }
 
@@ -87,6 +84,7 @@ bool CxIOFile::Open(const QString& path, const char* mode) {
     if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) {
         Close();
         m_error = QStringLiteral("Can't open file for writing: %1").arg(path);
+        m_errorKind = CxImageError::Unsupported;
         return false;
     }
     return OpenUnread(path) && Load();
@@ -95,6 +93,7 @@ bool CxIOFile::Open(const QString& path, const char* mode) {
 bool CxIOFile::OpenUnread(const QString& path) {
     Close();
     m_error.clear();
+    m_errorKind = CxImageError::Unreadable;
     m_path = path;
     auto file = std::make_unique<fileio::CReadFile>();
     if (!file->Open(path)) {
@@ -106,6 +105,7 @@ bool CxIOFile::OpenUnread(const QString& path) {
         return false;
     }
     m_file = std::move(file);
+    m_errorKind = CxImageError::None;
     return true;
 }
 
@@ -120,10 +120,13 @@ int64_t CxIOFile::FileSize() const { return m_file ? m_file->Size() : 0; }
 bool CxIOFile::Load() {
     if (!m_file) {
         if (m_error.isEmpty()) m_error = QStringLiteral("Can't open file: %1").arg(m_path);
+        m_errorKind = CxImageError::Unreadable;
         return false;
     }
     if (m_loaded) return true;
     if (!m_file->ReadAll(ximage::kMaxReadBytes, &m_bytes)) {
+        m_errorKind = m_file->Status() == fileio::ReadStatus::TooLarge ? CxImageError::FileTooLarge
+                                                                       : CxImageError::Unreadable;
         m_error = m_file->Status() == fileio::ReadStatus::TooLarge
                       ? QStringLiteral("The file is too large: %1").arg(m_path)
                       : QStringLiteral("Can't read file: %1 (%2)").arg(m_path, m_file->ErrorText());
@@ -133,11 +136,6 @@ bool CxIOFile::Load() {
     m_loaded = true;
     m_pos = 0;
     return true;
-}
-
-bool CxIOFile::LoadFor(ImageFormat format) {
-    if (m_file && CxReadsInBlocks(format)) return true;
-    return Load();
 }
 
 void CxIOFile::Close() {

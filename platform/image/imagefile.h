@@ -1,7 +1,8 @@
 #pragma once
-// Byte sources and sinks for the codecs. Codecs see a CxFile; reading
-// through MemoryView() is the fast path (files are read whole, memory
-// buffers are used in place), Read/Seek work for every kind.
+// Byte sources and sinks for the codecs. Codecs see a CxFile: Read/Seek
+// work for every kind; MemoryView() gives the bytes of one held in memory
+// (a buffer used in place, or a file read whole for a codec that does not
+// read in blocks), and null for a file read where it lies.
 
 #include "platform/image/imagetypes.h"
 
@@ -17,6 +18,12 @@
 namespace fileio {
 class CReadFile;
 }
+
+namespace ximage {
+// Files are read whole into memory up to this size; beyond it they are
+// refused (no picture within the pixel limits needs a bigger file).
+constexpr int64_t kMaxReadBytes = int64_t(1) << 30;
+}  // namespace ximage
 
 class CxFile {
 public:
@@ -100,12 +107,11 @@ public:
     size_t Head(uint8_t* buf, size_t n);
     int64_t FileSize() const;
     bool Load();
-    // Load, unless the decoder of `format` reads the file as it decodes
-    // (CxReadsInBlocks): a large scan then never has a copy in memory.
-    bool LoadFor(ImageFormat format);
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }
+    // Unreadable, or FileTooLarge for a file beyond what is read into memory.
+    CxImageError ErrorKind() const { return m_errorKind; }
 
     size_t Read(void* buf, size_t n) override;
     size_t Write(const void*, size_t) override { return 0; }
@@ -124,6 +130,7 @@ private:
     bool m_loaded = false;
     int64_t m_pos = 0;
     QString m_error;
+    CxImageError m_errorKind = CxImageError::None;
     // Small reads from the disk are served from a window read ahead.
     std::vector<uint8_t> m_window;
     int64_t m_windowAt = 0;

@@ -73,6 +73,21 @@ enum class ImageFormat : int {
     Count
 };
 
+// What kind of failure a picture's last error is, beside its text (which
+// may be a decoder's own words): callers decide by the kind.
+enum class CxImageError : uint8_t {
+    None,          // no failure
+    Failed,        // an operation failed; the text says why
+    Unreadable,    // the file cannot be opened or read
+    NotAPicture,   // no format this library reads, or not the one asked for
+    TooLarge,      // a picture beyond the limits of a side or of the memory
+    FileTooLarge,  // a file too large to be read into memory
+    NoMemory,      // the memory could not be had
+    Damaged,       // the decoder refused the data (its text says where)
+    Cancelled,     // stopped by the escape flag
+    Unsupported,   // the format cannot be read or written here
+};
+
 // Interpolation methods of GetPixelColorInterpolated (numbers as the callers
 // pass them).
 enum CxInterpolation : int {

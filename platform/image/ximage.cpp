@@ -1,9 +1,5 @@
 #include "platform/image/ximage.h"
 
-#include "platform/fileio/safefile.h"
-#include "platform/image/codecs/codectable.h"
-#include "platform/image/imagefile.h"
-
 #include <QByteArray>
 #include <QFile>
 
@@ -24,9 +20,6 @@ std::atomic<uint32_t> g_maxWidth{30000};
 std::atomic<uint32_t> g_maxHeight{30000};
 std::atomic<uint64_t> g_maxBytes{512ull << 20};
 std::atomic<int> g_numbering{int(CxTypeNumbering::Quillane)};
-
-const QString kUnsupported = QStringLiteral("Unsupported operation for this format");
-const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -246,23 +239,44 @@ uint32_t CxImage::GetMaxWidth() { return g_maxWidth; }
 uint32_t CxImage::GetMaxHeight() { return g_maxHeight; }
 uint64_t CxImage::GetMaxBytes() { return g_maxBytes; }
 
+namespace {
+// The last refusal for size CheckDimensions worded on this thread.
+thread_local QString t_sizeRefusal;
+}  // namespace
+
+bool CxImage::IsSizeRefusal(const QString& text) {
+    // Decoders that bound what they hold themselves refuse with the memory
+    // limit's own sentences.
+    return !text.isEmpty() && (text == t_sizeRefusal || text == MemoryLimitError() || text == InterlacedLimitError());
+}
+
+CxImageError CxImage::GetLastErrorKind() const {
+    if (m_lastError == m_lastErrorKindOf) return m_lastErrorKind;
+    if (m_lastError.isEmpty()) return CxImageError::None;
+    return IsSizeRefusal(m_lastError) ? CxImageError::TooLarge : CxImageError::Failed;
+}
+
 bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha, QString* error) {
     auto fail = [&](const QString& t) {
         if (error) *error = t;
         return false;
     };
+    auto tooLarge = [&](const QString& t) {
+        if (error) t_sizeRefusal = t;
+        return fail(t);
+    };
     if (width == 0 || height == 0) return fail(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
     if (width > g_maxWidth || height > g_maxHeight)
-        return fail(QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
-                        .arg(width)
-                        .arg(height)
-                        .arg(g_maxWidth.load())
-                        .arg(g_maxHeight.load()));
+        return tooLarge(QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
+                            .arg(width)
+                            .arg(height)
+                            .arg(g_maxWidth.load())
+                            .arg(g_maxHeight.load()));
     if (bpp == 0) bpp = 24;
     const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
     uint64_t bytes = rowBytes * height + 1024 + 40;
     if (withAlpha) bytes += width * height;
-    if (bytes > g_maxBytes) return fail(MemoryLimitError());
+    if (bytes > g_maxBytes) return tooLarge(MemoryLimitError());
     return true;
 }
 
@@ -290,12 +304,12 @@ void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp)
     return CreateBitmap(width, height, bpp, 0, false);
 }
 
-void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp) {
-    return CreateBitmap(width, height, bpp, 0, false, true);
+void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp, CxRowSink& sink) {
+    return CreateBitmap(width, height, bpp, 0, false, &sink);
 }
 
 void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
-                            [[maybe_unused]] bool bands) {
+                            [[maybe_unused]] CxRowSink* bands) {
     Destroy();
     if (bpp <= 1)
         bpp = 1;
@@ -308,7 +322,7 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
 
     QString err;
     if (!CheckDimensions(width, height, bpp, false, &err)) {
-        m_lastError = err;
+        SetLastError(err, IsSizeRefusal(err) ? CxImageError::TooLarge : CxImageError::Failed);
         return nullptr;
     }
     const uint32_t eff = uint32_t(ximage::RowBytes(width, bpp));
@@ -319,8 +333,8 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     uint32_t windowRows = 0;
 #ifndef QL_XIMAGE_ASAN
     // A decode whose rows are worked on band by band as they come.
-    if (bands && bpp == 24 && m_decodeOptions.Sink()) {
-        windowRows = m_decodeOptions.Sink()->BandRows(width, height, bpp);
+    if (bands && bpp == 24) {
+        windowRows = bands->BandRows(width, height, bpp);
         if (windowRows > 0 && windowRows < height)
             dib = AllocWindowDib(eff, height, windowRows, &m_dibMapped, &m_window);
     }
@@ -328,7 +342,7 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
 #endif
         dib = AllocDib(size_t(total), &m_dibMapped, zero);
     if (!dib) {
-        m_lastError = QStringLiteral("CxImage::Create can't allocate memory");
+        SetLastError(QStringLiteral("CxImage::Create can't allocate memory"), CxImageError::NoMemory);
         return nullptr;
     }
     m_dib = dib;
@@ -383,7 +397,7 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_jpegProgressive = src.m_jpegProgressive;
     m_pngInterlaced = src.m_pngInterlaced;
     m_numFrames = src.m_numFrames;
-    m_lastError = src.m_lastError;
+    SetLastError(src.m_lastError, src.GetLastErrorKind());
     m_decodeWarning = src.m_decodeWarning;
 }
 
@@ -599,10 +613,13 @@ bool CxImage::AlphaCreate() {
     if (!m_dib) return false;
     if (m_alpha) return true;
     const size_t n = size_t(GetWidth()) * GetHeight();
-    if (!CheckDimensions(GetWidth(), GetHeight(), GetBpp(), true, &m_lastError)) return false;
+    if (QString why; !CheckDimensions(GetWidth(), GetHeight(), GetBpp(), true, &why)) {
+        SetLastError(why, IsSizeRefusal(why) ? CxImageError::TooLarge : CxImageError::Failed);
+        return false;
+    }
     m_alpha = static_cast<uint8_t*>(std::malloc(n));
     if (!m_alpha) {
-        m_lastError = QStringLiteral("CxImage::AlphaCreate can't allocate memory");
+        SetLastError(QStringLiteral("CxImage::AlphaCreate can't allocate memory"), CxImageError::NoMemory);
         return false;
     }
     std::memset(m_alpha, 255, n);
@@ -682,210 +699,4 @@ uint32_t CxImage::TypeFromFormat(ImageFormat f) {
         return 0;
     }
     return (v >= 0 && v <= 15) ? uint32_t(v) : 0;
-}
-
-ImageFormat CxImage::FormatFromExtension(const QString& ext) {
-    QString e = ext.toLower();
-    if (e.startsWith(u'.')) e.remove(0, 1);
-    static const struct {
-        const char* ext;
-        ImageFormat f;
-    } kMap[] = {
-        {"bmp", ImageFormat::Bmp},  {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},   {"jpg", ImageFormat::Jpg},
-        {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg}, {"jfif", ImageFormat::Jpg},  {"png", ImageFormat::Png},
-        {"ico", ImageFormat::Ico},  {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif},   {"tiff", ImageFormat::Tif},
-        {"tga", ImageFormat::Tga},  {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp}, {"wmf", ImageFormat::Wmf},
-        {"emf", ImageFormat::Wmf},  {"jp2", ImageFormat::Jp2}, {"j2k", ImageFormat::Jpc},   {"jpc", ImageFormat::Jpc},
-        {"j2c", ImageFormat::Jpc},  {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm},   {"pbm", ImageFormat::Pnm},
-        {"pgm", ImageFormat::Pnm},  {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},   {"jbg", ImageFormat::Jbg},
-        {"jbig", ImageFormat::Jbg},
-    };
-    for (const auto& m : kMap)
-        if (e == QLatin1String(m.ext)) return m.f;
-    if (const CxCodec* c = CxFindCodecByExtension(e)) return c->format;
-    return ImageFormat::Unknown;
-}
-
-// ------------------------------------------------------------------- decode / encode
-
-bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
-    if (!file) {
-        m_lastError = QStringLiteral("Decode: no input");
-        return false;
-    }
-    const int64_t start = file->Tell();
-
-    auto attempt = [&](const CxCodec& codec, QString& error) -> bool {
-        if (!codec.decode) {
-            error = kUnsupported;
-            return false;
-        }
-        file->Seek(start, SEEK_SET);
-        CxImage tmp;
-        tmp.m_decodeOptions = options;
-        tmp.m_jpegQuality = m_jpegQuality;
-        tmp.m_progressOwner = this;
-        tmp.m_format = codec.format;
-        if (!codec.decode(*file, tmp, error) || !tmp.IsValid()) {
-            if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
-            m_numFrames = tmp.m_numFrames;
-            return false;
-        }
-        tmp.m_format = codec.format;
-        tmp.m_lastError.clear();
-        tmp.m_progressOwner = nullptr;
-        if (fillOrig) {
-            // The codec's header, with the file's full size when the codec
-            // decoded at a reduced size.
-            BITMAPINFOHEADER orig = tmp.m_head;
-            orig.biWidth = tmp.m_orig.biWidth;
-            orig.biHeight = tmp.m_orig.biHeight;
-            m_orig = orig;
-        }
-        Transfer(tmp);
-        return true;
-    };
-
-    QString error;
-    if (format != ImageFormat::Unknown) {
-        const CxCodec* codec = CxFindCodec(format);
-        if (!codec) {
-            m_lastError = kUnsupported;
-            return false;
-        }
-        if (attempt(*codec, error)) return true;
-        m_lastError = error;
-        return false;
-    }
-
-    // Detect from the content, then try the others in turn.
-    uint8_t head[kCxSniffBytes];
-    file->Seek(start, SEEK_SET);
-    const size_t n = file->Read(head, sizeof head);
-    const ImageFormat sniffed = CxSniffFormat(head, n);
-    if (sniffed != ImageFormat::Unknown) {
-        if (const CxCodec* codec = CxFindCodec(sniffed)) {
-            if (attempt(*codec, error)) return true;
-            m_lastError = error;
-            return false;
-        }
-    }
-    for (const CxCodec& c : CxCodecs()) {
-        if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
-        QString e;
-        if (attempt(c, e)) return true;
-        if (Cancelled()) break;
-    }
-    m_lastError = kUnknownFormat;
-    return false;
-}
-
-bool CxImage::Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count) {
-        m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
-        return false;
-    }
-    return DecodeFormat(file, f, f != ImageFormat::Unknown, options);
-}
-
-bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options) {
-    CxMemFile f(data, size);
-    return Decode(&f, imagetype, options);
-}
-
-bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
-    if (!file) {
-        m_lastError = QStringLiteral("Encode: no output");
-        return false;
-    }
-    if (!IsValid()) {
-        m_lastError = QStringLiteral("Encode: the image is empty");
-        return false;
-    }
-    const CxCodec* codec = CxFindCodec(format);
-    if (!codec || !codec->encode) {
-        m_lastError = kUnsupported;
-        return false;
-    }
-    QString error;
-    if (!codec->encode(*file, *this, error)) {
-        m_lastError = error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error;
-        return false;
-    }
-    if (!file->Flush() || file->Error()) {
-        m_lastError = QStringLiteral("Write error");
-        return false;
-    }
-    return true;
-}
-
-bool CxImage::Encode(CxFile* file, uint32_t imagetype) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        m_lastError = kUnsupported;
-        return false;
-    }
-    return EncodeFormat(file, f);
-}
-
-bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
-    CxMemFile f;
-    if (!Encode(&f, imagetype)) return false;
-    out = f.Bytes();
-    return true;
-}
-
-bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
-    CxIOFile f;
-    if (!f.OpenUnread(path)) {
-        m_lastError = f.ErrorText();
-        return false;
-    }
-    // The header decides before the rest is read: a huge file that only
-    // carries a picture's extension costs one small read, not its size.
-    uint8_t head[kCxSniffBytes];
-    const size_t n = f.Head(head, sizeof head);
-    if (!CxHeadMayDecode(format, head, n, f.FileSize())) {
-        m_lastError = format == ImageFormat::Unknown ? kUnknownFormat
-                                                     : QStringLiteral("Not a %1 file").arg(CxFormatName(format));
-        return false;
-    }
-    if (!f.LoadFor(format != ImageFormat::Unknown ? format : CxSniffFormat(head, n))) {
-        m_lastError = f.ErrorText();
-        return false;
-    }
-    return DecodeFormat(&f, format, fillOrig, options);
-}
-
-bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count) {
-        m_lastError = GetTypeNumbering() == CxTypeNumbering::Quillane ? kUnsupported : kUnknownFormat;
-        return false;
-    }
-    return LoadFormat(path, f, f != ImageFormat::Unknown, options);
-}
-
-bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {
-    // Encoded whole in memory first: a picture that cannot be encoded never
-    // touches the file, and the file under the name is replaced only when
-    // every byte of the new one is on the disk.
-    CxMemFile mem;
-    if (!EncodeFormat(&mem, format)) return false;
-    QString error;
-    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach)) {
-        m_lastError = QStringLiteral("Can't write file: %1").arg(error);
-        return false;
-    }
-    return true;
-}
-
-bool CxImage::Save(const QString& path, uint32_t imagetype) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        m_lastError = kUnsupported;
-        return false;
-    }
-    return SaveFormat(path, f);
 }

@@ -17,6 +17,7 @@
 #include "platform/archive/archive.h"
 #include "platform/fileio/reach.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/decodeoptions.h"
 #include "platform/image/imagetypes.h"
 
 #include <QPoint>
@@ -61,72 +62,6 @@ struct tagCxTextInfo {
 };
 using CXTEXTINFO = tagCxTextInfo;
 
-class CxImage;
-
-// Takes a picture's rows while a codec decodes it, so that work on the rows
-// can follow the decode band by band while they are still in the cache (the
-// JPEG codec at full size calls it; other codecs do not).
-class CxRowSink {
-public:
-    virtual ~CxRowSink() = default;
-    // Asked when the decode makes its width x height bitmap: 0 keeps every
-    // row; n > 0 gives it memory for a window of n rows only, which the sink
-    // moves down as the decode goes on (CxImage::SlideBandWindow).
-    virtual uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) = 0;
-    // The top `rowsFromTop` rows of `image` (library rows height - n to
-    // height - 1) are decoded. False stops the decode ("Cancelled").
-    virtual bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) = 0;
-};
-
-// Where a decode may leave out what is not drawn: a codec that can decode a
-// rectangle of the picture (JPEG) asks which part of the picture it is
-// about to make (w x h at its reduced size, with its resolution) is needed,
-// and then makes a picture of a rectangle holding at least that part, which
-// it reports. A codec that cannot, or a file it decodes whole, reports
-// nothing: the picture is then whole.
-class CxDecodeRegion {
-public:
-    virtual ~CxDecodeRegion() = default;
-    // The part needed of a w x h picture of bpp bits; an empty rectangle:
-    // all of it.
-    virtual QRect Needed(uint32_t w, uint32_t h, uint32_t bpp, long xdpi, long ydpi) = 0;
-    // The decoded picture is the rectangle `held` of a w x h picture.
-    virtual void Held(const QRect& held, uint32_t w, uint32_t h) = 0;
-};
-
-// How one decode is to be made, given with the load or decode call and
-// kept for that call only: the picture that asks carries none of it
-// afterwards. The default decodes the whole picture at full size.
-struct CxDecodeOptions {
-    // Reduced-size decode (thumbnails, pages): codecs that can decode at a
-    // reduced size (JPEG, JPEG 2000, metafiles) pick the smallest reduction
-    // that is still at least this large; 0 x 0 = full size. The full-size
-    // header still gets the file's full size.
-    uint32_t maxWidth = 0;
-    uint32_t maxHeight = 0;
-    // With a reduced size: whether the small picture a file carries of
-    // itself (a JPEG's Exif thumbnail) may stand in for the decoded one,
-    // when it covers the size asked for and has the picture's proportions.
-    // Cameras write one into every photo; taking it spares decoding the
-    // whole file.
-    bool embeddedThumbnail = false;
-    // Where a full-size decode hands its rows as they come (null: nowhere).
-    CxRowSink* rowSink = nullptr;
-    // Who decides which part of the picture a decode may keep to (null:
-    // the whole picture).
-    CxDecodeRegion* region = nullptr;
-
-    // Codecs read the options through these, which hold the rules between
-    // them: both sides given asks for a reduced size; rows go to the sink
-    // from a full-size decode only, and a decode whose rows go to a sink
-    // makes the whole picture; the embedded thumbnail stands in for a
-    // reduced decode only.
-    bool Reduced() const { return maxWidth && maxHeight; }
-    CxRowSink* Sink() const { return Reduced() ? nullptr : rowSink; }
-    CxDecodeRegion* Region() const { return Sink() ? nullptr : region; }
-    bool EmbeddedThumbnail() const { return Reduced() && embeddedThumbnail; }
-};
-
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
 
@@ -150,10 +85,10 @@ public:
     // Create without clearing the pixels (row padding included): for
     // decoders that write every byte of every row themselves.
     void* CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp);
-    // CreateForOverwrite for a decoder that hands every row to the decode
-    // row sink as it comes, which may then have the rows' memory repeat
-    // (CxRowSink::BandBytes).
-    void* CreateForBands(uint32_t width, uint32_t height, uint32_t bpp);
+    // CreateForOverwrite for a decoder that hands every row to `sink` as it
+    // comes, which may then have the rows' memory repeat
+    // (CxRowSink::BandRows).
+    void* CreateForBands(uint32_t width, uint32_t height, uint32_t bpp, CxRowSink& sink);
     // Releases pixels and alpha; keeps the info block and the full-size header.
     bool Destroy();
     bool IsValid() const { return m_dib != nullptr; }
@@ -276,7 +211,15 @@ public:
     void SetPngInterlaced(bool on) { m_pngInterlaced = on; }
 
     QString GetLastError() const { return m_lastError; }
-    void SetLastError(const QString& text) { m_lastError = text; }
+    // The kind of the last failure: the one given with its text, or for a
+    // text set without one, TooLarge for a size refusal of CheckDimensions
+    // and Failed for any other (None without a text).
+    CxImageError GetLastErrorKind() const;
+    void SetLastError(const QString& text, CxImageError kind = CxImageError::Failed) {
+        m_lastError = text;
+        m_lastErrorKindOf = text;
+        m_lastErrorKind = text.isEmpty() && kind == CxImageError::Failed ? CxImageError::None : kind;
+    }
     // What the decode that made this picture could not read, though it
     // made the picture of what it could (a file cut off, a strip or tile
     // missing, damaged data): the decoder's reason, empty for a picture
@@ -298,10 +241,6 @@ public:
     long GetNumFrames() const { return m_numFrames; }
     void SetNumFrames(long n) { m_numFrames = n; }
 
-    // The options of the decode that is making this picture (a codec reads
-    // them from the picture it fills; see CxDecodeOptions). Default
-    // options for a picture no decode is making.
-    const CxDecodeOptions& GetDecodeOptions() const { return m_decodeOptions; }
     // A picture whose decode made it for bands (CxRowSink::BandRows) has
     // memory for a window of rows only, first over the top rows: this moves
     // the window down so that its top is library row keepHigh, keeping the
@@ -369,6 +308,11 @@ public:
     // The same for an interlaced picture, which a decode makes whole at
     // any size asked for: the sentence says so.
     static QString InterlacedLimitError();
+    // Whether `text` is the refusal the last CheckDimensions call of this
+    // thread gave for a picture beyond the limits (a side or the memory),
+    // as a decoder passes it on, or one of the two sentences above: such a
+    // failure is of kind TooLarge.
+    static bool IsSizeRefusal(const QString& text);
 
     // ---------------------------------------------------------------- resampling
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
@@ -566,9 +510,12 @@ protected:
     bool m_jpegProgressive = false;
     bool m_pngInterlaced = false;
     long m_numFrames = 0;
-    CxDecodeOptions m_decodeOptions;  // set on the picture a codec fills only
     QString m_lastError;
     QString m_decodeWarning;
+    // The kind given with the text m_lastErrorKindOf: a text written
+    // straight into m_lastError afterwards has no kind of its own.
+    CxImageError m_lastErrorKind = CxImageError::None;
+    QString m_lastErrorKindOf;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
     long m_progressLow = 0;
@@ -592,7 +539,7 @@ private:
     friend class CxBandResampler;
     void FreeAll();
     void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
-                       bool bands = false);
+                       CxRowSink* bands = nullptr);
 };
 
 // Helpers for the codecs and operations.

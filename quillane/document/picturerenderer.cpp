@@ -1,6 +1,7 @@
 #include "quillane/document/picturerenderer.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/quillanedoc.h"
@@ -290,9 +291,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
                              (in.fitMode == FIT_CROP || in.fitMode == FIT_SHRINK || in.fitMode == FIT_STRETCH);
         CxDecodeOptions options;
         if (reduced) {
-            const uint32_t tw = uint32_t(T.Width()), th = uint32_t(T.Height());
-            options.maxWidth = swapsSides ? th : tw;
-            options.maxHeight = swapsSides ? tw : th;
+            options = CxPictureSource::ReducedTo(QSize(T.Width(), T.Height()), swapsSides);
             // Crop to fit hides much of a picture on paper: the decoder
             // leaves out what the drawn part does not read.
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;

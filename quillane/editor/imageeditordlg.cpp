@@ -140,7 +140,7 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     m_pCanvas->History().SetRunner(
         [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
     if (!m_pCanvas->History().HasPicture() && m_pSource) {
-        m_strLoadFailure = ImageErrorForUser(m_pCanvas->Image().GetLastError());
+        m_strLoadFailure = ImageErrorForUser(m_pCanvas->Image());
         m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_strLoadFailure));
     }
     UpdateStatus();

@@ -2,7 +2,7 @@
 
 #include "tools/imgtool/imgtool.h"
 
-#include "platform/image/codecs/codectable.h"
+#include "platform/image/picturesource.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@ namespace imgtool {
 
 int CmdInfo(const QStringList& args) {
     if (args.size() != 1) return Usage(QStringLiteral("info"));
-    CxPictureInfo info;
+    CxPictureHeader info;
     QString error;
     if (!ReadPictureInfo(args[0], info, &error)) return Fail(error);
     const unsigned bpp = info.alpha ? 32u : info.bpp;

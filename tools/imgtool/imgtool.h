@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class CxImage;
-struct CxPictureInfo;
+struct CxPictureHeader;
 
 namespace imgtool {
 
@@ -28,13 +28,13 @@ int Done(const QString& path, const CxImage& img);
 // Prints the usage line of one subcommand (or all) and returns kUsage.
 int Usage(const QString& subcommand = QString());
 
-// Decodes a picture file: by its content when a signature is known, else by
-// its extension, else by trying every codec. Optional reduced-size decode
+// Decodes a picture file, read as CxPictureSource tells its format (its
+// content, else its extension). Optional reduced-size decode
 // hint (thumbnails). False with the library's text in *error.
 bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW = 0, int hintH = 0);
 // What LoadPicture would make of the file (its size, depth and alpha, or
 // its failure), told from the header where the format's codec can.
-bool ReadPictureInfo(const QString& path, CxPictureInfo& info, QString* error);
+bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* error);
 // Encodes by the output file's extension. False with a text in *error.
 bool SavePicture(const QString& path, CxImage& img, QString* error);
 // Positive integer argument, or nullopt-like -1.

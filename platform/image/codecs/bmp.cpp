@@ -1,6 +1,7 @@
 #include "platform/image/codecs/bmp.h"
 
 #include "platform/image/bandresampler.h"
+#include "platform/image/boxreducer.h"
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
@@ -454,7 +455,7 @@ bool ReadRows(CxFile& in, const CxDibLayout& d, size_t stride, uint64_t len, CxI
 
 }  // namespace
 
-bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
+bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     const int64_t start = in.Tell();
     const int64_t total = in.Size() - start;
     BmpHead b;
@@ -469,7 +470,6 @@ bool DecodeBMP(CxFile& in, CxImage& out, QString& error) {
     // to fit the limits, with a row of the file and of its colours beside
     // it. Run-length rows are drawn whole, within the limits of the whole
     // picture.
-    const CxDecodeOptions& options = out.GetDecodeOptions();
     const uint32_t factor = options.Reduced() && !rle
                                 ? CxBoxReducer::Factor(d.width, d.height, options.maxWidth, options.maxHeight)
                                 : 1;

@@ -13,7 +13,7 @@ class CxFile;
 struct CxPictureInfo;
 
 bool SniffBMP(const uint8_t* head, size_t len);
-bool DecodeBMP(CxFile& in, CxImage& out, QString& error);
+bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool InfoBMP(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeBMP(CxFile& out, const CxImage& img, QString& error);
 

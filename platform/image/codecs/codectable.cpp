@@ -15,7 +15,6 @@
 #include "platform/image/codecs/tiff.h"
 #include "platform/image/codecs/wbmp.h"
 #include "platform/image/codecs/wmf.h"
-#include "platform/image/imagefile.h"
 
 #include <QStringList>
 
@@ -23,25 +22,26 @@
 
 namespace {
 
-// One line per codec. Sniffing tries them in this order.
+// One line per codec. Sniffing tries them in this order. The last two
+// columns: reads in blocks, reduces while reading.
 constexpr CxCodec kCodecs[] = {
-    {ImageFormat::Jpg, "JPEG", "jpg;jpeg;jpe;jfif", SniffJPG, DecodeJPG, EncodeJPG, InfoJPG},
-    {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG, InfoPNG},
-    {ImageFormat::Gif, "GIF", "gif", SniffGIF, DecodeGIF, EncodeGIF, nullptr},
-    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, InfoBMP},
-    {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF, InfoTIF},
-    {ImageFormat::Jp2, "JPEG 2000", "jp2", SniffJP2, DecodeJP2, EncodeJP2, nullptr},
-    {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC, nullptr},
-    {ImageFormat::Ras, "Sun raster", "ras", SniffRAS, DecodeRAS, EncodeRAS, nullptr},
-    {ImageFormat::Wmf, "WMF", "wmf;emf", SniffWMF, DecodeWMF, nullptr, nullptr},
-    {ImageFormat::Ico, "ICO", "ico;cur", SniffICO, DecodeICO, EncodeICO, nullptr},
-    {ImageFormat::Pcx, "PCX", "pcx", SniffPCX, DecodePCX, EncodePCX, nullptr},
-    {ImageFormat::Pnm, "PNM", "pnm;pbm;pgm;ppm", SniffPNM, DecodePNM, EncodePNM, nullptr},
-    {ImageFormat::Pgx, "PGX", "pgx", SniffPGX, DecodePGX, EncodePGX, nullptr},
+    {ImageFormat::Jpg, "JPEG", "jpg;jpeg;jpe;jfif", SniffJPG, DecodeJPG, EncodeJPG, InfoJPG, true, true},
+    {ImageFormat::Png, "PNG", "png", SniffPNG, DecodePNG, EncodePNG, InfoPNG, true, true},
+    {ImageFormat::Gif, "GIF", "gif", SniffGIF, DecodeGIF, EncodeGIF, nullptr, false, false},
+    {ImageFormat::Bmp, "BMP", "bmp;dib", SniffBMP, DecodeBMP, EncodeBMP, InfoBMP, true, true},
+    {ImageFormat::Tif, "TIFF", "tif;tiff", SniffTIF, DecodeTIF, EncodeTIF, InfoTIF, true, true},
+    {ImageFormat::Jp2, "JPEG 2000", "jp2", SniffJP2, DecodeJP2, EncodeJP2, nullptr, false, true},
+    {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC, nullptr, false, true},
+    {ImageFormat::Ras, "Sun raster", "ras", SniffRAS, DecodeRAS, EncodeRAS, nullptr, false, false},
+    {ImageFormat::Wmf, "WMF", "wmf;emf", SniffWMF, DecodeWMF, nullptr, nullptr, false, true},
+    {ImageFormat::Ico, "ICO", "ico;cur", SniffICO, DecodeICO, EncodeICO, nullptr, false, false},
+    {ImageFormat::Pcx, "PCX", "pcx", SniffPCX, DecodePCX, EncodePCX, nullptr, false, false},
+    {ImageFormat::Pnm, "PNM", "pnm;pbm;pgm;ppm", SniffPNM, DecodePNM, EncodePNM, nullptr, false, false},
+    {ImageFormat::Pgx, "PGX", "pgx", SniffPGX, DecodePGX, EncodePGX, nullptr, false, false},
     // Weak or no signatures last: their header checks decide.
-    {ImageFormat::Wbmp, "WBMP", "wbmp", SniffWBMP, DecodeWBMP, EncodeWBMP, nullptr},
-    {ImageFormat::Jbg, "JBIG", "jbg;jbig", SniffJBG, DecodeJBG, EncodeJBG, nullptr},
-    {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA, nullptr},
+    {ImageFormat::Wbmp, "WBMP", "wbmp", SniffWBMP, DecodeWBMP, EncodeWBMP, nullptr, false, false},
+    {ImageFormat::Jbg, "JBIG", "jbg;jbig", SniffJBG, DecodeJBG, EncodeJBG, nullptr, false, false},
+    {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA, nullptr, false, false},
 };
 
 constexpr std::array<const char*, size_t(ImageFormat::Count)> kFormatNames = {"unknown",
@@ -111,21 +111,6 @@ bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_
     const CxCodec* codec = CxFindCodec(format);
     if (!codec || !codec->sniff || fileSize <= kCxHeadCheckFrom) return true;
     return codec->sniff(head, len);
-}
-
-bool CxReadsInBlocks(ImageFormat format) {
-    return format == ImageFormat::Jpg || format == ImageFormat::Png || format == ImageFormat::Tif ||
-           format == ImageFormat::Bmp;
-}
-
-bool CxReadFileInfo(const QString& path, ImageFormat named, CxPictureInfo& info) {
-    CxIOFile file;
-    if (!file.OpenUnread(path)) return false;
-    uint8_t head[kCxSniffBytes] = {};
-    const size_t n = file.Head(head, sizeof head);
-    const CxCodec* codec = CxFindCodec(CxSniffFormat(head, n, named));
-    QString ignored;
-    return codec && codec->info && codec->info(file, info, ignored);
 }
 
 QString CxFormatName(ImageFormat format) {

@@ -4,10 +4,11 @@
 // table in codectable.cpp. CxImage finds codecs only through this table.
 //
 // Contract of a decoder:
-//   bool DecodeXXX(CxFile& in, CxImage& out, QString& error);
-//   - `out` is a fresh picture that carries the caller's decode options
-//     (GetDecodeOptions: size hint, embedded thumbnail, row sink, region)
-//     and passes on its escape flag.
+//   bool DecodeXXX(CxFile& in, CxImage& out, const CxDecodeOptions& options,
+//                  QString& error);
+//   - `out` is a fresh picture that passes on the escape flag of the
+//     picture the decode is for; `options` are the caller's (size hint,
+//     embedded thumbnail, row sink, region), read through their rules.
 //   - Check the header against CxImage::CheckDimensions BEFORE allocating
 //     anything; then out.Create(...). Never trust a size or count from the
 //     file: bound every index and every copy.
@@ -20,8 +21,10 @@
 // picture's size and depth):
 //   bool InfoXXX(CxFile& in, CxPictureInfo& info, QString& error);
 //   - Tells what a full-size decode of `in` would give without making it,
-//     reading the header only (a few small reads: `in` may be a file read
-//     where it lies): true with the picture's size, the decoded depth and
+//     from the header (a few small reads: `in` may be a file read where it
+//     lies; BMP's reader also passes over every pixel of a 16- or 32-bit
+//     picture with an alpha mask, which alone tells whether it has alpha):
+//     true with the picture's size, the decoded depth and
 //     whether it would have an alpha plane; false with the decode's own
 //     error text (empty: the decode's fallback) for a header the decode
 //     refuses. The size limits are left to the caller, which checks the
@@ -42,9 +45,10 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 using CxSniffFn = bool (*)(const uint8_t* head, size_t len);
-using CxDecodeFn = bool (*)(CxFile& in, CxImage& out, QString& error);
+using CxDecodeFn = bool (*)(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 using CxEncodeFn = bool (*)(CxFile& out, const CxImage& img, QString& error);
 
 // A picture as a full-size decode makes it: the file's size, the bits per
@@ -66,6 +70,13 @@ struct CxCodec {
     CxDecodeFn decode;       // null = cannot read
     CxEncodeFn encode;       // null = cannot write
     CxInfoFn info;           // null = only a decode tells
+    // The decoder reads its input a block at a time: a file for it is read
+    // where it lies, never copied into memory first.
+    bool readsInBlocks;
+    // The decoder makes a reduced size as it reads (CxDecodeOptions'
+    // maxWidth/maxHeight), so that only the reduced picture has to fit the
+    // limits; the others decode whole and leave the reduction to the caller.
+    bool reducesWhileReading;
 };
 
 // Bytes a sniffer is given at most (fewer for short files).
@@ -91,13 +102,5 @@ ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named = I
 bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize);
 // Files up to this size are always handed to the decoder.
 constexpr int64_t kCxHeadCheckFrom = int64_t(16) << 20;
-// Whether the decoder of `format` reads its input a block at a time: a
-// file for it need not be read into memory first.
-bool CxReadsInBlocks(ImageFormat format);
-// What the header of the file at `path` tells, read where it lies without
-// a decode: its content decides the format, `named` (the format its name
-// says) winning a tie as in CxSniffFormat. False when the file cannot be
-// read or its format has no header reader (only a decode would tell).
-bool CxReadFileInfo(const QString& path, ImageFormat named, CxPictureInfo& info);
 // Display name of a format ("JPEG"), also for formats without codec.
 QString CxFormatName(ImageFormat format);

@@ -250,7 +250,7 @@ done:
 
 }  // namespace
 
-bool DecodeGIF(CxFile& in, CxImage& out, QString& error) {
+bool DecodeGIF(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     ximage::CxInput input;
     if (!ximage::ReadInput(in, input, error)) return false;
     const MemSource src{input.data, input.size, 0};

@@ -118,7 +118,7 @@ bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) 
     return true;
 }
 
-bool DecodeEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) {
+bool DecodeEntry(const uint8_t* p, size_t len, CxImage& out, const CxDecodeOptions& options, QString& error) {
     if (len >= 8 && std::memcmp(p, kPngSignature, 8) == 0) {
         const CxCodec* png = CxFindCodec(ImageFormat::Png);
         if (!png || !png->decode) {
@@ -126,7 +126,7 @@ bool DecodeEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) {
             return false;
         }
         CxMemFile mem(p, len);
-        return png->decode(mem, out, error);
+        return png->decode(mem, out, options, error);
     }
     return DecodeDibEntry(p, len, out, error);
 }
@@ -145,7 +145,7 @@ bool SniffICO(const uint8_t* head, size_t len) {
     return head[9] == 0 && Le32(head + 18) >= 6u + 16u * Le16(head + 4);
 }
 
-bool DecodeICO(CxFile& in, CxImage& out, QString& error) {
+bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const uint8_t* data = input.data;
@@ -187,7 +187,7 @@ bool DecodeICO(CxFile& in, CxImage& out, QString& error) {
     QString first;
     for (const Entry& en : entries) {
         QString e;
-        if (DecodeEntry(data + en.offset, en.size, out, e)) {
+        if (DecodeEntry(data + en.offset, en.size, out, options, e)) {
             out.SetFormat(ImageFormat::Ico);
             out.SetNumFrames(long(count));
             return true;

@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffICO(const uint8_t* head, size_t len);
-bool DecodeICO(CxFile& in, CxImage& out, QString& error);
+bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeICO(CxFile& out, const CxImage& img, QString& error);

@@ -57,7 +57,7 @@ bool SniffJBG(const uint8_t* head, size_t len) {
     return ParseHeader(head, len, hd) && hd.planes == 1;
 }
 
-bool DecodeJBG(CxFile& in, CxImage& out, QString& error) {
+bool DecodeJBG(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     Header hd;

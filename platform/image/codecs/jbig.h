@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffJBG(const uint8_t* head, size_t len);
-bool DecodeJBG(CxFile& in, CxImage& out, QString& error);
+bool DecodeJBG(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeJBG(CxFile& out, const CxImage& img, QString& error);

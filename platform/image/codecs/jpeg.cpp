@@ -251,6 +251,8 @@ struct DecodeJob {
     uint32_t maxW, maxH;
     // Which part is needed (null: all).
     CxDecodeRegion* region;
+    // Where rows go as they come (null: nowhere; always null at a reduced size).
+    CxRowSink* sink;
     // Whether a part is being decoded; set when the decode of a part
     // failed, which the whole decode then repeats.
     bool inPart;
@@ -306,7 +308,7 @@ bool RunDecode(DecodeJob& job) {
         const uint32_t rowsOut = cinfo.output_scanline;
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
-            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
+            CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.sink;
             job.out->SetDecodeWarning(CxImage::DamagedWarning());
             if (BlankRest(*job.out, rowsOut, sink)) return true;
             job.out->Destroy();
@@ -353,7 +355,7 @@ bool RunDecode(DecodeJob& job) {
     // this frame, which an error leaves by a jump.
     const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, nullptr);
     // Rows are handed on as they come only from a full-size decode.
-    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.out->GetDecodeOptions().Sink();
+    CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.sink;
     // A part of the picture is decoded only from a file in one scan (the
     // others are decoded whole into memory before the first row anyway).
     const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
@@ -425,7 +427,7 @@ bool RunDecode(DecodeJob& job) {
     const uint32_t w = cinfo.output_width, h = held.isEmpty() ? wholeH : uint32_t(held.height());
     // Every byte of every row is written below (the pad bytes here, rows the
     // decoder leaves out are cleared after the loop): no need to clear first.
-    if (!(sink ? out.CreateForBands(w, h, grey ? 8 : 24) : out.CreateForOverwrite(w, h, grey ? 8 : 24))) {
+    if (!(sink ? out.CreateForBands(w, h, grey ? 8 : 24, *sink) : out.CreateForOverwrite(w, h, grey ? 8 : 24))) {
         *job.error = out.GetLastError();
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -718,7 +720,7 @@ bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
     const double ratio = double(fullW) / fullH;
     if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
     QString ignored;
-    DecodeJob small{&thumbFile, 0, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, false, false};
+    DecodeJob small{&thumbFile, 0, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, nullptr, false, false};
     if (!RunDecode(small) || !job.out->IsValid()) {
         job.out->Destroy();
         return false;
@@ -751,12 +753,13 @@ bool JpegStream(CxFile& in, int64_t* start, size_t* size, QString& error) {
 
 }  // namespace
 
-bool DecodeJPG(CxFile& in, CxImage& out, QString& error) {
+bool DecodeJPG(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     int64_t start = 0;
     size_t size = 0;
     if (!JpegStream(in, &start, &size, error)) return false;
-    const CxDecodeOptions& options = out.GetDecodeOptions();
-    DecodeJob job{&in, start, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), false, false};
+    DecodeJob job{
+        &in,   start, size, &out, &error, options.maxWidth, options.maxHeight, options.Region(), options.Sink(),
+        false, false};
     const bool embedded = options.EmbeddedThumbnail() && DecodeEmbeddedThumbnail(job);
     if (!embedded && !RunDecode(job)) {
         // A part that could not be decoded: the whole picture, as without

@@ -316,7 +316,7 @@ struct Scaler {
     }
 };
 
-bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format) {
+bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error, OPJ_CODEC_FORMAT format) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const bool jp2 = format == OPJ_CODEC_JP2;
@@ -353,7 +353,6 @@ bool DecodeJ2k(CxFile& in, CxImage& out, QString& error, OPJ_CODEC_FORMAT format
 
     // Thumbnails: the smallest resolution level still at least the hint.
     uint32_t reduce = 0;
-    const CxDecodeOptions& options = out.GetDecodeOptions();
     if (options.maxWidth > 0 || options.maxHeight > 0) {
         uint32_t levels = 1;
         if (opj_codestream_info_v2_t* info = opj_get_cstr_info(s.codec)) {
@@ -561,7 +560,11 @@ bool SniffJPC(const uint8_t* head, size_t len) {
     return len >= sizeof kJpcSignature && std::memcmp(head, kJpcSignature, sizeof kJpcSignature) == 0;
 }
 
-bool DecodeJP2(CxFile& in, CxImage& out, QString& error) { return DecodeJ2k(in, out, error, OPJ_CODEC_JP2); }
-bool DecodeJPC(CxFile& in, CxImage& out, QString& error) { return DecodeJ2k(in, out, error, OPJ_CODEC_J2K); }
+bool DecodeJP2(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
+    return DecodeJ2k(in, out, options, error, OPJ_CODEC_JP2);
+}
+bool DecodeJPC(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
+    return DecodeJ2k(in, out, options, error, OPJ_CODEC_J2K);
+}
 bool EncodeJP2(CxFile& f, const CxImage& img, QString& error) { return EncodeJ2k(f, img, error, OPJ_CODEC_JP2); }
 bool EncodeJPC(CxFile& f, const CxImage& img, QString& error) { return EncodeJ2k(f, img, error, OPJ_CODEC_J2K); }

@@ -8,6 +8,7 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 // JPEG 2000 in its two containers: the JP2 file format and the bare code
 // stream (.j2k, .jpc). Decoding honours the decode size hint with the code
@@ -15,11 +16,11 @@ class CxImage;
 // lossy at a compression ratio that grows as the quality falls.
 
 bool SniffJP2(const uint8_t* head, size_t len);
-bool DecodeJP2(CxFile& in, CxImage& out, QString& error);
+bool DecodeJP2(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeJP2(CxFile& out, const CxImage& img, QString& error);
 
 bool SniffJPC(const uint8_t* head, size_t len);
-bool DecodeJPC(CxFile& in, CxImage& out, QString& error);
+bool DecodeJPC(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeJPC(CxFile& out, const CxImage& img, QString& error);
 
 // Compression ratio used for a quality of 1..99 (100 = lossless).

@@ -71,7 +71,7 @@ bool SniffPCX(const uint8_t* head, size_t len) {
     return Le16(head + 8) >= Le16(head + 4) && Le16(head + 10) >= Le16(head + 6);
 }
 
-bool DecodePCX(CxFile& in, CxImage& out, QString& error) {
+bool DecodePCX(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const uint8_t* data = input.data;

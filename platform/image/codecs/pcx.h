@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffPCX(const uint8_t* head, size_t len);
-bool DecodePCX(CxFile& in, CxImage& out, QString& error);
+bool DecodePCX(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodePCX(CxFile& out, const CxImage& img, QString& error);

@@ -66,7 +66,7 @@ bool SniffPGX(const uint8_t* head, size_t len) {
            ((head[3] == 'M' && head[4] == 'L') || (head[3] == 'L' && head[4] == 'M'));
 }
 
-bool DecodePGX(CxFile& in, CxImage& out, QString& error) {
+bool DecodePGX(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     Header hd;

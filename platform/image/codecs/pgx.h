@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffPGX(const uint8_t* head, size_t len);
-bool DecodePGX(CxFile& in, CxImage& out, QString& error);
+bool DecodePGX(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodePGX(CxFile& out, const CxImage& img, QString& error);

@@ -1,6 +1,6 @@
 #include "platform/image/codecs/png.h"
 
-#include "platform/image/bandresampler.h"
+#include "platform/image/boxreducer.h"
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
@@ -31,7 +31,7 @@ struct PngJob {
     size_t patchAt = SIZE_MAX;
     uint8_t patchLen[4] = {};
     uint8_t patchCrc[4] = {};
-    CxFile* file = nullptr;  // writing
+    CxFile* file = nullptr;  // the encoder's output; the header reader's input
     char message[200] = {};
     uint8_t* buffer = nullptr;  // malloc'ed temporary (rows with alpha)
     png_bytep* rows = nullptr;  // malloc'ed row pointers
@@ -314,7 +314,7 @@ void ReadHeader(PngJob& job, png_structp png, png_infop info, png_rw_ptr read) {
     png_read_info(png, info);
 }
 
-bool RunDecode(PngJob& job, CxImage& out, QString& error) {
+bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QString& error) {
     job.allocCap = job.size + kAllocReserve;
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -358,7 +358,6 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
     // A reduced size is made from the rows as they come. Interlaced rows
     // come in seven passes over the whole picture: such a file is decoded
     // whole, within the limits of the whole picture.
-    const CxDecodeOptions& options = out.GetDecodeOptions();
     if (options.Reduced() && interlace == PNG_INTERLACE_NONE) {
         const uint32_t factor = CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
         if (factor > 1) {
@@ -496,10 +495,10 @@ bool RunDecode(PngJob& job, CxImage& out, QString& error) {
 
 // ---------------------------------------------------------------- header
 
-// The header chunks read from a file where it lies, as the decode reads
-// them from its bytes: up to the head of the first image data chunk, whose
-// length the decode takes as what the file holds when the chunk runs past
-// its end (PatchCutOffData).
+// The header chunks read straight from the file, up to the head of the
+// first image data chunk, whose length is taken as what the file holds
+// when the chunk runs past its end, as the decode takes it
+// (PatchCutOffData).
 void ReadFromFile(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (!job->file->ReadExact(out, n)) png_error(png, "Truncated PNG file");
@@ -637,41 +636,45 @@ bool SniffPNG(const uint8_t* head, size_t len) {
     return len >= 8 && std::memcmp(head, sig, 8) == 0;
 }
 
-bool DecodePNG(CxFile& in, CxImage& out, QString& error) {
+namespace {
+
+// The entry check of the decode and the header reader alike: the bytes
+// from the position on are there and start with the PNG signature. The
+// position stays; false with the text.
+bool EnterPng(CxFile& in, QString& error) {
+    const int64_t start = in.Tell();
+    if (in.BytesLeft() == 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    uint8_t sig[8] = {};
+    const bool png = in.Read(sig, sizeof sig) == sizeof sig && SniffPNG(sig, sizeof sig);
+    if (!in.Seek(start, SEEK_SET) || !png) {
+        error = QStringLiteral("Not a PNG file");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodePNG(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     PngJob job;
     job.in = &in;
     job.start = in.Tell();
     job.size = size_t(in.BytesLeft());
-    if (job.size == 0) {
-        error = QStringLiteral("The file is empty");
-        return false;
-    }
-    uint8_t sig[8];
-    if (job.size < sizeof sig || !FileBytes(job, 0, sig, sizeof sig) || !SniffPNG(sig, sizeof sig)) {
-        error = QStringLiteral("Not a PNG file");
-        return false;
-    }
+    if (!EnterPng(in, error)) return false;
     PatchCutOffData(job);
-    if (!RunDecode(job, out, error)) return false;
+    if (!RunDecode(job, out, options, error)) return false;
     out.SetFormat(ImageFormat::Png);
     return true;
 }
 
 bool InfoPNG(CxFile& in, CxPictureInfo& info, QString& error) {
-    const int64_t start = in.Tell();
-    const int64_t size = in.Size() - start;
-    uint8_t head[8] = {};
-    if (size <= 0) {
-        error = QStringLiteral("The file is empty");
-        return false;
-    }
-    if (in.Read(head, sizeof head) != sizeof head || !SniffPNG(head, sizeof head) || !in.Seek(start, SEEK_SET)) {
-        error = QStringLiteral("Not a PNG file");
-        return false;
-    }
+    if (!EnterPng(in, error)) return false;
     PngJob job;
     job.file = &in;
-    job.size = size_t(size);
+    job.size = size_t(in.BytesLeft());
     job.allocCap = job.size + kAllocReserve;
     return RunInfo(job, info, error);
 }

@@ -80,7 +80,7 @@ bool SniffPNM(const uint8_t* head, size_t len) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#';
 }
 
-bool DecodePNM(CxFile& in, CxImage& out, QString& error) {
+bool DecodePNM(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const uint8_t* data = input.data;

@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffPNM(const uint8_t* head, size_t len);
-bool DecodePNM(CxFile& in, CxImage& out, QString& error);
+bool DecodePNM(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodePNM(CxFile& out, const CxImage& img, QString& error);

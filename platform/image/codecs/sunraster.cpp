@@ -45,7 +45,7 @@ struct RasRunCode {
 
 bool SniffRAS(const uint8_t* head, size_t len) { return len >= 4 && Be32(head) == kMagic; }
 
-bool DecodeRAS(CxFile& in, CxImage& out, QString& error) {
+bool DecodeRAS(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const uint8_t* data = input.data;

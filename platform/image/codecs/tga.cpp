@@ -74,7 +74,7 @@ bool SniffTGA(const uint8_t* head, size_t len) {
     return len >= kHeaderSize && Plausible(ParseHeader(head), nullptr);
 }
 
-bool DecodeTGA(CxFile& in, CxImage& out, QString& error) {
+bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     const uint8_t* data = input.data;

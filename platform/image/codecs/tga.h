@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffTGA(const uint8_t* head, size_t len);
-bool DecodeTGA(CxFile& in, CxImage& out, QString& error);
+bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeTGA(CxFile& out, const CxImage& img, QString& error);

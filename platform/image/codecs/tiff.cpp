@@ -1,6 +1,6 @@
 #include "platform/image/codecs/tiff.h"
 
-#include "platform/image/bandresampler.h"
+#include "platform/image/boxreducer.h"
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
@@ -149,6 +149,27 @@ TIFF* OpenHandle(Stream& s, const char* mode, Messages& msgs) {
                                   ProcUnmap, opts);
     TIFFOpenOptionsFree(opts);
     return tif;
+}
+
+// The entry check of the decode and the header reader alike: the input
+// from its position on is there and starts with a TIFF header. Sets up `s`
+// to read it (in place when it is in memory); the position stays.
+bool EnterTiff(CxFile& in, Stream& s, QString& error) {
+    s.in = &in;
+    s.start = in.Tell();
+    s.size = uint64_t(in.BytesLeft());
+    if (s.size == 0) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    if (const uint8_t* mem = in.MemoryView()) s.data = mem + s.start;
+    uint8_t head[4] = {};
+    const bool tiff = in.Read(head, sizeof head) == sizeof head && SniffTIF(head, sizeof head);
+    if (!in.Seek(s.start, SEEK_SET) || !tiff) {
+        error = QStringLiteral("Not a TIFF file");
+        return false;
+    }
+    return true;
 }
 
 struct HandleCloser {
@@ -1086,7 +1107,7 @@ bool ReadLayout(TIFF* tif, PageInfo& p, PageLayout& l, QString& error) {
     return true;
 }
 
-bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
+bool DecodePage(TIFF* tif, CxImage& out, const CxDecodeOptions& options, QString& error) {
     PageInfo p;
     PageLayout l;
     if (!ReadLayout(tif, p, l, error)) return false;
@@ -1094,7 +1115,6 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
     const bool alpha = p.alphaSample >= 0;
     // A reduced size is made from the rows as they come, and only it has
     // to fit the limits; the rows read for it are bounded as a strip is.
-    const CxDecodeOptions& options = out.GetDecodeOptions();
     const uint32_t factor = options.Reduced() ? CxBoxReducer::Factor(p.w, p.h, options.maxWidth, options.maxHeight) : 1;
     const bool reduced = factor > 1;
     if (reduced && uint64_t(p.w) * 16 > kMaxChunkBytes) {
@@ -1176,38 +1196,10 @@ bool DecodePage(TIFF* tif, CxImage& out, QString& error) {
 
 // ---------------------------------------------------------------- header
 
-// The first directory read from a file where it lies: offsets count from
-// where the stream starts in the file.
-struct FileStream {
-    CxFile* file = nullptr;
-    int64_t start = 0;
-    uint64_t size = 0;
-};
-
-tmsize_t FileRead(thandle_t h, void* buf, tmsize_t n) {
-    auto* s = static_cast<FileStream*>(h);
-    return n <= 0 ? 0 : tmsize_t(s->file->Read(buf, size_t(n)));
-}
-
-tmsize_t FileWrite(thandle_t, void*, tmsize_t) { return -1; }
-
-toff_t FileSeek(thandle_t h, toff_t off, int whence) {
-    auto* s = static_cast<FileStream*>(h);
-    int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = s->file->Tell() - s->start;
-    else if (whence == SEEK_END)
-        base = int64_t(s->size);
-    const int64_t p = base + int64_t(off);
-    if (p < 0 || !s->file->Seek(s->start + p, SEEK_SET)) return toff_t(-1);
-    return toff_t(p);
-}
-
-toff_t FileLength(thandle_t h) { return static_cast<FileStream*>(h)->size; }
-int FileMap(thandle_t, void**, toff_t*) { return 0; }
-
-// The depth and alpha plane the decode gives the current page, told from
-// its tags as DecodePage tells them; false with its text for a page it
+// The depth and alpha plane the decode gives the current page: from the
+// layout DecodePage reads of its tags (ReadLayout), and for a page that
+// libtiff's colour-converting reader decodes, from that reader, which
+// decides the alpha plane. False with the decode's text for a page it
 // refuses before reading any pixel.
 bool PageDepth(TIFF* tif, CxPictureInfo& info, QString& error) {
     PageInfo p;
@@ -1348,22 +1340,9 @@ bool SniffTIF(const uint8_t* head, size_t len) {
            (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
 }
 
-bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
+bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     Stream s;
-    s.in = &in;
-    s.start = in.Tell();
-    s.size = uint64_t(in.BytesLeft());
-    if (s.size == 0) {
-        error = QStringLiteral("The file is empty");
-        return false;
-    }
-    if (const uint8_t* mem = in.MemoryView()) s.data = mem + s.start;
-    uint8_t head[4] = {};
-    const size_t got = in.Read(head, sizeof head);
-    if (!SniffTIF(head, got)) {
-        error = QStringLiteral("Not a TIFF file");
-        return false;
-    }
+    if (!EnterTiff(in, s, error)) return false;
     Messages msgs;
     TIFF* tif = OpenHandle(s, "r", msgs);
     if (!tif) {
@@ -1372,7 +1351,7 @@ bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
     }
     HandleCloser closer{tif};
     QString e;
-    const bool ok = DecodePage(tif, out, e);
+    const bool ok = DecodePage(tif, out, options, e);
     if (ok) {
         out.SetFormat(ImageFormat::Tif);
         SetResolution(tif, out);
@@ -1388,32 +1367,10 @@ bool DecodeTIF(CxFile& in, CxImage& out, QString& error) {
 }
 
 bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error) {
-    FileStream s;
-    s.file = &in;
-    s.start = in.Tell();
-    const int64_t size = in.Size() - s.start;
-    uint8_t head[4] = {};
-    if (size <= 0) {
-        error = QStringLiteral("The file is empty");
-        return false;
-    }
-    if (in.Read(head, sizeof head) != sizeof head || !SniffTIF(head, sizeof head) || !in.Seek(s.start, SEEK_SET)) {
-        error = QStringLiteral("Not a TIFF file");
-        return false;
-    }
-    s.size = uint64_t(size);
+    Stream s;
+    if (!EnterTiff(in, s, error)) return false;
     Messages msgs;
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-    if (!opts) {
-        error = QStringLiteral("Out of memory");
-        return false;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &msgs);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &msgs);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxChunkBytes));
-    TIFF* tif = TIFFClientOpenExt("TIFF", "rm", &s, FileRead, FileWrite, FileSeek, ProcClose, FileLength, FileMap,
-                                  ProcUnmap, opts);
-    TIFFOpenOptionsFree(opts);
+    TIFF* tif = OpenHandle(s, "rm", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
         return false;

@@ -8,6 +8,7 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 struct CxPictureInfo;
 
 // Encoding honours the picture's encode option, a TIFF compression code:
@@ -18,6 +19,6 @@ struct CxPictureInfo;
 // Decoding reads the first page only and reports the page count.
 
 bool SniffTIF(const uint8_t* head, size_t len);
-bool DecodeTIF(CxFile& in, CxImage& out, QString& error);
+bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeTIF(CxFile& out, const CxImage& img, QString& error);

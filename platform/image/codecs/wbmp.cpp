@@ -62,7 +62,7 @@ bool SniffWBMP(const uint8_t* head, size_t len) {
     return len >= 4 && head[0] == 0 && head[1] == 0 && ParseHeader(head, len, hd);
 }
 
-bool DecodeWBMP(CxFile& in, CxImage& out, QString& error) {
+bool DecodeWBMP(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     Header hd;

@@ -8,7 +8,8 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 bool SniffWBMP(const uint8_t* head, size_t len);
-bool DecodeWBMP(CxFile& in, CxImage& out, QString& error);
+bool DecodeWBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 bool EncodeWBMP(CxFile& out, const CxImage& img, QString& error);

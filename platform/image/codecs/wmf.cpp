@@ -143,7 +143,7 @@ QString FailureText(MemStream& log, const QString& fallback) {
 
 bool SniffWMF(const uint8_t* head, size_t len) { return IsWmf(head, len) || IsEmf(head, len); }
 
-bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
+bool DecodeWMF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     CxInput input;
     if (!ReadInput(in, input, error)) return false;
     if (IsEmf(input.data, input.size)) {
@@ -202,7 +202,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     // Rendered at its own size, scaled down to the bounded side and to the
     // decode hint, keeping its proportions.
     double scale = std::min(1.0, double(kWmfMaxSide) / double(std::max(dw, dh)));
-    const uint32_t hintW = out.GetDecodeOptions().maxWidth, hintH = out.GetDecodeOptions().maxHeight;
+    const uint32_t hintW = options.maxWidth, hintH = options.maxHeight;
     if (hintW > 0 && hintH > 0) scale = std::min(scale, std::max(double(hintW) / dw, double(hintH) / dh));
     const uint32_t w = std::max<uint32_t>(1, uint32_t(std::lround(dw * scale)));
     const uint32_t h = std::max<uint32_t>(1, uint32_t(std::lround(dh * scale)));
@@ -240,7 +240,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, QString& error) {
     const CxCodec* pngCodec = CxFindCodec(ImageFormat::Png);
     CxMemFile mem(reinterpret_cast<const uint8_t*>(ms.buf), ms.buf ? ms.len : 0);
     QString e;
-    if (!ms.buf || ms.len == 0 || !pngCodec || !pngCodec->decode || !pngCodec->decode(mem, out, e) ||
+    if (!ms.buf || ms.len == 0 || !pngCodec || !pngCodec->decode || !pngCodec->decode(mem, out, CxDecodeOptions{}, e) ||
         out.GetWidth() != w || out.GetHeight() != h) {
         error = e.isEmpty() ? QStringLiteral("Error drawing the WMF picture") : e;
         out.Destroy();

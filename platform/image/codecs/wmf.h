@@ -8,6 +8,7 @@
 
 class CxFile;
 class CxImage;
+struct CxDecodeOptions;
 
 // Windows metafiles are read only; enhanced metafiles are recognised and
 // refused with a clear message. The picture is rendered at the metafile's
@@ -16,4 +17,4 @@ class CxImage;
 constexpr uint32_t kWmfMaxSide = 2048;
 
 bool SniffWMF(const uint8_t* head, size_t len);
-bool DecodeWMF(CxFile& in, CxImage& out, QString& error);
+bool DecodeWMF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);

@@ -36,7 +36,7 @@ bool CxImage::AlphaStrip() {
     if (IsIndexed()) {
         CxImage raised(*this);
         if (!raised.IsValid() || !raised.IncreaseBpp(24)) {
-            m_lastError = raised.GetLastError();
+            SetLastError(raised.GetLastError(), raised.GetLastErrorKind());
             return false;
         }
         raised.SetProgressRange(m_progressLow, m_progressHigh);

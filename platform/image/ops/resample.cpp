@@ -363,14 +363,14 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
 
     if (mode == RS_NEAREST) {
         if (!tmp.Create(uint32_t(dw), uint32_t(dh), GetBpp())) {
-            m_lastError = tmp.GetLastError();
+            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
         if (m_palette) tmp.SetPalette(m_palette, GetNumColors());
         std::vector<int> xs(static_cast<size_t>(dw));
         for (int x = 0; x < dw; ++x) xs[size_t(x)] = int((int64_t(x) * sw) / dw);
         if (m_alpha && !tmp.AlphaCreate()) {
-            m_lastError = tmp.GetLastError();
+            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
         for (int y = 0; y < dh; ++y) {
@@ -410,7 +410,7 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         CxImage widened;
         if (!grey8 && GetBpp() != 24) {
             if (!widened.Create(uint32_t(sw), uint32_t(sh), 24)) {
-                m_lastError = widened.GetLastError();
+                SetLastError(widened.GetLastError(), widened.GetLastErrorKind());
                 return false;
             }
             for (int y = 0; y < sh; ++y) {
@@ -426,7 +426,7 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         }
         const uint32_t outBpp = grey8 ? 8 : 24;
         if (!tmp.Create(uint32_t(dw), uint32_t(dh), outBpp)) {
-            m_lastError = tmp.GetLastError();
+            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
         const int ch = grey8 ? 1 : 3;

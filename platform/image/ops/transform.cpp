@@ -19,7 +19,7 @@ bool CxImage::CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t
     tmp.m_xdpi = m_xdpi;
     tmp.m_ydpi = m_ydpi;
     if (!tmp.Create(width, height, bpp)) {
-        const_cast<CxImage*>(this)->m_lastError = tmp.m_lastError;
+        const_cast<CxImage*>(this)->SetLastError(tmp.m_lastError, tmp.GetLastErrorKind());
         return false;
     }
     tmp.CopyInfoFrom(*this);
@@ -128,7 +128,7 @@ bool CxImage::QuarterTurn(int turns, CxImage* iDst) {
     CxImage tmp;
     if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
     if (m_alpha && !tmp.AlphaCreate()) {
-        m_lastError = tmp.GetLastError();
+        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
     auto step = [this](uint32_t done, uint32_t total) {
@@ -199,7 +199,7 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
     CxImage tmp;
     if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
     if (m_alpha && !tmp.AlphaCreate()) {
-        m_lastError = tmp.GetLastError();
+        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
     uint8_t bgIndex = 0;
@@ -270,7 +270,7 @@ bool CxImage::Flip() {
     }
     if (m_alpha) {
         if (!tmp.AlphaCreate()) {
-            m_lastError = tmp.GetLastError();
+            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
         for (uint32_t y = 0; y < h; ++y) std::memcpy(tmp.m_alpha + size_t(h - 1 - y) * w, m_alpha + size_t(y) * w, w);
@@ -283,7 +283,7 @@ bool CxImage::Mirror() {
     CxImage tmp;
     if (!CreateLike(tmp, GetWidth(), GetHeight(), GetBpp())) return false;
     if (m_alpha && !tmp.AlphaCreate()) {
-        m_lastError = tmp.GetLastError();
+        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
     const uint32_t h = GetHeight(), w = GetWidth(), bpp = GetBpp();
@@ -338,7 +338,7 @@ bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) 
     CxImage tmp;
     if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
     if (m_alpha && !tmp.AlphaCreate()) {
-        m_lastError = tmp.GetLastError();
+        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
     const uint32_t bpp = GetBpp();

@@ -494,7 +494,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImage::InterlacedLimitError()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::TooLarge, CxImage::InterlacedLimitError()));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
@@ -537,7 +537,7 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     ASSERT_TRUE(WritePicture(Path("whole.jpg"), 64, 48, ImageFormat::Jpg));
     const QByteArray jpeg = ReadAll(Path("whole.jpg"));
     ASSERT_TRUE(QFile::remove(Path("whole.jpg")));
-    const QString notAPicture = ImageErrorForUser(QString());
+    const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture, QString());
     const QString damaged = QStringLiteral("The picture cannot be decoded: ");
     const struct {
         const char* name;

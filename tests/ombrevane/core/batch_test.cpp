@@ -871,7 +871,7 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         if (c.out.cx == 0) {
             EXPECT_EQ(res.written, 0);
             ASSERT_EQ(res.failed.size(), 1);
-            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImage::MemoryLimitError())))
+            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError())))
                 << res.failed[0].toStdString();
             continue;
         }

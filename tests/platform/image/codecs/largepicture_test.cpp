@@ -59,13 +59,13 @@ TEST(LargePicture, ReducedDecodesAreCheckedAtTheSizeTheyMake) {
         CxImage whole;
         EXPECT_FALSE(Decode(bytes, whole, ImageFormat::Jpg));
         EXPECT_EQ(whole.GetLastError(), limit);
-        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastError()));
+        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastErrorKind()));
     }
     // Beyond the memory limit, a user reads the sentence for it.
     CxImage whole;
     EXPECT_FALSE(Decode(FlatJpeg(16400, 12300), whole, ImageFormat::Jpg));
     EXPECT_EQ(whole.GetLastError(), CxImage::MemoryLimitError());
-    EXPECT_TRUE(ImageErrorForUser(whole.GetLastError()).startsWith(QStringLiteral("The picture is too large")));
+    EXPECT_TRUE(ImageErrorForUser(whole).startsWith(QStringLiteral("The picture is too large")));
 }
 
 TEST(LargePicture, AShortFileClaimingAHugePictureIsRefusedForItsSize) {
@@ -74,7 +74,7 @@ TEST(LargePicture, AShortFileClaimingAHugePictureIsRefusedForItsSize) {
     const QByteArray head = FlatJpeg(60000, 60000, false, 200);
     CxImage thumb;
     EXPECT_FALSE(Decode(head, thumb, ImageFormat::Jpg, {.maxWidth = 85, .maxHeight = 80}));
-    EXPECT_TRUE(ImageErrorIsSize(thumb.GetLastError())) << thumb.GetLastError().toStdString();
+    EXPECT_TRUE(ImageErrorIsSize(thumb.GetLastErrorKind())) << thumb.GetLastError().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
 #include "platform/image/exiforientation.h"
+#include "platform/image/picturesource.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/orientationcases.h"
@@ -48,6 +49,14 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
     EXPECT_EQ(head.width, 64u);
     EXPECT_EQ(head.height, 32u);
     EXPECT_EQ(ximage::ReadFileJpegHead(dir.filePath(QStringLiteral("missing.jpg"))).width, 0u);
+    // The picture source tells it from the file it opened, behind the
+    // segment as well.
+    CxPictureSource source;
+    CxPictureHeader farHead;
+    ASSERT_TRUE(source.Open(far) && source.Header(farHead)) << source.ErrorText().toStdString();
+    EXPECT_EQ(farHead.orientation, 6);
+    EXPECT_EQ(farHead.width, 64u);
+    EXPECT_EQ(farHead.height, 32u);
     // A camera portrait whose folder's name is not valid UTF-8 is upright too.
     const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);

@@ -246,7 +246,7 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
         ASSERT_TRUE(WriteAll(path, f.bytes));
         CxImage whole;
         EXPECT_FALSE(whole.LoadFormat(path, ImageFormat::Unknown));
-        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastError())) << whole.GetLastError().toStdString();
+        EXPECT_TRUE(ImageErrorIsSize(whole.GetLastErrorKind())) << whole.GetLastError().toStdString();
         for (const bool fromDisk : {true, false}) {
             CxImage thumb;
             ASSERT_TRUE(fromDisk ? thumb.LoadFormat(path, ImageFormat::Unknown, true, options)
@@ -278,8 +278,8 @@ TEST(ReducedDecode, InterlacedPicturesAreReadWholeAndSaySo) {
     CxImage over;
     EXPECT_FALSE(Decode(il, over, ImageFormat::Png, options));
     EXPECT_EQ(over.GetLastError(), CxImage::InterlacedLimitError());
-    EXPECT_TRUE(ImageErrorIsSize(over.GetLastError()));
-    EXPECT_TRUE(ImageErrorForUser(over.GetLastError()).contains(QLatin1String("interlaced")));
+    EXPECT_TRUE(ImageErrorIsSize(over.GetLastErrorKind()));
+    EXPECT_TRUE(ImageErrorForUser(over).contains(QLatin1String("interlaced")));
     // Not interlaced, the same picture gives its thumbnail.
     CxImage plain;
     EXPECT_TRUE(

@@ -1,13 +1,17 @@
 // Pictures read from disk that change under the reader or are no pictures
 // at all: a file rewritten in place while it is decoded, FIFOs and devices
-// under a picture's name, and huge files that only carry an extension.
+// under a picture's name, and huge files that only carry an extension; the
+// picture source that opens a file once, tells its header and its failures'
+// kinds.
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +161,122 @@ TEST(SourceFile, AJpegIsReadWhereItLies) {
         }
     }
     EXPECT_LT(PeakResidentKiB() - before, 64 * 1024);
+}
+
+// The header and the picture come from the one file that was opened: a
+// file put under the name in between (a sync tool, an editor saving) is
+// neither measured nor decoded in its place.
+TEST(PictureSource, HeaderAndPictureComeFromTheFileOpened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.jpg"));
+    const QString other = dir.filePath(QStringLiteral("b.jpg"));
+    for (const ImageFormat format : {ImageFormat::Jpg, ImageFormat::Png, ImageFormat::Bmp}) {
+        SCOPED_TRACE(int(format));
+        ASSERT_TRUE(WriteAll(path, Encode(Pattern(40, 20, 24), format)));
+        ASSERT_TRUE(WriteAll(other, Encode(Pattern(12, 30, 24), ImageFormat::Png)));
+        CxPictureSource source;
+        ASSERT_TRUE(source.Open(path, ImageFormat::Jpg)) << source.ErrorText().toStdString();
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        CxPictureHeader head;
+        ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+        EXPECT_EQ(head.format, format);
+        EXPECT_EQ(head.width, 40u);
+        EXPECT_EQ(head.height, 20u);
+        CxImage img;
+        ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
+        EXPECT_EQ(img.GetWidth(), 40u);
+        EXPECT_EQ(img.GetHeight(), 20u);
+    }
+}
+
+// Every format the library writes: the header tells what the decode then
+// makes (size, depth, alpha), whether a header reader or a decode answers,
+// and the content decides the format whatever the extension says.
+TEST(PictureSource, HeaderTellsWhatTheDecodeMakesUnderAnyName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CxImage pictures[] = {Pattern(7, 5, 8), Pattern(7, 5, 24, false, true)};
+    for (const CxCodec& codec : CxCodecs()) {
+        if (!codec.encode || !codec.decode) continue;
+        for (const CxImage& picture : pictures) {
+            const QByteArray bytes = Encode(picture, codec.format);
+            if (bytes.isEmpty()) continue;
+            SCOPED_TRACE(testing::Message() << codec.name << " " << picture.GetBpp() << " " << picture.AlphaIsValid());
+            // Under its own name, under another format's, and under none.
+            for (const char* name : {"own", "p.png", "p"}) {
+                const QString path = dir.filePath(QLatin1String(name) == QLatin1String("own")
+                                                      ? QStringLiteral("p.") +
+                                                            QString::fromLatin1(codec.extensions).section(u';', 0, 0)
+                                                      : QLatin1String(name));
+                ASSERT_TRUE(WriteAll(path, bytes));
+                const ImageFormat named = CxImage::FormatFromExtension(QFileInfo(path).suffix());
+                CxPictureSource source;
+                ASSERT_TRUE(source.Open(path, named)) << name;
+                // Formats without a signature of their own are found by their name only.
+                if (source.Format() != codec.format) {
+                    EXPECT_NE(named, codec.format) << name;
+                    continue;
+                }
+                CxPictureHeader head;
+                ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+                CxImage img;
+                ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
+                EXPECT_EQ(head.format, codec.format) << name;
+                EXPECT_EQ(head.width, img.GetWidth()) << name;
+                EXPECT_EQ(head.height, img.GetHeight()) << name;
+                EXPECT_EQ(head.bpp, img.GetBpp()) << name;
+                EXPECT_EQ(head.alpha, img.AlphaIsValid()) << name;
+                EXPECT_EQ(head.orientation, 1);
+            }
+        }
+    }
+}
+
+// Failures carry their kind, whatever the words: a caller decides by it.
+TEST(PictureSource, FailuresCarryTheirKind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray jpeg = Encode(Pattern(64, 48, 24), ImageFormat::Jpg);
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    const QString big = dir.filePath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(WriteAll(text, "plain text, no picture"));
+    ASSERT_TRUE(WriteAll(cut, jpeg.left(40)));
+    ASSERT_TRUE(WriteAll(big, jpeg));
+    const struct {
+        QString path;
+        CxImageError kind;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.jpg")), CxImageError::Unreadable},
+        {dir.path(), CxImageError::Unreadable},
+        {text, CxImageError::NotAPicture},
+        {cut, CxImageError::Damaged},
+        {big, CxImageError::TooLarge},
+    };
+    const uint64_t limit = CxImage::GetMaxBytes();
+    CxImage::SetMaxDimensions(60, 60, limit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CxImage img;
+        EXPECT_FALSE(img.LoadFormat(c.path, CxImage::FormatFromExtension(QFileInfo(c.path).suffix())));
+        EXPECT_EQ(img.GetLastErrorKind(), c.kind) << img.GetLastError().toStdString();
+        EXPECT_FALSE(img.GetLastError().isEmpty());
+        CxPictureSource source;
+        CxPictureHeader head;
+        EXPECT_FALSE(source.Open(c.path, ImageFormat::Jpg) && source.Header(head));
+        EXPECT_EQ(source.ErrorKind(), c.kind) << source.ErrorText().toStdString();
+    }
+    // A picture beyond the limits still decodes at a reduced size.
+    CxImage small;
+    EXPECT_TRUE(small.LoadFormat(big, ImageFormat::Jpg, true, CxPictureSource::ReducedTo(QSize(16, 16), false)));
+    CxImage::SetMaxDimensions(30000, 30000, limit);
+    EXPECT_EQ(small.GetLastErrorKind(), CxImageError::None);
+    // Stopped by the escape flag.
+    CxImage stopped;
+    stopped.SetEscape(1);
+    EXPECT_FALSE(stopped.LoadFormat(big, ImageFormat::Jpg));
+    EXPECT_EQ(stopped.GetLastErrorKind(), CxImageError::Cancelled) << stopped.GetLastError().toStdString();
 }
 
 }  // namespace

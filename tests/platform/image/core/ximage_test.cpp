@@ -759,13 +759,16 @@ TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
 }
 
 // The kit's own failure texts name its limits and functions; a user reads
-// them as sentences.
+// them as sentences, chosen by the failure's kind, never by its wording.
 TEST(CxImageCore, FailuresInWordsForTheUser) {
     const uint64_t limit = CxImage::GetMaxBytes();
     CxImage::SetMaxDimensions(1000, 1000, 2u << 20);
     CxImage img;
     EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
-    const QString tooLarge = ImageErrorForUser(img.GetLastError());
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::TooLarge);
+    const QString tooLarge = ImageErrorForUser(img);
+    EXPECT_EQ(img.Create(2000, 10, 8), nullptr);
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::TooLarge);
     CxImage::SetMaxDimensions(30000, 30000, limit);
     EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
     const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
@@ -776,30 +779,50 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("plain text, no picture");
     }
-    EXPECT_FALSE(img.LoadFormat(text, ImageFormat::Unknown, false));
-    EXPECT_EQ(ImageErrorForUser(img.GetLastError()), notAPicture);
-    EXPECT_EQ(ImageErrorForUser(QString()), notAPicture);
-    EXPECT_EQ(ImageErrorForUser(QStringLiteral("CxImage::Create can't allocate memory")),
-              QStringLiteral("There is not enough memory for the picture."));
-    EXPECT_EQ(ImageErrorForUser(QStringLiteral("Corrupt JPEG data")), QStringLiteral("Corrupt JPEG data"));
-    // A file under a picture's name that cannot be opened, or holds another
-    // format: the system's reason, not the kit's wording with the path.
-    const struct {
-        const char* kit;
-        const char* user;
-    } files[] = {
-        {"Can't open file: /p/a (b).jpg (Permission denied)", "The file cannot be read: Permission denied."},
-        {"Can't read file: /p/a.png (Input/output error)", "The file cannot be read: Input/output error."},
-        {"Can't open file: /p/a.png", "The file cannot be read."},
-        {"Not a file: /p/pipe.jpg", "The file cannot be read."},
-        {"Not a PNG file", "The file is not a picture in a format this program reads."},
-    };
-    for (const auto& f : files) {
-        EXPECT_EQ(ImageErrorForUser(QString::fromUtf8(f.kit)), QString::fromUtf8(f.user)) << f.kit;
-        EXPECT_EQ(DecodeErrorForUser(QString::fromUtf8(f.kit)), QString::fromUtf8(f.user)) << f.kit;
+    for (const ImageFormat named : {ImageFormat::Unknown, ImageFormat::Png}) {
+        EXPECT_FALSE(img.LoadFormat(text, named, false));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::NotAPicture) << img.GetLastError().toStdString();
+        EXPECT_EQ(ImageErrorForUser(img), notAPicture);
     }
-    // Where a file gave no picture, a decoder's own text follows a sentence.
-    EXPECT_EQ(DecodeErrorForUser(QStringLiteral("Corrupt JPEG data")),
-              QStringLiteral("The picture cannot be decoded: Corrupt JPEG data"));
-    EXPECT_EQ(DecodeErrorForUser(CxImage::MemoryLimitError()), ImageErrorForUser(CxImage::MemoryLimitError()));
+    EXPECT_FALSE(img.LoadFormat(dir.filePath(QStringLiteral("missing.png")), ImageFormat::Png));
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Unreadable);
+    // A text set without a kind has none of an earlier failure.
+    img.SetLastError(QStringLiteral("Corrupt JPEG data"));
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Failed);
+    const struct {
+        CxImageError kind;
+        const char* kit;
+        const char* user;        // ImageErrorForUser
+        const char* userDecode;  // DecodeErrorForUser, when it differs
+    } cases[] = {
+        {CxImageError::None, "", "The file is not a picture in a format this program reads.", nullptr},
+        {CxImageError::NoMemory, "CxImage::Create can't allocate memory", "There is not enough memory for the picture.",
+         nullptr},
+        {CxImageError::Damaged, "Corrupt JPEG data", "Corrupt JPEG data",
+         "The picture cannot be decoded: Corrupt JPEG data"},
+        // The wording does not decide: a decoder's text that reads like the
+        // kit's own is the decoder's.
+        {CxImageError::Damaged, "Not a PNG file", "Not a PNG file", "The picture cannot be decoded: Not a PNG file"},
+        {CxImageError::NotAPicture, "Not a PNG file", "The file is not a picture in a format this program reads.",
+         nullptr},
+        // A file that cannot be opened: the system's reason, not the kit's
+        // wording with the path.
+        {CxImageError::Unreadable, "Can't open file: /p/a (b).jpg (Permission denied)",
+         "The file cannot be read: Permission denied.", nullptr},
+        {CxImageError::Unreadable, "Can't read file: /p/a.png (Input/output error)",
+         "The file cannot be read: Input/output error.", nullptr},
+        {CxImageError::Unreadable, "Not a file: /p/pipe.jpg", "The file cannot be read.", nullptr},
+        {CxImageError::FileTooLarge, "The file is too large: /p/a.bmp", "The file is too large: /p/a.bmp",
+         "The file is too large to be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kit);
+        EXPECT_EQ(ImageErrorForUser(c.kind, QString::fromUtf8(c.kit)), QString::fromUtf8(c.user));
+        EXPECT_EQ(DecodeErrorForUser(c.kind, QString::fromUtf8(c.kit)),
+                  QString::fromUtf8(c.userDecode ? c.userDecode : c.user));
+    }
+    EXPECT_EQ(DecodeErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError()),
+              ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError()));
+    EXPECT_TRUE(ImageErrorIsSize(CxImageError::TooLarge));
+    EXPECT_FALSE(ImageErrorIsSize(CxImageError::FileTooLarge));
 }

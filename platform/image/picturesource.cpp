@@ -1,0 +1,344 @@
+#include "platform/image/picturesource.h"
+
+#include "platform/fileio/safefile.h"
+#include "platform/image/exiforientation.h"
+#include "platform/image/ximage.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kUnsupported = QStringLiteral("Unsupported operation for this format");
+const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
+
+// The format an image type of the current numbering reads as; Count, with
+// the refusal on `image`, for a number no format has.
+ImageFormat ReadableFormat(CxImage& image, uint32_t imagetype) {
+    const ImageFormat f = CxImage::FormatFromType(imagetype);
+    if (f != ImageFormat::Count) return f;
+    if (CxImage::GetTypeNumbering() == CxTypeNumbering::Quillane)
+        image.SetLastError(kUnsupported, CxImageError::Unsupported);
+    else
+        image.SetLastError(kUnknownFormat, CxImageError::NotAPicture);
+    return f;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- the source
+
+CxPictureSource::CxPictureSource() = default;
+CxPictureSource::~CxPictureSource() = default;
+
+bool CxPictureSource::Fail(CxImageError kind, const QString& text) {
+    m_kind = kind;
+    m_error = text;
+    return false;
+}
+
+bool CxPictureSource::Open(const QString& path, ImageFormat named) {
+    m_open = false;
+    m_headLen = 0;
+    m_kind = CxImageError::None;
+    m_error.clear();
+    m_named = named;
+    m_format = ImageFormat::Unknown;
+    if (!m_file.OpenUnread(path)) return Fail(m_file.ErrorKind(), m_file.ErrorText());
+    m_headLen = m_file.Head(m_head, sizeof m_head);
+    const uint8_t* head = m_head;
+    const size_t n = m_headLen;
+    m_format = CxSniffFormat(head, n, named);
+    if (m_format == ImageFormat::Unknown) {
+        // No known signature: the codec of the name, if it reads.
+        const CxCodec* codec = CxFindCodec(named);
+        if (codec && codec->decode) m_format = named;
+        // A large file is refused on its first bytes: the rest is not read.
+        if (!CxHeadMayDecode(m_format, head, n, m_file.FileSize()))
+            return Fail(CxImageError::NotAPicture, m_format == ImageFormat::Unknown
+                                                       ? kUnknownFormat
+                                                       : QStringLiteral("Not a %1 file").arg(CxFormatName(m_format)));
+    }
+    m_open = true;
+    return true;
+}
+
+const CxCodec* CxPictureSource::Codec() const { return CxFindCodec(m_format); }
+
+bool CxPictureSource::Header(CxPictureHeader& header) {
+    if (!m_open) return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
+    const CxCodec* codec = Codec();
+    header = CxPictureHeader{};
+    header.format = m_format;
+    if (!codec || !codec->info || !codec->decode) {
+        // Only a decode tells.
+        CxImage img;
+        if (!Decode(img)) return false;
+        header.width = img.GetWidth();
+        header.height = img.GetHeight();
+        header.bpp = img.GetBpp();
+        header.alpha = img.AlphaIsValid();
+        header.format = img.GetFormat();
+        return true;
+    }
+    // The header answers as the decode would, failures in the decode's words.
+    CxPictureInfo info;
+    QString why;
+    m_file.Seek(0, SEEK_SET);
+    if (!codec->info(m_file, info, why))
+        return Fail(RefusalKind(CxImageError::Damaged),
+                    why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec->name)) : why);
+    // Beyond the limits on a side the decode refuses the picture; beyond
+    // the memory limit alone it still has a size to tell.
+    if (!CxImage::CheckDimensions(info.width, info.height, info.bpp, info.alpha, &why) &&
+        why != CxImage::MemoryLimitError())
+        return Fail(CxImageError::TooLarge, why);
+    header.width = info.width;
+    header.height = info.height;
+    header.bpp = info.bpp;
+    header.alpha = info.alpha;
+    if (m_format == ImageFormat::Jpg) header.orientation = ximage::ReadOrientation(m_file);
+    return true;
+}
+
+bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool fillOrig) {
+    if (!m_open) {
+        out.SetLastError(m_error, m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind);
+        return false;
+    }
+    // A codec that reads in blocks reads the file where it lies; the others
+    // get it whole in memory.
+    const CxCodec* codec = Codec();
+    if ((!codec || !codec->readsInBlocks) && !m_file.Load()) {
+        Fail(m_file.ErrorKind(), m_file.ErrorText());
+        out.SetLastError(m_error, m_kind);
+        return false;
+    }
+    m_file.Seek(0, SEEK_SET);
+    if (out.DecodeFormat(&m_file, m_format, fillOrig, options)) {
+        m_kind = CxImageError::None;
+        m_error.clear();
+        return true;
+    }
+    out.SetLastError(out.GetLastError(), RefusalKind(out.GetLastErrorKind()));
+    m_kind = out.GetLastErrorKind();
+    m_error = out.GetLastError();
+    return false;
+}
+
+CxImageError CxPictureSource::RefusalKind(CxImageError kind) const {
+    // A file whose first bytes its codec does not know (tried for its name
+    // alone) is no picture of that format, whatever the decoder said.
+    const CxCodec* codec = Codec();
+    if (kind == CxImageError::Damaged && codec && codec->sniff && !codec->sniff(m_head, m_headLen))
+        return CxImageError::NotAPicture;
+    return kind;
+}
+
+CxDecodeOptions CxPictureSource::ReducedTo(QSize box, bool sidesSwap) {
+    CxDecodeOptions options;
+    if (box.isEmpty()) return options;
+    const QSize stored = sidesSwap ? box.transposed() : box;
+    options.maxWidth = uint32_t(stored.width());
+    options.maxHeight = uint32_t(stored.height());
+    return options;
+}
+
+// ------------------------------------------------------------------- CxImage's codec calls
+
+ImageFormat CxImage::FormatFromExtension(const QString& ext) {
+    QString e = ext.toLower();
+    if (e.startsWith(u'.')) e.remove(0, 1);
+    static const struct {
+        const char* ext;
+        ImageFormat f;
+    } kMap[] = {
+        {"bmp", ImageFormat::Bmp},  {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},   {"jpg", ImageFormat::Jpg},
+        {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg}, {"jfif", ImageFormat::Jpg},  {"png", ImageFormat::Png},
+        {"ico", ImageFormat::Ico},  {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif},   {"tiff", ImageFormat::Tif},
+        {"tga", ImageFormat::Tga},  {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp}, {"wmf", ImageFormat::Wmf},
+        {"emf", ImageFormat::Wmf},  {"jp2", ImageFormat::Jp2}, {"j2k", ImageFormat::Jpc},   {"jpc", ImageFormat::Jpc},
+        {"j2c", ImageFormat::Jpc},  {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm},   {"pbm", ImageFormat::Pnm},
+        {"pgm", ImageFormat::Pnm},  {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},   {"jbg", ImageFormat::Jbg},
+        {"jbig", ImageFormat::Jbg},
+    };
+    for (const auto& m : kMap)
+        if (e == QLatin1String(m.ext)) return m.f;
+    if (const CxCodec* c = CxFindCodecByExtension(e)) return c->format;
+    return ImageFormat::Unknown;
+}
+
+// ------------------------------------------------------------------- decode / encode
+
+bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
+    if (!file) {
+        SetLastError(QStringLiteral("Decode: no input"));
+        return false;
+    }
+    const int64_t start = file->Tell();
+
+    CxImageError kind = CxImageError::Damaged;
+    auto attempt = [&](const CxCodec& codec, QString& error) -> bool {
+        if (!codec.decode) {
+            error = kUnsupported;
+            kind = CxImageError::Unsupported;
+            return false;
+        }
+        file->Seek(start, SEEK_SET);
+        CxImage tmp;
+        tmp.m_jpegQuality = m_jpegQuality;
+        tmp.m_progressOwner = this;
+        tmp.m_format = codec.format;
+        if (!codec.decode(*file, tmp, options, error) || !tmp.IsValid()) {
+            if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
+            m_numFrames = tmp.m_numFrames;
+            // The kind goes by where the text came from, never by its words.
+            if (Cancelled())
+                kind = CxImageError::Cancelled;
+            else if (error == tmp.m_lastError && tmp.GetLastErrorKind() != CxImageError::Failed)
+                kind = tmp.GetLastErrorKind();
+            else if (IsSizeRefusal(error))
+                kind = CxImageError::TooLarge;
+            else
+                kind = CxImageError::Damaged;
+            return false;
+        }
+        tmp.m_format = codec.format;
+        tmp.SetLastError(QString(), CxImageError::None);
+        tmp.m_progressOwner = nullptr;
+        if (fillOrig) {
+            // The codec's header, with the file's full size when the codec
+            // decoded at a reduced size.
+            BITMAPINFOHEADER orig = tmp.m_head;
+            orig.biWidth = tmp.m_orig.biWidth;
+            orig.biHeight = tmp.m_orig.biHeight;
+            m_orig = orig;
+        }
+        Transfer(tmp);
+        SetLastError(QString(), CxImageError::None);
+        return true;
+    };
+
+    QString error;
+    if (format != ImageFormat::Unknown) {
+        const CxCodec* codec = CxFindCodec(format);
+        if (!codec) {
+            SetLastError(kUnsupported, CxImageError::Unsupported);
+            return false;
+        }
+        if (attempt(*codec, error)) return true;
+        SetLastError(error, kind);
+        return false;
+    }
+
+    // Detect from the content, then try the others in turn.
+    uint8_t head[kCxSniffBytes];
+    file->Seek(start, SEEK_SET);
+    const size_t n = file->Read(head, sizeof head);
+    const ImageFormat sniffed = CxSniffFormat(head, n);
+    if (sniffed != ImageFormat::Unknown) {
+        if (const CxCodec* codec = CxFindCodec(sniffed)) {
+            if (attempt(*codec, error)) return true;
+            SetLastError(error, kind);
+            return false;
+        }
+    }
+    for (const CxCodec& c : CxCodecs()) {
+        if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
+        QString e;
+        if (attempt(c, e)) return true;
+        if (Cancelled()) break;
+    }
+    SetLastError(kUnknownFormat, Cancelled() ? CxImageError::Cancelled : CxImageError::NotAPicture);
+    return false;
+}
+
+bool CxImage::Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options) {
+    const ImageFormat f = ReadableFormat(*this, imagetype);
+    if (f == ImageFormat::Count) return false;
+    return DecodeFormat(file, f, f != ImageFormat::Unknown, options);
+}
+
+bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options) {
+    CxMemFile f(data, size);
+    return Decode(&f, imagetype, options);
+}
+
+bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
+    if (!file) {
+        SetLastError(QStringLiteral("Encode: no output"));
+        return false;
+    }
+    if (!IsValid()) {
+        SetLastError(QStringLiteral("Encode: the image is empty"));
+        return false;
+    }
+    const CxCodec* codec = CxFindCodec(format);
+    if (!codec || !codec->encode) {
+        SetLastError(kUnsupported, CxImageError::Unsupported);
+        return false;
+    }
+    QString error;
+    if (!codec->encode(*file, *this, error)) {
+        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error);
+        return false;
+    }
+    if (!file->Flush() || file->Error()) {
+        SetLastError(QStringLiteral("Write error"));
+        return false;
+    }
+    return true;
+}
+
+bool CxImage::Encode(CxFile* file, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
+        SetLastError(kUnsupported, CxImageError::Unsupported);
+        return false;
+    }
+    return EncodeFormat(file, f);
+}
+
+bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
+    CxMemFile f;
+    if (!Encode(&f, imagetype)) return false;
+    out = f.Bytes();
+    return true;
+}
+
+bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
+    CxPictureSource source;
+    if (!source.Open(path, format)) {
+        SetLastError(source.ErrorText(), source.ErrorKind());
+        return false;
+    }
+    return source.Decode(*this, options, fillOrig);
+}
+
+bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options) {
+    const ImageFormat f = ReadableFormat(*this, imagetype);
+    if (f == ImageFormat::Count) return false;
+    return LoadFormat(path, f, f != ImageFormat::Unknown, options);
+}
+
+bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {
+    // Encoded whole in memory first: a picture that cannot be encoded never
+    // touches the file, and the file under the name is replaced only when
+    // every byte of the new one is on the disk.
+    CxMemFile mem;
+    if (!EncodeFormat(&mem, format)) return false;
+    QString error;
+    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach)) {
+        SetLastError(QStringLiteral("Can't write file: %1").arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool CxImage::Save(const QString& path, uint32_t imagetype) {
+    const ImageFormat f = FormatFromType(imagetype);
+    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
+        SetLastError(kUnsupported, CxImageError::Unsupported);
+        return false;
+    }
+    return SaveFormat(path, f);
+}

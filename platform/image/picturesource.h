@@ -1,0 +1,88 @@
+#pragma once
+// The one road from a picture file to a picture: the file is opened once
+// and its format told once, its header answered and its picture decoded
+// from that same open file, so a file replaced meanwhile never has its
+// picture decoded under another file's header. CxImage::Load and
+// LoadFormat go this way too.
+//
+// Which codec reads a file: its content decides; the format its name says
+// (`named`) breaks a tie between formats without a signature of their own
+// (CxSniffFormat) and is tried when no signature matches. A picture under
+// another format's extension is read as what it is.
+
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/decodeoptions.h"
+#include "platform/image/imagefile.h"
+#include "platform/image/imagetypes.h"
+
+#include <QSize>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class CxImage;
+
+// What the header of a picture file tells.
+struct CxPictureHeader {
+    ImageFormat format = ImageFormat::Unknown;
+    // As a full-size decode makes the picture (see CxPictureInfo).
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bpp = 0;
+    bool alpha = false;
+    // The Exif orientation a camera recorded (JPEG; 1 for other formats).
+    int orientation = 1;
+};
+
+class CxPictureSource {
+public:
+    CxPictureSource();
+    ~CxPictureSource();
+    CxPictureSource(const CxPictureSource&) = delete;
+    CxPictureSource& operator=(const CxPictureSource&) = delete;
+
+    // Opens the file at `path` and tells its format (see the top). A large
+    // file whose first bytes rule out the format is refused here, before
+    // any more of it is read. False with ErrorKind() and ErrorText().
+    bool Open(const QString& path, ImageFormat named = ImageFormat::Unknown);
+    // The format the file is read as; Unknown when nothing tells (every
+    // codec without a signature is then tried).
+    ImageFormat Format() const { return m_format; }
+    // The table row of that format, or null.
+    const CxCodec* Codec() const;
+
+    // What a full-size decode would give, from the header where the codec
+    // has a header reader, else from a decode (of a file read whole into
+    // memory, which a Decode then uses again). A picture beyond the memory limit alone
+    // still has a size here; one beyond the limit of a side is refused as
+    // the decode refuses it.
+    bool Header(CxPictureHeader& header);
+
+    // Decodes the picture into `out` as `options` say. fillOrig: whether
+    // `out` takes the full-size header. On failure `out` keeps its pixels
+    // and gets the error's text and kind.
+    bool Decode(CxImage& out, const CxDecodeOptions& options = {}, bool fillOrig = true);
+
+    CxImageError ErrorKind() const { return m_kind; }
+    QString ErrorText() const { return m_error; }
+
+    // The options of a decode reduced to fit `box` (as the picture is
+    // shown), for a file whose stored sides the showing swaps (a camera's
+    // sideways orientation, a quarter turn); an empty box: full size.
+    static CxDecodeOptions ReducedTo(QSize box, bool sidesSwap);
+
+private:
+    bool Fail(CxImageError kind, const QString& text);
+    // The kind of a refusal by the codec.
+    CxImageError RefusalKind(CxImageError kind) const;
+
+    CxIOFile m_file;
+    ImageFormat m_named = ImageFormat::Unknown;
+    ImageFormat m_format = ImageFormat::Unknown;
+    bool m_open = false;
+    uint8_t m_head[kCxSniffBytes] = {};  // the file's first bytes
+    size_t m_headLen = 0;
+    CxImageError m_kind = CxImageError::None;
+    QString m_error;
+};
