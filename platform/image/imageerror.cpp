@@ -3,12 +3,20 @@
 #include "platform/image/ximage.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
 // CxImage::MemoryLimitError, whatever the limit it names.
 bool IsMemoryLimit(const QString& text) {
     return text.contains(QLatin1String("The picture is too large: it would take more than "));
+}
+// The limit the sentence names (the per-picture limit, or the shared
+// memory budget where that is smaller).
+QString MemoryLimitMegabytes(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("more than (\\d+) MB"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1) : QString::number(CxImage::GetMaxBytes() >> 20);
 }
 bool IsAllocation(const QString& text) {
     return text.contains(QLatin1String("can't allocate memory"), Qt::CaseInsensitive);
@@ -46,7 +54,7 @@ QString KnownFailure(const QString& text) {
     if (IsMemoryLimit(text))
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
-            .arg(CxImage::GetMaxBytes() >> 20);
+            .arg(MemoryLimitMegabytes(text));
     if (IsAllocation(text))
         return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
     if (QString why; IsUnreadable(text, &why))

@@ -351,6 +351,12 @@ public:
     // when withAlpha) fits the limits; else false with the reason in *error.
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
                                 QString* error = nullptr);
+    // The bytes of pixel data CheckDimensions weighs against the limit.
+    static uint64_t PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false);
+    // The bytes CheckDimensions allows: GetMaxBytes, or the memory budget
+    // all pictures held at once share (CxMemoryBudget) where that is
+    // smaller, so that a picture the budget could never hold is refused.
+    static uint64_t MemoryLimit();
     // The reason CheckDimensions gives for a picture beyond the memory
     // limit: a sentence (ImageErrorForUser gives it in the user's language).
     static QString MemoryLimitError();

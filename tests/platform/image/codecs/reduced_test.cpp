@@ -3,8 +3,10 @@
 // and only the reduced picture has to fit the memory limit.
 
 #include "platform/image/imageerror.h"
+#include "platform/image/memorybudget.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/files.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/maketiff.h"
 #include "tests/support/writepng.h"
 
@@ -227,6 +229,49 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
             EXPECT_NEAR(mid.rgbGreen, 128, 3);
         }
     }
+}
+
+// The memory budget is charged, before the decode, at least what the
+// decode then makes (and the file, for a codec that reads it whole), at
+// full size and reduced; a charge below it lets the pools' sum run over.
+TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
+    std::vector<ReducedCase> cases = Cases();
+    cases.push_back({"JPEG", [] { return FlatJpeg(kW, kH); }, true, false, 24});
+    cases.push_back({"JPEG grey", [] { return FlatJpeg(kW, kH, true); }, true, false, 8});
+    cases.push_back({"BMP",
+                     [] {
+                         CxImage img;
+                         img.Create(kW, kH, 24);
+                         return Encode(img, ImageFormat::Bmp);
+                     },
+                     false, false, 24});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    for (const ReducedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.file();
+        ASSERT_TRUE(WriteAll(path, bytes));
+        uint64_t wholeCost = 0;
+        for (const CxDecodeOptions& options : {CxDecodeOptions{}, CxDecodeOptions{.maxWidth = 70, .maxHeight = 50}}) {
+            SCOPED_TRACE(options.Reduced() ? "reduced" : "whole");
+            CxImage img;
+            ASSERT_TRUE(img.LoadFormat(path, ImageFormat::Unknown, true, options)) << img.GetLastError().toStdString();
+            const uint64_t made = CxImage::PixelBytes(img.GetWidth(), img.GetHeight(), img.GetBpp(),
+                                                      img.AlphaIsValid());
+            const uint64_t cost = CxDecodeCost(path, ImageFormat::Unknown, options);
+            EXPECT_GE(cost, made);
+            if (!options.Reduced())
+                wholeCost = cost;
+            else if (c.reduces)  // not the whole picture: the pools would wait for memory they never use
+                EXPECT_LT(cost, wholeCost / 2);
+        }
+    }
+    // A file whose header tells nothing is charged its size; one that is
+    // not there, nothing.
+    ASSERT_TRUE(WriteAll(path, QByteArray(5000, 'x')));
+    EXPECT_EQ(CxDecodeCost(path, ImageFormat::Unknown, {}), 5000u);
+    EXPECT_EQ(CxDecodeCost(dir.filePath(QStringLiteral("missing")), ImageFormat::Png, {}), 0u);
 }
 
 }  // namespace
