@@ -7,6 +7,7 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 
@@ -139,22 +140,33 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 // two show the very same picture.
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
                                        int* resolution, QString* failure) {
+    // What the decode takes, drawn from the budget every pool shares and
+    // given back once the decoded picture is gone.
+    CxMemoryReservation held;
     auto image = std::make_unique<CxImageBMP>();
     std::unique_ptr<CxImageBMP> made;
     const ImageFormat format = FormatOfFile(path, byExtension);
     const int orientation = format == ImageFormat::Jpg ? ximage::ReadFileOrientation(path) : 1;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
-    if (kind <= 3 || tiff || kind == 9) {
-        // Decoded at the smallest reduction that still covers the box (JPEG
-        // scales while decoding, or gives the thumbnail a camera stored in
-        // it; PNG and TIFF reduce their rows as they read them), then
-        // brought to the size the full picture fits the box at once
-        // upright; the picture keeps its full size in its header.
-        CxDecodeOptions options;
+    const bool reduced = kind <= 3 || tiff || kind == 9;
+    // Decoded at the smallest reduction that still covers the box (JPEG
+    // scales while decoding, or gives the thumbnail a camera stored in it;
+    // PNG and TIFF reduce their rows as they read them), then brought to
+    // the size the full picture fits the box at once upright; the picture
+    // keeps its full size in its header.
+    CxDecodeOptions options;
+    if (reduced) {
         options.maxWidth = uint32_t(swap ? mh : mw);
         options.maxHeight = uint32_t(swap ? mw : mh);
         options.embeddedThumbnail = true;
+    }
+    held = CxReserveDecode(path, format, options);
+    if (!held.Granted()) {
+        if (failure) *failure = DecodeErrorForUser(held.Error());
+        return nullptr;
+    }
+    if (reduced) {
         if (image->LoadFormat(path, format, true, options)) {
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);

@@ -12,6 +12,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/orderedpool.h"
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -421,6 +423,9 @@ std::optional<CSize> ReducedDecodeBox(const ximage::JpegHead& head, const CSize&
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp) {
     PreparedPicture result;
+    // What the decoded picture takes, drawn from the budget every pool
+    // shares; given back after the picture is gone.
+    CxMemoryReservation held;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
     // A JPEG's head gives its orientation and its size before it is decoded.
@@ -452,6 +457,11 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         options.maxHeight = uint32_t(box->cy);
     } else if (row.turn == QuarterTurn::None && upright.empty()) {
         options.rowSink = &banded;
+    }
+    held = CxReserveDecode(row.path, type, options);
+    if (!held.Granted()) {
+        result.error = held.Error();
+        return result;
     }
     if (!image.LoadFormat(row.path, type, type != ImageFormat::Unknown, options) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
@@ -598,8 +608,11 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
     const CWatermarkStamp stamp(m_objects);
+    // Raised when the run ends early: workers waiting for memory give up.
+    std::atomic<bool> stopWaits{false};
     // Rows refused up front are not worked.
     const auto prepare = [&](size_t i) {
+        const CxBudgetStopScope stopScope(stopWaits);
         return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp) : PreparedPicture{};
     };
     // With several workers the rows are prepared ahead of the one being
@@ -719,6 +732,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         progress.StepIt();
     }
 
+    CxStopBudgetWaits(stopWaits);
     pipeline.reset();
     progress.EndTask();
     res.folder = o.m_strRememberedFolder;
