@@ -24,6 +24,13 @@ uint64_t HalfOfPhysicalMemory() {
     return half;
 }
 
+// Whether a PNG file that starts with `head` is interlaced: the interlace
+// method is the last byte of the header chunk, which comes first.
+bool Interlaced(const uint8_t* head, size_t len) {
+    constexpr size_t kInterlaceAt = 28;
+    return len <= kInterlaceAt || head[kInterlaceAt] != 0;
+}
+
 // The factor each side of a picture of w x h is divided by in a decode
 // with `options`, as the format's decoder reduces: JPEG by the smallest of
 // 1/2, 1/4, 1/8 that still covers the box, PNG (not interlaced: its rows
@@ -39,13 +46,8 @@ uint32_t ReductionFactor(ImageFormat format, const uint8_t* head, size_t len, ui
             if ((w + denom - 1) / denom >= needW && (h + denom - 1) / denom >= needH) return denom;
         return 1;
     }
-    case ImageFormat::Png: {
-        // The interlace method is the last byte of the header chunk, which
-        // comes first.
-        constexpr size_t kInterlaceAt = 28;
-        if (len <= kInterlaceAt || head[kInterlaceAt] != 0) return 1;
-        return CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
-    }
+    case ImageFormat::Png:
+        return Interlaced(head, len) ? 1 : CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
     case ImageFormat::Tif: return CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
     default: return 1;
     }
@@ -197,7 +199,12 @@ uint64_t CxDecodeCost(const QString& path, ImageFormat named, const CxDecodeOpti
     // transparent entry into an alpha plane: the header's depth does not
     // bound them.
     const bool mixed = factor > 1 && format != ImageFormat::Jpg;
-    return input + CxImage::PixelBytes(w, h, mixed ? 24 : info.bpp, mixed || info.alpha);
+    // An interlaced PNG with alpha collects all its rows, four bytes a
+    // pixel, before it splits off the alpha plane.
+    const uint64_t rows = format == ImageFormat::Png && factor == 1 && info.alpha && Interlaced(head, len)
+                              ? uint64_t(info.width) * info.height * 4
+                              : 0;
+    return input + rows + CxImage::PixelBytes(w, h, mixed ? 24 : info.bpp, mixed || info.alpha);
 }
 
 CxMemoryReservation CxReserveDecode(const QString& path, ImageFormat named, const CxDecodeOptions& options) {
