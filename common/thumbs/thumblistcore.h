@@ -278,6 +278,9 @@ private:
     mutable std::mutex m_mutex;  // m_shared, m_cacheList, m_bModified
     std::condition_variable m_workCv;
     Shared m_shared;
+    // Raised by StopLoader: a worker waiting for memory from the shared
+    // budget gives up.
+    std::atomic<bool> m_budgetStop{false};
     std::vector<std::unique_ptr<CThumbObj>> m_cacheList;
     bool m_bModified = false;
     std::vector<std::thread> m_workers;

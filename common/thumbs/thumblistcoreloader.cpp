@@ -6,6 +6,7 @@
 #include "common/thumbs/thumblisthost.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/memorybudget.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/lowpriority.h"
 #include "platform/ui/messagebox.h"
@@ -42,6 +43,7 @@ void CThumbListCore::StartLoader() {
         std::lock_guard lock(m_mutex);
         m_shared.stop = false;
     }
+    m_budgetStop = false;
     for (int i = 0; i < m_nWorkers; ++i) m_workers.emplace_back([this] { WorkerProc(); });
     // Nothing is made before the thumbnails are shown.
     if (!m_bShown) m_bSuspended = true;
@@ -57,6 +59,7 @@ void CThumbListCore::StopLoader() {
         CancelLateJobs();
     }
     m_workCv.notify_all();
+    CxStopBudgetWaits(m_budgetStop);
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
     m_queued.clear();
@@ -417,6 +420,7 @@ std::unique_ptr<CThumbObj> CThumbListCore::TakeCached(const QString& path, const
 }
 
 void CThumbListCore::WorkerProc() {
+    const CxBudgetStopScope stopScope(m_budgetStop);
     std::unique_lock lock(m_mutex);
     for (;;) {
         auto waiting = [this] {

@@ -5,6 +5,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
@@ -129,6 +130,9 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
                                        int* resolution, QString* failure, CThumbCancel* cancel = nullptr,
                                        QString* warning = nullptr) {
+    // What the decode takes, drawn from the budget every pool shares and
+    // given back once the decoded picture is gone.
+    CxMemoryReservation held;
     auto image = std::make_unique<CxImageBMP>();
     // The decode can be stopped from another thread while it runs (only
     // then: the picture may be dropped afterwards).
@@ -158,15 +162,24 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
     QString cutShort;  // what the decode could not read
-    if (kind <= 3 || tiff || kind == 9 || kind == 10) {
-        // Decoded at the smallest reduction that still covers the box (JPEG
-        // scales while decoding, or gives the thumbnail a camera stored in
-        // it; PNG and TIFF reduce their rows as they read them; JPEG 2000
-        // decodes a lower resolution level), then
-        // brought to the size the full picture fits the box at once
-        // upright; the picture keeps its full size in its header.
-        CxDecodeOptions options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
+    const bool reduced = kind <= 3 || tiff || kind == 9 || kind == 10;
+    // Decoded at the smallest reduction that still covers the box (JPEG
+    // scales while decoding, or gives the thumbnail a camera stored in it;
+    // PNG, TIFF and BMP reduce their rows as they read them; JPEG 2000
+    // decodes a lower resolution level), then brought to the size the full
+    // picture fits the box at once upright; the picture keeps its full size
+    // in its header.
+    CxDecodeOptions options;
+    if (reduced) {
+        options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
         options.embeddedThumbnail = true;
+    }
+    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+    if (!held.Granted()) {
+        if (failure) *failure = DecodeErrorForUser(CxImageError::Cancelled, held.Error());
+        return nullptr;
+    }
+    if (reduced) {
         if (load(options)) {
             cutShort = image->GetDecodeWarning();
             // Scans show the resolution they were made at, as before.
@@ -182,7 +195,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
                 made = std::move(image);
             }
         }
-    } else if (load(CxDecodeOptions{})) {
+    } else if (load(options)) {
         cutShort = image->GetDecodeWarning();
         *resolution = StoredResolution(*image);
         made = std::move(image);

@@ -971,7 +971,7 @@ The pages scanned before are kept.</source>
     <message>
         <source>%1 is a link to %2, which does not exist yet.
 Do you want to create %2?</source>
-        <translation>%1 是指向 %2 的链接，而 %2 尚不存在。
+        <translation>%1 是指向 %2 的链接，该文件尚不存在。
 是否要创建 %2？</translation>
     </message>
     <message>

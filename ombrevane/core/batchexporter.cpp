@@ -13,6 +13,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -424,6 +426,9 @@ std::optional<CSize> ReducedDecodeBox(const CxPictureHeader& head, const CSize& 
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
                            const CWatermarkStamp& stamp) {
     PreparedPicture result;
+    // What the decoded picture takes, drawn from the budget every pool
+    // shares; given back after the picture is gone.
+    CxMemoryReservation held;
     CxImage image;
     const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
     // The file is opened once: its header and its picture come from the
@@ -461,6 +466,11 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         options.maxHeight = uint32_t(box->cy);
     } else if (row.turn == QuarterTurn::None && upright.empty()) {
         options.rowSink = &banded;
+    }
+    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+    if (!held.Granted()) {
+        result.error = held.Error();
+        return result;
     }
     if (!source.Decode(image, options, type != ImageFormat::Unknown) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
@@ -617,8 +627,11 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
 
     const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
     const CWatermarkStamp stamp(m_objects);
+    // Raised when the run ends early: workers waiting for memory give up.
+    std::atomic<bool> stopWaits{false};
     // Rows refused up front are not worked.
     const auto prepare = [&](size_t i) {
+        const CxBudgetStopScope stopScope(stopWaits);
         return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp) : PreparedPicture{};
     };
     // With several workers the rows are prepared ahead of the one being
@@ -739,6 +752,7 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         progress.StepIt();
     }
 
+    CxStopBudgetWaits(stopWaits);
     pipeline.reset();
     progress.EndTask();
     res.folder = o.m_strRememberedFolder;

@@ -3,6 +3,7 @@
 #include "platform/image/ximage.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,12 +26,12 @@ QString KnownFailure(CxImageError kind, const QString& text) {
             return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                           "memory. It is interlaced, and an interlaced picture must "
                                                           "be read whole.")
-                .arg(CxImage::GetMaxBytes() >> 20);
+                .arg(CxImage::MemoryLimit() >> 20);
         // A side beyond the limits is told in numbers, as the kit words it.
         if (text != CxImage::MemoryLimitError()) return QString();
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
-            .arg(CxImage::GetMaxBytes() >> 20);
+            .arg(CxImage::MemoryLimit() >> 20);
     case CxImageError::NoMemory:
         return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
     case CxImageError::Unreadable: {

@@ -1,10 +1,15 @@
 #include "platform/image/picturesource.h"
 
 #include "platform/fileio/safefile.h"
+#include "platform/image/boxreducer.h"
+#include "platform/image/bytes.h"
 #include "platform/image/exiforientation.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +26,43 @@ ImageFormat ReadableFormat(CxImage& image, uint32_t imagetype) {
     else
         image.SetLastError(kUnknownFormat, CxImageError::NotAPicture);
     return f;
+}
+
+// Whether a PNG file that starts with `head` is interlaced: the interlace
+// method is the last byte of the header chunk, which comes first.
+bool Interlaced(const uint8_t* head, size_t len) {
+    constexpr size_t kInterlaceAt = 28;
+    return len <= kInterlaceAt || head[kInterlaceAt] != 0;
+}
+
+// The factor each side of a picture of w x h is divided by in a decode
+// with `options`, as the format's decoder reduces: JPEG by the smallest of
+// 1/2, 1/4, 1/8 that still covers the box, PNG (not interlaced: its rows
+// come in passes over the whole picture), TIFF and BMP (not run-length
+// coded) by a whole factor as
+// their rows are read; the others not at all.
+uint32_t ReductionFactor(ImageFormat format, const uint8_t* head, size_t len, uint32_t w, uint32_t h,
+                         const CxDecodeOptions& options) {
+    if (!options.Reduced()) return 1;
+    switch (format) {
+    case ImageFormat::Jpg: {
+        const uint32_t needW = std::min(options.maxWidth, w), needH = std::min(options.maxHeight, h);
+        for (const uint32_t denom : {8u, 4u, 2u})
+            if ((w + denom - 1) / denom >= needW && (h + denom - 1) / denom >= needH) return denom;
+        return 1;
+    }
+    case ImageFormat::Png:
+        return Interlaced(head, len) ? 1 : CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
+    case ImageFormat::Tif: return CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
+    case ImageFormat::Bmp: {
+        // Run-length rows are drawn whole.
+        constexpr size_t kCompressionAt = 30;
+        const bool rle = len >= kCompressionAt + 4 && ximage::Le32(head + 14) >= 40 &&
+                         (head[kCompressionAt] == 1 || head[kCompressionAt] == 2) && head[kCompressionAt + 1] == 0;
+        return rle ? 1 : CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
+    }
+    default: return 1;
+    }
 }
 
 }  // namespace
@@ -305,19 +347,27 @@ bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
     return true;
 }
 
-bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
+bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options,
+                         CxMemoryReservation* held) {
     CxPictureSource source;
     if (!source.Open(path, format)) {
         SetLastError(source.ErrorText(), source.ErrorKind());
         return false;
     }
+    if (held) {
+        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+        if (!held->Granted()) {
+            SetLastError(held->Error(), CxImageError::Cancelled);
+            return false;
+        }
+    }
     return source.Decode(*this, options, fillOrig);
 }
 
-bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options) {
+bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options, CxMemoryReservation* held) {
     const ImageFormat f = ReadableFormat(*this, imagetype);
     if (f == ImageFormat::Count) return false;
-    return LoadFormat(path, f, f != ImageFormat::Unknown, options);
+    return LoadFormat(path, f, f != ImageFormat::Unknown, options, held);
 }
 
 bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {
@@ -341,4 +391,27 @@ bool CxImage::Save(const QString& path, uint32_t imagetype) {
         return false;
     }
     return SaveFormat(path, f);
+}
+
+uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
+    if (!m_open) return 0;  // the decode fails as well, holding nothing
+    const uint64_t fileBytes = uint64_t(std::max<int64_t>(0, m_file.FileSize()));
+    const CxCodec* codec = Codec();
+    CxPictureHeader info;
+    // Only a header reader answers before the decode.
+    if (!codec || !codec->info || !Header(info) || info.width == 0 || info.height == 0) return fileBytes;
+    const uint32_t factor = ReductionFactor(m_format, m_head, m_headLen, info.width, info.height, options);
+    const uint64_t w = (uint64_t(info.width) + factor - 1) / factor;
+    const uint64_t h = (uint64_t(info.height) + factor - 1) / factor;
+    const uint64_t input = codec->readsInBlocks ? 0 : fileBytes;
+    // Rows reduced as they are read are mixed in full colour, a palette's
+    // transparent entry into an alpha plane: the header's depth does not
+    // bound them.
+    const bool mixed = factor > 1 && m_format != ImageFormat::Jpg;
+    // An interlaced PNG with alpha collects all its rows, four bytes a
+    // pixel, before it splits off the alpha plane.
+    const uint64_t rows = m_format == ImageFormat::Png && factor == 1 && info.alpha && Interlaced(m_head, m_headLen)
+                              ? uint64_t(info.width) * info.height * 4
+                              : 0;
+    return input + rows + CxImage::PixelBytes(w, h, mixed ? 24 : info.bpp, mixed || info.alpha);
 }

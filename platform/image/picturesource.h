@@ -64,6 +64,13 @@ public:
     // and gets the error's text and kind.
     bool Decode(CxImage& out, const CxDecodeOptions& options = {}, bool fillOrig = true);
 
+    // Bytes the decode with `options` will hold, as the header tells it
+    // before the decode: the picture at the size the decode makes, and the
+    // file itself for the codecs that read it whole into memory. A file
+    // whose header tells nothing is charged its size. What a worker
+    // reserves from the shared memory budget (memorybudget.h).
+    uint64_t DecodeCost(const CxDecodeOptions& options);
+
     CxImageError ErrorKind() const { return m_kind; }
     QString ErrorText() const { return m_error; }
 

@@ -1,5 +1,7 @@
 #include "platform/image/ximage.h"
 
+#include "platform/image/memorybudget.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -272,16 +274,23 @@ bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, boo
                             .arg(height)
                             .arg(g_maxWidth.load())
                             .arg(g_maxHeight.load()));
+    if (PixelBytes(width, height, bpp, withAlpha) > MemoryLimit()) return tooLarge(MemoryLimitError());
+    return true;
+}
+
+uint64_t CxImage::PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha) {
     if (bpp == 0) bpp = 24;
     const uint64_t rowBytes = ximage::RowBytes(width, bpp > 8 ? 24 : bpp);
     uint64_t bytes = rowBytes * height + 1024 + 40;
     if (withAlpha) bytes += width * height;
-    if (bytes > g_maxBytes) return tooLarge(MemoryLimitError());
-    return true;
+    return bytes;
 }
 
+uint64_t CxImage::MemoryLimit() { return std::min<uint64_t>(g_maxBytes, CxMemoryBudget::Shared().Limit()); }
+
 QString CxImage::MemoryLimitError() {
-    return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.").arg(g_maxBytes >> 20);
+    return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.")
+        .arg(MemoryLimit() >> 20);
 }
 
 QString CxImage::InterlacedLimitError() {

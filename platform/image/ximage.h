@@ -32,6 +32,7 @@
 #include <memory>
 #include <type_traits>
 
+class CxMemoryReservation;
 class CxFile;
 class QByteArray;
 class QImage;
@@ -268,7 +269,11 @@ public:
     bool Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options = {});
     bool Encode(CxFile* file, uint32_t imagetype);
     bool Encode(QByteArray& out, uint32_t imagetype);
-    bool Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options = {});
+    // With `held`, what the decode will hold is first reserved there from
+    // the memory budget the worker pools share (memorybudget.h), waiting
+    // for it; the caller gives it back once the picture is gone.
+    bool Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options = {},
+              CxMemoryReservation* held = nullptr);
     bool Save(const QString& path, uint32_t imagetype);
 
     // By internal format (ImageFormat::Unknown = detect from the content).
@@ -276,7 +281,8 @@ public:
     // whether a successful decode fills the full-size header.
     bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
     bool EncodeFormat(CxFile* file, ImageFormat format);
-    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
+    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {},
+                    CxMemoryReservation* held = nullptr);
     // A file the program names by itself (a scan) passes Reach::NameItself:
     // a link under the name is then replaced, never written through.
     bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks);
@@ -302,6 +308,12 @@ public:
     // when withAlpha) fits the limits; else false with the reason in *error.
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
                                 QString* error = nullptr);
+    // The bytes of pixel data CheckDimensions weighs against the limit.
+    static uint64_t PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false);
+    // The bytes CheckDimensions allows: GetMaxBytes, or the memory budget
+    // all pictures held at once share (CxMemoryBudget) where that is
+    // smaller, so that a picture the budget could never hold is refused.
+    static uint64_t MemoryLimit();
     // The reason CheckDimensions gives for a picture beyond the memory
     // limit: a sentence (ImageErrorForUser gives it in the user's language).
     static QString MemoryLimitError();

@@ -1,6 +1,7 @@
 #include "quillane/document/picturerenderer.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
@@ -275,6 +276,9 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
     const int mode = in.renderMode;
     const CRect T = in.target.Normalized();
 
+    // What the decode takes, drawn from the budget every pool shares and
+    // given back once the decoded picture is gone.
+    CxMemoryReservation held;
     std::unique_ptr<CxImage> picture;
     DrawnRegion region(in);
     if (mode == ImageEditOp::kRenderExact && (picture = ServingStoredPicture(in, T, &out.scale))) {
@@ -297,7 +301,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
         out.fromFile = !in.path.isEmpty() && in.imageType >= 0 &&
-                       picture->Load(in.path, uint32_t(in.imageType), options) && picture->IsValid();
+                       picture->Load(in.path, uint32_t(in.imageType), options, &held) && picture->IsValid();
         if (out.fromFile) {
             out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));
             out.decodedAt = region.held_.isEmpty() ? QSize(int(picture->GetWidth()), int(picture->GetHeight()))
@@ -366,6 +370,9 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             // picture to draw: the whole one is.
             Inputs whole = in;
             whole.partDecode = false;
+            // The part goes first, and what it holds of the budget with it.
+            out.picture.reset();
+            held.Release();
             return Render(whole);
         }
         // Only the part drawn is kept while the rendering waits its turn.

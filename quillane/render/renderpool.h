@@ -10,6 +10,7 @@
 
 #include "platform/sync/orderedpool.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // `workers`: 0 takes one per usable processor. Rendering starts at
     // once.
     explicit CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers = 0, RenderFn render = {});
+    // Workers waiting for memory give up; those rendering finish first.
+    ~CRenderPool();
     CRenderPool(const CRenderPool&) = delete;
     CRenderPool& operator=(const CRenderPool&) = delete;
 
@@ -37,6 +40,9 @@ private:
 
     RenderFn m_render;
     std::vector<CDrawImage::RenderInputs> m_jobs;
+    // Raised when the pool goes: a worker waiting for memory from the
+    // shared budget gives up.
+    std::atomic<bool> m_budgetStop{false};
     // Last: its workers read the jobs, and it joins them before the jobs go.
     COrderedPool<CDrawImage::Rendering> m_pool;
 };

@@ -1,6 +1,7 @@
 #include "quillane/render/renderworker.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/memorybudget.h"
 #include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -59,6 +60,7 @@ void CRenderWorker::Start() {
         m_bStop = false;
         m_nRestarts = 0;
     }
+    m_budgetStop = false;
     m_threads.reserve(size_t(m_nWorkers));
     for (int i = 0; i < m_nWorkers; ++i) m_threads.emplace_back([this] { ThreadProc(); });
 }
@@ -70,6 +72,7 @@ void CRenderWorker::Stop() {
         m_bStop = true;
     }
     m_wake.notify_all();
+    CxStopBudgetWaits(m_budgetStop);
     for (std::thread& t : m_threads) t.join();
     m_threads.clear();
     std::lock_guard state(m_stateMutex);
@@ -79,6 +82,7 @@ void CRenderWorker::Stop() {
 }
 
 void CRenderWorker::ThreadProc() {
+    const CxBudgetStopScope stopScope(m_budgetStop);
     for (;;) {
         CRenderJob job;
         {

@@ -25,6 +25,7 @@
 
 #include "platform/geometry/geometry.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -161,6 +162,9 @@ private:
     int m_nRestarts = 0;  // empty passes asked for by Resume
     bool m_bStop = false;
     bool m_bPaused = false;
+    // Raised by Stop: a worker waiting for memory from the shared budget
+    // gives up (its rendering is dropped with the rest).
+    std::atomic<bool> m_budgetStop{false};
 
     bool m_bInFlight = false;  // user-interface thread only
 };

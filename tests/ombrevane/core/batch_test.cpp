@@ -7,6 +7,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
@@ -76,6 +77,14 @@ TEST(BatchResize, RulesOfTheResizeStep) {
 }
 
 namespace {
+
+// Puts the shared memory budget back to its default.
+struct RestoreBudget {
+    RestoreBudget() = default;
+    RestoreBudget(const RestoreBudget&) = delete;
+    RestoreBudget& operator=(const RestoreBudget&) = delete;
+    ~RestoreBudget() { CxMemoryBudget::Shared().SetLimit(0); }
+};
 
 class BatchTest : public ::testing::Test {
 protected:
@@ -663,6 +672,35 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
         ASSERT_EQ(multi.size(), 16);
         for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == multi[i]) << "picture " << i << ", round " << round;
     }
+    // Within a memory budget that holds one of these pictures at a time
+    // the workers wait for each other, and write the same bytes.
+    const RestoreBudget restore;
+    CxMemoryBudget::Shared().SetLimit(300u << 10);
+    exporter.SetWorkerCount(4);
+    ASSERT_EQ(exporter.Run(rows).written, 16);
+    const QList<QByteArray> budgeted = readAll();
+    ASSERT_EQ(budgeted.size(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == budgeted[i]) << "picture " << i << " within the budget";
+}
+
+// A picture larger than the whole memory budget is refused in words that
+// name the budget (not the larger per-picture limit); the others are
+// exported.
+TEST_F(BatchTest, APictureLargerThanTheWholeBudgetIsRefused) {
+    // 1.4 MB of pixels.
+    const std::vector<BatchRow> rows = {AddPicture(QStringLiteral("a.bmp")),
+                                        AddPicture(QStringLiteral("big.bmp"), 800, 600),
+                                        AddPicture(QStringLiteral("c.bmp"))};
+    const RestoreBudget restore;
+    CxMemoryBudget::Shared().SetLimit(1u << 20);
+    exporter.SetWorkerCount(3);
+    const auto res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 2);
+    ASSERT_EQ(res.failed.size(), 1);
+    EXPECT_TRUE(res.failed[0].startsWith(QLatin1String("big.bmp")));
+    EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError())))
+        << res.failed[0].toStdString();
+    EXPECT_TRUE(res.failed[0].contains(QLatin1String(" 1 MB"))) << res.failed[0].toStdString();
 }
 
 TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePicture) {

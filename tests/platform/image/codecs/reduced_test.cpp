@@ -3,9 +3,11 @@
 // and only the reduced picture has to fit the memory limit.
 
 #include "platform/image/imageerror.h"
+#include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/flatjpeg.h"
 #include "tests/support/maketiff.h"
 #include "tests/support/writepng.h"
 
@@ -284,6 +286,54 @@ TEST(ReducedDecode, InterlacedPicturesAreReadWholeAndSaySo) {
     CxImage plain;
     EXPECT_TRUE(
         Decode(WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth)), plain, ImageFormat::Png, options));
+}
+
+// The memory budget is charged, before the decode, at least what the
+// decode then makes (and the file, for a codec that reads it whole), at
+// full size and reduced; a charge below it lets the pools' sum run over.
+TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
+    std::vector<ReducedCase> cases = Cases();
+    cases.push_back({"JPEG", [] { return FlatJpeg(kW, kH); }, true, false, 24});
+    cases.push_back({"JPEG grey", [] { return FlatJpeg(kW, kH, true); }, true, false, 8});
+    cases.push_back({"BMP",
+                     [] {
+                         CxImage img;
+                         img.Create(kW, kH, 24);
+                         return Encode(img, ImageFormat::Bmp);
+                     },
+                     true, false, 24});
+    auto decodeCost = [](const QString& file, const CxDecodeOptions& options) {
+        CxPictureSource source;
+        source.Open(file);
+        return source.DecodeCost(options);
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    for (const ReducedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.file();
+        ASSERT_TRUE(WriteAll(path, bytes));
+        uint64_t wholeCost = 0;
+        for (const CxDecodeOptions& options : {CxDecodeOptions{}, CxDecodeOptions{.maxWidth = 70, .maxHeight = 50}}) {
+            SCOPED_TRACE(options.Reduced() ? "reduced" : "whole");
+            CxImage img;
+            ASSERT_TRUE(img.LoadFormat(path, ImageFormat::Unknown, true, options)) << img.GetLastError().toStdString();
+            const uint64_t made = CxImage::PixelBytes(img.GetWidth(), img.GetHeight(), img.GetBpp(),
+                                                      img.AlphaIsValid());
+            const uint64_t cost = decodeCost(path, options);
+            EXPECT_GE(cost, made);
+            if (!options.Reduced())
+                wholeCost = cost;
+            else if (c.reduces)  // not the whole picture: the pools would wait for memory they never use
+                EXPECT_LT(cost, wholeCost / 2);
+        }
+    }
+    // A file whose codec has no header reader is charged its size; one
+    // that is not there, nothing.
+    ASSERT_TRUE(WriteAll(path, QByteArray("GIF89a").leftJustified(5000, 'x')));
+    EXPECT_EQ(decodeCost(path, {}), 5000u);
+    EXPECT_EQ(decodeCost(dir.filePath(QStringLiteral("missing.png")), {}), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "platform/image/memorybudget.h"
+
+#include "platform/image/ximage.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+thread_local const std::atomic<bool>* t_stop = nullptr;
+
+// Half of the machine's physical memory; 0 when the system does not tell.
+uint64_t HalfOfPhysicalMemory() {
+    static const uint64_t half = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        return pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) / 2 : uint64_t(0);
+    }();
+    return half;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ reservation
+
+CxMemoryReservation& CxMemoryReservation::operator=(CxMemoryReservation&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    m_budget = std::exchange(other.m_budget, nullptr);
+    m_bytes = std::exchange(other.m_bytes, 0);
+    m_owner = other.m_owner;
+    m_outcome = other.m_outcome;
+    return *this;
+}
+
+QString CxMemoryReservation::Error() const {
+    return m_outcome == Outcome::Granted ? QString() : QStringLiteral("The work was stopped.");
+}
+
+void CxMemoryReservation::Release() {
+    if (!m_budget) return;
+    std::exchange(m_budget, nullptr)->Give(std::exchange(m_bytes, 0), m_owner);
+}
+
+// ------------------------------------------------------------------ budget
+
+CxMemoryBudget& CxMemoryBudget::Shared() {
+    static CxMemoryBudget budget;
+    return budget;
+}
+
+uint64_t CxMemoryBudget::DefaultLimit() {
+    const uint64_t perPicture = CxImage::GetMaxBytes();
+    const uint64_t share = HalfOfPhysicalMemory();
+    return share > 0 ? std::min(perPicture, share) : perPicture;
+}
+
+void CxMemoryBudget::SetLimit(uint64_t limit) {
+    m_limit = limit;
+    WakeWaiters();
+}
+
+uint64_t CxMemoryBudget::Limit() const {
+    const uint64_t limit = m_limit;
+    return limit ? limit : DefaultLimit();
+}
+
+uint64_t CxMemoryBudget::InUse() const {
+    std::lock_guard lock(m_mutex);
+    return m_inUse;
+}
+
+size_t CxMemoryBudget::Waiting() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
+CxMemoryReservation CxMemoryBudget::Reserve(uint64_t bytes) {
+    CxMemoryReservation r;
+    r.m_outcome = CxMemoryReservation::Outcome::Granted;
+    if (bytes == 0) return r;
+    const std::thread::id me = std::this_thread::get_id();
+    const std::atomic<bool>* stop = CxBudgetStopScope::Current();
+    const auto fits = [&] { return m_inUse + std::min(bytes, Limit()) <= Limit(); };
+    const auto grant = [&] {
+        bytes = std::min(bytes, Limit());
+        m_inUse += bytes;
+        m_held[me] += bytes;
+        r.m_budget = this;
+        r.m_bytes = bytes;
+        r.m_owner = me;
+    };
+
+    std::unique_lock lock(m_mutex);
+    // A thread that holds memory already never waits: what it would wait
+    // for may be its own.
+    if (m_held.contains(me) || (m_queue.empty() && fits())) {
+        grant();
+        return r;
+    }
+    const uint64_t ticket = m_nextTicket++;
+    const auto place = m_queue.insert(m_queue.end(), ticket);
+    m_changed.wait(lock, [&] { return (stop && stop->load()) || (m_queue.front() == ticket && fits()); });
+    m_queue.erase(place);
+    if (stop && stop->load())
+        r.m_outcome = CxMemoryReservation::Outcome::Stopped;
+    else
+        grant();
+    lock.unlock();
+    // The next in line may fit as well, or is first now.
+    m_changed.notify_all();
+    return r;
+}
+
+void CxMemoryBudget::Give(uint64_t bytes, std::thread::id owner) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_inUse -= std::min(bytes, m_inUse);
+        if (const auto it = m_held.find(owner); it != m_held.end()) {
+            it->second -= std::min(bytes, it->second);
+            if (it->second == 0) m_held.erase(it);
+        }
+    }
+    m_changed.notify_all();
+}
+
+void CxMemoryBudget::WakeWaiters() {
+    // Taking the lock orders the wake after a waiter's look at its flag.
+    { std::lock_guard lock(m_mutex); }
+    m_changed.notify_all();
+}
+
+// ------------------------------------------------------------------ stop scope
+
+CxBudgetStopScope::CxBudgetStopScope(const std::atomic<bool>& stop) : m_previous(t_stop) { t_stop = &stop; }
+
+CxBudgetStopScope::~CxBudgetStopScope() { t_stop = m_previous; }
+
+const std::atomic<bool>* CxBudgetStopScope::Current() { return t_stop; }
+
+void CxStopBudgetWaits(std::atomic<bool>& stop) {
+    stop = true;
+    CxMemoryBudget::Shared().WakeWaiters();
+}

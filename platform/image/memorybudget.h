@@ -1,0 +1,121 @@
+#pragma once
+// One budget for the pictures the worker pools hold in memory: the export
+// workers, the thumbnail loader, the print pool and the page renderer all
+// draw from the same process-wide budget, so that their sum stays bounded
+// however many workers run. A worker reserves what a decode will hold
+// before it decodes (the header tells the size) and gives it back when the
+// picture is gone.
+//
+// Rules that keep the pools moving:
+// - Reservations are granted first come, first served: a large picture
+//   that does not fit what is left waits, and smaller ones that come after
+//   it wait behind it, so it runs at the latest once the pictures before
+//   it are done (alone if need be) and is never starved.
+// - A request larger than the whole budget is charged the whole budget: it
+//   runs alone. A picture the budget could never hold is refused by the
+//   decoder, in its words for a picture beyond the memory limit
+//   (CxImage::MemoryLimit is never more than the budget); the charge is
+//   told by the header and may be more than the decode makes, so it alone
+//   refuses nothing.
+// - A thread that already holds a reservation never waits for another: the
+//   memory it waits for might be its own. It is granted at once.
+// - A thread that has a stop flag in force (CxBudgetStopScope) stops
+//   waiting when the flag is raised and WakeWaiters is called.
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <mutex>
+#include <thread>
+
+class CxMemoryBudget;
+
+// What one reservation holds; gives it back when it goes (or on Release).
+class CxMemoryReservation {
+public:
+    enum class Outcome { Granted, Stopped };
+
+    CxMemoryReservation() = default;
+    ~CxMemoryReservation() { Release(); }
+    CxMemoryReservation(CxMemoryReservation&& other) noexcept { *this = std::move(other); }
+    CxMemoryReservation& operator=(CxMemoryReservation&& other) noexcept;
+    CxMemoryReservation(const CxMemoryReservation&) = delete;
+    CxMemoryReservation& operator=(const CxMemoryReservation&) = delete;
+
+    bool Granted() const { return m_outcome == Outcome::Granted; }
+    Outcome GetOutcome() const { return m_outcome; }
+    uint64_t Bytes() const { return m_bytes; }
+    // Why a reservation was not granted (empty when granted).
+    QString Error() const;
+    void Release();
+
+private:
+    friend class CxMemoryBudget;
+    CxMemoryBudget* m_budget = nullptr;
+    uint64_t m_bytes = 0;
+    std::thread::id m_owner;
+    Outcome m_outcome = Outcome::Stopped;
+};
+
+class CxMemoryBudget {
+public:
+    // limit: bytes; 0 takes DefaultLimit, evaluated at each reservation.
+    explicit CxMemoryBudget(uint64_t limit = 0) : m_limit(limit) {}
+    CxMemoryBudget(const CxMemoryBudget&) = delete;
+    CxMemoryBudget& operator=(const CxMemoryBudget&) = delete;
+
+    // The process-wide budget every pool draws from.
+    static CxMemoryBudget& Shared();
+    // The per-picture limit (CxImage::GetMaxBytes), or half of the
+    // machine's physical memory where that is smaller.
+    static uint64_t DefaultLimit();
+
+    void SetLimit(uint64_t limit);  // 0: back to DefaultLimit
+    uint64_t Limit() const;
+    uint64_t InUse() const;
+    // Threads waiting for a reservation now.
+    size_t Waiting() const;
+
+    // Reserves `bytes` for the calling thread, waiting for them as the
+    // rules above say. Zero bytes are granted at once.
+    CxMemoryReservation Reserve(uint64_t bytes);
+    // Makes every waiting thread look at its stop flag again: call it after
+    // raising a flag a CxBudgetStopScope put in force.
+    void WakeWaiters();
+
+private:
+    friend class CxMemoryReservation;
+    void Give(uint64_t bytes, std::thread::id owner);
+
+    std::atomic<uint64_t> m_limit;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    uint64_t m_inUse = 0;
+    uint64_t m_nextTicket = 0;
+    std::list<uint64_t> m_queue;                 // tickets of the waiting threads, first come first
+    std::map<std::thread::id, uint64_t> m_held;  // bytes each thread holds
+};
+
+// While alive, reservations the calling thread makes stop waiting once
+// `stop` is raised (and the budget's WakeWaiters is called). Scopes nest;
+// the innermost is in force.
+class CxBudgetStopScope {
+public:
+    explicit CxBudgetStopScope(const std::atomic<bool>& stop);
+    ~CxBudgetStopScope();
+    CxBudgetStopScope(const CxBudgetStopScope&) = delete;
+    CxBudgetStopScope& operator=(const CxBudgetStopScope&) = delete;
+
+    // The flag in force on the calling thread, or null.
+    static const std::atomic<bool>* Current();
+
+private:
+    const std::atomic<bool>* m_previous;
+};
+
+// Raises `stop` and wakes the shared budget's waiters.
+void CxStopBudgetWaits(std::atomic<bool>& stop);

@@ -1,0 +1,130 @@
+// The memory budget the worker pools share: who waits, in what order, who
+// is refused, and that a stop wakes a waiter. Threads are told apart by
+// what the budget reports (Waiting, InUse), never by timing.
+
+#include "platform/image/memorybudget.h"
+#include "platform/image/imageerror.h"
+#include "platform/image/ximage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Until the budget has `n` threads waiting.
+void UntilWaiting(const CxMemoryBudget& budget, size_t n) {
+    while (budget.Waiting() != n) std::this_thread::yield();
+}
+
+TEST(MemoryBudget, ChargesWhatFitsAndGivesItBackOnce) {
+    CxMemoryBudget budget(100);
+    {
+        CxMemoryReservation a = budget.Reserve(60);
+        ASSERT_TRUE(a.Granted());
+        EXPECT_EQ(budget.InUse(), 60u);
+        EXPECT_TRUE(budget.Reserve(0).Granted());
+        // A reservation moved on is given back once, by its last holder.
+        CxMemoryReservation moved = std::move(a);
+        // The moved-from reservation holds nothing to give back.
+        // NOLINTNEXTLINE(bugprone-use-after-move)
+        a.Release();
+        EXPECT_EQ(budget.InUse(), 60u);
+        CxMemoryReservation b;
+        b = std::move(moved);
+        EXPECT_EQ(budget.InUse(), 60u);
+    }
+    EXPECT_EQ(budget.InUse(), 0u);
+    // More than the whole budget is charged the whole budget: it runs alone.
+    const CxMemoryReservation huge = budget.Reserve(1000);
+    ASSERT_TRUE(huge.Granted());
+    EXPECT_EQ(budget.InUse(), 100u);
+}
+
+// A picture the shared budget could never hold is refused by the decoder's
+// check, in the words for a picture beyond the memory limit, naming the
+// budget.
+TEST(MemoryBudget, APictureLargerThanTheWholeBudgetIsRefusedInWords) {
+    struct Restore {
+        ~Restore() { CxMemoryBudget::Shared().SetLimit(0); }
+    } restore;
+    ASSERT_TRUE(CxImage::CheckDimensions(800, 600, 24));
+    CxMemoryBudget::Shared().SetLimit(1u << 20);
+    QString error;
+    EXPECT_FALSE(CxImage::CheckDimensions(800, 600, 24, false, &error));
+    EXPECT_TRUE(CxImage::IsSizeRefusal(error));
+    EXPECT_TRUE(ImageErrorForUser(CxImageError::TooLarge, error).contains(QLatin1String(" 1 MB")))
+        << error.toStdString();
+    EXPECT_TRUE(CxImage::CheckDimensions(400, 300, 24));
+}
+
+// A large picture that does not fit what is left waits, and the small
+// one after it waits behind it although it would fit: first come, first
+// served, so the large one is never starved. Giving memory back lets both
+// run, in that order.
+TEST(MemoryBudget, WaitersAreServedInTurn) {
+    CxMemoryBudget budget(100);
+    CxMemoryReservation held = budget.Reserve(60);
+    std::mutex orderMutex;
+    std::vector<int> order;
+    const auto worker = [&](int id, uint64_t bytes) {
+        return std::thread([&budget, &orderMutex, &order, id, bytes] {
+            const CxMemoryReservation r = budget.Reserve(bytes);
+            ASSERT_TRUE(r.Granted());
+            const std::lock_guard lock(orderMutex);
+            order.push_back(id);
+        });
+    };
+    std::thread large = worker(1, 90);
+    UntilWaiting(budget, 1);
+    std::thread small = worker(2, 10);
+    UntilWaiting(budget, 2);
+    EXPECT_EQ(budget.InUse(), 60u);
+    held.Release();
+    large.join();
+    small.join();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(budget.InUse(), 0u);
+}
+
+// A thread that holds memory never waits for more: what it would wait for
+// may be its own.
+TEST(MemoryBudget, AHolderNeverWaits) {
+    CxMemoryBudget budget(100);
+    CxMemoryReservation other;
+    std::thread([&] { other = budget.Reserve(50); }).join();
+    const CxMemoryReservation mine = budget.Reserve(40);
+    ASSERT_TRUE(mine.Granted());
+    const CxMemoryReservation more = budget.Reserve(30);
+    EXPECT_TRUE(more.Granted());
+    EXPECT_EQ(budget.InUse(), 120u);
+}
+
+// A stop wakes a waiter, which gives up; the one behind it moves up.
+TEST(MemoryBudget, AStopWakesAWaiter) {
+    CxMemoryBudget budget(100);
+    CxMemoryReservation held = budget.Reserve(80);
+    std::atomic<bool> stop{false};
+    CxMemoryReservation::Outcome stopped = CxMemoryReservation::Outcome::Granted;
+    std::thread waiter([&] {
+        const CxBudgetStopScope scope(stop);
+        stopped = budget.Reserve(50).GetOutcome();
+    });
+    UntilWaiting(budget, 1);
+    bool behindGranted = false;
+    std::thread behind([&] { behindGranted = budget.Reserve(20).Granted(); });
+    UntilWaiting(budget, 2);
+    stop = true;
+    budget.WakeWaiters();
+    waiter.join();
+    behind.join();
+    EXPECT_EQ(stopped, CxMemoryReservation::Outcome::Stopped);
+    EXPECT_TRUE(behindGranted);
+    // The scope is gone with its thread: this one waits for nobody's flag.
+    EXPECT_EQ(CxBudgetStopScope::Current(), nullptr);
+}
+
+}  // namespace
