@@ -49,6 +49,13 @@ set(QL_TEST_COMPILE_OPTIONS "")
 if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR QL_SANITIZE OR QL_FUZZ OR QL_TSAN)
   set(QL_TEST_COMPILE_OPTIONS -O0)
 endif()
+# In the fuzz build, libFuzzer steers by the coverage of the code it feeds:
+# the libraries and the harnesses. The test programs and the fuzzers' main
+# are not fed, so they go without the coverage probes (they keep ASan and
+# UBSan), which takes a third off compiling them and speeds up their runs.
+if(QL_FUZZ)
+  list(APPEND QL_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
 function(ql_library target)
   cmake_parse_arguments(A "CORE;EXECUTABLE;NO_UNITY" "" "SUBDIRS;SOURCES;LIBS;PKG" ${ARGN})
@@ -520,8 +527,19 @@ function(ql_finalize)
   if(QL_PCH)
     # Harnesses are object libraries: position-independent like the
     # libraries, so they take the library kind.
-    _ql_use_pch(lib ${libs} ${harnesses})
-    _ql_use_pch(test ${tests} ${fuzzers})
+    # The test helpers' library and the main of the widget tests are
+    # compiled like a library and like a test program: they take those
+    # headers rather than parse Qt and GoogleTest on their own.
+    set(test_libs "")
+    if(TARGET test_support)
+      list(APPEND test_libs test_support)
+    endif()
+    set(test_objects "")
+    if(TARGET ql_widgets_main)
+      list(APPEND test_objects ql_widgets_main)
+    endif()
+    _ql_use_pch(lib ${libs} ${harnesses} ${test_libs})
+    _ql_use_pch(test ${tests} ${fuzzers} ${test_objects})
     _ql_targets_below(${CMAKE_SOURCE_DIR} targets)
     set(programs "")
     foreach(target IN LISTS targets)

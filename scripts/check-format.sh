@@ -56,8 +56,11 @@ fi
 mapfile -t files < <(git ls-files -- "${sources[@]}")
 [ ${#files[@]} -gt 0 ] || exit 0
 
+# clang-format takes the files in as few runs as the command line allows:
+# each run costs a quarter of a CPU-second to start, which in runs of twenty
+# files was three quarters of the check.
 if [ $fix -eq 1 ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 -n 20 "$tool" -i --style=file
+  printf '%s\0' "${files[@]}" | xargs -0 "$tool" -i --style=file
   exit 0
 fi
 
@@ -67,7 +70,7 @@ bad=()
 while IFS= read -r -d '' f; do
   bad+=("$f")
 done < <(printf '%s\0' "${files[@]}" |
-         xargs -0 -n 20 "$tool" --dry-run --Werror --style=file 2>&1 >/dev/null |
+         xargs -0 "$tool" --dry-run --Werror --style=file 2>&1 >/dev/null |
          sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' |
          sort -u | tr '\n' '\0')
 if [ ${#bad[@]} -gt 0 ]; then

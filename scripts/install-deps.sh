@@ -37,11 +37,15 @@ PACKAGES=(
   shared-mime-info libglib2.0-bin
 )
 
+# One question to dpkg for the whole list: a dpkg-query per package cost
+# more than everything else this script does when nothing is missing.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = 'install ok installed' ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
