@@ -1,7 +1,5 @@
 #include "platform/image/memorybudget.h"
 
-#include "platform/image/ximage.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,8 +49,19 @@ CxMemoryBudget& CxMemoryBudget::Shared() {
     return budget;
 }
 
+namespace {
+std::atomic<uint64_t> g_pictureLimit{uint64_t(512) << 20};
+}  // namespace
+
+void CxMemoryBudget::SetPictureLimit(uint64_t bytes) {
+    g_pictureLimit = bytes;
+    Shared().WakeWaiters();
+}
+
+uint64_t CxMemoryBudget::PictureLimit() { return g_pictureLimit; }
+
 uint64_t CxMemoryBudget::DefaultLimit() {
-    const uint64_t perPicture = CxImage::GetMaxBytes();
+    const uint64_t perPicture = PictureLimit();
     const uint64_t share = HalfOfPhysicalMemory();
     return share > 0 ? std::min(perPicture, share) : perPicture;
 }

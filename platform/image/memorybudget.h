@@ -70,9 +70,14 @@ public:
 
     // The process-wide budget every pool draws from.
     static CxMemoryBudget& Shared();
-    // The per-picture limit (CxImage::GetMaxBytes), or half of the
-    // machine's physical memory where that is smaller.
+    // The per-picture limit, or half of the machine's physical memory
+    // where that is smaller.
     static uint64_t DefaultLimit();
+    // The most memory one picture may take (512 MB unless set): the image
+    // class's memory limit (CxImage::SetMaxDimensions and GetMaxBytes keep
+    // it here), and never less than the budget.
+    static void SetPictureLimit(uint64_t bytes);
+    static uint64_t PictureLimit();
 
     void SetLimit(uint64_t limit);  // 0: back to DefaultLimit
     uint64_t Limit() const;

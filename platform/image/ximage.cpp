@@ -20,7 +20,6 @@ namespace {
 
 std::atomic<uint32_t> g_maxWidth{30000};
 std::atomic<uint32_t> g_maxHeight{30000};
-std::atomic<uint64_t> g_maxBytes{512ull << 20};
 std::atomic<int> g_numbering{int(CxTypeNumbering::Quillane)};
 
 #if defined(__has_feature)
@@ -235,11 +234,11 @@ CxTypeNumbering CxImage::GetTypeNumbering() { return CxTypeNumbering(g_numbering
 void CxImage::SetMaxDimensions(uint32_t maxWidth, uint32_t maxHeight, uint64_t maxBytes) {
     g_maxWidth = maxWidth;
     g_maxHeight = maxHeight;
-    g_maxBytes = maxBytes;
+    CxMemoryBudget::SetPictureLimit(maxBytes);
 }
 uint32_t CxImage::GetMaxWidth() { return g_maxWidth; }
 uint32_t CxImage::GetMaxHeight() { return g_maxHeight; }
-uint64_t CxImage::GetMaxBytes() { return g_maxBytes; }
+uint64_t CxImage::GetMaxBytes() { return CxMemoryBudget::PictureLimit(); }
 
 namespace {
 // The last refusal for size CheckDimensions worded on this thread.
@@ -286,7 +285,7 @@ uint64_t CxImage::PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool
     return bytes;
 }
 
-uint64_t CxImage::MemoryLimit() { return std::min<uint64_t>(g_maxBytes, CxMemoryBudget::Shared().Limit()); }
+uint64_t CxImage::MemoryLimit() { return std::min(GetMaxBytes(), CxMemoryBudget::Shared().Limit()); }
 
 QString CxImage::MemoryLimitError() {
     return QStringLiteral("The picture is too large: it would take more than %1 MB of memory.")
