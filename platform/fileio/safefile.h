@@ -35,8 +35,9 @@
 // A file that is not committed, or whose commit fails, is removed again;
 // one that a killed save left behind is removed by the next save of the
 // same file (another user's too, in a folder of this user's that is not
-// sticky). A kept copy of old content is no temporary and never swept. A write past the file-size limit is an error
-// (EFBIG), not the end of the process.
+// sticky). A kept copy of old content is no temporary and never swept. A
+// write past the file-size limit is an error (EFBIG), not the end of the
+// process.
 //
 // Reach says what the name may lead to: a file the user named is reached
 // through a link (the link's target is replaced and the link stays); a file

@@ -15,12 +15,17 @@ namespace imgtool {
 
 namespace {
 
-// Opens the picture once. A save of it that was cut off is first set right
+// An earlier save of the file at `path` that was cut off is set right
 // where it provably can be, and told on the error stream (the output stays
-// as it is).
-bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
+// as it is), before the file is read or written.
+void NoteInterruptedSave(const QString& path) {
     if (const QString interrupted = fileio::FindInterruptedSave(path).message; !interrupted.isEmpty())
         std::fprintf(stderr, "imgtool: note: %s\n", interrupted.toLocal8Bit().constData());
+}
+
+// Opens the picture once.
+bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
+    NoteInterruptedSave(path);
     if (source.Open(path, CxImage::FormatFromExtension(QFileInfo(path).suffix()))) return true;
     *error = source.ErrorText();
     return false;
@@ -63,6 +68,7 @@ bool SavePicture(const QString& path, CxImage& img, QString* error) {
         *error = QStringLiteral("writing %1 files is not supported").arg(CxFormatName(format));
         return false;
     }
+    NoteInterruptedSave(path);
     if (!img.SaveFormat(path, format)) {
         *error = img.GetLastError();
         return false;
