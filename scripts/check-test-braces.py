@@ -30,8 +30,18 @@ def closing_paren(text, i):
 def findings(name, text):
     for m in IF.finditer(text):
         j = closing_paren(text, m.end())
-        while j < len(text) and text[j] in ' \t\r\n':
-            j += 1
+        # White space and comments may stand between the condition and the body.
+        while True:
+            while j < len(text) and text[j] in ' \t\r\n':
+                j += 1
+            if text.startswith('//', j):
+                j = text.find('\n', j)
+                j = len(text) if j < 0 else j
+            elif text.startswith('/*', j):
+                j = text.find('*/', j + 2)
+                j = len(text) if j < 0 else j + 2
+            else:
+                break
         if ASSERTION.match(text, j):
             line = text.count('\n', 0, m.start()) + 1
             yield f'{name}:{line}: an assertion as the body of an unbraced if: add braces'

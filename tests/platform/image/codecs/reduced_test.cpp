@@ -323,10 +323,11 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
                                                       img.AlphaIsValid());
             const uint64_t cost = decodeCost(path, options);
             EXPECT_GE(cost, made);
-            if (!options.Reduced())
+            if (!options.Reduced()) {
                 wholeCost = cost;
-            else if (c.reduces)  // not the whole picture: the pools would wait for memory they never use
+            } else if (c.reduces) {  // not the whole picture: the pools would wait for memory they never use
                 EXPECT_LT(cost, wholeCost / 2);
+            }
         }
     }
     // A file whose codec has no header reader is charged its size; one
