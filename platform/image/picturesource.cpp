@@ -81,6 +81,7 @@ bool CxPictureSource::Fail(CxImageError kind, const QString& text) {
 bool CxPictureSource::Open(const QString& path, ImageFormat named) {
     m_open = false;
     m_headLen = 0;
+    m_headerRead = false;
     m_kind = CxImageError::None;
     m_error.clear();
     m_named = named;
@@ -107,6 +108,19 @@ bool CxPictureSource::Open(const QString& path, ImageFormat named) {
 const CxCodec* CxPictureSource::Codec() const { return CxFindCodec(m_format); }
 
 bool CxPictureSource::Header(CxPictureHeader& header) {
+    // Read once for the open file: the export, the thumbnails and the
+    // budget's charge all ask before the one decode.
+    if (!m_headerRead) {
+        m_headerRead = true;
+        m_headerOk = ReadHeader(m_header);
+        m_headerKind = m_kind;
+        m_headerError = m_error;
+    }
+    header = m_header;
+    return m_headerOk || Fail(m_headerKind, m_headerError);
+}
+
+bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     if (!m_open) return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
     const CxCodec* codec = Codec();
     header = CxPictureHeader{};

@@ -54,9 +54,10 @@ public:
 
     // What a full-size decode would give, from the header where the codec
     // has a header reader, else from a decode (of a file read whole into
-    // memory, which a Decode then uses again). A picture beyond the memory limit alone
-    // still has a size here; one beyond the limit of a side is refused as
-    // the decode refuses it.
+    // memory, which a Decode then uses again), read once however often it
+    // is asked. A picture beyond the memory limit alone still has a size
+    // here; one beyond the limit of a side is refused as the decode refuses
+    // it.
     bool Header(CxPictureHeader& header);
 
     // Decodes the picture into `out` as `options` say. fillOrig: whether
@@ -81,6 +82,7 @@ public:
 
 private:
     bool Fail(CxImageError kind, const QString& text);
+    bool ReadHeader(CxPictureHeader& header);
     // The kind of a refusal by the codec.
     CxImageError RefusalKind(CxImageError kind) const;
 
@@ -91,5 +93,11 @@ private:
     uint8_t m_head[kCxSniffBytes] = {};  // the file's first bytes
     size_t m_headLen = 0;
     CxImageError m_kind = CxImageError::None;
+    // Header()'s answer, read once per open file.
+    bool m_headerRead = false;
+    bool m_headerOk = false;
+    CxPictureHeader m_header;
+    CxImageError m_headerKind = CxImageError::None;
+    QString m_headerError;
     QString m_error;
 };
