@@ -1,6 +1,7 @@
 #include "platform/image/codecs/jpeg2000.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -316,40 +317,71 @@ struct Scaler {
     }
 };
 
-bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error, OPJ_CODEC_FORMAT format) {
+// A stream read up to the end of its main header, as the decode and the
+// header reader both begin: the file's checks passed, the size segment
+// read (opj_read_header), nothing decoded. What the decode makes of the
+// components: at most four (grey, grey + alpha, colour, colour + alpha or
+// CMYK), 8-bit grey or 24-bit colour.
+struct J2kStart {
     CxInput input;
-    if (!ReadInput(in, input, error)) return false;
-    const bool jp2 = format == OPJ_CODEC_JP2;
-    if (jp2 ? !SniffJP2(input.data, input.size) : !SniffJPC(input.data, input.size)) {
-        error = jp2 ? QStringLiteral("Not a JPEG 2000 file") : QStringLiteral("Not a JPEG 2000 code stream");
-        return false;
-    }
-    if (jp2 ? !CheckJp2(Span{input.data, input.size}, error) : !CheckCodeStream(Span{input.data, input.size}, error))
-        return false;
     Buffer buf;
-    buf.data = input.data;
-    buf.size = input.size;
     Session s;
-    QString errors;
-    s.codec = opj_create_decompress(format);
-    s.stream = MakeStream(buf, true);
-    if (!s.codec || !s.stream) {
-        error = QStringLiteral("JPEG 2000: out of memory");
-        return false;
-    }
-    RouteMessages(s.codec, errors);
-    opj_dparameters_t params;
-    opj_set_default_decoder_parameters(&params);
-    auto failed = [&](const char* what) {
+    QString errors;  // the library's messages
+    uint32_t fullW = 0, fullH = 0;
+    uint32_t comps = 0;
+    bool cmyk = false, grey = false, alpha = false;
+    uint32_t OutBpp() const { return grey ? 8 : 24; }
+    // `what`, with the library's messages when it gave any, in `error`.
+    bool Failed(const char* what, QString& error) const {
         error = errors.isEmpty() ? QString::fromLatin1(what)
                                  : QStringLiteral("%1: %2").arg(QLatin1String(what), errors);
         return false;
-    };
-    if (!opj_setup_decoder(s.codec, &params)) return failed("JPEG 2000 decoder setup failed");
-    if (!opj_read_header(s.stream, s.codec, &s.image) || !s.image) return failed("Invalid JPEG 2000 header");
+    }
+};
+
+bool StartJ2k(CxFile& in, OPJ_CODEC_FORMAT format, J2kStart& j, QString& error) {
+    if (!ReadInput(in, j.input, error)) return false;
+    const bool jp2 = format == OPJ_CODEC_JP2;
+    const uint8_t* data = j.input.data;
+    const size_t size = j.input.size;
+    if (jp2 ? !SniffJP2(data, size) : !SniffJPC(data, size)) {
+        error = jp2 ? QStringLiteral("Not a JPEG 2000 file") : QStringLiteral("Not a JPEG 2000 code stream");
+        return false;
+    }
+    if (jp2 ? !CheckJp2(Span{data, size}, error) : !CheckCodeStream(Span{data, size}, error)) return false;
+    j.buf.data = data;
+    j.buf.size = size;
+    j.s.codec = opj_create_decompress(format);
+    j.s.stream = MakeStream(j.buf, true);
+    if (!j.s.codec || !j.s.stream) {
+        error = QStringLiteral("JPEG 2000: out of memory");
+        return false;
+    }
+    RouteMessages(j.s.codec, j.errors);
+    opj_dparameters_t params;
+    opj_set_default_decoder_parameters(&params);
+    if (!opj_setup_decoder(j.s.codec, &params)) return j.Failed("JPEG 2000 decoder setup failed", error);
+    if (!opj_read_header(j.s.stream, j.s.codec, &j.s.image) || !j.s.image)
+        return j.Failed("Invalid JPEG 2000 header", error);
+    const opj_image_t* im = j.s.image;
+    if (im->numcomps == 0 || im->x1 <= im->x0 || im->y1 <= im->y0) return j.Failed("Invalid JPEG 2000 size", error);
+    j.fullW = im->x1 - im->x0;
+    j.fullH = im->y1 - im->y0;
+    j.comps = std::min<uint32_t>(im->numcomps, 4);
+    j.cmyk = im->color_space == OPJ_CLRSPC_CMYK && j.comps == 4;
+    j.grey = j.comps <= 2;
+    j.alpha = j.comps == 2 || (j.comps == 4 && !j.cmyk);
+    return true;
+}
+
+bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error, OPJ_CODEC_FORMAT format) {
+    J2kStart j;
+    if (!StartJ2k(in, format, j, error)) return false;
+    const bool jp2 = format == OPJ_CODEC_JP2;
+    Session& s = j.s;
+    auto failed = [&](const char* what) { return j.Failed(what, error); };
     opj_image_t* im = s.image;
-    if (im->numcomps == 0 || im->x1 <= im->x0 || im->y1 <= im->y0) return failed("Invalid JPEG 2000 size");
-    const uint32_t fullW = im->x1 - im->x0, fullH = im->y1 - im->y0;
+    const uint32_t fullW = j.fullW, fullH = j.fullH;
 
     // Thumbnails: the smallest resolution level still at least the hint.
     uint32_t reduce = 0;
@@ -367,11 +399,9 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     }
     const uint32_t w = CeilDivPow2(im->x1, reduce) - CeilDivPow2(im->x0, reduce);
     const uint32_t h = CeilDivPow2(im->y1, reduce) - CeilDivPow2(im->y0, reduce);
-    const uint32_t comps = std::min<uint32_t>(im->numcomps, 4);
-    const bool cmyk = im->color_space == OPJ_CLRSPC_CMYK && comps == 4;
-    const bool grey = comps <= 2;
-    const bool alpha = comps == 2 || (comps == 4 && !cmyk);
-    const uint32_t outBpp = grey ? 8 : 24;
+    const uint32_t comps = j.comps;
+    const bool cmyk = j.cmyk, grey = j.grey, alpha = j.alpha;
+    const uint32_t outBpp = j.OutBpp();
     if (w == 0 || h == 0) return failed("Invalid JPEG 2000 size");
     if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
     // The decoder keeps 32 bits per sample of every component it decodes.
@@ -455,6 +485,14 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         }
         if (!RowCheckpoint(out, y, h, error)) return false;
     }
+    return true;
+}
+
+// The size and depth of the full-size decode, from the main header.
+bool InfoJ2k(CxFile& in, CxPictureInfo& info, QString& error, OPJ_CODEC_FORMAT format) {
+    J2kStart j;
+    if (!StartJ2k(in, format, j, error)) return false;
+    info = CxPictureInfo{j.fullW, j.fullH, j.OutBpp(), j.alpha};
     return true;
 }
 
@@ -566,5 +604,7 @@ bool DecodeJP2(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
 bool DecodeJPC(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     return DecodeJ2k(in, out, options, error, OPJ_CODEC_J2K);
 }
+bool InfoJP2(CxFile& in, CxPictureInfo& info, QString& error) { return InfoJ2k(in, info, error, OPJ_CODEC_JP2); }
+bool InfoJPC(CxFile& in, CxPictureInfo& info, QString& error) { return InfoJ2k(in, info, error, OPJ_CODEC_J2K); }
 bool EncodeJP2(CxFile& f, const CxImage& img, QString& error) { return EncodeJ2k(f, img, error, OPJ_CODEC_JP2); }
 bool EncodeJPC(CxFile& f, const CxImage& img, QString& error) { return EncodeJ2k(f, img, error, OPJ_CODEC_J2K); }

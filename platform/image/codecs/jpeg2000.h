@@ -9,6 +9,7 @@
 class CxFile;
 class CxImage;
 struct CxDecodeOptions;
+struct CxPictureInfo;
 
 // JPEG 2000 in its two containers: the JP2 file format and the bare code
 // stream (.j2k, .jpc). Decoding honours the decode size hint with the code
@@ -17,10 +18,12 @@ struct CxDecodeOptions;
 
 bool SniffJP2(const uint8_t* head, size_t len);
 bool DecodeJP2(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
+bool InfoJP2(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeJP2(CxFile& out, const CxImage& img, QString& error);
 
 bool SniffJPC(const uint8_t* head, size_t len);
 bool DecodeJPC(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
+bool InfoJPC(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeJPC(CxFile& out, const CxImage& img, QString& error);
 
 // Compression ratio used for a quality of 1..99 (100 = lossless).
