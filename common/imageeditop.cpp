@@ -2,7 +2,7 @@
 
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
-#include "platform/image/exiforientation.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <QStringList>
@@ -405,7 +405,7 @@ std::vector<ImageEditOp> OrientationEdits(int orientation) {
 }
 
 ImageEditOpList OrientationEditList(const QString& path) {
-    const std::vector<ImageEditOp> turns = OrientationEdits(ximage::ReadFileOrientation(path));
+    const std::vector<ImageEditOp> turns = OrientationEdits(CxPictureSource::RecordedOrientation(path));
     ImageEditOpList list;
     if (turns.empty()) return list;
     list.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpNone));
@@ -413,7 +413,7 @@ ImageEditOpList OrientationEditList(const QString& path) {
     return list;
 }
 
-bool TurnUprightAsRecorded(CxImage& image, const QString& path) {
-    const std::vector<ImageEditOp> turns = OrientationEdits(ximage::ReadFileOrientation(path));
+bool TurnUpright(CxImage& image, int orientation) {
+    const std::vector<ImageEditOp> turns = OrientationEdits(orientation);
     return turns.empty() || !image.IsValid() || ReplayImageEdits(image, turns, 1.0f, ImageEditOp::kRenderExact);
 }

@@ -157,9 +157,9 @@ std::vector<ImageEditOp> OrientationEdits(int orientation);
 // The list a picture file's records start with when it is first edited or
 // placed: the op-0 marker, then the records of the file's orientation.
 // Empty for a file that is stored upright (or cannot be read), so that such
-// a picture stays unedited.
+// a picture stays unedited. Reads the file's header only.
 ImageEditOpList OrientationEditList(const QString& path);
-// Turns a picture just loaded from `path` as the file's orientation asks
-// (for views of the file itself, which keep no records). False when a turn
-// failed.
-bool TurnUprightAsRecorded(CxImage& image, const QString& path);
+// Turns a picture just decoded as the orientation its file's header
+// records asks (CxPictureHeader::orientation; for views of the file
+// itself, which keep no records). False when a turn failed.
+bool TurnUpright(CxImage& image, int orientation);

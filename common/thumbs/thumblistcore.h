@@ -15,8 +15,8 @@
 // held while a picture is decoded or a cache file is read.
 //
 // Heavy pictures: a file whose header promises more decoding work than a
-// thumbnail is worth (CThumbObj::PromisesHeavyDecode; a huge one-bit scan
-// decoded row by row) is put back when a worker finds it so, and made only
+// thumbnail is worth (CThumbObj::MakeThumbnail's putOffHeavy; a huge one-bit
+// scan decoded row by row) is put back when a worker finds it so, and made only
 // once every other thumbnail and the sharp copies in view are in, one at a
 // time, on a thread at the lowest priority. Leaving the folder, clearing
 // the list or stopping the loader stops that decode where it is.

@@ -476,16 +476,20 @@ void CThumbListCore::WorkerProc() {
         const bool made = !result;
         // A picture whose header promises more work than its thumbnail is
         // worth goes back, for the end of the pass.
-        const bool deferred = made && !late && CThumbObj::PromisesHeavyDecode(path);
+        bool deferred = false;
         if (result) {
             ++m_nFromCache;
         } else if (late && cancel) {
             result = MakeLate(path, *cancel);
             ++m_nDecoded;
-        } else if (!deferred) {
+        } else {
             result = std::make_unique<CThumbObj>(path);
-            result->MakeThumbnail();
-            ++m_nDecoded;
+            result->MakeThumbnail(nullptr, !late);
+            deferred = result->PutOff();
+            if (deferred)
+                result.reset();
+            else
+                ++m_nDecoded;
         }
 
         lock.lock();

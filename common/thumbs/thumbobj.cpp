@@ -28,29 +28,11 @@ namespace {
 std::atomic<int> g_thumbWidth{70};
 std::atomic<int> g_thumbHeight{65};
 
-// Picture kinds by extension; -1 for files that are no picture.
-ImageFormat FormatOfExtension(const QString& ext, int* kind) {
-    struct Row {
-        const char* ext;
-        int kind;
-        ImageFormat format;
-    };
-    static const Row rows[] = {
-        {"bmp", 0, ImageFormat::Bmp},  {"gif", 1, ImageFormat::Gif},  {"jpg", 2, ImageFormat::Jpg},
-        {"jpeg", 2, ImageFormat::Jpg}, {"jpe", 2, ImageFormat::Jpg},  {"png", 3, ImageFormat::Png},
-        {"ico", 4, ImageFormat::Ico},  {"tif", 5, ImageFormat::Tif},  {"tiff", 5, ImageFormat::Tif},
-        {"tga", 6, ImageFormat::Tga},  {"pcx", 7, ImageFormat::Pcx},  {"wbmp", 8, ImageFormat::Wbmp},
-        {"wmf", 9, ImageFormat::Wmf},  {"emf", 9, ImageFormat::Wmf},  {"jp2", 10, ImageFormat::Jp2},
-        {"j2k", 10, ImageFormat::Jpc}, {"jbg", 11, ImageFormat::Jbg},
-    };
-    for (const Row& r : rows) {
-        if (ext == QLatin1String(r.ext)) {
-            *kind = r.kind;
-            return r.format;
-        }
-    }
-    *kind = -1;
-    return ImageFormat::Unknown;
+// The format the extension of `path` names in the codec table, for a
+// format that can be read; Unknown for files that are no picture.
+ImageFormat FormatOfName(const QString& path) {
+    const CxCodec* codec = CxFindCodecByExtension(SplitPath(path).ext.mid(1));
+    return codec && codec->decode ? codec->format : ImageFormat::Unknown;
 }
 
 // w x h fitted into mw x mh keeping the aspect ratio, never enlarged
@@ -121,15 +103,26 @@ void FitInto(std::unique_ptr<CxImageBMP>& image, int mw, int mh) {
     if (!image->IsValid()) image.reset();
 }
 
-// The file of the given kind decoded and fitted into mw x mh, standing
-// upright, with its clear parts on white; null when it yields no picture,
-// and then the reason, in a user's words, in *failure.
+// Whether the header promises more decoding work for a thumbnail than
+// kHeavyThumbnailWork: a JPEG is decoded at an eighth of each side, the
+// other formats read every pixel. False where no header told (only a
+// decode would).
+bool HeavyDecode(const CxPictureHeader& head) {
+    const int64_t pixels = int64_t(head.width) * int64_t(head.height);
+    return (head.reduction == CxReduction::JpegScale ? pixels / 64 : pixels) > kHeavyThumbnailWork;
+}
+
+// The file decoded and fitted into mw x mh, standing upright, with its
+// clear parts on white; null when it yields no picture, and then the
+// reason, in a user's words, in *failure.
 // A decode of the whole picture stores the file's resolution in
 // *resolution. The thumbnail and its sharp copy are both made here, so the
-// two show the very same picture.
-std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageFormat byExtension, int mw, int mh,
-                                       int* resolution, QString* failure, CThumbCancel* cancel = nullptr,
-                                       QString* warning = nullptr) {
+// two show the very same picture. With `putOffHeavy`, a file whose header
+// promises more decoding work than kHeavyThumbnailWork is left undecoded
+// and *heavy set (the header is read from the open the decode would use).
+std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtension, int mw, int mh, int* resolution,
+                                       QString* failure, CThumbCancel* cancel = nullptr, QString* warning = nullptr,
+                                       bool putOffHeavy = false, bool* heavy = nullptr) {
     // What the decode takes, drawn from the budget every pool shares and
     // given back once the decoded picture is gone.
     CxMemoryReservation held;
@@ -149,26 +142,34 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     };
     std::unique_ptr<CxImageBMP> made;
     // The file is opened once, and read as what its content says it is: a
-    // picture saved under the wrong extension still decodes.
+    // picture saved under the wrong extension still decodes. Its header
+    // (where the codec has a header reader) tells the orientation and the
+    // work before the decode.
     CxPictureSource source;
     CxPictureHeader head;
-    if (source.Open(path, byExtension) && source.Format() == ImageFormat::Jpg && !source.Header(head))
-        head = CxPictureHeader{};
+    if (source.Open(path, byExtension)) source.HeaderOnly(head);
+    if (putOffHeavy && HeavyDecode(head)) {
+        *heavy = true;
+        return nullptr;
+    }
     auto load = [&](const CxDecodeOptions& options) {
         const Decoding decoding(cancel, image.get());
         return source.Decode(*image, options);
     };
     const int orientation = head.orientation;
     const bool swap = ximage::OrientationSwapsSides(orientation);
-    const bool tiff = kind == 5;
+    const bool tiff = source.Format() == ImageFormat::Tif;
     QString cutShort;  // what the decode could not read
-    const bool reduced = kind <= 3 || tiff || kind == 9 || kind == 10;
-    // Decoded at the smallest reduction that still covers the box (JPEG
-    // scales while decoding, or gives the thumbnail a camera stored in it;
-    // PNG, TIFF and BMP reduce their rows as they read them; JPEG 2000
-    // decodes a lower resolution level), then brought to the size the full
-    // picture fits the box at once upright; the picture keeps its full size
-    // in its header.
+    const CxCodec* codec = source.Codec();
+    const bool reduced = codec && codec->reducesWhileReading;
+    // Where the codec reduces while it reads, decoded at the smallest
+    // reduction that still covers the box (JPEG scales while decoding, or
+    // gives the thumbnail a camera stored in it; PNG, TIFF and BMP reduce
+    // their rows as they read them, but for interlaced and run-length
+    // rows; JPEG 2000 decodes a lower resolution level; WMF draws at the
+    // size), then brought to the size the full picture fits the box at once
+    // upright; the picture keeps its full size in its header. The other
+    // formats are decoded whole and then fitted.
     CxDecodeOptions options;
     if (reduced) {
         options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
@@ -336,41 +337,25 @@ void CThumbCancel::SetDecoding(CxImage* image) {
     if (m_image && m_cancelled) m_image->SetEscape(1);
 }
 
-bool CThumbObj::PromisesHeavyDecode(const QString& path) {
-    int kind = -1;
-    const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
-    if (kind < 0) return false;
-    // Only a header reader answers without the decode this is to put off.
-    CxPictureSource source;
-    const CxCodec* codec = source.Open(path, byExtension) ? source.Codec() : nullptr;
-    CxPictureHeader head;
-    if (!codec || !codec->info || !source.Header(head)) return false;
-    const int64_t pixels = int64_t(head.width) * int64_t(head.height);
-    return (source.Format() == ImageFormat::Jpg ? pixels / 64 : pixels) > kHeavyThumbnailWork;
-}
-
 bool CThumbObj::MakeThumbnail() { return MakeThumbnail(nullptr); }
 
-bool CThumbObj::MakeThumbnail(CThumbCancel* cancel) {
-    const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
-    int kind = -1;
-    const ImageFormat byExtension = FormatOfExtension(ext, &kind);
-    if (kind < 0) return false;
+bool CThumbObj::MakeThumbnail(CThumbCancel* cancel, bool putOffHeavy) {
+    const ImageFormat byExtension = FormatOfName(m_strPath);
+    if (byExtension == ImageFormat::Unknown) return false;
     m_pImage.reset();
     DropSharpImage();
-    if (m_strPath.isEmpty()) return false;
-    m_pImage = MakeFitted(m_strPath, kind, byExtension, m_nThumbWidth + kThumbnailMargin,
-                          m_nThumbHeight + kThumbnailMargin, &m_nResolution, &m_strFailure, cancel, &m_strWarning);
-    m_bHasThumbnail = true;
+    m_bPutOff = false;
+    m_pImage = MakeFitted(m_strPath, byExtension, m_nThumbWidth + kThumbnailMargin, m_nThumbHeight + kThumbnailMargin,
+                          &m_nResolution, &m_strFailure, cancel, &m_strWarning, putOffHeavy, &m_bPutOff);
+    m_bHasThumbnail = !m_bPutOff;
     return true;
 }
 
 std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize box) {
-    int kind = -1;
-    const ImageFormat byExtension = FormatOfExtension(SplitPath(path).ext.mid(1).toLower(), &kind);
-    if (kind < 0 || path.isEmpty()) return nullptr;
+    const ImageFormat byExtension = FormatOfName(path);
+    if (byExtension == ImageFormat::Unknown) return nullptr;
     int resolution = 0;
-    return MakeFitted(path, kind, byExtension, int(box.cx), int(box.cy), &resolution, nullptr);
+    return MakeFitted(path, byExtension, int(box.cx), int(box.cy), &resolution, nullptr);
 }
 
 CSize CThumbObj::SharpBox(double ratio) const {
@@ -404,10 +389,11 @@ const CxImage* CThumbObj::GetSharpImage() const { return m_pSharp.get(); }
 
 bool CThumbObj::LiesOnItsSide() const {
     if (!HasImage()) return false;
-    const QString ext = SplitPath(m_strPath).ext.mid(1).toLower();
-    int kind = -1;
-    if (FormatOfExtension(ext, &kind) != ImageFormat::Jpg) return false;
-    const ximage::JpegHead head = ximage::ReadFileJpegHead(m_strPath);
+    if (FormatOfName(m_strPath) != ImageFormat::Jpg) return false;
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (!source.Open(m_strPath, ImageFormat::Jpg) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head))
+        return false;
     if (!ximage::OrientationSwapsSides(head.orientation) || head.width == head.height) return false;
     return m_pImage->GetOrignWidth() == head.width && m_pImage->GetOrignHeight() == head.height;
 }

@@ -84,13 +84,16 @@ public:
     // is no picture type; a file that cannot be decoded gives true, no
     // image and the reason (GetFailure).
     virtual bool MakeThumbnail();
-    // The same, stopped when `cancel` (null: never) is cancelled.
-    bool MakeThumbnail(CThumbCancel* cancel);
-    // Whether the file's header promises more decoding work for its
-    // thumbnail than kHeavyThumbnailWork (a JPEG is decoded at an eighth of
-    // its size; the other formats read every pixel). Reads the header only;
-    // false where no header reader tells (only a decode would).
-    static bool PromisesHeavyDecode(const QString& path);
+    // The same, stopped when `cancel` (null: never) is cancelled. With
+    // `putOffHeavy`, a file whose header promises more decoding work for
+    // its thumbnail than kHeavyThumbnailWork (a JPEG is decoded at an
+    // eighth of its size; the other formats read every pixel; where no
+    // header reader tells, only a decode would) is not decoded: PutOff()
+    // then says so, and a list makes it again at the end of its pass. The
+    // header and the decode are read from one open of the file.
+    bool MakeThumbnail(CThumbCancel* cancel, bool putOffHeavy = false);
+    // Whether the last MakeThumbnail put the decode off (see above).
+    bool PutOff() const { return m_bPutOff; }
     // Resamples the image to fit the thumbnail box (never enlarging); an
     // image without pixels is dropped, and so is the sharp copy, which no
     // longer shows the image.
@@ -167,6 +170,7 @@ public:
     // not empty starts with the turns of the file's orientation.
     ImageEditOpList m_editOps;
     bool m_bLoaded = false;
+    bool m_bPutOff = false;
     // Seconds since 1970; stored as 32 bits.
     int64_t m_mtime = 0;
     // The file as it was when the thumbnail was made (not stored: a

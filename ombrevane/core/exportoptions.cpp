@@ -1,6 +1,7 @@
 #include "ombrevane/core/exportoptions.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 
 #include <QCoreApplication>
@@ -43,17 +44,10 @@ QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 uint32_t GetImageTypeFromExt(const QString& path) {
     const int dot = path.lastIndexOf(u'.');
     if (dot < 0) return 0;
-    const QString ext = path.mid(dot + 1).toLower();
-    static const struct {
-        const char* ext;
-        uint32_t code;
-    } kMap[] = {
-        {"bmp", 1}, {"gif", 2},  {"jpg", 3}, {"jpeg", 3}, {"jpe", 3},  {"png", 4},  {"ico", 5},
-        {"tif", 6}, {"tiff", 6}, {"tga", 7}, {"pcx", 8},  {"wbmp", 9}, {"wmf", 10}, {"emf", 10},
-    };
-    for (const auto& m : kMap)
-        if (ext == QLatin1String(m.ext)) return m.code;
-    return 0;
+    // The codec table's format of the extension, whose number is this
+    // program's image type (BMP 1 ... WMF 10).
+    const ImageFormat format = CxImage::FormatFromExtension(path.mid(dot + 1));
+    return format <= ImageFormat::Wmf ? uint32_t(format) : 0;
 }
 
 int AtoI(const QString& text) {

@@ -10,9 +10,10 @@
 
 namespace ombrevane {
 
-// Image type code of a path by its extension (the batch program's
-// numbering): bmp 1, gif 2, jpg/jpeg/jpe 3, png 4, ico 5, tif/tiff 6, tga 7,
-// pcx 8, wbmp 9, wmf/emf 10, anything else or none 0.
+// Image type code of a path by its extension, as the codec table names its
+// format (the batch program's numbering, the format's own): bmp/dib 1, gif
+// 2, jpg/jpeg/jpe/jfif 3, png 4, ico/cur 5, tif/tiff 6, tga 7, pcx 8, wbmp
+// 9, wmf/emf 10, anything else or none 0.
 uint32_t GetImageTypeFromExt(const QString& path);
 
 // "Leading digits" integer conversion: optional blanks and sign, then

@@ -30,7 +30,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
         return out;
     }
     const CxCodec* codec = source.Codec();
-    if (!codec || !codec->info || !codec->reducesWhileReading || !source.Header(head)) head = CxPictureHeader{};
+    if (!codec || !codec->reducesWhileReading || !source.HeaderOnly(head)) head = CxPictureHeader{};
     const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
     // The codec reduces the picture as the file holds it.
     if (!source.Decode(*image, CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps)) || !image->IsValid()) {
@@ -118,8 +118,13 @@ private:
 }  // namespace
 
 ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels) {
-    const ximage::JpegHead head = ximage::ReadFileJpegHead(path);
-    if (!head.sequential || part.isEmpty() || !(scale > 0)) return {};
+    if (part.isEmpty() || !(scale > 0)) return {};
+    // One open for the header and the part.
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (!source.Open(path, ImageFormat::Jpg) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head) ||
+        !head.decodesParts)
+        return {};
     const QSize stored(int(head.width), int(head.height));
     const QTransform toShown = StoredToShown(stored, head.orientation, turn);
     const QRectF storedPart = toShown.inverted().mapRect(QRectF(part)).intersected(QRectF(QPointF(0, 0), stored));
@@ -134,10 +139,8 @@ ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, Quar
     PartRegion region(storedPart, stored, maxPixels);
     options.region = &region;
     CxImage image;
-    if (!image.LoadFormat(path, ImageFormat::Jpg, true, options) || !image.IsValid() || region.m_refused ||
-        region.m_held.isEmpty())
-        return {};
-    if (!TurnUprightAsRecorded(image, path) || !ApplyTurn(image, turn)) return {};
+    if (!source.Decode(image, options) || !image.IsValid() || region.m_refused || region.m_held.isEmpty()) return {};
+    if (!TurnUpright(image, head.orientation) || !ApplyTurn(image, turn)) return {};
     ViewPart out;
     const double sx = double(stored.width()) / region.m_decoded.width();
     const double sy = double(stored.height()) / region.m_decoded.height();

@@ -2,7 +2,7 @@
 
 #include "platform/fileio/safefile.h"
 #include "platform/image/boxreducer.h"
-#include "platform/image/bytes.h"
+#include "platform/image/codecs/jpeg.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
@@ -28,41 +28,18 @@ ImageFormat ReadableFormat(CxImage& image, uint32_t imagetype) {
     return f;
 }
 
-// Whether a PNG file that starts with `head` is interlaced: the interlace
-// method is the last byte of the header chunk, which comes first.
-bool Interlaced(const uint8_t* head, size_t len) {
-    constexpr size_t kInterlaceAt = 28;
-    return len <= kInterlaceAt || head[kInterlaceAt] != 0;
-}
-
-// The factor each side of a picture of w x h is divided by in a decode
-// with `options`, as the format's decoder reduces: JPEG by the smallest of
-// 1/2, 1/4, 1/8 that still covers the box, PNG (not interlaced: its rows
-// come in passes over the whole picture), TIFF and BMP (not run-length
-// coded) by a whole factor as
-// their rows are read; the others not at all.
-uint32_t ReductionFactor(ImageFormat format, const uint8_t* head, size_t len, uint32_t w, uint32_t h,
-                         const CxDecodeOptions& options) {
+// The factor each side of a picture is divided by in a decode with
+// `options`, by the rule its decoder reduces by (as its header reader
+// tells it).
+uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& options) {
     if (!options.Reduced()) return 1;
-    switch (format) {
-    case ImageFormat::Jpg: {
-        const uint32_t needW = std::min(options.maxWidth, w), needH = std::min(options.maxHeight, h);
-        for (const uint32_t denom : {8u, 4u, 2u})
-            if ((w + denom - 1) / denom >= needW && (h + denom - 1) / denom >= needH) return denom;
-        return 1;
+    switch (head.reduction) {
+    case CxReduction::Rows: return CxBoxReducer::Factor(head.width, head.height, options.maxWidth, options.maxHeight);
+    case CxReduction::JpegScale:
+        return JpegScaleDenominator(head.width, head.height, options.maxWidth, options.maxHeight);
+    case CxReduction::None: break;
     }
-    case ImageFormat::Png:
-        return Interlaced(head, len) ? 1 : CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
-    case ImageFormat::Tif: return CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
-    case ImageFormat::Bmp: {
-        // Run-length rows are drawn whole.
-        constexpr size_t kCompressionAt = 30;
-        const bool rle = len >= kCompressionAt + 4 && ximage::Le32(head + 14) >= 40 &&
-                         (head[kCompressionAt] == 1 || head[kCompressionAt] == 2) && head[kCompressionAt + 1] == 0;
-        return rle ? 1 : CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
-    }
-    default: return 1;
-    }
+    return 1;
 }
 
 }  // namespace
@@ -152,8 +129,26 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     header.height = info.height;
     header.bpp = info.bpp;
     header.alpha = info.alpha;
-    if (m_format == ImageFormat::Jpg) header.orientation = ximage::ReadOrientation(m_file);
+    header.orientation = info.orientation;
+    header.decodesParts = info.decodesParts;
+    header.reduction = info.reduction;
+    header.workBytes = info.workBytes;
     return true;
+}
+
+bool CxPictureSource::HeaderOnly(CxPictureHeader& header) {
+    const CxCodec* codec = Codec();
+    if (!m_open || !codec || !codec->info || !codec->decode) {
+        header = CxPictureHeader{};
+        return false;
+    }
+    return Header(header);
+}
+
+int CxPictureSource::RecordedOrientation(const QString& path) {
+    CxPictureSource source;
+    CxPictureHeader head;
+    return source.Open(path) && source.HeaderOnly(head) ? head.orientation : ximage::kOrientationUpright;
 }
 
 bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool fillOrig) {
@@ -202,25 +197,9 @@ CxDecodeOptions CxPictureSource::ReducedTo(QSize box, bool sidesSwap) {
 // ------------------------------------------------------------------- CxImage's codec calls
 
 ImageFormat CxImage::FormatFromExtension(const QString& ext) {
-    QString e = ext.toLower();
-    if (e.startsWith(u'.')) e.remove(0, 1);
-    static const struct {
-        const char* ext;
-        ImageFormat f;
-    } kMap[] = {
-        {"bmp", ImageFormat::Bmp},  {"dib", ImageFormat::Bmp}, {"gif", ImageFormat::Gif},   {"jpg", ImageFormat::Jpg},
-        {"jpeg", ImageFormat::Jpg}, {"jpe", ImageFormat::Jpg}, {"jfif", ImageFormat::Jpg},  {"png", ImageFormat::Png},
-        {"ico", ImageFormat::Ico},  {"cur", ImageFormat::Ico}, {"tif", ImageFormat::Tif},   {"tiff", ImageFormat::Tif},
-        {"tga", ImageFormat::Tga},  {"pcx", ImageFormat::Pcx}, {"wbmp", ImageFormat::Wbmp}, {"wmf", ImageFormat::Wmf},
-        {"emf", ImageFormat::Wmf},  {"jp2", ImageFormat::Jp2}, {"j2k", ImageFormat::Jpc},   {"jpc", ImageFormat::Jpc},
-        {"j2c", ImageFormat::Jpc},  {"pgx", ImageFormat::Pgx}, {"pnm", ImageFormat::Pnm},   {"pbm", ImageFormat::Pnm},
-        {"pgm", ImageFormat::Pnm},  {"ppm", ImageFormat::Pnm}, {"ras", ImageFormat::Ras},   {"jbg", ImageFormat::Jbg},
-        {"jbig", ImageFormat::Jbg},
-    };
-    for (const auto& m : kMap)
-        if (e == QLatin1String(m.ext)) return m.f;
-    if (const CxCodec* c = CxFindCodecByExtension(e)) return c->format;
-    return ImageFormat::Unknown;
+    const QString e = ext.startsWith(u'.') ? ext.mid(1) : ext;
+    const CxCodec* codec = CxFindCodecByExtension(e);
+    return codec ? codec->format : ImageFormat::Unknown;
 }
 
 // ------------------------------------------------------------------- decode / encode
@@ -413,19 +392,14 @@ uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
     const CxCodec* codec = Codec();
     CxPictureHeader info;
     // Only a header reader answers before the decode.
-    if (!codec || !codec->info || !Header(info) || info.width == 0 || info.height == 0) return fileBytes;
-    const uint32_t factor = ReductionFactor(m_format, m_head, m_headLen, info.width, info.height, options);
+    if (!HeaderOnly(info) || info.width == 0 || info.height == 0) return fileBytes;
+    const uint32_t factor = ReductionFactor(info, options);
     const uint64_t w = (uint64_t(info.width) + factor - 1) / factor;
     const uint64_t h = (uint64_t(info.height) + factor - 1) / factor;
     const uint64_t input = codec->readsInBlocks ? 0 : fileBytes;
     // Rows reduced as they are read are mixed in full colour, a palette's
     // transparent entry into an alpha plane: the header's depth does not
     // bound them.
-    const bool mixed = factor > 1 && m_format != ImageFormat::Jpg;
-    // An interlaced PNG with alpha collects all its rows, four bytes a
-    // pixel, before it splits off the alpha plane.
-    const uint64_t rows = m_format == ImageFormat::Png && factor == 1 && info.alpha && Interlaced(m_head, m_headLen)
-                              ? uint64_t(info.width) * info.height * 4
-                              : 0;
-    return input + rows + CxImage::PixelBytes(w, h, mixed ? 24 : info.bpp, mixed || info.alpha);
+    const bool mixed = factor > 1 && info.reduction == CxReduction::Rows;
+    return input + info.workBytes + CxImage::PixelBytes(w, h, mixed ? 24 : info.bpp, mixed || info.alpha);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The one road from a picture file to a picture: the file is opened once
-// and its format told once, its header answered and its picture decoded
-// from that same open file, so a file replaced meanwhile never has its
-// picture decoded under another file's header. CxImage::Load and
-// LoadFormat go this way too.
+// The one road from a picture file to its header and its picture: a
+// source opens the file once and tells its format once, and answers its
+// header (size, depth, alpha, a camera's orientation) and decodes its
+// picture from that same open file, so a file replaced meanwhile never has
+// its picture decoded under another file's header. A caller that needs
+// both asks one source for both; CxImage::Load and LoadFormat go this way
+// too. No other code reads a picture file's header.
 //
 // Which codec reads a file: its content decides; the format its name says
 // (`named`) breaks a tie between formats without a signature of their own
@@ -33,6 +35,13 @@ struct CxPictureHeader {
     bool alpha = false;
     // The Exif orientation a camera recorded (JPEG; 1 for other formats).
     int orientation = 1;
+    // Whether a decode can make just the rectangle a CxDecodeRegion asks
+    // for (a JPEG file in one scan).
+    bool decodesParts = false;
+    // How a reduced-size decode reduces the picture, and what it holds
+    // beside the picture and the file (see CxPictureInfo).
+    CxReduction reduction = CxReduction::None;
+    uint64_t workBytes = 0;
 };
 
 class CxPictureSource {
@@ -59,6 +68,15 @@ public:
     // here; one beyond the limit of a side is refused as the decode refuses
     // it.
     bool Header(CxPictureHeader& header);
+    // Header() where the codec has a header reader; false, with nothing
+    // decoded, where only a decode would tell.
+    bool HeaderOnly(CxPictureHeader& header);
+
+    // The orientation the header of the file at `path` records (1 where it
+    // records none, the file cannot be read or only a decode would tell).
+    // For a caller that decodes nothing: one that decodes takes it from
+    // the Header() of the source it decodes from.
+    static int RecordedOrientation(const QString& path);
 
     // Decodes the picture into `out` as `options` say. fillOrig: whether
     // `out` takes the full-size header. On failure `out` keeps its pixels

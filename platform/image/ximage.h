@@ -276,9 +276,12 @@ public:
               CxMemoryReservation* held = nullptr);
     bool Save(const QString& path, uint32_t imagetype);
 
-    // By internal format (ImageFormat::Unknown = detect from the content).
-    // Used by the tools and by the type-numbered forms above. fillOrig:
-    // whether a successful decode fills the full-size header.
+    // By internal format. DecodeFormat reads `file` with the codec of
+    // `format` (Unknown: the one its content names, else each codec without
+    // a signature in turn); LoadFormat opens the file through
+    // CxPictureSource, where the content decides and `format` (the name's)
+    // only breaks a tie. fillOrig: whether a successful decode fills the
+    // full-size header.
     bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
     bool EncodeFormat(CxFile* file, ImageFormat format);
     bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {},
@@ -291,7 +294,8 @@ public:
     // FormatFromType: nullopt-like ImageFormat::Count for unknown numbers.
     static ImageFormat FormatFromType(uint32_t imagetype);
     static uint32_t TypeFromFormat(ImageFormat format);
-    // Lower-cased extension (no dot) -> format; Unknown when not known.
+    // The format of the codec table's row that lists the extension (any
+    // case, with or without its dot); Unknown when none does.
     static ImageFormat FormatFromExtension(const QString& ext);
 
     // Process-wide settings.

@@ -13,6 +13,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/ximage.h"
 #include "platform/print/printerservice.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/ui/messagebox.h"
@@ -603,18 +604,10 @@ QString CQuillaneDoc::GetFileExtension(const QString& path) {
 }
 
 int CQuillaneDoc::GetImageType(const QString& path) {
-    const QString ext = GetFileExtension(path).toLower();
-    struct Entry {
-        const char* ext;
-        int type;
-    };
-    static const Entry kTypes[] = {
-        {"bmp", 0}, {"gif", 1},  {"jpg", 2}, {"jpe", 2}, {"jpeg", 2}, {"png", 3}, {"ico", 4},
-        {"tif", 5}, {"tiff", 5}, {"tga", 6}, {"pcx", 7}, {"wbmp", 8}, {"wmf", 9}, {"emf", 9},
-    };
-    for (const Entry& e : kTypes)
-        if (ext == QLatin1String(e.ext)) return e.type;
-    return 0;
+    // The codec table's format of the extension, in this program's image
+    // type numbers (BMP 0 ... WMF 9).
+    const ImageFormat format = CxImage::FormatFromExtension(GetFileExtension(path));
+    return format >= ImageFormat::Bmp && format <= ImageFormat::Wmf ? int(format) - int(ImageFormat::Bmp) : 0;
 }
 
 double CQuillaneDoc::VersionNumber(const QString& version) {

@@ -1,6 +1,7 @@
 #include "quillane/editor/imagefiletypes.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/ximage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,14 +72,12 @@ int SaveTypeFromFileName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf(u'.');
     if (dot < 0) return -1;
-    const QString ext = name.mid(dot + 1).toLower();
-    static const struct {
-        const char* ext;
-        int type;
-    } kExt[] = {{"bmp", 0}, {"gif", 1}, {"jpg", 2},  {"jpeg", 2}, {"jpe", 2}, {"png", 3},
-                {"ico", 4}, {"tif", 5}, {"tiff", 5}, {"tga", 6},  {"pcx", 7}, {"wbmp", 8}};
-    for (const auto& e : kExt)
-        if (ext == QLatin1String(e.ext)) return e.type;
+    // The format the codec table gives the extension, as the row of the
+    // same number (BMP 0 ... WMF 9) numbers it, where that row saves.
+    const ImageFormat format = CxImage::FormatFromExtension(name.mid(dot + 1));
+    const int type = int(format) - int(ImageFormat::Bmp);
+    for (const ImageFileType& t : kTypes)
+        if (t.type == type && t.save) return type;
     return -1;
 }
 

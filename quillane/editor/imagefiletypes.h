@@ -29,8 +29,9 @@ QString DefaultExtension(int type);
 // The file dialog's name filters of the usable rows, in order
 // ("JPG files (*.jpg *.jpeg *.jpe)").
 QStringList BuildImageFileFilter(bool forSave);
-// The save type of a file name's extension (bmp 0, gif 1, jpg/jpeg/jpe 2,
-// png 3, ico 4, tif/tiff 5, tga 6, pcx 7, wbmp 8); -1 for any other.
+// The save type of a file name's extension, by the codec table's format of
+// it (bmp/dib 0, gif 1, jpg/jpeg/jpe/jfif 2, png 3, ico/cur 4, tif/tiff 5,
+// tga 6, pcx 7, wbmp 8); -1 for any other.
 int SaveTypeFromFileName(const QString& path);
 // `name` without the extension after its last dot (a dot in first place
 // does not count).

@@ -12,6 +12,12 @@
 
 namespace {
 
+// How a reduced-size decode reduces the picture: plain rows as they come;
+// run-length rows are drawn whole, within the limits of the whole picture.
+CxReduction Reduction(const CxDibLayout& d) {
+    return d.compression == BI_RLE8 || d.compression == BI_RLE4 ? CxReduction::None : CxReduction::Rows;
+}
+
 using ximage::Le16;
 using ximage::Le32;
 using ximage::PutLe16;
@@ -462,14 +468,13 @@ bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     if (!ReadBmpHead(in, total, b, error)) return false;
     const CxDibHeader& head = b.head;
     const CxDibLayout& d = b.d;
-    const bool rle = d.compression == BI_RLE8 || d.compression == BI_RLE4;
+    const bool rle = Reduction(d) == CxReduction::None;
     const PlainRows rows(d, true);
     if (!rle && !rows.Supported(error)) return false;
     const uint32_t outBpp = d.bpp <= 8 ? d.bpp : 24;
     // A reduced size is made from the rows as they come, and only it has
     // to fit the limits, with a row of the file and of its colours beside
-    // it. Run-length rows are drawn whole, within the limits of the whole
-    // picture.
+    // it.
     const uint32_t factor = options.Reduced() && !rle
                                 ? CxBoxReducer::Factor(d.width, d.height, options.maxWidth, options.maxHeight)
                                 : 1;
@@ -582,6 +587,7 @@ bool InfoBMP(CxFile& in, CxPictureInfo& info, QString& error) {
     // do, the pixels say.
     const bool alpha = (d.bpp == 16 || d.bpp == 32) && d.alphaMask != 0 && AnyAlpha(in, d, size_t(total - pixelStart));
     info = CxPictureInfo{d.width, d.height, d.bpp <= 8 ? uint32_t(d.bpp) : 24u, alpha};
+    info.reduction = Reduction(d);
     return true;
 }
 

@@ -30,6 +30,10 @@
 //     refuses. The size limits are left to the caller, which checks the
 //     answer against them (a picture beyond the memory limit still has a
 //     size).
+//   - Also tells how a reduced-size decode reduces (`reduction`, by the
+//     same test of the header the decoder makes), what it holds beside the
+//     picture, and what else the header records (orientation, parts):
+//     CxPictureSource answers every header question from it.
 // Contract of an encoder:
 //   bool EncodeXXX(CxFile& out, const CxImage& img, QString& error);
 //   - Write what the format can hold (alpha where it can), honour
@@ -51,14 +55,32 @@ using CxSniffFn = bool (*)(const uint8_t* head, size_t len);
 using CxDecodeFn = bool (*)(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error);
 using CxEncodeFn = bool (*)(CxFile& out, const CxImage& img, QString& error);
 
+// How a decode asked for a reduced size (CxDecodeOptions' maxWidth and
+// maxHeight) reduces a picture as it reads it; the decoder and its info
+// reader decide it by the same test of the header.
+enum class CxReduction : uint8_t {
+    None,       // it decodes the whole picture
+    Rows,       // by a whole factor as the rows come (CxBoxReducer::Factor)
+    JpegScale,  // by the JPEG decoder's 1/2, 1/4 or 1/8 (JpegScaleDenominator)
+};
+
 // A picture as a full-size decode makes it: the file's size, the bits per
 // pixel of the decoded bitmap (1, 4, 8 or 24) and whether it gets an alpha
-// plane.
+// plane; and what else the header tells of the decode.
 struct CxPictureInfo {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t bpp = 0;
     bool alpha = false;
+    CxReduction reduction = CxReduction::None;
+    // Bytes the decode holds beside the picture and the file (an
+    // interlaced PNG with alpha collects all its rows first).
+    uint64_t workBytes = 0;
+    // The Exif orientation a camera recorded (1..8; 1 where none is).
+    int orientation = 1;
+    // Whether a decode can make just the rectangle a CxDecodeRegion asks
+    // for, without the rest (a JPEG file in one scan).
+    bool decodesParts = false;
 };
 using CxInfoFn = bool (*)(CxFile& in, CxPictureInfo& info, QString& error);
 

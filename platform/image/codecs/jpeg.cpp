@@ -241,6 +241,11 @@ bool BlankRest(CxImage& out, uint32_t first, CxRowSink* sink) {
 }
 
 // Decoding state kept outside the setjmp frame (no C++ objects inside it).
+// Whether a part of the picture can be decoded alone: only from a file in
+// one scan (the others are decoded whole into memory before the first row
+// anyway).
+bool DecodesParts(jpeg_decompress_struct& cinfo) { return !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo); }
+
 struct DecodeJob {
     // The stream: `size` bytes of `file` from `start` on.
     CxFile* file;
@@ -336,17 +341,9 @@ bool RunDecode(DecodeJob& job) {
     else
         cinfo.out_color_space = JCS_EXT_BGR;
 
-    // Reduced-size decode: the smallest 1/2, 1/4 or 1/8 that still covers the
-    // requested box (never more than the picture itself).
     if (job.maxW && job.maxH) {
-        const uint32_t needW = std::min(job.maxW, fullW), needH = std::min(job.maxH, fullH);
-        for (unsigned denom : {8u, 4u, 2u}) {
-            if ((fullW + denom - 1) / denom >= needW && (fullH + denom - 1) / denom >= needH) {
-                cinfo.scale_num = 1;
-                cinfo.scale_denom = denom;
-                break;
-            }
-        }
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = JpegScaleDenominator(fullW, fullH, job.maxW, job.maxH);
     }
     // The limits hold for the picture the decode makes: a panorama too large
     // to hold whole still gives its thumbnail, or the part of it a page
@@ -356,9 +353,7 @@ bool RunDecode(DecodeJob& job) {
     const bool fullFits = CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, nullptr);
     // Rows are handed on as they come only from a full-size decode.
     CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.sink;
-    // A part of the picture is decoded only from a file in one scan (the
-    // others are decoded whole into memory before the first row anyway).
-    const bool mayCrop = job.region && !sink && !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo);
+    const bool mayCrop = job.region && !sink && DecodesParts(cinfo);
     jpeg_calc_output_dimensions(&cinfo);
     // A file too short to hold the blocks of a picture beyond the limits
     // is refused as that picture is.
@@ -615,13 +610,31 @@ bool SniffJPG(const uint8_t* head, size_t len) {
 struct JpegHeader {
     uint32_t width = 0, height = 0;
     bool grey = false;
+    bool decodesParts = false;
+    int orientation = ximage::kOrientationUpright;
+    // The Exif block (its TIFF structure, past "Exif\0\0"), when asked for.
+    std::vector<uint8_t> exif;
 };
 
-// Reads the header of the `size` bytes of `file` from its position. False
-// when there is no readable header (with the library's text in `error`),
-// and with `checkScans` when the decode would refuse the file as too short
-// for the picture its scans are to build.
-bool ReadJpegHeader(CxFile& file, size_t size, bool checkScans, JpegHeader& head, QString& error) {
+// The Exif block among the segments the decompressor kept: the first
+// APP1 segment that starts with "Exif\0\0".
+std::pair<const uint8_t*, size_t> ExifBlock(const jpeg_decompress_struct& cinfo) {
+    static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
+            std::memcmp(m->data, kExif, sizeof kExif) == 0)
+            return {m->data + sizeof kExif, size_t(m->data_length - sizeof kExif)};
+    return {};
+}
+
+// Reads the header of the `size` bytes of `file` from its position: the
+// frame header and the Exif block before the picture data, in the reads
+// the decode itself starts with. False when there is no readable header
+// (with the library's text in `error`), and with `checkScans` when the
+// decode would refuse the file as too short for the picture its scans are
+// to build. `keepExif`: whether `head` gets the Exif block itself.
+bool ReadJpegHeader(CxFile& file, size_t size, bool checkScans, JpegHeader& head, QString& error,
+                    bool keepExif = false) {
     jpeg_decompress_struct cinfo;
     ErrorMgr jerr;
     InitErrors(cinfo, jerr);
@@ -633,10 +646,16 @@ bool ReadJpegHeader(CxFile& file, size_t size, bool checkScans, JpegHeader& head
     }
     jpeg_create_decompress(&cinfo);
     UseFileSource(cinfo, file);
+    // A segment holds at most 64 KiB: the whole of it is kept.
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     head.width = cinfo.image_width;
     head.height = cinfo.image_height;
     head.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+    head.decodesParts = DecodesParts(cinfo);
+    const auto [block, blockSize] = ExifBlock(cinfo);
+    head.orientation = block ? ximage::TiffOrientation(block, blockSize) : ximage::kOrientationUpright;
+    if (keepExif && block) head.exif.assign(block, block + blockSize);
     const bool ok = !checkScans || CheckWholeImageBuffer(cinfo, size, &error);
     jpeg_destroy_decompress(&cinfo);
     return ok;
@@ -689,37 +708,25 @@ std::pair<const uint8_t*, size_t> ThumbnailOfExif(const uint8_t* t, size_t n) {
     return {t + offset, length};
 }
 
-// The head of a JPEG stream that holds its Exif block: the block follows
-// the start of the stream, at most behind a JFIF segment, and each segment
-// holds at most 64 KiB.
-constexpr size_t kExifHeadBytes = 2 * (4 + 65535) + 2;
-
 // With the reduced-size decode and embedded thumbnails allowed: decodes the
 // file's Exif thumbnail instead of the file when it covers the size asked
 // for, is smaller than the picture and has its proportions (a thumbnail
 // with bars, or one left from before a crop, does not). The picture keeps
 // the file's full size in its header. False when the file is to be decoded.
 bool DecodeEmbeddedThumbnail(const DecodeJob& job) {
-    // Read on while a segment runs past what was read.
-    std::vector<uint8_t> head;
-    std::pair<const uint8_t*, size_t> exif;
-    for (size_t want = std::min(job.size, kExifHeadBytes);; want = std::min(job.size, want * 4)) {
-        head.resize(want);
-        if (!job.file->Seek(job.start, SEEK_SET)) return false;
-        head.resize(job.file->Read(head.data(), head.size()));
-        bool cut = false;
-        exif = ximage::JpegExifBlock(head.data(), head.size(), &cut);
-        if (exif.first || !cut || head.size() < want || want == job.size) break;
-    }
-    const auto [block, blockSize] = exif;
+    JpegHeader head;
+    QString ignored;
+    if (!job.file->Seek(job.start, SEEK_SET) || !ReadJpegHeader(*job.file, 0, false, head, ignored, true)) return false;
+    const uint8_t* block = head.exif.empty() ? nullptr : head.exif.data();
+    const size_t blockSize = head.exif.size();
     const auto [thumb, thumbSize] = block ? ThumbnailOfExif(block, blockSize) : std::pair<const uint8_t*, size_t>{};
-    uint32_t fullW = 0, fullH = 0, w = 0, h = 0;
+    const uint32_t fullW = head.width, fullH = head.height;
+    uint32_t w = 0, h = 0;
     CxMemFile thumbFile(thumb, thumbSize);
-    if (!thumb || !ReadJpegSize(*job.file, job.start, fullW, fullH) || !ReadJpegSize(thumbFile, 0, w, h)) return false;
+    if (!thumb || fullW == 0 || fullH == 0 || !ReadJpegSize(thumbFile, 0, w, h)) return false;
     if (w < std::min(job.maxW, fullW) || h < std::min(job.maxH, fullH) || w >= fullW || h >= fullH) return false;
     const double ratio = double(fullW) / fullH;
     if (std::abs(double(w) / h - ratio) > 0.02 * ratio) return false;
-    QString ignored;
     DecodeJob small{&thumbFile, 0, thumbSize, job.out, &ignored, job.maxW, job.maxH, nullptr, nullptr, false, false};
     if (!RunDecode(small) || !job.out->IsValid()) {
         job.out->Destroy();
@@ -786,7 +793,17 @@ bool InfoJPG(CxFile& in, CxPictureInfo& info, QString& error) {
     JpegHeader head;
     if (!ReadJpegHeader(in, size, true, head, error)) return false;
     info = CxPictureInfo{head.width, head.height, head.grey ? 8u : 24u, false};
+    info.reduction = CxReduction::JpegScale;
+    info.orientation = head.orientation;
+    info.decodesParts = head.decodesParts;
     return true;
+}
+
+uint32_t JpegScaleDenominator(uint32_t w, uint32_t h, uint32_t maxW, uint32_t maxH) {
+    const uint32_t needW = std::min(maxW, w), needH = std::min(maxH, h);
+    for (const uint32_t denom : {8u, 4u, 2u})
+        if ((w + denom - 1) / denom >= needW && (h + denom - 1) / denom >= needH) return denom;
+    return 1;
 }
 
 bool EncodeJPG(CxFile& out, const CxImage& img, QString& error) {

@@ -16,6 +16,12 @@
 
 namespace {
 
+// How a reduced-size decode reduces a picture with this interlace method:
+// rows that come in one pass are reduced as they come; interlaced rows
+// come in seven passes over the whole picture, so such a file is decoded
+// whole, within the limits of the whole picture.
+CxReduction Reduction(int interlace) { return interlace == PNG_INTERLACE_NONE ? CxReduction::Rows : CxReduction::None; }
+
 // Shared state of one read or write; lives outside the setjmp frame so that
 // what a longjmp leaves behind can be released.
 struct PngJob {
@@ -355,10 +361,7 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
     // The reader's row buffers (a few rows of up to 8 bytes a pixel) are
     // allowed once the size passed the limits, never on the header's word.
 
-    // A reduced size is made from the rows as they come. Interlaced rows
-    // come in seven passes over the whole picture: such a file is decoded
-    // whole, within the limits of the whole picture.
-    if (options.Reduced() && interlace == PNG_INTERLACE_NONE) {
+    if (options.Reduced() && Reduction(interlace) == CxReduction::Rows) {
         const uint32_t factor = CxBoxReducer::Factor(w, h, options.maxWidth, options.maxHeight);
         if (factor > 1) {
             ReduceRows(job, png, info, out, factor);
@@ -520,10 +523,14 @@ bool RunInfo(PngJob& job, CxPictureInfo& picture, QString& error) {
     }
     ReadHeader(job, png, info, ReadFromFile);
     png_uint_32 w = 0, h = 0;
-    int depth = 0, ctype = 0;
-    png_get_IHDR(png, info, &w, &h, &depth, &ctype, nullptr, nullptr, nullptr);
+    int depth = 0, ctype = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
     const PngForm form = FormOfHeader(png, info, ctype, depth);
     picture = CxPictureInfo{w, h, form.bpp, form.Alpha()};
+    picture.reduction = Reduction(interlace);
+    // The rows of an interlaced picture with alpha are all held, four
+    // bytes a pixel at most, before the alpha plane is split off.
+    if (interlace != PNG_INTERLACE_NONE && form.Alpha()) picture.workBytes = uint64_t(w) * h * 4;
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

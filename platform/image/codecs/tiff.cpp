@@ -1381,6 +1381,7 @@ bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error) {
         error = msgs.error.isEmpty() ? e : QStringLiteral("%1 (%2)").arg(e, msgs.error);
         return false;
     }
+    info.reduction = CxReduction::Rows;  // strips and tiles, as DecodePage reads them
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/imageeditop.h"
 #include "common/thumbs/pathitem.h"
 #include "common/widgets/xpbutton.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <QDateTime>
@@ -89,10 +90,17 @@ void CImageInfoDlg::OnInitDialog() {
     // Only the kinds of picture the program reads are described.
     if (ext.isEmpty() || (CQuillaneDoc::GetImageType(m_strPath) == 0 && ext != QLatin1String("bmp"))) return;
     auto picture = std::make_unique<CxImage>();
-    if (!picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath))) || !picture->IsValid()) return;
+    // One open for the header and the picture.
+    CxPictureSource source;
+    CxPictureHeader head;
+    if (!source.Open(m_strPath, CxImage::FormatFromType(uint32_t(CQuillaneDoc::GetImageType(m_strPath))))) return;
+    // The orientation where the header tells one (a JPEG's); nothing is
+    // decoded for it.
+    source.HeaderOnly(head);
+    if (!source.Decode(*picture) || !picture->IsValid()) return;
     // A photo a camera stored on its side is shown and measured upright, as
     // the status bar and Image Properties tell it.
-    TurnUprightAsRecorded(*picture, m_strPath);
+    TurnUpright(*picture, head.orientation);
     m_strWidth = tr("%1 Pixel").arg(picture->GetWidth());
     m_strHeight = tr("%1 Pixel").arg(picture->GetHeight());
     const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());

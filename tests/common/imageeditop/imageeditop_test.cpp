@@ -3,8 +3,10 @@
 // octree quantizer and red-eye removal. Rows count from the TOP here.
 
 #include "common/imageeditop.h"
+
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/orientationcases.h"
@@ -754,9 +756,12 @@ TEST(OrientationEdits, EachOrientationStandsThePictureUpright) {
         ASSERT_EQ(list.size(), expected.size());
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(*list[i], expected[i]);
 
+        CxPictureSource source;
+        CxPictureHeader head;
+        ASSERT_TRUE(source.Open(path) && source.Header(head));
         CxImage loaded;
-        ASSERT_TRUE(loaded.LoadFormat(path, ImageFormat::Jpg)) << loaded.GetLastError().toStdString();
-        ASSERT_TRUE(TurnUprightAsRecorded(loaded, path));
+        ASSERT_TRUE(source.Decode(loaded)) << loaded.GetLastError().toStdString();
+        ASSERT_TRUE(TurnUpright(loaded, head.orientation));
         orientation::ExpectUpright(loaded, c);
     }
     for (int odd : {0, 9, -1, 65535}) EXPECT_TRUE(OrientationEdits(odd).empty()) << odd;

@@ -85,7 +85,8 @@ TEST_F(ThumbObjTest, MakesThumbnailsFittingTheBox) {
 
 // Whether a header promises more decoding work than a thumbnail is worth:
 // every pixel counts for a picture read whole, an eighth of each side for a
-// JPEG (decoded at that reduction); the content decides the format.
+// JPEG (decoded at that reduction); the content decides the format. Such a
+// decode is put off, and nothing is made.
 TEST_F(ThumbObjTest, HeavyDecodesAreToldByTheHeader) {
     const struct {
         const char* name;
@@ -101,7 +102,12 @@ TEST_F(ThumbObjTest, HeavyDecodesAreToldByTheHeader) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteAll(Path(c.name), c.bytes));
-        EXPECT_EQ(CThumbObj::PromisesHeavyDecode(Path(c.name)), c.heavy) << c.name;
+        CThumbObj obj(Path(c.name));
+        obj.MakeThumbnail(nullptr, true);
+        EXPECT_EQ(obj.PutOff(), c.heavy) << c.name;
+        if (c.heavy) {
+            EXPECT_TRUE(!obj.HasImage() && obj.GetFailure().isEmpty()) << c.name;
+        }
     }
 }
 

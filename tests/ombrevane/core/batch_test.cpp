@@ -1000,7 +1000,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
 
         CxImage whole;
         ASSERT_TRUE(whole.LoadFormat(Src(name), ImageFormat::Jpg));
-        ASSERT_TRUE(TurnUprightAsRecorded(whole, Src(name)));
+        ASSERT_TRUE(TurnUpright(whole, c.orientation));
         ASSERT_TRUE(ApplyTurn(whole, c.turn));
         ASSERT_TRUE(stamp.Apply(whole));
         ASSERT_TRUE(whole.Resample(c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),

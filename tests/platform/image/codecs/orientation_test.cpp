@@ -4,7 +4,10 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/codecs/jpeg.h"
 #include "platform/image/exiforientation.h"
+#include "platform/image/imagefile.h"
 #include "platform/image/picturesource.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -19,8 +22,13 @@
 
 namespace {
 
+// The orientation the JPEG codec's header reader tells of the bytes (1
+// where it reads no header).
 int Read(const QByteArray& b) {
-    return ximage::ReadOrientation(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()));
+    CxMemFile f(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()));
+    CxPictureInfo info;
+    QString error;
+    return InfoJPG(f, info, error) ? info.orientation : 1;
 }
 
 TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
@@ -32,10 +40,10 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
         }
         const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(c.orientation));
         ASSERT_TRUE(orientation::WritePhoto(path, c.orientation));
-        EXPECT_EQ(ximage::ReadFileOrientation(path), c.orientation);
+        EXPECT_EQ(CxPictureSource::RecordedOrientation(path), c.orientation);
         EXPECT_EQ(ximage::OrientationSwapsSides(c.orientation), c.swapsSides);
     }
-    EXPECT_EQ(ximage::ReadFileOrientation(dir.filePath(QStringLiteral("missing.jpg"))), 1);
+    EXPECT_EQ(CxPictureSource::RecordedOrientation(dir.filePath(QStringLiteral("missing.jpg"))), 1);
     // Behind a large segment (a colour profile), the file is read on.
     const QByteArray photo = orientation::PhotoBytes(6);
     Bytes profile;
@@ -43,28 +51,22 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
     profile.b.append(QByteArray(60000 - 2, 'p'));
     const QString far = dir.filePath(QStringLiteral("far.jpg"));
     ASSERT_TRUE(WriteAll(far, photo.left(2) + profile.b + photo.mid(2)));
-    EXPECT_EQ(ximage::ReadFileOrientation(far), 6);
-    const ximage::JpegHead head = ximage::ReadFileJpegHead(far);
-    EXPECT_EQ(head.orientation, 6);
-    EXPECT_EQ(head.width, 64u);
-    EXPECT_EQ(head.height, 32u);
-    EXPECT_EQ(ximage::ReadFileJpegHead(dir.filePath(QStringLiteral("missing.jpg"))).width, 0u);
-    // The picture source tells it from the file it opened, behind the
-    // segment as well.
+    EXPECT_EQ(CxPictureSource::RecordedOrientation(far), 6);
+    // The picture source tells it from the file it opened, with the size
+    // and whether a part decodes alone (a file in one scan).
     CxPictureSource source;
     CxPictureHeader farHead;
     ASSERT_TRUE(source.Open(far) && source.Header(farHead)) << source.ErrorText().toStdString();
     EXPECT_EQ(farHead.orientation, 6);
     EXPECT_EQ(farHead.width, 64u);
     EXPECT_EQ(farHead.height, 32u);
+    EXPECT_TRUE(farHead.decodesParts);
     // A camera portrait whose folder's name is not valid UTF-8 is upright too.
     const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const QString portrait = fileio::DecodeName(folder + "/IMG_0001.JPG");
     ASSERT_TRUE(CSafeFile::WriteFile(portrait, photo.left(2) + profile.b + photo.mid(2)));
-    EXPECT_EQ(ximage::ReadFileOrientation(portrait), 6);
-    EXPECT_EQ(ximage::ReadFileJpegHead(portrait).orientation, 6);
-    EXPECT_EQ(ximage::ReadFileJpegHead(portrait).height, 32u);
+    EXPECT_EQ(CxPictureSource::RecordedOrientation(portrait), 6);
 }
 
 // The orientation block of a big-endian photo, to damage field by field.

@@ -288,9 +288,27 @@ TEST(ReducedDecode, InterlacedPicturesAreReadWholeAndSaySo) {
         Decode(WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB, PngRows(3, 8, Smooth)), plain, ImageFormat::Png, options));
 }
 
+// A BMP of run-length coded 8-bit rows, each one grey from a ramp.
+QByteArray Rle8Bmp(uint32_t w, uint32_t h) {
+    Bytes rows;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; x += 255) rows.u8(std::min<uint32_t>(255, w - x)).u8(y & 0xff);
+        rows.u8s({0, 0});
+    }
+    rows.u8s({0, 1});
+    const uint32_t offset = 14 + 40 + 256 * 4, size = uint32_t(rows.b.size());
+    Bytes b;
+    b.u8s({'B', 'M'}).le32(offset + size).le32(0).le32(offset);
+    b.le32(40).le32(w).le32(h).le16(1).le16(8).le32(1).le32(size).le32(2835).le32(2835).le32(256).le32(0);
+    for (int i = 0; i < 256; ++i) b.u8(i).u8(i).u8(i).u8(0);
+    return b.b + rows.b;
+}
+
 // The memory budget is charged, before the decode, at least what the
 // decode then makes (and the file, for a codec that reads it whole), at
-// full size and reduced; a charge below it lets the pools' sum run over.
+// full size and reduced, in every way each format reduces (JPEG's scales,
+// rows reduced as they come, rows read whole: interlaced, run-length); a
+// charge below it lets the pools' sum run over.
 TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
     std::vector<ReducedCase> cases = Cases();
     cases.push_back({"JPEG", [] { return FlatJpeg(kW, kH); }, true, false, 24});
@@ -302,6 +320,22 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
                          return Encode(img, ImageFormat::Bmp);
                      },
                      true, false, 24});
+    cases.push_back({"BMP run-length", [] { return Rle8Bmp(kW, kH); }, false, false, 8});
+    cases.push_back({"PNG interlaced with alpha",
+                     [] {
+                         return WritePng(kW, kH, 8, PNG_COLOR_TYPE_RGB_ALPHA, PngRows(4, 8, Smooth), nullptr, 0,
+                                         nullptr, 0, true);
+                     },
+                     false, true, 24});
+    // Charged at full size: its header reader does not tell the resolution
+    // levels a reduced decode picks from.
+    cases.push_back({"JPEG 2000",
+                     [] {
+                         CxImage img;
+                         img.Create(kW, kH, 24);
+                         return Encode(img, ImageFormat::Jp2);
+                     },
+                     false, false, 24});
     auto decodeCost = [](const QString& file, const CxDecodeOptions& options) {
         CxPictureSource source;
         source.Open(file);
@@ -315,7 +349,9 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
         const QByteArray bytes = c.file();
         ASSERT_TRUE(WriteAll(path, bytes));
         uint64_t wholeCost = 0;
-        for (const CxDecodeOptions& options : {CxDecodeOptions{}, CxDecodeOptions{.maxWidth = 70, .maxHeight = 50}}) {
+        // Reduced by 4 (by a JPEG's 1/4) and by 2 (JPEG's 1/2).
+        for (const CxDecodeOptions& options : {CxDecodeOptions{}, CxDecodeOptions{.maxWidth = 70, .maxHeight = 50},
+                                               CxDecodeOptions{.maxWidth = 120, .maxHeight = 90}}) {
             SCOPED_TRACE(options.Reduced() ? "reduced" : "whole");
             CxImage img;
             ASSERT_TRUE(img.LoadFormat(path, ImageFormat::Unknown, true, options)) << img.GetLastError().toStdString();
