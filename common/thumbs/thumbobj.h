@@ -155,7 +155,8 @@ public:
     // Whether this thumbnail (read from a folder's cache file) was made by a
     // program that does not turn camera photos: the JPEG file records a
     // quarter turn, yet the thumbnail has the file's stored proportions.
-    // Reads the file's head; false for other files.
+    // Reads the file's header through the picture source, nothing decoded;
+    // false for other files.
     bool LiesOnItsSide() const;
 
     // The records a first edit of this thumbnail starts from: its edits

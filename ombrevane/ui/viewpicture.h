@@ -42,10 +42,11 @@ struct ViewPart {
 // Decodes the part `part` (in the full size as shown: upright as its
 // camera recorded it, then turned by `turn`) of the picture at `path` at
 // `scale` of its pixels (at most 1; the codec may give more, at its own
-// reductions), covering at least that part. Only a JPEG coded sequentially
-// gives one, and only from a decoder that makes a rectangle of it: any
-// other file, one that cannot be read, or a part that would take more than
-// `maxPixels`, gives none (the caller shows what it holds instead).
+// reductions), covering at least that part. Only a JPEG in one scan gives
+// one (its header says a decode makes a rectangle of it: the header and
+// the part come from one open of the file): any other file, one that
+// cannot be read, or a part that would take more than `maxPixels`, gives
+// none (the caller shows what it holds instead).
 ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels);
 
 }  // namespace ombrevane

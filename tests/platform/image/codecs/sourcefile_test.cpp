@@ -190,6 +190,32 @@ TEST(PictureSource, HeaderAndPictureComeFromTheFileOpened) {
     }
 }
 
+// A JPEG 2000 picture's size and depth come from its code stream's main
+// header, nothing decoded: a file cut off where its picture data starts
+// still tells them, and only its decode fails.
+TEST(PictureSource, JpegTwoThousandHeaderIsReadWithoutTheDecode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const ImageFormat format : {ImageFormat::Jp2, ImageFormat::Jpc}) {
+        SCOPED_TRACE(CxFormatName(format).toStdString());
+        const QByteArray bytes = Encode(Pattern(40, 20, 24, false, true), format);
+        const qsizetype data = bytes.indexOf(QByteArray("\xff\x93", 2));  // start of the first tile's data
+        ASSERT_GT(data, 0);
+        const QString path = dir.filePath(QStringLiteral("cut"));
+        ASSERT_TRUE(WriteAll(path, bytes.left(data + 2)));
+        CxPictureSource source;
+        CxPictureHeader head;
+        ASSERT_TRUE(source.Open(path) && source.HeaderOnly(head)) << source.ErrorText().toStdString();
+        EXPECT_EQ(head.format, format);
+        EXPECT_EQ(head.width, 40u);
+        EXPECT_EQ(head.height, 20u);
+        EXPECT_EQ(head.bpp, 24u);
+        EXPECT_TRUE(head.alpha);
+        CxImage img;
+        EXPECT_FALSE(source.Decode(img));
+    }
+}
+
 // Every format the library writes: the header tells what the decode then
 // makes (size, depth, alpha), whether a header reader or a decode answers,
 // and the content decides the format whatever the extension says.
