@@ -240,12 +240,12 @@ bool BlankRest(CxImage& out, uint32_t first, CxRowSink* sink) {
     return true;
 }
 
-// Decoding state kept outside the setjmp frame (no C++ objects inside it).
 // Whether a part of the picture can be decoded alone: only from a file in
 // one scan (the others are decoded whole into memory before the first row
 // anyway).
 bool DecodesParts(jpeg_decompress_struct& cinfo) { return !cinfo.progressive_mode && !jpeg_has_multiple_scans(&cinfo); }
 
+// Decoding state kept outside the setjmp frame (no C++ objects inside it).
 struct DecodeJob {
     // The stream: `size` bytes of `file` from `start` on.
     CxFile* file;
