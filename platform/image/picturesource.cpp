@@ -3,6 +3,7 @@
 #include "platform/fileio/safefile.h"
 #include "platform/image/boxreducer.h"
 #include "platform/image/codecs/jpeg.h"
+#include "platform/image/codecs/jpeg2000.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
@@ -37,6 +38,8 @@ uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& opt
     case CxReduction::Rows: return CxBoxReducer::Factor(head.width, head.height, options.maxWidth, options.maxHeight);
     case CxReduction::JpegScale:
         return JpegScaleDenominator(head.width, head.height, options.maxWidth, options.maxHeight);
+    case CxReduction::Levels:
+        return 1u << Jpeg2000ReduceLevels(head.width, head.height, options.maxWidth, options.maxHeight, head.levels);
     case CxReduction::None: break;
     }
     return 1;
@@ -132,6 +135,7 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     header.orientation = info.orientation;
     header.decodesParts = info.decodesParts;
     header.reduction = info.reduction;
+    header.levels = info.levels;
     header.workBytes = info.workBytes;
     return true;
 }

@@ -41,6 +41,7 @@ struct CxPictureHeader {
     // How a reduced-size decode reduces the picture, and what it holds
     // beside the picture and the file (see CxPictureInfo).
     CxReduction reduction = CxReduction::None;
+    uint32_t levels = 1;
     uint64_t workBytes = 0;
 };
 

@@ -62,6 +62,7 @@ enum class CxReduction : uint8_t {
     None,       // it decodes the whole picture
     Rows,       // by a whole factor as the rows come (CxBoxReducer::Factor)
     JpegScale,  // by the JPEG decoder's 1/2, 1/4 or 1/8 (JpegScaleDenominator)
+    Levels,     // by dropping JPEG 2000 resolution levels (Jpeg2000ReduceLevels)
 };
 
 // A picture as a full-size decode makes it: the file's size, the bits per
@@ -73,6 +74,7 @@ struct CxPictureInfo {
     uint32_t bpp = 0;
     bool alpha = false;
     CxReduction reduction = CxReduction::None;
+    uint32_t levels = 1;  // Levels: the resolution levels the file holds
     // Bytes the decode holds beside the picture and the file (an
     // interlaced PNG with alpha collects all its rows first).
     uint64_t workBytes = 0;

@@ -328,6 +328,7 @@ struct J2kStart {
     Session s;
     QString errors;  // the library's messages
     uint32_t fullW = 0, fullH = 0;
+    uint32_t levels = 1;  // resolution levels of the main header's coding style
     uint32_t comps = 0;
     bool cmyk = false, grey = false, alpha = false;
     uint32_t OutBpp() const { return grey ? 8 : 24; }
@@ -367,6 +368,10 @@ bool StartJ2k(CxFile& in, OPJ_CODEC_FORMAT format, J2kStart& j, QString& error) 
     if (im->numcomps == 0 || im->x1 <= im->x0 || im->y1 <= im->y0) return j.Failed("Invalid JPEG 2000 size", error);
     j.fullW = im->x1 - im->x0;
     j.fullH = im->y1 - im->y0;
+    if (opj_codestream_info_v2_t* info = opj_get_cstr_info(j.s.codec)) {
+        if (info->m_default_tile_info.tccp_info) j.levels = info->m_default_tile_info.tccp_info[0].numresolutions;
+        opj_destroy_cstr_info(&info);
+    }
     j.comps = std::min<uint32_t>(im->numcomps, 4);
     j.cmyk = im->color_space == OPJ_CLRSPC_CMYK && j.comps == 4;
     j.grey = j.comps <= 2;
@@ -386,15 +391,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     // Thumbnails: the smallest resolution level still at least the hint.
     uint32_t reduce = 0;
     if (options.maxWidth > 0 || options.maxHeight > 0) {
-        uint32_t levels = 1;
-        if (opj_codestream_info_v2_t* info = opj_get_cstr_info(s.codec)) {
-            if (info->m_default_tile_info.tccp_info) levels = info->m_default_tile_info.tccp_info[0].numresolutions;
-            opj_destroy_cstr_info(&info);
-        }
-        for (uint32_t r = 1; r < levels && r < 32; ++r) {
-            if (CeilDivPow2(fullW, r) < options.maxWidth || CeilDivPow2(fullH, r) < options.maxHeight) break;
-            reduce = r;
-        }
+        reduce = Jpeg2000ReduceLevels(fullW, fullH, options.maxWidth, options.maxHeight, j.levels);
         if (reduce && !opj_set_decoded_resolution_factor(s.codec, reduce)) reduce = 0;
     }
     const uint32_t w = CeilDivPow2(im->x1, reduce) - CeilDivPow2(im->x0, reduce);
@@ -493,6 +490,8 @@ bool InfoJ2k(CxFile& in, CxPictureInfo& info, QString& error, OPJ_CODEC_FORMAT f
     J2kStart j;
     if (!StartJ2k(in, format, j, error)) return false;
     info = CxPictureInfo{j.fullW, j.fullH, j.OutBpp(), j.alpha};
+    info.reduction = CxReduction::Levels;
+    info.levels = j.levels;
     return true;
 }
 
@@ -585,6 +584,15 @@ bool EncodeJ2k(CxFile& f, const CxImage& img, QString& error, OPJ_CODEC_FORMAT f
 }
 
 }  // namespace
+
+uint32_t Jpeg2000ReduceLevels(uint32_t w, uint32_t h, uint32_t maxW, uint32_t maxH, uint32_t levels) {
+    uint32_t reduce = 0;
+    for (uint32_t r = 1; r < levels && r < 32; ++r) {
+        if (CeilDivPow2(w, r) < maxW || CeilDivPow2(h, r) < maxH) break;
+        reduce = r;
+    }
+    return reduce;
+}
 
 float JasRateFromQuality(int quality) {
     quality = std::clamp(quality, 1, 99);

@@ -26,5 +26,10 @@ bool DecodeJPC(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
 bool InfoJPC(CxFile& in, CxPictureInfo& info, QString& error);
 bool EncodeJPC(CxFile& out, const CxImage& img, QString& error);
 
+// How many resolution levels a reduced-size decode of a w x h picture
+// drops (each halves both sides, rounding up): the most that still leave at
+// least maxW x maxH, of the `levels` the code stream holds.
+uint32_t Jpeg2000ReduceLevels(uint32_t w, uint32_t h, uint32_t maxW, uint32_t maxH, uint32_t levels);
+
 // Compression ratio used for a quality of 1..99 (100 = lossless).
 float JasRateFromQuality(int quality);

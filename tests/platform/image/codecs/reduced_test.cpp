@@ -307,8 +307,9 @@ QByteArray Rle8Bmp(uint32_t w, uint32_t h) {
 // The memory budget is charged, before the decode, at least what the
 // decode then makes (and the file, for a codec that reads it whole), at
 // full size and reduced, in every way each format reduces (JPEG's scales,
-// rows reduced as they come, rows read whole: interlaced, run-length); a
-// charge below it lets the pools' sum run over.
+// rows reduced as they come, rows read whole: interlaced, run-length,
+// JPEG 2000's resolution levels); a charge below it lets the pools' sum
+// run over.
 TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
     std::vector<ReducedCase> cases = Cases();
     cases.push_back({"JPEG", [] { return FlatJpeg(kW, kH); }, true, false, 24});
@@ -327,15 +328,13 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
                                          nullptr, 0, true);
                      },
                      false, true, 24});
-    // Charged at full size: its header reader does not tell the resolution
-    // levels a reduced decode picks from.
     cases.push_back({"JPEG 2000",
                      [] {
                          CxImage img;
                          img.Create(kW, kH, 24);
                          return Encode(img, ImageFormat::Jp2);
                      },
-                     false, false, 24});
+                     true, false, 24});
     auto decodeCost = [](const QString& file, const CxDecodeOptions& options) {
         CxPictureSource source;
         source.Open(file);
