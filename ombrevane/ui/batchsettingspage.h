@@ -82,6 +82,8 @@ private:
     void ShowResolution(const QString& text);
     // Fits the sample the canvas took and names it.
     void SampleShown(const QString& path, const QString& resolution);
+    // Fits the sample to the canvas and gives it a first text object.
+    void LayOutSample();
     // Lays the resolution and zoom read-outs out on their line.
     void PlaceReadouts();
     // Shows the panel that edits a newly selected object.
