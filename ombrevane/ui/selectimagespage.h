@@ -119,6 +119,8 @@ private:
     void OnSelItemChanged();
     void UpdateSelectionText();
     void UpdateButtons();
+    // A thumbnail came: a row of its picture takes the picture's size.
+    void OnThumbnailReady(int index);
     QString DefaultFolder() const;
     // The width a cell of the list needs to show `text` whole, measured
     // with the list's font and style.
