@@ -65,6 +65,11 @@ public:
     // lines shortened to its width).
     QString GetText() const;
     QString GetShownText() const;
+    // The whole message as its tooltip shows it, when the window shortens
+    // it (empty otherwise): its lines broken to fit TipWidth.
+    QString GetTipText() const;
+    // The widest a tooltip line may be: two thirds of the screen's width.
+    int TipWidth() const;
     QPushButton* CancelButton() const { return m_wndCancel; }
     // The window it is centred over and modal to (null: the main window).
     QWidget* Owner() const { return m_owner; }
