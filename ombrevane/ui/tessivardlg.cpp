@@ -356,26 +356,27 @@ void CTessivarDlg::OnViewSample() {
     CFullScreenViewDlg viewer(batch);
     viewer.m_bDesignMode = true;
     // The sample as the screen shows it: a file decoded for the screen, a
-    // picture given whole as the canvas holds it.
-    const auto sample = [batch, &viewer] {
+    // picture given whole as the canvas holds it. A sample that gives no
+    // picture leaves the last one on show.
+    const auto show = [batch, &viewer] {
         const CDesignCanvas* canvas = batch->Canvas();
-        ViewPicture shown;
-        if (!canvas->HasPicture()) return shown;
-        if (!canvas->SamplePath().isEmpty())
-            return LoadViewPicture(canvas->SamplePath(), viewer.ScreenBox(), canvas->SampleTurn());
-        shown.image = std::make_unique<CxImage>();
-        shown.image->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
+        if (!canvas->HasPicture()) return;
+        if (!canvas->SamplePath().isEmpty()) {
+            viewer.ShowFile(canvas->SamplePath(), canvas->SampleTurn());
+            return;
+        }
+        auto whole = std::make_unique<CxImage>();
+        whole->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
         const CSize full = canvas->GetSampleSize();
-        shown.full = QSize(full.cx, full.cy);
-        return shown;
+        viewer.SetPicture(std::move(whole), QSize(full.cx, full.cy));
     };
-    viewer.SetPicture(sample());
-    viewer.designStep = [batch, sample](int key) {
+    show();
+    viewer.designStep = [batch, show](int key) {
         if (key == Qt::Key_PageUp) batch->SelectPrevImage();
         if (key == Qt::Key_PageDown) batch->SelectNextImage();
         if (key == Qt::Key_Home) batch->SelectFirstImage();
         if (key == Qt::Key_End) batch->SelectLastImage();
-        return sample();
+        show();
     };
     // The viewer's own shadow kernels, for the run.
     auto kernels = std::make_shared<std::map<int, BlurKernel>>();
