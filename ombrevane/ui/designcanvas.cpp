@@ -142,7 +142,9 @@ bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
     // it goes (EnsureDetail).
     const QSize canvas(std::max(m_canvas.Width(), kMinDecodeBox.width()),
                        std::max(m_canvas.Height(), kMinDecodeBox.height()));
+    m_inShowFile = true;
     DecodeSample((QSizeF(canvas) * devicePixelRatioF()).toSize());
+    m_inShowFile = false;
     return m_failure.isEmpty();
 }
 
@@ -194,6 +196,9 @@ void CDesignCanvas::TakeDecoded(const QString& path, QuarterTurn turn, Decoded& 
     const bool sized = full != m_full;
     m_full = full;
     if (sized) emit SampleSizeChanged();
+    // A zoom since it was asked may ask for more (once the sample is laid
+    // out: a decode that ends within ShowFile comes before its fit).
+    if (!m_inShowFile) EnsureDetail();
     InvalidateCanvas();
 }
 
@@ -225,6 +230,9 @@ QSize CDesignCanvas::DetailWanted() const {
 
 void CDesignCanvas::EnsureDetail() {
     if (m_samplePath.isEmpty() || !HasPicture()) return;
+    // The first pixels come first: a larger decode asked before them could
+    // be refused where they are not.
+    if (m_held.isNull()) return;
     // A picture the zoom asks more pixels of than the canvas holds: the
     // part in view at the zoom, where the file gives one.
     const double scale = double(m_zoom) * devicePixelRatioF();

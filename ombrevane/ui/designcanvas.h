@@ -218,6 +218,7 @@ private:
     QuarterTurn m_turn = QuarterTurn::None;
     QSize m_asked;
     QString m_failure;
+    bool m_inShowFile = false;
     // The part in view of a picture too large to hold whole at the zoom:
     // its pixels, what it covers in the full size, and the device pixels
     // per picture pixel it was decoded for.

@@ -342,11 +342,10 @@ void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
 }
 
 void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const QString& properties) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // A file that cannot be read leaves the canvas without a sample.
+    // A file that cannot be read leaves the canvas without a sample. The
+    // picture is decoded on a thread of the canvas's own: no wait here.
     m_pBatchSettingsPage->ShowTurn(turn);
     m_pBatchSettingsPage->ShowSampleFile(path, turn, properties);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CTessivarDlg::OnViewSample() {
