@@ -1,62 +1,19 @@
 // A sample file is decoded off the user-interface thread: the design is
 // laid out at once in the size the header tells, the picture comes after,
-// and a decode of a sample no longer selected is never shown. The decodes
-// are held at a gate, so the test decides when each one ends.
+// and a decode of a sample no longer selected is never shown; so is the
+// file the full-screen viewer shows. The decodes are held at a gate, so
+// the test decides when each one ends.
 
 #include "canvastest.h"
 
-#include "common/widgets/backgroundjob.h"
+#include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "platform/image/ximage.h"
+#include "tests/support/jobgate.h"
 #include "tests/support/scratchdir.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace canvas_test;
 
 namespace {
-
-// Holds every background job once its work is done, before its result is
-// handed over, until the test lets it through.
-class CJobGate {
-public:
-    CJobGate() : m_state(std::make_shared<State>()) {
-        CBackgroundJob::SetJobHookForTest([state = m_state] {
-            std::unique_lock lock(state->mutex);
-            const int ticket = ++state->arrived;
-            state->changed.notify_all();
-            state->changed.wait(lock, [&] { return state->released >= ticket; });
-        });
-    }
-    ~CJobGate() {
-        CBackgroundJob::SetJobHookForTest(nullptr);
-        Release(1 << 20);
-    }
-    CJobGate(const CJobGate&) = delete;
-    CJobGate& operator=(const CJobGate&) = delete;
-
-    // Waits until `count` jobs in all reached the gate (false if they never
-    // do).
-    bool WaitArrived(int count) {
-        std::unique_lock lock(m_state->mutex);
-        return m_state->changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_state->arrived >= count; });
-    }
-    // Lets `count` more jobs through, in the order they came.
-    void Release(int count) {
-        std::lock_guard lock(m_state->mutex);
-        m_state->released += count;
-        m_state->changed.notify_all();
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int arrived = 0;
-        int released = 0;
-    };
-    std::shared_ptr<State> m_state;
-};
 
 QColor CentreColour(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
 
@@ -103,4 +60,28 @@ TEST_F(PageTest, TheDesignShowsAtOnceAndAStaleDecodeIsNeverShown) {
     EXPECT_EQ(canvas.Picture().width(), 60);
     EXPECT_EQ(canvas.GetSampleSize(), CSize(60, 40));
     EXPECT_EQ(canvas.SamplePath(), second);
+}
+
+// The viewer answers while a file is decoded for it: a file paged past
+// before its picture came is never shown.
+TEST(FullScreenViewer, AFilePagedPastIsNeverShown) {
+    CScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
+    ASSERT_TRUE(Sample(64, 48, RGB(255, 0, 0)).SaveFormat(first, ImageFormat::Png));
+    ASSERT_TRUE(Sample(40, 60, RGB(0, 0, 255)).SaveFormat(second, ImageFormat::Png));
+    CJobGate gate;
+    CFullScreenViewDlg viewer;
+    viewer.ShowFile(first);
+    ASSERT_TRUE(gate.WaitArrived(1));
+    viewer.ShowFile(second);
+    gate.Release(1);
+    ASSERT_TRUE(gate.WaitArrived(2));
+    QApplication::processEvents();  // the first one's result, too late
+    EXPECT_EQ(viewer.Picture(), nullptr);
+    EXPECT_TRUE(viewer.IsDecoding());
+    gate.Release(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.IsDecoding(); }, 60000));
+    ASSERT_NE(viewer.Picture(), nullptr);
+    EXPECT_EQ(viewer.PictureSize(), QSize(40, 60));
 }
