@@ -359,11 +359,13 @@ void CTessivarDlg::OnViewSample() {
     // picture leaves the last one on show.
     const auto show = [batch, &viewer] {
         const CDesignCanvas* canvas = batch->Canvas();
-        if (!canvas->HasPicture()) return;
+        // A file is shown while the canvas still decodes it (its size may
+        // be known only then).
         if (!canvas->SamplePath().isEmpty()) {
-            viewer.ShowFile(canvas->SamplePath(), canvas->SampleTurn());
+            if (canvas->Failure().isEmpty()) viewer.ShowFile(canvas->SamplePath(), canvas->SampleTurn());
             return;
         }
+        if (!canvas->HasPicture()) return;
         auto whole = std::make_unique<CxImage>();
         whole->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
         const CSize full = canvas->GetSampleSize();
