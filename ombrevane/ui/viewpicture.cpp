@@ -20,6 +20,18 @@
 
 namespace ombrevane {
 
+namespace {
+
+// Opens `path` as the windows read it (its type told by its extension,
+// then by its content); false with the reason worded for a user.
+bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
+    if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
+    failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    return false;
+}
+
+}  // namespace
+
 ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qint64 maxPixels,
                             CxMemoryReservation* held, CThumbCancel* cancel) {
     ViewPicture out;
@@ -28,10 +40,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     // One open: the orientation and the picture come from the same file.
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) {
-        out.failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
-        return out;
-    }
+    if (!OpenForView(source, path, out.failure)) return out;
     const CxCodec* codec = source.Codec();
     if (!codec || !codec->info || !codec->reducesWhileReading || !source.Header(head)) head = CxPictureHeader{};
     const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
@@ -75,10 +84,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
 ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     ViewHeader out;
     CxPictureSource source;
-    if (!source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) {
-        out.failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
-        return out;
-    }
+    if (!OpenForView(source, path, out.failure)) return out;
     // Only a header reader answers without a decode; a header it refuses
     // is told by the decode, in its words.
     const CxCodec* codec = source.Codec();

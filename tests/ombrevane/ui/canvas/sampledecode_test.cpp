@@ -17,14 +17,23 @@ namespace {
 
 QColor CentreColour(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
 
+// Two samples: first.png (64 x 48, red) and second.png (40 x 60, blue).
+class TwoSamples {
+public:
+    TwoSamples() {
+        EXPECT_TRUE(Sample(64, 48, RGB(255, 0, 0)).SaveFormat(first, ImageFormat::Png));
+        EXPECT_TRUE(Sample(40, 60, RGB(0, 0, 255)).SaveFormat(second, ImageFormat::Png));
+    }
+    CScratchDir dir;
+    const QString first = dir.filePath("first.png");
+    const QString second = dir.filePath("second.png");
+};
+
 }  // namespace
 
 TEST_F(PageTest, TheDesignShowsAtOnceAndAStaleDecodeIsNeverShown) {
-    CScratchDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
-    ASSERT_TRUE(Sample(64, 48, RGB(255, 0, 0)).SaveFormat(first, ImageFormat::Png));
-    ASSERT_TRUE(Sample(40, 60, RGB(0, 0, 255)).SaveFormat(second, ImageFormat::Png));
+    const TwoSamples samples;
+    const QString &first = samples.first, &second = samples.second;
     CDesignCanvas& canvas = *Page().Canvas();
     CJobGate gate;
 
@@ -65,11 +74,8 @@ TEST_F(PageTest, TheDesignShowsAtOnceAndAStaleDecodeIsNeverShown) {
 // The viewer answers while a file is decoded for it: a file paged past
 // before its picture came is never shown.
 TEST(FullScreenViewer, AFilePagedPastIsNeverShown) {
-    CScratchDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
-    ASSERT_TRUE(Sample(64, 48, RGB(255, 0, 0)).SaveFormat(first, ImageFormat::Png));
-    ASSERT_TRUE(Sample(40, 60, RGB(0, 0, 255)).SaveFormat(second, ImageFormat::Png));
+    const TwoSamples samples;
+    const QString &first = samples.first, &second = samples.second;
     CJobGate gate;
     CFullScreenViewDlg viewer;
     viewer.ShowFile(first);
