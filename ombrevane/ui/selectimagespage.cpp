@@ -227,7 +227,9 @@ void CSelectImagesPage::OnThumbnailReady(int index) {
     const std::optional<PictureSize> size = CThumbList::DecodedSize(*item);
     if (!size) return;
     m_pRows->SetDimensions(row, *size);
-    FitColumnsTo(Rows()[size_t(row)]);
+    const BatchRow& described = Rows()[size_t(row)];
+    FitColumnsTo(described);
+    if (row == CurrentRow()) emit sampleDescribed(described.path, SampleProperties(described));
 }
 
 // ---------------------------------------------------------------- rows
@@ -271,6 +273,14 @@ int CSelectImagesPage::AddToSelected(CThumbListItem& item) {
     return added;
 }
 
+QString CSelectImagesPage::SampleProperties(const BatchRow& row) {
+    // The sample's size as the design shows it: a quarter turn swaps its
+    // width and height.
+    std::optional<PictureSize> size = row.dimensions;
+    if (size && (row.turn == QuarterTurn::Left || row.turn == QuarterTurn::Right)) std::swap(size->width, size->height);
+    return CThumbList::PropertiesText(size);
+}
+
 int CSelectImagesPage::RowCount() const { return int(Rows().size()); }
 
 int CSelectImagesPage::CurrentRow() const {
@@ -300,12 +310,7 @@ void CSelectImagesPage::OnSelItemChanged() {
     const BatchRow& shown = Rows()[size_t(row)];
     const QString path = shown.path;
     if (path.isEmpty()) return;
-    // The sample's size as the design shows it: a quarter turn swaps its
-    // width and height.
-    std::optional<PictureSize> size = shown.dimensions;
-    if (size && (shown.turn == QuarterTurn::Left || shown.turn == QuarterTurn::Right))
-        std::swap(size->width, size->height);
-    emit sampleSelected(path, shown.turn, CThumbList::PropertiesText(size));
+    emit sampleSelected(path, shown.turn, SampleProperties(shown));
 }
 
 void CSelectImagesPage::OnRemove() {

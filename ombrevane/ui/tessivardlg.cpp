@@ -134,6 +134,10 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     // design, and a folder the page turns to is selected in the tree.
     m_pBatchSettingsPage->SetSampleList(m_pSelectImagesPage);
     connect(m_pSelectImagesPage, &CSelectImagesPage::sampleSelected, this, &CTessivarDlg::OnSampleSelected);
+    connect(m_pSelectImagesPage, &CSelectImagesPage::sampleDescribed, this,
+            [this](const QString& path, const QString& properties) {
+                if (path == m_pBatchSettingsPage->PreviewPath()) m_pBatchSettingsPage->ShowResolution(properties);
+            });
     connect(m_pSelectImagesPage, &CSelectImagesPage::rowActivated, this, [this] { m_pTabCtrl->SelectTab(1); });
     connect(m_pSelectImagesPage, &CSelectImagesPage::folderShown, this, &CTessivarDlg::OnFolderShown);
     connect(m_pBatchSettingsPage, &CBatchSettingsPage::ViewRequested, this, &CTessivarDlg::OnViewSample);

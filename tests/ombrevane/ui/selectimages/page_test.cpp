@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSplitter>
 
 #include <unistd.h>
@@ -230,10 +231,17 @@ TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
     ASSERT_EQ(page->RowCount(), 2);
     EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "");
 
+    // The last row added is the sample; it is described once its thumbnail
+    // comes.
+    ASSERT_EQ(page->CurrentRow(), 1);
+    QSignalSpy described(page.get(), &CSelectImagesPage::sampleDescribed);
     list->Core().ResumeLoader();
     WaitLoaded(2);
     EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "40x20x16M");
     EXPECT_EQ(CellText(1, CSelectedRowsModel::ColProperties), "40x20x16M");
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_EQ(described[0][0].toString(), page->Rows()[1].path);
+    EXPECT_EQ(described[0][1].toString(), "40x20x16M");
 }
 
 TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {
