@@ -297,8 +297,6 @@ int CProgressPopup::TipWidth() const {
     return std::max(100, available * 2 / 3);
 }
 
-QString CProgressPopup::GetTipText() const { return m_wndText ? m_wndText->toolTip() : QString(); }
-
 QString CProgressPopup::GetText() const { return m_strText; }
 
 QString CProgressPopup::GetShownText() const { return m_wndText ? m_wndText->text() : QString(); }

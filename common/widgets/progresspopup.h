@@ -65,10 +65,8 @@ public:
     // lines shortened to its width).
     QString GetText() const;
     QString GetShownText() const;
-    // The whole message as its tooltip shows it, when the window shortens
-    // it (empty otherwise): its lines broken to fit TipWidth.
-    QString GetTipText() const;
-    // The widest a tooltip line may be: two thirds of the screen's width.
+    // The widest a line of the tooltip is, which holds the whole message
+    // when the window shortens it: two thirds of the screen's width.
     int TipWidth() const;
     QPushButton* CancelButton() const { return m_wndCancel; }
     // The window it is centred over and modal to (null: the main window).
