@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -60,6 +63,30 @@ QString FitLine(const QString& line, const QFontMetrics& fm, int width) {
         out.replace(it->from, it->length, fm.elidedText(line.mid(it->from, it->length), Qt::ElideMiddle, it->room));
     // Advances of parts need not add up to that of the whole.
     return fm.horizontalAdvance(out) <= width ? out : fm.elidedText(out, Qt::ElideMiddle, width);
+}
+
+// The lines of `text` broken where they would pass `width`: between words
+// where a line has room for a word, anywhere inside a name too long for a
+// line of its own.
+QString WrapLines(const QString& text, const QFont& font, int width) {
+    QStringList out;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.isEmpty()) {
+            out << line;
+            continue;
+        }
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+            part.setLineWidth(width);
+            out << line.mid(part.textStart(), part.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out.join(u'\n');
 }
 
 }  // namespace
@@ -249,8 +276,25 @@ void CProgressPopup::SetText(const QString& text) {
     for (QString& line : lines) line = FitLine(line, fm, width);
     const QString fitted = lines.join(u'\n');
     m_wndText->setText(fitted);
-    m_wndText->setToolTip(fitted == shown ? QString() : shown);
+    const QString previousTip = m_wndText->toolTip();
+    const QString tip = fitted == shown ? QString() : WrapLines(shown, QToolTip::font(), TipWidth());
+    m_wndText->setToolTip(tip);
+    // A tip on show follows the text: it names the file worked on now.
+    if (tip != previousTip && QToolTip::isVisible() && QToolTip::text() == previousTip) {
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), tip, m_wndText);
+    }
     ArmTaskEndCheck();
+}
+
+int CProgressPopup::TipWidth() const {
+    // Within the screen the window is on, beside the tip's own frame and
+    // margins, however large the scale.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int available = on ? on->availableGeometry().width() : 640;
+    return std::max(100, available * 2 / 3);
 }
 
 QString CProgressPopup::GetText() const { return m_strText; }

@@ -65,6 +65,9 @@ public:
     // lines shortened to its width).
     QString GetText() const;
     QString GetShownText() const;
+    // The widest a line of the tooltip is, which holds the whole message
+    // when the window shortens it: two thirds of the screen's width.
+    int TipWidth() const;
     QPushButton* CancelButton() const { return m_wndCancel; }
     // The window it is centred over and modal to (null: the main window).
     QWidget* Owner() const { return m_owner; }

@@ -43,6 +43,9 @@ namespace {
 
 // Lines of a list in the closing message before the rest is summed up.
 constexpr int kMaxListedNames = 10;
+// How often the window is pumped while a picture is prepared: it answers
+// input well within a tenth of a second.
+constexpr int kPumpIntervalMs = 30;
 
 QString WithSlash(const QString& folder) {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
@@ -634,10 +637,11 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         const CxBudgetStopScope stopScope(stopWaits);
         return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp) : PreparedPicture{};
     };
-    // With several workers the rows are prepared ahead of the one being
-    // written (the stamp is shared: its text layers serve every worker).
-    std::unique_ptr<COrderedPool<PreparedPicture>> pipeline;
-    if (workers > 1) pipeline = std::make_unique<COrderedPool<PreparedPicture>>(rows.size(), workers, prepare);
+    // The rows are prepared on worker threads, with several of them ahead of
+    // the one being written (the stamp is shared: its text layers serve
+    // every worker); this thread names each picture, waits for it with the
+    // window answering, and writes it.
+    auto pipeline = std::make_unique<COrderedPool<PreparedPicture>>(rows.size(), workers, prepare);
 
     QString stopText;      // a message that replaces the closing one
     int overwriteAll = 0;  // IDYES or IDNO once the question was answered for all
@@ -651,8 +655,16 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         const BatchRow& row = rows[i];
         progress.SetText(
             QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(row.name));
-
-        PreparedPicture prepared = pipeline ? pipeline->Take(i) : prepare(i);
+        // The window names the picture while it is prepared (a large one
+        // takes seconds) and answers meanwhile: Cancel stops the run before
+        // it is written.
+        progress.PeekAndPump(true);
+        while (!progress.IsCancelled() && !pipeline->WaitReady(i, kPumpIntervalMs)) progress.PeekAndPump(true);
+        if (progress.IsCancelled()) {
+            res.stop = Stop::Cancelled;
+            break;
+        }
+        PreparedPicture prepared = pipeline->Take(i);
         const OutputFormat& fmt = formats[i];
 
         const QFileInfo source(row.path);

@@ -6,10 +6,11 @@
 // is pressed. A JPEG resized well below its size is decoded at a reduced
 // size that still covers the output.
 //
-// Pictures may be prepared (load, turn, stamp, resize, encode) on worker
+// Pictures are prepared (load, turn, stamp, resize, encode) on worker
 // threads; naming, questions, progress and writing stay on the calling
 // thread in row order, so the files written are the same with any number of
-// workers.
+// workers. The progress window names the picture being prepared and is
+// pumped while the calling thread waits for it.
 
 #include "ombrevane/core/batchrow.h"
 #include "ombrevane/core/drawobj.h"
@@ -69,8 +70,9 @@ public:
 
     // The design list, in drawing order (text and picture objects).
     void SetObjects(std::vector<const CDrawObj*> objects) { m_objects = std::move(objects); }
-    // Threads that prepare pictures: 1 prepares them on the calling thread,
-    // 0 one per processor this process may use.
+    // Threads that prepare pictures, never the calling thread, which keeps
+    // the progress window answering: 0 one per processor this process may
+    // use.
     void SetWorkerCount(int workers) { m_workers = workers; }
     int WorkerCount() const;
 

@@ -142,6 +142,8 @@ CBatchSettingsPage::CBatchSettingsPage(QWidget* parent) : QWidget(parent) {
         EnableImageProps(enable);
     });
     connect(m_canvas, &CDesignCanvas::ObjectChosen, this, &CBatchSettingsPage::ShowPanelFor);
+    // A sample whose size only its decode told is laid out when it comes.
+    connect(m_canvas, &CDesignCanvas::SampleSizeChanged, this, &CBatchSettingsPage::LayOutSample);
     connect(m_canvas, &CDesignCanvas::ZoomShown, this, [this](int percent) {
         m_zoomEdit->setText(QString::asprintf("[%d%%]", percent));
         PlaceReadouts();
@@ -187,6 +189,10 @@ void CBatchSettingsPage::ShowSampleFile(const QString& path, QuarterTurn turn, c
 void CBatchSettingsPage::SampleShown(const QString& path, const QString& resolution) {
     m_previewPath = path;
     ShowResolution(resolution);
+    LayOutSample();
+}
+
+void CBatchSettingsPage::LayOutSample() {
     m_canvas->FitPreview();
     if (m_canvas->Selection().empty() && m_canvas->HasPicture()) {
         AddTextObject();

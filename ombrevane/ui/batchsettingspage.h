@@ -46,6 +46,8 @@ public:
     void SetSampleList(ISampleList* list) { m_sampleList = list; }
     // Sets the rotation radio to the sample's turn, without turning anything.
     void ShowTurn(QuarterTurn turn);
+    // The sample's resolution read-out.
+    void ShowResolution(const QString& text);
 
     // ---- commands
     void AddTextObject();
@@ -79,9 +81,10 @@ protected:
 
 private:
     void LayOut();
-    void ShowResolution(const QString& text);
     // Fits the sample the canvas took and names it.
     void SampleShown(const QString& path, const QString& resolution);
+    // Fits the sample to the canvas and gives it a first text object.
+    void LayOutSample();
     // Lays the resolution and zoom read-outs out on their line.
     void PlaceReadouts();
     // Shows the panel that edits a newly selected object.

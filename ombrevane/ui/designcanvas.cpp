@@ -1,12 +1,14 @@
 #include "ombrevane/ui/designcanvas.h"
 
 #include "common/textfont.h"
+#include "common/widgets/backgroundjob.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/panels/propspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
 #include "ombrevane/ui/viewpicture.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/memorybudget.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -62,13 +64,20 @@ constexpr qint64 kMaxLayerPixels = 8ll * 1024 * 1024;
 
 }  // namespace
 
+struct CDesignCanvas::Decoded {
+    QImage pixels;  // RGB32, turned; null when the file gave none
+    QSize full;
+    QString failure;
+};
+
 struct CDesignCanvas::TextLayer {
     QByteArray key;
     QImage image;   // premultiplied ARGB, unturned
     QPoint origin;  // where the layer's top-left lies relative to the object's centre
 };
 
-CDesignCanvas::CDesignCanvas(QWidget* parent) : QWidget(parent) {
+CDesignCanvas::CDesignCanvas(QWidget* parent)
+    : QWidget(parent), m_sampleJob(std::make_unique<CBackgroundJob>()), m_partJob(std::make_unique<CBackgroundJob>()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -98,6 +107,7 @@ std::vector<const CDrawObj*> CDesignCanvas::Objects() const {
 // ------------------------------------------------------------------ picture and panels
 
 void CDesignCanvas::ShowPicture(const CxImage& picture) {
+    m_sampleJob->Cancel();
     m_samplePath.clear();
     m_turn = QuarterTurn::None;
     m_asked = QSize();
@@ -110,40 +120,93 @@ void CDesignCanvas::ShowPicture(const CxImage& picture) {
 }
 
 bool CDesignCanvas::ShowFile(const QString& path, QuarterTurn turn) {
+    // What a decode of the last file still makes is never shown.
+    m_sampleJob->Cancel();
     m_held = QImage();
     m_scaled = QImage();
     DropPart();
     m_noParts = false;
     m_full = QSize();
+    m_asked = QSize();
+    m_failure.clear();
     m_samplePath = path;
     m_turn = turn;
+    // The design is laid out in the size the header tells, at once.
+    const ViewHeader head = ReadViewHeader(path, turn);
+    if (!head.failure.isEmpty()) {
+        m_failure = head.failure;
+        return false;
+    }
+    m_full = head.full;
     // Fitted, the picture lies within the canvas; a zoom asks for more as
     // it goes (EnsureDetail).
     const QSize canvas(std::max(m_canvas.Width(), kMinDecodeBox.width()),
                        std::max(m_canvas.Height(), kMinDecodeBox.height()));
-    m_failure = DecodeSample((QSizeF(canvas) * devicePixelRatioF()).toSize());
+    m_inShowFile = true;
+    DecodeSample((QSizeF(canvas) * devicePixelRatioF()).toSize());
+    m_inShowFile = false;
     return m_failure.isEmpty();
 }
 
-QString CDesignCanvas::DecodeSample(QSize box) {
+bool CDesignCanvas::IsDecoding() const { return m_sampleJob->Busy() || m_partJob->Busy(); }
+
+void CDesignCanvas::DecodeSample(QSize box) {
     m_asked = box;
-    ViewPicture picture = LoadViewPicture(m_samplePath, box, m_turn, kMaxHeldPixels);
-    if (!picture.image) return picture.failure;
-    // One copy at a time: the decoded picture goes before the copy drawn is
-    // made of it.
-    QImage held = picture.image->ToQImage();
-    picture.image.reset();
-    m_held = std::move(held).convertToFormat(QImage::Format_RGB32);
-    m_full = picture.full;
+    const QString path = m_samplePath;
+    const QuarterTurn turn = m_turn;
+    m_sampleJob->Start<Decoded>(
+        [path, box, turn](CJobStop& stop) {
+            Decoded out;
+            // What the decode holds is reserved until the copy drawn is made.
+            CxMemoryReservation held;
+            ViewPicture picture = LoadViewPicture(path, box, turn, kMaxHeldPixels, &held, &stop.Decode());
+            out.full = picture.full;
+            out.failure = picture.failure;
+            if (!picture.image || stop.Raised()) return out;
+            // One copy at a time: the decoded picture goes before the copy
+            // drawn is made of it.
+            QImage pixels = picture.image->ToQImage();
+            picture.image.reset();
+            out.pixels = std::move(pixels).convertToFormat(QImage::Format_RGB32);
+            return out;
+        },
+        [this, path, turn](Decoded& got) { TakeDecoded(path, turn, got); });
+}
+
+void CDesignCanvas::TakeDecoded(const QString& path, QuarterTurn turn, Decoded& got) {
+    if (path != m_samplePath) return;
+    if (got.pixels.isNull()) {
+        // A larger decode refused keeps the smaller picture on show.
+        if (!m_held.isNull()) return;
+        m_failure = got.failure;
+        m_full = QSize();
+        m_asked = QSize();
+        InvalidateCanvas();
+        emit SampleSizeChanged();
+        return;
+    }
+    // The sample was turned while it was decoded.
+    QSize full = got.full;
+    if (const int degrees = (TurnDegrees(m_turn) - TurnDegrees(turn) + 360) % 360) {
+        got.pixels = got.pixels.transformed(QTransform().rotate(degrees));
+        if (degrees != 180) full.transpose();
+    }
+    m_held = std::move(got.pixels);
     m_scaled = QImage();
-    return {};
+    const bool sized = full != m_full;
+    m_full = full;
+    if (sized) emit SampleSizeChanged();
+    // A zoom since it was asked may ask for more (once the sample is laid
+    // out: a decode that ends within ShowFile comes before its fit).
+    if (!m_inShowFile) EnsureDetail();
+    InvalidateCanvas();
 }
 
 void CDesignCanvas::SetTurn(QuarterTurn turn) {
     const int degrees = (TurnDegrees(turn) - TurnDegrees(m_turn) + 360) % 360;
     m_turn = turn;
     if (!degrees || !HasPicture()) return;
-    m_held = m_held.transformed(QTransform().rotate(degrees));
+    if (!m_held.isNull()) m_held = m_held.transformed(QTransform().rotate(degrees));
     if (degrees != 180) {
         m_full.transpose();
         m_asked.transpose();
@@ -167,6 +230,9 @@ QSize CDesignCanvas::DetailWanted() const {
 
 void CDesignCanvas::EnsureDetail() {
     if (m_samplePath.isEmpty() || !HasPicture()) return;
+    // The first pixels come first: a larger decode asked before them could
+    // be refused where they are not.
+    if (m_held.isNull()) return;
     // A picture the zoom asks more pixels of than the canvas holds: the
     // part in view at the zoom, where the file gives one.
     const double scale = double(m_zoom) * devicePixelRatioF();
@@ -178,7 +244,8 @@ void CDesignCanvas::EnsureDetail() {
     // refuse the larger size), or held already.
     if (want.width() <= m_asked.width() && want.height() <= m_asked.height()) return;
     if (want.width() <= m_held.width() && want.height() <= m_held.height()) return;
-    // A refusal keeps the smaller picture on show.
+    // The smaller picture stays on show until the larger one comes; a
+    // refusal keeps it.
     DecodeSample(want.expandedTo(m_asked));
 }
 
@@ -196,26 +263,43 @@ bool CDesignCanvas::EnsurePart(double scale) {
                            .intersected(full);
     scale = std::min(1.0, scale);
     if (!m_part.isNull() && m_partScale >= scale && m_partRect.contains(view)) return true;
+    // On its way.
+    if (m_partJob->Busy() && m_partComingScale >= scale && m_partComing.contains(view)) return true;
     // A quarter of the view more each way, so that a little scrolling
     // needs no new decode; only the view where that would pass what the
     // canvas holds.
     QRect part =
         view.adjusted(-view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4).intersected(full);
     if (double(part.width()) * part.height() * scale * scale > double(kMaxHeldPixels)) part = view;
-    // The part goes before the next one is made: one at a time.
+    // The part goes before the next one is made: one at a time. The
+    // picture held shows meanwhile.
     DropPart();
-    ViewPart got = LoadViewPart(m_samplePath, part, scale, m_turn, kMaxHeldPixels);
-    if (got.pixels.isNull()) {
-        m_noParts = true;
-        return false;
-    }
-    m_part = std::move(got.pixels);
-    m_partRect = got.rect;
-    m_partScale = scale;
+    m_partComing = part;
+    m_partComingScale = scale;
+    const QString path = m_samplePath;
+    const QuarterTurn turn = m_turn;
+    m_partJob->Start<ViewPart>(
+        [path, part, scale, turn](CJobStop&) { return LoadViewPart(path, part, scale, turn, kMaxHeldPixels); },
+        [this, path, scale](ViewPart& got) {
+            m_partComing = QRect();
+            if (path != m_samplePath) return;
+            if (got.pixels.isNull()) {
+                // The file gives no part: the whole picture at the zoom.
+                m_noParts = true;
+                EnsureDetail();
+            } else {
+                m_part = std::move(got.pixels);
+                m_partRect = got.rect;
+                m_partScale = scale;
+            }
+            InvalidateCanvas();
+        });
     return true;
 }
 
 void CDesignCanvas::DropPart() {
+    m_partJob->Cancel();
+    m_partComing = QRect();
     m_part = QImage();
     m_partRect = QRect();
     m_partScale = 0.0;
@@ -646,7 +730,7 @@ void CDesignCanvas::paintEvent(QPaintEvent*) {
     const QRect inner = canvas.adjusted(1, 1, -1, -1);
     RecalcPictureRect();
     QRegion hatch(inner);
-    if (HasPicture() && !m_held.isNull()) hatch -= QRegion(m_pictureRect.ToQRect());
+    if (HasPicture()) hatch -= QRegion(m_pictureRect.ToQRect());
     p.save();
     p.setClipRegion(hatch, Qt::IntersectClip);
     p.fillRect(inner, Qt::white);
@@ -700,9 +784,14 @@ void CDesignCanvas::paintEvent(QPaintEvent*) {
 
 void CDesignCanvas::DrawPreview(QPainter& p) {
     const QRect target = m_pictureRect.ToQRect();
-    if (target.isEmpty() || m_held.isNull()) return;
+    if (target.isEmpty()) return;
     const QRect visible = target.intersected(m_canvas.ToQRect());
     if (visible.isEmpty()) return;
+    if (m_held.isNull()) {
+        // Still being decoded: where it will lie, under the design.
+        p.fillRect(visible, palette().color(QPalette::Midlight));
+        return;
+    }
     // The picture is drawn in the device's pixels: at a scale of 2 the copy
     // held for the canvas has twice the size of the picture's rectangle in
     // units, and each of its pixels is one on the screen.

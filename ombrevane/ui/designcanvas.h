@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CBackgroundJob;
 class QScrollBar;
 
 namespace ombrevane {
@@ -47,14 +48,23 @@ public:
     void ShowPicture(const CxImage& picture);
     // The sample picture from a file, turned by `turn`: the canvas holds it
     // at the size it draws it (decoded again when a zoom asks for more, up
-    // to kMaxHeldPixels) and places the objects in its full size. A file
-    // that gives no picture leaves the canvas without one, saying why.
-    // False then.
+    // to kMaxHeldPixels) and places the objects in its full size. The
+    // pixels are decoded off the user-interface thread, under the shared
+    // memory budget: the design is laid out at once in the size the file's
+    // header tells, and the picture drawn under it once it is decoded (a
+    // larger decode for a zoom keeps the smaller picture on show
+    // meanwhile). Another file, or another decode, stops the one running,
+    // whose pixels are never shown. A file that gives no picture leaves the
+    // canvas without one, saying why: false when that is known at once.
     bool ShowFile(const QString& path, QuarterTurn turn);
     // Turns the sample held to `turn` (from the turn it was shown with).
     void SetTurn(QuarterTurn turn);
-    bool HasPicture() const { return !m_held.isNull(); }
-    // The pixels held: the sample at the size last drawn, or larger.
+    // A sample is laid out: its size is known (its pixels may still come).
+    bool HasPicture() const { return !m_full.isEmpty(); }
+    // Pixels for the sample are being decoded.
+    bool IsDecoding() const;
+    // The pixels held: the sample at the size last drawn, or larger; null
+    // until the first decode of a file ends.
     const QImage& Picture() const { return m_held; }
     // The file shown (empty for a picture given whole) and its turn.
     QString SamplePath() const { return m_samplePath; }
@@ -143,6 +153,9 @@ signals:
     void ObjectChosen(CDrawObj* obj);
     // The zoom changed to `percent` (truncated).
     void ZoomShown(int percent);
+    // A file's decode told a sample size other than the one laid out (its
+    // header told none), or that the file gives no picture.
+    void SampleSizeChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -171,8 +184,11 @@ private:
     // the file gives no part.
     bool EnsurePart(double scale);
     void DropPart();
-    // Decodes the file for a box of device pixels; the failure, if any.
-    QString DecodeSample(QSize box);
+    // Starts decoding the file for a box of device pixels.
+    void DecodeSample(QSize box);
+    struct Decoded;
+    // A decode of the file at `path`, turned by `turn`, ended.
+    void TakeDecoded(const QString& path, QuarterTurn turn, Decoded& got);
     void DrawText(QPainter& p, CDrawText& text);
     CPropsPanel* PanelFor(const CDrawObj& obj) const;
 
@@ -202,6 +218,7 @@ private:
     QuarterTurn m_turn = QuarterTurn::None;
     QSize m_asked;
     QString m_failure;
+    bool m_inShowFile = false;
     // The part in view of a picture too large to hold whole at the zoom:
     // its pixels, what it covers in the full size, and the device pixels
     // per picture pixel it was decoded for.
@@ -209,11 +226,18 @@ private:
     QRect m_partRect;
     double m_partScale = 0.0;
     bool m_noParts = false;  // the file gave no part: it is not asked again
+    // The part a decode is making, and at what scale.
+    QRect m_partComing;
+    double m_partComingScale = 0.0;
     std::map<const CDrawObj*, std::unique_ptr<TextLayer>> m_textLayers;
 
     QScrollBar* m_hbar = nullptr;
     QScrollBar* m_vbar = nullptr;
     std::vector<CPropsPanel*> m_panels;
+    // The decodes of the sample and of the part in view (last: they stop
+    // before the rest goes).
+    std::unique_ptr<CBackgroundJob> m_sampleJob;
+    std::unique_ptr<CBackgroundJob> m_partJob;
 };
 
 }  // namespace ombrevane

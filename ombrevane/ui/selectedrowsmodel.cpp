@@ -40,6 +40,13 @@ void CSelectedRowsModel::SetTurn(int row, QuarterTurn turn) {
     emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
+void CSelectedRowsModel::SetDimensions(int row, const PictureSize& size) {
+    if (row < 0 || row >= int(m_rows.size())) return;
+    m_rows[size_t(row)].dimensions = size;
+    const QModelIndex cell = index(row, ColProperties);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
 void CSelectedRowsModel::IndexPaths() {
     m_rowOfPath.clear();
     for (size_t i = 0; i < m_rows.size(); ++i) m_rowOfPath.insert(m_rows[i].path, int(i));

@@ -32,6 +32,8 @@ public:
     void Remove(int row);
     void Clear();
     void SetTurn(int row, QuarterTurn turn);
+    // The picture's size, told once its thumbnail is made.
+    void SetDimensions(int row, const PictureSize& size);
 
     // The column titles, as the page words them.
     void SetHeaderLabels(const QStringList& labels);

@@ -173,6 +173,8 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     m_pThumbList->selectRow = [this](int row) { SelectRow(row); };
     connect(m_pThumbList, &CThumbList::statusTextChanged, m_pStatus, &QLabel::setText);
     connect(m_pThumbList, &CThumbList::loadingChanged, this, [this] { UpdateButtons(); });
+    connect(m_pThumbList, &CThumbList::thumbnailReady, this, &CSelectImagesPage::OnThumbnailReady);
+    connect(m_pThumbList, &CThumbList::itemsChanged, this, &CSelectImagesPage::UpdateButtons);
     connect(m_pAdd, &QPushButton::clicked, m_pThumbList, &CThumbList::AddSelectedToSelected);
     connect(m_pAddAll, &QPushButton::clicked, m_pThumbList, &CThumbList::AddAllToSelected);
     connect(m_pRemove, &QPushButton::clicked, this, &CSelectImagesPage::OnRemove);
@@ -210,9 +212,24 @@ void CSelectImagesPage::SetFolder(const QString& folder) {
 QString CSelectImagesPage::StatusText() const { return m_pStatus->text(); }
 
 void CSelectImagesPage::UpdateButtons() {
-    const bool idle = !m_pThumbList->IsLoading();
-    m_pAdd->setEnabled(idle && m_pThumbList->GetItemCount() > 0);
-    m_pAddAll->setEnabled(idle && m_pThumbList->GetItemCount() > 0);
+    // The pictures listed can be added while their thumbnails are still
+    // being made: a row takes its picture's size when its thumbnail comes.
+    const bool listed = m_pThumbList->GetItemCount() > 0;
+    m_pAdd->setEnabled(listed);
+    m_pAddAll->setEnabled(listed);
+}
+
+void CSelectImagesPage::OnThumbnailReady(int index) {
+    CThumbListItem* item = m_pThumbList->GetItem(index);
+    if (!item) return;
+    const int row = m_pRows->Find(item->GetFullPath());
+    if (row < 0 || Rows()[size_t(row)].dimensions) return;
+    const std::optional<PictureSize> size = CThumbList::DecodedSize(*item);
+    if (!size) return;
+    m_pRows->SetDimensions(row, *size);
+    const BatchRow& described = Rows()[size_t(row)];
+    FitColumnsTo(described);
+    if (row == CurrentRow()) emit sampleDescribed(described.path, SampleProperties(described));
 }
 
 // ---------------------------------------------------------------- rows
@@ -256,6 +273,14 @@ int CSelectImagesPage::AddToSelected(CThumbListItem& item) {
     return added;
 }
 
+QString CSelectImagesPage::SampleProperties(const BatchRow& row) {
+    // The sample's size as the design shows it: a quarter turn swaps its
+    // width and height.
+    std::optional<PictureSize> size = row.dimensions;
+    if (size && (row.turn == QuarterTurn::Left || row.turn == QuarterTurn::Right)) std::swap(size->width, size->height);
+    return CThumbList::PropertiesText(size);
+}
+
 int CSelectImagesPage::RowCount() const { return int(Rows().size()); }
 
 int CSelectImagesPage::CurrentRow() const {
@@ -285,12 +310,7 @@ void CSelectImagesPage::OnSelItemChanged() {
     const BatchRow& shown = Rows()[size_t(row)];
     const QString path = shown.path;
     if (path.isEmpty()) return;
-    // The sample's size as the design shows it: a quarter turn swaps its
-    // width and height.
-    std::optional<PictureSize> size = shown.dimensions;
-    if (size && (shown.turn == QuarterTurn::Left || shown.turn == QuarterTurn::Right))
-        std::swap(size->width, size->height);
-    emit sampleSelected(path, shown.turn, CThumbList::PropertiesText(size));
+    emit sampleSelected(path, shown.turn, SampleProperties(shown));
 }
 
 void CSelectImagesPage::OnRemove() {

@@ -105,6 +105,9 @@ public:
 signals:
     // The selected row's picture becomes the design sample.
     void sampleSelected(const QString& path, ombrevane::QuarterTurn turn, const QString& properties);
+    // The selected row's picture got its size: its thumbnail came after the
+    // row was selected.
+    void sampleDescribed(const QString& path, const QString& properties);
     // Double click in the list: show the Batch Settings page.
     void rowActivated();
     // The acquire road shows its target folder; the folder tree follows.
@@ -119,6 +122,10 @@ private:
     void OnSelItemChanged();
     void UpdateSelectionText();
     void UpdateButtons();
+    // A thumbnail came: a row of its picture takes the picture's size.
+    void OnThumbnailReady(int index);
+    // A row's properties as the design shows its picture (turned).
+    static QString SampleProperties(const BatchRow& row);
     QString DefaultFolder() const;
     // The width a cell of the list needs to show `text` whole, measured
     // with the list's font and style.

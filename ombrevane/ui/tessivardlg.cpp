@@ -134,6 +134,10 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
     // design, and a folder the page turns to is selected in the tree.
     m_pBatchSettingsPage->SetSampleList(m_pSelectImagesPage);
     connect(m_pSelectImagesPage, &CSelectImagesPage::sampleSelected, this, &CTessivarDlg::OnSampleSelected);
+    connect(m_pSelectImagesPage, &CSelectImagesPage::sampleDescribed, this,
+            [this](const QString& path, const QString& properties) {
+                if (path == m_pBatchSettingsPage->PreviewPath()) m_pBatchSettingsPage->ShowResolution(properties);
+            });
     connect(m_pSelectImagesPage, &CSelectImagesPage::rowActivated, this, [this] { m_pTabCtrl->SelectTab(1); });
     connect(m_pSelectImagesPage, &CSelectImagesPage::folderShown, this, &CTessivarDlg::OnFolderShown);
     connect(m_pBatchSettingsPage, &CBatchSettingsPage::ViewRequested, this, &CTessivarDlg::OnViewSample);
@@ -342,11 +346,10 @@ void CTessivarDlg::OnVolumeRemoved(const QString& mountPoint) {
 }
 
 void CTessivarDlg::OnSampleSelected(const QString& path, QuarterTurn turn, const QString& properties) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // A file that cannot be read leaves the canvas without a sample.
+    // A file that cannot be read leaves the canvas without a sample. The
+    // picture is decoded on a thread of the canvas's own: no wait here.
     m_pBatchSettingsPage->ShowTurn(turn);
     m_pBatchSettingsPage->ShowSampleFile(path, turn, properties);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CTessivarDlg::OnViewSample() {
@@ -356,26 +359,29 @@ void CTessivarDlg::OnViewSample() {
     CFullScreenViewDlg viewer(batch);
     viewer.m_bDesignMode = true;
     // The sample as the screen shows it: a file decoded for the screen, a
-    // picture given whole as the canvas holds it.
-    const auto sample = [batch, &viewer] {
+    // picture given whole as the canvas holds it. A sample that gives no
+    // picture leaves the last one on show.
+    const auto show = [batch, &viewer] {
         const CDesignCanvas* canvas = batch->Canvas();
-        ViewPicture shown;
-        if (!canvas->HasPicture()) return shown;
-        if (!canvas->SamplePath().isEmpty())
-            return LoadViewPicture(canvas->SamplePath(), viewer.ScreenBox(), canvas->SampleTurn());
-        shown.image = std::make_unique<CxImage>();
-        shown.image->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
+        // A file is shown while the canvas still decodes it (its size may
+        // be known only then).
+        if (!canvas->SamplePath().isEmpty()) {
+            if (canvas->Failure().isEmpty()) viewer.ShowFile(canvas->SamplePath(), canvas->SampleTurn());
+            return;
+        }
+        if (!canvas->HasPicture()) return;
+        auto whole = std::make_unique<CxImage>();
+        whole->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
         const CSize full = canvas->GetSampleSize();
-        shown.full = QSize(full.cx, full.cy);
-        return shown;
+        viewer.SetPicture(std::move(whole), QSize(full.cx, full.cy));
     };
-    viewer.SetPicture(sample());
-    viewer.designStep = [batch, sample](int key) {
+    show();
+    viewer.designStep = [batch, show](int key) {
         if (key == Qt::Key_PageUp) batch->SelectPrevImage();
         if (key == Qt::Key_PageDown) batch->SelectNextImage();
         if (key == Qt::Key_Home) batch->SelectFirstImage();
         if (key == Qt::Key_End) batch->SelectLastImage();
-        return sample();
+        show();
     };
     // The viewer's own shadow kernels, for the run.
     auto kernels = std::make_shared<std::map<int, BlurKernel>>();

@@ -252,6 +252,17 @@ void CThumbList::ItemsChanged() {
     CThumbListView::ItemsChanged();
     // A scan that found nothing schedules no loading: its pass ends here.
     if (Core().GetScanComplete() && GetItemCount() == 0) SetStatusText(QString());
+    emit itemsChanged();
+}
+
+void CThumbList::ItemRemoved(int index) {
+    CThumbListView::ItemRemoved(index);
+    emit itemsChanged();
+}
+
+void CThumbList::ThumbnailReady(int index) {
+    CThumbListView::ThumbnailReady(index);
+    emit thumbnailReady(index);
 }
 
 void CThumbList::SetLoading(bool loading) {

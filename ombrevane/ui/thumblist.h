@@ -31,7 +31,8 @@ public:
 
     // Starts making thumbnails (once; false on later calls).
     bool ShowThumbnails();
-    // Shows another folder; Add and Add All wait for its loading pass.
+    // Shows another folder; its pictures can be added as soon as they are
+    // listed, their thumbnails made or not.
     void LoadFolder(const QString& folder);
 
     // Selection and focus by item index.
@@ -47,7 +48,7 @@ public:
     void AddSelectedToSelected();
     void AddAllToSelected();
 
-    // A loading pass runs (Add and Add All are off meanwhile).
+    // A loading pass runs: thumbnails are still being made.
     bool IsLoading() const { return m_bLoading; }
     QString StatusText() const { return m_strStatus; }
 
@@ -71,11 +72,17 @@ signals:
     void statusTextChanged(const QString& text);
     // A loading pass started (true) or ended (false).
     void loadingChanged(bool loading);
+    // The item at `index` got its thumbnail, and with it its picture's size.
+    void thumbnailReady(int index);
+    // Items were listed or removed.
+    void itemsChanged();
 
 protected:
     // IThumbListHost
     void ItemsChanged() override;
     void SetStatusText(const QString& text) override;
+    void ThumbnailReady(int index) override;
+    void ItemRemoved(int index) override;
 
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

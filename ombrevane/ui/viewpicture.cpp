@@ -3,9 +3,11 @@
 #include "ombrevane/core/exportoptions.h"
 
 #include "common/imageeditop.h"
+#include "common/thumbs/thumbobj.h"
 
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -18,22 +20,43 @@
 
 namespace ombrevane {
 
-ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qint64 maxPixels) {
+namespace {
+
+// Opens `path` as the windows read it (its type told by its extension,
+// then by its content); false with the reason worded for a user.
+bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
+    if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
+    failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    return false;
+}
+
+}  // namespace
+
+ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qint64 maxPixels,
+                            CxMemoryReservation* held, CThumbCancel* cancel) {
     ViewPicture out;
     auto image = std::make_unique<CxImage>();
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     // One open: the orientation and the picture come from the same file.
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) {
-        out.failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
-        return out;
-    }
+    if (!OpenForView(source, path, out.failure)) return out;
     const CxCodec* codec = source.Codec();
     if (!codec || !codec->reducesWhileReading || !source.HeaderOnly(head)) head = CxPictureHeader{};
     const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
     // The codec reduces the picture as the file holds it.
-    if (!source.Decode(*image, CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps)) || !image->IsValid()) {
+    const CxDecodeOptions options = CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps);
+    if (held) {
+        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+        if (!held->Granted()) {
+            out.failure = ImageErrorForUser(CxImageError::Cancelled, held->Error());
+            return out;
+        }
+    }
+    if (cancel) cancel->SetDecoding(image.get());
+    const bool decoded = source.Decode(*image, options);
+    if (cancel) cancel->SetDecoding(nullptr);
+    if (!decoded || !image->IsValid()) {
         out.failure = ImageErrorForUser(*image);
         return out;
     }
@@ -55,6 +78,24 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
             image->Resample(fit.width(), fit.height(), RS_BILINEAR);
     }
     out.image = std::move(image);
+    return out;
+}
+
+ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
+    ViewHeader out;
+    CxPictureSource source;
+    if (!OpenForView(source, path, out.failure)) return out;
+    // Only a header reader answers without a decode; a header it refuses
+    // is told by the decode, in its words.
+    const CxCodec* codec = source.Codec();
+    CxPictureHeader head;
+    if (!codec || !codec->info || !source.Header(head) || head.width == 0 || head.height == 0) return out;
+    // As LoadViewPicture stands it: the camera's orientation only where the
+    // codec reduces while reading (the others are shown as stored).
+    const int orientation = codec->reducesWhileReading ? head.orientation : 1;
+    const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
+    const QSize stored(int(head.width), int(head.height));
+    out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;
     return out;
 }
 

@@ -13,7 +13,9 @@
 
 #include <memory>
 
+class CThumbCancel;
 class CxImage;
+class CxMemoryReservation;
 
 namespace ombrevane {
 
@@ -29,8 +31,22 @@ struct ViewPicture {
 // still covers the box, and a picture it hands at more than twice the size
 // the box holds (a format decoded whole), or at more than `maxPixels` (0:
 // any), is brought down to that size; an empty box decodes it whole.
+// Off the user-interface thread the decode reserves what it will hold from
+// the shared memory budget into `held` before it starts (kept until the
+// caller lets it go), and `cancel` stops it at its next row.
 ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn turn = QuarterTurn::None,
-                            qint64 maxPixels = 0);
+                            qint64 maxPixels = 0, CxMemoryReservation* held = nullptr, CThumbCancel* cancel = nullptr);
+
+// The size a LoadViewPicture of `path` turned by `turn` gives as `full`,
+// from the file's header alone: a window lays out what goes over the
+// picture at once and shows the pixels when a decode makes them. Empty
+// when the header does not tell it (the decode does); a failure when the
+// file cannot be opened.
+struct ViewHeader {
+    QSize full;
+    QString failure;
+};
+ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn = QuarterTurn::None);
 
 // A part of a picture file decoded for a window that shows the picture
 // larger than it can hold whole: only that part's pixels are made.

@@ -11,6 +11,7 @@
 // result that says so).
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -49,6 +50,15 @@ public:
 
     size_t Size() const { return m_done.size(); }
     int WorkerCount() const { return int(m_threads.size()); }
+
+    // Whether the result of job `index` is ready to take, waiting at most
+    // `timeoutMs` for it: a caller that must keep its window answering
+    // waits in steps and pumps its messages between them.
+    bool WaitReady(size_t index, int timeoutMs) {
+        std::unique_lock lock(m_mutex);
+        if (index >= m_done.size()) return true;
+        return m_ready.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_done[index].has_value(); });
+    }
 
     // The result of job `index`, waiting for it. Each job is taken once, in
     // ascending order; taking one lets the workers move on past it. Once it

@@ -3,7 +3,9 @@
 #include "ombrevane/ui/thumblist.h"
 
 #include "common/fitimagerect.h"
+#include "common/widgets/backgroundjob.h"
 
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 
 #include <QKeyEvent>
@@ -17,7 +19,9 @@
 namespace ombrevane {
 
 CFullScreenViewDlg::CFullScreenViewDlg(QWidget* owner)
-    : QDialog(owner ? owner->window() : nullptr, Qt::FramelessWindowHint), m_pOwner(owner) {
+    : QDialog(owner ? owner->window() : nullptr, Qt::FramelessWindowHint),
+      m_pOwner(owner),
+      m_job(std::make_unique<CBackgroundJob>()) {
     setWindowTitle(tr("View image"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(1000);
@@ -28,6 +32,7 @@ CFullScreenViewDlg::CFullScreenViewDlg(QWidget* owner)
 CFullScreenViewDlg::~CFullScreenViewDlg() = default;
 
 void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full) {
+    m_job->Cancel();
     m_pPicture = std::move(picture);
     if (full.isEmpty() && m_pPicture && m_pPicture->IsValid())
         full = QSize(int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
@@ -35,7 +40,19 @@ void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full
     update();
 }
 
-void CFullScreenViewDlg::ShowFile(const QString& path) { SetPicture(LoadViewPicture(path, ScreenBox())); }
+void CFullScreenViewDlg::ShowFile(const QString& path, QuarterTurn turn) {
+    SetPicture(nullptr);
+    const QSize box = ScreenBox();
+    m_job->Start<ViewPicture>(
+        [path, box, turn](CJobStop& stop) {
+            // What the decode holds is reserved while it runs.
+            CxMemoryReservation held;
+            return LoadViewPicture(path, box, turn, 0, &held, &stop.Decode());
+        },
+        [this](ViewPicture& got) { SetPicture(std::move(got)); });
+}
+
+bool CFullScreenViewDlg::IsDecoding() const { return m_job->Busy(); }
 
 QSize CFullScreenViewDlg::ScreenBox() const {
     const QWidget* on = m_pOwner ? m_pOwner : this;
@@ -68,8 +85,7 @@ void CFullScreenViewDlg::OnTimer() {
 void CFullScreenViewDlg::OnKeyDown(int key) {
     if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_Home && key != Qt::Key_End) return;
     if (m_bDesignMode) {
-        if (!designStep) return;
-        if (ViewPicture next = designStep(key); next.image) SetPicture(std::move(next));
+        if (designStep) designStep(key);
         update();
         return;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class CBackgroundJob;
 class CxImage;
 
 namespace ombrevane {
@@ -34,11 +35,18 @@ public:
     ~CFullScreenViewDlg() override;
 
     // The picture shown (the viewer takes it; null shows none), as large as
-    // `full` in its own pixels (empty: its size).
+    // `full` in its own pixels (empty: its size). A file still being
+    // decoded for the viewer is not shown after it.
     void SetPicture(std::unique_ptr<CxImage> picture, QSize full = {});
     void SetPicture(ViewPicture picture) { SetPicture(std::move(picture.image), picture.full); }
-    // Shows a file decoded for the screen (see LoadViewPicture).
-    void ShowFile(const QString& path);
+    // Shows a file decoded for the screen (see LoadViewPicture), turned by
+    // `turn`. It is decoded off the user-interface thread, under the shared
+    // memory budget, the viewer answering meanwhile: the picture shown
+    // before goes at once, and another file or picture before this one
+    // comes stops its decode.
+    void ShowFile(const QString& path, QuarterTurn turn = QuarterTurn::None);
+    // A file is being decoded for the viewer.
+    bool IsDecoding() const;
     const CxImage* Picture() const { return m_pPicture.get(); }
     // The size of the picture shown in its own pixels, which the overlay
     // is drawn in (the pixels held may be fewer).
@@ -50,10 +58,11 @@ public:
     void SetThumbList(CThumbList* list) { m_pList = list; }
 
     // Design mode: the opener steps through its rows (key: Qt::Key_PageUp,
-    // _PageDown, _Home, _End) and hands back the new picture; and draws its
-    // objects over the fitted picture at the given scale.
+    // _PageDown, _Home, _End) and shows the new picture (ShowFile or
+    // SetPicture); and draws its objects over the fitted picture at the
+    // given scale.
     bool m_bDesignMode = false;
-    std::function<ViewPicture(int key)> designStep;
+    std::function<void(int key)> designStep;
     std::function<void(QPainter&, const QRect& pictureRect, double scale)> drawOverlay;
 
     bool IsHintShown() const { return m_bHintShown; }
@@ -93,6 +102,8 @@ private:
     int m_nTickCount = 0;
     bool m_bHintShown = true;
     bool m_bHintCovers = false;
+    // The decode of the file to show (last: it stops before the rest goes).
+    std::unique_ptr<CBackgroundJob> m_job;
 };
 
 }  // namespace ombrevane

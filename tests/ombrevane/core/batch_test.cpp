@@ -32,9 +32,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -193,6 +197,11 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
     const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
     EXPECT_EQ(res.written, 2);
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0000.JPG"), QStringLiteral("Photo0001.JPG")}));
+    // The window is pumped as often as a picture keeps it waiting: once
+    // or more.
+    log.erase(std::unique(log.begin(), log.end(),
+                          [](const QString& a, const QString& b) { return a == b && a == QStringLiteral("pump"); }),
+              log.end());
     const QStringList expected = {
         QStringLiteral("modal Export Progress"),
         QStringLiteral("pos 0"),
@@ -202,10 +211,12 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
         QStringLiteral("text Export image file:"),
         QStringLiteral("pump"),
         QStringLiteral("text Export image file:\r\n[a.bmp]"),
+        QStringLiteral("pump"),  // shown while it is prepared
         QStringLiteral("text Export image file:\r\n[a.bmp] as [Photo0000.JPG]"),
         QStringLiteral("pump"),
         QStringLiteral("step"),
         QStringLiteral("text Export image file:\r\n[b.bmp]"),
+        QStringLiteral("pump"),
         QStringLiteral("text Export image file:\r\n[b.bmp] as [Photo0001.JPG]"),
         QStringLiteral("pump"),
         QStringLiteral("step"),
@@ -403,7 +414,7 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
 TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     options.OnSpecifyName();
     options.m_nFormat = 5;
-    progress.cancelAtPump = 4;  // the first pump is before the first picture
+    progress.cancelAtStep = 3;  // pressed once the third picture is saved
     std::vector<BatchRow> rows;
     rows.reserve(6);
     for (int i = 0; i < 6; ++i) rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i)));
@@ -416,6 +427,74 @@ TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
         EXPECT_EQ(res.written, 3) << workers;
         EXPECT_EQ(OutFiles().size(), 3) << workers;
         EXPECT_EQ(boxes.Last().text, QStringLiteral("3 files saved to [%1]!").arg(out.path()));
+    }
+}
+
+namespace {
+
+// Holds the shared memory budget whole, so that a picture waits to be
+// prepared, and gives it back at the third pump that shows `waitFor`. A
+// run that never pumps while it waits gets it back from a watchdog after a
+// minute, and fails instead of hanging.
+class CHoldingProgress : public CFakeProgress {
+public:
+    ~CHoldingProgress() override { Give(); }
+    void Hold() {
+        Give();
+        namedPumps = 0;
+        m_held = CxMemoryBudget::Shared().Reserve(CxMemoryBudget::Shared().Limit());
+        m_given = false;
+        m_watchdog = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_given; })) m_held.Release();
+        });
+    }
+    void Give() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_given = true;
+            m_held.Release();
+        }
+        m_changed.notify_all();
+        if (m_watchdog.joinable()) m_watchdog.join();
+    }
+    void PeekAndPump(bool escapeCancels) override {
+        CFakeProgress::PeekAndPump(escapeCancels);
+        if (!texts.isEmpty() && texts.last() == waitFor && ++namedPumps == 3) {
+            std::lock_guard lock(m_mutex);
+            m_held.Release();
+        }
+    }
+    QString waitFor;
+    int namedPumps = 0;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_given = true;
+    CxMemoryReservation m_held;
+    std::thread m_watchdog;
+};
+
+}  // namespace
+
+// While a picture is prepared (a large one takes seconds) the window names
+// it and keeps answering: the first picture waits here for memory until
+// the window was pumped three times with its name on show.
+TEST_F(BatchTest, TheWindowNamesThePictureBeingPreparedAndAnswersMeanwhile) {
+    CHoldingProgress holding;
+    const ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &holding);
+    options.m_nFormat = 1;
+    const std::vector<BatchRow> rows = {AddPicture("first.bmp"), AddPicture("second.bmp")};
+    holding.waitFor = QStringLiteral("Export image file:\r\n[first.bmp]");
+    for (int workers : {1, 2}) {
+        for (const QString& f : OutFiles()) QFile::remove(Out(f));
+        holding.Hold();
+        exporter.SetWorkerCount(workers);
+        const auto res = exporter.Run(rows);
+        holding.Give();
+        EXPECT_EQ(res.written, 2) << workers;
+        EXPECT_GE(holding.namedPumps, 3) << workers;
     }
 }
 

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -111,7 +113,12 @@ TEST_F(ProgressTest, LongNamesAreShortenedInTheMiddleToTheWindowsWidth) {
         {"[a.png] as [" + longName + ".JPG]", {"[a.png] as [big2", ".JPG]"}},
         {"/media/card/" + longName + "/" + longName + ".JPG", {"/media/", ".JPG"}},
         {"[short.png] as [short.JPG]", {"[short.png] as [short.JPG]"}},
+        // Longer than a tip line may be: the tip breaks it inside the name.
+        {"[" + QString(300, u'n') + ".png]", {"[nnn", ".png]"}},
     };
+    // The tip holds the whole text, its lines broken to fit the screen.
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QFontMetrics tipFont(QToolTip::font());
     for (const auto& c : cases) {
         const std::string name = c.line.toStdString();
         popup.SetText("Export image file:\r\n" + c.line);
@@ -123,8 +130,31 @@ TEST_F(ProgressTest, LongNamesAreShortenedInTheMiddleToTheWindowsWidth) {
         for (const QString& part : c.kept)
             EXPECT_TRUE(shown[1].contains(part)) << name << " lacks " << part.toStdString();
         const bool whole = shown[1] == c.line;
-        EXPECT_EQ(label->toolTip(), whole ? QString() : popup.GetText()) << name;
+        EXPECT_EQ(squeezed(label->toolTip()), whole ? QString() : squeezed(popup.GetText())) << name;
+        for (const QString& line : label->toolTip().split(u'\n'))
+            EXPECT_LE(tipFont.horizontalAdvance(line), popup.TipWidth()) << name;
     }
+    EXPECT_GT(label->toolTip().count(u'\n'), 1);
+    EXPECT_LT(popup.TipWidth(), popup.screen()->availableGeometry().width());
+}
+
+// A tip on show follows the text to the file worked on now, and goes when
+// the text fits the window.
+TEST_F(ProgressTest, TheTipOnShowFollowsTheText) {
+    CProgressPopup popup(nullptr, "Export Progress");
+    QLabel* label = popup.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QString longName = QString(60, u'a');
+    popup.SetText("Export image file:\r\n[" + longName + "1.png]");
+    QToolTip::showText(label->mapToGlobal(QPoint(5, 5)), label->toolTip(), label);
+    ASSERT_TRUE(QToolTip::isVisible());
+    popup.SetText("Export image file:\r\n[" + longName + "2.png]");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), label->toolTip());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2.png")));
+    popup.SetText("Export image file:\r\n[short.png]");
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 TEST_F(ProgressTest, EscapeCancelsOnlyWhileTheTaskPumpsWithEscape) {

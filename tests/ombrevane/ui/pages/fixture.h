@@ -15,6 +15,7 @@
 #include "platform/image/ximage.h"
 
 #include "tests/support/fakeprogress.h"
+#include "tests/support/inlinejobs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
@@ -141,6 +142,7 @@ protected:
         return Select().ReportList()->model()->index(row, column).data().toString();
     }
 
+    CInlineJobs m_inlineJobs;  // the sample is shown as soon as it is selected
     CScopedHome m_home;
     CSaneTestConfig m_sane;  // before the page starts the scanner library
     CTestProfile m_profile;

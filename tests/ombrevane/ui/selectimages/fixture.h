@@ -9,6 +9,7 @@
 
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
+#include "tests/support/inlinejobs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
@@ -95,7 +96,8 @@ protected:
         return page->ReportList()->model()->index(row, column).data().toString();
     }
 
-    CSaneTestConfig m_sane;  // before the page starts the scanner library
+    CInlineJobs m_inlineJobs;  // a file the viewer shows is shown at once
+    CSaneTestConfig m_sane;    // before the page starts the scanner library
     CTestProfile m_profile;
     CScriptedMessageBoxes m_boxes;
     CFakeProgress m_progress;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSplitter>
 
 #include <unistd.h>
@@ -212,6 +213,35 @@ TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
     const QPoint centre(cell.x() + cell.width() / 2, cell.y() + 2 + 47 - 2);
     EXPECT_EQ(shot.pixelColor(centre - QPoint(10, 0)), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(centre + QPoint(10, 0)), QColor(0, 0, 255));
+}
+
+// Add and Add All act on the pictures listed while their thumbnails are
+// still to come; a row takes its picture's size when its thumbnail comes.
+TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
+    for (const char* name : {"a.png", "b.png"}) ASSERT_TRUE(WriteHalves(m_photos.filePath(name), 40, 20));
+    auto* list = page->ThumbList();
+    list->Core().SuspendLoader();  // no thumbnail is made meanwhile
+    page->SetFolder(m_photos.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->GetItemCount() == 2; }, 20000));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->IsLoading());
+    EXPECT_FALSE(list->GetItem(0)->HasThumbnail());
+    EXPECT_TRUE(ButtonEnabled("Add"));
+    ClickButton("Add All");
+    ASSERT_EQ(page->RowCount(), 2);
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "");
+
+    // The last row added is the sample; it is described once its thumbnail
+    // comes.
+    ASSERT_EQ(page->CurrentRow(), 1);
+    QSignalSpy described(page.get(), &CSelectImagesPage::sampleDescribed);
+    list->Core().ResumeLoader();
+    WaitLoaded(2);
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "40x20x16M");
+    EXPECT_EQ(CellText(1, CSelectedRowsModel::ColProperties), "40x20x16M");
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_EQ(described[0][0].toString(), page->Rows()[1].path);
+    EXPECT_EQ(described[0][1].toString(), "40x20x16M");
 }
 
 TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {
