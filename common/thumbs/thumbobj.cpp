@@ -161,7 +161,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     const int orientation = head.orientation;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = kind == 5;
-    QString cutShort;  // what the decode could not read
+    CxDecodeWarning cutShort = CxDecodeWarning::None;  // what the decode could not read
     const bool reduced = kind <= 3 || tiff || kind == 9 || kind == 10;
     // Decoded at the smallest reduction that still covers the box (JPEG
     // scales while decoding, or gives the thumbnail a camera stored in it;
@@ -181,7 +181,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
     }
     if (reduced) {
         if (load(options)) {
-            cutShort = image->GetDecodeWarning();
+            cutShort = image->GetDecodeWarningKind();
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -196,7 +196,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int kind, ImageForma
             }
         }
     } else if (load(options)) {
-        cutShort = image->GetDecodeWarning();
+        cutShort = image->GetDecodeWarningKind();
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);

@@ -294,6 +294,37 @@ bool CheckJp2(Span f, QString& error) {
     return false;
 }
 
+// Whether the code stream of `f` (a JP2 file, or a raw code stream) was
+// cut off: its box runs past the end of the file, or it does not end with
+// its end-of-code-stream marker. Asked of a file that failed to decode.
+bool CutOff(Span f, bool jp2) {
+    constexpr uint16_t kEOC = 0xffd9;
+    Span cs = f;
+    if (jp2) {
+        cs = Span{nullptr, 0};
+        for (size_t pos = 0; pos + 8 <= f.n;) {
+            uint64_t len = Be32(f.p + pos);
+            size_t head = 8;
+            if (len == 1) {
+                if (pos + 16 > f.n) return true;
+                len = (uint64_t(Be32(f.p + pos + 8)) << 32) | Be32(f.p + pos + 12);
+                head = 16;
+            } else if (len == 0) {
+                len = f.n - pos;
+            }
+            if (len < head) return false;
+            if (len > f.n - pos) return true;
+            if (Be32(f.p + pos + 4) == 0x6a703263) {  // 'jp2c'
+                cs = Span{f.p + pos + head, size_t(len) - head};
+                break;
+            }
+            pos += size_t(len);
+        }
+        if (!cs.p) return true;  // the boxes end before the code stream
+    }
+    return cs.n < 2 || Be16(cs.p + cs.n - 2) != kEOC;
+}
+
 // ---------------------------------------------------------------- decoding
 
 inline uint32_t CeilDivPow2(uint32_t a, uint32_t r) { return uint32_t((uint64_t(a) + (uint64_t(1) << r) - 1) >> r); }
@@ -324,8 +355,14 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         error = jp2 ? QStringLiteral("Not a JPEG 2000 file") : QStringLiteral("Not a JPEG 2000 code stream");
         return false;
     }
-    if (jp2 ? !CheckJp2(Span{input.data, input.size}, error) : !CheckCodeStream(Span{input.data, input.size}, error))
+    // A file cut off is told as such, with the words every format uses;
+    // the decoder library's own texts never reach a user.
+    const auto cutOff = [&] {
+        if (CutOff(Span{input.data, input.size}, jp2)) out.SetLastError(error, CxImageError::CutOff);
         return false;
+    };
+    if (jp2 ? !CheckJp2(Span{input.data, input.size}, error) : !CheckCodeStream(Span{input.data, input.size}, error))
+        return cutOff();
     Buffer buf;
     buf.data = input.data;
     buf.size = input.size;
@@ -337,13 +374,14 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         error = QStringLiteral("JPEG 2000: out of memory");
         return false;
     }
+    // The library's messages are kept from the terminal and from the
+    // user: a failure is told in this decoder's words.
     RouteMessages(s.codec, errors);
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
     auto failed = [&](const char* what) {
-        error = errors.isEmpty() ? QString::fromLatin1(what)
-                                 : QStringLiteral("%1: %2").arg(QLatin1String(what), errors);
-        return false;
+        error = QString::fromLatin1(what);
+        return cutOff();
     };
     if (!opj_setup_decoder(s.codec, &params)) return failed("JPEG 2000 decoder setup failed");
     if (!opj_read_header(s.stream, s.codec, &s.image) || !s.image) return failed("Invalid JPEG 2000 header");
@@ -373,7 +411,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     const bool alpha = comps == 2 || (comps == 4 && !cmyk);
     const uint32_t outBpp = grey ? 8 : 24;
     if (w == 0 || h == 0) return failed("Invalid JPEG 2000 size");
-    if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
+    if (!out.CheckLimits(w, h, outBpp, alpha, &error)) return false;
     // The decoder keeps 32 bits per sample of every component it decodes.
     uint64_t working = 0;
     for (uint32_t i = 0; i < comps; ++i) {
@@ -382,7 +420,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         working += (uint64_t(w) / c.dx + 1) * (uint64_t(h) / c.dy + 1) * 4;
     }
     if (working > CxImage::GetMaxBytes() * 4) {
-        error = CxImage::MemoryLimitError();
+        error = out.RefuseOverMemory();
         return false;
     }
     if (im->numcomps > 4) {

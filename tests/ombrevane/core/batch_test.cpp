@@ -162,7 +162,7 @@ TEST_F(BatchTest, CutOffPicturesAreNamedInTheFailureList) {
     const auto res = exporter.Run({whole, cut});
     EXPECT_EQ(res.written, 1);
     ASSERT_EQ(res.failed.size(), 1);
-    EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxImage::CutOffWarning()));
+    EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxDecodeWarning::CutOff));
     EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("whole.jpg")});
 }
 
