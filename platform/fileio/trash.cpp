@@ -57,7 +57,7 @@ struct Trash {
 enum class Access { Own, Private };
 
 // Closes the folder open (O_PATH) as `fd`, whose mode is `mode`, to other
-// users; false with errno set where it cannot be.
+// users; false where it cannot be.
 bool CloseToOthers(int fd, mode_t mode) {
     // A descriptor of a path cannot change a mode: the folder itself is
     // opened through it, so no name is looked up again.

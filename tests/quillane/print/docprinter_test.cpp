@@ -200,7 +200,7 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
     EXPECT_TRUE(m_boxes.Messages()[0].text.contains(QStringLiteral("there.pdf")));
     EXPECT_EQ(m_boxes.Messages()[0].type & 0xF, MB_YESNO);
     // Return answers No, as in Save As.
-    EXPECT_EQ(m_boxes.Messages()[0].type & 0xF00, MB_DEFBUTTON2);
+    EXPECT_EQ(m_boxes.Messages()[0].type & MB_DEFMASK, MB_DEFBUTTON2);
     EXPECT_TRUE(PdfWritten(out));
 
     // A link under the name: the question names the file it leads to, and
@@ -218,7 +218,7 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
     ASSERT_TRUE(linked.Seen());
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("is a link to"))) << m_boxes.Last().text.toStdString();
-    EXPECT_EQ(m_boxes.Last().type & 0xF00, MB_DEFBUTTON2);
+    EXPECT_EQ(m_boxes.Last().type & MB_DEFMASK, MB_DEFBUTTON2);
     ASSERT_TRUE(QFile::remove(link));
 
     // Cancel after No: the file stays as it was.
