@@ -494,7 +494,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::TooLarge, CxImage::InterlacedLimitError()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced, QString()));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
