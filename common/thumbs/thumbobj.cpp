@@ -159,7 +159,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
     const int orientation = head.orientation;
     const bool swap = ximage::OrientationSwapsSides(orientation);
     const bool tiff = source.Format() == ImageFormat::Tif;
-    QString cutShort;  // what the decode could not read
+    CxDecodeWarning cutShort = CxDecodeWarning::None;  // what the decode could not read
     const CxCodec* codec = source.Codec();
     const bool reduced = codec && codec->reducesWhileReading;
     // Where the codec reduces while it reads, decoded at the smallest
@@ -182,7 +182,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
     }
     if (reduced) {
         if (load(options)) {
-            cutShort = image->GetDecodeWarning();
+            cutShort = image->GetDecodeWarningKind();
             // Scans show the resolution they were made at, as before.
             if (tiff) *resolution = StoredResolution(*image);
             const int64_t w = image->GetOrignWidth() ? int64_t(image->GetOrignWidth()) : image->GetWidth();
@@ -197,7 +197,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
             }
         }
     } else if (load(options)) {
-        cutShort = image->GetDecodeWarning();
+        cutShort = image->GetDecodeWarningKind();
         *resolution = StoredResolution(*image);
         made = std::move(image);
         FitInto(made, mw, mh);

@@ -954,8 +954,12 @@ The pages scanned before are kept.</source>
         <translation>文件已损坏：图片的其余部分无法读取。</translation>
     </message>
     <message>
-        <source>The picture is not whole: %1</source>
-        <translation>图片不完整：%1</translation>
+        <source>The file is empty.</source>
+        <translation>该文件是空的。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: part of the picture is missing.</source>
+        <translation>文件已损坏：图片的一部分缺失。</translation>
     </message>
 </context>
 <context>

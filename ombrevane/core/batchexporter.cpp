@@ -485,8 +485,8 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     }
     // A file that holds only part of its picture (cut off, damaged) is
     // not exported as if it were whole: the failure list names it.
-    if (!image.GetDecodeWarning().isEmpty()) {
-        result.error = image.GetDecodeWarning();
+    if (image.GetDecodeWarningKind() != CxDecodeWarning::None) {
+        result.error = DecodeWarningForUser(image.GetDecodeWarningKind());
         return result;
     }
     switch (banded.Finish(image)) {

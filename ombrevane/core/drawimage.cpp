@@ -84,8 +84,7 @@ bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) {
         why = img.GetLastError();
         kind = img.GetLastErrorKind();
-    } else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why)) {
-        kind = CxImageError::TooLarge;
+    } else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why, &kind)) {
         img.Destroy();
     }
     if (img.IsValid()) SetImage(img);

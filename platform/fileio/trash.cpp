@@ -56,11 +56,24 @@ struct Trash {
 // folder that others may write to).
 enum class Access { Own, Private };
 
+// Closes the folder open (O_PATH) as `fd`, whose mode is `mode`, to other
+// users; false where it cannot be.
+bool CloseToOthers(int fd, mode_t mode) {
+    // A descriptor of a path cannot change a mode: the folder itself is
+    // opened through it, so no name is looked up again.
+    const CDescriptor folder(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    return folder.Get() >= 0 && ::fchmod(folder.Get(), mode & 07700) == 0 && ::fstat(folder.Get(), &st) == 0 &&
+           (st.st_mode & 077) == 0;
+}
+
 // Opens the trash folder `path`, whose name lies in the folder open as
 // `parent`, made for this user alone where it is missing; empty where it
 // may be used, else why not. It is this user's own real folder (a link
 // there would take the trashed files, or their information, anywhere),
-// and where `access` says so closed to other users.
+// and where `access` says so closed to other users: one they could only
+// look into (another tool made it with the usual umask) is closed here;
+// one they could write into may hold what they put there, and is refused.
 QString OpenTrashFolder(int parent, const QByteArray& path, Access access, CDescriptor* opened) {
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
     const int made = ::mkdirat(parent, name.constData(), 0700) == 0 ? 0 : errno;
@@ -81,7 +94,8 @@ QString OpenTrashFolder(int parent, const QByteArray& path, Access access, CDesc
     }
     if (st.st_uid != ::geteuid())
         return QCoreApplication::translate("MoveToTrash", "The trash folder \"%1\" belongs to another user").arg(shown);
-    if (access == Access::Private && (st.st_mode & 077) != 0)
+    if (access == Access::Private && (st.st_mode & 077) != 0 &&
+        ((st.st_mode & 022) != 0 || !CloseToOthers(fd.Get(), st.st_mode)))
         return QCoreApplication::translate("MoveToTrash", "The trash folder \"%1\" is open to other users").arg(shown);
     *opened = std::move(fd);
     return {};

@@ -25,7 +25,7 @@ bool CxBoxReducer::Begin(CxImage& out, uint32_t w, uint32_t h, uint32_t factor, 
     m_alpha = alpha;
     m_bottomUp = bottomUp;
     m_added = m_inBand = m_emitted = 0;
-    if (!CxImage::CheckDimensions(m_outW, m_outH, grey ? 8 : 24, alpha, &error)) return false;
+    if (!out.CheckLimits(m_outW, m_outH, grey ? 8 : 24, alpha, &error)) return false;
     if (!out.Create(m_outW, m_outH, grey ? 8 : 24) || (alpha && !out.AlphaCreate())) {
         error = out.GetLastError();
         out.Destroy();

@@ -292,7 +292,7 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
     // Fonts exist only inside a GUI application (the offscreen platform will
     // do); without one there is nothing to render the text with.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        m_lastError = QStringLiteral("DrawStringEx needs a GUI application for its fonts");
+        SetLastError(QStringLiteral("DrawStringEx needs a GUI application for its fonts"));
         return 0;
     }
 

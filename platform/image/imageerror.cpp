@@ -21,19 +21,21 @@ QString KnownFailure(CxImageError kind, const QString& text) {
     switch (kind) {
     case CxImageError::NotAPicture:
         return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
-    case CxImageError::TooLarge:
-        if (text == CxImage::InterlacedLimitError())
-            return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
-                                                          "memory. It is interlaced, and an interlaced picture must "
-                                                          "be read whole.")
-                .arg(CxImage::MemoryLimit() >> 20);
-        // A side beyond the limits is told in numbers, as the kit words it.
-        if (text != CxImage::MemoryLimitError()) return QString();
+    case CxImageError::OverMemoryInterlaced:
+        return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
+                                                      "memory. It is interlaced, and an interlaced picture must "
+                                                      "be read whole.")
+            .arg(CxImage::MemoryLimit() >> 20);
+    case CxImageError::OverMemory:
         return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
                                                       "memory.")
             .arg(CxImage::MemoryLimit() >> 20);
     case CxImageError::NoMemory:
         return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
+    case CxImageError::CutOff:
+        // The words of a picture cut off below the rows that were read.
+        return DecodeWarningForUser(CxDecodeWarning::CutOff);
+    case CxImageError::Empty: return QCoreApplication::translate("CxImage", "The file is empty.");
     case CxImageError::Unreadable: {
         const QString why = SystemReason(text);
         return why.isEmpty() ? QCoreApplication::translate("CxImage", "The file cannot be read.")
@@ -45,7 +47,7 @@ QString KnownFailure(CxImageError kind, const QString& text) {
         if (text.isEmpty())
             return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
         return QString();
-    default: return QString();
+    default: return QString();  // a side beyond the limits is told in numbers, as the kit words it
     }
 }
 
@@ -53,8 +55,6 @@ QString KnownFailure(CxImageError kind, const QString& text) {
 
 QString ImageErrorForUser(CxImageError kind, const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed == CxImage::CutOffWarning() || trimmed == CxImage::DamagedWarning())
-        return DecodeWarningForUser(trimmed);
     const QString known = KnownFailure(kind, trimmed);
     return known.isEmpty() ? trimmed : known;
 }
@@ -76,15 +76,21 @@ QString DecodeErrorForUser(const CxImage& image) {
     return DecodeErrorForUser(image.GetLastErrorKind(), image.GetLastError());
 }
 
-QString DecodeWarningForUser(const QString& warning) {
-    const QString text = warning.trimmed();
-    if (text.isEmpty()) return QString();
-    if (text == CxImage::CutOffWarning())
+QString DecodeWarningForUser(CxDecodeWarning warning) {
+    switch (warning) {
+    case CxDecodeWarning::None: return QString();
+    case CxDecodeWarning::CutOff:
         return QCoreApplication::translate("CxImage", "The file is cut off: the rest of the picture is missing.");
-    if (text == CxImage::DamagedWarning())
+    case CxDecodeWarning::Damaged:
         return QCoreApplication::translate("CxImage",
                                            "The file is damaged: the rest of the picture could not be read.");
-    return QCoreApplication::translate("CxImage", "The picture is not whole: %1").arg(text);
+    case CxDecodeWarning::PartMissing:
+        return QCoreApplication::translate("CxImage", "The file is damaged: part of the picture is missing.");
+    }
+    return QString();
 }
 
-bool ImageErrorIsSize(CxImageError kind) { return kind == CxImageError::TooLarge || kind == CxImageError::NoMemory; }
+bool ImageErrorIsSize(CxImageError kind) {
+    return kind == CxImageError::TooLarge || kind == CxImageError::OverMemory ||
+           kind == CxImageError::OverMemoryInterlaced || kind == CxImageError::NoMemory;
+}

@@ -12,15 +12,16 @@ class CxImage;
 
 // A plain sentence for a failure of `kind` with the kit's `text`: the
 // memory limit, failed allocations, a file that is no picture this program
-// reads and one that cannot be opened or read become sentences (a failure
-// without kind or text counts as no picture); other texts pass as they
-// are.
+// reads, one that is empty or cut off before any of its picture, and one
+// that cannot be opened or read become sentences (a failure without kind
+// or text counts as no picture); other texts pass as they are. The kind
+// alone chooses the sentence.
 QString ImageErrorForUser(CxImageError kind, const QString& text);
 QString ImageErrorForUser(const CxImage& image);
 
 // As ImageErrorForUser, for a file that gave no picture: a decoder's own
-// text (a file cut off or damaged past its head) comes after a sentence in
-// the user's language.
+// text (a file damaged past its head) comes after a sentence in the user's
+// language.
 QString DecodeErrorForUser(CxImageError kind, const QString& text);
 QString DecodeErrorForUser(const CxImage& image);
 
@@ -29,8 +30,6 @@ QString DecodeErrorForUser(const CxImage& image);
 // is there, and a list still shows its file with the reason.
 bool ImageErrorIsSize(CxImageError kind);
 
-// A decode warning (a CxImage's GetDecodeWarning) as a user reads it: a
-// file cut off becomes the sentence that says so in the user's language,
-// other reasons follow a sentence saying the picture is not whole. Empty
-// for a picture read whole.
-QString DecodeWarningForUser(const QString& warning);
+// A decode warning (a CxImage's GetDecodeWarningKind) as a user reads it,
+// in the user's language; empty for a picture read whole.
+QString DecodeWarningForUser(CxDecodeWarning warning);

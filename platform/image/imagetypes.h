@@ -76,16 +76,31 @@ enum class ImageFormat : int {
 // What kind of failure a picture's last error is, beside its text (which
 // may be a decoder's own words): callers decide by the kind.
 enum class CxImageError : uint8_t {
-    None,          // no failure
-    Failed,        // an operation failed; the text says why
-    Unreadable,    // the file cannot be opened or read
-    NotAPicture,   // no format this library reads, or not the one asked for
-    TooLarge,      // a picture beyond the limits of a side or of the memory
+    None,         // no failure
+    Failed,       // an operation failed; the text says why
+    Unreadable,   // the file cannot be opened or read
+    NotAPicture,  // no format this library reads, or not the one asked for
+    TooLarge,     // a picture beyond the limit of a side (the text says the limits)
+    OverMemory,   // a picture beyond the memory limit (CxImage::MemoryLimitError)
+    // ... an interlaced one asked for at a reduced size, which is read whole
+    // (CxImage::InterlacedLimitError)
+    OverMemoryInterlaced,
     FileTooLarge,  // a file too large to be read into memory
     NoMemory,      // the memory could not be had
     Damaged,       // the decoder refused the data (its text says where)
+    CutOff,        // the file ends before any of the picture could be read
+    Empty,         // the file holds no bytes at all
     Cancelled,     // stopped by the escape flag
     Unsupported,   // the format cannot be read or written here
+};
+
+// What a decode that made a picture could not read, beside the picture:
+// the picture shows what could be.
+enum class CxDecodeWarning : uint8_t {
+    None,         // read whole
+    CutOff,       // the file ends before the picture does: the rest is blank
+    Damaged,      // data the decoder could not read past: the rest is blank
+    PartMissing,  // a part (a strip or tile) missing or unreadable, the parts after it read
 };
 
 // Interpolation methods of GetPixelColorInterpolated (numbers as the callers

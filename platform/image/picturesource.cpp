@@ -16,6 +16,7 @@ namespace {
 
 const QString kUnsupported = QStringLiteral("Unsupported operation for this format");
 const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
+const QString kEmpty = QStringLiteral("The file is empty");
 
 // The format an image type of the current numbering reads as; Count, with
 // the refusal on `image`, for a number no format has.
@@ -67,6 +68,7 @@ bool CxPictureSource::Open(const QString& path, ImageFormat named) {
     m_named = named;
     m_format = ImageFormat::Unknown;
     if (!m_file.OpenUnread(path)) return Fail(m_file.ErrorKind(), m_file.ErrorText());
+    if (m_file.FileSize() == 0) return Fail(CxImageError::Empty, kEmpty);
     m_headLen = m_file.Head(m_head, sizeof m_head);
     const uint8_t* head = m_head;
     const size_t n = m_headLen;
@@ -123,11 +125,12 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     if (!codec->info(m_file, info, why))
         return Fail(RefusalKind(CxImageError::Damaged),
                     why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec->name)) : why);
-    // Beyond the limits on a side the decode refuses the picture; beyond
-    // the memory limit alone it still has a size to tell.
-    if (!CxImage::CheckDimensions(info.width, info.height, info.bpp, info.alpha, &why) &&
-        why != CxImage::MemoryLimitError())
-        return Fail(CxImageError::TooLarge, why);
+    // A picture beyond the limits still has a size to tell: a full-size
+    // decode refuses it, a reduced one may make it. Only a size no picture
+    // has is refused here, as the decode refuses it.
+    if (info.width == 0 || info.height == 0)
+        return Fail(RefusalKind(CxImageError::Damaged),
+                    QStringLiteral("Invalid image size %1 x %2").arg(info.width).arg(info.height));
     header.width = info.width;
     header.height = info.height;
     header.bpp = info.bpp;
@@ -214,6 +217,10 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         return false;
     }
     const int64_t start = file->Tell();
+    if (file->Size() <= start) {
+        SetLastError(kEmpty, CxImageError::Empty);
+        return false;
+    }
 
     CxImageError kind = CxImageError::Damaged;
     auto attempt = [&](const CxCodec& codec, QString& error) -> bool {
@@ -230,13 +237,14 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         if (!codec.decode(*file, tmp, options, error) || !tmp.IsValid()) {
             if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
             m_numFrames = tmp.m_numFrames;
-            // The kind goes by where the text came from, never by its words.
+            // A refusal that is not about the data (the limits, memory, a
+            // file cut off) was set with its kind on the picture the codec
+            // decoded into; any other failure is the data's.
+            const CxImageError refusal = tmp.GetLastErrorKind();
             if (Cancelled())
                 kind = CxImageError::Cancelled;
-            else if (error == tmp.m_lastError && tmp.GetLastErrorKind() != CxImageError::Failed)
-                kind = tmp.GetLastErrorKind();
-            else if (IsSizeRefusal(error))
-                kind = CxImageError::TooLarge;
+            else if (refusal != CxImageError::None && refusal != CxImageError::Failed)
+                kind = refusal;
             else
                 kind = CxImageError::Damaged;
             return false;
@@ -400,6 +408,9 @@ uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
     const uint32_t factor = ReductionFactor(info, options);
     const uint64_t w = (uint64_t(info.width) + factor - 1) / factor;
     const uint64_t h = (uint64_t(info.height) + factor - 1) / factor;
+    // Beyond the limit of a side the decode refuses the picture before it
+    // holds it.
+    if (w > CxImage::GetMaxWidth() || h > CxImage::GetMaxHeight()) return fileBytes;
     const uint64_t input = codec->readsInBlocks ? 0 : fileBytes;
     // Rows reduced as they are read are mixed in full colour, a palette's
     // transparent entry into an alpha plane: the header's depth does not

@@ -65,9 +65,9 @@ public:
     // What a full-size decode would give, from the header where the codec
     // has a header reader, else from a decode (of a file read whole into
     // memory, which a Decode then uses again), read once however often it
-    // is asked. A picture beyond the memory limit alone still has a size
-    // here; one beyond the limit of a side is refused as the decode refuses
-    // it.
+    // is asked. A picture beyond the limits still has its size here (a
+    // full-size decode refuses it); a header that gives no size is refused
+    // as the decode refuses it.
     bool Header(CxPictureHeader& header);
     // Header() where the codec has a header reader; false, with nothing
     // decoded, where only a decode would tell.

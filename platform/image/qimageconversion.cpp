@@ -79,7 +79,7 @@ QImage CxImage::MirroredView() const {
 
 bool CxImage::FromQImage(const QImage& src) {
     if (src.isNull()) {
-        m_lastError = QStringLiteral("FromQImage: empty image");
+        SetLastError(QStringLiteral("FromQImage: empty image"));
         return false;
     }
     const int w = src.width(), h = src.height();

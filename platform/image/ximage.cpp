@@ -240,41 +240,39 @@ uint32_t CxImage::GetMaxWidth() { return g_maxWidth; }
 uint32_t CxImage::GetMaxHeight() { return g_maxHeight; }
 uint64_t CxImage::GetMaxBytes() { return CxMemoryBudget::PictureLimit(); }
 
-namespace {
-// The last refusal for size CheckDimensions worded on this thread.
-thread_local QString t_sizeRefusal;
-}  // namespace
-
-bool CxImage::IsSizeRefusal(const QString& text) {
-    // Decoders that bound what they hold themselves refuse with the memory
-    // limit's own sentences.
-    return !text.isEmpty() && (text == t_sizeRefusal || text == MemoryLimitError() || text == InterlacedLimitError());
-}
-
-CxImageError CxImage::GetLastErrorKind() const {
-    if (m_lastError == m_lastErrorKindOf) return m_lastErrorKind;
-    if (m_lastError.isEmpty()) return CxImageError::None;
-    return IsSizeRefusal(m_lastError) ? CxImageError::TooLarge : CxImageError::Failed;
-}
-
-bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha, QString* error) {
-    auto fail = [&](const QString& t) {
+bool CxImage::CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha, QString* error,
+                              CxImageError* kind) {
+    auto fail = [&](CxImageError k, const QString& t) {
         if (error) *error = t;
+        if (kind) *kind = k;
         return false;
     };
-    auto tooLarge = [&](const QString& t) {
-        if (error) t_sizeRefusal = t;
-        return fail(t);
-    };
-    if (width == 0 || height == 0) return fail(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
+    if (width == 0 || height == 0)
+        return fail(CxImageError::Failed, QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
     if (width > g_maxWidth || height > g_maxHeight)
-        return tooLarge(QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
-                            .arg(width)
-                            .arg(height)
-                            .arg(g_maxWidth.load())
-                            .arg(g_maxHeight.load()));
-    if (PixelBytes(width, height, bpp, withAlpha) > MemoryLimit()) return tooLarge(MemoryLimitError());
+        return fail(CxImageError::TooLarge, QStringLiteral("Image size %1 x %2 exceeds the limit of %3 x %4 pixels")
+                                                .arg(width)
+                                                .arg(height)
+                                                .arg(g_maxWidth.load())
+                                                .arg(g_maxHeight.load()));
+    if (PixelBytes(width, height, bpp, withAlpha) > MemoryLimit())
+        return fail(CxImageError::OverMemory, MemoryLimitError());
     return true;
+}
+
+bool CxImage::CheckLimits(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha, QString* error) {
+    QString why;
+    CxImageError kind = CxImageError::None;
+    if (CheckDimensions(width, height, bpp, withAlpha, &why, &kind)) return true;
+    SetLastError(why, kind);
+    if (error) *error = why;
+    return false;
+}
+
+QString CxImage::RefuseOverMemory(bool interlaced) {
+    SetLastError(interlaced ? InterlacedLimitError() : MemoryLimitError(),
+                 interlaced ? CxImageError::OverMemoryInterlaced : CxImageError::OverMemory);
+    return m_lastError;
 }
 
 uint64_t CxImage::PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha) {
@@ -300,6 +298,16 @@ QString CxImage::CutOffWarning() { return QStringLiteral("The file is cut off: t
 
 QString CxImage::DamagedWarning() {
     return QStringLiteral("The file is damaged: the rest of the picture could not be read.");
+}
+
+QString CxImage::DecodeWarningText(CxDecodeWarning warning) {
+    switch (warning) {
+    case CxDecodeWarning::None: return {};
+    case CxDecodeWarning::CutOff: return CutOffWarning();
+    case CxDecodeWarning::Damaged: return DamagedWarning();
+    case CxDecodeWarning::PartMissing: return QStringLiteral("The file is damaged: part of the picture is missing.");
+    }
+    return {};
 }
 
 // ------------------------------------------------------------------- create / copy
@@ -328,11 +336,7 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     else
         bpp = 24;
 
-    QString err;
-    if (!CheckDimensions(width, height, bpp, false, &err)) {
-        SetLastError(err, IsSizeRefusal(err) ? CxImageError::TooLarge : CxImageError::Failed);
-        return nullptr;
-    }
+    if (!CheckLimits(width, height, bpp, false)) return nullptr;
     const uint32_t eff = uint32_t(ximage::RowBytes(width, bpp));
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
@@ -621,10 +625,7 @@ bool CxImage::AlphaCreate() {
     if (!m_dib) return false;
     if (m_alpha) return true;
     const size_t n = size_t(GetWidth()) * GetHeight();
-    if (QString why; !CheckDimensions(GetWidth(), GetHeight(), GetBpp(), true, &why)) {
-        SetLastError(why, IsSizeRefusal(why) ? CxImageError::TooLarge : CxImageError::Failed);
-        return false;
-    }
+    if (!CheckLimits(GetWidth(), GetHeight(), GetBpp(), true)) return false;
     m_alpha = static_cast<uint8_t*>(std::malloc(n));
     if (!m_alpha) {
         SetLastError(QStringLiteral("CxImage::AlphaCreate can't allocate memory"), CxImageError::NoMemory);

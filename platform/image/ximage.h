@@ -212,26 +212,28 @@ public:
     void SetPngInterlaced(bool on) { m_pngInterlaced = on; }
 
     QString GetLastError() const { return m_lastError; }
-    // The kind of the last failure: the one given with its text, or for a
-    // text set without one, TooLarge for a size refusal of CheckDimensions
-    // and Failed for any other (None without a text).
-    CxImageError GetLastErrorKind() const;
+    // The kind of the last failure, given with its text where the failure
+    // arose (None without a failure): callers decide by it, never by the
+    // text.
+    CxImageError GetLastErrorKind() const { return m_lastErrorKind; }
     void SetLastError(const QString& text, CxImageError kind = CxImageError::Failed) {
         m_lastError = text;
-        m_lastErrorKindOf = text;
         m_lastErrorKind = text.isEmpty() && kind == CxImageError::Failed ? CxImageError::None : kind;
     }
     // What the decode that made this picture could not read, though it
     // made the picture of what it could (a file cut off, a strip or tile
-    // missing, damaged data): the decoder's reason, empty for a picture
-    // read whole. Whoever shows or writes the picture tells it
-    // (DecodeWarningForUser words it for a user); copies keep it.
-    QString GetDecodeWarning() const { return m_decodeWarning; }
-    void SetDecodeWarning(const QString& text) { m_decodeWarning = text; }
-    // The reason a decoder gives for input that ended before the picture
-    // did.
+    // missing, damaged data); None for a picture read whole. Whoever shows
+    // or writes the picture tells it (DecodeWarningForUser words it for a
+    // user); copies keep it.
+    CxDecodeWarning GetDecodeWarningKind() const { return m_decodeWarning; }
+    // The same in the image kit's words (empty for a picture read whole),
+    // as the command-line tools print it.
+    QString GetDecodeWarning() const { return DecodeWarningText(m_decodeWarning); }
+    void SetDecodeWarning(CxDecodeWarning warning) { m_decodeWarning = warning; }
+    static QString DecodeWarningText(CxDecodeWarning warning);
+    // The texts of the warnings for input that ended before the picture
+    // did, and for data a decoder could not read past (damaged).
     static QString CutOffWarning();
-    // ... and for data a decoder could not read past (damaged).
     static QString DamagedWarning();
 
     // Painting switch: Draw does nothing while it is off.
@@ -309,9 +311,21 @@ public:
     static uint32_t GetMaxHeight();
     static uint64_t GetMaxBytes();
     // True when a width x height picture of bpp bits (with an alpha plane
-    // when withAlpha) fits the limits; else false with the reason in *error.
+    // when withAlpha) fits the limits; else false with the reason in *error
+    // and its kind in *kind: TooLarge (a side beyond the limits), OverMemory
+    // (the memory limit) or Failed (a side of 0).
     static bool CheckDimensions(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false,
-                                QString* error = nullptr);
+                                QString* error = nullptr, CxImageError* kind = nullptr);
+    // The same for a picture about to be made in this object (a decoder's
+    // `out`, or an operation's result): a refusal becomes its last error,
+    // text and kind, and the text is also put in *error. A decode reports
+    // the kind of a refusal its codec left on the picture it decodes into.
+    bool CheckLimits(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false, QString* error = nullptr);
+    // A decoder's refusal of a picture it found beyond the memory limit by
+    // itself (its working memory, not the picture's): the refusal (kind
+    // OverMemory, or OverMemoryInterlaced with `interlaced`) becomes this
+    // object's last error, and its text is returned for the codec's error.
+    QString RefuseOverMemory(bool interlaced = false);
     // The bytes of pixel data CheckDimensions weighs against the limit.
     static uint64_t PixelBytes(uint64_t width, uint64_t height, uint32_t bpp, bool withAlpha = false);
     // The bytes CheckDimensions allows: GetMaxBytes, or the memory budget
@@ -324,11 +338,6 @@ public:
     // The same for an interlaced picture, which a decode makes whole at
     // any size asked for: the sentence says so.
     static QString InterlacedLimitError();
-    // Whether `text` is the refusal the last CheckDimensions call of this
-    // thread gave for a picture beyond the limits (a side or the memory),
-    // as a decoder passes it on, or one of the two sentences above: such a
-    // failure is of kind TooLarge.
-    static bool IsSizeRefusal(const QString& text);
 
     // ---------------------------------------------------------------- resampling
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
@@ -527,11 +536,8 @@ protected:
     bool m_pngInterlaced = false;
     long m_numFrames = 0;
     QString m_lastError;
-    QString m_decodeWarning;
-    // The kind given with the text m_lastErrorKindOf: a text written
-    // straight into m_lastError afterwards has no kind of its own.
+    CxDecodeWarning m_decodeWarning = CxDecodeWarning::None;
     CxImageError m_lastErrorKind = CxImageError::None;
-    QString m_lastErrorKindOf;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
     long m_progressLow = 0;

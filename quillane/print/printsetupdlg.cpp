@@ -171,11 +171,12 @@ void CPrintSetupDlg::accept() {
     const bool noPage = m_pPages->isChecked() && m_pFrom->value() > m_pTo->value();
     if (m_bToFile && !noPage && file != m_strConfirmedFile && fileio::NameTaken(file)) {
         // The name is proposed beside the layout: OK at once must not
-        // replace a file unasked.
+        // replace a file unasked, nor Return at the question (No is its
+        // default, as in Save As), least of all the file a link leads to.
         if (AfxMessageBox(
                 fileio::ReplaceQuestion(
                     file, tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file))),
-                MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
             m_pFile->setFocus();
             return;
         }

@@ -361,10 +361,19 @@ bool ReadBmpHead(CxFile& in, int64_t total, BmpHead& b, QString& error) {
 
 // Reads the colour table that follows the headers (1, 4 and 8 bits) into
 // `pal` and goes to the pixels, which start at `pixelStart` from `start`.
+// The pixels start where the file header's offset says. A header that
+// gives no count of entries (an OS/2 header, or a count of 0) may have a
+// table shorter than its depth allows: the offset tells where it ends. An
+// offset inside the headers, or inside a table of the size the header
+// gives, is taken as wrong: the pixels follow the table then.
 bool ReadBmpTable(CxFile& in, int64_t start, int64_t total, const BmpHead& b, std::vector<RGBQUAD>& pal,
                   int64_t& pixelStart, QString& error) {
+    const int64_t tableAt = in.Tell() - start;
+    const bool offsetGiven = int64_t(b.offBits) >= tableAt && int64_t(b.offBits) < total;
     if (b.d.bpp <= 8) {
-        const uint32_t n = b.head.TableEntries();
+        uint32_t n = b.head.TableEntries();
+        if (offsetGiven && (b.head.core || b.head.clrUsed == 0))
+            n = uint32_t(std::min<int64_t>(n, (int64_t(b.offBits) - tableAt) / b.head.EntryBytes()));
         pal.resize(n);
         uint8_t e[4];
         for (uint32_t i = 0; i < n; ++i) {
@@ -375,9 +384,8 @@ bool ReadBmpTable(CxFile& in, int64_t start, int64_t total, const BmpHead& b, st
             pal[i] = MakeRGBQuad(e[2], e[1], e[0], 0);
         }
     }
-    const int64_t afterHeaders = in.Tell() - start;
-    pixelStart = afterHeaders;
-    if (b.offBits >= uint32_t(afterHeaders) && int64_t(b.offBits) < total) pixelStart = b.offBits;
+    pixelStart = in.Tell() - start;
+    if (offsetGiven && int64_t(b.offBits) >= pixelStart) pixelStart = b.offBits;
     if (!in.Seek(start + pixelStart, SEEK_SET)) {
         error = QStringLiteral("Error reading BMP data");
         return false;
@@ -479,10 +487,10 @@ bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
                                 ? CxBoxReducer::Factor(d.width, d.height, options.maxWidth, options.maxHeight)
                                 : 1;
     if (factor > 1 && uint64_t(rows.Stride()) + uint64_t(d.width) * 4 > CxImage::GetMaxBytes()) {
-        error = CxImage::MemoryLimitError();
+        error = out.RefuseOverMemory();
         return false;
     }
-    if (factor == 1 && !CxImage::CheckDimensions(d.width, d.height, outBpp, d.bpp == 32, &error)) return false;
+    if (factor == 1 && !out.CheckLimits(d.width, d.height, outBpp, d.bpp == 32, &error)) return false;
 
     std::vector<RGBQUAD> pal;
     int64_t pixelStart = 0;
@@ -570,7 +578,7 @@ bool DecodeBMP(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     out.SetFormat(ImageFormat::Bmp);
     if (head.xppm > 0) out.SetXDPI(ximage::PpmToDpi(head.xppm));
     if (head.yppm > 0) out.SetYDPI(ximage::PpmToDpi(head.yppm));
-    if (!whole) out.SetDecodeWarning(CxImage::CutOffWarning());
+    if (!whole) out.SetDecodeWarning(CxDecodeWarning::CutOff);
     out.ReportProgress(1, 1);
     return true;
 }

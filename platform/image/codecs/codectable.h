@@ -9,12 +9,18 @@
 //   - `out` is a fresh picture that passes on the escape flag of the
 //     picture the decode is for; `options` are the caller's (size hint,
 //     embedded thumbnail, row sink, region), read through their rules.
-//   - Check the header against CxImage::CheckDimensions BEFORE allocating
-//     anything; then out.Create(...). Never trust a size or count from the
-//     file: bound every index and every copy.
+//   - Check the header against the limits (out.CheckLimits) BEFORE
+//     allocating anything; then out.Create(...). Never trust a size or
+//     count from the file: bound every index and every copy.
 //   - Fill pixels (GetBits rows, bottom row first), palette, alpha plane,
 //     dpi (SetXDPI/SetYDPI), transparency, frame count.
-//   - On failure return false with a short text in `error`.
+//   - On failure return false with a short text in `error`. A failure that
+//     is not about the data is also set on `out` with its kind, which the
+//     decode reports (CheckLimits and Create do so for the limits and
+//     memory; RefuseOverMemory for a decoder's own working memory; a file
+//     that ends before any of its picture is CutOff). Anything else is
+//     Damaged. No library's own text goes into `error` where a user could
+//     read it in place of the decoder's.
 //   - Poll out.Cancelled() every few rows on large pictures; report
 //     out.ReportProgress(done, total) when cheap.
 // Contract of an info reader (optional; formats whose header gives the

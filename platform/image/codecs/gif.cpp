@@ -175,7 +175,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         const bool fillShows = d.Left > 0 || d.Top > 0 || uint32_t(d.Left + fw) < W || uint32_t(d.Top + fh) < H;
         uint32_t bpp = eightBits ? 8 : colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
         if (transIndex >= (1L << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
-        if (!CxImage::CheckDimensions(W, H, bpp, false, &error)) return false;
+        if (!out.CheckLimits(W, H, bpp, false, &error)) return false;
         // The picture is made once a first row has decoded: a frame without
         // a single row is no picture, whatever size it claims.
         std::vector<uint8_t> line(static_cast<size_t>(fw));

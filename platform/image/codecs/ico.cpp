@@ -89,7 +89,7 @@ bool DecodeDibEntry(const uint8_t* p, size_t len, CxImage& out, QString& error) 
         error = QStringLiteral("Truncated icon image");
         return false;
     }
-    if (!CxImage::CheckDimensions(d.width, d.height, outBpp, true, &error)) return false;
+    if (!out.CheckLimits(d.width, d.height, outBpp, true, &error)) return false;
     if (!out.Create(d.width, d.height, outBpp)) {
         error = out.GetLastError();
         return false;
@@ -185,6 +185,7 @@ bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         return sa != sb ? sa > sb : a.bpp > b.bpp;
     });
     QString first;
+    CxImageError firstKind = CxImageError::None;
     for (const Entry& en : entries) {
         QString e;
         if (DecodeEntry(data + en.offset, en.size, out, options, e)) {
@@ -194,10 +195,15 @@ bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         }
         out.Destroy();
         out.AlphaDelete();
-        if (first.isEmpty()) first = e;
+        if (first.isEmpty()) {
+            first = e;
+            firstKind = out.GetLastErrorKind();
+        }
         if (out.Cancelled()) break;
     }
+    // The refusal told is the first entry's, with its own kind.
     error = first;
+    out.SetLastError(first, firstKind);
     return false;
 }
 

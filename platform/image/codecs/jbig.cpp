@@ -71,7 +71,7 @@ bool DecodeJBG(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
     }
     // The header's size is the largest the decoder may grow to (a later
     // length marker can only shorten it).
-    if (!CxImage::CheckDimensions(hd.w, hd.h, 1, false, &error)) return false;
+    if (!out.CheckLimits(hd.w, hd.h, 1, false, &error)) return false;
     DecState dec;
     jbg_dec_maxsize(&dec.s, hd.w, hd.h);
     // The decoder's interface takes writable bytes; give it a copy.
@@ -90,12 +90,24 @@ bool DecodeJBG(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
             return false;
         }
     }
+    // The library's own texts stay out of what a user reads.
     if (rc == JBG_EAGAIN) {
         error = QStringLiteral("Truncated JBIG file");
+        out.SetLastError(error, CxImageError::CutOff);
+        return false;
+    }
+    if ((rc & 0xf0) == JBG_EIMPL) {
+        error = QStringLiteral("JBIG files with this coding are not supported");
+        out.SetLastError(error, CxImageError::Unsupported);
+        return false;
+    }
+    if ((rc & 0xf0) == JBG_ENOMEM) {
+        error = QStringLiteral("JBIG: out of memory");
+        out.SetLastError(error, CxImageError::NoMemory);
         return false;
     }
     if (rc != JBG_EOK && rc != JBG_EOK_INTR) {
-        error = QStringLiteral("JBIG: %1").arg(QString::fromLatin1(jbg_strerror(rc)));
+        error = QStringLiteral("Invalid JBIG data");
         return false;
     }
     const unsigned long w = jbg_dec_getwidth(&dec.s), h = jbg_dec_getheight(&dec.s);

@@ -311,10 +311,11 @@ bool RunDecode(DecodeJob& job) {
         // pass over): the rows that came out are kept, the rest left grey,
         // as viewers show such files. Cancelling keeps nothing.
         const uint32_t rowsOut = cinfo.output_scanline;
+        const bool ended = cinfo.src && reinterpret_cast<FileSource*>(cinfo.src)->endedEarly;
         jpeg_destroy_decompress(&cinfo);
         if (code == 1 && rowsOut > 0 && job.out->IsValid()) {
             CxRowSink* const sink = job.maxW && job.maxH ? nullptr : job.sink;
-            job.out->SetDecodeWarning(CxImage::DamagedWarning());
+            job.out->SetDecodeWarning(CxDecodeWarning::Damaged);
             if (BlankRest(*job.out, rowsOut, sink)) return true;
             job.out->Destroy();
             *job.error = QStringLiteral("Cancelled");
@@ -323,6 +324,9 @@ bool RunDecode(DecodeJob& job) {
         job.out->Destroy();
         *job.error = QString::fromLatin1(jerr.message);
         if (job.error->isEmpty()) *job.error = QStringLiteral("JPEG decode error");
+        // A file that ends before any of its rows is cut off, whatever the
+        // library said of the end it was given.
+        if (code == 1 && ended) job.out->SetLastError(*job.error, CxImageError::CutOff);
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -358,12 +362,11 @@ bool RunDecode(DecodeJob& job) {
     // A file too short to hold the blocks of a picture beyond the limits
     // is refused as that picture is.
     if (!fullFits && !HoldsItsBlocks(cinfo, job.size)) {
-        CxImage::CheckDimensions(fullW, fullH, grey ? 8 : 24, false, job.error);
+        job.out->CheckLimits(fullW, fullH, grey ? 8 : 24, false, job.error);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if ((!mayCrop &&
-         !CxImage::CheckDimensions(cinfo.output_width, cinfo.output_height, grey ? 8 : 24, false, job.error)) ||
+    if ((!mayCrop && !job.out->CheckLimits(cinfo.output_width, cinfo.output_height, grey ? 8 : 24, false, job.error)) ||
         !CheckWholeImageBuffer(cinfo, job.size, job.error)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -378,7 +381,7 @@ bool RunDecode(DecodeJob& job) {
     // cannot be decoded at any size: it is refused for its memory.
     if (jpeg_has_multiple_scans(&cinfo) &&
         CodedBlocks(cinfo) * DCTSIZE2 * sizeof(JCOEF) > uint64_t(cinfo.mem->max_memory_to_use)) {
-        *job.error = CxImage::MemoryLimitError();
+        *job.error = job.out->RefuseOverMemory();
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -497,7 +500,7 @@ bool RunDecode(DecodeJob& job) {
         longjmp(jerr.jump, 1);
     }
     // Rows the file ends before are shown grey, and the picture says so.
-    if (reinterpret_cast<FileSource*>(cinfo.src)->endedEarly) out.SetDecodeWarning(CxImage::CutOffWarning());
+    if (reinterpret_cast<FileSource*>(cinfo.src)->endedEarly) out.SetDecodeWarning(CxDecodeWarning::CutOff);
     if (!BlankRest(out, cinfo.output_scanline - first, sink)) {
         std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
         longjmp(jerr.jump, 3);

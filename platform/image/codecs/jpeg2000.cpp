@@ -295,6 +295,37 @@ bool CheckJp2(Span f, QString& error) {
     return false;
 }
 
+// Whether the code stream of `f` (a JP2 file, or a raw code stream) was
+// cut off: its box runs past the end of the file, or it does not end with
+// its end-of-code-stream marker. Asked of a file that failed to decode.
+bool CutOff(Span f, bool jp2) {
+    constexpr uint16_t kEOC = 0xffd9;
+    Span cs = f;
+    if (jp2) {
+        cs = Span{nullptr, 0};
+        for (size_t pos = 0; pos + 8 <= f.n;) {
+            uint64_t len = Be32(f.p + pos);
+            size_t head = 8;
+            if (len == 1) {
+                if (pos + 16 > f.n) return true;
+                len = (uint64_t(Be32(f.p + pos + 8)) << 32) | Be32(f.p + pos + 12);
+                head = 16;
+            } else if (len == 0) {
+                len = f.n - pos;
+            }
+            if (len < head) return false;
+            if (len > f.n - pos) return true;
+            if (Be32(f.p + pos + 4) == 0x6a703263) {  // 'jp2c'
+                cs = Span{f.p + pos + head, size_t(len) - head};
+                break;
+            }
+            pos += size_t(len);
+        }
+        if (!cs.p) return true;  // the boxes end before the code stream
+    }
+    return cs.n < 2 || Be16(cs.p + cs.n - 2) != kEOC;
+}
+
 // ---------------------------------------------------------------- decoding
 
 inline uint32_t CeilDivPow2(uint32_t a, uint32_t r) { return uint32_t((uint64_t(a) + (uint64_t(1) << r) - 1) >> r); }
@@ -326,16 +357,17 @@ struct J2kStart {
     CxInput input;
     Buffer buf;
     Session s;
-    QString errors;  // the library's messages
+    QString errors;        // the library's messages, kept from the terminal and from the user
+    bool sniffed = false;  // the bytes begin as JPEG 2000 does
     uint32_t fullW = 0, fullH = 0;
     uint32_t levels = 1;  // resolution levels of the main header's coding style
     uint32_t comps = 0;
     bool cmyk = false, grey = false, alpha = false;
     uint32_t OutBpp() const { return grey ? 8 : 24; }
-    // `what`, with the library's messages when it gave any, in `error`.
-    bool Failed(const char* what, QString& error) const {
-        error = errors.isEmpty() ? QString::fromLatin1(what)
-                                 : QStringLiteral("%1: %2").arg(QLatin1String(what), errors);
+    // `what` in `error`: a failure is told in this decoder's words, never
+    // the library's.
+    static bool Failed(const char* what, QString& error) {
+        error = QString::fromLatin1(what);
         return false;
     }
 };
@@ -349,6 +381,7 @@ bool StartJ2k(CxFile& in, OPJ_CODEC_FORMAT format, J2kStart& j, QString& error) 
         error = jp2 ? QStringLiteral("Not a JPEG 2000 file") : QStringLiteral("Not a JPEG 2000 code stream");
         return false;
     }
+    j.sniffed = true;
     if (jp2 ? !CheckJp2(Span{data, size}, error) : !CheckCodeStream(Span{data, size}, error)) return false;
     j.buf.data = data;
     j.buf.size = size;
@@ -361,11 +394,12 @@ bool StartJ2k(CxFile& in, OPJ_CODEC_FORMAT format, J2kStart& j, QString& error) 
     RouteMessages(j.s.codec, j.errors);
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
-    if (!opj_setup_decoder(j.s.codec, &params)) return j.Failed("JPEG 2000 decoder setup failed", error);
+    if (!opj_setup_decoder(j.s.codec, &params)) return J2kStart::Failed("JPEG 2000 decoder setup failed", error);
     if (!opj_read_header(j.s.stream, j.s.codec, &j.s.image) || !j.s.image)
-        return j.Failed("Invalid JPEG 2000 header", error);
+        return J2kStart::Failed("Invalid JPEG 2000 header", error);
     const opj_image_t* im = j.s.image;
-    if (im->numcomps == 0 || im->x1 <= im->x0 || im->y1 <= im->y0) return j.Failed("Invalid JPEG 2000 size", error);
+    if (im->numcomps == 0 || im->x1 <= im->x0 || im->y1 <= im->y0)
+        return J2kStart::Failed("Invalid JPEG 2000 size", error);
     j.fullW = im->x1 - im->x0;
     j.fullH = im->y1 - im->y0;
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(j.s.codec)) {
@@ -381,10 +415,18 @@ bool StartJ2k(CxFile& in, OPJ_CODEC_FORMAT format, J2kStart& j, QString& error) 
 
 bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error, OPJ_CODEC_FORMAT format) {
     J2kStart j;
-    if (!StartJ2k(in, format, j, error)) return false;
     const bool jp2 = format == OPJ_CODEC_JP2;
+    // A file cut off is told as such, with the words every format uses.
+    const auto cutOff = [&] {
+        if (j.sniffed && CutOff(Span{j.input.data, j.input.size}, jp2)) out.SetLastError(error, CxImageError::CutOff);
+        return false;
+    };
+    if (!StartJ2k(in, format, j, error)) return cutOff();
     Session& s = j.s;
-    auto failed = [&](const char* what) { return j.Failed(what, error); };
+    auto failed = [&](const char* what) {
+        J2kStart::Failed(what, error);
+        return cutOff();
+    };
     opj_image_t* im = s.image;
     const uint32_t fullW = j.fullW, fullH = j.fullH;
 
@@ -400,7 +442,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     const bool cmyk = j.cmyk, grey = j.grey, alpha = j.alpha;
     const uint32_t outBpp = j.OutBpp();
     if (w == 0 || h == 0) return failed("Invalid JPEG 2000 size");
-    if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
+    if (!out.CheckLimits(w, h, outBpp, alpha, &error)) return false;
     // The decoder keeps 32 bits per sample of every component it decodes.
     uint64_t working = 0;
     for (uint32_t i = 0; i < comps; ++i) {
@@ -409,7 +451,7 @@ bool DecodeJ2k(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         working += (uint64_t(w) / c.dx + 1) * (uint64_t(h) / c.dy + 1) * 4;
     }
     if (working > CxImage::GetMaxBytes() * 4) {
-        error = CxImage::MemoryLimitError();
+        error = out.RefuseOverMemory();
         return false;
     }
     if (im->numcomps > 4) {

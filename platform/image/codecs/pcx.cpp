@@ -119,7 +119,7 @@ bool DecodePCX(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         return false;
     }
     const bool alpha = outBpp == 24 && planes == 4;
-    if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
+    if (!out.CheckLimits(w, h, outBpp, alpha, &error)) return false;
 
     // Palette: the header's 16 colours, or 256 colours after a 12 at the end.
     std::vector<RGBQUAD> pal(256);

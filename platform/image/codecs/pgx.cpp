@@ -79,7 +79,7 @@ bool DecodePGX(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         error = QStringLiteral("Truncated PGX file");
         return false;
     }
-    if (!CxImage::CheckDimensions(hd.w, hd.h, 8, false, &error)) return false;
+    if (!out.CheckLimits(hd.w, hd.h, 8, false, &error)) return false;
     if (!out.Create(hd.w, hd.h, 8)) {
         error = out.GetLastError();
         return false;

@@ -47,6 +47,7 @@ struct PngJob {
     size_t allocCap = 0;
     // Damaged files: how far the rows got before the error.
     uint32_t rowsRead = 0;  // rows of any pass read into the picture
+    bool ended = false;     // the file ended before the reader did
     bool interlaced = false;
     bool interlacedAlpha = false;  // rows collect in `buffer` until the end
     size_t rowBytes = 0;
@@ -92,7 +93,10 @@ bool FileBytes(PngJob& job, size_t at, uint8_t* out, size_t n) {
 void ReadData(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     const size_t total = StreamSize(*job);
-    if (n > total - job->pos) png_error(png, "Truncated PNG file");
+    if (n > total - job->pos) {
+        job->ended = true;
+        png_error(png, "Truncated PNG file");
+    }
     // The file's bytes, but for the patched length and CRC of a cut-off
     // chunk.
     for (size_t done = 0; done < n;) {
@@ -104,7 +108,10 @@ void ReadData(png_structp png, png_bytep out, png_size_t n) {
         } else {
             const size_t end = at < job->patchAt ? std::min(job->patchAt, job->size) : job->size;
             const size_t k = std::min(n - done, end - at);
-            if (!FileBytes(*job, at, out + done, k)) png_error(png, "Truncated PNG file");
+            if (!FileBytes(*job, at, out + done, k)) {
+                job->ended = true;
+                png_error(png, "Truncated PNG file");
+            }
             done += k;
         }
     }
@@ -193,7 +200,7 @@ void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint
     // One source row of up to four samples a pixel, held three times over,
     // checked before the reader makes its own rows.
     if (uint64_t(w) * 12 > CxImage::GetMaxBytes()) {
-        job.reason = CxImage::MemoryLimitError();
+        job.reason = out.RefuseOverMemory();
         png_error(png, "Picture too large");
     }
     job.allocCap += size_t(uint64_t(w) * 8 + 64) * 4;
@@ -330,6 +337,7 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         // A damaged file that got as far as its rows keeps what decoded, as
         // viewers show it; a cancelled decode keeps nothing.
         const bool keep = job.rowsRead > 0 && std::strcmp(job.message, "Cancelled") != 0;
+        const bool cutOff = job.patchAt != SIZE_MAX || job.ended;
         if (keep && job.interlacedAlpha) {
             for (uint32_t y = 0; y < out.GetHeight(); ++y)
                 SplitAlphaRow(out, job.buffer + job.rowBytes * y, y, out.GetBpp() == 24);
@@ -340,8 +348,7 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         job.rows = nullptr;
         if (keep) {
             // The picture shows what was read, and says it is not whole.
-            const bool cutOff = job.patchAt != SIZE_MAX || std::strcmp(job.message, "Truncated PNG file") == 0;
-            out.SetDecodeWarning(cutOff ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+            out.SetDecodeWarning(cutOff ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
             if (job.reduced)
                 job.reducer.Finish();
             else if (!job.interlaced)
@@ -350,6 +357,9 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         }
         error = !job.reason.isEmpty() ? job.reason : QString::fromLatin1(job.message);
         if (error.isEmpty()) error = QStringLiteral("PNG decode error");
+        // A file that ends before any of its rows (in its header or the
+        // chunks before the image data) is cut off, whatever the reader said.
+        if (job.reason.isEmpty() && cutOff) out.SetLastError(error, CxImageError::CutOff);
         out.Destroy();
         return false;
     }
@@ -402,11 +412,11 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         png_set_tRNS_to_alpha(png);
     }
     const bool alpha = form.Alpha();
-    if (!CxImage::CheckDimensions(w, h, bpp, alpha, &error)) {
+    if (!out.CheckLimits(w, h, bpp, alpha, &error)) {
         // Asked for a reduced size, an interlaced picture is refused for
         // being read whole: the sentence says why.
-        if (options.Reduced() && interlace != PNG_INTERLACE_NONE && error == CxImage::MemoryLimitError())
-            error = CxImage::InterlacedLimitError();
+        if (options.Reduced() && interlace != PNG_INTERLACE_NONE && out.GetLastErrorKind() == CxImageError::OverMemory)
+            error = out.RefuseOverMemory(true);
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }

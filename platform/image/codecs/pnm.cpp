@@ -127,7 +127,7 @@ bool DecodePNM(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         return false;
     }
     const uint32_t outBpp = type == 1 ? 1 : (type == 2 ? 8 : 24);
-    if (!CxImage::CheckDimensions(w, h, outBpp, false, &error)) return false;
+    if (!out.CheckLimits(w, h, outBpp, false, &error)) return false;
     if (!out.Create(w, h, outBpp)) {
         error = out.GetLastError();
         return false;

@@ -89,7 +89,7 @@ bool DecodeRAS(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
     }
     const uint32_t outBpp = depth <= 8 ? depth : 24;
     const bool alpha = false;  // the fourth byte of 32-bit pixels is padding
-    if (!CxImage::CheckDimensions(w, h, outBpp, alpha, &error)) return false;
+    if (!out.CheckLimits(w, h, outBpp, alpha, &error)) return false;
     if (!out.Create(w, h, outBpp)) {
         error = out.GetLastError();
         return false;

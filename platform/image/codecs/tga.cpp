@@ -116,7 +116,7 @@ bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         error = QStringLiteral("Truncated TGA file");
         return false;
     }
-    if (!CxImage::CheckDimensions(w, ht, outBpp, hasAlpha, &error)) return false;
+    if (!out.CheckLimits(w, ht, outBpp, hasAlpha, &error)) return false;
     if (!out.Create(w, ht, outBpp)) {
         error = out.GetLastError();
         return false;

@@ -221,19 +221,25 @@ public:
         const bool ok = TIFFIsTiled(m_tif) ? RunTiles(error, put)
                         : m_planes == 1    ? RunScanlines(error, put)
                                            : RunStrips(error, put);
-        // A file of which no row could be read gives no picture.
+        // A file of which no row could be read gives no picture; one that
+        // ends before its first strip is cut off.
         if (ok && m_read == 0) {
             if (error.isEmpty())
-                error = m_warning.isEmpty() ? QStringLiteral("No TIFF strip or tile could be read")
-                                            : QStringLiteral("No TIFF strip or tile could be read: %1").arg(m_warning);
+                error = m_warning == CxDecodeWarning::None ? QStringLiteral("No TIFF strip or tile could be read")
+                                                           : QStringLiteral("No TIFF strip or tile could be read: %1")
+                                                                 .arg(CxImage::DecodeWarningText(m_warning));
+            if (m_warning == CxDecodeWarning::CutOff) m_out.SetLastError(error, CxImageError::CutOff);
             return false;
         }
         return ok;
     }
 
-    // Why the picture is not whole (a strip or tile missing or cut off);
-    // empty when every row was read.
-    QString Warning() const { return m_warning; }
+    // Why the picture is not whole (a strip or tile missing, cut off or
+    // damaged); None when every row was read. Rows read after the first
+    // gap mean the gap is a part in the middle, not the rest.
+    CxDecodeWarning Warning() const {
+        return m_warning != CxDecodeWarning::None && m_read > m_readAtGap ? CxDecodeWarning::PartMissing : m_warning;
+    }
 
 private:
     // Whether strip or tile `c` has data in the file: a chunk without an
@@ -243,15 +249,17 @@ private:
     bool Present(uint32_t c) {
         const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
         if (off != 0 && len != 0 && off < FileSize()) return true;
-        Note(off >= FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+        Note(off >= FileSize() ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
         return false;
     }
     void Failed(uint32_t c) {
         const uint64_t off = TIFFGetStrileOffset(m_tif, c), len = TIFFGetStrileByteCount(m_tif, c);
-        Note(off + len > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+        Note(off + len > FileSize() ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
     }
-    void Note(const QString& why) {
-        if (m_warning.isEmpty()) m_warning = why;
+    void Note(CxDecodeWarning why) {
+        if (m_warning != CxDecodeWarning::None) return;
+        m_warning = why;
+        m_readAtGap = m_read;
     }
     // `rows` more rows are left blank for want of data. False once the
     // blank rows far outnumber those read: the rest of the picture is left
@@ -437,7 +445,7 @@ private:
         if (done < n) {
             // Data that ends with the file is cut off; codes that lead
             // nowhere are damaged.
-            Note(ended && start + length > FileSize() ? CxImage::CutOffWarning() : CxImage::DamagedWarning());
+            Note(ended && start + length > FileSize() ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
             if (!Blank(n - done)) return true;
             std::fill(row.begin(), row.end(), uint8_t(0));
             for (; done < n; ++done) put(y0 + done, rows);
@@ -547,7 +555,8 @@ private:
     bool m_predictor = false;  // ReadLzwStrip's rows are horizontal differences
     uint64_t m_read = 0;       // rows read
     uint64_t m_blank = 0;      // rows left blank
-    QString m_warning;
+    CxDecodeWarning m_warning = CxDecodeWarning::None;
+    uint64_t m_readAtGap = 0;  // rows read when the first gap was noted
 };
 
 // Library row of file row y.
@@ -1118,10 +1127,10 @@ bool DecodePage(TIFF* tif, CxImage& out, const CxDecodeOptions& options, QString
     const uint32_t factor = options.Reduced() ? CxBoxReducer::Factor(p.w, p.h, options.maxWidth, options.maxHeight) : 1;
     const bool reduced = factor > 1;
     if (reduced && uint64_t(p.w) * 16 > kMaxChunkBytes) {
-        error = CxImage::MemoryLimitError();
+        error = out.RefuseOverMemory();
         return false;
     }
-    if (!reduced && !CxImage::CheckDimensions(p.w, p.h, l.bpp, alpha, &error)) return false;
+    if (!reduced && !out.CheckLimits(p.w, p.h, l.bpp, alpha, &error)) return false;
 
     // Colour map before allocating: a palette page without one is broken.
     if (l.noColourMap) {

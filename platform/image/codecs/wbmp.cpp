@@ -75,7 +75,7 @@ bool DecodeWBMP(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QS
         error = QStringLiteral("Truncated WBMP file");
         return false;
     }
-    if (!CxImage::CheckDimensions(hd.w, hd.h, 1, false, &error)) return false;
+    if (!out.CheckLimits(hd.w, hd.h, 1, false, &error)) return false;
     if (!out.Create(hd.w, hd.h, 1)) {
         error = out.GetLastError();
         return false;

@@ -206,7 +206,7 @@ bool DecodeWMF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     if (hintW > 0 && hintH > 0) scale = std::min(scale, std::max(double(hintW) / dw, double(hintH) / dh));
     const uint32_t w = std::max<uint32_t>(1, uint32_t(std::lround(dw * scale)));
     const uint32_t h = std::max<uint32_t>(1, uint32_t(std::lround(dh * scale)));
-    if (!CxImage::CheckDimensions(w, h, 24, true, &error)) return false;
+    if (!out.CheckLimits(w, h, 24, true, &error)) return false;
 
     // The renderer's own picture cannot be released from outside, so it
     // hands the drawing over as PNG bytes and frees its picture itself.

@@ -80,14 +80,14 @@ bool CxImage::AlphaInvert() {
 bool CxImage::AlphaSet(const CxImage& from) {
     if (!IsValid() || !from.IsValid()) return false;
     if (from.GetWidth() != GetWidth() || from.GetHeight() != GetHeight()) {
-        m_lastError = QStringLiteral("AlphaSet: the pictures differ in size");
+        SetLastError(QStringLiteral("AlphaSet: the pictures differ in size"));
         return false;
     }
     const uint32_t w = GetWidth(), h = GetHeight();
-    if (!CheckDimensions(w, h, GetBpp(), true, &m_lastError)) return false;
+    if (!CheckLimits(w, h, GetBpp(), true)) return false;
     std::unique_ptr<uint8_t, FreeDeleter> plane(static_cast<uint8_t*>(std::malloc(size_t(w) * h)));
     if (!plane) {
-        m_lastError = QStringLiteral("AlphaSet: can't allocate memory");
+        SetLastError(QStringLiteral("AlphaSet: can't allocate memory"), CxImageError::NoMemory);
         return false;
     }
     std::vector<uint8_t> bgr(size_t(w) * 3);

@@ -13,7 +13,7 @@
 bool CxImage::IncreaseBpp(uint32_t nbit) {
     if (!IsValid()) return false;
     if (nbit != 4 && nbit != 8 && nbit != 24) {
-        m_lastError = QStringLiteral("IncreaseBpp: unsupported depth %1").arg(nbit);
+        SetLastError(QStringLiteral("IncreaseBpp: unsupported depth %1").arg(nbit));
         return false;
     }
     const uint32_t bpp = GetBpp();
@@ -74,7 +74,7 @@ void StandardPalette(uint32_t nbit, RGBQUAD* pal) {
 bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal, uint32_t nColors) {
     if (!IsValid()) return false;
     if (nbit != 1 && nbit != 4 && nbit != 8) {
-        m_lastError = QStringLiteral("DecreaseBpp: unsupported depth %1").arg(nbit);
+        SetLastError(QStringLiteral("DecreaseBpp: unsupported depth %1").arg(nbit));
         return false;
     }
     const uint32_t maxColors = 1u << nbit;

@@ -250,7 +250,7 @@ bool CxImage::Dilate(long ksize) { return MinMaxFilter<true>(*this, ksize); }
 bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) {
     if (!IsValid()) return false;
     if (!kernel || ksize < 1 || ksize > kMaxFilterSize || ksize % 2 == 0) {
-        m_lastError = QStringLiteral("Filter: unsupported kernel size %1").arg(ksize);
+        SetLastError(QStringLiteral("Filter: unsupported kernel size %1").arg(ksize));
         return false;
     }
     const long k = ksize;
@@ -259,7 +259,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
     long long maxAbs = 0;
     for (long i = 0; i < k * k; ++i) {
         if (kernel[i] > (1l << 24) || kernel[i] < -(1l << 24)) {
-            m_lastError = QStringLiteral("Filter: kernel weight out of range");
+            SetLastError(QStringLiteral("Filter: kernel weight out of range"));
             return false;
         }
         maxAbs = std::max(maxAbs, (long long)std::abs(kernel[i]));

@@ -334,11 +334,11 @@ Kernel KernelOfMode(int mode) {
 
 bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
     if (!IsValid()) {
-        m_lastError = QStringLiteral("Resample: the image is empty");
+        SetLastError(QStringLiteral("Resample: the image is empty"));
         return false;
     }
     if (newx <= 0 || newy <= 0) {
-        m_lastError = QStringLiteral("Resample: invalid size %1 x %2").arg(newx).arg(newy);
+        SetLastError(QStringLiteral("Resample: invalid size %1 x %2").arg(newx).arg(newy));
         return false;
     }
     const int sw = int(GetWidth()), sh = int(GetHeight());
@@ -350,11 +350,7 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         }
         return true;
     }
-    QString err;
-    if (!CheckDimensions(uint64_t(newx), uint64_t(newy), 24, AlphaIsValid(), &err)) {
-        m_lastError = err;
-        return false;
-    }
+    if (!CheckLimits(uint64_t(newx), uint64_t(newy), 24, AlphaIsValid())) return false;
     const int dw = int(newx), dh = int(newy);
     CxImage tmp;
     tmp.m_xdpi = m_xdpi;
@@ -392,7 +388,7 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
             if ((y & 63) == 0) {
                 ReportProgress(y, dh);
                 if (Cancelled()) {
-                    m_lastError = QStringLiteral("Cancelled");
+                    SetLastError(QStringLiteral("Cancelled"));
                     return false;
                 }
             }
@@ -432,13 +428,16 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         const int ch = grey8 ? 1 : 3;
         if (!ResamplePlane(src->GetBits(), src->GetEffWidth(), sw, sh, tmp.GetBits(), tmp.GetEffWidth(), dw, dh, ch,
                            kernel, tmp)) {
-            m_lastError = QStringLiteral("Cancelled");
+            SetLastError(QStringLiteral("Cancelled"));
             return false;
         }
         if (m_alpha) {
             if (!tmp.AlphaCreate() ||
                 !ResamplePlane(m_alpha, size_t(sw), sw, sh, tmp.m_alpha, size_t(dw), dw, dh, 1, kernel, tmp)) {
-                m_lastError = tmp.GetLastError().isEmpty() ? QStringLiteral("Cancelled") : tmp.GetLastError();
+                if (tmp.GetLastError().isEmpty())
+                    SetLastError(QStringLiteral("Cancelled"));
+                else
+                    SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
                 return false;
             }
         }
@@ -514,7 +513,7 @@ uint32_t CxBandResampler::Advance(const CxImage& src, uint32_t rowsFromTop) {
 
 bool CxBandResampler::Finish(CxImage& src) {
     if (!m_plane || int(src.GetHeight()) != m_sh || src.GetEffWidth() != m_srcStride) {
-        src.m_lastError = QStringLiteral("Resample: the picture changed while it was resampled");
+        src.SetLastError(QStringLiteral("Resample: the picture changed while it was resampled"));
         return false;
     }
     Advance(src, uint32_t(m_sh));

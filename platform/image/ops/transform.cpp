@@ -163,7 +163,7 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
                       bool optimizeRightAngles, bool keepOriginalSize) {
     if (!IsValid()) return false;
     if (!std::isfinite(angle)) {
-        m_lastError = QStringLiteral("Rotate: invalid angle");
+        SetLastError(QStringLiteral("Rotate: invalid angle"));
         return false;
     }
     double a = std::fmod(double(angle), 360.0);
@@ -189,7 +189,7 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
         nh = uint32_t(std::max(1.0, std::ceil(fh - 1e-6)));
     }
     const bool indexed = m_palette != nullptr;
-    if (!CheckDimensions(nw, nh, GetBpp(), m_alpha != nullptr, &m_lastError)) return false;
+    if (!CheckLimits(nw, nh, GetBpp(), m_alpha != nullptr)) return false;
 
     // What the uncovered corners show.
     const bool useTrans = (ofMethod == OM_BACKGROUND || ofMethod == OM_TRANSPARENT) && m_transIndex >= 0;
@@ -323,7 +323,7 @@ bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) 
     right = std::min(right, W);
     bottom = std::min(bottom, H);
     if (left >= right || top >= bottom) {
-        m_lastError = QStringLiteral("Crop: the rectangle lies outside the picture");
+        SetLastError(QStringLiteral("Crop: the rectangle lies outside the picture"));
         return false;
     }
     const uint32_t nw = uint32_t(right - left), nh = uint32_t(bottom - top);

@@ -494,7 +494,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::TooLarge, CxImage::InterlacedLimitError()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced, QString()));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
@@ -538,16 +538,16 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     const QByteArray jpeg = ReadAll(Path("whole.jpg"));
     ASSERT_TRUE(QFile::remove(Path("whole.jpg")));
     const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture, QString());
-    const QString damaged = QStringLiteral("The picture cannot be decoded: ");
+    const QString cutOff = ImageErrorForUser(CxImageError::CutOff, QString());
     const struct {
         const char* name;
         QByteArray bytes;
         QString reason;  // the start of it
     } cases[] = {
-        {"cut.jpg", jpeg.left(jpeg.size() / 3), damaged},
-        {"head.jpg", jpeg.left(20), damaged},
+        {"cut.jpg", jpeg.left(jpeg.size() / 3), cutOff},
+        {"head.jpg", jpeg.left(20), cutOff},
         {"text.png", "just some notes, not a picture\n", notAPicture},
-        {"empty.jpg", {}, notAPicture},
+        {"empty.jpg", {}, QStringLiteral("The file is empty.")},
     };
     for (const auto& c : cases) ASSERT_TRUE(WriteAll(Path(c.name), c.bytes));
     // One cut off below its first rows shows them, marked: the tooltip says
@@ -568,7 +568,7 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
             if (core.GetItem(i)->GetFileName() != QLatin1String("part.jpg")) continue;
             const CThumbObj* part = core.GetItem(i)->GetThumbObj();
             EXPECT_TRUE(part->HasImage());
-            EXPECT_EQ(part->GetWarning(), DecodeWarningForUser(CxImage::CutOffWarning()));
+            EXPECT_EQ(part->GetWarning(), DecodeWarningForUser(CxDecodeWarning::CutOff));
             EXPECT_EQ(model.data(model.index(i), Qt::ToolTipRole).toString(),
                       Path("part.jpg") + QLatin1Char('\n') + part->GetWarning());
         }

@@ -166,7 +166,7 @@ TEST_F(BatchTest, CutOffPicturesAreNamedInTheFailureList) {
     const auto res = exporter.Run({whole, cut});
     EXPECT_EQ(res.written, 1);
     ASSERT_EQ(res.failed.size(), 1);
-    EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxImage::CutOffWarning()));
+    EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxDecodeWarning::CutOff));
     EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("whole.jpg")});
 }
 
@@ -777,7 +777,7 @@ TEST_F(BatchTest, APictureLargerThanTheWholeBudgetIsRefused) {
     EXPECT_EQ(res.written, 2);
     ASSERT_EQ(res.failed.size(), 1);
     EXPECT_TRUE(res.failed[0].startsWith(QLatin1String("big.bmp")));
-    EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError())))
+    EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory, QString())))
         << res.failed[0].toStdString();
     EXPECT_TRUE(res.failed[0].contains(QLatin1String(" 1 MB"))) << res.failed[0].toStdString();
 }
@@ -988,7 +988,7 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         if (c.out.cx == 0) {
             EXPECT_EQ(res.written, 0);
             ASSERT_EQ(res.failed.size(), 1);
-            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError())))
+            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory, QString())))
                 << res.failed[0].toStdString();
             continue;
         }

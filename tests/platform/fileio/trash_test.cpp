@@ -113,7 +113,8 @@ TEST_F(TrashTest, ATrashFolderThatIsALinkIsNotUsed) {
 // is a real folder with the sticky bit and its folder for this user is
 // this user's real, private folder; else ".Trash-<uid>" under the same
 // conditions; else the picture stays, with the reason, and nothing reaches
-// the folder a link led to.
+// the folder a link led to. This user's own real folder that others can
+// look into but not write to is closed to them (0700) and used.
 TEST_F(TrashTest, TheTrashAtAFileSystemsTopIsTakenOnlyWhereNoOtherUserCanReachIt) {
     const QByteArray top = Bytes() + "/top", elsewhere = Bytes() + "/elsewhere";
     const QByteArray uid = QByteArray::number(::geteuid());
@@ -138,7 +139,16 @@ TEST_F(TrashTest, TheTrashAtAFileSystemsTopIsTakenOnlyWhereNoOtherUserCanReachIt
          own,
          {}},
         {"a link for this user in the shared trash", [&] { return stickyShared() && link(sharedOwn); }, own, {}},
-        {"an open folder in the shared trash", [&] { return stickyShared() && folder(sharedOwn, 0755); }, own, {}},
+        // This user's own folder that others could only look into (made
+        // with the usual umask) is closed to them and used.
+        {"an open folder in the shared trash",
+         [&] { return stickyShared() && folder(sharedOwn, 0755); },
+         sharedOwn,
+         {}},
+        {"a folder others may write to in the shared trash",
+         [&] { return stickyShared() && folder(sharedOwn, 0775); },
+         own,
+         {}},
         {"another user's folder in the shared trash",
          [&] { return stickyShared() && folder(sharedOwn, 0700) && ::chown(sharedOwn.constData(), 2001, 2001) == 0; },
          own,
@@ -148,8 +158,9 @@ TEST_F(TrashTest, TheTrashAtAFileSystemsTopIsTakenOnlyWhereNoOtherUserCanReachIt
          [&] { return link(own); },
          {},
          "The trash folder \"" + QString::fromUtf8(own) + "\" is a symbolic link"},
-        {"an open folder for this user's trash",
-         [&] { return folder(own, 0755); },
+        {"an open folder for this user's trash", [&] { return folder(own, 0755); }, own, {}},
+        {"a folder others may write to for this user's trash",
+         [&] { return folder(own, 0757); },
          {},
          "The trash folder \"" + QString::fromUtf8(own) + "\" is open to other users"},
         {"another user's folder for this user's trash",

@@ -199,7 +199,27 @@ TEST_F(PrintTest, PrintingOverAnExistingPdfAsksFirst) {
     ASSERT_GE(m_boxes.Count(), 2);
     EXPECT_TRUE(m_boxes.Messages()[0].text.contains(QStringLiteral("there.pdf")));
     EXPECT_EQ(m_boxes.Messages()[0].type & 0xF, MB_YESNO);
+    // Return answers No, as in Save As.
+    EXPECT_EQ(m_boxes.Messages()[0].type & MB_DEFMASK, MB_DEFBUTTON2);
     EXPECT_TRUE(PdfWritten(out));
+
+    // A link under the name: the question names the file it leads to, and
+    // Return answers No there too.
+    const QString link = m_dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(out, link));
+    m_boxes.Clear();
+    m_boxes.Answer(IDNO);
+    CWhenModal<CPrintSetupDlg> linked([&](CPrintSetupDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("OutputFile"))->setText(link);
+        dlg.accept();
+        dlg.reject();
+    });
+    m_view->PrintLayout();
+    ASSERT_TRUE(linked.Seen());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QStringLiteral("is a link to"))) << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(m_boxes.Last().type & MB_DEFMASK, MB_DEFBUTTON2);
+    ASSERT_TRUE(QFile::remove(link));
 
     // Cancel after No: the file stays as it was.
     {

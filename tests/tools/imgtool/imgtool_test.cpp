@@ -201,18 +201,34 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
             .code,
         1);
 
-    // A header claiming 60000 x 60000 pixels: refused before allocating.
+    // Headers claiming 60000 x 60000 and 2147483647 x 2147483647 pixels:
+    // info tells the size from the header; a decode refuses the picture
+    // before allocating.
     QByteArray bmp("BM");
     bmp += QByteArray(12, '\0');
     const char info[] = "\x28\0\0\0\x60\xea\0\0\x60\xea\0\0\x01\0\x18\0";
     bmp += QByteArray(info, 16) + QByteArray(24, '\0');
-    QFile huge(Path("huge.bmp"));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.write(bmp);
-    huge.close();
-    const ImgtoolRun h = Imgtool({QStringLiteral("info"), Path("huge.bmp")});
-    EXPECT_EQ(h.code, 1);
-    EXPECT_TRUE(h.err.contains(QStringLiteral("exceeds"))) << h.err.toStdString();
+    ASSERT_TRUE(WriteAll(Path("huge.bmp"), bmp));
+    QByteArray png = ReadAll(Make("small.png", 4, 4, 24, false, ImageFormat::Png));
+    ASSERT_GT(png.size(), 33);
+    png.replace(16, 8, QByteArray("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8));
+    uint32_t crc = 0xffffffffu;  // of the header chunk's type and data
+    for (int i = 12; i < 29; ++i) {
+        crc ^= uint8_t(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    png.replace(29, 4, Bytes().be32(~crc).b);
+    ASSERT_TRUE(WriteAll(Path("huge.png"), png));
+    for (const auto& [name, size] :
+         {std::pair{"huge.bmp", "60000 60000 24"}, std::pair{"huge.png", "2147483647 2147483647 24"}}) {
+        SCOPED_TRACE(name);
+        const ImgtoolRun h = Imgtool({QStringLiteral("info"), Path(name)});
+        EXPECT_EQ(h.code, 0) << h.err.toStdString();
+        EXPECT_EQ(h.out, QString::fromLatin1(size));
+        const ImgtoolRun whole = Imgtool({QStringLiteral("convert"), Path(name), Path("huge.tga")});
+        EXPECT_EQ(whole.code, 1);
+        EXPECT_TRUE(whole.err.contains(QStringLiteral("exceeds"))) << whole.err.toStdString();
+    }
 
     const QString src = Make("s.png", 4, 4, 24, false, ImageFormat::Png);
     const QStringList usage[] = {

@@ -3,6 +3,7 @@
 // decodes is kept and the rest left grey (or transparent); only a file
 // without a single decodable row is refused.
 
+#include "platform/image/imageerror.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
 
@@ -234,6 +235,49 @@ TEST(DamagedJpeg, CutOffScanLeavesTheRestGrey) {
             // Rows before the cut as in the whole file, the bottom grey.
             EXPECT_GE(SameRowsFromTop(whole, img), 8u);
             EXPECT_TRUE(IsMidGrey(PixelAt(img, 40, 63), 2));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- words
+
+// A file cut off says so in the same plain words whatever its format
+// (TIFF's strips: tiff_test): beside the rows that came before the cut, or
+// as the failure when none did. No decoder library's text reaches the
+// user; an empty file says it is empty.
+TEST(DamagedFiles, CutOffFilesSayItInTheSameWords) {
+    const QString cutOff = DecodeWarningForUser(CxDecodeWarning::CutOff);
+    const CxImage noise = Noise(64, 64);
+    const QByteArray png = Encode(noise, ImageFormat::Png), jpeg = Encode(noise, ImageFormat::Jpg);
+    const QByteArray jp2 = Encode(noise, ImageFormat::Jp2), j2k = Encode(noise, ImageFormat::Jpc);
+    const QByteArray jbig = Encode(Pattern(64, 64, 1), ImageFormat::Jbg);
+    ASSERT_FALSE(png.isEmpty() || jpeg.isEmpty() || jp2.isEmpty() || j2k.isEmpty() || jbig.isEmpty());
+    // Text chunks before the image data, the file cut inside them.
+    const QByteArray text = png.left(33) + PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(400, 'x'));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        ImageFormat format;
+        bool picture;  // the rows before the cut make a picture
+        QString words;
+    } cases[] = {
+        {"PNG cut in its image data", png.left(png.size() / 2), ImageFormat::Png, true, cutOff},
+        {"PNG cut in its text chunks", text.left(text.size() - 100), ImageFormat::Png, false, cutOff},
+        {"JPEG cut in its rows", jpeg.left(jpeg.size() / 2), ImageFormat::Jpg, true, cutOff},
+        {"JPEG cut in its header", jpeg.left(100), ImageFormat::Jpg, false, cutOff},
+        {"JPEG 2000 cut at half", jp2.left(jp2.size() / 2), ImageFormat::Jp2, false, cutOff},
+        {"JPEG 2000 code stream cut at half", j2k.left(j2k.size() / 2), ImageFormat::Jpc, false, cutOff},
+        {"JBIG cut at half", jbig.left(jbig.size() / 2), ImageFormat::Jbg, false, cutOff},
+        {"empty", {}, ImageFormat::Png, false, QStringLiteral("The file is empty.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CxImage img;
+        ASSERT_EQ(Decode(c.bytes, img, c.format), c.picture) << img.GetLastError().toStdString();
+        EXPECT_EQ(c.picture ? DecodeWarningForUser(img.GetDecodeWarningKind()) : DecodeErrorForUser(img), c.words)
+            << img.GetLastError().toStdString();
+        if (!c.picture) {
+            EXPECT_EQ(ImageErrorForUser(img), c.words);
         }
     }
 }

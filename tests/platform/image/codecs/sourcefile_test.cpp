@@ -270,15 +270,21 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     ASSERT_TRUE(WriteAll(text, "plain text, no picture"));
     ASSERT_TRUE(WriteAll(cut, jpeg.left(40)));
     ASSERT_TRUE(WriteAll(big, jpeg));
+    const QString empty = dir.filePath(QStringLiteral("empty.jpg"));
+    ASSERT_TRUE(WriteAll(empty, {}));
     const struct {
         QString path;
         CxImageError kind;
+        CxImageError headerKind;  // None: the header tells the size
     } cases[] = {
-        {dir.filePath(QStringLiteral("missing.jpg")), CxImageError::Unreadable},
-        {dir.path(), CxImageError::Unreadable},
-        {text, CxImageError::NotAPicture},
-        {cut, CxImageError::Damaged},
-        {big, CxImageError::TooLarge},
+        {dir.filePath(QStringLiteral("missing.jpg")), CxImageError::Unreadable, CxImageError::Unreadable},
+        {dir.path(), CxImageError::Unreadable, CxImageError::Unreadable},
+        {text, CxImageError::NotAPicture, CxImageError::NotAPicture},
+        {empty, CxImageError::Empty, CxImageError::Empty},
+        // Ended inside its header: the decode says it is cut off.
+        {cut, CxImageError::CutOff, CxImageError::Damaged},
+        // Beyond the limit of a side: the header still has its size.
+        {big, CxImageError::TooLarge, CxImageError::None},
     };
     const uint64_t limit = CxImage::GetMaxBytes();
     CxImage::SetMaxDimensions(60, 60, limit);
@@ -290,8 +296,11 @@ TEST(PictureSource, FailuresCarryTheirKind) {
         EXPECT_FALSE(img.GetLastError().isEmpty());
         CxPictureSource source;
         CxPictureHeader head;
-        EXPECT_FALSE(source.Open(c.path, ImageFormat::Jpg) && source.Header(head));
-        EXPECT_EQ(source.ErrorKind(), c.kind) << source.ErrorText().toStdString();
+        EXPECT_EQ(source.Open(c.path, ImageFormat::Jpg) && source.Header(head), c.headerKind == CxImageError::None);
+        EXPECT_EQ(source.ErrorKind(), c.headerKind) << source.ErrorText().toStdString();
+        if (c.headerKind == CxImageError::None) {
+            EXPECT_EQ(QSize(int(head.width), int(head.height)), QSize(64, 48));
+        }
     }
     // A picture beyond the limits still decodes at a reduced size.
     CxImage small;

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -473,33 +474,57 @@ void SetChunkField(QByteArray& tiff, uint16_t tag, uint32_t k, uint32_t value) {
 }
 
 // A strip or tile without data, or one past the file's end, leaves its
-// rows blank and the picture says it is not whole; the other rows are
+// rows blank and the picture says it is not whole: a part missing where
+// rows after it were read, the rest where none were; the other rows are
 // read, from memory and from the file alike.
 TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
     const struct {
         const char* name;
         Layout layout;
         uint16_t tag;
+        uint32_t chunk;
         uint32_t value;
-        QString warning;
+        CxDecodeWarning warning;
+        QPoint blank, kept;  // a pixel of the chunk, and one of another
     } cases[] = {
         {"strip without bytes",
          {.w = 16, .h = 8, .rowsPerStrip = 2},
          TIFFTAG_STRIPBYTECOUNTS,
+         1,
          0,
-         CxImage::DamagedWarning()},
+         CxDecodeWarning::PartMissing,
+         {3, 2},
+         {3, 5}},
         {"strip past the end",
          {.w = 16, .h = 8, .rowsPerStrip = 2},
          TIFFTAG_STRIPOFFSETS,
+         1,
          0x7fff0000u,
-         CxImage::CutOffWarning()},
-        {"tile without offset", {.w = 32, .h = 16, .tile = 16}, TIFFTAG_TILEOFFSETS, 0, CxImage::DamagedWarning()},
+         CxDecodeWarning::PartMissing,
+         {3, 2},
+         {3, 5}},
+        {"last strip past the end",
+         {.w = 16, .h = 8, .rowsPerStrip = 2},
+         TIFFTAG_STRIPOFFSETS,
+         3,
+         0x7fff0000u,
+         CxDecodeWarning::CutOff,
+         {3, 7},
+         {3, 5}},
+        {"tile without offset",
+         {.w = 32, .h = 16, .tile = 16},
+         TIFFTAG_TILEOFFSETS,
+         1,
+         0,
+         CxDecodeWarning::PartMissing,
+         {20, 3},
+         {3, 12}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bytes = MakeTiff(c.layout, Rgb);
         ASSERT_FALSE(bytes.isEmpty());
-        SetChunkField(bytes, c.tag, 1, c.value);
+        SetChunkField(bytes, c.tag, c.chunk, c.value);
         for (const bool fromFile : {false, true}) {
             CxImage img;
             QTemporaryDir dir;
@@ -509,13 +534,10 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
             f.close();
             ASSERT_TRUE(fromFile ? img.LoadFormat(path, ImageFormat::Tif) : Decode(bytes, img, ImageFormat::Tif))
                 << img.GetLastError().toStdString();
-            EXPECT_EQ(img.GetDecodeWarning(), c.warning);
-            // Chunk 1: rows 2-3 of the strips, or the top right tile.
-            const bool tiled = c.layout.tile != 0;
-            const uint32_t bx = tiled ? 20 : 3, by = tiled ? 3 : 2;
-            const RGBQUAD blank = PixelAt(img, bx, by), kept = PixelAt(img, 3, tiled ? 12 : 5);
+            EXPECT_EQ(img.GetDecodeWarningKind(), c.warning);
+            const RGBQUAD blank = PixelAt(img, c.blank.x(), c.blank.y()), kept = PixelAt(img, c.kept.x(), c.kept.y());
             EXPECT_EQ(blank.rgbRed + blank.rgbGreen + blank.rgbBlue, 0);
-            EXPECT_EQ(kept.rgbRed, Rgb(3, tiled ? 12 : 5, 0));
+            EXPECT_EQ(kept.rgbRed, Rgb(uint32_t(c.kept.x()), uint32_t(c.kept.y()), 0));
         }
     }
     // A whole file says nothing.
@@ -555,7 +577,7 @@ TEST(TiffDecode, OneLargeLzwStripGivesWhatSmallStripsGive) {
         SetChunkField(cut, TIFFTAG_STRIPBYTECOUNTS, 0, uint32_t(one.size() / 3));
         CxImage c;
         ASSERT_TRUE(Decode(cut, c, ImageFormat::Tif)) << c.GetLastError().toStdString();
-        EXPECT_EQ(c.GetDecodeWarning(), CxImage::DamagedWarning());
+        EXPECT_EQ(c.GetDecodeWarningKind(), CxDecodeWarning::Damaged);
         EXPECT_EQ(PixelAt(c, 239, 20).rgbRed, PixelAt(b, 239, 20).rgbRed);
         EXPECT_EQ(PixelAt(c, 5, 159).rgbRed, 0);
     }

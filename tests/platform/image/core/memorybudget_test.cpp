@@ -54,10 +54,10 @@ TEST(MemoryBudget, APictureLargerThanTheWholeBudgetIsRefusedInWords) {
     ASSERT_TRUE(CxImage::CheckDimensions(800, 600, 24));
     CxMemoryBudget::Shared().SetLimit(1u << 20);
     QString error;
-    EXPECT_FALSE(CxImage::CheckDimensions(800, 600, 24, false, &error));
-    EXPECT_TRUE(CxImage::IsSizeRefusal(error));
-    EXPECT_TRUE(ImageErrorForUser(CxImageError::TooLarge, error).contains(QLatin1String(" 1 MB")))
-        << error.toStdString();
+    CxImageError kind = CxImageError::None;
+    EXPECT_FALSE(CxImage::CheckDimensions(800, 600, 24, false, &error, &kind));
+    EXPECT_EQ(kind, CxImageError::OverMemory);
+    EXPECT_TRUE(ImageErrorForUser(kind, error).contains(QLatin1String(" 1 MB"))) << error.toStdString();
     EXPECT_TRUE(CxImage::CheckDimensions(400, 300, 24));
 }
 

@@ -551,6 +551,13 @@ TEST(CxImageCodecs, BmpHeaderFormsBitfieldsAndTopDown) {
     EXPECT_EQ(img.GetPixelIndex(1, 1), 4);
     EXPECT_EQ(img.GetPaletteColor(3).rgbBlue, 3);
     EXPECT_EQ(img.GetPaletteColor(3).rgbRed, 252);
+    // ... with a table of 252 entries, shorter than 8 bits allow: the file
+    // header's offset says where the pixels start, and the picture is whole.
+    ASSERT_TRUE(Decode(img, MakeBmp(12, 2, 2, 8, 0, pal3.left(756), QByteArray("\x01\x02\0\0\x03\x00\0\0", 8))));
+    EXPECT_EQ(img.GetPixelIndex(0, 0), 1);
+    EXPECT_EQ(img.GetPixelIndex(1, 1), 0);
+    EXPECT_EQ(img.GetPaletteColor(3).rgbRed, 252);
+    EXPECT_EQ(img.GetDecodeWarningKind(), CxDecodeWarning::None);
 
     // 16-bit 5-6-5 bit fields in a v4 header, top-down.
     const QByteArray masks = Bytes().le32(0xf800).le32(0x07e0).le32(0x001f).b;
@@ -765,7 +772,7 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     CxImage::SetMaxDimensions(1000, 1000, 2u << 20);
     CxImage img;
     EXPECT_EQ(img.Create(1000, 1000, 24), nullptr);
-    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::TooLarge);
+    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::OverMemory);
     const QString tooLarge = ImageErrorForUser(img);
     EXPECT_EQ(img.Create(2000, 10, 8), nullptr);
     EXPECT_EQ(img.GetLastErrorKind(), CxImageError::TooLarge);
@@ -814,6 +821,19 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
         {CxImageError::Unreadable, "Not a file: /p/pipe.jpg", "The file cannot be read.", nullptr},
         {CxImageError::FileTooLarge, "The file is too large: /p/a.bmp", "The file is too large: /p/a.bmp",
          "The file is too large to be read."},
+        // Files cut off before any of their picture, whatever the decoder
+        // or its library said, and empty ones.
+        {CxImageError::CutOff, "Tile part length size inconsistent with stream length",
+         "The file is cut off: the rest of the picture is missing.", nullptr},
+        {CxImageError::CutOff, "Truncated JBIG file", "The file is cut off: the rest of the picture is missing.",
+         nullptr},
+        {CxImageError::Empty, "The file is empty", "The file is empty.", nullptr},
+        // The memory limit in the user's language, by the kind alone.
+        {CxImageError::OverMemory, "", "The picture is too large: it would take more than 512 MB of memory.", nullptr},
+        {CxImageError::OverMemoryInterlaced, "",
+         "The picture is too large: it would take more than 512 MB of memory. It is interlaced, and an "
+         "interlaced picture must be read whole.",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kit);
@@ -821,8 +841,16 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
         EXPECT_EQ(DecodeErrorForUser(c.kind, QString::fromUtf8(c.kit)),
                   QString::fromUtf8(c.userDecode ? c.userDecode : c.user));
     }
-    EXPECT_EQ(DecodeErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError()),
-              ImageErrorForUser(CxImageError::TooLarge, CxImage::MemoryLimitError()));
-    EXPECT_TRUE(ImageErrorIsSize(CxImageError::TooLarge));
+    EXPECT_EQ(DecodeErrorForUser(CxImageError::TooLarge, QStringLiteral("Image size 9 x 9 exceeds the limit")),
+              QStringLiteral("Image size 9 x 9 exceeds the limit"));
+    for (const CxImageError kind :
+         {CxImageError::TooLarge, CxImageError::OverMemory, CxImageError::OverMemoryInterlaced, CxImageError::NoMemory})
+        EXPECT_TRUE(ImageErrorIsSize(kind));
     EXPECT_FALSE(ImageErrorIsSize(CxImageError::FileTooLarge));
+    // What a decode could not read, beside the picture it made.
+    EXPECT_EQ(DecodeWarningForUser(CxDecodeWarning::None), QString());
+    EXPECT_EQ(DecodeWarningForUser(CxDecodeWarning::CutOff),
+              QStringLiteral("The file is cut off: the rest of the picture is missing."));
+    EXPECT_EQ(DecodeWarningForUser(CxDecodeWarning::PartMissing),
+              QStringLiteral("The file is damaged: part of the picture is missing."));
 }

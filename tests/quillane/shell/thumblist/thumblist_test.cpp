@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -553,10 +555,11 @@ TEST_F(ThumbListWidgetTest, PicturesThatCannotBeReadStayWithTheirReason) {
     WaitLoaded();
     EXPECT_EQ(Names().join(','), QStringLiteral("empty.jpg,notes.png,p00.png"));
     const QString why = QStringLiteral("The file is not a picture in a format this program reads.");
-    for (const char* name : {"empty.jpg", "notes.png"}) {
+    for (const auto& [name, reason] :
+         {std::pair{"empty.jpg", QStringLiteral("The file is empty.")}, std::pair{"notes.png", why}}) {
         SCOPED_TRACE(name);
         const QString tip = list.Model()->index(RowOf(name)).data(Qt::ToolTipRole).toString();
-        EXPECT_EQ(tip, Path(name) + QLatin1Char('\n') + why);
+        EXPECT_EQ(tip, Path(name) + QLatin1Char('\n') + reason);
     }
     const QPoint onMark = list.ItemIconRect(RowOf("notes.png")).center();
     QHelpEvent over(QEvent::ToolTip, onMark, list.viewport()->mapToGlobal(onMark));
