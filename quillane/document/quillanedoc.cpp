@@ -414,10 +414,12 @@ void TellInterruptedSave(const QString& path) {
                                  "CQuillaneDoc",
                                  "An earlier save of \"%1\" was cut off before it finished (it may have been made "
                                  "by another program or another user), and the layout may be damaged. Its old "
-                                 "content is kept in \"%2\".\r\n\r\nPut back the old content? Yes puts it "
-                                 "back; No keeps the file as it is, and the copy stays beside it.")
+                                 "content is kept in \"%2\".\r\n\r\nPut back the old content, or keep the file "
+                                 "as it is (the copy then stays where it is)?")
                                  .arg(fileio::ShownName(path), fileio::ShownName(found.copy));
-    if (CDocument::ReportMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    const QStringList labels{QCoreApplication::translate("CQuillaneDoc", "Put back the old content"),
+                             QCoreApplication::translate("CQuillaneDoc", "Keep the file as it is")};
+    if (AfxMessageBoxLabelled(question, MB_YESNO | MB_ICONQUESTION, labels) != IDYES) {
         fileio::DropInterruptedSave(path);
         return;
     }

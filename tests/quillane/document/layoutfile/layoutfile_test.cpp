@@ -879,7 +879,8 @@ TEST_F(LayoutFileTest, ALayoutWhoseSaveWasCutOffAsksWhetherToPutTheOldContentBac
         const CScriptedMessageBoxes::Message asked = m_boxes.Messages().front();
         EXPECT_EQ(asked.type & MB_TYPEMASK, MB_YESNO);
         EXPECT_TRUE(asked.text.contains(QStringLiteral("cut.qlx~"))) << asked.text.toStdString();
-        EXPECT_TRUE(asked.text.contains(QStringLiteral("Put back the old content?"))) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("Put back the old content, or keep")))
+            << asked.text.toStdString();
         EXPECT_EQ(ReadAll(path) == good, answer == IDYES);
         EXPECT_EQ(QFileInfo::exists(copy), answer == IDNO);
         EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
