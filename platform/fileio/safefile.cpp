@@ -419,7 +419,11 @@ void SyncFolder(const QByteArray& folder) {
 
 CSafeFile::CSafeFile(const QString& path, fileio::Reach reach) : m_path(path), m_reach(reach) {}
 
-CSafeFile::~CSafeFile() { Discard(); }
+CSafeFile::~CSafeFile() {
+    Discard();
+    // A caller that has nowhere to show it leaves it to the log.
+    if (!m_notice.isEmpty() && !m_noticeTaken) qWarning("%s", qUtf8Printable(m_notice));
+}
 
 bool CSafeFile::Fail(int error) { return Fail(error, qt_error_string(error)); }
 
@@ -439,7 +443,9 @@ bool CSafeFile::Open() {
     m_refused = false;
     m_errno = 0;
     m_error.clear();
+    if (!m_notice.isEmpty() && !m_noticeTaken) qWarning("%s", qUtf8Printable(m_notice));
     m_notice.clear();
+    m_noticeTaken = false;
     if (m_path.isEmpty()) return Fail(ENOENT);
     m_target = fileio::EncodeName(m_path);
     // A link stays a link: the file it leads to is the one replaced, where
@@ -911,12 +917,9 @@ bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* er
                           QString* notice) {
     CSafeFile file(path, reach);
     const bool opened = file.Open();
-    // An earlier save of the file that was cut off is told: to the caller
-    // that shows it, else to the log.
-    if (notice)
-        *notice = file.Notice();
-    else if (!file.Notice().isEmpty())
-        qWarning("%s", qUtf8Printable(file.Notice()));
+    // An earlier save of the file that was cut off goes to the caller that
+    // shows it, else to the log.
+    if (notice) *notice = file.Notice();
     const bool ok = opened && file.write(bytes.data(), bytes.size()) == bytes.size() && file.Commit();
     if (!ok && error) *error = file.ErrorText();
     return ok;

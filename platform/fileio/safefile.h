@@ -103,8 +103,11 @@ public:
 
     // What Open() found of an earlier save of the file that was cut off
     // (see FindInterruptedSave()), for the caller to tell the user; empty
-    // where there was none.
-    QString Notice() const { return m_notice; }
+    // where there was none. One that no caller asks for goes to the log.
+    QString Notice() const {
+        m_noticeTaken = true;
+        return m_notice;
+    }
 
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
@@ -118,7 +121,7 @@ public:
 
     // Replaces (or creates) `path` with `bytes` as above. False with the
     // reason in *error. What Open() found of an earlier save that was cut
-    // off goes to *notice, or to the log where no notice is asked for.
+    // off goes to *notice, or to the log where none is asked for.
     static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
                           fileio::Reach reach = fileio::Reach::ThroughLinks, QString* notice = nullptr);
 
@@ -171,6 +174,7 @@ private:
     // user's state folder where that folder cannot be written.
     QByteArray m_workFolder;
     QString m_notice;
+    mutable bool m_noticeTaken = false;
 };
 
 namespace fileio {
