@@ -611,6 +611,10 @@ with the given filename extension.</source>
         <source>The copy changed while it was read: nothing was put back.</source>
         <translation>副本在读取期间发生了变化：未恢复任何内容。</translation>
     </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;, which you cannot read; %3 and %4 can. To put the old content back, ask them to copy that file over this one; to keep the file as it is, ask them to delete the copy.</source>
+        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中，您无法读取该文件，但 %3 和 %4 可以。要恢复旧内容，请让其用该文件覆盖此文件；要保留文件现状，请让其删除该副本。</translation>
+    </message>
 </context>
 <context>
     <name>CScanSaver</name>

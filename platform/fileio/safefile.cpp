@@ -954,10 +954,10 @@ std::optional<PendingSave> ReadPendingSave(int fd) {
 QString Shown(const QByteArray& native) { return ShownName(DecodeName(native)); }
 
 // The most bytes of a file or a copy that an open reads to prove what it
-// holds. Past it the open tells what it found without reading through,
-// so that a record on a huge (or sparse) file costs no more than a
-// moment.
-constexpr qint64 kMostProved = qint64(1) << 30;
+// holds (a few seconds of hashing). Past it the open tells what it found
+// without reading through, so that a record on a huge (or sparse) file,
+// forged or not, never stalls it.
+constexpr qint64 kMostProved = qint64(256) << 20;
 
 // What a record's copy turned out to be, looked at as `file`'s copy.
 enum class CopyFound {
@@ -1074,7 +1074,17 @@ QString ToldText(const QString& file, const QByteArray& copy) {
         .arg(file, Shown(copy));
 }
 
-QString UnreadableText(const QString& file, const QByteArray& copy, uid_t reader) {
+// Who can read the copy: `reader`, and the file's `owner` where the copy
+// lies beside the file (its ACL lets her in) and she is someone else.
+QString UnreadableText(const QString& file, const QByteArray& copy, uid_t reader, uid_t owner) {
+    if (owner != reader && owner != ::geteuid())
+        return QCoreApplication::translate("CSafeFile",
+                                           "An earlier save of \"%1\" was cut off before it finished (it may have "
+                                           "been made by another program or another user), and the file may be "
+                                           "damaged. Its old content is kept in \"%2\", which you cannot read; %3 "
+                                           "and %4 can. To put the old content back, ask them to copy that file over "
+                                           "this one; to keep the file as it is, ask them to delete the copy.")
+            .arg(file, Shown(copy), UserName(reader), UserName(owner));
     return QCoreApplication::translate("CSafeFile",
                                        "An earlier save of \"%1\" was cut off before it finished (it may have been "
                                        "made by another program or another user), and the file may be damaged. Its "
@@ -1153,17 +1163,28 @@ InterruptedSave FindInterruptedSave(const QString& path, Reach reach) {
         if (writable) DropRecord(fd);
     } else if (copy.found == CopyFound::Unreadable) {
         found.found = true;
-        found.message = UnreadableText(file, pending->copy, copy.reader);
-    } else if (writable && fileHolds(copy.size, copy.hash) && SetOwnAttributes(fd, OwnAttributes(copy.fd)) == 0 &&
-               (::fsync(fd) == 0 || SyncUnsupported(errno))) {
+        const bool beside = FolderOfName(pending->copy) == FolderOfName(AbsoluteName(native));
+        found.message = UnreadableText(file, pending->copy, copy.reader, beside ? st.st_uid : copy.reader);
+    } else if (writable && fileHolds(copy.size, copy.hash)) {
         // The old content with (maybe) the new properties: the document's
         // own properties go back; the file's mode, owner and ACL never
-        // come from a copy, whose maker chose its own.
-        found.found = found.restored = true;
-        found.message = QCoreApplication::translate("CSafeFile",
-                                                    "An earlier save of \"%1\" was cut off before it changed the "
-                                                    "file's content. Its properties were set back as they were.")
-                            .arg(file);
+        // come from a copy, whose maker chose its own. Where they are as
+        // they were, nothing changed and nothing needs saying.
+        Attributes old = OwnAttributes(copy.fd), now = OwnAttributes(fd);
+        std::sort(old.begin(), old.end());
+        std::sort(now.begin(), now.end());
+        if (now != old) {
+            if (SetOwnAttributes(fd, old) != 0 || (::fsync(fd) != 0 && !SyncUnsupported(errno))) {
+                ::close(fd);
+                return {true, false, ToldText(file, pending->copy), DecodeName(pending->copy)};
+            }
+            found.found = found.restored = true;
+            found.message = QCoreApplication::translate("CSafeFile",
+                                                        "An earlier save of \"%1\" was cut off before it changed "
+                                                        "the file's content. Its properties were set back as they "
+                                                        "were.")
+                                .arg(file);
+        }
         RemoveKeptCopy(pending->copy, copy);
         DropRecord(fd);
     } else {
