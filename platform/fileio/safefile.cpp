@@ -794,8 +794,10 @@ int CSafeFile::KeepOldContent(qint64 oldSize, const Attributes& oldOwn) {
     if (error) {
         ::close(fd);
         ::unlink(temp.constData());
-        if (!m_backup.isEmpty()) [[maybe_unused]]
-            const int dropped = ::fremovexattr(m_targetFd, fileio::kPendingSaveAttribute);
+        // A record already given points at no copy: it goes too.
+        if (!m_backup.isEmpty()) {
+            [[maybe_unused]] const int dropped = ::fremovexattr(m_targetFd, fileio::kPendingSaveAttribute);
+        }
         m_backup.clear();
         return -1;
     }
