@@ -914,6 +914,26 @@ std::vector<std::tuple<int, int, uint32_t>> AclEntries(const QString& path) {
 
 constexpr uid_t kCarol = 2003;
 
+// Saves `content` over `path` with the title "new title" in a child that
+// is killed before the `count`th step `step`; whether it was.
+int g_killStep = 0, g_killCount = 0;
+int KillAtStep(safefile_testing::Step step, int count) {
+    if (int(step) == g_killStep && count == g_killCount) ::raise(SIGKILL);
+    return 0;
+}
+
+bool SaveKilledAt(const QString& path, const QByteArray& content, safefile_testing::Step step, int count) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_killStep = int(step);
+        g_killCount = count;
+        CInPlaceHooks hooks(KillAtStep);
+        ::_exit(SaveWithTitle(path, content, "new title"));
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+}
+
 // Bob saves Alice's layout that she shares with him (and keeps from Carol
 // by an entry of its own), and is killed at his second write into it: the
 // file is torn. The copy of its old content is beside it under its backup
@@ -1008,15 +1028,7 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     const QString copy = path + QLatin1Char('~');
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteLinked(path, old));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        g_killAtWrite = 2;
-        CInPlaceHooks hooks(KillAtWrite);
-        ::_exit(SaveWithTitle(path, Pattern(2000).toUpper(), "new title"));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(2000).toUpper(), safefile_testing::Step::TargetWrite, 2));
     ASSERT_EQ(ReadAll(copy), old);
     {
         QFile edited(path);
@@ -1305,15 +1317,7 @@ TEST(SafeFileAttributes, ACutOffSaveIsToldThroughEveryNameAndNeverUndoesALaterEd
     const QString copy = path + QLatin1Char('~');
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteLinked(path, old));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        g_killAtWrite = 2;
-        CInPlaceHooks hooks(KillAtWrite);
-        ::_exit(SaveWithTitle(path, Pattern(5000).toUpper(), "new title"));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(5000).toUpper(), safefile_testing::Step::TargetWrite, 2));
     const QString other = path + QStringLiteral(".other");
     for (const QString& name : {other, path}) {
         SCOPED_TRACE(name.toStdString());
@@ -1344,12 +1348,6 @@ TEST(SafeFileAttributes, ACutOffSaveIsToldThroughEveryNameAndNeverUndoesALaterEd
 // first write into the file, the file holds its old content with the new
 // properties, which the next open sets back; killed with the new content
 // whole, the next open removes the copy and the record.
-int g_killStep = 0, g_killCount = 0;
-int KillAtStep(safefile_testing::Step step, int count) {
-    if (int(step) == g_killStep && count == g_killCount) ::raise(SIGKILL);
-    return 0;
-}
-
 TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -1376,16 +1374,7 @@ TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
         QFile::remove(path + QStringLiteral(".other"));
         ASSERT_TRUE(WriteLinked(path, old));
         ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            g_killStep = int(c.step);
-            g_killCount = c.count;
-            CInPlaceHooks hooks(KillAtStep);
-            ::_exit(SaveWithTitle(path, content, "new title"));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(SaveKilledAt(path, content, c.step, c.count));
         const bool named = c.step != Step::CopyWrite && c.step != Step::CopyNamed;
         EXPECT_EQ(QFileInfo::exists(copy), named);
         if (named) {
