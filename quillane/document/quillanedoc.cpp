@@ -417,8 +417,8 @@ void TellInterruptedSave(const QString& path) {
                                  "content is kept in \"%2\".\r\n\r\nPut back the old content, or keep the file "
                                  "as it is (the copy then stays where it is)?")
                                  .arg(fileio::ShownName(path), fileio::ShownName(found.copy));
-    const QStringList labels{QCoreApplication::translate("CQuillaneDoc", "Put back the old content"),
-                             QCoreApplication::translate("CQuillaneDoc", "Keep the file as it is")};
+    const QStringList labels{QCoreApplication::translate("CQuillaneDoc", "&Put back the old content"),
+                             QCoreApplication::translate("CQuillaneDoc", "&Keep the file as it is")};
     if (AfxMessageBoxLabelled(question, MB_YESNO | MB_ICONQUESTION, labels) != IDYES) {
         fileio::DropInterruptedSave(path);
         return;

@@ -1633,12 +1633,12 @@ Put back the old content, or keep the file as it is (the copy then stays where i
 要恢复旧内容，还是保留文件现状（副本仍留在原处）？</translation>
     </message>
     <message>
-        <source>Put back the old content</source>
-        <translation>恢复旧内容</translation>
+        <source>&amp;Put back the old content</source>
+        <translation>恢复旧内容(&amp;P)</translation>
     </message>
     <message>
-        <source>Keep the file as it is</source>
-        <translation>保留文件现状</translation>
+        <source>&amp;Keep the file as it is</source>
+        <translation>保留文件现状(&amp;K)</translation>
     </message>
     <message>
         <source>The old content of &quot;%1&quot; was not put back: %2</source>
