@@ -986,13 +986,16 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone
     EXPECT_EQ(AclEntries(copy), (std::vector<std::tuple<int, int, uint32_t>>{
                                     {1, 6, ~0u}, {2, 4, kAlice}, {4, 0, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}}));
     EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return ReadAll(copy) == old ? 0 : 1; }), 0);
-    for (const gid_t group : {kCarol, kBob + 100})
-        EXPECT_EQ(testuser::RunAs(kCarol, group, 022,
+    // Carol, kept out by her own entry, and a user of the file's group, who
+    // may read the file itself.
+    for (const uid_t user : {kCarol, kCarol + 1})
+        EXPECT_EQ(testuser::RunAs(user, kCarol, 022,
                                   [&] {
                                       QFile f(copy);
                                       return f.open(QIODevice::ReadOnly) ? 1 : 0;
                                   }),
-                  0);
+                  0)
+            << user;
     EXPECT_EQ(Names(dir.path()).filter(QStringLiteral(".tmp-")).size(), 1);
 
     AgeFiles(dir.path());
