@@ -31,6 +31,8 @@
 #include <optional>
 #include <utility>
 
+#include <unistd.h>
+
 namespace quillane {
 
 const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {"CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject,
@@ -406,7 +408,8 @@ namespace {
 
 void TellInterruptedSave(const QString& path) {
     const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-    if (found.copy.isEmpty()) {
+    // Only a file she may write can be put back or lose its record.
+    if (found.copy.isEmpty() || ::access(fileio::EncodeName(path).constData(), W_OK) != 0) {
         if (!found.message.isEmpty()) CDocument::ReportMessage(found.message, MB_ICONEXCLAMATION);
         return;
     }
