@@ -584,24 +584,36 @@ with the given filename extension.</source>
         <translation>保存期间另一个程序写入了此文件：文件中不是所保存的内容。其旧内容保留在“%1”中。</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off. Its old content is kept in &quot;%2&quot;, where only the user who saved it can reach it.</source>
-        <translation>之前对“%1”的一次保存被中断。其旧内容保留在“%2”中，只有执行该保存的用户才能访问。</translation>
-    </message>
-    <message>
         <source>An earlier save of &quot;%1&quot; was cut off before it changed the file&apos;s content. Its properties were set back as they were.</source>
         <translation>之前对“%1”的一次保存在更改文件内容之前被中断。其属性已恢复原样。</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off and left the file damaged. Its old content was written back from the copy kept in &quot;%2&quot;; what that save wrote is lost.</source>
-        <translation>之前对“%1”的一次保存被中断，文件已损坏。已从保留在“%2”中的副本写回其旧内容；该次保存写入的内容已丢失。</translation>
+        <source>Saving this file in place needs room for a copy of its old content while it is rewritten, and your disk quota is full. Delete some of your files, or ask the administrator for a larger quota.</source>
+        <translation>就地保存此文件时，需要在重写期间为其旧内容保留一份副本，但您的磁盘配额已满。请删除您的一些文件，或请管理员提高配额。</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off and left the file damaged. Its old content is kept in &quot;%2&quot;: put that copy in the file&apos;s place.</source>
-        <translation>之前对“%1”的一次保存被中断，文件已损坏。其旧内容保留在“%2”中：请用该副本替换此文件。</translation>
+        <source>the user with the number %1</source>
+        <translation>编号为 %1 的用户</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off, and the file has changed since. Its old content is kept in &quot;%2&quot;. Where the file is not as it should be, put that copy in its place; otherwise delete the copy.</source>
-        <translation>之前对“%1”的一次保存被中断，此后文件又有改动。其旧内容保留在“%2”中。如果文件不正常，请用该副本替换它；否则请删除该副本。</translation>
+        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;. To put the old content back, copy that file over this one; to keep the file as it is, delete the copy.</source>
+        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中。要恢复旧内容，请用该文件覆盖此文件；要保留文件现状，请删除该副本。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;, which you cannot read; %3 can. To put the old content back, ask them to copy that file over this one; to keep the file as it is, ask them to delete the copy.</source>
+        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中，您无法读取该文件，但 %3 可以。要恢复旧内容，请让其用该文件覆盖此文件；要保留文件现状，请让其删除该副本。</translation>
+    </message>
+    <message>
+        <source>The copy of the old content of &quot;%1&quot; cannot be proved to be its copy: nothing was put back.</source>
+        <translation>无法证实“%1”旧内容的副本确实属于该文件：未恢复任何内容。</translation>
+    </message>
+    <message>
+        <source>The copy changed while it was read: nothing was put back.</source>
+        <translation>副本在读取期间发生了变化：未恢复任何内容。</translation>
+    </message>
+    <message>
+        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;, which you cannot read; %3 and %4 can. To put the old content back, ask them to copy that file over this one; to keep the file as it is, ask them to delete the copy.</source>
+        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中，您无法读取该文件，但 %3 和 %4 可以。要恢复旧内容，请让其用该文件覆盖此文件；要保留文件现状，请让其删除该副本。</translation>
     </message>
 </context>
 <context>

@@ -737,10 +737,13 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                 }
             }
             if (answer == IDYES) {
-                QString error;
+                QString error, interrupted;
                 // The output is the name itself: a link under it (one that
                 // came with the folder) is replaced, never written through.
-                if (CSafeFile::WriteFile(outPath, prepared.bytes, &error, fileio::Reach::NameItself)) {
+                const bool saved = CSafeFile::WriteFile(outPath, prepared.bytes, &error, fileio::Reach::NameItself,
+                                                        &interrupted);
+                if (!interrupted.isEmpty()) res.interrupted << interrupted;
+                if (saved) {
                     if (const auto written = IdOf(outPath)) made.insert(*written);
                     ++res.written;
                     res.writtenPaths << outPath;
@@ -800,10 +803,16 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
                                                  "\r\n\r\nSaved as JPEG, their own format can't be written (%1):")
                          .arg(res.savedAsJpeg.size()),
                      res.savedAsJpeg);
+    AddListToMessage(
+        text, details,
+        QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nEarlier saves that were cut off (%1):")
+            .arg(res.interrupted.size()),
+        res.interrupted);
     res.message = text;
     // Details only when the message leaves names out; without the line
     // breaks that part the lists in the message before the first one.
-    const bool cut = std::max({res.refused.size(), res.failed.size(), res.savedAsJpeg.size()}) > kMaxListedNames;
+    const bool cut = std::max({res.refused.size(), res.failed.size(), res.savedAsJpeg.size(), res.interrupted.size()}) >
+                     kMaxListedNames;
     qsizetype start = 0;
     while (start < details.size() && (details[start] == u'\r' || details[start] == u'\n')) ++start;
     AfxMessageBox(text, MB_OK, QString(), cut ? details.mid(start) : QString());

@@ -61,6 +61,7 @@ public:
         QStringList failed;        // "name -> target: reason" of pictures not written for an error
         QStringList refused;       // "name -> target" of pictures whose output would replace an original
         QStringList savedAsJpeg;   // pictures whose own format can't be written
+        QStringList interrupted;   // what was found of earlier saves of outputs that were cut off
         QString folder;            // the output folder at the end
         QString message;           // the closing (or stopping) message shown
     };

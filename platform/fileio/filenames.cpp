@@ -188,12 +188,12 @@ bool IsFile(const QString& path) { return S_ISREG(ModeOf(path)); }
 
 bool IsReadable(const QString& path) { return !path.isEmpty() && ::access(EncodeName(path).constData(), R_OK) == 0; }
 
-bool MakeFolders(const QString& path) {
+bool MakeFolders(const QString& path, unsigned mode) {
     if (path.isEmpty()) return false;
     const QByteArray bytes = EncodeName(QDir::cleanPath(path));
     for (qsizetype end = 1; end <= bytes.size(); ++end) {
         if (end < bytes.size() && bytes[end] != '/') continue;
-        if (::mkdir(bytes.left(end).constData(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(bytes.left(end).constData(), mode_t(mode)) != 0 && errno != EEXIST) return false;
     }
     return IsFolder(path);
 }

@@ -81,8 +81,9 @@ bool IsFile(const QString& path);
 bool IsReadable(const QString& path);
 
 // Makes the folder `path` and the folders above it that are missing, by
-// their bytes; true when `path` is a folder then.
-bool MakeFolders(const QString& path);
+// their bytes, each with the permissions `mode` (less the umask); true when
+// `path` is a folder then.
+bool MakeFolders(const QString& path, unsigned mode = 0777);
 
 // The name a text field stands for that was filled with ShownName(`exact`):
 // `exact` while the field still shows that, else the text typed there.

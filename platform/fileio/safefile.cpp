@@ -13,6 +13,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -72,8 +74,12 @@ QByteArray CheckOf(const QByteArray& stem, const char* random) {
     return check;
 }
 
-bool IsTemporaryName(const char* name, const QByteArray& stem) {
+bool IsTemporaryName(const char* name, QByteArray stem) {
     const size_t len = std::strlen(name);
+    // Any file's temporary: the stem is what comes before the random part.
+    if (stem.isEmpty() && len > size_t(kRandomChars) + size_t(kCheckChars) && name[0] == '.')
+        stem = QByteArray(name, qsizetype(len) - kRandomChars - kCheckChars);
+    if (!stem.startsWith('.') || !stem.endsWith(kTemporaryMark)) return false;
     if (len != size_t(stem.size()) + kRandomChars + kCheckChars ||
         std::strncmp(name, stem.constData(), size_t(stem.size())) != 0)
         return false;
@@ -85,25 +91,25 @@ bool IsTemporaryName(const char* name, const QByteArray& stem) {
 
 safefile_testing::Hooks g_hooks;
 
-// Removes the temporaries that saves of `target` left behind when they were
-// killed: only names that this class made (their check holds), only
+// Removes the temporaries in `folder` that saves of the file whose
+// temporaries are named `stem` (of any file where it is empty) left behind
+// when they were killed: only names that this class made (their check holds), only
 // regular files, only ones that did not change for a while and, where they
 // are this user's, that no running save holds (each save keeps its
 // temporary locked). Another user's are removed only in a folder of this
 // user's that is not sticky, where the folder's owner may remove them
 // anyway (they cannot be opened to see whether they are held; one that is
 // still held stays open to its save all the same).
-void RemoveStaleTemporaries(const QByteArray& target) {
-    const QByteArray stem = TemporaryStem(target);
-    const int dirfd = ::open(fileio::FolderOfName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
+    const int dirfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) return;
     DIR* dir = ::fdopendir(dirfd);
     if (!dir) {
         ::close(dirfd);
         return;
     }
-    struct stat folder {};
-    const bool ownFolder = ::fstat(dirfd, &folder) == 0 && folder.st_uid == ::geteuid() && !(folder.st_mode & S_ISVTX);
+    struct stat dirSt {};
+    const bool ownFolder = ::fstat(dirfd, &dirSt) == 0 && dirSt.st_uid == ::geteuid() && !(dirSt.st_mode & S_ISVTX);
     const time_t now = ::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         if (!IsTemporaryName(e->d_name, stem)) continue;
@@ -123,6 +129,47 @@ void RemoveStaleTemporaries(const QByteArray& target) {
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// Makes a temporary for `target` in `folder`: ".<name>.tmp-<6 random and 4
+// check characters>", hidden, on the file system it is renamed on (a
+// rename cannot cross one), never taken over from someone else (O_EXCL),
+// with the permissions `mode` (less the umask). It stays locked while it
+// is written, so that a later save knows it is not left over. Its
+// descriptor, or the system's error negated.
+int MakeTemporary(const QByteArray& folder, const QByteArray& target, mode_t mode, QByteArray* made) {
+    const QByteArray name = TemporaryStem(target);
+    const QByteArray stem = folder + '/' + name;
+    for (int i = 0; i < kMaxTemporaryTries; ++i) {
+        char random[kRandomChars];
+        for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
+        const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(name, random);
+        const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+            *made = temp;
+            return fd;
+        }
+        if (errno != EEXIST) return -errno;
+    }
+    return -EEXIST;
+}
+
+// The user's state folder for rewrites in place, made where it is missing,
+// and kept his alone: each folder made on the way is too, and a "saves"
+// folder of his that an earlier version made open to all is closed. Empty
+// where it cannot be had as his own folder.
+QByteArray StateFolder() {
+    const QString state = fileio::InPlaceStateFolder();
+    if (state.isEmpty() || !fileio::MakeFolders(state, 0700)) return {};
+    const QByteArray native = fileio::EncodeName(state);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                     ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0);
+    ::close(fd);
+    return own ? native : QByteArray();
 }
 
 // A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends
@@ -150,20 +197,25 @@ constexpr char kAccessAcl[] = "system.posix_acl_access";
 // folders; integrity measurements (IMA, EVM) measure the old contents; file
 // capabilities grant privileges to the program the old file was.
 bool CarriedOver(const QByteArray& name) {
-    static const char* const kLeft[] = {kAccessAcl,     "system.posix_acl_default", "security.ima",
-                                        "security.evm", "security.capability",      fileio::kPendingSaveAttribute};
+    static const char* const kLeft[] = {kAccessAcl,
+                                        "system.posix_acl_default",
+                                        "security.ima",
+                                        "security.evm",
+                                        "security.capability",
+                                        fileio::kPendingSaveAttribute,
+                                        fileio::kKeptCopyAttribute};
     return !fileattr::IsOwnAttribute(name) &&
            std::none_of(std::begin(kLeft), std::end(kLeft), [&](const char* left) { return name == left; });
 }
 
 using Attributes = QList<std::pair<QByteArray, QByteArray>>;
 
-// The writes into a file rewritten in place, counted for the tests that
-// stop or fail one of them.
+// The writes of a rewrite in place, counted for the tests that stop or
+// fail one of them.
 struct TargetSteps {
-    int writes = 0, truncates = 0;
+    int counts[4] = {};
     int Next(safefile_testing::Step step) {
-        const int count = ++(step == safefile_testing::Step::TargetWrite ? writes : truncates);
+        const int count = ++counts[int(step)];
         return g_hooks.step ? g_hooks.step(step, count) : 0;
     }
 };
@@ -172,7 +224,8 @@ constexpr qint64 kBuffer = qint64(1) << 20;
 
 // Copies `size` bytes from the start of `from` to the start of `to`. 0, or
 // the system's error.
-int CopyContents(int from, int to, qint64 size, TargetSteps* steps = nullptr) {
+int CopyContents(int from, int to, qint64 size, TargetSteps* steps = nullptr,
+                 safefile_testing::Step step = safefile_testing::Step::TargetWrite) {
     const qint64 most = steps && g_hooks.writeBytes > 0 ? g_hooks.writeBytes : kMaxChunk;
     QByteArray buffer(qsizetype(std::min(size, kBuffer)), Qt::Uninitialized);
     for (qint64 at = 0; at < size;) {
@@ -181,7 +234,7 @@ int CopyContents(int from, int to, qint64 size, TargetSteps* steps = nullptr) {
         if (n <= 0) return n < 0 ? errno : EIO;
         for (ssize_t done = 0; done < n;) {
             if (steps)
-                if (const int error = steps->Next(safefile_testing::Step::TargetWrite)) return error;
+                if (const int error = steps->Next(step)) return error;
             const ssize_t w = ::pwrite(to, buffer.constData() + done, size_t(std::min(qint64(n - done), most)),
                                        at + done);
             if (w < 0 && errno == EINTR) continue;
@@ -281,44 +334,28 @@ QString BusyText() {
                                        "The file is being saved by another program. Try again when it has finished.");
 }
 
-// The kept copy's names: "<name>~" beside the file, else "<name>.~1~" and
+// The kept copy's name: "<name>~" beside the file, else "<name>.~1~" and
 // on, as editors name their backups (numbered where one is there already).
-// Made anew, never taken over, and its maker's alone to begin with.
-int CreateKeptCopy(const QByteArray& folder, const QByteArray& target, QByteArray* made) {
+QByteArray KeptCopyName(const QByteArray& folder, const QByteArray& target, int n) {
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1).left(kMaxNameBytes);
-    for (int n = 0; n < kMaxTemporaryTries; ++n) {
-        const QByteArray path = folder + '/' + name + (n == 0 ? QByteArray("~") : ".~" + QByteArray::number(n) + '~');
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            *made = path;
-            return fd;
-        }
-        if (errno != EEXIST) return -errno;
-    }
-    return -EEXIST;
+    return folder + '/' + name + (n == 0 ? QByteArray("~") : ".~" + QByteArray::number(n) + '~');
 }
 
-// Whether `copy` is named as the kept copy of `target` is.
-bool IsKeptCopyName(const QByteArray& copy, const QByteArray& target) {
-    const QByteArray name = target.mid(target.lastIndexOf('/') + 1).left(kMaxNameBytes);
-    const QByteArray kept = copy.mid(copy.lastIndexOf('/') + 1);
-    if (kept == name + '~') return true;
-    if (!kept.startsWith(name + ".~") || !kept.endsWith('~')) return false;
-    bool number = false;
-    kept.mid(name.size() + 2, kept.size() - name.size() - 3).toInt(&number);
-    return number;
+// The mark a kept copy carries: the file it was taken from and its own
+// content.
+QByteArray KeptCopyMark(quint64 dev, quint64 ino, qint64 size, const QByteArray& hash) {
+    return "1 " + QByteArray::number(dev) + ' ' + QByteArray::number(ino) + ' ' + QByteArray::number(size) + ' ' + hash;
 }
 
-// Lets the kept copy be read by whom the file lets read it: its owner
-// (through an ACL entry of her own where this user saves another user's
-// file), and its group and others where the file lets them read. The
-// copy's owner may give it an ACL. 0, or why the owner cannot be let in.
-int ShareKeptCopy(int fd, unsigned fileMode, uid_t owner, gid_t group, const std::optional<QByteArray>& acl) {
-    const unsigned narrowed = acl ? fileattr::ModeWithoutAcl(fileMode, *acl) : fileMode;
-    unsigned mode = 0600 | (narrowed & 0004);
-    if ((narrowed & 0040) && ::fchown(fd, uid_t(-1), group) == 0) mode |= 0040;
-    if (::fchmod(fd, mode_t(mode)) != 0) return errno;
-    if (owner == ::geteuid() || (mode & 0004)) return 0;
+// Lets the kept copy be read by its maker and, where that is another user,
+// by the file's owner through an ACL entry of her own: never by the group
+// or others, whom the file may keep out by entries of its own (a copy
+// cannot carry those over to them only). With the entry, the group bits
+// of the mode show the ACL's mask, as always; the owning group's own entry
+// grants nothing. 0, or why the owner cannot be let in.
+int ShareKeptCopy(int fd, uid_t owner) {
+    if (::fchmod(fd, 0600) != 0) return errno;
+    if (owner == ::geteuid()) return 0;
     QByteArray bytes;
     auto add = [&bytes](uint32_t v, int size) {
         for (int i = 0; i < size; ++i) bytes += char((v >> (8 * i)) & 0xff);
@@ -328,17 +365,20 @@ int ShareKeptCopy(int fd, unsigned fileMode, uid_t owner, gid_t group, const std
     const struct {
         uint16_t tag, perm;
         uint32_t id;
-    } entries[] = {{0x01, 6, kNoId},
-                   {0x02, 4, owner},
-                   {0x04, uint16_t((mode >> 3) & 7), kNoId},
-                   {0x10, 4, kNoId},
-                   {0x20, uint16_t(mode & 7), kNoId}};
+    } entries[] = {{0x01, 6, kNoId}, {0x02, 4, owner}, {0x04, 0, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}};
     for (const auto& e : entries) {
         add(e.tag, 2);
         add(e.perm, 2);
         add(e.id, 4);
     }
     return ::fsetxattr(fd, kAccessAcl, bytes.constData(), size_t(bytes.size()), 0) == 0 ? 0 : errno;
+}
+
+QString QuotaText() {
+    return QCoreApplication::translate("CSafeFile",
+                                       "Saving this file in place needs room for a copy of its old content while it "
+                                       "is rewritten, and your disk quota is full. Delete some of your files, or ask "
+                                       "the administrator for a larger quota.");
 }
 
 QString SpaceText(qint64 need, qint64 free) {
@@ -379,7 +419,11 @@ void SyncFolder(const QByteArray& folder) {
 
 CSafeFile::CSafeFile(const QString& path, fileio::Reach reach) : m_path(path), m_reach(reach) {}
 
-CSafeFile::~CSafeFile() { Discard(); }
+CSafeFile::~CSafeFile() {
+    Discard();
+    // A caller that has nowhere to show it leaves it to the log.
+    if (!m_notice.isEmpty() && !m_noticeTaken) qWarning("%s", qUtf8Printable(m_notice));
+}
 
 bool CSafeFile::Fail(int error) { return Fail(error, qt_error_string(error)); }
 
@@ -399,7 +443,9 @@ bool CSafeFile::Open() {
     m_refused = false;
     m_errno = 0;
     m_error.clear();
+    if (!m_notice.isEmpty() && !m_noticeTaken) qWarning("%s", qUtf8Printable(m_notice));
     m_notice.clear();
+    m_noticeTaken = false;
     if (m_path.isEmpty()) return Fail(ENOENT);
     m_target = fileio::EncodeName(m_path);
     // A link stays a link: the file it leads to is the one replaced, where
@@ -445,7 +491,7 @@ bool CSafeFile::Open() {
         return Fail(errno);
     }
     IgnoreFileSizeSignal();
-    RemoveStaleTemporaries(m_target);
+    RemoveStaleTemporaries(fileio::FolderOfName(m_target), TemporaryStem(m_target));
     m_workFolder = fileio::FolderOfName(m_target);
     int made = CreateTemporary(m_workFolder, &m_temp);
     // A file this user may write in a folder he may not is rewritten in
@@ -454,8 +500,10 @@ bool CSafeFile::Open() {
     bool elsewhere = false;
     if (made == -EACCES && m_replaces) {
         const QString state = fileio::InPlaceStateFolder();
-        if (!state.isEmpty() && fileio::MakeFolders(state)) {
-            m_workFolder = fileio::EncodeName(state);
+        if (const QByteArray folder = StateFolder(); !folder.isEmpty()) {
+            m_workFolder = folder;
+            // The user's own temporaries of every file saved from there.
+            RemoveStaleTemporaries(m_workFolder, QByteArray());
             made = CreateTemporary(m_workFolder, &m_temp);
             elsewhere = made >= 0;
         }
@@ -481,32 +529,13 @@ bool CSafeFile::Open() {
 }
 
 int CSafeFile::CreateTemporary(const QByteArray& folder, QByteArray* made) {
-    // ".<name>.tmp-<6 random and 4 check characters>" beside the target:
-    // hidden, on the same file system (a rename cannot cross one), and never
-    // taken over from someone else (O_EXCL). It stays locked while it is written,
-    // so that a later save knows it is not left over.
-    const QByteArray name = TemporaryStem(m_target);
-    const QByteArray stem = folder + '/' + name;
-    for (int i = 0; i < kMaxTemporaryTries; ++i) {
-        char random[kRandomChars];
-        for (char& c : random) c = kChars[QRandomGenerator::global()->bounded(int(kCharCount))];
-        const QByteArray temp = stem + QByteArray(random, kRandomChars) + CheckOf(name, random);
-        // A new file is created as any file is (0666 less the umask). One
-        // that replaces a file is its maker's alone, and no more than the old
-        // file lets its owner, until it has the old file's owner, group and
-        // permissions: nobody the old file keeps out ever holds it open.
-        // Readable too, so that what was written can be looked at again
-        // before the commit.
-        const mode_t mode = m_replaces ? mode_t(m_mode & 0600) : 0666;
-        const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
-            *made = temp;
-            return fd;
-        }
-        if (errno != EEXIST) return -errno;
-    }
-    return -EEXIST;
+    // A new file is created as any file is (0666 less the umask). One that
+    // replaces a file is its maker's alone, and no more than the old file
+    // lets its owner, until it has the old file's owner, group and
+    // permissions: nobody the old file keeps out ever holds it open.
+    // Readable too, so that what was written can be looked at again before
+    // the commit.
+    return MakeTemporary(folder, m_target, m_replaces ? mode_t(m_mode & 0600) : 0666, made);
 }
 
 bool CSafeFile::TakeOverAttributes() {
@@ -694,7 +723,6 @@ bool CSafeFile::CommitInPlace() {
     const Attributes oldOwn = OwnAttributes(m_targetFd);
     const int backup = KeepOldContent(oldSize, oldOwn);
     if (backup < 0) return false;
-    RecordPendingSave(oldSize);
     const bool rewritten = RewriteInPlace(backup, oldSize, oldOwn);
     ::close(backup);
     if (rewritten && !WrittenAsSaved()) {
@@ -721,35 +749,87 @@ int CSafeFile::KeepOldContent(qint64 oldSize, const Attributes& oldOwn) {
         Fail(ENOSPC, SpaceText(need, free));
         return -1;
     }
-    const int fd = CreateKeptCopy(m_workFolder, m_target, &m_backup);
+    // Written under a temporary's name, private from the start: a save
+    // killed while it is written leaves no half copy under the backup's
+    // name, only a temporary that the next save sweeps away.
+    QByteArray temp;
+    const int fd = MakeTemporary(m_workFolder, m_target, 0600, &temp);
     if (fd < 0) {
         Fail(-fd);
         return -1;
     }
-    int error = CopyContents(m_targetFd, fd, oldSize);
-    if (error == ENOSPC || error == EDQUOT) {
+    TargetSteps steps;
+    int error = CopyContents(m_targetFd, fd, oldSize, &steps, safefile_testing::Step::CopyWrite);
+    const QByteArray hash = error ? QByteArray() : ContentHash(fd, oldSize);
+    if (!error && hash.isEmpty()) error = EIO;
+    struct stat st {};
+    if (!error && ::fstat(m_targetFd, &st) != 0) error = errno;
+    if (error == ENOSPC) {
         Fail(error, SpaceText(need, FreeSpace(m_workFolder)));
+    } else if (error == EDQUOT) {
+        Fail(error, QuotaText());
     } else if (error) {
         Fail(error);
     } else if ((error = SetOwnAttributes(fd, oldOwn)) != 0) {
         Fail(error, fileattr::RefusalText(error, fileio::DecodeName(m_target)));
-    } else if (beside && (error = ShareKeptCopy(fd, m_mode, m_uid, m_gid,
-                                                fileattr::AttributeValue(m_targetFd, kAccessAcl))) != 0) {
+    } else if ((error = ShareKeptCopy(fd, beside ? m_uid : ::geteuid())) != 0) {
         Fail(error, QCoreApplication::translate("CSafeFile",
                                                 "The file's owner could not be let read the copy of its old content "
                                                 "that a save in place keeps: %1")
                         .arg(qt_error_string(error)));
-    } else if (::fdatasync(fd) != 0 && !SyncUnsupported(errno)) {
+    } else if (::fsync(fd) != 0 && !SyncUnsupported(errno)) {
         Fail(error = errno);
+    }
+    if (!error) {
+        // The mark binds the copy to this file and its content; only its
+        // maker can set it. A file system that keeps no attributes keeps
+        // a copy without one, which is then never acted on, only kept.
+        const QByteArray mark = KeptCopyMark(quint64(st.st_dev), quint64(st.st_ino), oldSize, hash);
+        if (::fsetxattr(fd, fileio::kKeptCopyAttribute, mark.constData(), size_t(mark.size()), 0) == 0) {
+            [[maybe_unused]] const int synced = ::fsync(fd);
+        }
+        error = NameKeptCopy(temp, oldSize);
+        if (error) Fail(error);
     }
     if (error) {
         ::close(fd);
-        ::unlink(m_backup.constData());
+        ::unlink(temp.constData());
+        // A record already given points at no copy: it goes too.
+        if (!m_backup.isEmpty()) {
+            [[maybe_unused]] const int dropped = ::fremovexattr(m_targetFd, fileio::kPendingSaveAttribute);
+        }
         m_backup.clear();
         return -1;
     }
     SyncFolder(m_workFolder);
     return fd;
+}
+
+int CSafeFile::NameKeptCopy(const QByteArray& temp, qint64 oldSize) {
+    // The file records where the copy is before the copy is there: a save
+    // killed in between leaves a record whose copy is missing (which the
+    // next open drops) and never a copy that no record points at.
+    TargetSteps steps;
+    for (int n = 0; n < kMaxTemporaryTries; ++n) {
+        const QByteArray name = KeptCopyName(m_workFolder, m_target, n);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0) continue;
+        if (errno != ENOENT) return errno;
+        m_backup = name;
+        RecordPendingSave(oldSize);
+        if (const int error = steps.Next(safefile_testing::Step::CopyNamed)) return error;
+        // Never over a file that took the name meanwhile.
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // A file system that cannot rename without replacing links the name.
+        if (::link(temp.constData(), name.constData()) == 0) {
+            ::unlink(temp.constData());
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 void CSafeFile::RecordPendingSave(qint64 oldSize) {
@@ -758,7 +838,7 @@ void CSafeFile::RecordPendingSave(qint64 oldSize) {
     // rewritten all the same: the copy is there under its plain name.
     const QByteArray record = QByteArray::number(1) + ' ' + QByteArray::number(oldSize) + ' ' +
                               QByteArray::number(m_written) + ' ' + ContentHash(m_fd, m_written) + '\n' +
-                              AbsoluteName(m_backup);
+                              AbsoluteName(fileio::FolderOfName(m_backup)) + m_backup.mid(m_backup.lastIndexOf('/'));
     if (::fsetxattr(m_targetFd, fileio::kPendingSaveAttribute, record.constData(), size_t(record.size()), 0) == 0) {
         [[maybe_unused]] const int synced = ::fsync(m_targetFd);
     }
@@ -806,12 +886,12 @@ bool CSafeFile::WrittenAsSaved() {
 }
 
 void CSafeFile::DropKeptCopy() {
-    // The record goes first: a copy that no record names is no more than a
-    // backup left beside the file.
+    // The copy goes first: a record whose copy is missing is dropped by the
+    // next open, while a copy that no record names would stay.
+    ::unlink(m_backup.constData());
     if (::fremovexattr(m_targetFd, fileio::kPendingSaveAttribute) == 0) {
         [[maybe_unused]] const int synced = ::fsync(m_targetFd);
     }
-    ::unlink(m_backup.constData());
     m_backup.clear();
 }
 
@@ -835,9 +915,14 @@ void CSafeFile::Discard() {
     if (isOpen()) QIODevice::close();
 }
 
-bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* error, fileio::Reach reach) {
+bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* error, fileio::Reach reach,
+                          QString* notice) {
     CSafeFile file(path, reach);
-    const bool ok = file.Open() && file.write(bytes.data(), bytes.size()) == bytes.size() && file.Commit();
+    const bool opened = file.Open();
+    // An earlier save of the file that was cut off goes to the caller that
+    // shows it, else to the log.
+    if (notice) *notice = file.Notice();
+    const bool ok = opened && file.write(bytes.data(), bytes.size()) == bytes.size() && file.Commit();
     if (!ok && error) *error = file.ErrorText();
     return ok;
 }
@@ -870,110 +955,308 @@ std::optional<PendingSave> ReadPendingSave(int fd) {
 
 QString Shown(const QByteArray& native) { return ShownName(DecodeName(native)); }
 
+// The most bytes of a file or a copy that an open reads to prove what it
+// holds (a few seconds of hashing). Past it the open tells what it found
+// without reading through, so that a record on a huge (or sparse) file,
+// forged or not, never stalls it.
+constexpr qint64 kMostProved = qint64(256) << 20;
+
+// What a record's copy turned out to be, looked at as `file`'s copy.
+enum class CopyFound {
+    Missing,     // nothing under the name
+    Foreign,     // something that is not this file's copy: never read, removed or named
+    Unreadable,  // there, but this user may not read it (reader says who may)
+    Marked,      // this file's copy by its mark; its content is still to be proved
+};
+
+// A kept copy, opened once by its name without following a link: every
+// check and every read goes through `fd`, so a name swapped meanwhile is
+// never read.
+struct KeptCopy {
+    CopyFound found = CopyFound::Missing;
+    int fd = -1;
+    qint64 size = 0;
+    QByteArray hash;  // what the mark says the content is
+    uid_t reader = 0;
+    KeptCopy() = default;
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+    ~KeptCopy() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Whether the content is what the mark says, read no further than the
+    // copy's real size (false where it is past what is proved).
+    bool Proved() const { return found == CopyFound::Marked && size <= kMostProved && ContentHash(fd, size) == hash; }
+};
+
+void OpenKeptCopy(const QByteArray& name, const struct stat& file, qint64 oldSize, KeptCopy* copy) {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno != EACCES) return;
+        // A folder on the way that this user may not enter: its owner can.
+        copy->found = CopyFound::Unreadable;
+        for (QByteArray folder = FolderOfName(name); folder.size() > 1; folder = FolderOfName(folder))
+            if (::lstat(folder.constData(), &st) == 0 && ::access(folder.constData(), X_OK) != 0) {
+                copy->reader = st.st_uid;
+                break;
+            }
+        return;
+    }
+    // One name only: another name of a file is no copy kept for this one.
+    copy->found = CopyFound::Foreign;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return;
+    copy->fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (copy->fd < 0) {
+        if (errno == EACCES) {
+            copy->found = CopyFound::Unreadable;
+            copy->reader = st.st_uid;
+        }
+        return;
+    }
+    const std::optional<QByteArray> mark = fileattr::AttributeValue(copy->fd, kKeptCopyAttribute);
+    const QList<QByteArray> fields = mark ? mark->split(' ') : QList<QByteArray>();
+    if (::fstat(copy->fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || fields.size() != 5 ||
+        fields[0] != "1" || fields[1] != QByteArray::number(quint64(file.st_dev)) ||
+        fields[2] != QByteArray::number(quint64(file.st_ino)) || fields[3] != QByteArray::number(qint64(st.st_size)) ||
+        st.st_size != oldSize || fields[4].size() != 64)
+        return;
+    copy->found = CopyFound::Marked;
+    copy->size = st.st_size;
+    copy->hash = fields[4];
+}
+
+// Removes the copy under `name` where the name still leads to the copy
+// that was opened and proved. Whoever may swap names in its folder could
+// remove the file himself.
+void RemoveKeptCopy(const QByteArray& name, const KeptCopy& copy) {
+    struct stat named {
+    }, opened{};
+    if (::lstat(name.constData(), &named) == 0 && ::fstat(copy.fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+        ::unlink(name.constData());
+}
+
+QString UserName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QCoreApplication::translate("CSafeFile", "the user with the number %1").arg(uid);
+}
+
+// The copies beside the file under its backup names that are marked as
+// its copy and hold exactly what the file holds again (a save whose
+// record went while its copy stayed, the copy put back by hand) are
+// removed: they keep nothing the file does not.
+void RemoveSettledCopies(const QByteArray& native, int fd, const struct stat& file) {
+    const QByteArray folder = FolderOfName(native);
+    std::optional<QByteArray> fileHash;
+    for (int n = 0; n < 10; ++n) {
+        const QByteArray name = KeptCopyName(folder, native, n);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0) return;
+        if (!S_ISREG(st.st_mode) || st.st_size != file.st_size) continue;
+        KeptCopy copy;
+        OpenKeptCopy(name, file, file.st_size, &copy);
+        if (copy.found != CopyFound::Marked) continue;
+        if (!fileHash) fileHash = file.st_size <= kMostProved ? ContentHash(fd, file.st_size) : QByteArray();
+        if (!fileHash->isEmpty() && *fileHash == copy.hash && copy.Proved()) RemoveKeptCopy(name, copy);
+    }
+}
+
+// What is said of a save that was cut off and could not be set right: the
+// file may be damaged, and what to do with the copy.
+QString ToldText(const QString& file, const QByteArray& copy) {
+    return QCoreApplication::translate("CSafeFile",
+                                       "An earlier save of \"%1\" was cut off before it finished (it may have been "
+                                       "made by another program or another user), and the file may be damaged. Its "
+                                       "old content is kept in \"%2\". To put the old content back, copy that file "
+                                       "over this one; to keep the file as it is, delete the copy.")
+        .arg(file, Shown(copy));
+}
+
+// Who can read the copy: `reader`, and the file's `owner` where the copy
+// lies beside the file (its ACL lets her in) and she is someone else.
+QString UnreadableText(const QString& file, const QByteArray& copy, uid_t reader, uid_t owner) {
+    if (owner != reader && owner != ::geteuid())
+        return QCoreApplication::translate("CSafeFile",
+                                           "An earlier save of \"%1\" was cut off before it finished (it may have "
+                                           "been made by another program or another user), and the file may be "
+                                           "damaged. Its old content is kept in \"%2\", which you cannot read; %3 "
+                                           "and %4 can. To put the old content back, ask them to copy that file over "
+                                           "this one; to keep the file as it is, ask them to delete the copy.")
+            .arg(file, Shown(copy), UserName(reader), UserName(owner));
+    return QCoreApplication::translate("CSafeFile",
+                                       "An earlier save of \"%1\" was cut off before it finished (it may have been "
+                                       "made by another program or another user), and the file may be damaged. Its "
+                                       "old content is kept in \"%2\", which you cannot read; %3 can. To put the old "
+                                       "content back, ask them to copy that file over this one; to keep the file as "
+                                       "it is, ask them to delete the copy.")
+        .arg(file, Shown(copy), UserName(reader));
+}
+
+// Opens the file under `native` for a look at its record, reached as
+// `follow` says: for writing where this user may, so that a record can go.
+int OpenRecorded(const QByteArray& native, bool follow, bool* writable) {
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    *writable = true;
+    int fd = ::open(native.constData(), O_RDWR | flags);
+    if (fd < 0) {
+        *writable = false;
+        fd = ::open(native.constData(), O_RDONLY | flags);
+    }
+    return fd;
+}
+
+void DropRecord(int fd) {
+    if (::fremovexattr(fd, kPendingSaveAttribute) == 0) {
+        [[maybe_unused]] const int synced = ::fsync(fd);
+    }
+}
+
 }  // namespace
 
 InterruptedSave FindInterruptedSave(const QString& path, Reach reach) {
     const QByteArray native = EncodeName(path);
     const bool follow = reach == Reach::ThroughLinks;
-    // Most files carry no record: one look at the attribute.
-    if (!(follow ? fileattr::UserAttribute(path, kPendingSaveAttribute)
-                 : fileattr::AttributeValue(native, kPendingSaveAttribute)))
-        return {};
-    const int flags = O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
-    bool writable = true;
-    int fd = ::open(native.constData(), O_RDWR | flags);
-    if (fd < 0) {
-        writable = false;
-        fd = ::open(native.constData(), O_RDONLY | flags);
-    }
+    // Most files carry no record and have no copy beside them: one look at
+    // the attribute and one at the backup's name.
+    const bool recorded = follow ? fileattr::UserAttribute(path, kPendingSaveAttribute).has_value()
+                                 : fileattr::AttributeValue(native, kPendingSaveAttribute).has_value();
+    struct stat st {};
+    if (!recorded && ::lstat(KeptCopyName(FolderOfName(native), native, 0).constData(), &st) != 0) return {};
+    bool writable = false;
+    const int fd = OpenRecorded(native, follow, &writable);
     if (fd < 0) return {};
     InterruptedSave found;
-    struct stat st {};
     // A save that still runs holds the lock: it is not cut off.
-    const std::optional<PendingSave> pending = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                                                       ::flock(fd, LOCK_EX | LOCK_NB) == 0
-                                                   ? ReadPendingSave(fd)
-                                                   : std::nullopt;
-    // Only a copy named and placed as this file's kept copy is ever read or
-    // removed: the record is written by whoever may write the file, and
-    // must not lead the file's owner to put another file's content in it.
-    const QByteArray folder = pending ? FolderOfName(AbsoluteName(native)) : QByteArray();
-    const QByteArray copyFolder = pending ? FolderOfName(pending->copy) : QByteArray();
-    const bool ours = pending && pending->oldSize >= 0 && IsKeptCopyName(pending->copy, native) &&
-                      (copyFolder == folder || copyFolder.endsWith("/saves"));
-    struct stat copySt {};
-    const int copyState = !ours                                              ? ENOENT
-                          : ::lstat(pending->copy.constData(), &copySt) != 0 ? errno
-                          : S_ISREG(copySt.st_mode)                          ? 0
-                                                                             : ENOENT;
+    const bool idle = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const std::optional<PendingSave> pending = idle && recorded ? ReadPendingSave(fd) : std::nullopt;
+    if (idle && !recorded) RemoveSettledCopies(native, fd, st);
+    if (!pending || pending->oldSize < 0) {
+        // No record, a save that still runs, or a record that is none of ours.
+        ::close(fd);
+        return found;
+    }
+    // The record is written by whoever may write the file: it only says
+    // where to look. What is done is what the copy's mark and the contents
+    // prove.
+    KeptCopy copy;
+    OpenKeptCopy(pending->copy, st, pending->oldSize, &copy);
     const QString file = ShownName(path);
-    const auto dropRecord = [&] {
-        if (writable && ::fremovexattr(fd, kPendingSaveAttribute) == 0) {
-            [[maybe_unused]] const int synced = ::fsync(fd);
-        }
+    const qint64 size = st.st_size;
+    std::optional<QByteArray> fileHash;
+    const auto fileHolds = [&](qint64 bytes, const QByteArray& hash) {
+        if (size != bytes || size > kMostProved) return false;
+        if (!fileHash) fileHash = ContentHash(fd, size);
+        return !fileHash->isEmpty() && *fileHash == hash;
     };
-    const auto dropCopy = [&] { ::unlink(pending->copy.constData()); };
-    if (!ours) {
-        // Running, or a record that is none of ours.
-    } else if (copyState == ENOENT) {
-        // The user put the copy back, or took it away: what the file holds
-        // is what the user kept.
-        dropRecord();
-    } else if (copyState != 0) {
-        // In another user's state folder: only he can reach it.
-        found.found = true;
-        found.message = QCoreApplication::translate("CSafeFile",
-                                                    "An earlier save of \"%1\" was cut off. Its old content is kept "
-                                                    "in \"%2\", where only the user who saved it can reach it.")
-                            .arg(file, Shown(pending->copy));
-    } else if (st.st_size == pending->newSize && ContentHash(fd, st.st_size) == pending->hash) {
+    // Nothing is kept to tell of where the user put the copy back or took
+    // it away, where the save was cut off before its copy had its name, or
+    // where the record names what is no copy of this file (or a copy
+    // changed since it was made).
+    const bool nothingKept = copy.found == CopyFound::Missing || copy.found == CopyFound::Foreign;
+    if (!nothingKept && fileHolds(pending->newSize, pending->hash)) {
         // The save got to its end but for the clean-up.
-        dropRecord();
-        dropCopy();
+        if (copy.Proved()) RemoveKeptCopy(pending->copy, copy);
+        if (writable) DropRecord(fd);
+    } else if (nothingKept || (copy.found == CopyFound::Marked && copy.size <= kMostProved && !copy.Proved())) {
+        if (writable) DropRecord(fd);
+    } else if (copy.found == CopyFound::Unreadable) {
+        found.found = true;
+        const bool beside = FolderOfName(pending->copy) == FolderOfName(AbsoluteName(native));
+        found.message = UnreadableText(file, pending->copy, copy.reader, beside ? st.st_uid : copy.reader);
+    } else if (writable && fileHolds(copy.size, copy.hash)) {
+        // The old content with (maybe) the new properties: the document's
+        // own properties go back; the file's mode, owner and ACL never
+        // come from a copy, whose maker chose its own. Where they are as
+        // they were, nothing changed and nothing needs saying.
+        Attributes old = OwnAttributes(copy.fd), now = OwnAttributes(fd);
+        std::sort(old.begin(), old.end());
+        std::sort(now.begin(), now.end());
+        if (now != old) {
+            if (SetOwnAttributes(fd, old) != 0 || (::fsync(fd) != 0 && !SyncUnsupported(errno))) {
+                ::close(fd);
+                return {true, false, ToldText(file, pending->copy), DecodeName(pending->copy)};
+            }
+            found.found = found.restored = true;
+            found.message = QCoreApplication::translate("CSafeFile",
+                                                        "An earlier save of \"%1\" was cut off before it changed "
+                                                        "the file's content. Its properties were set back as they "
+                                                        "were.")
+                                .arg(file);
+        }
+        RemoveKeptCopy(pending->copy, copy);
+        DropRecord(fd);
     } else {
         found.found = true;
-        const QString copy = Shown(pending->copy);
-        const int old = ::open(pending->copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat oldSt {};
-        const qint64 size = st.st_size, oldSize = pending->oldSize, newSize = pending->newSize;
-        const bool copyWhole = old >= 0 && ::fstat(old, &oldSt) == 0 && oldSt.st_size == oldSize;
-        // The old content with the new properties, or the new content up to
-        // where the rewrite got and the old one after it.
-        const bool asBefore = copyWhole && size == oldSize && SameBytes(fd, old, 0, size);
-        const bool torn = copyWhole && !asBefore && size >= oldSize && size <= std::max(oldSize, newSize) &&
-                          (newSize >= oldSize || SameBytes(fd, old, newSize, oldSize));
-        TargetSteps steps;
-        if ((asBefore || torn) && writable && WriteBack(old, fd, oldSize, OwnAttributes(old), &steps) == 0) {
-            found.restored = true;
-            dropRecord();
-            dropCopy();
-            found.message = asBefore ? QCoreApplication::translate(
-                                           "CSafeFile", "An earlier save of \"%1\" was cut off before it changed the "
-                                                        "file's content. Its properties were set back as they were.")
-                                           .arg(file)
-                                     : QCoreApplication::translate(
-                                           "CSafeFile", "An earlier save of \"%1\" was cut off and left the file "
-                                                        "damaged. Its old content was written back from the copy "
-                                                        "kept in \"%2\"; what that save wrote is lost.")
-                                           .arg(file, copy);
-        } else if (asBefore || torn) {
-            found.message = QCoreApplication::translate("CSafeFile",
-                                                        "An earlier save of \"%1\" was cut off and left the file "
-                                                        "damaged. Its old content is kept in \"%2\": put that copy "
-                                                        "in the file's place.")
-                                .arg(file, copy);
-        } else {
-            found.message = QCoreApplication::translate("CSafeFile",
-                                                        "An earlier save of \"%1\" was cut off, and the file has "
-                                                        "changed since. Its old content is kept in \"%2\". Where the "
-                                                        "file is not as it should be, put that copy in its place; "
-                                                        "otherwise delete the copy.")
-                                .arg(file, copy);
-        }
-        if (old >= 0) ::close(old);
+        found.message = ToldText(file, pending->copy);
+        found.copy = DecodeName(pending->copy);
     }
     ::close(fd);
     return found;
+}
+
+bool PutBackKeptCopy(const QString& path, QString* error, Reach reach) {
+    const QByteArray native = EncodeName(path);
+    const auto fail = [&](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    bool writable = false;
+    const int fd = OpenRecorded(native, reach == Reach::ThroughLinks, &writable);
+    if (fd < 0) return fail(qt_error_string(errno));
+    struct stat st {};
+    const std::optional<PendingSave> pending = ::fstat(fd, &st) == 0 ? ReadPendingSave(fd) : std::nullopt;
+    ::close(fd);
+    KeptCopy copy;
+    if (pending && pending->oldSize >= 0) OpenKeptCopy(pending->copy, st, pending->oldSize, &copy);
+    // Checked again as it is now: only a copy proved to be this file's old
+    // content is put back.
+    if (!copy.Proved())
+        return fail(QCoreApplication::translate("CSafeFile",
+                                                "The copy of the old content of \"%1\" cannot be proved to be its "
+                                                "copy: nothing was put back.")
+                        .arg(ShownName(path)));
+    // One save, as any other: the file holds the old content whole, or
+    // stays as it is.
+    CSafeFile out(path, reach);
+    bool ok = out.Open();
+    for (const auto& [name, value] : OwnAttributes(copy.fd))
+        if (ok && out.SetOwnAttribute(name.constData(), value) != 0) ok = false;
+    QByteArray buffer(qsizetype(std::min(copy.size, kBuffer)), Qt::Uninitialized);
+    for (qint64 at = 0; ok && at < copy.size;) {
+        const ssize_t n = ::pread(copy.fd, buffer.data(), size_t(std::min(copy.size - at, kBuffer)), at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && out.write(buffer.constData(), n) == n;
+        at += n;
+    }
+    // What was put back is the copy's content, so nothing changed since it
+    // was proved.
+    if (ok && ContentHash(copy.fd, copy.size) != copy.hash) {
+        out.Cancel();
+        return fail(
+            QCoreApplication::translate("CSafeFile", "The copy changed while it was read: nothing was put back."));
+    }
+    if (!ok || !out.Commit()) return fail(out.ErrorText().isEmpty() ? qt_error_string(EIO) : out.ErrorText());
+    RemoveKeptCopy(pending->copy, copy);
+    // Where the file was rewritten in place it is the same file, and its
+    // record is the one this save left and removed; a replaced file has
+    // none.
+    return true;
+}
+
+bool DropInterruptedSave(const QString& path, Reach reach) {
+    bool writable = false;
+    const int fd = OpenRecorded(EncodeName(path), reach == Reach::ThroughLinks, &writable);
+    if (fd < 0) return false;
+    const bool dropped = writable && (::fremovexattr(fd, kPendingSaveAttribute) == 0 || errno == ENODATA);
+    if (dropped) {
+        [[maybe_unused]] const int synced = ::fsync(fd);
+    }
+    ::close(fd);
+    return dropped;
 }
 
 QString InPlaceStateFolder() {

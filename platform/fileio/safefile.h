@@ -23,19 +23,24 @@
 // (flock; every save here waits for it a moment, then says the file is
 // being saved by another program), and a copy of its old content and
 // properties is kept under the backup name editors use ("<name>~", or
-// "<name>.~1~" and on where that is taken), readable by the file's owner;
-// the file itself records where the copy is and the new content's size and
-// checksum (kPendingSaveAttribute). Should the rewrite fail the old content
-// is written back; once the new content and properties are whole on the
-// disk (read back and compared) the record and the copy go. A save cut off
-// in between leaves both, and FindInterruptedSave() finds them. Where no
-// file can be made beside the file, the temporary and the copy go to the
-// user's state folder (InPlaceStateFolder()).
+// "<name>.~1~" and on where that is taken). The copy is its maker's alone
+// (0600) but for an ACL entry that lets the file's owner read it; it
+// carries a mark naming the file it was taken from and its content
+// (kKeptCopyAttribute), and takes the backup name only once it is whole on
+// the disk. The file itself records where the copy is and the new
+// content's size and checksum (kPendingSaveAttribute). Should the rewrite
+// fail the old content is written back; once the new content and
+// properties are whole on the disk (read back and compared) the copy and
+// the record go. A save cut off in between leaves both, and
+// FindInterruptedSave() finds them. Where no file can be made beside the
+// file, the temporary and the copy go to the user's state folder
+// (InPlaceStateFolder()), which only he may enter.
 //
 // A file that is not committed, or whose commit fails, is removed again;
 // one that a killed save left behind is removed by the next save of the
 // same file (another user's too, in a folder of this user's that is not
-// sticky). A kept copy of old content is no temporary and never swept. A
+// sticky), and from the user's state folder. A kept copy of old content is
+// no temporary and never swept by its name. A
 // write past the file-size limit is an error (EFBIG), not the end of the
 // process.
 //
@@ -98,8 +103,11 @@ public:
 
     // What Open() found of an earlier save of the file that was cut off
     // (see FindInterruptedSave()), for the caller to tell the user; empty
-    // where there was none.
-    QString Notice() const { return m_notice; }
+    // where there was none. One that no caller asks for goes to the log.
+    QString Notice() const {
+        m_noticeTaken = true;
+        return m_notice;
+    }
 
     // The first failure's reason in the system's words; empty while none.
     // errorString() says the same.
@@ -112,9 +120,10 @@ public:
     bool Refused() const { return m_refused; }
 
     // Replaces (or creates) `path` with `bytes` as above. False with the
-    // reason in *error.
+    // reason in *error. What Open() found of an earlier save that was cut
+    // off goes to *notice, or to the log where none is asked for.
     static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
-                          fileio::Reach reach = fileio::Reach::ThroughLinks);
+                          fileio::Reach reach = fileio::Reach::ThroughLinks, QString* notice = nullptr);
 
     bool isSequential() const override { return true; }
 
@@ -134,6 +143,7 @@ private:
     bool OpenInPlace();
     bool CommitInPlace();
     int KeepOldContent(qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
+    int NameKeptCopy(const QByteArray& temp, qint64 oldSize);
     void RecordPendingSave(qint64 oldSize);
     bool RewriteInPlace(int backup, qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
     bool WrittenAsSaved();
@@ -164,6 +174,7 @@ private:
     // user's state folder where that folder cannot be written.
     QByteArray m_workFolder;
     QString m_notice;
+    mutable bool m_noticeTaken = false;
 };
 
 namespace fileio {
@@ -172,33 +183,53 @@ namespace fileio {
 // runs: "1 <old size> <new size> <SHA-256 of the new content>\n<copy>".
 inline constexpr char kPendingSaveAttribute[] = "user.quillane-pending-save";
 
+// The attribute that marks a kept copy as the copy of one file's old
+// content: "1 <device> <inode> <size> <SHA-256 of the content>". Its maker
+// sets it, and no one else can write the copy.
+inline constexpr char kKeptCopyAttribute[] = "user.quillane-kept-copy";
+
 // What a rewrite in place that was cut off (the saver killed, the machine
 // down) left of the file at `path`, looked at by every program here that
-// opens or saves it. Where the file provably is torn (its content neither
-// the old nor the new one, and only where the rewrite had got to differs
-// from the old) or has the new properties on the old content, the old
-// content and properties are written back from the kept copy. A save that
-// did finish but for its clean-up is cleaned up. Nothing is found while a
-// save still runs (it holds the lock). The file is reached as `reach`
-// says: a file the program writes by itself is never looked at through a
-// link.
+// opens or saves it, whichever of the file's names it uses. The record on
+// the file is written by whoever may write the file, so it proves
+// nothing: a copy is taken as the file's only where it is a regular file
+// with one name whose mark names this file and whose content is what the
+// mark says, all checked on one descriptor. Nothing is written back on its
+// own but the old properties where the file holds exactly the old content;
+// a save that finished but for its clean-up is cleaned up. Every other
+// case is told (which file, where its old content is, who can read it,
+// what to do), never done. Nothing is found while a save still runs (it
+// holds the lock). The file is reached as `reach` says: a file the program
+// writes by itself is never looked at through a link.
 struct InterruptedSave {
     bool found = false;     // an earlier save of the file did not finish
-    bool restored = false;  // the old content and properties are back
+    bool restored = false;  // the old properties are back on the old content
     QString message;        // for the user; empty where nothing needs saying
+    QString copy;           // where the old content is kept, where this user can read it
 };
 InterruptedSave FindInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
 
+// What the user chose of a save that FindInterruptedSave() found cut off.
+// PutBackKeptCopy() checks the copy again, saves its content and the
+// document's own properties over the file as one save, and removes the
+// copy; DropInterruptedSave() keeps the file as it is and leaves the copy
+// as a backup. Either way the record goes. False, with the reason in
+// *error, where that cannot be done.
+bool PutBackKeptCopy(const QString& path, QString* error = nullptr, Reach reach = Reach::ThroughLinks);
+bool DropInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
+
 // The folder that holds a rewrite's temporary and kept copy where the
 // file's own folder cannot be written: "$XDG_STATE_HOME/<program>/saves",
-// by default under ~/.local/state.
+// by default under ~/.local/state; made for its user alone (0700).
 QString InPlaceStateFolder();
 
 }  // namespace fileio
 
 // Steps of a rewrite in place that tests stop or fail on purpose.
 namespace safefile_testing {
-enum class Step { TargetWrite, TargetTruncate };
+// The writes into the file and its truncation; the writes into the copy
+// of its old content, and the moment before the copy takes its name.
+enum class Step { TargetWrite, TargetTruncate, CopyWrite, CopyNamed };
 struct Hooks {
     // Called before each step with its count from 1 on; what it returns,
     // where not 0, is the step's error.

@@ -375,27 +375,27 @@ bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOption
     return LoadFormat(path, f, f != ImageFormat::Unknown, options, held);
 }
 
-bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach) {
+bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
     // Encoded whole in memory first: a picture that cannot be encoded never
     // touches the file, and the file under the name is replaced only when
     // every byte of the new one is on the disk.
     CxMemFile mem;
     if (!EncodeFormat(&mem, format)) return false;
     QString error;
-    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach)) {
+    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach, notice)) {
         SetLastError(QStringLiteral("Can't write file: %1").arg(error));
         return false;
     }
     return true;
 }
 
-bool CxImage::Save(const QString& path, uint32_t imagetype) {
+bool CxImage::Save(const QString& path, uint32_t imagetype, QString* notice) {
     const ImageFormat f = FormatFromType(imagetype);
     if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
         SetLastError(kUnsupported, CxImageError::Unsupported);
         return false;
     }
-    return SaveFormat(path, f);
+    return SaveFormat(path, f, fileio::Reach::ThroughLinks, notice);
 }
 
 uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {

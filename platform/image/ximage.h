@@ -276,7 +276,10 @@ public:
     // for it; the caller gives it back once the picture is gone.
     bool Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options = {},
               CxMemoryReservation* held = nullptr);
-    bool Save(const QString& path, uint32_t imagetype);
+    // What the save found of an earlier save of the file that was cut off
+    // goes to *notice, for the caller to tell (to the log where none is
+    // given).
+    bool Save(const QString& path, uint32_t imagetype, QString* notice = nullptr);
 
     // By internal format. DecodeFormat reads `file` with the codec of
     // `format` (Unknown: the one its content names, else each codec without
@@ -290,7 +293,8 @@ public:
                     CxMemoryReservation* held = nullptr);
     // A file the program names by itself (a scan) passes Reach::NameItself:
     // a link under the name is then replaced, never written through.
-    bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks);
+    bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks,
+                    QString* notice = nullptr);
 
     // Type numbers <-> internal formats in the current numbering.
     // FormatFromType: nullopt-like ImageFormat::Count for unknown numbers.

@@ -48,6 +48,9 @@ public:
     // Why the job failed: the printer, or the PDF file by its name and the
     // system's reason.
     QString ErrorText() const { return m_error; }
+    // What was found of an earlier save of the PDF file that was cut off,
+    // for the caller to tell; empty where there was none.
+    QString Notice() const;
     // What a job, or a print command, says of a printer that is not
     // installed (any more).
     static QString MissingPrinterText(const QString& printerName);

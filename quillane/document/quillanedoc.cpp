@@ -32,6 +32,8 @@
 #include <optional>
 #include <utility>
 
+#include <unistd.h>
+
 namespace quillane {
 
 const CRuntimeClass CQuillaneDoc::classCQuillaneDoc = {"CQuillaneDoc", 0xFFFF, &CQuillaneDoc::CreateObject,
@@ -399,6 +401,42 @@ bool CQuillaneDoc::OnNewDocument() {
     return ok;
 }
 
+// A save of the layout that was cut off is set right where it provably
+// can be, and told either way. Where its old content is kept in a copy the
+// user can read, she chooses: the copy is put back (checked again, as one
+// save) or the file is kept as it is; either way it is not asked again.
+namespace {
+
+void TellInterruptedSave(const QString& path) {
+    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
+    // Only a file she may write can be put back or lose its record.
+    if (found.copy.isEmpty() || ::access(fileio::EncodeName(path).constData(), W_OK) != 0) {
+        if (!found.message.isEmpty()) CDocument::ReportMessage(found.message, MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString question = QCoreApplication::translate(
+                                 "CQuillaneDoc",
+                                 "An earlier save of \"%1\" was cut off before it finished (it may have been made "
+                                 "by another program or another user), and the layout may be damaged. Its old "
+                                 "content is kept in \"%2\".\r\n\r\nPut back the old content, or keep the file "
+                                 "as it is (the copy then stays where it is)?")
+                                 .arg(fileio::ShownName(path), fileio::ShownName(found.copy));
+    const QStringList labels{QCoreApplication::translate("CQuillaneDoc", "&Put back the old content"),
+                             QCoreApplication::translate("CQuillaneDoc", "&Keep the file as it is")};
+    if (AfxMessageBoxLabelled(question, MB_YESNO | MB_ICONQUESTION, labels) != IDYES) {
+        fileio::DropInterruptedSave(path);
+        return;
+    }
+    QString error;
+    if (!fileio::PutBackKeptCopy(path, &error))
+        CDocument::ReportMessage(
+            QCoreApplication::translate("CQuillaneDoc", "The old content of \"%1\" was not put back: %2")
+                .arg(fileio::ShownName(path), error),
+            MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 bool CQuillaneDoc::OnOpenDocument(const QString& path) {
     if (s_bFirstInit) OnNewDocument();
     IPageWindow* wnd = GetPageWindow();
@@ -422,10 +460,7 @@ bool CQuillaneDoc::OnOpenDocument(const QString& path) {
                           MB_ICONEXCLAMATION);
         } else {
             NewSummary(false);
-            // A save of this file that was cut off is set right where it
-            // provably can be, and told either way.
-            if (const QString interrupted = fileio::FindInterruptedSave(path).message; !interrupted.isEmpty())
-                ReportMessage(interrupted, MB_ICONEXCLAMATION);
+            TellInterruptedSave(path);
             ok = CDocument::OnOpenDocument(path);
             // What the file's attributes keep of the summary (none on a
             // filesystem without them, or a file saved elsewhere).

@@ -2,6 +2,7 @@
 
 #include "common/widgets/helppages.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
@@ -127,6 +128,10 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
         m_strPath = m_strSourcePath = m_pSource->Path();
         m_strFileName = QFileInfo(m_strPath).fileName();
         picture = std::make_unique<CxImage>();
+        // A picture that an earlier save left cut off is told before it is
+        // edited.
+        if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
+            AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
         picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath)));
         m_strSize = m_pSource->SizeText();
         m_strDims = m_pSource->DimensionsText(*picture);
@@ -786,7 +791,11 @@ bool CImageEditorDlg::SaveEditedImage(const QString& path) {
     if (m_nExportYDPI != 255) copy.SetYDPI(long(m_nExportYDPI));
     copy.SetEncodeOption(m_dwExportOption);
     if (!PrepareForType(copy, type)) return false;
-    if (!copy.Save(path, uint32_t(type))) {
+    QString interrupted;
+    const bool saved = copy.Save(path, uint32_t(type), &interrupted);
+    // An earlier save of the file that was cut off is told either way.
+    if (!interrupted.isEmpty()) AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
+    if (!saved) {
         AfxMessageBox(tr("Cannot save \"%1\": %2").arg(path, copy.GetLastError()), MB_OK | MB_ICONSTOP);
         return false;
     }

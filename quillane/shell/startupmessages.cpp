@@ -15,7 +15,7 @@ CStartupMessages::~CStartupMessages() {
     if (&MessageBoxes() == this) InstallMessageBoxes(m_pPrevious);
 }
 
-int CStartupMessages::Show(const QString& text, unsigned type, const QString& caption) {
+void CStartupMessages::ShowOwner() {
     CSplashWnd::Hide();
     if (m_owner) {
         // Shown where it will stay, so that the message opens over its
@@ -26,11 +26,26 @@ int CStartupMessages::Show(const QString& text, unsigned type, const QString& ca
         // The window behind the message is painted before the message waits.
         QCoreApplication::processEvents();
     }
+}
+
+int CStartupMessages::Show(const QString& text, unsigned type, const QString& caption) {
+    ShowOwner();
     // The message goes to what was installed before, on screen over the
     // main window.
     InstallMessageBoxes(m_pPrevious);
     const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes()) ? ShowQtMessageBox(text, type, caption, m_owner)
                                                                        : MessageBoxes().Show(text, type, caption);
+    InstallMessageBoxes(this);
+    return answer;
+}
+
+int CStartupMessages::ShowLabelled(const QString& text, unsigned type, const QString& caption,
+                                   const QStringList& labels) {
+    ShowOwner();
+    InstallMessageBoxes(m_pPrevious);
+    const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes())
+                           ? ShowQtMessageBox(text, type, caption, m_owner, QString(), labels)
+                           : MessageBoxes().ShowLabelled(text, type, caption, labels);
     InstallMessageBoxes(this);
     return answer;
 }

@@ -23,8 +23,11 @@ public:
     CStartupMessages& operator=(const CStartupMessages&) = delete;
 
     int Show(const QString& text, unsigned type, const QString& caption) override;
+    int ShowLabelled(const QString& text, unsigned type, const QString& caption, const QStringList& labels) override;
 
 private:
+    void ShowOwner();
+
     QPointer<QWidget> m_owner;
     IMessageBoxes* m_pPrevious;
 };

@@ -15,13 +15,15 @@ namespace imgtool {
 
 namespace {
 
-// An earlier save of the file at `path` that was cut off is set right
-// where it provably can be, and told on the error stream (the output stays
-// as it is), before the file is read or written.
-void NoteInterruptedSave(const QString& path) {
-    if (const QString interrupted = fileio::FindInterruptedSave(path).message; !interrupted.isEmpty())
-        std::fprintf(stderr, "imgtool: note: %s\n", interrupted.toLocal8Bit().constData());
+// What is found of an earlier save of a file that was cut off is told on
+// the error stream (the output stays as it is).
+void Note(const QString& interrupted) {
+    if (!interrupted.isEmpty()) std::fprintf(stderr, "imgtool: note: %s\n", interrupted.toLocal8Bit().constData());
 }
+
+// An earlier save of the file at `path` that was cut off is set right
+// where it provably can be, and told, before the file is read.
+void NoteInterruptedSave(const QString& path) { Note(fileio::FindInterruptedSave(path).message); }
 
 // Opens the picture once.
 bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
@@ -68,12 +70,12 @@ bool SavePicture(const QString& path, CxImage& img, QString* error) {
         *error = QStringLiteral("writing %1 files is not supported").arg(CxFormatName(format));
         return false;
     }
-    NoteInterruptedSave(path);
-    if (!img.SaveFormat(path, format)) {
-        *error = img.GetLastError();
-        return false;
-    }
-    return true;
+    // The save itself looks for one before it writes.
+    QString interrupted;
+    const bool saved = img.SaveFormat(path, format, fileio::Reach::ThroughLinks, &interrupted);
+    Note(interrupted);
+    if (!saved) *error = img.GetLastError();
+    return saved;
 }
 
 int ParsePositive(const QString& text, int max) {

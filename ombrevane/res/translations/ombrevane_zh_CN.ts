@@ -140,6 +140,14 @@ Not written, the original photos are never replaced (%1):</source>
         <source>the folder can&apos;t be written: %1</source>
         <translation>文件夹无法写入：%1</translation>
     </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Earlier saves that were cut off (%1):</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+之前被中断的保存（%1）：</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CBatchSettingsPage</name>

@@ -5,6 +5,7 @@
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/memorybudget.h"
@@ -28,6 +29,11 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -377,6 +383,40 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
     EXPECT_EQ(res.written, 0);
     EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(Out("photo.JPG")));
     EXPECT_EQ(boxes.Messages().front().type, MB_YESNOALLCANCEL | MB_ICONQUESTION);
+}
+
+// An output whose earlier save in place (it has a second name) was cut
+// off is saved over when the user says so, and the closing message tells
+// of the cut-off save and where its old content is kept.
+int KillAtSecondWrite(safefile_testing::Step step, int count) {
+    if (step == safefile_testing::Step::TargetWrite && count == 2) ::raise(SIGKILL);
+    return 0;
+}
+
+TEST_F(BatchTest, AnOutputWhoseEarlierSaveWasCutOffIsToldInTheClosingMessage) {
+    options.m_nFormat = 3;
+    const std::vector<BatchRow> rows = {AddPicture("a.bmp")};
+    const QString output = Out(QStringLiteral("a.BMP"));
+    ASSERT_TRUE(WritePicture(output, 2, 2, 0, ImageFormat::Bmp));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(output).constData(), QFile::encodeName(Src(QStringLiteral("linked"))).constData()), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        safefile_testing::SetHooks({KillAtSecondWrite, 10, 2000});
+        ::_exit(CSafeFile::WriteFile(output, QByteArray(200, 'x')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (!QFileInfo::exists(output + QLatin1Char('~'))) GTEST_SKIP() << "no extended attributes here";
+
+    boxes.Answer(IDYES);
+    const auto res = exporter.Run(rows);
+    EXPECT_EQ(res.written, 1);
+    ASSERT_EQ(res.interrupted.size(), 1);
+    EXPECT_TRUE(res.interrupted.front().contains(QStringLiteral("a.BMP~"))) << res.interrupted.front().toStdString();
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("Earlier saves that were cut off (1):")))
+        << boxes.Last().text.toStdString();
 }
 
 TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {

@@ -9,6 +9,7 @@
 #include "tests/support/otheruser.h"
 #include "tests/support/scratchdir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +34,9 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -850,7 +854,9 @@ int KillAtWrite(safefile_testing::Step step, int count) {
 }
 
 int DiskFailsAfterOneWrite(safefile_testing::Step step, int count) {
-    return step == safefile_testing::Step::TargetTruncate ? EIO : count >= 2 ? ENOSPC : 0;
+    return step == safefile_testing::Step::TargetTruncate              ? EIO
+           : step == safefile_testing::Step::TargetWrite && count >= 2 ? ENOSPC
+                                                                       : 0;
 }
 
 int OutsideProgramWrites(safefile_testing::Step step, int) {
@@ -895,13 +901,49 @@ void AgeFiles(const QString& folder) {
                     AT_SYMLINK_NOFOLLOW);
 }
 
-// Bob saves Alice's layout that she shares with him, and is killed at his
-// second write into it: the file is torn. The copy of its old content is
-// beside it under its backup name, and Alice may read it; the next time
-// the file is opened (by Alice) the old content and properties are written
-// back and she is told; her next save removes the temporary Bob's killed
-// save left in her folder.
-TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwner) {
+// The entries of an access ACL, (tag, permissions, id) each.
+std::vector<std::tuple<int, int, uint32_t>> AclEntries(const QString& path) {
+    const QByteArray acl = fileattr::AttributeValue(QFile::encodeName(path), testattr::kAccessAcl).value_or("");
+    std::vector<std::tuple<int, int, uint32_t>> entries;
+    for (qsizetype at = 4; at + 8 <= acl.size(); at += 8) {
+        const auto* p = reinterpret_cast<const uchar*>(acl.constData() + at);
+        entries.emplace_back(p[0] | p[1] << 8, p[2] | p[3] << 8, p[4] | p[5] << 8 | p[6] << 16 | uint32_t(p[7]) << 24);
+    }
+    return entries;
+}
+
+constexpr uid_t kCarol = 2003;
+
+// Saves `content` over `path` with the title "new title" in a child that
+// is killed before the `count`th step `step`; whether it was.
+int g_killStep = 0, g_killCount = 0;
+int KillAtStep(safefile_testing::Step step, int count) {
+    if (int(step) == g_killStep && count == g_killCount) ::raise(SIGKILL);
+    return 0;
+}
+
+bool SaveKilledAt(const QString& path, const QByteArray& content, safefile_testing::Step step, int count) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_killStep = int(step);
+        g_killCount = count;
+        CInPlaceHooks hooks(KillAtStep);
+        ::_exit(SaveWithTitle(path, content, "new title"));
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+}
+
+// Bob saves Alice's layout that she shares with him (and keeps from Carol
+// by an entry of its own), and is killed at his second write into it: the
+// file is torn. The copy of its old content is beside it under its backup
+// name, for Bob and Alice alone: its maker's, with an ACL entry for Alice
+// and nothing for the group or others, so Carol reads it neither as
+// herself nor as one of the file's group. The next open (by Alice) writes
+// nothing back: it tells her where the old content is. She puts it back,
+// and her next save removes the temporary Bob's killed save left in her
+// folder.
+TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone) {
     if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -914,15 +956,20 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwner) {
     const QByteArray native = QFile::encodeName(path);
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteAll(path, old));
-    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
-    ASSERT_EQ(::chmod(native.constData(), 0600), 0);
-    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    ASSERT_EQ(::chown(native.constData(), kAlice, kCarol), 0);
+    // u::rw, u:bob:rw, u:carol:---, g::r, m::rw, o::r
+    QByteArray acl("\x02\0\0\0", 4);
+    for (const auto& [tag, perm, id] : std::vector<std::tuple<int, int, uint32_t>>{
+             {1, 6, ~0u}, {2, 6, kBob}, {2, 0, kCarol}, {4, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}})
+        for (const uint32_t v : {uint32_t(tag) | uint32_t(perm) << 16, id})
+            for (int i = 0; i < 4; ++i) acl += char((v >> (8 * i)) & 0xff);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, acl));
     ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
     const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
 
     const QByteArray content = Pattern(2500).toUpper();
     g_killAtWrite = 2;
-    EXPECT_EQ(testuser::RunAs(kBob, kBob, 077,
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 0,
                               [&] {
                                   CInPlaceHooks hooks(KillAtWrite);
                                   return SaveWithTitle(path, content, "new title");
@@ -932,18 +979,38 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwner) {
     EXPECT_NE(torn, old);
     EXPECT_NE(torn, content);
     EXPECT_EQ(ReadAll(copy), old);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBob);
+    EXPECT_EQ(st.st_mode & 07707, 0600u);
+    EXPECT_EQ(AclEntries(copy), (std::vector<std::tuple<int, int, uint32_t>>{
+                                    {1, 6, ~0u}, {2, 4, kAlice}, {4, 0, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}}));
     EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return ReadAll(copy) == old ? 0 : 1; }), 0);
+    // Carol, kept out by her own entry, and a user of the file's group, who
+    // may read the file itself.
+    for (const uid_t user : {kCarol, kCarol + 1})
+        EXPECT_EQ(testuser::RunAs(user, kCarol, 022,
+                                  [&] {
+                                      QFile f(copy);
+                                      return f.open(QIODevice::ReadOnly) ? 1 : 0;
+                                  }),
+                  0)
+            << user;
     EXPECT_EQ(Names(dir.path()).filter(QStringLiteral(".tmp-")).size(), 1);
 
     AgeFiles(dir.path());
     EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022,
                               [&] {
                                   const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-                                  return !found.found || !found.restored                          ? 1
-                                         : !found.message.contains(QStringLiteral("shared.qlx~")) ? 2
+                                  return !found.found || found.restored                           ? 1
+                                         : found.copy != copy                                     ? 2
+                                         : !found.message.contains(QStringLiteral("shared.qlx~")) ? 3
+                                         : !found.message.contains(QStringLiteral("damaged"))     ? 4
                                                                                                   : 0;
                               }),
               0);
+    EXPECT_EQ(ReadAll(path), torn);
+    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return fileio::PutBackKeptCopy(path) ? 0 : 1; }), 0);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(testattr::Attributes(path), attributes);
     EXPECT_FALSE(QFileInfo::exists(copy));
@@ -964,15 +1031,7 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     const QString copy = path + QLatin1Char('~');
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteLinked(path, old));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        g_killAtWrite = 2;
-        CInPlaceHooks hooks(KillAtWrite);
-        ::_exit(SaveWithTitle(path, Pattern(2000).toUpper(), "new title"));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(2000).toUpper(), safefile_testing::Step::TargetWrite, 2));
     ASSERT_EQ(ReadAll(copy), old);
     {
         QFile edited(path);
@@ -993,8 +1052,8 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
 
 // A rewrite whose write-back fails too (the disk full from the second
 // write on, every truncation failing) says both that and that the file is
-// damaged, and names the copy; the next open, on a sound disk, writes the
-// old content back. The folder is reached through a link here, which the
+// damaged, and names the copy; the next open tells it again, and putting
+// the copy back, on a sound disk, writes the old content back. The folder is reached through a link here, which the
 // record of the copy does not name.
 TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
@@ -1019,11 +1078,18 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     EXPECT_EQ(ReadAll(path + QLatin1Char('~')), old);
     EXPECT_NE(ReadAll(path), old);
 
+    // The next open tells; the old content goes back where the user says so.
     const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-    EXPECT_TRUE(found.restored);
+    EXPECT_TRUE(found.found);
+    EXPECT_FALSE(found.restored);
+    EXPECT_EQ(found.copy, real + QStringLiteral("/linked.qlx~"));
+    EXPECT_NE(ReadAll(path), old);
+    error.clear();
+    EXPECT_TRUE(fileio::PutBackKeptCopy(path, &error)) << error.toStdString();
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(testattr::Attributes(path), attributes);
     EXPECT_EQ(Names(real), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
 }
 
 // A property that the file itself has no attribute room for (its other
@@ -1080,6 +1146,13 @@ TEST(SafeFileAttributes, SavesOfOneFileTakeTurnsAndOutsideWritesAreNoticed) {
     }
     EXPECT_TRUE(error.contains(QStringLiteral("Another program wrote into the file"))) << error.toStdString();
     EXPECT_EQ(ReadAll(path + QLatin1Char('~')), "old");
+    // The copy stays while the file holds something else, and goes once
+    // the file holds exactly what it keeps again.
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    EXPECT_TRUE(QFileInfo::exists(path + QLatin1Char('~')));
+    ASSERT_TRUE(WriteAll(path, "old"));
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    EXPECT_FALSE(QFileInfo::exists(path + QLatin1Char('~')));
 }
 
 // Bob may write Alice's file (its ACL) but not her folder: the rewrite's
@@ -1105,7 +1178,28 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
     struct stat before {};
     ASSERT_EQ(::stat(native.constData(), &before), 0);
 
+    // A save killed while it keeps the old content leaves its temporaries
+    // in Bob's state folder, which only he may enter; his next save
+    // sweeps them.
     const QByteArray content = Pattern(4000).toUpper();
+    g_killAtWrite = 2;
+    EXPECT_EQ(testuser::RunAs(kBob, kBob, 0,
+                              [&] {
+                                  qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/state")));
+                                  CInPlaceHooks hooks([](safefile_testing::Step step, int count) {
+                                      if (step == safefile_testing::Step::CopyWrite && count == 2) ::raise(SIGKILL);
+                                      return 0;
+                                  });
+                                  return SaveWithTitle(path, content, "new");
+                              }),
+              -1);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/state")));
+    const QString saves = fileio::InPlaceStateFolder();
+    qunsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(Names(saves).size(), 2);
+    for (const QString& made : {home + QStringLiteral("/state"), QFileInfo(saves).path(), saves})
+        EXPECT_EQ(Mode(made), 0700u) << made.toStdString();
+    AgeFiles(saves);
     for (const bool stateWritable : {true, false}) {
         SCOPED_TRACE(stateWritable ? "state folder" : "no state folder");
         const QString state = stateWritable ? home + QStringLiteral("/state") : albums + QStringLiteral("/state");
@@ -1127,6 +1221,240 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
     QDirIterator left(home + QStringLiteral("/state"), QDir::Files | QDir::Hidden | QDir::System,
                       QDirIterator::Subdirectories);
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+}
+
+// A record that someone who may write the file forged, each naming a file
+// of the reader's that he may not read: a neighbour "X~" of the same size
+// as his file, the same through a link of his to her folder that he named
+// "saves", a kept copy of another of her files in her state folder, and a
+// record whose new content is his file's. Her opens and saves of his file
+// never read hers into it, nor remove or name hers; his file stays as he
+// left it.
+TEST(SafeFileAttributes, AForgedRecordNeverReadsOrRemovesAnotherFile) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString mine = dir.filePath(QStringLiteral("private"));
+    const QString state = dir.filePath(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(mine) && QDir().mkpath(dir.filePath(QStringLiteral("his"))));
+    ASSERT_TRUE(QFile::link(mine, dir.filePath(QStringLiteral("his/saves"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    const QString saves = fileio::InPlaceStateFolder();
+    qunsetenv("XDG_STATE_HOME");
+    ASSERT_TRUE(QDir().mkpath(saves));
+    const QByteArray hers = Pattern(3000).toUpper();
+    const QByteArray his = Pattern(3000);
+    const QByteArray hisHash = QCryptographicHash::hash(his, QCryptographicHash::Sha256).toHex();
+    const QString other = dir.filePath(QStringLiteral("other.qlx"));
+    ASSERT_TRUE(WriteAll(other, "another file of hers"));
+    struct stat otherSt {};
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &otherSt), 0);
+    const QByteArray otherMark = "1 " + QByteArray::number(quint64(otherSt.st_dev)) + ' ' +
+                                 QByteArray::number(quint64(otherSt.st_ino)) + " 3000 " +
+                                 QCryptographicHash::hash(hers, QCryptographicHash::Sha256).toHex();
+    const struct {
+        const char* name;
+        QString victim, named;  // her file, and the name the record gives it
+        QByteArray newSize, newHash;
+        QByteArray mark;
+    } cases[] = {
+        {"neighbour",
+         dir.filePath(QStringLiteral("pic.png~")),
+         dir.filePath(QStringLiteral("pic.png~")),
+         "3010",
+         QByteArray(64, '0'),
+         {}},
+        {"link named saves",
+         mine + QStringLiteral("/pic.png~"),
+         dir.filePath(QStringLiteral("his/saves/pic.png~")),
+         "3010",
+         QByteArray(64, '0'),
+         {}},
+        {"state folder", saves + QStringLiteral("/pic.png~"), saves + QStringLiteral("/pic.png~"), "3010",
+         QByteArray(64, '0'), otherMark},
+        {"matches his file",
+         dir.filePath(QStringLiteral("pic.png~")),
+         dir.filePath(QStringLiteral("pic.png~")),
+         "3000",
+         hisHash,
+         {}},
+    };
+    const QString path = dir.filePath(QStringLiteral("pic.png"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool save : {false, true}) {
+            ASSERT_TRUE(WriteAll(c.victim, hers));
+            ASSERT_EQ(::chmod(QFile::encodeName(c.victim).constData(), 0600), 0);
+            if (!c.mark.isEmpty()) {
+                ASSERT_TRUE(testattr::SetAttribute(c.victim, fileio::kKeptCopyAttribute, c.mark));
+            }
+            ASSERT_TRUE(WriteAll(path, his));
+            ASSERT_TRUE(
+                testattr::SetAttribute(path, fileio::kPendingSaveAttribute,
+                                       "1 3000 " + c.newSize + ' ' + c.newHash + '\n' + QFile::encodeName(c.named)));
+            QString said;
+            if (save) {
+                ASSERT_EQ(SaveWithTitle(path, his, "title", &said), 0);
+            } else {
+                said = fileio::FindInterruptedSave(path).message;
+            }
+            EXPECT_FALSE(said.contains(QStringLiteral("~"))) << said.toStdString();
+            EXPECT_EQ(ReadAll(c.victim), hers);
+            EXPECT_EQ(ReadAll(path), his);
+            EXPECT_FALSE(fileio::PutBackKeptCopy(path));
+            EXPECT_EQ(ReadAll(path), his);
+        }
+    }
+}
+
+// A save cut off part-way through a file with two names, whose new
+// content was longer. The next open through either name tells of it,
+// where the copy is and what to do; it writes nothing back, so that the
+// owner's own later edit of the old length (a picture copied over the
+// file) survives, and it is told again until she chooses.
+TEST(SafeFileAttributes, ACutOffSaveIsToldThroughEveryNameAndNeverUndoesALaterEdit) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    const QString copy = path + QLatin1Char('~');
+    const QByteArray old = Pattern(3000);
+    ASSERT_TRUE(WriteLinked(path, old));
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(5000).toUpper(), safefile_testing::Step::TargetWrite, 2));
+    const QString other = path + QStringLiteral(".other");
+    for (const QString& name : {other, path}) {
+        SCOPED_TRACE(name.toStdString());
+        const fileio::InterruptedSave found = fileio::FindInterruptedSave(name);
+        EXPECT_TRUE(found.found);
+        EXPECT_EQ(found.copy, copy);
+        EXPECT_TRUE(found.message.contains(QStringLiteral("linked.qlx~\". To put the old content back, copy that")))
+            << found.message.toStdString();
+    }
+    const QByteArray redone = Pattern(3000).toLower().replace('a', 'z');
+    ASSERT_TRUE(WriteAll(other, redone));
+    EXPECT_TRUE(fileio::FindInterruptedSave(path).found);
+    EXPECT_EQ(ReadAll(path), redone);
+    EXPECT_EQ(ReadAll(copy), old);
+    // Keeping the file as it is drops the record, and the copy stays a
+    // backup.
+    EXPECT_TRUE(fileio::DropInterruptedSave(other));
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    EXPECT_EQ(ReadAll(path), redone);
+    EXPECT_EQ(ReadAll(copy), old);
+}
+
+// A save killed at each step of keeping the old content and rewriting
+// leaves no copy, or a copy that the record points at: killed while the
+// copy is written, only a temporary (swept by the next save); killed as
+// the copy is about to take its name, a record of a copy that is not
+// there, which the next open drops without a word. Killed before the
+// first write into the file, the file holds its old content with the new
+// properties, which the next open sets back; killed with the new content
+// whole, the next open removes the copy and the record.
+TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    using safefile_testing::Step;
+    const struct {
+        const char* name;
+        Step step;
+        int count;
+        bool told, restored;
+        const char* after;  // what the file holds once the next open is done
+    } cases[] = {
+        {"copy written", Step::CopyWrite, 2, false, false, "old"},
+        {"copy named", Step::CopyNamed, 1, false, false, "old"},
+        {"before the first write", Step::TargetWrite, 1, true, true, "old"},
+        {"new content whole", Step::TargetTruncate, 1, false, false, "new"},
+    };
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    const QString copy = path + QLatin1Char('~');
+    const QByteArray old = Pattern(3000);
+    const QByteArray content = Pattern(5000).toUpper();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + QStringLiteral(".other"));
+        ASSERT_TRUE(WriteLinked(path, old));
+        ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
+        ASSERT_TRUE(SaveKilledAt(path, content, c.step, c.count));
+        const bool named = c.step != Step::CopyWrite && c.step != Step::CopyNamed;
+        EXPECT_EQ(QFileInfo::exists(copy), named);
+        if (named) {
+            EXPECT_EQ(ReadAll(copy), old);
+        }
+        const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
+        EXPECT_EQ(found.found, c.told);
+        EXPECT_EQ(found.restored, c.restored);
+        EXPECT_EQ(ReadAll(path), c.after == QByteArrayView("old") ? old : content);
+        EXPECT_EQ(testattr::Attributes(path).at("user.quillane.title"),
+                  c.step == Step::TargetTruncate ? "new title" : "old title");
+        EXPECT_FALSE(testattr::Attributes(path).count(fileio::kPendingSaveAttribute));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        AgeFiles(dir.path());
+        ASSERT_EQ(SaveWithTitle(path, "again", "again"), 0);
+        EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+    }
+}
+
+// A copy that cannot be made says why, with the user's quota said as
+// such, and leaves the file, and nothing beside it.
+TEST(SafeFileAttributes, ACopyThatCannotBeMadeFailsTheSaveInWords) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+    for (const auto& [error, words] : {std::pair{ENOSPC, "is free"}, std::pair{EDQUOT, "your disk quota is full"}}) {
+        static int s_error;
+        s_error = error;
+        QString text;
+        {
+            CInPlaceHooks hooks([](safefile_testing::Step step, int) {
+                return step == safefile_testing::Step::CopyWrite ? s_error : 0;
+            });
+            EXPECT_EQ(SaveWithTitle(path, "new", "new", nullptr, &text), 4);
+        }
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << text.toStdString();
+        EXPECT_EQ(ReadAll(path), Pattern(3000));
+        EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+    }
+}
+
+// A record on a huge file (sparse here: no data on the disk) is looked at
+// without reading the file through: the open ends at once, tells where
+// the copy that is marked as its own is, and writes nothing.
+TEST(SafeFileAttributes, ARecordOnAHugeFileIsToldWithoutReadingIt) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    constexpr qint64 kSize = qint64(8) << 30;
+    const QString path = dir.filePath(QStringLiteral("huge.tif"));
+    const QString copy = path + QLatin1Char('~');
+    for (const QString& name : {path, copy}) {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(kSize)) GTEST_SKIP() << "no sparse files of 8 GiB here";
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const QByteArray record = "1 " + QByteArray::number(kSize) + ' ' + QByteArray::number(kSize) + ' ' +
+                              QByteArray(64, '0') + '\n' + QFile::encodeName(copy);
+    ASSERT_TRUE(testattr::SetAttribute(path, fileio::kPendingSaveAttribute, record));
+    ASSERT_TRUE(testattr::SetAttribute(copy, fileio::kKeptCopyAttribute,
+                                       "1 " + QByteArray::number(quint64(st.st_dev)) + ' ' +
+                                           QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(kSize) +
+                                           ' ' + QByteArray(64, '1')));
+    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.copy, copy);
+    EXPECT_EQ(testattr::Attributes(path), attributes);
+    EXPECT_EQ(QFileInfo(path).size(), kSize);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    // Without a copy, the record goes.
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kPendingSaveAttribute));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs the imgtool binary: info, convert, thumb and its failures.
 
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/bytes.h"
@@ -16,6 +17,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -308,4 +313,38 @@ TEST(ImgtoolStartup, LoadsNeitherGuiNorMetafileLibraries) {
     ASSERT_TRUE(libs.contains(QLatin1String("libjpeg"))) << libs.toStdString();
     for (const char* lib : {"libQt6Gui", "libwmf", "libX11", "libfreetype", "libfontconfig"})
         EXPECT_FALSE(libs.contains(QLatin1String(lib))) << lib << " is loaded at start-up";
+}
+
+// A picture whose save in place (it has a second name) was cut off: imgtool
+// tells of it once, through either name, whether it reads the picture or
+// writes it, on the error stream only.
+int KillAtSecondWrite(safefile_testing::Step step, int count) {
+    if (step == safefile_testing::Step::TargetWrite && count == 2) ::raise(SIGKILL);
+    return 0;
+}
+
+TEST_F(ImgtoolTest, ACutOffSaveIsNotedOnceThroughEitherName) {
+    const QString picture = Make("cut.bmp", 40, 30, 24, false, ImageFormat::Bmp);
+    const QString other = Path("other.bmp");
+    ASSERT_EQ(::link(QFile::encodeName(picture).constData(), QFile::encodeName(other).constData()), 0);
+    const QByteArray old = ReadAll(picture);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        safefile_testing::SetHooks({KillAtSecondWrite, 100, 2000});
+        ::_exit(CSafeFile::WriteFile(picture, QByteArray(old.size(), 'x')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (!QFile::exists(picture + QLatin1Char('~'))) GTEST_SKIP() << "no extended attributes here";
+
+    const ImgtoolRun info = Imgtool({QStringLiteral("info"), other});
+    EXPECT_EQ(info.err.count(QStringLiteral("imgtool: note: ")), 1) << info.err.toStdString();
+    EXPECT_TRUE(info.err.contains(QStringLiteral("cut.bmp~"))) << info.err.toStdString();
+    const QString source = Make("source.png", 8, 8, 24, false, ImageFormat::Png);
+    const ImgtoolRun convert = Imgtool({QStringLiteral("convert"), source, picture});
+    EXPECT_EQ(convert.code, 0) << convert.err.toStdString();
+    EXPECT_EQ(convert.out, QString());
+    EXPECT_EQ(convert.err.count(QStringLiteral("imgtool: note: ")), 1) << convert.err.toStdString();
+    EXPECT_EQ(Imgtool({QStringLiteral("info"), other}).out, QStringLiteral("8 8 24"));
 }
