@@ -228,13 +228,14 @@ public:
     [[gnu::noinline]] Stop Run(const uint8_t*& inRef, const uint8_t* end, uint8_t* out, size_t& filledRef,
                                size_t until) {
         const uint8_t* in = inRef;
-        size_t filled = filledRef;
+        uint8_t* op = out + filledRef;
+        uint8_t* const opEnd = out + until;
         uint64_t bits = m_bits;
-        uint32_t count = m_count, width = m_width, free = m_free, mask = (1u << width) - 1;
+        uint32_t count = m_count, width = m_width, free = m_free;
         int old = m_old;
         Code* const table = m_table.data();
         Stop stop = Stop::Filled;
-        while (filled < until) {
+        while (op < opEnd) {
             if (count < width) {
                 if (end - in >= 8) {
                     // Whole bytes up to 56 bits and more, in one load.
@@ -257,14 +258,13 @@ public:
                 }
             }
             count -= width;
-            const uint32_t c = uint32_t(bits >> count) & mask;
+            const uint32_t c = uint32_t(bits >> count) & ((1u << width) - 1);
             if (c == kClear || c == kEnd) [[unlikely]] {
                 if (c == kEnd) {
                     stop = Stop::End;
                     break;
                 }
                 width = 9;
-                mask = (1u << width) - 1;
                 free = kFirstFree;
                 old = -1;
                 continue;
@@ -274,7 +274,7 @@ public:
                     stop = Stop::End;
                     break;
                 }
-                out[filled++] = uint8_t(c);
+                *op++ = uint8_t(c);
                 old = int(c);
                 continue;
             }
@@ -300,28 +300,28 @@ public:
                 made.length = uint16_t(before.length + 1u);
                 made.first = before.first;
                 // The code width grows one code early, as the writers do.
-                if (++free == mask && width < 12) mask = (1u << ++width) - 1;
+                if (++free == (1u << width) - 1 && width < 12) [[unlikely]]
+                    ++width;
             }
             old = int(c);
             if (c < 256) {
-                out[filled++] = uint8_t(c);
+                *op++ = uint8_t(c);
                 continue;
             }
             // The string, back to front, a piece at a time.
             const Code* code = &table[c];
             const size_t len = code->length;
-            uint8_t* const from = out + filled;
-            uint8_t* at = from + len - (((len - 1) & 7) + 1);
+            uint8_t* at = op + len - (((len - 1) & 7) + 1);
             std::memcpy(at, code->tail, 8);
-            while (at != from) {
+            while (at != op) {
                 code = &table[code->prefix];
                 at -= 8;
                 std::memcpy(at, code->tail, 8);
             }
-            filled += len;
+            op += len;
         }
         inRef = in;
-        filledRef = filled;
+        filledRef = size_t(op - out);
         m_bits = bits;
         m_count = count;
         m_width = width;
