@@ -238,7 +238,7 @@ public:
         while (op < opEnd) {
             if (count < width) {
                 if (end - in >= 8) {
-                    // Whole bytes up to 56 bits and more, in one load.
+                    // Up to 7 whole bytes at once, from one load.
                     uint64_t v = 0;
                     std::memcpy(&v, in, 8);
                     if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
