@@ -9,14 +9,14 @@ namespace {
 
 thread_local const std::atomic<bool>* t_stop = nullptr;
 
-// Half of the machine's physical memory; 0 when the system does not tell.
-uint64_t HalfOfPhysicalMemory() {
-    static const uint64_t half = [] {
+// The machine's physical memory; 0 when the system does not tell.
+uint64_t PhysicalMemory() {
+    static const uint64_t bytes = [] {
         const long pages = sysconf(_SC_PHYS_PAGES);
         const long pageSize = sysconf(_SC_PAGESIZE);
-        return pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) / 2 : uint64_t(0);
+        return pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : uint64_t(0);
     }();
-    return half;
+    return bytes;
 }
 
 }  // namespace
@@ -60,10 +60,15 @@ void CxMemoryBudget::SetPictureLimit(uint64_t bytes) {
 
 uint64_t CxMemoryBudget::PictureLimit() { return g_pictureLimit; }
 
-uint64_t CxMemoryBudget::DefaultLimit() {
-    const uint64_t perPicture = PictureLimit();
-    const uint64_t share = HalfOfPhysicalMemory();
-    return share > 0 ? std::min(perPicture, share) : perPicture;
+uint64_t CxMemoryBudget::DefaultLimit() { return LimitFor(PhysicalMemory(), PictureLimit()); }
+
+uint64_t CxMemoryBudget::LimitFor(uint64_t physical, uint64_t perPicture) {
+    if (physical == 0) return perPicture;
+    // A quarter of the machine lets several large pictures go side by side
+    // where memory is to spare. One picture at the limit always fits,
+    // except on a machine without twice that: there half of it is the most
+    // the pictures may take together, as it is the most one may take.
+    return std::max(physical / 4, std::min(perPicture, physical / 2));
 }
 
 void CxMemoryBudget::SetLimit(uint64_t limit) {

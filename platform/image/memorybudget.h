@@ -70,12 +70,16 @@ public:
 
     // The process-wide budget every pool draws from.
     static CxMemoryBudget& Shared();
-    // The per-picture limit, or half of the machine's physical memory
-    // where that is smaller.
+    // A quarter of the machine's physical memory, and never less than the
+    // per-picture limit; on a machine with less than twice that limit, half
+    // of its memory. The per-picture limit when the system does not tell.
     static uint64_t DefaultLimit();
+    // DefaultLimit for a machine of `physical` bytes (0: unknown) and a
+    // per-picture limit of `perPicture` bytes.
+    static uint64_t LimitFor(uint64_t physical, uint64_t perPicture);
     // The most memory one picture may take (512 MB unless set): the image
     // class's memory limit (CxImage::SetMaxDimensions and GetMaxBytes keep
-    // it here), and never less than the budget.
+    // it here). A budget set smaller lowers it (CxImage::MemoryLimit).
     static void SetPictureLimit(uint64_t bytes);
     static uint64_t PictureLimit();
 

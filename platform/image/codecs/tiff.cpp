@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -28,8 +29,11 @@ constexpr uint64_t kMaxChunkBytes = 256ull << 20;
 constexpr uint64_t kMaxBandBytes = 64ull << 20;
 // Tiles this small may reach far past a small picture.
 constexpr uint64_t kSmallTileBytes = 1ull << 20;
-// LZW strips larger than this are decoded by the codec, a block at a time.
-constexpr uint64_t kOwnLzwFrom = 64ull << 10;
+// An LZW strip read from the disk is decoded by the codec, a block of the
+// file at a time, once libtiff would hold more of it than this share of the
+// memory one picture may take (8 MB of the usual 512 MB); smaller ones,
+// and any the input holds in memory already, are libtiff's.
+constexpr uint64_t kOwnLzwShare = 64;
 constexpr size_t kLzwBlock = size_t(64) << 10;
 // Bytes of rows left blank for want of data beyond which, and beyond four
 // times the rows read, a decode stops.
@@ -198,6 +202,151 @@ uint8_t Unpremultiply(uint8_t c, uint8_t a) {
 
 inline uint8_t From16(uint16_t v) { return uint8_t((uint32_t(v) * 255 + 32767) / 65535); }
 
+// The common (first bit high) kind of LZW, decoded as the data comes: Run
+// takes the input a block at a time and writes the strings straight into
+// the caller's rows.
+class LzwDecoder {
+public:
+    // Strings are shorter than this; one may be written up to kSpill bytes
+    // past its end.
+    static constexpr size_t kCodes = 4096, kSpill = 8;
+    enum class Stop { Filled, Input, End };
+
+    LzwDecoder() : m_table(kCodes) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            m_table[i].tail[0] = m_table[i].first = uint8_t(i);
+            m_table[i].length = 1;
+        }
+    }
+
+    // Decodes the codes of [in, end) into `out` from `filled` on until
+    // `until` bytes are there (Filled), the input is used up (Input: give
+    // more), or the data ends or leads nowhere (End). `out` has room for
+    // `until` + kCodes + kSpill bytes, and `filled` is below `until`.
+    // Not inlined, so that the loop keeps the state, worked on in locals,
+    // in registers.
+    [[gnu::noinline]] Stop Run(const uint8_t*& inRef, const uint8_t* end, uint8_t* out, size_t& filledRef,
+                               size_t until) {
+        const uint8_t* in = inRef;
+        uint8_t* op = out + filledRef;
+        uint8_t* const opEnd = out + until;
+        uint64_t bits = m_bits;
+        uint32_t count = m_count, width = m_width, free = m_free;
+        int old = m_old;
+        Code* const table = m_table.data();
+        Stop stop = Stop::Filled;
+        while (op < opEnd) {
+            if (count < width) {
+                if (end - in >= 8) {
+                    // Up to 7 whole bytes at once, from one load.
+                    uint64_t v = 0;
+                    std::memcpy(&v, in, 8);
+                    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+                    const uint32_t take = (63 - count) >> 3;
+                    bits = (bits << (take * 8)) | (v >> (64 - take * 8));
+                    in += take;
+                    count += take * 8;
+                } else {
+                    while (count <= 56 && in != end) {
+                        bits = (bits << 8) | *in++;
+                        count += 8;
+                    }
+                    if (count < width) {
+                        stop = Stop::Input;
+                        break;
+                    }
+                }
+            }
+            count -= width;
+            const uint32_t c = uint32_t(bits >> count) & ((1u << width) - 1);
+            if (c == kClear || c == kEnd) [[unlikely]] {
+                if (c == kEnd) {
+                    stop = Stop::End;
+                    break;
+                }
+                width = 9;
+                free = kFirstFree;
+                old = -1;
+                continue;
+            }
+            if (old < 0) [[unlikely]] {
+                if (c > 255) {
+                    stop = Stop::End;
+                    break;
+                }
+                *op++ = uint8_t(c);
+                old = int(c);
+                continue;
+            }
+            if (c > free) [[unlikely]] {
+                stop = Stop::End;
+                break;
+            }
+            if (free < kCodes) {
+                // The new code: the last code's string and the first byte
+                // of this one's (of its own, when this is the new code).
+                const Code& before = table[old];
+                Code& made = table[free];
+                const uint32_t kept = ((before.length - 1u) & 7u) + 1;  // bytes in its last piece
+                const uint8_t last = c == free ? before.first : table[c].first;
+                if (kept < 8) {
+                    std::memcpy(made.tail, before.tail, 8);
+                    made.tail[kept] = last;
+                    made.prefix = before.prefix;
+                } else {
+                    made.tail[0] = last;
+                    made.prefix = uint16_t(old);
+                }
+                made.length = uint16_t(before.length + 1u);
+                made.first = before.first;
+                // The code width grows one code early, as the writers do.
+                if (++free == (1u << width) - 1 && width < 12) [[unlikely]]
+                    ++width;
+            }
+            old = int(c);
+            if (c < 256) {
+                *op++ = uint8_t(c);
+                continue;
+            }
+            // The string, back to front, a piece at a time.
+            const Code* code = &table[c];
+            const size_t len = code->length;
+            uint8_t* at = op + len - (((len - 1) & 7) + 1);
+            std::memcpy(at, code->tail, 8);
+            while (at != op) {
+                code = &table[code->prefix];
+                at -= 8;
+                std::memcpy(at, code->tail, 8);
+            }
+            op += len;
+        }
+        inRef = in;
+        filledRef = size_t(op - out);
+        m_bits = bits;
+        m_count = count;
+        m_width = width;
+        m_free = free;
+        m_old = old;
+        return stop;
+    }
+
+private:
+    static constexpr uint32_t kClear = 256, kEnd = 257, kFirstFree = 258;
+    // One code of the table. Its string is kept as a chain of pieces of up
+    // to 8 bytes: `tail` holds the last 1-8 bytes, `prefix` the code of the
+    // string before them (whose last piece is full).
+    struct alignas(16) Code {
+        uint8_t tail[8];
+        uint16_t prefix;
+        uint16_t length;  // bytes of the whole string
+        uint8_t first;    // its first byte
+    };
+    std::vector<Code> m_table;
+    uint64_t m_bits = 0;  // the low m_count bits are unread input, first bit high
+    uint32_t m_count = 0, m_width = 9, m_free = kFirstFree;
+    int m_old = -1;  // the last code, -1 after a clear
+};
+
 // The page's rows as stored, in order: put(y, rows) gets file row y (0 =
 // first stored row) as one pointer per plane (one plane when the samples
 // are interleaved). Interleaved strips are read a row at a time; separate
@@ -324,21 +473,24 @@ private:
 
     // Whether strip `s` is one ReadLzwStrip decodes: LZW of the common
     // (first bit high) kind, 8-bit samples in the usual bit order, without a
-    // predictor or with the horizontal one, and larger than libtiff is let
-    // hold.
+    // predictor or with the horizontal one, read from the disk and so large
+    // that the copy libtiff would hold matters.
     bool ReadsOwnLzw(uint32_t s) {
         uint16_t predictor = PREDICTOR_NONE, fill = FILLORDER_MSB2LSB;
         TIFFGetFieldDefaulted(m_tif, TIFFTAG_PREDICTOR, &predictor);
         TIFFGetFieldDefaulted(m_tif, TIFFTAG_FILLORDER, &fill);
         if (m_p.compression != COMPRESSION_LZW || m_p.bps != 8 || fill != FILLORDER_MSB2LSB ||
-            (predictor != PREDICTOR_NONE && predictor != PREDICTOR_HORIZONTAL) ||
-            TIFFGetStrileByteCount(m_tif, s) <= kOwnLzwFrom)
+            (predictor != PREDICTOR_NONE && predictor != PREDICTOR_HORIZONTAL) || InMemory() ||
+            TIFFGetStrileByteCount(m_tif, s) <= CxImage::MemoryLimit() / kOwnLzwShare)
             return false;
         m_predictor = predictor == PREDICTOR_HORIZONTAL;
         // The old kind of LZW starts with its clear code low bit first.
         uint8_t head[2] = {};
         return RawAt(TIFFGetStrileOffset(m_tif, s), head, 2) == 2 && !(head[0] == 0 && (head[1] & 1));
     }
+
+    // libtiff reads a picture held in memory in place, without a copy.
+    bool InMemory() const { return static_cast<const Stream*>(TIFFClientdata(m_tif))->data != nullptr; }
 
     size_t RawAt(uint64_t off, uint8_t* buf, size_t n) {
         const thandle_t h = TIFFClientdata(m_tif);
@@ -352,95 +504,49 @@ private:
     // blank, and the picture says why.
     bool ReadLzwStrip(uint32_t s, uint32_t y0, uint32_t n, std::vector<uint8_t>& row, const PutFn& put,
                       QString& error) {
+        if (!Checkpoint(y0, error)) return false;
         const uint64_t start = TIFFGetStrileOffset(m_tif, s), length = TIFFGetStrileByteCount(m_tif, s);
         std::vector<uint8_t> block(kLzwBlock);
         uint64_t at = 0;  // bytes of the strip read
-        size_t have = 0, pos = 0;
-        uint32_t bitBuf = 0, bitCount = 0;
-        bool ended = false;  // the data ran out
-        // The next code of `width` bits, first bit high; -1 at the end.
-        const auto next = [&](uint32_t width) -> int {
-            while (bitCount < width) {
-                if (pos == have) {
-                    if (at >= length) return -1;
-                    have = RawAt(start + at, block.data(), size_t(std::min<uint64_t>(block.size(), length - at)));
-                    pos = 0;
-                    if (have == 0) {
-                        ended = true;
-                        return -1;
-                    }
-                    at += have;
-                }
-                bitBuf = (bitBuf << 8) | block[pos++];
-                bitCount += 8;
+        const uint8_t *in = nullptr, *inEnd = nullptr;
+        bool ended = false;  // the file ended before the strip
+        // The next block of the strip; false at its end.
+        const auto nextBlock = [&] {
+            if (at >= length) return false;
+            const size_t got = RawAt(start + at, block.data(), size_t(std::min<uint64_t>(block.size(), length - at)));
+            if (got == 0) {
+                ended = true;
+                return false;
             }
-            bitCount -= width;
-            return int((bitBuf >> bitCount) & ((1u << width) - 1));
+            at += got;
+            in = block.data();
+            inEnd = in + got;
+            return true;
         };
-        // The table: each code's prefix code, last byte and length.
-        std::vector<uint16_t> prefix(4096);
-        std::vector<uint8_t> suffix(4096), stack(4096);
-        std::vector<uint16_t> length16(4096);
-        for (uint32_t i = 0; i < 256; ++i) {
-            suffix[i] = uint8_t(i);
-            length16[i] = 1;
-        }
-        uint32_t width = 9, free = 258, done = 0;
-        int old = -1;
+        LzwDecoder lzw;
+        // Decoded bytes gather here until a row is whole; a string may
+        // reach past it into the next rows.
+        std::vector<uint8_t> out(m_scan + LzwDecoder::kCodes + LzwDecoder::kSpill);
         size_t filled = 0;
+        uint32_t done = 0;
         const size_t spp = m_p.spp;
-        const uint8_t* rows[1] = {row.data()};
-        // Bytes out of the decoder into rows; a full row is handed on.
-        const auto output = [&](const uint8_t* bytes, size_t count) {
-            while (count && done < n) {
-                const size_t k = std::min(count, m_scan - filled);
-                std::memcpy(row.data() + filled, bytes, k);
-                filled += k;
-                bytes += k;
-                count -= k;
-                if (filled < m_scan) break;
+        while (done < n) {
+            const LzwDecoder::Stop stop = lzw.Run(in, inEnd, out.data(), filled, m_scan);
+            if (stop == LzwDecoder::Stop::Input && nextBlock()) continue;
+            // The whole rows gathered are handed on.
+            size_t from = 0;
+            for (; filled - from >= m_scan && done < n; from += m_scan) {
+                uint8_t* r = out.data() + from;
                 if (m_predictor)
-                    for (size_t i = spp; i < m_scan; ++i) row[i] = uint8_t(row[i] + row[i - spp]);
+                    for (size_t i = spp; i < m_scan; ++i) r[i] = uint8_t(r[i] + r[i - spp]);
+                const uint8_t* rows[1] = {r};
                 put(y0 + done, rows);
                 ++m_read;
-                filled = 0;
-                ++done;
+                if ((++done & 63) == 0 && !Checkpoint(y0 + done, error)) return false;
             }
-        };
-        while (done < n) {
-            if ((done & 63) == 0 && !Checkpoint(y0 + done, error)) return false;
-            const int code = next(width);
-            if (code < 0 || code == 257) break;
-            if (code == 256) {
-                width = 9;
-                free = 258;
-                old = -1;
-                continue;
-            }
-            uint32_t c = uint32_t(code);
-            if (old < 0) {
-                if (c > 255) break;
-                output(&suffix[c], 1);
-                old = int(c);
-                continue;
-            }
-            if (c > free) break;
-            // The string of c (of old, then its first byte, when c is the
-            // code about to be made).
-            const uint32_t of = c == free ? uint32_t(old) : c;
-            size_t len = length16[of];
-            for (uint32_t k = of, i = len; i-- > 0; k = prefix[k]) stack[i] = suffix[k];
-            const uint8_t first = stack[0];
-            if (c == free) stack[len++] = first;
-            output(stack.data(), len);
-            if (free < 4096) {
-                prefix[free] = uint16_t(old);
-                suffix[free] = first;
-                length16[free] = uint16_t(std::min<uint32_t>(length16[old] + 1u, 4095u));
-                ++free;
-                if (free >= (1u << width) - 1 && width < 12) ++width;
-            }
-            old = int(c);
+            filled -= from;
+            if (from && filled) std::memmove(out.data(), out.data() + from, filled);
+            if (stop != LzwDecoder::Stop::Filled) break;
         }
         if (done < n) {
             // Data that ends with the file is cut off; codes that lead
@@ -448,6 +554,7 @@ private:
             Note(ended && start + length > FileSize() ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
             if (!Blank(n - done)) return true;
             std::fill(row.begin(), row.end(), uint8_t(0));
+            const uint8_t* rows[1] = {row.data()};
             for (; done < n; ++done) put(y0 + done, rows);
         }
         return true;

@@ -546,41 +546,66 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
     EXPECT_EQ(whole.GetDecodeWarning(), QString());
 }
 
-// A picture stored in one large LZW strip is decoded a block of the file at
-// a time: the same pixels as the same picture in small strips (which
-// libtiff decodes), with or without the predictor; a strip shorter than
-// its rows gives the rows its data holds and a warning.
-TEST(TiffDecode, OneLargeLzwStripGivesWhatSmallStripsGive) {
+// A picture stored in one large LZW strip read from the disk is decoded a
+// block of the file at a time (libtiff would hold the whole strip): the same
+// pixels as libtiff gives for it held in memory and for the same picture in
+// small strips, with or without the predictor. Noise fills the code table
+// again and again; flat bands make strings that repeat themselves and, in
+// narrow rows, span many rows. A strip shorter than its rows gives the rows
+// its data holds and a warning.
+TEST(TiffDecode, OneLargeLzwStripGivesWhatLibtiffGives) {
+    struct Restore {
+        ~Restore() { CxImage::SetMaxDimensions(30000, 30000); }
+    } restore;
+    CxImage::SetMaxDimensions(30000, 30000, 1u << 20);  // strips beyond 16 KB are the codec's
     const auto noise = [](uint32_t x, uint32_t y, uint32_t c) {
         uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ (c * 977u);
         v ^= v >> 13;
         return (v * 2246822519u) >> 24;
     };
-    for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {
-        SCOPED_TRACE(predictor);
-        const auto layout = [&](uint32_t rows) {
-            return Layout{
-                .w = 240, .h = 160, .compression = COMPRESSION_LZW, .rowsPerStrip = rows, .more = [predictor](TIFF* t) {
-                    TIFFSetField(t, TIFFTAG_PREDICTOR, predictor);
-                }};
-        };
-        const QByteArray one = MakeTiff(layout(160), noise), small = MakeTiff(layout(4), noise);
-        ASSERT_GT(one.size(), 64 << 10);  // beyond what libtiff is let hold
-        CxImage a, b;
-        ASSERT_TRUE(Decode(one, a, ImageFormat::Tif)) << a.GetLastError().toStdString();
-        ASSERT_TRUE(Decode(small, b, ImageFormat::Tif)) << b.GetLastError().toStdString();
-        EXPECT_TRUE(SamePixels(a, b));
-        EXPECT_EQ(a.GetDecodeWarning(), QString());
-        // A strip shorter than its rows: those its data holds, the rest
-        // blank.
-        QByteArray cut = one;
-        SetChunkField(cut, TIFFTAG_STRIPBYTECOUNTS, 0, uint32_t(one.size() / 3));
-        CxImage c;
-        ASSERT_TRUE(Decode(cut, c, ImageFormat::Tif)) << c.GetLastError().toStdString();
-        EXPECT_EQ(c.GetDecodeWarningKind(), CxDecodeWarning::Damaged);
-        EXPECT_EQ(PixelAt(c, 239, 20).rgbRed, PixelAt(b, 239, 20).rgbRed);
-        EXPECT_EQ(PixelAt(c, 5, 159).rgbRed, 0);
-    }
+    const auto bands = [&](uint32_t x, uint32_t y, uint32_t c) { return y < 800 ? y / 400 * 90 + c : noise(x, y, c); };
+    const struct {
+        const char* name;
+        uint32_t w, h;
+        std::function<uint32_t(uint32_t, uint32_t, uint32_t)> sample;
+    } pictures[] = {{"noise", 240, 160, noise}, {"narrow bands", 8, 1600, bands}};
+    const auto fromFile = [](const QByteArray& bytes, CxImage& img) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.tif"));
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true) &&
+               img.LoadFormat(path, ImageFormat::Tif);
+    };
+    for (const auto& picture : pictures)
+        for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {
+            SCOPED_TRACE(testing::Message() << picture.name << " predictor " << predictor);
+            const auto layout = [&](uint32_t rows) {
+                return Layout{.w = picture.w,
+                              .h = picture.h,
+                              .compression = COMPRESSION_LZW,
+                              .rowsPerStrip = rows,
+                              .more = [predictor](TIFF* t) { TIFFSetField(t, TIFFTAG_PREDICTOR, predictor); }};
+            };
+            const QByteArray one = MakeTiff(layout(picture.h), picture.sample);
+            const QByteArray small = MakeTiff(layout(4), picture.sample);
+            ASSERT_GT(uint64_t(one.size()), CxImage::MemoryLimit() / 64);
+            CxImage a, b, held;
+            ASSERT_TRUE(fromFile(one, a)) << a.GetLastError().toStdString();
+            ASSERT_TRUE(Decode(small, b, ImageFormat::Tif)) << b.GetLastError().toStdString();
+            ASSERT_TRUE(Decode(one, held, ImageFormat::Tif)) << held.GetLastError().toStdString();
+            EXPECT_TRUE(SamePixels(a, b));
+            EXPECT_TRUE(SamePixels(a, held));
+            EXPECT_EQ(a.GetDecodeWarning(), QString());
+            // A strip shorter than its rows: those its data holds, the rest
+            // blank.
+            QByteArray cut = one;
+            SetChunkField(cut, TIFFTAG_STRIPBYTECOUNTS, 0, uint32_t(one.size() / 3 * 2));
+            CxImage c;
+            ASSERT_TRUE(fromFile(cut, c)) << c.GetLastError().toStdString();
+            EXPECT_EQ(c.GetDecodeWarningKind(), CxDecodeWarning::Damaged);
+            EXPECT_EQ(PixelAt(c, picture.w - 1, 20).rgbRed, PixelAt(b, picture.w - 1, 20).rgbRed);
+            EXPECT_EQ(PixelAt(c, 5, picture.h - 1).rgbRed, 0);
+        }
 }
 
 }  // namespace

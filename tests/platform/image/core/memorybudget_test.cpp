@@ -44,6 +44,26 @@ TEST(MemoryBudget, ChargesWhatFitsAndGivesItBackOnce) {
     EXPECT_EQ(budget.InUse(), 100u);
 }
 
+// The budget follows the machine: a quarter of it, at least one picture at
+// the limit, and on a machine without twice that, half of it.
+TEST(MemoryBudget, DefaultFollowsTheMachine) {
+    constexpr uint64_t MB = 1u << 20, GB = 1u << 30, limit = 512 * MB;
+    const struct {
+        uint64_t physical, perPicture, budget;
+    } cases[] = {
+        {0, limit, limit},              // the system does not tell
+        {512 * MB, limit, 256 * MB},    // small: still bounds the sum
+        {1 * GB, limit, limit},         // one picture at the limit
+        {3 * GB, limit, 768 * MB},      // a quarter
+        {23 * GB, limit, 23 * GB / 4},  // four 100 MP photos side by side
+        {23 * GB, 8 * GB, 8 * GB},      // a raised picture limit
+        {12 * GB, 8 * GB, 6 * GB},      // ... beyond half of the machine
+        {64 * GB, 8 * GB, 16 * GB},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CxMemoryBudget::LimitFor(c.physical, c.perPicture), c.budget) << c.physical << " " << c.perPicture;
+}
+
 // A picture the shared budget could never hold is refused by the decoder's
 // check, in the words for a picture beyond the memory limit, naming the
 // budget.
