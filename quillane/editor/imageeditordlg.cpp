@@ -60,6 +60,8 @@ QString ColorCountText(uint32_t bpp) {
 }
 
 QString Tr(const char* s) { return QCoreApplication::translate("CImageEditorDlg", s); }
+// The menus' titles are the dialog's own texts.
+QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CImageEditorDlg", s); }
 
 // What the file's header already tells against editing it: no picture this
 // program reads, or one beyond the memory a picture may take. Empty where
@@ -71,7 +73,7 @@ QString RefusalByHeader(const QString& path, uint32_t type) {
     CxPictureSource source;
     if (!source.Open(path, format)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
     const CxCodec* codec = source.Codec();
-    if (!codec || !codec->info) return {};
+    if (!codec || !codec->info || !codec->decode) return {};
     CxPictureHeader head;
     if (!source.HeaderOnly(head)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
     QString error;
@@ -103,8 +105,6 @@ LoadedPicture LoadPicture(const QString& path, uint32_t type, CJobStop& stop) {
         out.picture = std::move(picture);
     return out;
 }
-// The menus' titles are the dialog's own texts.
-QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CImageEditorDlg", s); }
 
 }  // namespace
 
