@@ -1,9 +1,12 @@
 #include "quillane/editor/imageeditordlg.h"
 
+#include "common/widgets/backgroundjob.h"
 #include "common/widgets/helppages.h"
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/memorybudget.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/document/quillanedoc.h"
@@ -60,6 +63,50 @@ QString ColorCountText(uint32_t bpp) {
 QString Tr(const char* s) { return QCoreApplication::translate("CImageEditorDlg", s); }
 // The menus' titles are the dialog's own texts.
 QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CImageEditorDlg", s); }
+
+// What the file's header already tells against editing it: no picture this
+// program reads, or one beyond the memory a picture may take. Empty where
+// only the decode can tell. A quick read on the user-interface thread, so
+// that such a file is refused before the window shows.
+QString RefusalByHeader(const QString& path, uint32_t type) {
+    const ImageFormat format = CxImage::FormatFromType(type);
+    if (format == ImageFormat::Count) return {};
+    CxPictureSource source;
+    if (!source.Open(path, format)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    const CxCodec* codec = source.Codec();
+    if (!codec || !codec->info || !codec->decode) return {};
+    CxPictureHeader head;
+    if (!source.HeaderOnly(head)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    QString error;
+    CxImageError kind = CxImageError::None;
+    if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))
+        return ImageErrorForUser(kind, error);
+    return {};
+}
+
+// The source's picture as its file holds it, or why there is none.
+struct LoadedPicture {
+    std::unique_ptr<CxImage> picture;
+    QString failure;
+};
+
+// Decodes the picture whole on the job's thread: what it holds is reserved
+// from the budget every pool shares first, and the job's stop ends the
+// decode at its next row.
+LoadedPicture LoadPicture(const QString& path, uint32_t type, CJobStop& stop) {
+    LoadedPicture out;
+    auto picture = std::make_unique<CxImage>();
+    CxMemoryReservation held;
+    stop.Decode().SetDecoding(picture.get());
+    const bool loaded = picture->Load(path, type, {}, &held);
+    stop.Decode().SetDecoding(nullptr);
+    // Worded here: a refusal for size is known by the text of this thread.
+    if (!loaded || !picture->IsValid())
+        out.failure = ImageErrorForUser(*picture);
+    else
+        out.picture = std::move(picture);
+    return out;
+}
 
 }  // namespace
 
@@ -121,35 +168,70 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
     main->addLayout(middle, 1);
     main->addWidget(m_pStatusBar);
 
-    // The picture as its file holds it; the source's records are replayed
-    // on it once the window shows, each an undoable step.
-    std::unique_ptr<CxImage> picture;
+    m_pCanvas->History().SetRunner(
+        [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
+    m_pCanvas->History().Open(nullptr, {});
+    m_pLoad = std::make_unique<CBackgroundJob>();
     if (m_pSource) {
         m_strPath = m_strSourcePath = m_pSource->Path();
         m_strFileName = QFileInfo(m_strPath).fileName();
-        picture = std::make_unique<CxImage>();
-        // A picture that an earlier save left cut off is told before it is
-        // edited.
-        if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
-            AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
-        picture->Load(m_strPath, uint32_t(CQuillaneDoc::GetImageType(m_strPath)));
         m_strSize = m_pSource->SizeText();
-        m_strDims = m_pSource->DimensionsText(*picture);
         const QIcon icon = m_pSource->Icon();
         if (!icon.isNull()) {
             m_pFileIcon->setPixmap(icon.pixmap(16, 16));
             m_pFileIcon->show();
         }
-    }
-    m_pCanvas->History().Open(std::move(picture), m_pSource ? m_pSource->Records() : ImageEditOpList());
-    m_pCanvas->History().SetRunner(
-        [this](CxImage& image, const ImageEditOp& record) { return RunOnWorker(image, record); });
-    if (!m_pCanvas->History().HasPicture() && m_pSource) {
-        m_strLoadFailure = ImageErrorForUser(m_pCanvas->Image());
-        m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_strLoadFailure));
+        // The picture as its file holds it, decoded while the window opens;
+        // the source's records are replayed on it once both are there, each
+        // an undoable step.
+        // A picture that an earlier save left cut off is told before it is
+        // edited.
+        if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
+            AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
+        const uint32_t type = uint32_t(CQuillaneDoc::GetImageType(m_strPath));
+        const QString refusal = RefusalByHeader(m_strPath, type);
+        if (refusal.isEmpty()) {
+            m_bLoading = true;
+            m_panes[3]->setText(tr("Loading the picture..."));
+            m_pLoad->Start<LoadedPicture>(
+                [path = m_strPath, type](CJobStop& stop) { return LoadPicture(path, type, stop); },
+                [this](LoadedPicture& loaded) { TakeLoadedPicture(std::move(loaded.picture), loaded.failure); });
+        } else {
+            TakeLoadedPicture(nullptr, refusal);
+        }
     }
     UpdateStatus();
     UpdateCommandStates();
+}
+
+void CImageEditorDlg::TakeLoadedPicture(std::unique_ptr<CxImage> picture, const QString& failure) {
+    m_bLoading = false;
+    if (picture) m_strDims = m_pSource->DimensionsText(*picture);
+    m_pCanvas->History().Open(std::move(picture), m_pSource->Records());
+    if (m_pCanvas->History().HasPicture()) {
+        m_panes[3]->clear();
+        // Shown already: the saved edits are replayed now, as they are when
+        // the picture comes before the window shows.
+        if (!m_bFirstShow) QTimer::singleShot(0, this, &CImageEditorDlg::ReplaySource);
+    } else {
+        m_strLoadFailure = failure.isEmpty() ? ImageErrorForUser(m_pCanvas->Image()) : failure;
+        m_panes[3]->setText(tr("The picture cannot be read: %1").arg(m_strLoadFailure));
+    }
+    m_pCanvas->LayoutScrollBars();
+    m_pCanvas->viewport()->update();
+    UpdateStatus();
+    UpdateCommandStates();
+    // The window is up: the user is told, and the editor closes as cancelled.
+    if (!m_strLoadFailure.isEmpty() && isVisible()) {
+        TellLoadFailure();
+        QDialog::reject();
+    }
+}
+
+void CImageEditorDlg::TellLoadFailure() {
+    AfxMessageBox(tr("The picture \"%1\" cannot be opened in the Image Editor: %2")
+                      .arg(QDir::toNativeSeparators(m_strPath), m_strLoadFailure),
+                  MB_OK | MB_ICONSTOP);
 }
 
 CImageEditorDlg::~CImageEditorDlg() = default;
@@ -158,9 +240,7 @@ int CImageEditorDlg::exec() {
     // Without its picture the editor would be an empty window: the user is
     // told why, as every refused picture is, and nothing opens.
     if (!m_strLoadFailure.isEmpty()) {
-        AfxMessageBox(tr("The picture \"%1\" cannot be opened in the Image Editor: %2")
-                          .arg(QDir::toNativeSeparators(m_strPath), m_strLoadFailure),
-                      MB_OK | MB_ICONSTOP);
+        TellLoadFailure();
         setResult(Rejected);
         return Rejected;
     }
@@ -490,7 +570,8 @@ void CImageEditorDlg::StopOperation() {
 }
 
 void CImageEditorDlg::ReplaySource() {
-    if (std::exchange(m_bReplayed, true)) return;
+    // The records wait for the picture they are replayed on.
+    if (m_bLoading || std::exchange(m_bReplayed, true)) return;
     CImageEditHistory& history = m_pCanvas->History();
     const bool whole = history.ReplaySource();
     m_pCanvas->FitAndCenter();
@@ -570,7 +651,7 @@ bool CImageEditorDlg::KeepUnreplayedEdits() {
 }
 
 bool CImageEditorDlg::ApplyToSource() {
-    if (m_bBusy) return false;
+    if (m_bBusy || m_bLoading) return false;
     ReplaySource();
     if (!m_pSource || !m_pCanvas->History().HasPicture()) return true;
     if (!KeepUnreplayedEdits()) return false;
@@ -594,6 +675,14 @@ void CImageEditorDlg::reject() {
     // In full screen Escape only returns to the window.
     if (m_bFullScreen) {
         ToggleFullScreen();
+        return;
+    }
+    // Closed while its picture is decoded: the decode stops, and nothing it
+    // made reaches the editor.
+    if (m_bLoading) {
+        m_pLoad->Cancel();
+        m_bLoading = false;
+        QDialog::reject();
         return;
     }
     // However the window is closed, edits are not lost without a word: a

@@ -4,7 +4,9 @@
 // Every picture operation is one record of the edit history, run on a
 // worker thread while the progress bar follows it. Apply (OK, Enter, a
 // double click on the picture) hands the picture and the records to the
-// source; Cancel hands nothing.
+// source; Cancel hands nothing. The picture is decoded off the
+// user-interface thread: the window opens at once and waits for it with
+// every command that needs it disabled.
 
 #include "common/imageeditop.h"
 #include "platform/geometry/geometry.h"
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class CBackgroundJob;
 class CxImage;
 class QAction;
 class QLabel;
@@ -39,14 +42,20 @@ class CSelectionPanelDlg;
 class CImageEditorDlg : public QDialog {
     Q_OBJECT
 public:
-    // Loads the source's picture from its file; its records are replayed
-    // once the window is up, with the progress bar.
+    // Starts decoding the source's picture from its file on a thread of its
+    // own (under the shared memory budget); the history opens on it when it
+    // comes, and its records are replayed once the window is up, with the
+    // progress bar. A file whose header already refuses it is not decoded.
     explicit CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* parent = nullptr);
     ~CImageEditorDlg() override;
 
     // Opens the editor; a picture that cannot be read is refused with a
-    // message instead, and the editor does not show.
+    // message instead, and the editor does not show. One whose decode fails
+    // after the window showed gets the same message, and the editor closes
+    // as cancelled.
     int exec() override;
+    // Whether the source's picture is still being decoded.
+    bool IsLoading() const { return m_bLoading; }
     // Whether the source took the edits (OK, Enter or a double click).
     bool Applied() const { return m_bApplied; }
 
@@ -149,6 +158,11 @@ private:
     static bool StartsAnEdit(int id);
     // The canvas, the status bar and the commands after the history moved.
     void ShowHistoryStep();
+    // The decoded picture (or why there is none) has come: the history
+    // opens on it.
+    void TakeLoadedPicture(std::unique_ptr<CxImage> picture, const QString& failure);
+    // Tells the user why the source's picture cannot be edited.
+    void TellLoadFailure();
 
     std::unique_ptr<IEditSource> m_pSource;
     CImageEditWnd* m_pCanvas = nullptr;
@@ -173,6 +187,8 @@ private:
     bool m_bFirstShow = true;
     bool m_bBusy = false;
     bool m_bReplayed = false;
+    bool m_bLoading = false;
+    std::unique_ptr<CBackgroundJob> m_pLoad;  // the decode of the source's picture
 };
 
 }  // namespace quillane

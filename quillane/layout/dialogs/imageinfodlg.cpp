@@ -5,6 +5,7 @@
 #include "common/imageeditop.h"
 #include "common/thumbs/pathitem.h"
 #include "common/widgets/xpbutton.h"
+#include "platform/image/exiforientation.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -94,21 +95,39 @@ void CImageInfoDlg::OnInitDialog() {
     CxPictureSource source;
     CxPictureHeader head;
     if (!source.Open(m_strPath, CxImage::FormatFromType(uint32_t(CQuillaneDoc::GetImageType(m_strPath))))) return;
-    // The orientation where the header tells one (a JPEG's); nothing is
-    // decoded for it.
-    source.HeaderOnly(head);
-    if (!source.Decode(*picture) || !picture->IsValid()) return;
-    // A photo a camera stored on its side is shown and measured upright, as
-    // the status bar and Image Properties tell it.
-    TurnUpright(*picture, head.orientation);
-    m_strWidth = tr("%1 Pixel").arg(picture->GetWidth());
-    m_strHeight = tr("%1 Pixel").arg(picture->GetHeight());
-    const unsigned bpp = unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());
+    // The size, depth and orientation where the format has a header reader;
+    // nothing is decoded for them.
+    const bool headed = source.HeaderOnly(head) && head.width > 0 && head.height > 0;
+    const bool swaps = ximage::OrientationSwapsSides(head.orientation);
+    // Only what the preview shows is decoded: a codec that reduces while
+    // reading makes the picture no larger than the preview's pixels. The
+    // facts are the whole picture's: the header's, else those the decode
+    // keeps of the whole picture beside the reduced one (a reduced depth
+    // may differ: a 16-colour BMP is reduced in 256).
+    const QSize box = (QSizeF(m_pPreview->size()) * m_pPreview->devicePixelRatioF()).toSize();
+    if (!source.Decode(*picture, CxPictureSource::ReducedTo(box, swaps)) || !picture->IsValid()) return;
+    const unsigned bpp = headed && head.bpp
+                             ? head.bpp
+                             : unsigned(picture->GetOrignBpp() ? picture->GetOrignBpp() : picture->GetBpp());
     m_strColors = ColorsText(bpp);
     // A file that stores no resolution (a GIF; a JPEG without density
     // units) counts as 72 DPI, not the library's default.
     const long dpi = picture->HasResolution() ? picture->GetXDPI() : 0;
     m_strResolution = QStringLiteral("%1 DPI").arg(dpi <= 1 ? 72 : dpi);
+    const QSize stored = headed
+                             ? QSize(int(head.width), int(head.height))
+                             : QSize(int(picture->GetOrignWidth() ? picture->GetOrignWidth() : picture->GetWidth()),
+                                     int(picture->GetOrignHeight() ? picture->GetOrignHeight() : picture->GetHeight()));
+    // A photo a camera stored on its side is shown and measured upright, as
+    // the status bar and Image Properties tell it.
+    const QSize full = swaps ? stored.transposed() : stored;
+    TurnUpright(*picture, head.orientation);
+    // A format decoded whole is brought down to the preview's size.
+    const QSize fit = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (int64_t(picture->GetWidth()) > 2 * fit.width() && int64_t(picture->GetHeight()) > 2 * fit.height())
+        picture->Resample(fit.width(), fit.height(), RS_BILINEAR);
+    m_strWidth = tr("%1 Pixel").arg(full.width());
+    m_strHeight = tr("%1 Pixel").arg(full.height());
     CPathItem item(m_strPath);
     // The whole size: files of 4 GB and more are told as they are.
     m_strFileSize = FileSizeText(item.GetFileSize());

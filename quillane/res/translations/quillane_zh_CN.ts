@@ -2433,6 +2433,10 @@ Apply anyway?</source>
         <source>The picture &quot;%1&quot; cannot be opened in the Image Editor: %2</source>
         <translation>无法在图像编辑器中打开图片“%1”：%2</translation>
     </message>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>正在加载图片...</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CImageInfoDlg</name>

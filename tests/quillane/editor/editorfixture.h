@@ -4,6 +4,7 @@
 
 #include "platform/image/ximage.h"
 #include "quillane/document/editsource.h"
+#include "tests/support/inlinejobs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scratchdir.h"
 
@@ -47,7 +48,9 @@ private:
 };
 
 // A folder with a w x h true-colour PNG picture (and what else a test
-// writes there).
+// writes there). While it lives an editor decodes its picture at once
+// (CInlineJobs): the tests that edit read the picture right after making
+// the editor. The tests of the decode itself hold it with a gate instead.
 class EditorFiles {
 public:
     explicit EditorFiles(uint32_t w = 64, uint32_t h = 48, uint32_t bpp = 24, bool grey = false) {
@@ -58,6 +61,7 @@ public:
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
 private:
+    CInlineJobs m_inlineJobs;
     CScratchDir m_dir;
 };
 

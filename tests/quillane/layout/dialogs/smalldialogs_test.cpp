@@ -6,12 +6,16 @@
 #include "quillane/layout/dialogs/printsizecombo.h"
 #include "quillane/layout/dialogs/setdimensionsdlg.h"
 
+#include "quillane/document/quillanedoc.h"
+
 #include "platform/image/ximage.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/whenmodal.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -162,6 +166,57 @@ TEST(ImageInfoDlg, AFileWithoutAStoredResolutionShows72Dpi) {
         CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });
         dlg.exec();
         EXPECT_EQ(dlg.m_strResolution, QString::fromLatin1(c.shown));
+    }
+}
+
+// A picture larger than the preview is decoded no larger than the preview
+// needs, and still described as the whole picture: its size, colours and
+// resolution are those a decode of the whole file gives.
+TEST(ImageInfoDlg, APictureLargerThanThePreviewIsDescribedWholeFromASmallDecode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        ImageFormat format;
+        uint32_t bpp;
+    } cases[] = {
+        {"photo.jpg", ImageFormat::Jpg, 24},                                      // reduced while read
+        {"scan.png", ImageFormat::Png, 24},  {"map.gif", ImageFormat::Gif, 8},    // decoded whole, then shrunk
+        {"sheet.bmp", ImageFormat::Bmp, 4},  {"deep.png", ImageFormat::Png, 48},  // 16 bits a channel, with alpha
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.bpp == 48) {
+            QImage deep(960, 500, QImage::Format_RGBA64);
+            deep.fill(QColor(10, 200, 30, 128));
+            deep.setDotsPerMeterX(7874);
+            deep.setDotsPerMeterY(7874);
+            ASSERT_TRUE(deep.save(path));
+        } else {
+            CxImage img;
+            ASSERT_TRUE(img.Create(960, 500, c.bpp));
+            if (c.bpp <= 8) img.SetGrayPalette();
+            img.SetXDPI(200);
+            img.SetYDPI(200);
+            ASSERT_TRUE(img.SaveFormat(path, c.format));
+        }
+        CxImage whole;
+        ASSERT_TRUE(whole.Load(path, uint32_t(CQuillaneDoc::GetImageType(path))));
+        CImageInfoDlg dlg;
+        dlg.m_strPath = path;
+        CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });
+        dlg.exec();
+        ASSERT_TRUE(user.Seen());
+        EXPECT_EQ(dlg.m_strWidth, QStringLiteral("960 Pixel"));
+        EXPECT_EQ(dlg.m_strHeight, QStringLiteral("500 Pixel"));
+        EXPECT_EQ(dlg.m_strColors,
+                  CImageInfoDlg::ColorsText(unsigned(whole.GetOrignBpp() ? whole.GetOrignBpp() : whole.GetBpp())));
+        const long dpi = whole.HasResolution() ? whole.GetXDPI() : 0;
+        EXPECT_EQ(dlg.m_strResolution, QStringLiteral("%1 DPI").arg(dpi <= 1 ? 72 : dpi));
+        ASSERT_NE(dlg.Picture(), nullptr);
+        EXPECT_LE(dlg.Picture()->GetWidth(), 2u * 180u);
+        EXPECT_LE(dlg.Picture()->GetHeight(), 2u * 180u);
     }
 }
 
