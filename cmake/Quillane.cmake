@@ -381,11 +381,20 @@ endfunction()
 # --- moc ----------------------------------------------------------------------
 #
 # AUTOMOC runs moc on every header that declares a meta-object, and moc reads
-# every header it can find through the include path: with the standard
-# library's folders on it that is most of a second per header, several
-# CPU-minutes for the tree, to produce the same output. Our targets run moc
-# through a wrapper that leaves the compiler's own include folders off its
-# command line (the project's and Qt's stay, so every Qt macro is known).
+# every header it can find through the include path: through Qt's folders
+# that is the whole of QtCore, QtGui and QtWidgets again for each header,
+# twenty times the work of the header itself, and moc needs none of it: it
+# knows Qt's meta-object macros (Q_OBJECT, signals, Q_PROPERTY, Q_ENUM...)
+# itself, and a header it cannot find it skips. Our targets run moc through
+# a wrapper that keeps only the project's include folders (the source and
+# build trees) on its command line: a tenth of the time, and every moc file
+# of the tree the same as a run with all folders gives, but for the include
+# a Qt base class asks for its own properties (Q_MOC_INCLUDE), which the
+# base class's meta-object, compiled into Qt, already has. A class of ours
+# whose meta-object names a type its header only declares fails to compile
+# and then includes that type's header itself. A header whose meta-object
+# would hang on a Qt macro moc does not know (a QT_CONFIG() test around a
+# signal, say) needs Qt's folders back here.
 # Targets none of whose files declare a meta-object or include moc output
 # do without AUTOMOC, which saves its scan and an empty file to compile;
 # where it stays, the file that gathers the moc output takes the target's
@@ -397,17 +406,15 @@ endfunction()
 function(_ql_moc_wrapper out)
   set(wrapper ${CMAKE_BINARY_DIR}/ql_pch/ql-moc)
   get_target_property(moc Qt6::moc LOCATION)
-  set(cases "")
-  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-    string(APPEND cases "    -I${dir}) ;;\n")
-  endforeach()
   file(WRITE ${wrapper}.in
        "#!/bin/sh\n"
-       "# moc without the compiler's include folders (cmake/Quillane.cmake).\n"
+       "# moc with the project's include folders only (cmake/Quillane.cmake).\n"
        "for arg in \"$@\"; do\n"
        "  shift\n"
        "  case $arg in\n"
-       "${cases}"
+       "    -I'${CMAKE_SOURCE_DIR}'|-I'${CMAKE_SOURCE_DIR}'/*|-I'${CMAKE_BINARY_DIR}'|-I'${CMAKE_BINARY_DIR}'/*)\n"
+       "      set -- \"$@\" \"$arg\" ;;\n"
+       "    -I*) ;;\n"
        "    *) set -- \"$@\" \"$arg\" ;;\n"
        "  esac\n"
        "done\n"
