@@ -87,12 +87,11 @@ ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     if (!OpenForView(source, path, out.failure)) return out;
     // Only a header reader answers without a decode; a header it refuses
     // is told by the decode, in its words.
-    const CxCodec* codec = source.Codec();
     CxPictureHeader head;
-    if (!codec || !codec->info || !source.Header(head) || head.width == 0 || head.height == 0) return out;
+    if (!source.HeaderOnly(head) || head.width == 0 || head.height == 0) return out;
     // As LoadViewPicture stands it: the camera's orientation only where the
     // codec reduces while reading (the others are shown as stored).
-    const int orientation = codec->reducesWhileReading ? head.orientation : 1;
+    const int orientation = source.Codec()->reducesWhileReading ? head.orientation : 1;
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     const QSize stored(int(head.width), int(head.height));
     out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;

@@ -100,7 +100,7 @@ LoadedPicture LoadPicture(const QString& path, uint32_t type, CJobStop& stop) {
     stop.Decode().SetDecoding(picture.get());
     const bool loaded = picture->Load(path, type, {}, &held);
     stop.Decode().SetDecoding(nullptr);
-    // Worded here: a refusal for size is known by the text of this thread.
+    // Worded from the kind of failure the decode left on the picture.
     if (!loaded || !picture->IsValid())
         out.failure = ImageErrorForUser(*picture);
     else
@@ -181,13 +181,13 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
             m_pFileIcon->setPixmap(icon.pixmap(16, 16));
             m_pFileIcon->show();
         }
-        // The picture as its file holds it, decoded while the window opens;
-        // the source's records are replayed on it once both are there, each
-        // an undoable step.
         // A picture that an earlier save left cut off is told before it is
         // edited.
         if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
             AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
+        // The picture as its file holds it, decoded while the window opens;
+        // the source's records are replayed on it once both are there, each
+        // an undoable step.
         const uint32_t type = uint32_t(CQuillaneDoc::GetImageType(m_strPath));
         const QString refusal = RefusalByHeader(m_strPath, type);
         if (refusal.isEmpty()) {
