@@ -177,7 +177,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
     }
     held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
     if (!held.Granted()) {
-        if (failure) *failure = DecodeErrorForUser(CxImageError::Cancelled, held.Error());
+        if (failure) *failure = ImageErrorForUser(CxImageError::Cancelled);
         return nullptr;
     }
     if (reduced) {
@@ -216,9 +216,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
         // made was moved out of it, which leaves it null.
         // NOLINTNEXTLINE(bugprone-use-after-move)
         const CxImageBMP* refused = made ? nullptr : image.get();
-        *failure = made      ? QString()
-                   : refused ? DecodeErrorForUser(*refused)
-                             : DecodeErrorForUser(CxImageError::None, QString());
+        *failure = made ? QString() : refused ? ImageErrorForUser(*refused) : ImageErrorForUser(CxImageError::None);
     }
     return made;
 }

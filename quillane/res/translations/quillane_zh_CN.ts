@@ -35,6 +35,10 @@ Printing FileName:[</source>
         <source>Print uses &quot;%1&quot; instead.</source>
         <translation>打印将改用“%1”。</translation>
     </message>
+    <message>
+        <source>Processing...</source>
+        <translation>正在处理...</translation>
+    </message>
 </context>
 <context>
     <name>CDocSummaryInfo</name>

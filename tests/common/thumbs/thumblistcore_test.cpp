@@ -494,7 +494,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced, QString()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
@@ -537,8 +537,8 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     ASSERT_TRUE(WritePicture(Path("whole.jpg"), 64, 48, ImageFormat::Jpg));
     const QByteArray jpeg = ReadAll(Path("whole.jpg"));
     ASSERT_TRUE(QFile::remove(Path("whole.jpg")));
-    const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture, QString());
-    const QString cutOff = ImageErrorForUser(CxImageError::CutOff, QString());
+    const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture);
+    const QString cutOff = ImageErrorForUser(CxImageError::CutOff);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -596,13 +596,15 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     if (!testuser::CanSwitchUsers()) return;
     ASSERT_TRUE(WritePicture(Path("locked.jpg"), 8, 8, ImageFormat::Jpg));
     ASSERT_EQ(::chmod(QFile::encodeName(Path("locked.jpg")).constData(), 0), 0);
-    EXPECT_EQ(testuser::RunAs(
-                  2001, 2001, 022,
-                  [&] {
-                      CThumbObj obj(Path("locked.jpg"));
-                      if (!obj.MakeThumbnail() || obj.HasImage()) return 1;
-                      return obj.GetFailure() == QStringLiteral("The file cannot be read: Permission denied.") ? 0 : 2;
-                  }),
+    EXPECT_EQ(testuser::RunAs(2001, 2001, 022,
+                              [&] {
+                                  CThumbObj obj(Path("locked.jpg"));
+                                  if (!obj.MakeThumbnail() || obj.HasImage()) return 1;
+                                  return obj.GetFailure() ==
+                                                 QStringLiteral("The file cannot be read: you may not read it.")
+                                             ? 0
+                                             : 2;
+                              }),
               0);
 }
 
