@@ -59,6 +59,7 @@ void CPicturePlacement::Check() {
 void CPicturePlacement::Place() {
     m_core.StopLoader();
     std::vector<CSelectedThumb> thumbs;
+    thumbs.reserve(size_t(m_core.GetItemCount()));
     for (int i = 0; i < m_core.GetItemCount(); ++i) thumbs.push_back({m_core.GetItem(i), m_cell});
     if (!thumbs.empty() && m_place) m_place(thumbs);
     m_bDone = true;

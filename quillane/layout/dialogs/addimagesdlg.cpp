@@ -166,6 +166,7 @@ QString CAddImagesDlg::ChosenFolder() const {
 
 std::vector<std::unique_ptr<CThumbListItem>> CAddImagesDlg::TakeChosenItems() const {
     std::vector<std::unique_ptr<CThumbListItem>> items;
+    items.reserve(size_t(m_chosen->Count()));
     for (int row = 0; row < m_chosen->Count(); ++row) {
         const CThumbListItem* source = m_chosen->Model()->ItemAt(row);
         if (!source) continue;
