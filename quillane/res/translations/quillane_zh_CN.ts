@@ -1554,6 +1554,13 @@ Nothing was placed; try again once its thumbnail shows.</source>
     </message>
 </context>
 <context>
+    <name>CPicturePlacement</name>
+    <message>
+        <source>Placing pictures: %1 of %2 ready...</source>
+        <translation>正在放置图片：已就绪 %1 / %2 张...</translation>
+    </message>
+</context>
+<context>
     <name>CPrintSizeCombo</name>
     <message>
         <source>Free</source>
