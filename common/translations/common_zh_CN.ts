@@ -452,6 +452,13 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CPathItem</name>
+    <message>
+        <source>%1 image</source>
+        <translation>%1 图像</translation>
+    </message>
+</context>
+<context>
     <name>CProfile</name>
     <message>
         <source>The settings cannot be saved to &quot;%1&quot;: the file or its folder cannot be written. Changed settings apply until the program is closed.</source>

@@ -237,6 +237,9 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
         tmp.m_format = codec.format;
+        // Everything the decode allocates, its picture included, is
+        // charged to it and may not pass what one picture may take.
+        CxDecodeMemory memory(MemoryLimit());
         if (!codec.decode(*file, tmp, options, error) || !tmp.IsValid()) {
             if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
             m_numFrames = tmp.m_numFrames;
