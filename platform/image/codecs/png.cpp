@@ -118,7 +118,7 @@ void OnWarning(png_structp png, png_const_charp msg) {
 
 // Pieces of a long image data chunk: far more than the rows of a picture
 // ever need from one chunk, far less than the reader's limit on a chunk.
-constexpr uint32_t kDataPiece = 1u << 20;
+constexpr uint32_t kDataPiece = 256u << 10;
 
 size_t StreamSize(const PngJob& job) { return job.patchAt == SIZE_MAX ? job.size : job.size + 4; }
 

@@ -185,7 +185,7 @@ TEST(DamagedPng, BadChecksumOfImageDataKeepsThePictureAndSaysSo) {
     } cases[] = {
         {"1 x 1", Pattern(1, 1, 24), false},
         {"64 x 64 in chunks", Noise(64, 64, true), false},
-        {"640 x 600 in one chunk", Noise(640, 600), true},
+        {"320 x 300 in one chunk", Noise(320, 300), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,7 +226,7 @@ TEST(DamagedPng, ImageDataBeyondTheRowsIsNotRead) {
     src.SetPixelColor(1, 0, RGB(255, 255, 255));
     const QByteArray png = Encode(src, ImageFormat::Png);
     // The rows' data as a stream that goes on with 1 MB of zeros.
-    QByteArray rows(2 * 7 + 1024 * 1024, '\0');
+    QByteArray rows(2 * 7 + (1 << 20), '\0');
     for (uint32_t y = 0; y < 2; ++y)
         for (uint32_t x = 0; x < 2; ++x) {
             const RGBQUAD p = PixelAt(src, long(x), long(y));
@@ -246,7 +246,7 @@ TEST(DamagedPng, ImageDataBeyondTheRowsIsNotRead) {
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"2 MB after the data", OneDataChunk(png, QByteArray(2 << 20, '\0'))},
+        {"512 KB after the data", OneDataChunk(png, QByteArray(512 << 10, '\0'))},
         {"a stream longer than the rows", png.left(idat) + PngChunk("IDAT", stream) + PngChunk("IEND", {})},
         {"a chunk claiming 2 GiB", TestData("png-idat-claiming-2gib.png")},
     };
@@ -263,6 +263,38 @@ TEST(DamagedPng, ImageDataBeyondTheRowsIsNotRead) {
         EXPECT_EQ(info.width, 2u);
         EXPECT_EQ(info.height, 2u);
     }
+}
+
+// The reader is stopped once it has the last row, wherever that row waits:
+// in the picture, in a row of colours and alpha, among the rows of an
+// interlaced picture with alpha, or in a reduced decode.
+TEST(DamagedPng, DataAfterTheLastRowIsNotReadInEveryForm) {
+    const QByteArray tail(512 << 10, '\0');
+    for (const bool alpha : {false, true})
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", interlaced " << interlaced);
+            CxImage src = Pattern(9, 7, 24, false, alpha);
+            src.SetPngInterlaced(interlaced);
+            const QByteArray clean = Encode(src, ImageFormat::Png), png = OneDataChunk(clean, tail);
+            CxImage img;
+            ASSERT_TRUE(Decode(png, img, ImageFormat::Png)) << img.GetLastError().toStdString();
+            EXPECT_EQ(MaxDiff(src, img), 0);
+            EXPECT_EQ(img.GetDecodeWarningKind(), CxDecodeWarning::None);
+            if (alpha) {
+                ASSERT_TRUE(img.AlphaIsValid());
+                EXPECT_EQ(AlphaAt(img, 8, 6), AlphaAt(src, 8, 6));
+                EXPECT_EQ(AlphaAt(img, 3, 0), AlphaAt(src, 3, 0));
+            }
+            CxImage small, cleanSmall;
+            ASSERT_TRUE(Decode(png, small, ImageFormat::Png, {.maxWidth = 3, .maxHeight = 3}));
+            ASSERT_TRUE(Decode(clean, cleanSmall, ImageFormat::Png, {.maxWidth = 3, .maxHeight = 3}));
+            EXPECT_EQ(small.GetDecodeWarningKind(), CxDecodeWarning::None);
+            ASSERT_EQ(small.GetWidth(), cleanSmall.GetWidth());
+            EXPECT_EQ(MaxDiff(cleanSmall, small), 0);
+            if (alpha) {
+                EXPECT_EQ(AlphaAt(small, 2, 2), AlphaAt(cleanSmall, 2, 2));
+            }
+        }
 }
 
 // ---------------------------------------------------------------- GIF
