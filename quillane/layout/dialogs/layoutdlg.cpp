@@ -1,6 +1,8 @@
 #include "quillane/layout/dialogs/layoutdlg.h"
 
 #include "quillane/document/bysizepacking.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/layoutpaneldlg.h"
 #include "quillane/layout/dialogs/lengthspin.h"
@@ -361,6 +363,17 @@ bool CLayoutDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CLayoutDlg::UpdateOkButton() { m_pOk->setEnabled(m_nArrangeMode != ARRANGE_BY_SIZE || !PreviewCells().empty()); }
 
+bool CLayoutDlg::GridFitsPage() const {
+    const auto units = [](float mm) { return float(mm * kPageUnitsPerMm); };
+    CPageLayout grid;
+    grid.m_nRows = m_pPanel->Rows();
+    grid.m_nCols = m_pPanel->Cols();
+    grid.m_fRowSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->RowSpacing());
+    grid.m_fColSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->ColSpacing());
+    const CMarginsF margins{units(m_fMargin[0]), units(m_fMargin[1]), units(m_fMargin[2]), units(m_fMargin[3])};
+    return grid.GridFits(units(m_fPageWidth), units(m_fPageHeight), margins);
+}
+
 void CLayoutDlg::ShowHelp() { CHelpTopic::Show(QStringLiteral("arrangemode")); }
 
 void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
@@ -372,6 +385,12 @@ void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CLayoutDlg::accept() {
+    // Spacings wider than the page would leave the pictures no room: told,
+    // and the dialog stays open for another choice.
+    if (m_nArrangeMode == ARRANGE_CONTACT_SHEET && !GridFitsPage()) {
+        AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (m_nArrangeMode == ARRANGE_BY_SIZE) {
         m_nFromPage = m_pFrom->value();
         m_nToPage = m_pTo->value();

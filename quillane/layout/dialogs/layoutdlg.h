@@ -97,6 +97,8 @@ private:
     void OnUnitChanged();
     void OnNoSpace();
     void UpdateOkButton();
+    // Whether the panel's grid leaves every cell room on the page.
+    bool GridFitsPage() const;
     void ShowHelp();
 
     CLayoutPanelDlg* m_pPanel = nullptr;
