@@ -363,7 +363,7 @@ bool CLayoutDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CLayoutDlg::UpdateOkButton() { m_pOk->setEnabled(m_nArrangeMode != ARRANGE_BY_SIZE || !PreviewCells().empty()); }
 
-bool CLayoutDlg::GridFitsPage() const {
+QWidget* CLayoutDlg::SpacingThatDoesNotFit() const {
     const auto units = [](float mm) { return float(mm * kPageUnitsPerMm); };
     CPageLayout grid;
     grid.m_nRows = m_pPanel->Rows();
@@ -371,7 +371,10 @@ bool CLayoutDlg::GridFitsPage() const {
     grid.m_fRowSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->RowSpacing());
     grid.m_fColSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->ColSpacing());
     const CMarginsF margins{units(m_fMargin[0]), units(m_fMargin[1]), units(m_fMargin[2]), units(m_fMargin[3])};
-    return grid.GridFits(units(m_fPageWidth), units(m_fPageHeight), margins);
+    const float W = units(m_fPageWidth), H = units(m_fPageHeight);
+    if (grid.GridFits(W, H, margins)) return nullptr;
+    return grid.GridCellHeight(H, margins) < 1.0f ? static_cast<QWidget*>(m_pPanel->RowSpaceSpin())
+                                                  : static_cast<QWidget*>(m_pPanel->ColSpaceSpin());
 }
 
 void CLayoutDlg::ShowHelp() { CHelpTopic::Show(QStringLiteral("arrangemode")); }
@@ -387,8 +390,9 @@ void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
 void CLayoutDlg::accept() {
     // Spacings wider than the page would leave the pictures no room: told,
     // and the dialog stays open for another choice.
-    if (m_nArrangeMode == ARRANGE_CONTACT_SHEET && !GridFitsPage()) {
+    if (QWidget* spacing = m_nArrangeMode == ARRANGE_CONTACT_SHEET ? SpacingThatDoesNotFit() : nullptr) {
         AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_OK | MB_ICONEXCLAMATION);
+        if (spacing->isEnabled()) spacing->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (m_nArrangeMode == ARRANGE_BY_SIZE) {

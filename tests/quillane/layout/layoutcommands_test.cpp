@@ -528,22 +528,24 @@ TEST_F(LayoutCommandsTest, ContactSheetGridsThatLeaveTheCellsNoRoomAreRefused) {
         int rows, cols;
         float rowSpace, colSpace;  // mm
         bool fits;
+        char refused = ' ';  // the spacing field the cursor goes to: 'r'ows or 'c'olumns
     };
     // Inside its margins A4 leaves 190 x 277 mm.
     const Case cases[] = {
-        {2, 2, 500, 3, false},      // the gap between the rows is taller than the page
-        {2, 2, 3, 500, false},      // between the columns wider
-        {1, 1, 500, 500, true},     // one cell has no gap
-        {2, 1, 277, 0, false},      // rows of no height
-        {2, 1, 276, 0, true},       // half a millimetre each
-        {1, 3, 0, 95, false},       // columns of no width
-        {10, 10, 30.6f, 0, false},  // 0.16 mm: less than one unit
+        {2, 2, 500, 3, false, 'r'},      // the gap between the rows is taller than the page
+        {2, 2, 3, 500, false, 'c'},      // between the columns wider
+        {1, 1, 500, 500, true},          // one cell has no gap
+        {2, 1, 277, 0, false, 'r'},      // rows of no height
+        {2, 1, 276, 0, true},            // half a millimetre each
+        {1, 3, 0, 95, false, 'c'},       // columns of no width
+        {10, 10, 30.6f, 0, false, 'r'},  // 0.16 mm: less than one unit
         {3, 2, 20, 20, true},
     };
     for (const Case& c : cases) {
         const std::string before = State();
         const int undoCount = Stack().GetUndoCount();
         bool open = false;
+        char focus = ' ';
         m_boxes.Clear();
         CWhenModal<CLayoutDlg> user([&](CLayoutDlg& d) {
             d.Panel()->RowsSpin()->setValue(c.rows);
@@ -552,12 +554,17 @@ TEST_F(LayoutCommandsTest, ContactSheetGridsThatLeaveTheCellsNoRoomAreRefused) {
             d.Panel()->ColSpaceSpin()->setValue(c.colSpace);
             QTest::mouseClick(d.OkButton(), Qt::LeftButton);
             open = d.isVisible();
+            const QWidget* at = d.focusWidget();
+            focus = at == d.Panel()->RowSpaceSpin() ? 'r' : at == d.Panel()->ColSpaceSpin() ? 'c' : ' ';
             if (open) d.reject();
         });
         ASSERT_TRUE(Wnd().Commands().Run(cmd::kChangeLayout));
         const std::string what = std::to_string(c.rows) + "x" + std::to_string(c.cols) + " " +
                                  std::to_string(c.rowSpace) + " " + std::to_string(c.colSpace);
         EXPECT_EQ(open, !c.fits) << what;
+        if (!c.fits) {
+            EXPECT_EQ(focus, c.refused) << what;
+        }
         EXPECT_EQ(m_boxes.Texts(), c.fits ? QStringList() : QStringList{refusal}) << what;
         if (!c.fits) {
             EXPECT_EQ(State(), before) << what;
