@@ -20,6 +20,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace fileio {
 
 // The file a rewrite in place holds.

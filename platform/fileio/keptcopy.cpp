@@ -241,25 +241,19 @@ int KeepOldContent(const CopyRequest& request, KeptCopy* copy, QString* text) {
     }
     safefile_testing::Counter counter;
     int error = CopyContents(request.from, copy->fd, request.size, &counter, safefile_testing::Step::CopyWrite);
-    if (error == ENOSPC) {
-        *text = SpaceText(request.need, FreeSpace(request.dirFd));
-    } else if (error == EDQUOT) {
-        *text = QuotaText();
-    } else if (error) {
-        *text = qt_error_string(error);
-    } else if ((error = fileattr::SetOwnAttributes(copy->fd, request.own)) != 0) {
+    if (error == ENOSPC) *text = SpaceText(request.need, FreeSpace(request.dirFd));
+    if (error == EDQUOT) *text = QuotaText();
+    if (!error && (error = fileattr::SetOwnAttributes(copy->fd, request.own)) != 0)
         *text = fileattr::RefusalText(error, request.shownFile);
-    } else if ((error = ShareKeptCopy(copy->fd, request.reader)) != 0) {
+    if (!error && (error = ShareKeptCopy(copy->fd, request.reader)) != 0)
         *text = QCoreApplication::translate(
                     "CSafeFile",
                     "The file's owner could not be let read the copy of its old content that a save in place keeps: "
                     "%1")
                     .arg(qt_error_string(error));
-    } else if (::fsync(copy->fd) != 0 && !SyncUnsupported(errno)) {
-        *text = qt_error_string(error = errno);
-    } else if ((error = NameCopy(request, temp, copy)) != 0) {
-        *text = qt_error_string(error);
-    }
+    if (!error && ::fsync(copy->fd) != 0 && !SyncUnsupported(errno)) error = errno;
+    if (!error) error = NameCopy(request, temp, copy);
+    if (error && text->isEmpty()) *text = qt_error_string(error);
     if (error) {
         temporary::RemoveOwn(request.dirFd, temp, copy->dev, copy->ino);
         return error;
