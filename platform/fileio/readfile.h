@@ -59,6 +59,8 @@ public:
 
     ReadStatus Status() const { return m_status; }
     QString ErrorText() const { return m_error; }
+    // The errno behind the failure (0 where the system gave none).
+    int SystemError() const { return m_errno; }
 
 private:
     bool Fail(ReadStatus status, int error);
@@ -69,6 +71,7 @@ private:
     std::array<int64_t, 2> m_changed{};  // the status change time it was read at
     ReadStatus m_status = ReadStatus::Ok;
     QString m_error;
+    int m_errno = 0;
 };
 
 // Opens and reads `path` whole in one go (see CReadFile::ReadAll).

@@ -409,7 +409,7 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_jpegProgressive = src.m_jpegProgressive;
     m_pngInterlaced = src.m_pngInterlaced;
     m_numFrames = src.m_numFrames;
-    SetLastError(src.m_lastError, src.GetLastErrorKind());
+    SetLastError(src.m_lastError, src.GetLastErrorKind(), src.m_lastErrorDetail);
     m_decodeWarning = src.m_decodeWarning;
 }
 

@@ -72,15 +72,15 @@ QString RefusalByHeader(const QString& path, uint32_t type) {
     const ImageFormat format = CxImage::FormatFromType(type);
     if (format == ImageFormat::Count) return {};
     CxPictureSource source;
-    if (!source.Open(path, format)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    if (!source.Open(path, format)) return ImageErrorForUser(source);
     const CxCodec* codec = source.Codec();
     if (!codec || !codec->info || !codec->decode) return {};
     CxPictureHeader head;
-    if (!source.HeaderOnly(head)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    if (!source.HeaderOnly(head)) return ImageErrorForUser(source);
     QString error;
     CxImageError kind = CxImageError::None;
     if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))
-        return ImageErrorForUser(kind, error);
+        return ImageErrorForUser(kind, {}, error);
     return {};
 }
 

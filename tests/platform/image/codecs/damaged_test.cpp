@@ -274,7 +274,7 @@ TEST(DamagedFiles, CutOffFilesSayItInTheSameWords) {
         SCOPED_TRACE(c.what);
         CxImage img;
         ASSERT_EQ(Decode(c.bytes, img, c.format), c.picture) << img.GetLastError().toStdString();
-        EXPECT_EQ(c.picture ? DecodeWarningForUser(img.GetDecodeWarningKind()) : DecodeErrorForUser(img), c.words)
+        EXPECT_EQ(c.picture ? DecodeWarningForUser(img.GetDecodeWarningKind()) : ImageErrorForUser(img), c.words)
             << img.GetLastError().toStdString();
         if (!c.picture) {
             EXPECT_EQ(ImageErrorForUser(img), c.words);

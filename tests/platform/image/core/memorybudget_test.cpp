@@ -77,7 +77,7 @@ TEST(MemoryBudget, APictureLargerThanTheWholeBudgetIsRefusedInWords) {
     CxImageError kind = CxImageError::None;
     EXPECT_FALSE(CxImage::CheckDimensions(800, 600, 24, false, &error, &kind));
     EXPECT_EQ(kind, CxImageError::OverMemory);
-    EXPECT_TRUE(ImageErrorForUser(kind, error).contains(QLatin1String(" 1 MB"))) << error.toStdString();
+    EXPECT_TRUE(ImageErrorForUser(kind).contains(QLatin1String(" 1 MB"))) << error.toStdString();
     EXPECT_TRUE(CxImage::CheckDimensions(400, 300, 24));
 }
 
