@@ -95,6 +95,8 @@ ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     const QSize stored(int(head.width), int(head.height));
     out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;
+    out.stored = stored;
+    out.bitsPerPixel = int(head.bpp);
     return out;
 }
 

@@ -148,6 +148,24 @@ void CQuillaneDoc::ApplyPageLayout(int first, int last, const CPageLayoutChange&
         if (rec->m_nPage >= first && rec->m_nPage <= last) change.ApplyTo(*rec);
 }
 
+bool CQuillaneDoc::PageLayoutFits(int first, int last, const CPageLayoutChange& change) const {
+    if (change.mode != ARRANGE_CONTACT_SHEET) return true;
+    const auto fits = [&](const CPageLayout& rec) {
+        CPageLayout changed = rec;
+        change.ApplyTo(changed);
+        return changed.GridFits(m_fPageWidth, m_fPageHeight, m_margins);
+    };
+    if (!fits(m_pDefaultLayout ? *m_pDefaultLayout : CPageLayout())) return false;
+    return std::all_of(m_pageLayouts.begin(), m_pageLayouts.end(), [&](const std::unique_ptr<CPageLayout>& rec) {
+        return rec->m_nPage < first || rec->m_nPage > last || fits(*rec);
+    });
+}
+
+QString CQuillaneDoc::LayoutExceedsPaperMessage() {
+    return QCoreApplication::translate("CPageLayoutWnd",
+                                       "Some of the print sizes exceeded the paper dimensions.This size is invalid.");
+}
+
 void CQuillaneDoc::ClearContents() {
     m_objects.clear();
     m_pSummInfo.reset();

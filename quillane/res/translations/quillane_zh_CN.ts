@@ -1449,6 +1449,16 @@ To add images to preview,you should click Add images to page button in extend to
         <source>&amp;Delete	Del</source>
         <translation>删除(&amp;D)	Del</translation>
     </message>
+    <message>
+        <source>Please add one or more images or texts to preview pane from image list at first!<byte value="xd"/>
+To add images to preview pane,you should click Add images to page button in extend toolbar.</source>
+        <translation>请先从图片列表中将一张或多张图片或文字添加到预览窗格！<byte value="xd"/>
+要将图片添加到预览窗格，请单击扩展工具栏中的“将图片添加到页面”按钮。</translation>
+    </message>
+    <message>
+        <source>Add Image(s) to Page	Dbl+Click</source>
+        <translation>将图片添加到页面	双击</translation>
+    </message>
 </context>
 <context>
     <name>CPageLayoutWnd</name>
@@ -3228,6 +3238,10 @@ Do you want to replace it?</source>
         <translation>%1 已存在。
 是否替换？</translation>
     </message>
+    <message>
+        <source>Comment:</source>
+        <translation>注释：</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CQuillaneApp</name>
@@ -3461,6 +3475,30 @@ Do you want to replace it?</source>
     <message>
         <source>Unit:</source>
         <translation>单位:</translation>
+    </message>
+    <message>
+        <source>%1 in</source>
+        <translation>%1 英寸</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 毫米</translation>
+    </message>
+    <message>
+        <source>Left can&apos;t be more than %1!</source>
+        <translation>左侧位置不能大于 %1！</translation>
+    </message>
+    <message>
+        <source>Top can&apos;t be more than %1!</source>
+        <translation>顶部位置不能大于 %1！</translation>
+    </message>
+    <message>
+        <source>Width can&apos;t be less than %1!</source>
+        <translation>宽度不能小于 %1！</translation>
+    </message>
+    <message>
+        <source>Height can&apos;t be less than %1!</source>
+        <translation>高度不能小于 %1！</translation>
     </message>
 </context>
 <context>
