@@ -612,6 +612,7 @@ bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
     }
     for (int p = 0; p < passes; ++p) {
         for (uint32_t y = 0; y < h; ++y) {
+            if (img.Cancelled()) png_error(png, "Cancelled");
             const uint32_t ly = h - 1 - y;
             if (direct) {
                 png_write_row(png, img.GetBits(ly));
