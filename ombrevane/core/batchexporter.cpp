@@ -633,8 +633,7 @@ QString ExportRun::NameOutput(size_t i, const QString& folder, CBatchExporter::R
         return QString();
     }
     for (int n = 0; n <= 9999; ++n) {
-        const QString candidate = m_o.m_strPrefix + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) +
-                                  fmt.extension;
+        QString candidate = m_o.m_strPrefix + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + fmt.extension;
         if (!taken->contains(candidate.toCaseFolded())) return candidate;
     }
     res.stop = CBatchExporter::Stop::NumbersExhausted;
