@@ -26,7 +26,7 @@ namespace {
 // then by its content); false with the reason worded for a user.
 bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
     if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
-    failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    failure = ImageErrorForUser(source);
     return false;
 }
 
@@ -50,7 +50,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     if (held) {
         *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), stop);
         if (!held->Granted()) {
-            out.failure = ImageErrorForUser(CxImageError::Cancelled, held->Error());
+            out.failure = ImageErrorForUser(CxImageError::Cancelled);
             return out;
         }
     }

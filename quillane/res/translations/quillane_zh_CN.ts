@@ -35,6 +35,10 @@ Printing FileName:[</source>
         <source>Print uses &quot;%1&quot; instead.</source>
         <translation>打印将改用“%1”。</translation>
     </message>
+    <message>
+        <source>Processing...</source>
+        <translation>正在处理...</translation>
+    </message>
 </context>
 <context>
     <name>CDocSummaryInfo</name>
@@ -1550,6 +1554,13 @@ Nothing was placed; try again once its thumbnail shows.</source>
     </message>
 </context>
 <context>
+    <name>CPicturePlacement</name>
+    <message>
+        <source>Placing pictures: %1 of %2 ready...</source>
+        <translation>正在放置图片：已就绪 %1 / %2 张...</translation>
+    </message>
+</context>
+<context>
     <name>CPrintSizeCombo</name>
     <message>
         <source>Free</source>
@@ -1623,26 +1634,6 @@ To print full Header/Footer,you must adjust &quot;From the border&quot;.</source
     <message>
         <source>The layout was saved, but the document properties cannot be stored with &quot;%1&quot;: %2<byte value="xd"/>They are kept until Quillane is closed.</source>
         <translation>布局已保存，但文档属性无法随“%1”一起保存：%2<byte value="xd"/>在关闭 Quillane 之前会一直保留这些属性。</translation>
-    </message>
-    <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the layout may be damaged. Its old content is kept in &quot;%2&quot;.<byte value="xd"/>
-<byte value="xd"/>
-Put back the old content, or keep the file as it is (the copy then stays where it is)?</source>
-        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），版面可能已损坏。其旧内容保留在“%2”中。<byte value="xd"/>
-<byte value="xd"/>
-要恢复旧内容，还是保留文件现状（副本仍留在原处）？</translation>
-    </message>
-    <message>
-        <source>&amp;Put back the old content</source>
-        <translation>恢复旧内容(&amp;P)</translation>
-    </message>
-    <message>
-        <source>&amp;Keep the file as it is</source>
-        <translation>保留文件现状(&amp;K)</translation>
-    </message>
-    <message>
-        <source>The old content of &quot;%1&quot; was not put back: %2</source>
-        <translation>“%1”的旧内容未能恢复：%2</translation>
     </message>
 </context>
 <context>
