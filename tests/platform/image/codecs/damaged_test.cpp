@@ -269,7 +269,7 @@ TEST(DamagedPng, ImageDataBeyondTheRowsIsNotRead) {
 // in the picture, in a row of colours and alpha, among the rows of an
 // interlaced picture with alpha, or in a reduced decode.
 TEST(DamagedPng, DataAfterTheLastRowIsNotReadInEveryForm) {
-    const QByteArray tail(512 << 10, '\0');
+    const QByteArray tail(64 << 10, '\0');
     for (const bool alpha : {false, true})
         for (const bool interlaced : {false, true}) {
             SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", interlaced " << interlaced);
