@@ -1644,6 +1644,14 @@ Put back the old content, or keep the file as it is (the copy then stays where i
         <source>The old content of &quot;%1&quot; was not put back: %2</source>
         <translation>“%1”的旧内容未能恢复：%2</translation>
     </message>
+    <message>
+        <source>Save Progress</source>
+        <translation>保存进度</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <translation>正在保存 %1...</translation>
+    </message>
 </context>
 <context>
     <name>CThumbList</name>
