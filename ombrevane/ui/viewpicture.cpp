@@ -26,7 +26,7 @@ namespace {
 // then by its content); false with the reason worded for a user.
 bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
     if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
-    failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    failure = ImageErrorForUser(source);
     return false;
 }
 
@@ -49,7 +49,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     if (held) {
         *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
         if (!held->Granted()) {
-            out.failure = ImageErrorForUser(CxImageError::Cancelled, held->Error());
+            out.failure = ImageErrorForUser(CxImageError::Cancelled);
             return out;
         }
     }
@@ -95,6 +95,8 @@ ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     const QSize stored(int(head.width), int(head.height));
     out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;
+    out.stored = stored;
+    out.bitsPerPixel = int(head.bpp);
     return out;
 }
 

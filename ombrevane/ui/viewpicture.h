@@ -45,6 +45,10 @@ ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn tur
 struct ViewHeader {
     QSize full;
     QString failure;
+    // The picture as its file stores it (before any turn) and the bits of a
+    // pixel a decode makes: empty and 0 where the header does not tell.
+    QSize stored;
+    int bitsPerPixel = 0;
 };
 ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn = QuarterTurn::None);
 

@@ -3,7 +3,7 @@
 #include "common/widgets/backgroundjob.h"
 #include "common/widgets/helppages.h"
 #include "platform/fileio/filenames.h"
-#include "platform/fileio/safefile.h"
+#include "platform/fileio/savenote.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
@@ -72,15 +72,15 @@ QString RefusalByHeader(const QString& path, uint32_t type) {
     const ImageFormat format = CxImage::FormatFromType(type);
     if (format == ImageFormat::Count) return {};
     CxPictureSource source;
-    if (!source.Open(path, format)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    if (!source.Open(path, format)) return ImageErrorForUser(source);
     const CxCodec* codec = source.Codec();
     if (!codec || !codec->info || !codec->decode) return {};
     CxPictureHeader head;
-    if (!source.HeaderOnly(head)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    if (!source.HeaderOnly(head)) return ImageErrorForUser(source);
     QString error;
     CxImageError kind = CxImageError::None;
     if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))
-        return ImageErrorForUser(kind, error);
+        return ImageErrorForUser(kind, {}, error);
     return {};
 }
 
@@ -181,9 +181,9 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
             m_pFileIcon->setPixmap(icon.pixmap(16, 16));
             m_pFileIcon->show();
         }
-        // A picture that an earlier save left cut off is told before it is
-        // edited.
-        if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
+        // What the picture's note says of earlier saves that were cut off
+        // is told before it is edited.
+        if (const QString interrupted = fileio::TellCutOffSaves(m_strPath); !interrupted.isEmpty())
             AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
         // The picture as its file holds it, decoded while the window opens;
         // the source's records are replayed on it once both are there, each

@@ -104,6 +104,7 @@ void CDocPrinter::Run() {
     dlg.m_strPrinterStatus = PrinterStatusText(caps->state);
     dlg.m_strPrinterType = caps->driver;
     dlg.m_strPrinterWhere = caps->output;
+    dlg.m_strPrinterComment = caps->comment;
     dlg.m_bToFile = caps->name == CQtPrinterService::kPdfPrinterName;
     dlg.m_strOutputFile = ProposedPdfName(m_doc);
     dlg.m_strPaperName = CommonPaperName(devMode.PaperSize(), m_doc.m_strPaperName);
@@ -259,7 +260,7 @@ bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last
 
 bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first, int last) {
     IProgressWindow& progress = ProgressWindow();
-    progress.SetText(QStringLiteral("Processing..."));
+    progress.SetText(QCoreApplication::translate("CDocPrinter", "Processing..."));
     progress.PeekAndPump(true);
     std::vector<CDrawObj*> objects;
     for (const auto& obj : m_doc.GetObjects())

@@ -481,6 +481,10 @@ to view the previous or the next image.</source>
 按 PAGEUP 或 PAGEDOWN 键
 查看上一张或下一张图片。</translation>
     </message>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>正在加载图片...</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CImagePropsPanel</name>
