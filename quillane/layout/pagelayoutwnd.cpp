@@ -329,8 +329,13 @@ void CPageLayoutWnd::GiveBackPicturesOutOfView() {
         near.push_back(page);
     if (near == m_nearPages) return;
     m_nearPages = std::move(near);
+    // A selected picture keeps its pixels: a dialog may be reading them.
+    std::vector<const CDrawObj*> selected(m_selection.begin(), m_selection.end());
+    std::sort(selected.begin(), selected.end());
     for (const auto& obj : m_pDoc->GetObjects()) {
-        if (std::binary_search(m_nearPages.begin(), m_nearPages.end(), obj->m_nPage)) continue;
+        if (std::binary_search(m_nearPages.begin(), m_nearPages.end(), obj->m_nPage) ||
+            std::binary_search(selected.begin(), selected.end(), obj.get()))
+            continue;
         if (auto* picture = dynamic_cast<CDrawImage*>(obj.get())) picture->GiveBackPicture();
     }
 }
