@@ -2,8 +2,8 @@
 
 #include "ombrevane/ui/thumblist.h"
 
+#include "common/backgroundjob.h"
 #include "common/fitimagerect.h"
-#include "common/widgets/backgroundjob.h"
 
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
@@ -47,10 +47,10 @@ void CFullScreenViewDlg::ShowFile(const QString& path, QuarterTurn turn) {
     m_bLoading = true;
     const QSize box = ScreenBox();
     m_job->Start<ViewPicture>(
-        [path, box, turn](CJobStop& stop) {
+        [path, box, turn](const CStop& stop) {
             // What the decode holds is reserved while it runs.
             CxMemoryReservation held;
-            return LoadViewPicture(path, box, turn, 0, &held, &stop.Decode());
+            return LoadViewPicture(path, box, turn, 0, &held, &stop);
         },
         [this](ViewPicture& got) { SetPicture(std::move(got)); });
 }

@@ -5,6 +5,7 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/dialogs/exportwindow.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"
@@ -169,7 +170,8 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     options.m_strFolder = out.path();
     options.m_nFormat = 5;  // PNG keeps the colours exact
     ombrevane::CBatchExporter exporter(options);
-    const auto result = exporter.Run(page->Rows());
+    ombrevane::CExportWindow window;
+    const auto result = exporter.Run(page->Rows(), window);
     ASSERT_EQ(result.written, 3) << result.message.toStdString();
 
     auto load = [&](const QString& name) {
