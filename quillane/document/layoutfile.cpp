@@ -19,10 +19,10 @@
 
 #include "common/progresswindow.h"
 #include "platform/fileio/filenames.h"
-#include "platform/image/memorybudget.h"
 #include "platform/print/printerservice.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/orderedpool.h"
+#include "platform/sync/stop.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -193,15 +192,16 @@ void CQuillaneDoc::StoreObjects(CArchive& ar) {
             jobs.push_back(std::move(*in));
         }
     }
-    // Raised before the pool goes: a worker waiting for memory from the
-    // shared budget gives up (the save failed or was cancelled).
-    std::atomic<bool> budgetStop{false};
-    struct StopWaits {
-        std::atomic<bool>& stop;
-        ~StopWaits() { CxStopBudgetWaits(stop); }
+    // Raised before the pool goes (the save failed or was cancelled): the
+    // renderings in progress stop, and a worker waiting for memory from
+    // the shared budget gives up.
+    CStop stop;
+    for (CDrawImage::RenderInputs& in : jobs) in.stop = &stop;
+    struct RaiseOnExit {
+        CStop& stop;
+        ~RaiseOnExit() { stop.Raise(); }
     };
     COrderedPool<CDrawImage::Rendering> pool(jobs.size(), UsableCpuCount(), [&](size_t k) {
-        const CxBudgetStopScope stopScope(budgetStop);
         // A picture that cannot be rendered now (no memory for it) is
         // rendered again where it is written, which reports it.
         try {
@@ -210,7 +210,7 @@ void CQuillaneDoc::StoreObjects(CArchive& ar) {
             return CDrawImage::Rendering{};
         }
     });
-    const StopWaits stopWaits{budgetStop};
+    const RaiseOnExit raiseOnExit{stop};
     SaveProgress progress(m_strSavingTo, int(m_objects.size()));
     size_t i = 0;
     try {
