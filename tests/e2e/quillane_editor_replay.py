@@ -30,7 +30,11 @@ def records(path):
 
 
 def stop_button(editor):
-    return next((b for b in a11y.find_all(editor, 'push button', 'Stop', exact=True) if a11y.showing(b)), None)
+    """The Stop button showing in the editor's status bar. It is asked for again and again while an operation
+    runs, so it is looked for in the status bar alone, not among the hundreds of the menus and tool bars; the
+    whole window is searched when the bar is not found."""
+    bar = next((c for c in a11y.children(editor) if c.getRoleName() == 'status bar'), None) or editor
+    return next((b for b in a11y.iter_all(bar, 'push button', 'Stop', exact=True) if a11y.showing(b)), None)
 
 
 def idle(editor):
