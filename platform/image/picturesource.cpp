@@ -7,6 +7,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 
 #include <QFileInfo>
 
@@ -236,6 +237,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         CxImage tmp;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
+        tmp.m_stop = options.stop;
         tmp.m_format = codec.format;
         // Everything the decode allocates, its picture included, is
         // charged to it and may not pass what one picture may take.
@@ -247,7 +249,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
             // file cut off) was set with its kind on the picture the codec
             // decoded into; any other failure is the data's.
             const CxImageError refusal = tmp.GetLastErrorKind();
-            if (Cancelled())
+            if (tmp.Cancelled())
                 kind = CxImageError::Cancelled;
             else if (refusal != CxImageError::None && refusal != CxImageError::Failed)
                 kind = refusal;
@@ -258,6 +260,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         tmp.m_format = codec.format;
         tmp.SetLastError(QString(), CxImageError::None);
         tmp.m_progressOwner = nullptr;
+        tmp.m_stop = nullptr;
         if (fillOrig) {
             // The codec's header, with the file's full size when the codec
             // decoded at a reduced size.
@@ -299,9 +302,10 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
         QString e;
         if (attempt(c, e)) return true;
-        if (Cancelled()) break;
+        if (Cancelled() || Raised(options.stop)) break;
     }
-    SetLastError(kUnknownFormat, Cancelled() ? CxImageError::Cancelled : CxImageError::NotAPicture);
+    SetLastError(kUnknownFormat,
+                 Cancelled() || Raised(options.stop) ? CxImageError::Cancelled : CxImageError::NotAPicture);
     return false;
 }
 
@@ -333,7 +337,7 @@ bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
     QString error;
     if (!codec->encode(*file, *this, error)) {
         SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
-                     CxImageError::EncodeFailed);
+                     Cancelled() ? CxImageError::Cancelled : CxImageError::EncodeFailed);
         return false;
     }
     if (!file->Flush() || file->Error()) {
@@ -367,7 +371,7 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
         return false;
     }
     if (held) {
-        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), options.stop);
         if (!held->Granted()) {
             SetLastError(held->Error(), CxImageError::Cancelled);
             return false;
