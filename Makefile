@@ -34,8 +34,10 @@
 # make tidy-all     the same over every .cpp file of the tree and every header
 #                   they include (about two hours of CPU time: too dear for make test)
 #
-# CMakePresets.json names the same builds (default, sanitizer, fuzz, tsan, tidy)
-# for IDEs and `cmake --preset`; the targets here do not use it.
+# Each build is defined once, in CMakePresets.json (default, sanitizer, fuzz,
+# tsan, tidy), which IDEs read too: the targets here configure through
+# `cmake --preset` into the folder their variable names and test through
+# `ctest --preset` (see ctest_in below).
 #
 # Both builds compile in unity batches with precompiled headers and the test
 # programs at -O0, which about halves the CPU time of a fresh `make test`;
@@ -77,8 +79,18 @@ all: build
 deps:
 	./scripts/install-deps.sh
 
+# ctest_in DIR PRESET [OPTIONS]: the tests of the build in DIR. ctest takes
+# a test preset's folder from its configure preset and cannot be sent to
+# another (CMake 3.25), so a build moved elsewhere (BUILD=...) runs ctest in
+# its own folder with the preset's output option (and OPTIONS for what else
+# the preset says).
+ctest_in = $(if $(filter $(abspath $(1)),$(abspath $(CURDIR)/$(ctest_dir_$(2)))),ctest --preset $(2),cd $(1) && ctest --output-on-failure $(3))
+ctest_dir_default   = build
+ctest_dir_sanitizer = build-san
+ctest_dir_tsan      = build-tsan
+
 $(BUILD)/build.ninja:
-	CC=$(QL_CC) CXX=$(QL_CXX) cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD) -DCMAKE_C_COMPILER=$(QL_CC) -DCMAKE_CXX_COMPILER=$(QL_CXX) $(CMAKE_FLAGS)
 
 # Configuring also installs the pre-commit hook in a repository that has no
 # pre-commit hook yet, so that a new clone checks its commits unasked.
@@ -100,7 +112,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 check: build
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	$(call ctest_in,$(BUILD),default) -j $(JOBS)
 
 translations: configure
 	cmake --build $(BUILD) --target translations
@@ -124,27 +136,29 @@ test: deps
 	$(MAKE) test-fuzz-fixed
 
 $(SAN_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DQL_SANITIZE=ON -DQL_FUZZ=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+	cmake --preset sanitizer -B $(SAN_BUILD) $(CMAKE_FLAGS)
 
 san-build: $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 test-asan: san-build
-	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+	$(call ctest_in,$(SAN_BUILD),sanitizer) -j $(JOBS)
 
 $(TSAN_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DQL_TSAN=ON -DQL_CORE_ONLY=ON $(CMAKE_FLAGS)
+	cmake --preset tsan -B $(TSAN_BUILD) $(CMAKE_FLAGS)
 
 tsan-build: $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 
-# The tests that start programs are left out: Qt starts a child with clone(),
-# and this ThreadSanitizer runtime (LLVM 14) fails its own check in the
-# child; those tests check what the programs they start print and write.
-TSAN_SKIP   ?= ^test_(platform_mail|tools_imgtool|tools_qlxdump)$$
+# The tsan test preset leaves out the tests that start programs: Qt starts a
+# child with clone(), and this ThreadSanitizer runtime (LLVM 14) fails its
+# own check in the child; those tests check what the programs they start
+# print and write. A tsan build moved elsewhere reads the same list from the
+# preset.
+tsan_skip = $(shell python3 -c 'import json; print(next(p for p in json.load(open("CMakePresets.json"))["testPresets"] if p["name"] == "tsan")["filter"]["exclude"]["name"])')
 
 test-tsan: tsan-build
-	cd $(TSAN_BUILD) && ctest -j $(JOBS) --output-on-failure -E '$(TSAN_SKIP)'
+	$(call ctest_in,$(TSAN_BUILD),tsan,-E '$(tsan_skip)') -j $(JOBS)
 
 # Every fuzz target replays its corpus, then -seed=1 for the new inputs tests/fuzz/CMakeLists.txt
 # gives it: the same answer for the same commit.

@@ -61,8 +61,7 @@ esac
 if [ ! -f "$build/build.ninja" ]; then
   echo "tidy: configuring $build (once)"
   # shellcheck disable=SC2086 # CMAKE_FLAGS is a list of options
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DQL_UNITY=OFF -DQL_PCH=OFF -DQL_BENCH=OFF \
-    ${CMAKE_FLAGS:-} >/dev/null
+  cmake --preset tidy -B "$build" ${CMAKE_FLAGS:-} >/dev/null
 fi
 
 # A changed CMakeLists.txt or cmake/ file changes the compile commands:

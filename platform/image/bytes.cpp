@@ -89,13 +89,20 @@ void RowToBGR(const CxImage& img, uint32_t y, uint8_t* dst) {
     }
     const RGBQUAD* pal = img.GetPalette();
     const uint32_t n = img.GetNumColors();
-    for (uint32_t x = 0; x < w; ++x, dst += 3) {
-        const uint8_t i = IndexAt(s, bpp, x);
-        const RGBQUAD c = pal && i < n ? pal[i] : RGBQUAD{};
-        dst[0] = c.rgbBlue;
-        dst[1] = c.rgbGreen;
-        dst[2] = c.rgbRed;
-    }
+    auto expand = [&](auto&& index) {
+        for (uint32_t x = 0; x < w; ++x, dst += 3) {
+            const uint8_t i = index(x);
+            const RGBQUAD c = pal && i < n ? pal[i] : RGBQUAD{};
+            dst[0] = c.rgbBlue;
+            dst[1] = c.rgbGreen;
+            dst[2] = c.rgbRed;
+        }
+    };
+    // Eight bits a pixel, the common case, reads its bytes straight.
+    if (bpp == 8)
+        expand([s](uint32_t x) { return s[x]; });
+    else
+        expand([s, bpp](uint32_t x) { return IndexAt(s, bpp, x); });
 }
 
 void RowToGrey(const CxImage& img, uint32_t y, uint8_t* dst) {

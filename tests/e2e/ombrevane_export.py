@@ -40,6 +40,14 @@ def quick(root, role, name, timeout=None):
     return a11y._poll(look, f'{role} named {name!r}' if not callable(name) else f'the {role} asked for', timeout)
 
 
+def window_of(node):
+    """The top-level window that holds NODE: a message's OK is looked for there, not among the main window's
+    hundreds of thumbnails."""
+    while node.parent is not None and node.parent.getRoleName() != 'application':
+        node = node.parent
+    return node
+
+
 def press(root, role, name):
     a11y._poll(lambda: a11y.enabled(quick(root, role, name)), f'{role} {name!r} enabled')
     a11y.press(quick(root, role, name))
@@ -129,7 +137,7 @@ if not 0 < said < COUNT:
 if os.path.normpath(m.group(2)) != os.path.normpath(out):
     a11y.fail(f'the message names {m.group(2)!r}, not {out!r}')
 a11y.shot(os.path.join(shots, 'ombrevane_export_closing.png'))
-a11y.press_named(app, 'push button', 'OK')
+a11y.press_named(window_of(label), 'push button', 'OK')
 
 step('closing message read')
 # An exported picture carries the text in red over the grey photo.
@@ -162,7 +170,7 @@ if any('already exists' in (w.name or '') for w in a11y.windows(app)):
 if not text.startswith('0 files saved to [') or 'the original photos are never replaced' not in text:
     a11y.fail(f'closing message {text!r}')
 a11y.shot(os.path.join(shots, 'ombrevane_export_originals.png'))
-a11y.press_named(app, 'push button', 'OK')
+a11y.press_named(window_of(label), 'push button', 'OK')
 after = digests()
 if after != before:
     changed = sorted(f for f in set(before) | set(after) if before.get(f) != after.get(f))

@@ -43,7 +43,7 @@ shot('1_pictures')
 # A right click on a picture: the list's own menu; Rotate Right turns the thumbnail.
 a11y.click(beach)
 a11y.click(beach, button=3)
-menu = a11y._poll(lambda: next((m for m in a11y.find_all(app, None, 'Right')
+menu = a11y._poll(lambda: next((m for m in a11y.iter_all(app, None, 'Right')
                                 if (m.name or '').replace('&', '').startswith('Rotate Right')), None),
                   'the Rotate Right item of the list menu', 10)
 shot('2_context_menu')
@@ -81,7 +81,7 @@ shot('5_trashed')
 
 # Alt+A (File > Acquire...) opens the wizard, although the Arrange menu has the same mnemonic; Cancel leaves it.
 a11y.key('alt+a')
-wizard = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.find_all(w, 'radio button', 'Camera')), None),
+wizard = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.has(w, 'radio button', 'Camera')), None),
                     'the Acquire wizard')
 shot('6_acquire_wizard')
 a11y.press_named(wizard, 'push button', 'Cancel')

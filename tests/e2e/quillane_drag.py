@@ -28,7 +28,7 @@ def dump(path):
 
 
 def label(main, pattern):
-    for l in a11y.find_all(main, 'label'):
+    for l in a11y.iter_all(main, 'label'):
         m = re.match(pattern, l.name or '')
         if m:
             return m

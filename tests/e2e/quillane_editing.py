@@ -17,7 +17,7 @@ app = a11y.app('quillane')
 
 def counts(main):
     """(total, selected) from the status bar's "Total:[n] Selected:[m]" pane, or None."""
-    for label in a11y.find_all(main, 'label'):
+    for label in a11y.iter_all(main, 'label'):
         m = re.match(r'Total:\[(\d+)\] Selected:\[(\d+)\]', label.name or '')
         if m:
             return int(m.group(1)), int(m.group(2))
@@ -60,7 +60,7 @@ def inserted_or_told():
     if c and c[0] == total + 1:
         return 'inserted'
     for w in a11y.windows(app):
-        if ' - Quillane' not in (w.name or '') and any('Manual' in (l.name or '') for l in a11y.find_all(w, 'label')):
+        if ' - Quillane' not in (w.name or '') and any('Manual' in (l.name or '') for l in a11y.iter_all(w, 'label')):
             return w
     return None
 

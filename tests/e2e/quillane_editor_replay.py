@@ -30,7 +30,11 @@ def records(path):
 
 
 def stop_button(editor):
-    return next((b for b in a11y.find_all(editor, 'push button', 'Stop', exact=True) if a11y.showing(b)), None)
+    """The Stop button showing in the editor's status bar. It is asked for again and again while an operation
+    runs, so it is looked for in the status bar alone, not among the hundreds of the menus and tool bars; the
+    whole window is searched when the bar is not found."""
+    bar = next((c for c in a11y.children(editor) if c.getRoleName() == 'status bar'), None) or editor
+    return next((b for b in a11y.iter_all(bar, 'push button', 'Stop', exact=True) if a11y.showing(b)), None)
 
 
 def idle(editor):
@@ -74,9 +78,11 @@ main = a11y.window(app, ' - Quillane', timeout=30)
 quillane_startup.answer_messages(app)
 quillane_startup.skip_wizard(app)
 
-# A photo of 40 megapixels in the browsed folder, put on the page.
+# A photo of 40 megapixels in the browsed folder, put on the page. The gradient runs from top to bottom, so
+# one column of it widened is the same picture (byte for byte) at a third of ImageMagick's processor time.
 photo = os.path.join(os.environ['HOME'], 'photo.jpg')
-subprocess.run(['convert', '-size', '7300x5480', 'gradient:orange-navy', '-quality', '85', photo], check=True)
+subprocess.run(['convert', '-size', '1x5480', 'gradient:orange-navy', '-scale', '7300x5480!', '-quality', '85', photo],
+               check=True)
 item = a11y.find(main, 'list item', 'photo', timeout=30)
 a11y.click(item)
 a11y.menu(main, 'Image', 'Add Image(s) to Page', mouse=True)
@@ -106,7 +112,7 @@ if records(first) != [0] + CODES:
 editor = open_editor(main)
 stop = a11y._poll(lambda: stop_button(editor), 'the Stop button while the saved edits replay', 30)
 a11y.press(stop)
-a11y._poll(lambda: a11y.find_all(editor, None, 'Redo replays the remaining saved edits'),
+a11y._poll(lambda: a11y.has(editor, None, 'Redo replays the remaining saved edits'),
            'the status bar to say the replay stopped', 30)
 a11y.shot(os.path.join(shots, 'quillane_editor_replay_2_stopped.png'))
 idle(editor)

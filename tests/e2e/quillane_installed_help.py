@@ -38,7 +38,7 @@ a11y.shot(os.path.join(shots, 'quillane_installed_help_1_sheet.png'))
 print('opened', address)
 if address != pages + '#headerfooter':
     a11y.fail(f'the sheet\'s Help opened {address}, not {pages}#headerfooter')
-if any('cannot be opened' in (l.name or '') for w in a11y.windows(app) for l in a11y.find_all(w, 'label')):
+if any('cannot be opened' in (l.name or '') for w in a11y.windows(app) for l in a11y.iter_all(w, 'label')):
     a11y.fail('a message says the help pages cannot be opened')
 a11y.press_named(sheet, 'push button', 'Cancel')
 a11y.no_window(app, 'Header/Footer')

@@ -37,7 +37,7 @@ find = a11y.window(app, 'Find page', timeout=10)
 a11y.set_text(a11y.find(find, None, 'Page number'), '99')
 a11y.press_named(find, 'push button', 'OK')
 time.sleep(1.0)
-refused = [w for w in a11y.windows(app) if a11y.find_all(w, 'label', 'Page Number must be between')]
+refused = [w for w in a11y.windows(app) if a11y.has(w, 'label', 'Page Number must be between')]
 if not refused:
     a11y.fail('Go to Page did not refuse page 99')
 a11y.shot(os.path.join(shots, 'quillane_layout_4_refused.png'))
@@ -49,7 +49,7 @@ a11y.no_window(app, 'Find page', timeout=10)
 # Delete Page asks first; Undo gives the page back.
 a11y.key('ctrl+Delete')
 time.sleep(1.0)
-asked = [w for w in a11y.windows(app) if a11y.find_all(w, 'label', 'Are you sure to delete current page?')]
+asked = [w for w in a11y.windows(app) if a11y.has(w, 'label', 'Are you sure to delete current page?')]
 if not asked:
     a11y.fail('Delete Page did not ask')
 a11y.press_named(asked[0], 'push button', 'Yes')

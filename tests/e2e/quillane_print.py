@@ -24,7 +24,7 @@ main = a11y.window(app, 'sample-2.10.qlx - Quillane')
 # naming the paper.
 a11y.key('ctrl+p')
 gone = a11y._poll(lambda: next((w for w in a11y.windows(app)
-                                if any('is not installed' in (l.name or '') for l in a11y.find_all(w, 'label'))),
+                                if any('is not installed' in (l.name or '') for l in a11y.iter_all(w, 'label'))),
                                None),
                   "the message that the layout's printer is gone", timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_print_0_printer_gone.png'))
@@ -46,7 +46,7 @@ if 'Pages:' not in info:
 # the program says so once the job is done.
 note = a11y._poll(lambda: next((w for w in a11y.windows(app)
                                 if ' - Quillane' not in (w.name or '')
-                                and any('photo.jpg' in (l.name or '') for l in a11y.find_all(w, 'label'))), None),
+                                and any('photo.jpg' in (l.name or '') for l in a11y.iter_all(w, 'label'))), None),
                   'the note on the picture printed without its file', timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_print_2_printed.png'))
 a11y.press_named(note, 'push button', 'OK')
@@ -60,7 +60,7 @@ dlg = a11y.window(app, 'Print [Paper:')
 a11y.set_text(a11y.find(dlg, 'text', 'File'), out)
 a11y.click(a11y.find(dlg, 'push button', 'OK', exact=True))
 question = a11y._poll(lambda: next((w for w in a11y.windows(app)
-                                    if any(b.name == 'No' for b in a11y.find_all(w, 'push button'))), None),
+                                    if any(b.name == 'No' for b in a11y.iter_all(w, 'push button'))), None),
                       'the question whether to replace the file', timeout=20)
 a11y.shot(os.path.join(shots, 'quillane_print_2b_replace.png'))
 a11y.press_named(question, 'push button', 'No')

@@ -12,7 +12,7 @@ def centre(element):
     return e.x + e.width // 2, e.y + e.height // 2
 
 
-box = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.find_all(w, None, 'Invalid file format')),
+box = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.has(w, None, 'Invalid file format')),
                               None), 'the message that the layout cannot be read', timeout=60)
 out = subprocess.run(['xdpyinfo'], capture_output=True, text=True).stdout
 width, height = (int(v) for v in next(l.split()[1] for l in out.splitlines() if 'dimensions:' in l).split('x'))

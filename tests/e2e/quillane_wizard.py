@@ -19,7 +19,7 @@ def shot(name):
 
 def answer(text, button):
     """The message that says `text` is answered with `button`."""
-    box = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.find_all(w, 'label', text)), None),
+    box = a11y._poll(lambda: next((w for w in a11y.windows(app) if a11y.has(w, 'label', text)), None),
                      f'a message saying {text!r}', timeout=10)
     a11y.press_named(box, 'push button', button)
 

@@ -123,8 +123,23 @@ void CxPixelOps::PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearest
         std::memcpy(row, bgr, size_t(w) * 3);
         return;
     }
-    for (uint32_t x = 0; x < w; ++x) {
-        const uint8_t* p = bgr + 3 * size_t(x);
-        ximage::SetIndexAt(row, bpp, x, nearest ? nearest->Find(p[2], p[1], p[0]) : 0);
-    }
+    // Neighbours are often the same colour (a filter's plateaus, a grey
+    // picture's flat areas): such a pixel takes the entry found for the last.
+    auto pack = [&](auto&& store) {
+        uint32_t lastColour = ~0u;
+        uint8_t lastIndex = 0;
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t* p = bgr + 3 * size_t(x);
+            const uint32_t colour = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+            if (colour != lastColour) {
+                lastIndex = nearest ? nearest->Find(p[2], p[1], p[0]) : 0;
+                lastColour = colour;
+            }
+            store(x, lastIndex);
+        }
+    };
+    if (bpp == 8)
+        pack([row](uint32_t x, uint8_t i) { row[x] = i; });
+    else
+        pack([row, bpp](uint32_t x, uint8_t i) { ximage::SetIndexAt(row, bpp, x, i); });
 }
