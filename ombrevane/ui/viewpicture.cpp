@@ -1,7 +1,5 @@
 #include "ombrevane/ui/viewpicture.h"
 
-#include "ombrevane/core/exportoptions.h"
-
 #include "common/imageeditop.h"
 #include "common/thumbs/thumbobj.h"
 
@@ -22,10 +20,10 @@ namespace ombrevane {
 
 namespace {
 
-// Opens `path` as the windows read it (its type told by its extension,
-// then by its content); false with the reason worded for a user.
+// Opens `path` as the windows read it; false with the reason worded for a
+// user.
 bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
-    if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
+    if (source.Open(path)) return true;
     failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
     return false;
 }
@@ -162,8 +160,7 @@ ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, Quar
     // One open for the header and the part.
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(path, ImageFormat::Jpg) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head) ||
-        !head.decodesParts)
+    if (!source.Open(path) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head) || !head.decodesParts)
         return {};
     const QSize stored(int(head.width), int(head.height));
     const QTransform toShown = StoredToShown(stored, head.orientation, turn);

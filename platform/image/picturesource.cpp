@@ -18,18 +18,6 @@ const QString kUnsupported = QStringLiteral("Unsupported operation for this form
 const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
 const QString kEmpty = QStringLiteral("The file is empty");
 
-// The format an image type of the current numbering reads as; Count, with
-// the refusal on `image`, for a number no format has.
-ImageFormat ReadableFormat(CxImage& image, uint32_t imagetype) {
-    const ImageFormat f = CxImage::FormatFromType(imagetype);
-    if (f != ImageFormat::Count) return f;
-    if (CxImage::GetTypeNumbering() == CxTypeNumbering::Quillane)
-        image.SetLastError(kUnsupported, CxImageError::Unsupported);
-    else
-        image.SetLastError(kUnknownFormat, CxImageError::NotAPicture);
-    return f;
-}
-
 // The factor each side of a picture is divided by in a decode with
 // `options`, by the rule its decoder reduces by (as its header reader
 // tells it).
@@ -59,7 +47,8 @@ bool CxPictureSource::Fail(CxImageError kind, const QString& text) {
     return false;
 }
 
-bool CxPictureSource::Open(const QString& path, ImageFormat named) {
+bool CxPictureSource::Open(const QString& path) {
+    const ImageFormat named = CxFormatOfName(path);
     m_open = false;
     m_headLen = 0;
     m_headerRead = false;
@@ -299,17 +288,6 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
     return false;
 }
 
-bool CxImage::Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options) {
-    const ImageFormat f = ReadableFormat(*this, imagetype);
-    if (f == ImageFormat::Count) return false;
-    return DecodeFormat(file, f, f != ImageFormat::Unknown, options);
-}
-
-bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options) {
-    CxMemFile f(data, size);
-    return Decode(&f, imagetype, options);
-}
-
 bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
     if (!file) {
         SetLastError(QStringLiteral("Encode: no output"));
@@ -336,26 +314,9 @@ bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
     return true;
 }
 
-bool CxImage::Encode(CxFile* file, uint32_t imagetype) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    return EncodeFormat(file, f);
-}
-
-bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
-    CxMemFile f;
-    if (!Encode(&f, imagetype)) return false;
-    out = f.Bytes();
-    return true;
-}
-
-bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options,
-                         CxMemoryReservation* held) {
+bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
     CxPictureSource source;
-    if (!source.Open(path, format)) {
+    if (!source.Open(path)) {
         SetLastError(source.ErrorText(), source.ErrorKind());
         return false;
     }
@@ -366,13 +327,7 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
             return false;
         }
     }
-    return source.Decode(*this, options, fillOrig);
-}
-
-bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options, CxMemoryReservation* held) {
-    const ImageFormat f = ReadableFormat(*this, imagetype);
-    if (f == ImageFormat::Count) return false;
-    return LoadFormat(path, f, f != ImageFormat::Unknown, options, held);
+    return source.Decode(*this, options);
 }
 
 bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
@@ -387,15 +342,6 @@ bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach 
         return false;
     }
     return true;
-}
-
-bool CxImage::Save(const QString& path, uint32_t imagetype, QString* notice) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    return SaveFormat(path, f, fileio::Reach::ThroughLinks, notice);
 }
 
 uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {

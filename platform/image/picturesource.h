@@ -4,12 +4,12 @@
 // header (size, depth, alpha, a camera's orientation) and decodes its
 // picture from that same open file, so a file replaced meanwhile never has
 // its picture decoded under another file's header. A caller that needs
-// both asks one source for both; CxImage::Load and LoadFormat go this way
-// too. No other code reads a picture file's header.
+// both asks one source for both; CxImage::Load goes this way too. No other
+// code reads a picture file's header.
 //
 // Which codec reads a file: its content decides; the format its name says
-// (`named`) breaks a tie between formats without a signature of their own
-// (CxSniffFormat) and is tried when no signature matches. A picture under
+// (CxFormatOfName) breaks a tie between formats without a signature of
+// their own (CxSniffFormat) and is tried when no signature matches. A picture under
 // another format's extension is read as what it is.
 
 #include "platform/image/codecs/codectable.h"
@@ -52,10 +52,11 @@ public:
     CxPictureSource(const CxPictureSource&) = delete;
     CxPictureSource& operator=(const CxPictureSource&) = delete;
 
-    // Opens the file at `path` and tells its format (see the top). A large
-    // file whose first bytes rule out the format is refused here, before
-    // any more of it is read. False with ErrorKind() and ErrorText().
-    bool Open(const QString& path, ImageFormat named = ImageFormat::Unknown);
+    // Opens the file at `path` and tells its format (see the top; the
+    // codec table gives the format of its name). A large file whose first
+    // bytes rule out the format is refused here, before any more of it is
+    // read. False with ErrorKind() and ErrorText().
+    bool Open(const QString& path);
     // The format the file is read as; Unknown when nothing tells (every
     // codec without a signature is then tried).
     ImageFormat Format() const { return m_format; }

@@ -412,8 +412,8 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
 
 // ------------------------------------------------------------------ rendering
 
-bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target, int imageType) {
-    Rendering rendering = CPictureRenderer::Render(TakeRenderInputs(wnd, target, imageType));
+bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target) {
+    Rendering rendering = CPictureRenderer::Render(TakeRenderInputs(wnd, target));
     const bool fromFile = rendering.fromFile;
     // Nothing to rebuild from: the object keeps what it shows.
     if (!InstallRendering(std::move(rendering))) return false;
@@ -447,7 +447,7 @@ CRect CDrawImage::RenderTargetAt(float zoom) const {
                  CPictureRenderer::ClampToInt(z * area.right), CPictureRenderer::ClampToInt(z * area.bottom));
 }
 
-CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const {
+CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target) const {
     RenderInputs in;
     CRenderLock lock(g_renderMutex);
     in.path = m_strPath;
@@ -465,7 +465,6 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
         m_storedAt = fileio::LastModified(m_pDocument->GetPathName());
     if (m_pStoredImage) in.storedAt = m_storedAt;
     in.target = target;
-    in.imageType = imageType;
     in.panX = m_fPanX;
     in.panY = m_fPanY;
     in.revision = RenderRevision();
@@ -583,7 +582,7 @@ std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
     if (target.IsRectEmpty() ||
         (int64_t(m_pImage->GetWidth()) >= target.Width() && int64_t(m_pImage->GetHeight()) >= target.Height()))
         return nullptr;
-    Rendering r = CPictureRenderer::Render(TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(m_strPath)));
+    Rendering r = CPictureRenderer::Render(TakeRenderInputs(nullptr, target));
     if (!r.fromFile || !r.picture || !r.picture->IsValid() || r.picture->GetWidth() <= m_pImage->GetWidth())
         return nullptr;
     return std::move(r.picture);

@@ -78,14 +78,13 @@ public:
     void SetFramePath(const QString& path);
 
     // Rebuilds the picture and the frame picture from their files for a
-    // target rectangle (object's picture area in window or printer pixels)
-    // and an image type (CQuillaneDoc::GetImageType). The window's render
-    // mode decides the preparation; no window counts as the exact mode 2.
+    // target rectangle (object's picture area in window or printer pixels).
+    // The window's render mode decides the preparation; no window counts as the exact mode 2.
     // Returns true when the picture came from its file; false when the file
     // could not be loaded, in which case the object shows its stored
     // picture (from the layout file, until the file has been loaded once) or
     // keeps what it showed before.
-    bool ReloadImage(IPageWindow* wnd, const CRect& target, int imageType);
+    bool ReloadImage(IPageWindow* wnd, const CRect& target);
 
     // ReloadImage in three steps, so that a picture can be rendered off the
     // user-interface thread (the background renderer) or for another device
@@ -105,7 +104,6 @@ public:
         std::shared_ptr<const CxImage> stored;
         size_t storedEdits = 0;
         CRect target;
-        int imageType = 0;
         uint64_t revision = 0;
         // Paper: a picture without edits but turns and flips that is
         // fitted, cropped or stretched may be decoded at a reduced size that
@@ -161,7 +159,7 @@ public:
         QSize decodedFrom, decodedAt;
         QRect decodedPart;
     };
-    RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target) const;
     // The picture area (the object less its caption band) in pixels at
     // `zoom`, as pictures are rendered for it.
     CRect RenderTargetAt(float zoom) const;

@@ -28,7 +28,7 @@ void NoteInterruptedSave(const QString& path) { Note(fileio::FindInterruptedSave
 // Opens the picture once.
 bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
     NoteInterruptedSave(path);
-    if (source.Open(path, CxImage::FormatFromExtension(QFileInfo(path).suffix()))) return true;
+    if (source.Open(path)) return true;
     *error = source.ErrorText();
     return false;
 }
