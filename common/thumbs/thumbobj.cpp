@@ -384,7 +384,9 @@ bool CThumbObj::LiesOnItsSide() const {
     if (CxFormatOfName(m_strPath) != ImageFormat::Jpg) return false;
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(m_strPath) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head)) return false;
+    if (!source.Open(m_strPath) || source.Format() != ImageFormat::Jpg ||
+        source.HeaderOnly(head) != CxHeaderAnswer::Read)
+        return false;
     if (!ximage::OrientationSwapsSides(head.orientation) || head.width == head.height) return false;
     return m_pImage->GetOrignWidth() == head.width && m_pImage->GetOrignHeight() == head.height;
 }

@@ -446,9 +446,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     // header the decode will refuse leaves the size unknown: the decode
     // tells why.
     CxPictureHeader head;
-    const CxCodec* codec = source.Codec();
-    if ((plan.upright || plan.resize) && codec && codec->info && codec->reducesWhileReading && !source.Header(head))
-        head = CxPictureHeader{};
+    if ((plan.upright || plan.resize) && source.HeaderOnly(head) != CxHeaderAnswer::Read) head = CxPictureHeader{};
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;

@@ -21,7 +21,7 @@ const QString kEmpty = QStringLiteral("The file is empty");
 // The factor each side of a picture is divided by in a decode with
 // `options`, by the rule its decoder reduces by (as its header reader
 // tells it).
-uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& options) {
+uint32_t ReductionFactor(const CxPictureInfo& head, const CxDecodeOptions& options) {
     if (!options.Reduced()) return 1;
     switch (head.reduction) {
     case CxReduction::Rows: return CxBoxReducer::Factor(head.width, head.height, options.maxWidth, options.maxHeight);
@@ -33,6 +33,9 @@ uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& opt
     }
     return 1;
 }
+
+// Whether the header of a file for `codec` is read without a decode.
+bool HasHeaderReader(const CxCodec* codec) { return codec && codec->info && codec->decode; }
 
 }  // namespace
 
@@ -78,7 +81,7 @@ bool CxPictureSource::Open(const QString& path) {
 
 const CxCodec* CxPictureSource::Codec() const { return CxFindCodec(m_format); }
 
-bool CxPictureSource::Header(CxPictureHeader& header) {
+bool CxPictureSource::HeaderOrDecode(CxPictureHeader& header) {
     // Read once for the open file: the export, the thumbnails and the
     // budget's charge all ask before the one decode.
     if (!m_headerRead) {
@@ -96,8 +99,8 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     const CxCodec* codec = Codec();
     header = CxPictureHeader{};
     header.format = m_format;
-    if (!codec || !codec->info || !codec->decode) {
-        // Only a decode tells.
+    if (!HasHeaderReader(codec)) {
+        // Only a decode tells; it records no orientation.
         CxImage img;
         if (!Decode(img)) return false;
         header.width = img.GetWidth();
@@ -120,31 +123,28 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     if (info.width == 0 || info.height == 0)
         return Fail(RefusalKind(CxImageError::Damaged),
                     QStringLiteral("Invalid image size %1 x %2").arg(info.width).arg(info.height));
-    header.width = info.width;
-    header.height = info.height;
-    header.bpp = info.bpp;
-    header.alpha = info.alpha;
-    header.orientation = info.orientation;
-    header.decodesParts = info.decodesParts;
-    header.reduction = info.reduction;
-    header.levels = info.levels;
-    header.workBytes = info.workBytes;
+    static_cast<CxPictureInfo&>(header) = info;
     return true;
 }
 
-bool CxPictureSource::HeaderOnly(CxPictureHeader& header) {
-    const CxCodec* codec = Codec();
-    if (!m_open || !codec || !codec->info || !codec->decode) {
-        header = CxPictureHeader{};
-        return false;
+CxHeaderAnswer CxPictureSource::HeaderOnly(CxPictureHeader& header) {
+    header = CxPictureHeader{};
+    if (!m_open) {
+        Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
+        return CxHeaderAnswer::Refused;
     }
-    return Header(header);
+    if (!HasHeaderReader(Codec())) {
+        header.format = m_format;
+        return CxHeaderAnswer::NeedsDecode;
+    }
+    return HeaderOrDecode(header) ? CxHeaderAnswer::Read : CxHeaderAnswer::Refused;
 }
 
 int CxPictureSource::RecordedOrientation(const QString& path) {
     CxPictureSource source;
     CxPictureHeader head;
-    return source.Open(path) && source.HeaderOnly(head) ? head.orientation : ximage::kOrientationUpright;
+    return source.Open(path) && source.HeaderOnly(head) == CxHeaderAnswer::Read ? head.orientation
+                                                                                : ximage::kOrientationUpright;
 }
 
 bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool fillOrig) {
@@ -350,7 +350,7 @@ uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
     const CxCodec* codec = Codec();
     CxPictureHeader info;
     // Only a header reader answers before the decode.
-    if (!HeaderOnly(info) || info.width == 0 || info.height == 0) return fileBytes;
+    if (!codec || HeaderOnly(info) != CxHeaderAnswer::Read || info.width == 0 || info.height == 0) return fileBytes;
     const uint32_t factor = ReductionFactor(info, options);
     const uint64_t w = (uint64_t(info.width) + factor - 1) / factor;
     const uint64_t h = (uint64_t(info.height) + factor - 1) / factor;

@@ -71,10 +71,12 @@ QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CI
 QString RefusalByHeader(const QString& path) {
     CxPictureSource source;
     if (!source.Open(path)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
-    const CxCodec* codec = source.Codec();
-    if (!codec || !codec->info || !codec->decode) return {};
     CxPictureHeader head;
-    if (!source.HeaderOnly(head)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    switch (source.HeaderOnly(head)) {
+    case CxHeaderAnswer::Read: break;
+    case CxHeaderAnswer::NeedsDecode: return {};
+    case CxHeaderAnswer::Refused: return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    }
     QString error;
     CxImageError kind = CxImageError::None;
     if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))

@@ -53,7 +53,7 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
 bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* error) {
     CxPictureSource source;
     if (!OpenPicture(path, source, error)) return false;
-    if (source.Header(header)) return true;
+    if (source.HeaderOrDecode(header)) return true;
     *error = source.ErrorText();
     return false;
 }

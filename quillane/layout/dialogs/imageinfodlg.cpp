@@ -96,7 +96,7 @@ void CImageInfoDlg::OnInitDialog() {
     if (!source.Open(m_strPath)) return;
     // The size, depth and orientation where the format has a header reader;
     // nothing is decoded for them.
-    const bool headed = source.HeaderOnly(head) && head.width > 0 && head.height > 0;
+    const bool headed = source.HeaderOnly(head) == CxHeaderAnswer::Read && head.width > 0 && head.height > 0;
     const bool swaps = ximage::OrientationSwapsSides(head.orientation);
     // Only what the preview shows is decoded: a codec that reduces while
     // reading makes the picture no larger than the preview's pixels. The

@@ -178,7 +178,7 @@ TEST(PictureSource, HeaderAndPictureComeFromTheFileOpened) {
         ASSERT_TRUE(source.Open(path)) << source.ErrorText().toStdString();
         ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
         CxPictureHeader head;
-        ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+        ASSERT_TRUE(source.HeaderOrDecode(head)) << source.ErrorText().toStdString();
         EXPECT_EQ(head.format, format);
         EXPECT_EQ(head.width, 40u);
         EXPECT_EQ(head.height, 20u);
@@ -204,7 +204,8 @@ TEST(PictureSource, JpegTwoThousandHeaderIsReadWithoutTheDecode) {
         ASSERT_TRUE(WriteAll(path, bytes.left(data + 2)));
         CxPictureSource source;
         CxPictureHeader head;
-        ASSERT_TRUE(source.Open(path) && source.HeaderOnly(head)) << source.ErrorText().toStdString();
+        ASSERT_TRUE(source.Open(path) && source.HeaderOnly(head) == CxHeaderAnswer::Read)
+            << source.ErrorText().toStdString();
         EXPECT_EQ(head.format, format);
         EXPECT_EQ(head.width, 40u);
         EXPECT_EQ(head.height, 20u);
@@ -212,6 +213,40 @@ TEST(PictureSource, JpegTwoThousandHeaderIsReadWithoutTheDecode) {
         EXPECT_TRUE(head.alpha);
         CxImage img;
         EXPECT_FALSE(source.Decode(img));
+    }
+}
+
+// A header read alone says which of three it is: read (a PNG, orientation
+// 1 where the file records none), only a decode tells (a sound GIF, no
+// failure), or refused (its kind says why); nothing is decoded for it.
+TEST(PictureSource, AHeaderReadAloneSaysReadNeedsADecodeOrRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("a.png"));
+    const QString gif = dir.filePath(QStringLiteral("a.gif"));
+    const QString text = dir.filePath(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(WriteAll(png, Encode(Pattern(12, 8, 24), ImageFormat::Png)));
+    ASSERT_TRUE(WriteAll(gif, Encode(Pattern(12, 8, 8), ImageFormat::Gif)));
+    ASSERT_TRUE(WriteAll(text, "plain text, no picture"));
+    const struct {
+        QString path;
+        CxHeaderAnswer answer;
+        CxImageError kind;
+    } cases[] = {
+        {png, CxHeaderAnswer::Read, CxImageError::None},
+        {gif, CxHeaderAnswer::NeedsDecode, CxImageError::None},
+        {text, CxHeaderAnswer::Refused, CxImageError::NotAPicture},
+        {dir.filePath(QStringLiteral("missing.png")), CxHeaderAnswer::Refused, CxImageError::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CxPictureSource source;
+        source.Open(c.path);
+        CxPictureHeader head;
+        EXPECT_EQ(source.HeaderOnly(head), c.answer);
+        EXPECT_EQ(source.ErrorKind(), c.kind) << source.ErrorText().toStdString();
+        EXPECT_EQ(head.orientation, 1);
+        EXPECT_EQ(head.width, c.answer == CxHeaderAnswer::Read ? 12u : 0u);
     }
 }
 
@@ -244,7 +279,7 @@ TEST(PictureSource, HeaderTellsWhatTheDecodeMakesUnderAnyName) {
                     continue;
                 }
                 CxPictureHeader head;
-                ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+                ASSERT_TRUE(source.HeaderOrDecode(head)) << source.ErrorText().toStdString();
                 CxImage img;
                 ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
                 EXPECT_EQ(head.format, codec.format) << name;
@@ -295,7 +330,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
         EXPECT_FALSE(img.GetLastError().isEmpty());
         CxPictureSource source;
         CxPictureHeader head;
-        EXPECT_EQ(source.Open(c.path) && source.Header(head), c.headerKind == CxImageError::None);
+        EXPECT_EQ(source.Open(c.path) && source.HeaderOrDecode(head), c.headerKind == CxImageError::None);
         EXPECT_EQ(source.ErrorKind(), c.headerKind) << source.ErrorText().toStdString();
         if (c.headerKind == CxImageError::None) {
             EXPECT_EQ(QSize(int(head.width), int(head.height)), QSize(64, 48));
