@@ -1,6 +1,5 @@
 #include "platform/image/picturesource.h"
 
-#include "platform/fileio/safefile.h"
 #include "platform/image/boxreducer.h"
 #include "platform/image/codecs/jpeg.h"
 #include "platform/image/codecs/jpeg2000.h"
@@ -198,7 +197,7 @@ ImageFormat CxImage::FormatFromExtension(const QString& ext) {
     return codec ? codec->format : ImageFormat::Unknown;
 }
 
-// ------------------------------------------------------------------- decode / encode
+// ------------------------------------------------------------------- decode
 
 bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
     if (!file) {
@@ -288,32 +287,6 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
     return false;
 }
 
-bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
-    if (!file) {
-        SetLastError(QStringLiteral("Encode: no output"));
-        return false;
-    }
-    if (!IsValid()) {
-        SetLastError(QStringLiteral("Encode: the image is empty"));
-        return false;
-    }
-    const CxCodec* codec = CxFindCodec(format);
-    if (!codec || !codec->encode) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    QString error;
-    if (!codec->encode(*file, *this, error)) {
-        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error);
-        return false;
-    }
-    if (!file->Flush() || file->Error()) {
-        SetLastError(QStringLiteral("Write error"));
-        return false;
-    }
-    return true;
-}
-
 bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
     CxPictureSource source;
     if (!source.Open(path)) {
@@ -328,20 +301,6 @@ bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemory
         }
     }
     return source.Decode(*this, options);
-}
-
-bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
-    // Encoded whole in memory first: a picture that cannot be encoded never
-    // touches the file, and the file under the name is replaced only when
-    // every byte of the new one is on the disk.
-    CxMemFile mem;
-    if (!EncodeFormat(&mem, format)) return false;
-    QString error;
-    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach, notice)) {
-        SetLastError(QStringLiteral("Can't write file: %1").arg(error));
-        return false;
-    }
-    return true;
 }
 
 uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {

@@ -111,7 +111,7 @@ private:
     uint8_t m_head[kCxSniffBytes] = {};  // the file's first bytes
     size_t m_headLen = 0;
     CxImageError m_kind = CxImageError::None;
-    // Header()'s answer, read once per open file.
+    // HeaderOrDecode()'s answer, read once per open file.
     bool m_headerRead = false;
     bool m_headerOk = false;
     CxPictureHeader m_header;

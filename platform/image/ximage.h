@@ -261,6 +261,9 @@ public:
     void SetOrignHeader(const BITMAPINFOHEADER& h) { m_orig = h; }
 
     // ---------------------------------------------------------------- codecs
+    // Defined beside the picture source (picturesource.cpp: decode and
+    // load) and in imagesave.cpp (encode and save).
+    //
     // DecodeFormat reads `file` with the codec of `format` (Unknown: the one
     // its content names, else each codec without a signature in turn); it
     // leaves the object unchanged on failure. fillOrig: whether a
@@ -333,9 +336,9 @@ public:
     // is an alpha plane.
     QImage ToQImage() const;
     // Zero-copy view of the stored rows for 8 and 24 bits: the rows appear
-    // upside down (stored bottom row first); paint it mirrored, e.g. with
-    // PaintMirrored. Null image for other depths. Valid while this picture
-    // is unchanged.
+    // upside down (stored bottom row first); draw it flipped (a painter
+    // scaled by -1 vertically, as Stretch1 does). Null image for other
+    // depths. Valid while this picture is unchanged.
     QImage MirroredView() const;
     // Replaces the picture with a copy of img (Indexed8 -> 8 bits, formats
     // with alpha -> 24 bits + alpha, others -> 24 bits).
