@@ -27,9 +27,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +100,14 @@ bool PassOver(const CThumbListCore& core) {
     return true;
 }
 
+// Sleeps until an event comes, at most `ms`, and handles what came: the
+// times measured are the loader's, not a loop spinning beside it.
+void WaitForEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 qint64 PixelBytes(const CxImage* image) { return image ? qint64(image->GetEffWidth()) * image->GetHeight() : 0; }
 
 Visit RunVisit(const QString& folder, int screen, double ratio) {
@@ -109,17 +119,14 @@ Visit RunVisit(const QString& folder, int screen, double ratio) {
     host.clock.start();
     core.LoadFolder(folder);
     core.ShowThumbnails();
-    while (!PassOver(core)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    while (!PassOver(core)) WaitForEvents(5);
     Visit v;
     v.passMs = host.clock.elapsed();
     // The sharp copies of the items in view (none at ratio 1).
     const int inView = ratio > 1.0 ? std::min(screen, core.GetItemCount()) : 0;
     QElapsedTimer wait;
     wait.start();
-    while (host.sharp < inView && wait.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (host.sharp < inView && wait.elapsed() < 20000) WaitForEvents(5);
     v.items = core.GetItemCount();
     v.decoded = core.GetDecodedCount();
     v.cached = core.GetCachedCount();

@@ -2,7 +2,9 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
+#include "platform/image/codecs/codectable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -175,8 +177,26 @@ int CPathItem::GetDirCount() const {
     return int(m_dirParts.size());
 }
 
+namespace {
+
+// The format of a picture our codecs read that the desktop's type list does
+// not know by its name, or Unknown. The list's content rules must not decide
+// for it: a JBIG file's first bytes look like an icon's to them.
+ImageFormat OwnFormatOnly(const QString& path, const QMimeDatabase& db) {
+    if (!db.mimeTypeForFile(path, QMimeDatabase::MatchExtension).isDefault()) return ImageFormat::Unknown;
+    const CxCodec* codec = CxFindCodecByExtension(QFileInfo(path).suffix());
+    return codec ? codec->format : ImageFormat::Unknown;
+}
+
+const QString kPictureIcon = QStringLiteral("image-x-generic");
+
+}  // namespace
+
 int CPathItem::GetSysIconIndex() const {
-    const QString name = QMimeDatabase().mimeTypeForFile(m_fullPath).iconName();
+    const QMimeDatabase db;
+    const QString name = OwnFormatOnly(m_fullPath, db) != ImageFormat::Unknown
+                             ? kPictureIcon
+                             : db.mimeTypeForFile(m_fullPath).iconName();
     std::lock_guard lock(IconNamesMutex());
     std::vector<QString>& names = IconNames();
     for (size_t i = 0; i < names.size(); ++i)
@@ -192,11 +212,18 @@ QString SysIconName(int index) {
 }
 
 QIcon CPathItem::GetIcon() const {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(m_fullPath);
+    const QMimeDatabase db;
+    if (OwnFormatOnly(m_fullPath, db) != ImageFormat::Unknown) return QIcon::fromTheme(kPictureIcon);
+    const QMimeType type = db.mimeTypeForFile(m_fullPath);
     return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
 }
 
-QString CPathItem::GetFileTypeName() const { return QMimeDatabase().mimeTypeForFile(m_fullPath).comment(); }
+QString CPathItem::GetFileTypeName() const {
+    const QMimeDatabase db;
+    if (const ImageFormat own = OwnFormatOnly(m_fullPath, db); own != ImageFormat::Unknown)
+        return QCoreApplication::translate("CPathItem", "%1 image").arg(CxFormatName(own));
+    return db.mimeTypeForFile(m_fullPath).comment();
+}
 
 bool CPathItem::RefreshFileInfo() {
     m_info = FileInfo{};

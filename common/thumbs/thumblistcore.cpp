@@ -3,6 +3,7 @@
 
 #include "common/thumbs/thumblistcore.h"
 
+#include "common/thumbs/thumbjobhub.h"
 #include "common/thumbs/thumblisthost.h"
 
 #include "platform/fileio/filenames.h"
@@ -14,11 +15,14 @@
 
 CThumbListCore::CThumbListCore(IThumbListHost* host, QObject* parent) : QObject(parent), m_host(host) {
     m_watcher.SetTargetWindow(this);
+    CThumbJobHub::Instance().Register(this);
 }
 
 CThumbListCore::~CThumbListCore() {
     m_watcher.Stop();
     StopLoader();
+    CThumbJobHub::Instance().Unregister(this);
+    LeaveThumbnailsToOtherLists();
     Clear();
 }
 
@@ -81,10 +85,13 @@ void CThumbListCore::RefreshKey(int /*repeatCount*/) {
 void CThumbListCore::Clear() {
     ClearCacheList();
     DeleteAllItems();
-    m_queued.clear();
+    ForgetQueued();
     m_sharpQueued.clear();
     m_heavy.clear();
     m_bPassOpen = false;
+    // The count of a pass left midway does not carry over to the next
+    // folder.
+    m_nLoadedCount = 0;
     std::lock_guard lock(m_mutex);
     // Jobs being made belong to the old folder: their results and any cache
     // being read are dropped when they come back, and a heavy picture's

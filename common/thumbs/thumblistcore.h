@@ -21,6 +21,13 @@
 // time, on a thread at the lowest priority. Leaving the folder, clearing
 // the list or stopping the loader stops that decode where it is.
 //
+// Shared work: a file listed in two lists of the process at once (the
+// browser and a dialog's list of the same folder) is made once. A list takes
+// a copy of a thumbnail another list already holds instead of queueing a
+// job; a job another list's worker is making is waited for and copied
+// (CThumbJobHub); a list going away leaves its thumbnails to the lists still
+// waiting for them.
+//
 // Sharp copies: a window drawn at more than one device pixel per unit shows
 // the thumbnail (from the cache file or made) at once, and the items in
 // view then get a copy made at the box times that ratio. Those jobs come
@@ -34,6 +41,7 @@
 #include "common/thumbs/thumblistitem.h"
 #include "platform/image/ximagebmp.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -133,6 +141,11 @@ public:
     // the core was made.
     int GetDecodedCount() const { return m_nDecoded.load(); }
     int GetCachedCount() const { return m_nFromCache.load(); }
+    // Thumbnails taken from another list (its items or its workers).
+    int GetSharedCount() const { return m_nShared.load(); }
+    // This list goes away (its loader stopped): other lists still waiting
+    // for thumbnails it holds get copies.
+    void LeaveThumbnailsToOtherLists();
 
     // ---------------------------------------------------------------- sharp copies
     // The device pixel ratio the window draws at (1 at least); a change
@@ -241,6 +254,13 @@ private:
     // cache's name is not our own file and is left alone.
     void ReportCacheRefused(const QString& reason);
     int FindItem(int hint, const QString& path) const;
+    // Takes a copy of the thumbnail another list holds for the item at
+    // `index`, current and unedited; true when the item is loaded now (or
+    // gone).
+    bool TakeFromOtherList(int index, const QString& path);
+    // Forgets the jobs not handed over (the hub no longer counts this list
+    // as interested in them).
+    void ForgetQueued();
     void ShowStatus();
     bool IsItemGone(CThumbListItem& item);
 
@@ -261,6 +281,10 @@ private:
     bool m_bSuspended = false;
     std::atomic<int> m_nDecoded{0};
     std::atomic<int> m_nFromCache{0};
+    std::atomic<int> m_nShared{0};
+    // Item index by path, rebuilt when the items changed (FindItem).
+    mutable QHash<QString, int> m_pathIndex;
+    mutable uint64_t m_pathIndexVersion = UINT64_MAX;
     std::atomic<int> m_nSharpMade{0};
 
     double m_drawRatio = 1.0;

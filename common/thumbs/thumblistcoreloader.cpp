@@ -2,6 +2,7 @@
 // user-interface thread, and the core's use of the cache file.
 
 #include "common/thumbs/thumbcache.h"
+#include "common/thumbs/thumbjobhub.h"
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumblisthost.h"
 
@@ -60,9 +61,11 @@ void CThumbListCore::StopLoader() {
     }
     m_workCv.notify_all();
     CxStopBudgetWaits(m_budgetStop);
+    // Also those waiting for another list's worker.
+    CThumbJobHub::Instance().WakeWaiters();
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
-    m_queued.clear();
+    ForgetQueued();
     m_sharpQueued.clear();
     std::lock_guard lock(m_mutex);
     m_shared.jobs.clear();
@@ -98,6 +101,7 @@ void CThumbListCore::WithdrawWaitingJobs() {
             continue;
         }
         m_queued.remove(it->path);
+        CThumbJobHub::Instance().DropInterest(it->path);
         it = jobs.erase(it);
     }
     WithdrawSharpJobs(0, -1);
@@ -249,12 +253,16 @@ void CThumbListCore::ScheduleNext() {
     int index = -1;
     QString path;
     bool found = false;
-    while (m_queued.size() < GetQueueLimit() && (found = FindNextToLoad(index, path))) QueueJob(index, path, false);
+    while (m_queued.size() < GetQueueLimit() && (found = FindNextToLoad(index, path))) {
+        if (!TakeFromOtherList(index, path)) QueueJob(index, path, false);
+    }
     if (!found && m_queued.isEmpty() && !m_heavy.isEmpty()) {
         // Every other thumbnail is in: the sharp copies in view come first,
         // then the heavy pictures, one at a time.
         if (m_drawRatio > 1.0) QueueSharpJobs();
-        if ((found = FindNextToLoad(index, path, true))) QueueJob(index, path, true);
+        while ((found = FindNextToLoad(index, path, true)) && TakeFromOtherList(index, path)) {
+        }
+        if (found) QueueJob(index, path, true);
     }
     const bool complete = !found && m_queued.isEmpty();
     if (complete) {
@@ -283,6 +291,7 @@ void CThumbListCore::ScheduleNext() {
 
 void CThumbListCore::QueueJob(int index, const QString& path, bool late) {
     m_queued.insert(path);
+    CThumbJobHub::Instance().AddInterest(path);
     {
         std::lock_guard lock(m_mutex);
         Job job;
@@ -306,8 +315,10 @@ void CThumbListCore::ShowStatus() {
     if (m_nLoadedCount == 0 && !m_cacheRefusedText.isEmpty())
         m_host->SetStatusText(std::exchange(m_cacheRefusedText, QString()));
     else if (m_nLoadedCount != 0)
+        // Items may leave the list during a pass (files deleted meanwhile):
+        // the count never passes the total.
         m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Loading [%1/%2] Images...")
-                                  .arg(m_nLoadedCount)
+                                  .arg(std::min(m_nLoadedCount, GetItemCount()))
                                   .arg(GetItemCount()));
     else
         m_host->SetStatusText(QCoreApplication::translate("CThumbListCore", "Total:[%1] Selected:[%2]")
@@ -317,10 +328,73 @@ void CThumbListCore::ShowStatus() {
 
 int CThumbListCore::FindItem(int hint, const QString& path) const {
     if (hint >= 0 && hint < GetItemCount() && m_items[size_t(hint)]->GetFullPath() == path) return hint;
-    // Items were removed or moved since the job was queued.
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (m_items[size_t(i)]->GetFullPath() == path) return i;
-    return -1;
+    // Items were removed or moved since the job was queued (or the hint is
+    // another list's index): by path, the first of a name as a walk would
+    // find it.
+    if (m_pathIndexVersion != m_itemsVersion) {
+        m_pathIndex.clear();
+        m_pathIndex.reserve(GetItemCount());
+        for (int i = GetItemCount() - 1; i >= 0; --i) m_pathIndex.insert(m_items[size_t(i)]->GetFullPath(), i);
+        m_pathIndexVersion = m_itemsVersion;
+    }
+    return m_pathIndex.value(path, -1);
+}
+
+void CThumbListCore::ForgetQueued() {
+    CThumbJobHub& hub = CThumbJobHub::Instance();
+    for (const QString& path : std::as_const(m_queued)) hub.DropInterest(path);
+    m_queued.clear();
+}
+
+bool CThumbListCore::TakeFromOtherList(int index, const QString& path) {
+    for (CThumbListCore* other : CThumbJobHub::Instance().Cores()) {
+        if (other == this) continue;
+        const int j = other->FindItem(index, path);
+        const CThumbListItem* source = other->GetItem(j);
+        const CThumbObj* obj = source ? source->GetThumbObj() : nullptr;
+        // Only a thumbnail of the file as it is now, and without the other
+        // list's edits.
+        if (!source || !source->IsLoaded() || !obj->m_editOps.empty() ||
+            (!obj->HasImage() && obj->GetFailure().isEmpty()) || obj->IsStaleFor(ReadFileStamp(path)))
+            continue;
+        ++m_nShared;
+        // New to this folder's cache file unless the other list keeps it in
+        // that same file.
+        if (obj->HasImage() && obj->GetWarning().isEmpty() && (!other->m_bCaching || other->m_folder != m_folder))
+            SetModified(true);
+        HandOver(path, index, obj->Copy());
+        const int i = FindItem(index, path);
+        return i < 0 || GetItem(i)->IsLoaded();
+    }
+    return false;
+}
+
+void CThumbListCore::LeaveThumbnailsToOtherLists() {
+    for (CThumbListCore* other : CThumbJobHub::Instance().Cores()) {
+        if (other == this) continue;
+        bool gave = false;
+        for (int j = 0; j < other->GetItemCount(); ++j) {
+            CThumbListItem* wanting = other->GetItem(j);
+            const QString path = wanting->GetFullPath();
+            if (wanting->IsLoaded() || other->m_queued.contains(path)) continue;
+            const int i = FindItem(j, path);
+            CThumbListItem* mine = GetItem(i);
+            if (!mine || !mine->IsLoaded()) continue;
+            const CThumbObj* obj = mine->GetThumbObj();
+            if (!obj->m_editOps.empty() || (!obj->HasImage() && obj->GetFailure().isEmpty()) ||
+                obj->IsStaleFor(ReadFileStamp(path)))
+                continue;
+            ++other->m_nShared;
+            if (obj->HasImage() && obj->GetWarning().isEmpty() && (!m_bCaching || m_folder != other->m_folder))
+                other->SetModified(true);
+            const int before = other->GetItemCount();
+            other->HandOver(path, j, obj->Copy());
+            gave = true;
+            // A handed-over item may have left that list (its file gone).
+            if (other->GetItemCount() < before) --j;
+        }
+        if (gave) other->ScheduleNext();
+    }
 }
 
 void CThumbListCore::OnThumbLoaded() {
@@ -349,6 +423,7 @@ void CThumbListCore::OnThumbLoaded() {
     if (finished.empty()) return;
     for (size_t k = 0; k < finished.size(); ++k) {
         m_queued.remove(finished[k].path);
+        CThumbJobHub::Instance().DropInterest(finished[k].path);
         if (finished[k].deferred) {
             // Left for last.
             m_heavy.insert(finished[k].path);
@@ -483,13 +558,25 @@ void CThumbListCore::WorkerProc() {
             result = MakeLate(path, *cancel);
             ++m_nDecoded;
         } else {
-            result = std::make_unique<CThumbObj>(path);
-            result->MakeThumbnail(nullptr, !late);
-            deferred = result->PutOff();
-            if (deferred)
-                result.reset();
-            else
-                ++m_nDecoded;
+            // Another list's worker may be making the same file, or may just
+            // have made it: its result is copied instead.
+            CThumbJobHub& hub = CThumbJobHub::Instance();
+            CThumbJobHub::Claim claim = hub.Acquire(path, stamp, m_budgetStop);
+            if (claim.fromOther) {
+                result = std::move(claim.shared);
+                deferred = claim.deferred;
+                ++m_nShared;
+            } else {
+                result = std::make_unique<CThumbObj>(path);
+                result->MakeThumbnail(nullptr, !late);
+                deferred = result->PutOff();
+                if (deferred)
+                    result.reset();
+                else
+                    ++m_nDecoded;
+                // A decode cut short by this list's stop is nothing to share.
+                if (claim.mustPublish) hub.Publish(path, m_budgetStop.load() ? nullptr : result.get(), deferred);
+            }
         }
 
         lock.lock();

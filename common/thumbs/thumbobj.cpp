@@ -170,7 +170,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int*
     }
     held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
     if (!held.Granted()) {
-        if (failure) *failure = DecodeErrorForUser(CxImageError::Cancelled, held.Error());
+        if (failure) *failure = ImageErrorForUser(CxImageError::Cancelled);
         return nullptr;
     }
     if (reduced) {
@@ -209,9 +209,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int*
         // made was moved out of it, which leaves it null.
         // NOLINTNEXTLINE(bugprone-use-after-move)
         const CxImageBMP* refused = made ? nullptr : image.get();
-        *failure = made      ? QString()
-                   : refused ? DecodeErrorForUser(*refused)
-                             : DecodeErrorForUser(CxImageError::None, QString());
+        *failure = made ? QString() : refused ? ImageErrorForUser(*refused) : ImageErrorForUser(CxImageError::None);
     }
     return made;
 }
@@ -268,6 +266,25 @@ CThumbObj::CThumbObj(const QString& path) : m_strPath(path), m_pImage(std::make_
 }
 
 CThumbObj::~CThumbObj() = default;
+
+std::unique_ptr<CThumbObj> CThumbObj::Copy() const {
+    auto copy = std::make_unique<CThumbObj>();
+    copy->m_strPath = m_strPath;
+    copy->m_strFileName = m_strFileName;
+    if (m_pImage) copy->m_pImage->Copy(*m_pImage);
+    copy->m_editOps = m_editOps;
+    copy->m_bLoaded = m_bLoaded;
+    copy->m_bPutOff = m_bPutOff;
+    copy->m_bHasThumbnail = m_bHasThumbnail;
+    copy->m_mtime = m_mtime;
+    copy->m_stamp = m_stamp;
+    copy->m_nResolution = m_nResolution;
+    copy->m_nThumbWidth = m_nThumbWidth;
+    copy->m_nThumbHeight = m_nThumbHeight;
+    copy->m_strFailure = m_strFailure;
+    copy->m_strWarning = m_strWarning;
+    return copy;
+}
 
 CxImage* CThumbObj::GetImage() const { return m_pImage.get(); }
 

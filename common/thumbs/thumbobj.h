@@ -74,6 +74,11 @@ public:
     CThumbObj(const CThumbObj&) = delete;
     CThumbObj& operator=(const CThumbObj&) = delete;
 
+    // A thumbnail of its own with the same picture, texts, flags and edit
+    // records (the records themselves are shared); no sharp copy. Any
+    // thread.
+    std::unique_ptr<CThumbObj> Copy() const;
+
     // Loading reads file name, path, resolution, time and the picture (and
     // refuses a picture record whose sizes disagree with the bytes it
     // holds); the flags stay clear and the edit list empty.

@@ -452,6 +452,13 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CPathItem</name>
+    <message>
+        <source>%1 image</source>
+        <translation>%1 图像</translation>
+    </message>
+</context>
+<context>
     <name>CProfile</name>
     <message>
         <source>The settings cannot be saved to &quot;%1&quot;: the file or its folder cannot be written. Changed settings apply until the program is closed.</source>
@@ -950,10 +957,6 @@ The pages scanned before are kept.</source>
         <translation>该文件太大，无法读取。</translation>
     </message>
     <message>
-        <source>The picture cannot be decoded: %1</source>
-        <translation>无法解码该图片：%1</translation>
-    </message>
-    <message>
         <source>The picture is too large: it would take more than %1 MB of memory. It is interlaced, and an interlaced picture must be read whole.</source>
         <translation>图片太大：需要超过 %1 MB 内存。它是隔行扫描图片，必须整体读取。</translation>
     </message>
@@ -972,6 +975,62 @@ The pages scanned before are kept.</source>
     <message>
         <source>The file is damaged: part of the picture is missing.</source>
         <translation>文件已损坏：图片的一部分缺失。</translation>
+    </message>
+    <message>
+        <source>it is a folder, a device or a pipe, not a file</source>
+        <translation>它是文件夹、设备或管道，而不是文件</translation>
+    </message>
+    <message>
+        <source>there is no such file</source>
+        <translation>没有这个文件</translation>
+    </message>
+    <message>
+        <source>you may not read it</source>
+        <translation>您无权读取它</translation>
+    </message>
+    <message>
+        <source>the disk could not read it</source>
+        <translation>磁盘无法读取它</translation>
+    </message>
+    <message>
+        <source>its name leads through too many links</source>
+        <translation>其名称经过的链接太多</translation>
+    </message>
+    <message>
+        <source>its name is too long</source>
+        <translation>其名称太长</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>打开的文件太多</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>the disk it is on is not there</source>
+        <translation>它所在的磁盘不存在</translation>
+    </message>
+    <message>
+        <source>The picture is too large: this program reads pictures of at most %1 x %2 pixels.</source>
+        <translation>图片太大：本程序最多读取 %1 x %2 像素的图片。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its picture cannot be read.</source>
+        <translation>文件已损坏：无法读取其中的图片。</translation>
+    </message>
+    <message>
+        <source>The work was stopped.</source>
+        <translation>工作已停止。</translation>
+    </message>
+    <message>
+        <source>This program cannot do that with pictures of this format.</source>
+        <translation>本程序无法对这种格式的图片执行此操作。</translation>
+    </message>
+    <message>
+        <source>The picture cannot be written in this format.</source>
+        <translation>无法以这种格式写入该图片。</translation>
     </message>
 </context>
 <context>

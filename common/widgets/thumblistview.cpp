@@ -29,6 +29,7 @@ CThumbListView::~CThumbListView() {
     // The threads end before the items and the window they report to.
     m_core.Watcher().Stop();
     m_core.StopLoader();
+    m_core.LeaveThumbnailsToOtherLists();
     // The rows go before the items, so nothing reads an item that is gone.
     m_core.SetHost(nullptr);
     m_core.Clear();

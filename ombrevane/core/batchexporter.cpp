@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -291,6 +292,7 @@ struct PreparedPicture {
     QByteArray bytes;
     QString error;
     CxImageError kind = CxImageError::Failed;  // of the error
+    CxErrorDetail detail;
 };
 
 // Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
@@ -304,6 +306,11 @@ PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, con
                                const CWatermarkStamp& stamp) {
     try {
         return PrepareRow(row, out, plan, stamp);
+    } catch (const std::bad_alloc& e) {
+        PreparedPicture p;
+        p.error = QString::fromUtf8(e.what());
+        p.kind = CxImageError::NoMemory;
+        return p;
     } catch (const std::exception& e) {
         PreparedPicture p;
         p.error = QString::fromUtf8(e.what());
@@ -439,6 +446,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     if (!source.Open(row.path)) {
         result.error = source.ErrorText();
         result.kind = source.ErrorKind();
+        result.detail = source.ErrorDetail();
         return result;
     }
     // Where the decoder reduces a picture as it reads it, the header gives
@@ -470,6 +478,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
     if (!held.Granted()) {
         result.error = held.Error();
+        result.kind = CxImageError::Cancelled;
         return result;
     }
     if (!source.Decode(image, options) || !image.IsValid()) {
@@ -477,7 +486,10 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
                        : image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't read the picture")
                            : image.GetLastError();
-        if (banded.Error().isEmpty()) result.kind = image.GetLastErrorKind();
+        if (banded.Error().isEmpty()) {
+            result.kind = image.GetLastErrorKind();
+            result.detail = image.GetLastErrorDetail();
+        }
         return result;
     }
     // A file that holds only part of its picture (cut off, damaged) is
@@ -715,7 +727,10 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
             fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written: %1")
                      .arg(qt_error_string(FolderWriteError(folder))));
         } else if (!prepared.ok) {
-            fail(ImageErrorForUser(prepared.kind, prepared.error));
+            fail(ImageErrorForUser(prepared.kind, prepared.detail, prepared.error));
+            // The decoder's or library's own text goes to the log alone.
+            if (const QString details = ImageErrorDetails(prepared.kind, prepared.error); !details.isEmpty())
+                qInfo("%s: %s", qUtf8Printable(row.path), qUtf8Printable(details));
         } else if (const auto id = IdOf(outPath); id && made.count(*id)) {
             fail(QCoreApplication::translate("ombrevane::CBatchExporter",
                                              "another selected picture was saved under this name"));

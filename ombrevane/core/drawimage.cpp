@@ -82,14 +82,13 @@ bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     QString why;
     CxImageError kind = CxImageError::Failed;
     if (!img.Load(path) || !img.IsValid()) {
-        why = img.GetLastError();
-        kind = img.GetLastErrorKind();
-    } else if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why, &kind)) {
-        img.Destroy();
+        if (error) *error = ImageErrorForUser(img);
+        return false;
     }
+    if (!CxImage::CheckDimensions(img.GetWidth(), img.GetHeight(), 24, true, &why, &kind)) img.Destroy();
     if (img.IsValid()) SetImage(img);
     if (HasImage()) return true;
-    if (error) *error = ImageErrorForUser(kind, why);
+    if (error) *error = ImageErrorForUser(kind, {}, why);
     return false;
 }
 

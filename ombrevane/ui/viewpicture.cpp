@@ -24,7 +24,7 @@ namespace {
 // user.
 bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
     if (source.Open(path)) return true;
-    failure = ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    failure = ImageErrorForUser(source);
     return false;
 }
 
@@ -47,7 +47,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     if (held) {
         *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
         if (!held->Granted()) {
-            out.failure = ImageErrorForUser(CxImageError::Cancelled, held->Error());
+            out.failure = ImageErrorForUser(CxImageError::Cancelled);
             return out;
         }
     }

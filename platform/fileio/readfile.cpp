@@ -15,6 +15,7 @@ CReadFile::~CReadFile() { Close(); }
 
 bool CReadFile::Fail(ReadStatus status, int error) {
     m_status = status;
+    m_errno = error;
     m_error = error ? qt_error_string(error) : QString();
     if (status == ReadStatus::NotRegular) m_error = QStringLiteral("Not a regular file");
     if (status == ReadStatus::TooLarge) m_error = QStringLiteral("The file is too large");
@@ -27,6 +28,7 @@ bool CReadFile::Fail(ReadStatus status, int error) {
 bool CReadFile::Open(const QString& path, Reach reach) {
     Close();
     m_status = ReadStatus::Ok;
+    m_errno = 0;
     m_error.clear();
     if (path.isEmpty()) return Fail(ReadStatus::NotFound, ENOENT);
     const QByteArray native = fileio::EncodeName(path);

@@ -54,6 +54,8 @@ public:
 
     ReadStatus Status() const { return m_status; }
     QString ErrorText() const { return m_error; }
+    // The errno behind the failure (0 where the system gave none).
+    int SystemError() const { return m_errno; }
 
 private:
     bool Fail(ReadStatus status, int error);
@@ -62,6 +64,7 @@ private:
     int64_t m_size = 0;
     ReadStatus m_status = ReadStatus::Ok;
     QString m_error;
+    int m_errno = 0;
 };
 
 // Opens and reads `path` whole in one go (see CReadFile::ReadAll).

@@ -1,79 +1,106 @@
 #include "platform/image/imageerror.h"
 
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+
+#include <cerrno>
 
 namespace {
 
-// The system's reason CxIOFile gives in brackets at the end of its text
-// ("Can't open file: PATH (WHY)"); empty without one. A user needs the
-// reason; the path is shown beside it anyway.
-QString SystemReason(const QString& text) {
-    const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
-    return open > 0 && text.endsWith(QLatin1Char(')')) ? text.mid(open + 2, text.size() - open - 3) : QString();
+// Why the system would not give a file, in the user's words. The common
+// reasons are this system's own sentences; a rare one is the system's
+// message for its number (in the language the system speaks).
+QString SystemReason(CxErrorDetail detail) {
+    if (detail.notAFile)
+        return QCoreApplication::translate("CxImage", "it is a folder, a device or a pipe, not a file");
+    switch (detail.systemError) {
+    case 0: return QString();
+    case ENOENT:
+    case ENOTDIR: return QCoreApplication::translate("CxImage", "there is no such file");
+    case EACCES:
+    case EPERM: return QCoreApplication::translate("CxImage", "you may not read it");
+    case EIO: return QCoreApplication::translate("CxImage", "the disk could not read it");
+    case ELOOP: return QCoreApplication::translate("CxImage", "its name leads through too many links");
+    case ENAMETOOLONG: return QCoreApplication::translate("CxImage", "its name is too long");
+    case EMFILE:
+    case ENFILE: return QCoreApplication::translate("CxImage", "too many files are open");
+    case ENOMEM: return QCoreApplication::translate("CxImage", "there is not enough memory");
+    case EISDIR: return QCoreApplication::translate("CxImage", "it is a folder, a device or a pipe, not a file");
+    case ENXIO:
+    case ENODEV:
+    case ESTALE: return QCoreApplication::translate("CxImage", "the disk it is on is not there");
+    default: return qt_error_string(detail.systemError);
+    }
 }
 
-// The sentence for a failure the kit words in its own way; empty for
-// failures whose text is what a user reads.
-QString KnownFailure(CxImageError kind, const QString& text) {
-    switch (kind) {
-    case CxImageError::NotAPicture:
-        return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
-    case CxImageError::OverMemoryInterlaced:
-        return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
-                                                      "memory. It is interlaced, and an interlaced picture must "
-                                                      "be read whole.")
-            .arg(CxImage::MemoryLimit() >> 20);
-    case CxImageError::OverMemory:
-        return QCoreApplication::translate("CxImage", "The picture is too large: it would take more than %1 MB of "
-                                                      "memory.")
-            .arg(CxImage::MemoryLimit() >> 20);
-    case CxImageError::NoMemory:
-        return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
-    case CxImageError::CutOff:
-        // The words of a picture cut off below the rows that were read.
-        return DecodeWarningForUser(CxDecodeWarning::CutOff);
-    case CxImageError::Empty: return QCoreApplication::translate("CxImage", "The file is empty.");
-    case CxImageError::Unreadable: {
-        const QString why = SystemReason(text);
-        return why.isEmpty() ? QCoreApplication::translate("CxImage", "The file cannot be read.")
-                             : QCoreApplication::translate("CxImage", "The file cannot be read: %1.").arg(why);
-    }
-    case CxImageError::None:
-    case CxImageError::Failed:
-        // Nothing said at all: nothing could read the file.
-        if (text.isEmpty())
-            return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
-        return QString();
-    default: return QString();  // a side beyond the limits is told in numbers, as the kit words it
-    }
+QString NotAPicture() {
+    return QCoreApplication::translate("CxImage", "The file is not a picture in a format this program reads.");
 }
 
 }  // namespace
 
-QString ImageErrorForUser(CxImageError kind, const QString& text) {
-    const QString trimmed = text.trimmed();
-    const QString known = KnownFailure(kind, trimmed);
-    return known.isEmpty() ? trimmed : known;
+QString ImageErrorForUser(CxImageError kind, CxErrorDetail detail, const QString& ownText) {
+    // Every kind has its sentence here: a new kind is named by the compiler.
+    switch (kind) {
+    case CxImageError::None: return NotAPicture();
+    case CxImageError::Failed: {
+        const QString own = ownText.trimmed();
+        return own.isEmpty() ? NotAPicture() : own;
+    }
+    case CxImageError::Unreadable: {
+        const QString why = SystemReason(detail);
+        return why.isEmpty() ? QCoreApplication::translate("CxImage", "The file cannot be read.")
+                             : QCoreApplication::translate("CxImage", "The file cannot be read: %1.").arg(why);
+    }
+    case CxImageError::NotAPicture: return NotAPicture();
+    case CxImageError::TooLarge:
+        return QCoreApplication::translate(
+                   "CxImage", "The picture is too large: this program reads pictures of at most %1 x %2 pixels.")
+            .arg(CxImage::GetMaxWidth())
+            .arg(CxImage::GetMaxHeight());
+    case CxImageError::OverMemory:
+        return QCoreApplication::translate("CxImage",
+                                           "The picture is too large: it would take more than %1 MB of memory.")
+            .arg(CxImage::MemoryLimit() >> 20);
+    case CxImageError::OverMemoryInterlaced:
+        return QCoreApplication::translate(
+                   "CxImage",
+                   "The picture is too large: it would take more than %1 MB of memory. It is interlaced, and an "
+                   "interlaced picture must be read whole.")
+            .arg(CxImage::MemoryLimit() >> 20);
+    case CxImageError::FileTooLarge: return QCoreApplication::translate("CxImage", "The file is too large to be read.");
+    case CxImageError::NoMemory:
+        return QCoreApplication::translate("CxImage", "There is not enough memory for the picture.");
+    case CxImageError::Damaged:
+        return QCoreApplication::translate("CxImage", "The file is damaged: its picture cannot be read.");
+    // The words of a picture cut off below the rows that were read.
+    case CxImageError::CutOff: return DecodeWarningForUser(CxDecodeWarning::CutOff);
+    case CxImageError::Empty: return QCoreApplication::translate("CxImage", "The file is empty.");
+    case CxImageError::Cancelled: return QCoreApplication::translate("CxImage", "The work was stopped.");
+    case CxImageError::Unsupported:
+        return QCoreApplication::translate("CxImage", "This program cannot do that with pictures of this format.");
+    case CxImageError::EncodeFailed:
+        return QCoreApplication::translate("CxImage", "The picture cannot be written in this format.");
+    }
+    return NotAPicture();
 }
 
 QString ImageErrorForUser(const CxImage& image) {
-    return ImageErrorForUser(image.GetLastErrorKind(), image.GetLastError());
+    return ImageErrorForUser(image.GetLastErrorKind(), image.GetLastErrorDetail(), image.GetLastError());
 }
 
-QString DecodeErrorForUser(CxImageError kind, const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (!KnownFailure(kind, trimmed).isEmpty() || kind == CxImageError::TooLarge)
-        return ImageErrorForUser(kind, trimmed);
-    if (kind == CxImageError::FileTooLarge)
-        return QCoreApplication::translate("CxImage", "The file is too large to be read.");
-    return QCoreApplication::translate("CxImage", "The picture cannot be decoded: %1").arg(trimmed);
+QString ImageErrorForUser(const CxPictureSource& source) {
+    return ImageErrorForUser(source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
 }
 
-QString DecodeErrorForUser(const CxImage& image) {
-    return DecodeErrorForUser(image.GetLastErrorKind(), image.GetLastError());
+QString ImageErrorDetails(CxImageError kind, const QString& text) {
+    return kind == CxImageError::Failed ? QString() : text.trimmed();
+}
+
+QString ImageErrorDetails(const CxImage& image) {
+    return ImageErrorDetails(image.GetLastErrorKind(), image.GetLastError());
 }
 
 QString DecodeWarningForUser(CxDecodeWarning warning) {

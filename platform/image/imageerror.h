@@ -1,29 +1,31 @@
 #pragma once
-// The raster class's failures as a user reads them. Its own texts keep the
-// image kit's wording (some name its internal limits or functions); the
-// kind of a failure (CxImage::GetLastErrorKind) decides the sentence, and a
-// decoder's own text is shown where only it tells what is wrong.
+// The raster class's failures as a user reads them. The kind of a failure
+// (CxImage::GetLastErrorKind) and what it leaves open (CxErrorDetail: the
+// system's reason for a file it would not give) make the sentence, in the
+// user's language, the same in every program and tool. The texts the kit
+// and its libraries give (some name the library's functions or chunks)
+// are never shown in its place: they are for a details line or the log.
 
 #include "platform/image/imagetypes.h"
 
 #include <QString>
 
 class CxImage;
+class CxPictureSource;
 
-// A plain sentence for a failure of `kind` with the kit's `text`: the
-// memory limit, failed allocations, a file that is no picture this program
-// reads, one that is empty or cut off before any of its picture, and one
-// that cannot be opened or read become sentences (a failure without kind
-// or text counts as no picture); other texts pass as they are. The kind
-// alone chooses the sentence.
-QString ImageErrorForUser(CxImageError kind, const QString& text);
+// The sentence for a failure of `kind`. `ownText` is read for Failed alone:
+// the reason an operation of this system gives in its own words (a
+// library's text never comes as Failed; a failure without kind or text
+// counts as no picture). Nothing is taken out of a text.
+QString ImageErrorForUser(CxImageError kind, CxErrorDetail detail = {}, const QString& ownText = {});
+// The same for the last failure of a picture or of a source.
 QString ImageErrorForUser(const CxImage& image);
+QString ImageErrorForUser(const CxPictureSource& source);
 
-// As ImageErrorForUser, for a file that gave no picture: a decoder's own
-// text (a file damaged past its head) comes after a sentence in the user's
-// language.
-QString DecodeErrorForUser(CxImageError kind, const QString& text);
-QString DecodeErrorForUser(const CxImage& image);
+// The kit's or library's own text of a failure, for a details line or the
+// log: empty where the sentence says all of it (Failed, no text).
+QString ImageErrorDetails(CxImageError kind, const QString& text);
+QString ImageErrorDetails(const CxImage& image);
 
 // Whether a failure of `kind` refuses a picture for its size: beyond the
 // limits of the image class, or more memory than there is. Such a picture

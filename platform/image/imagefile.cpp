@@ -94,9 +94,11 @@ bool CxIOFile::OpenUnread(const QString& path) {
     Close();
     m_error.clear();
     m_errorKind = CxImageError::Unreadable;
+    m_errorDetail = {};
     m_path = path;
     auto file = std::make_unique<fileio::CReadFile>();
     if (!file->Open(path)) {
+        m_errorDetail = {file->SystemError(), file->Status() == fileio::ReadStatus::NotRegular};
         switch (file->Status()) {
         case fileio::ReadStatus::NotFound: m_error = QStringLiteral("File not found: %1").arg(path); break;
         case fileio::ReadStatus::NotRegular: m_error = QStringLiteral("Not a file: %1").arg(path); break;
@@ -127,6 +129,7 @@ bool CxIOFile::Load() {
     if (!m_file->ReadAll(ximage::kMaxReadBytes, &m_bytes)) {
         m_errorKind = m_file->Status() == fileio::ReadStatus::TooLarge ? CxImageError::FileTooLarge
                                                                        : CxImageError::Unreadable;
+        m_errorDetail = {m_file->SystemError(), false};
         m_error = m_file->Status() == fileio::ReadStatus::TooLarge
                       ? QStringLiteral("The file is too large: %1").arg(m_path)
                       : QStringLiteral("Can't read file: %1 (%2)").arg(m_path, m_file->ErrorText());

@@ -112,6 +112,8 @@ public:
     QString ErrorText() const { return m_error; }
     // Unreadable, or FileTooLarge for a file beyond what is read into memory.
     CxImageError ErrorKind() const { return m_errorKind; }
+    // The system's reason for an Unreadable file.
+    CxErrorDetail ErrorDetail() const { return m_errorDetail; }
 
     size_t Read(void* buf, size_t n) override;
     size_t Write(const void*, size_t) override { return 0; }
@@ -131,6 +133,7 @@ private:
     int64_t m_pos = 0;
     QString m_error;
     CxImageError m_errorKind = CxImageError::None;
+    CxErrorDetail m_errorDetail;
     // Small reads from the disk are served from a window read ahead.
     std::vector<uint8_t> m_window;
     int64_t m_windowAt = 0;

@@ -28,11 +28,12 @@ bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
     }
     QString error;
     if (!codec->encode(*file, *this, error)) {
-        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error);
+        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
+                     CxImageError::EncodeFailed);
         return false;
     }
     if (!file->Flush() || file->Error()) {
-        SetLastError(QStringLiteral("Write error"));
+        SetLastError(QStringLiteral("Write error"), CxImageError::EncodeFailed);
         return false;
     }
     return true;

@@ -91,6 +91,16 @@ enum class CxImageError : uint8_t {
     Empty,         // the file holds no bytes at all
     Cancelled,     // stopped by the escape flag
     Unsupported,   // the format cannot be read or written here
+    EncodeFailed,  // the encoder refused the picture (its text says why)
+};
+
+// What the kind of a failure leaves open, as the place it arose knows it:
+// never read back out of the failure's text. The user's words are made of
+// the kind and this (ImageErrorForUser).
+struct CxErrorDetail {
+    int systemError = 0;    // Unreadable: the errno the system gave (0: none)
+    bool notAFile = false;  // Unreadable: the name is a folder, a pipe or a device
+    bool operator==(const CxErrorDetail&) const = default;
 };
 
 // What a decode that made a picture could not read, beside the picture:

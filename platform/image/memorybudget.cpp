@@ -8,6 +8,7 @@
 namespace {
 
 thread_local const std::atomic<bool>* t_stop = nullptr;
+thread_local CxDecodeMemory* t_decode = nullptr;
 
 // The machine's physical memory; 0 when the system does not tell.
 uint64_t PhysicalMemory() {
@@ -140,6 +141,18 @@ void CxMemoryBudget::Give(uint64_t bytes, std::thread::id owner) {
     m_changed.notify_all();
 }
 
+void CxMemoryBudget::TakeAtOnce(uint64_t bytes) {
+    std::lock_guard lock(m_mutex);
+    m_inUse += bytes;
+    m_held[std::this_thread::get_id()] += bytes;
+}
+
+uint64_t CxMemoryBudget::HeldByCaller() const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_held.find(std::this_thread::get_id());
+    return it == m_held.end() ? 0 : it->second;
+}
+
 void CxMemoryBudget::WakeWaiters() {
     // Taking the lock orders the wake after a waiter's look at its flag.
     { std::lock_guard lock(m_mutex); }
@@ -157,4 +170,59 @@ const std::atomic<bool>* CxBudgetStopScope::Current() { return t_stop; }
 void CxStopBudgetWaits(std::atomic<bool>& stop) {
     stop = true;
     CxMemoryBudget::Shared().WakeWaiters();
+}
+
+// ------------------------------------------------------------------ a decode's memory
+
+CxDecodeMemory::CxDecodeMemory(uint64_t limit)
+    : m_limit(limit), m_covered(CxMemoryBudget::Shared().HeldByCaller()), m_previous(t_decode) {
+    t_decode = this;
+}
+
+CxDecodeMemory::~CxDecodeMemory() {
+    t_decode = m_previous;
+    if (m_charged) CxMemoryBudget::Shared().Give(m_charged, std::this_thread::get_id());
+}
+
+CxDecodeMemory* CxDecodeMemory::Current() { return t_decode; }
+
+bool CxDecodeMemory::Take(uint64_t bytes) {
+    if (bytes > m_limit - std::min(m_held, m_limit)) return false;
+    m_held += bytes;
+    m_peak = std::max(m_peak, m_held);
+    if (m_held > m_covered + m_charged) {
+        const uint64_t more = m_held - m_covered - m_charged;
+        CxMemoryBudget::Shared().TakeAtOnce(more);
+        m_charged += more;
+    }
+    return true;
+}
+
+void CxDecodeMemory::Give(uint64_t bytes) { m_held -= std::min(bytes, m_held); }
+
+bool CxDecodeMemory::SetPicture(const void* owner, uint64_t bytes) {
+    const auto it = m_pictures.find(owner);
+    const uint64_t before = it == m_pictures.end() ? 0 : it->second;
+    if (bytes > before && !Take(bytes - before)) return false;
+    if (bytes < before) Give(before - bytes);
+    if (bytes)
+        m_pictures[owner] = bytes;
+    else if (it != m_pictures.end())
+        m_pictures.erase(it);
+    return true;
+}
+
+bool CxDecodeCharge::Take(uint64_t bytes) {
+    CxDecodeMemory* memory = CxDecodeMemory::Current();
+    if (!memory || bytes == 0) return true;
+    if (m_memory && m_memory != memory) return false;
+    if (!memory->Take(bytes)) return false;
+    m_memory = memory;
+    m_bytes += bytes;
+    return true;
+}
+
+void CxDecodeCharge::Release() {
+    if (m_memory) m_memory->Give(std::exchange(m_bytes, 0));
+    m_memory = nullptr;
 }

@@ -98,7 +98,12 @@ public:
 
 private:
     friend class CxMemoryReservation;
+    friend class CxDecodeMemory;
     void Give(uint64_t bytes, std::thread::id owner);
+    // Adds `bytes` to what the calling thread holds, at once (a decode's
+    // memory beyond its reservation: it runs already, so it never waits).
+    void TakeAtOnce(uint64_t bytes);
+    uint64_t HeldByCaller() const;
 
     std::atomic<uint64_t> m_limit;
     mutable std::mutex m_mutex;
@@ -128,3 +133,62 @@ private:
 
 // Raises `stop` and wakes the shared budget's waiters.
 void CxStopBudgetWaits(std::atomic<bool>& stop);
+
+// What the decode running on a thread holds: the picture it makes and the
+// work buffers of its codec (strips, tiles, bands, tables). A decode opens
+// one on its thread; the picture's pixels (CxImage's allocation) and each
+// work buffer of a codec are charged to it before they are taken. Their sum
+// may not pass `limit` (the memory one picture may take): a charge that
+// would is refused, and the codec refuses the picture in the words for that
+// limit. What the sum passes beyond the reservation the thread holds of the
+// shared budget is charged to that budget too, at once (the decode runs
+// already), and given back when the decode ends, so the other workers wait
+// for it. Scopes nest; the innermost is in force.
+class CxDecodeMemory {
+public:
+    explicit CxDecodeMemory(uint64_t limit);
+    ~CxDecodeMemory();
+    CxDecodeMemory(const CxDecodeMemory&) = delete;
+    CxDecodeMemory& operator=(const CxDecodeMemory&) = delete;
+
+    // The decode of the calling thread, or null.
+    static CxDecodeMemory* Current();
+
+    // Adds `bytes`; false, adding nothing, when the sum would pass the limit.
+    bool Take(uint64_t bytes);
+    void Give(uint64_t bytes);
+    // The picture `owner` holds is `bytes` now (0: gone); false, leaving
+    // what it held, when the sum would pass the limit.
+    bool SetPicture(const void* owner, uint64_t bytes);
+
+    uint64_t Limit() const { return m_limit; }
+    uint64_t Held() const { return m_held; }
+    uint64_t Peak() const { return m_peak; }
+
+private:
+    uint64_t m_limit;
+    uint64_t m_held = 0;
+    uint64_t m_peak = 0;
+    uint64_t m_covered;      // what the thread held of the shared budget when the decode began
+    uint64_t m_charged = 0;  // what the decode added to the shared budget
+    std::map<const void*, uint64_t> m_pictures;
+    CxDecodeMemory* m_previous;
+};
+
+// One work buffer's charge to the decode of the calling thread, given back
+// when it goes. Without a decode in force every charge is granted.
+class CxDecodeCharge {
+public:
+    CxDecodeCharge() = default;
+    ~CxDecodeCharge() { Release(); }
+    CxDecodeCharge(const CxDecodeCharge&) = delete;
+    CxDecodeCharge& operator=(const CxDecodeCharge&) = delete;
+
+    // Charges `bytes` more; false when the decode may not take them.
+    bool Take(uint64_t bytes);
+    void Release();
+
+private:
+    CxDecodeMemory* m_memory = nullptr;
+    uint64_t m_bytes = 0;
+};

@@ -43,9 +43,10 @@ bool HasHeaderReader(const CxCodec* codec) { return codec && codec->info && code
 CxPictureSource::CxPictureSource() = default;
 CxPictureSource::~CxPictureSource() = default;
 
-bool CxPictureSource::Fail(CxImageError kind, const QString& text) {
+bool CxPictureSource::Fail(CxImageError kind, const QString& text, CxErrorDetail detail) {
     m_kind = kind;
     m_error = text;
+    m_detail = detail;
     return false;
 }
 
@@ -56,9 +57,10 @@ bool CxPictureSource::Open(const QString& path) {
     m_headerRead = false;
     m_kind = CxImageError::None;
     m_error.clear();
+    m_detail = {};
     m_named = named;
     m_format = ImageFormat::Unknown;
-    if (!m_file.OpenUnread(path)) return Fail(m_file.ErrorKind(), m_file.ErrorText());
+    if (!m_file.OpenUnread(path)) return Fail(m_file.ErrorKind(), m_file.ErrorText(), m_file.ErrorDetail());
     if (m_file.FileSize() == 0) return Fail(CxImageError::Empty, kEmpty);
     m_headLen = m_file.Head(m_head, sizeof m_head);
     const uint8_t* head = m_head;
@@ -88,13 +90,14 @@ bool CxPictureSource::HeaderOrDecode(CxPictureHeader& header) {
         m_headerOk = ReadHeader(m_header);
         m_headerKind = m_kind;
         m_headerError = m_error;
+        m_headerDetail = m_detail;
     }
     header = m_header;
-    return m_headerOk || Fail(m_headerKind, m_headerError);
+    return m_headerOk || Fail(m_headerKind, m_headerError, m_headerDetail);
 }
 
 bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
-    if (!m_open) return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
+    if (!m_open) return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error, m_detail);
     const CxCodec* codec = Codec();
     header = CxPictureHeader{};
     header.format = m_format;
@@ -148,26 +151,26 @@ int CxPictureSource::RecordedOrientation(const QString& path) {
 
 bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool fillOrig) {
     if (!m_open) {
-        out.SetLastError(m_error, m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind);
+        out.SetLastError(m_error, m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_detail);
         return false;
     }
     // A codec that reads in blocks reads the file where it lies; the others
     // get it whole in memory.
     const CxCodec* codec = Codec();
     if ((!codec || !codec->readsInBlocks) && !m_file.Load()) {
-        Fail(m_file.ErrorKind(), m_file.ErrorText());
-        out.SetLastError(m_error, m_kind);
+        Fail(m_file.ErrorKind(), m_file.ErrorText(), m_file.ErrorDetail());
+        out.SetLastError(m_error, m_kind, m_detail);
         return false;
     }
     m_file.Seek(0, SEEK_SET);
     if (out.DecodeFormat(&m_file, m_format, fillOrig, options)) {
         m_kind = CxImageError::None;
         m_error.clear();
+        m_detail = {};
         return true;
     }
-    out.SetLastError(out.GetLastError(), RefusalKind(out.GetLastErrorKind()));
-    m_kind = out.GetLastErrorKind();
-    m_error = out.GetLastError();
+    out.SetLastError(out.GetLastError(), RefusalKind(out.GetLastErrorKind()), out.GetLastErrorDetail());
+    Fail(out.GetLastErrorKind(), out.GetLastError(), out.GetLastErrorDetail());
     return false;
 }
 
@@ -222,6 +225,9 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
         tmp.m_format = codec.format;
+        // Everything the decode allocates, its picture included, is
+        // charged to it and may not pass what one picture may take.
+        CxDecodeMemory memory(MemoryLimit());
         if (!codec.decode(*file, tmp, options, error) || !tmp.IsValid()) {
             if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
             m_numFrames = tmp.m_numFrames;
@@ -290,7 +296,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
 bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
     CxPictureSource source;
     if (!source.Open(path)) {
-        SetLastError(source.ErrorText(), source.ErrorKind());
+        SetLastError(source.ErrorText(), source.ErrorKind(), source.ErrorDetail());
         return false;
     }
     if (held) {

@@ -92,6 +92,7 @@ public:
 
     CxImageError ErrorKind() const { return m_kind; }
     QString ErrorText() const { return m_error; }
+    CxErrorDetail ErrorDetail() const { return m_detail; }
 
     // The options of a decode reduced to fit `box` (as the picture is
     // shown), for a file whose stored sides the showing swaps (a camera's
@@ -99,7 +100,7 @@ public:
     static CxDecodeOptions ReducedTo(QSize box, bool sidesSwap);
 
 private:
-    bool Fail(CxImageError kind, const QString& text);
+    bool Fail(CxImageError kind, const QString& text, CxErrorDetail detail = {});
     bool ReadHeader(CxPictureHeader& header);
     // The kind of a refusal by the codec.
     CxImageError RefusalKind(CxImageError kind) const;
@@ -111,11 +112,13 @@ private:
     uint8_t m_head[kCxSniffBytes] = {};  // the file's first bytes
     size_t m_headLen = 0;
     CxImageError m_kind = CxImageError::None;
+    CxErrorDetail m_detail;
     // HeaderOrDecode()'s answer, read once per open file.
     bool m_headerRead = false;
     bool m_headerOk = false;
     CxPictureHeader m_header;
     CxImageError m_headerKind = CxImageError::None;
+    CxErrorDetail m_headerDetail;
     QString m_headerError;
     QString m_error;
 };

@@ -203,6 +203,7 @@ void CxImage::FreeAll() {
     m_alpha = nullptr;
     m_palette = nullptr;
     m_bits = nullptr;
+    if (CxDecodeMemory* memory = CxDecodeMemory::Current()) memory->SetPicture(this, 0);
 }
 
 void CxImage::SlideBandWindow(uint32_t keepLow, uint32_t keepHigh) {
@@ -331,6 +332,12 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool 
         bpp = 24;
 
     if (!CheckLimits(width, height, bpp, false)) return nullptr;
+    // A decode's picture counts in what the decode may hold.
+    if (CxDecodeMemory* memory = CxDecodeMemory::Current();
+        memory && !memory->SetPicture(this, PixelBytes(width, height, bpp))) {
+        SetLastError(MemoryLimitError(), CxImageError::OverMemory);
+        return nullptr;
+    }
     const uint32_t eff = uint32_t(ximage::RowBytes(width, bpp));
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
@@ -400,7 +407,7 @@ void CxImage::CopyInfoFrom(const CxImage& src) {
     m_jpegProgressive = src.m_jpegProgressive;
     m_pngInterlaced = src.m_pngInterlaced;
     m_numFrames = src.m_numFrames;
-    SetLastError(src.m_lastError, src.GetLastErrorKind());
+    SetLastError(src.m_lastError, src.GetLastErrorKind(), src.m_lastErrorDetail);
     m_decodeWarning = src.m_decodeWarning;
 }
 
@@ -449,6 +456,9 @@ bool CxImage::Transfer(CxImage& from, bool /*transferFrame*/) {
     from.m_bits = nullptr;
     from.m_alpha = nullptr;
     from.Destroy();
+    // The pixels moved: a decode holds them here now.
+    if (CxDecodeMemory* memory = CxDecodeMemory::Current(); memory && m_dib)
+        memory->SetPicture(this, PixelBytes(GetWidth(), GetHeight(), GetBpp(), m_alpha != nullptr));
     return true;
 }
 
@@ -615,6 +625,11 @@ bool CxImage::AlphaCreate() {
     if (m_alpha) return true;
     const size_t n = size_t(GetWidth()) * GetHeight();
     if (!CheckLimits(GetWidth(), GetHeight(), GetBpp(), true)) return false;
+    if (CxDecodeMemory* memory = CxDecodeMemory::Current();
+        memory && !memory->SetPicture(this, PixelBytes(GetWidth(), GetHeight(), GetBpp(), true))) {
+        SetLastError(MemoryLimitError(), CxImageError::OverMemory);
+        return false;
+    }
     m_alpha = static_cast<uint8_t*>(std::malloc(n));
     if (!m_alpha) {
         SetLastError(QStringLiteral("CxImage::AlphaCreate can't allocate memory"), CxImageError::NoMemory);

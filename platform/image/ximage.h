@@ -214,9 +214,13 @@ public:
     // arose (None without a failure): callers decide by it, never by the
     // text.
     CxImageError GetLastErrorKind() const { return m_lastErrorKind; }
-    void SetLastError(const QString& text, CxImageError kind = CxImageError::Failed) {
+    // What the kind leaves open (the system's reason for a file it would
+    // not give), set with it.
+    CxErrorDetail GetLastErrorDetail() const { return m_lastErrorDetail; }
+    void SetLastError(const QString& text, CxImageError kind = CxImageError::Failed, CxErrorDetail detail = {}) {
         m_lastError = text;
         m_lastErrorKind = text.isEmpty() && kind == CxImageError::Failed ? CxImageError::None : kind;
+        m_lastErrorDetail = detail;
     }
     // What the decode that made this picture could not read, though it
     // made the picture of what it could (a file cut off, a strip or tile
@@ -524,6 +528,7 @@ protected:
     QString m_lastError;
     CxDecodeWarning m_decodeWarning = CxDecodeWarning::None;
     CxImageError m_lastErrorKind = CxImageError::None;
+    CxErrorDetail m_lastErrorDetail;
     std::atomic<long> m_progress{0};
     std::atomic<long> m_escape{0};
     long m_progressLow = 0;

@@ -70,17 +70,17 @@ QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CI
 // that such a file is refused before the window shows.
 QString RefusalByHeader(const QString& path) {
     CxPictureSource source;
-    if (!source.Open(path)) return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    if (!source.Open(path)) return ImageErrorForUser(source);
     CxPictureHeader head;
     switch (source.HeaderOnly(head)) {
     case CxHeaderAnswer::Read: break;
     case CxHeaderAnswer::NeedsDecode: return {};
-    case CxHeaderAnswer::Refused: return ImageErrorForUser(source.ErrorKind(), source.ErrorText());
+    case CxHeaderAnswer::Refused: return ImageErrorForUser(source);
     }
     QString error;
     CxImageError kind = CxImageError::None;
     if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))
-        return ImageErrorForUser(kind, error);
+        return ImageErrorForUser(kind, {}, error);
     return {};
 }
 

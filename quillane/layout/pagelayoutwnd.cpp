@@ -12,12 +12,14 @@
 #include "quillane/layout/pagecommands.h"
 #include "quillane/layout/pageruler.h"
 #include "quillane/layout/pageview.h"
+#include "quillane/layout/pictureplacement.h"
 #include "quillane/layout/syscolors.h"
 #include "quillane/layout/tools/pageselecttool.h"
 #include "quillane/layout/tools/pageshapetool.h"
 #include "quillane/render/headerfooterpainter.h"
 #include "quillane/render/renderworker.h"
 
+#include "common/thumbs/thumblistitem.h"
 #include "platform/geometry/geometry.h"
 #include "platform/image/ximage.h"
 #include "platform/print/devmode.h"
@@ -71,6 +73,8 @@ CPageLayoutWnd::CPageLayoutWnd(IPageView* view, CQuillaneDoc* doc, QWidget* pare
 }
 
 CPageLayoutWnd::~CPageLayoutWnd() {
+    // Their loaders stop before the window they place into goes.
+    m_placements.clear();
     m_commands.Leave();
     m_pRenderTimer->stop();
     StopRenderThread();
@@ -260,11 +264,30 @@ void CPageLayoutWnd::StartStartupWizard() {
         if (CLayoutDlg::StoredNoWizard() != 0 || !m_pDoc) return;
         ChangePageLayout(*this, 0);
         CAddImagesDlg dlg(this, m_browserFolder ? m_browserFolder() : QString());
-        if (dlg.exec() != QDialog::Accepted || dlg.Folder().isEmpty() || !m_addImagesToBrowser) return;
-        // The pictures go onto the page only once its layout is chosen.
-        const CPageLayout* def = m_pDoc->GetDefaultLayout();
-        m_addImagesToBrowser(dlg.Folder(), dlg.ChosenFiles(), def && def->m_bNotChosen == 0);
+        if (dlg.exec() != QDialog::Accepted || dlg.Folder().isEmpty()) return;
+        // The browser shows the chosen pictures' folder (not the one last
+        // clicked in the tree) and selects them; they go onto the page only
+        // once its layout is chosen, from the dialog's choice itself.
+        if (m_addImagesToBrowser) m_addImagesToBrowser(dlg.ChosenFolder(), dlg.ChosenFiles(), false);
+        const CPageLayout* def = m_pDoc ? m_pDoc->GetDefaultLayout() : nullptr;
+        if (def && def->m_bNotChosen == 0) PlaceChosenPictures(dlg.TakeChosenItems());
     });
+}
+
+void CPageLayoutWnd::PlaceChosenPictures(std::vector<std::unique_ptr<CThumbListItem>> items) {
+    if (items.empty()) return;
+    const CSize cell = m_browserCellSize ? m_browserCellSize() : CSize(90, 109);
+    auto placement = std::make_unique<CPicturePlacement>(
+        std::move(items), cell, [this](const std::vector<CSelectedThumb>& thumbs) { AddListSelectionToPage(thumbs); });
+    CPicturePlacement* raw = placement.get();
+    connect(raw, &CPicturePlacement::progressChanged, this, [this](const QString& text) { ShowStatusMessage(text); });
+    connect(raw, &CPicturePlacement::finished, this, [this, raw] {
+        // Gone once its signal has returned.
+        QTimer::singleShot(
+            0, this, [this, raw] { std::erase_if(m_placements, [raw](const auto& p) { return p.get() == raw; }); });
+    });
+    m_placements.push_back(std::move(placement));
+    ShowStatusMessage(raw->ProgressText());
 }
 
 void CPageLayoutWnd::ScrollToObject(CDrawObj* obj) {

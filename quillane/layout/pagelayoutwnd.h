@@ -30,10 +30,12 @@ class QCursor;
 class QTimer;
 
 class QMimeData;
+class CThumbListItem;
 
 namespace quillane {
 
 class CDrawObj;
+class CPicturePlacement;
 class IBrowserList;
 class CLayoutCommand;
 class CPageRuler;
@@ -250,6 +252,15 @@ public:
     std::function<int(const QString& folder, const QStringList& files, bool addToPage)> m_addImagesToBrowser;
     // The folder the browser shows, where the Add Images dialog starts.
     std::function<QString()> m_browserFolder;
+    // The size of the browser's cells (what a picture added from it takes
+    // on the page); none: 90 x 109.
+    std::function<CSize()> m_browserCellSize;
+    // The Add Images dialog's chosen pictures (with the thumbnails the
+    // dialog had for them) go onto the page once all their thumbnails are
+    // in; meanwhile the status bar says how many are ready.
+    void PlaceChosenPictures(std::vector<std::unique_ptr<CThumbListItem>> items);
+    // The placements on their way (oldest first).
+    const std::vector<std::unique_ptr<CPicturePlacement>>& Placements() const { return m_placements; }
 
     // The window's own tools (select, text box) and the state they share:
     // input goes to the tool of the current shape.
@@ -365,6 +376,7 @@ private:
         bool Matches(const std::vector<CSelectedThumb>& thumbs) const;
     };
     std::optional<FileDrop> m_fileDrop;
+    std::vector<std::unique_ptr<CPicturePlacement>> m_placements;
     // Picture files from another program let go at a point on a page;
     // false when none can be placed (the status bar says why).
     bool DropFiles(const QMimeData* data, const QPoint& at);

@@ -259,7 +259,7 @@ bool CDocPrinter::PrintPageOffscreen(QPainter& dc, int page, int first, int last
 
 bool CDocPrinter::DrawObjects(QPainter& dc, CRect pageRect, int page, int first, int last) {
     IProgressWindow& progress = ProgressWindow();
-    progress.SetText(QStringLiteral("Processing..."));
+    progress.SetText(QCoreApplication::translate("CDocPrinter", "Processing..."));
     progress.PeekAndPump(true);
     std::vector<CDrawObj*> objects;
     for (const auto& obj : m_doc.GetObjects())

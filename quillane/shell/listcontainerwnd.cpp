@@ -61,13 +61,21 @@ bool CListContainerWnd::eventFilter(QObject* watched, QEvent* event) {
 CListContainerWnd::~CListContainerWnd() = default;
 
 void CListContainerWnd::SetFolder(const QString& path) {
+    QString folder = path;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (!folder.isEmpty() && folder == m_strFolder && m_pThumbList->Core().GetFolder() == folder) {
+        // The folder shown already (Add Images on the browser's folder):
+        // looked at again, keeping every thumbnail made so far and the
+        // selection.
+        m_pThumbList->RefreshKey(17);
+        return;
+    }
     m_pThumbList->UnwatchFolder(m_strFolder);
-    if (path.isEmpty()) {
+    if (folder.isEmpty()) {
         m_strFolder.clear();
         return;
     }
-    m_strFolder = path;
-    if (!m_strFolder.endsWith(QLatin1Char('/'))) m_strFolder += QLatin1Char('/');
+    m_strFolder = folder;
     m_pThumbList->LoadFolder(m_strFolder);
     m_pThumbList->WatchFolder(m_strFolder);
 }

@@ -359,6 +359,7 @@ bool CMainFrame::CreateClient() {
                 if (selected > 0 && add) list->AddSelectionWhenLoaded();
                 return selected;
             };
+            wnd->m_browserCellSize = [list] { return CSize(list->gridSize().width(), list->gridSize().height()); };
             // The browser's folder, when the user chose it: the folder it
             // falls back on where no default is stored (documents, home)
             // gives way to the Pictures folder there.

@@ -30,7 +30,8 @@ int Usage(const QString& subcommand = QString());
 
 // Decodes a picture file, read as CxPictureSource tells its format (its
 // content, else its extension). Optional reduced-size decode
-// hint (thumbnails). False with the library's text in *error.
+// hint (thumbnails). False with the programs' words for the failure in
+// *error (a failure about the file itself after its name).
 bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW = 0, int hintH = 0);
 // What LoadPicture would make of the file (its size, depth and alpha, or
 // its failure), told from the header where the format's codec can.

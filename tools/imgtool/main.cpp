@@ -3,6 +3,7 @@
 #include "tools/imgtool/imgtool.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
 
 #include <QByteArray>
@@ -44,7 +45,7 @@ int Fail(const QString& text) {
 }
 
 int Done(const QString& path, const CxImage& img) {
-    const QString why = img.GetDecodeWarning();
+    const QString why = DecodeWarningForUser(img.GetDecodeWarningKind());
     if (why.isEmpty()) return kOk;
     std::fprintf(stderr, "imgtool: warning: %s: %s\n", fileio::EncodeName(path).constData(),
                  fileio::EncodeName(why).constData());

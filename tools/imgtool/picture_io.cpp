@@ -4,6 +4,7 @@
 
 #include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -25,11 +26,19 @@ void Note(const QString& interrupted) {
 // where it provably can be, and told, before the file is read.
 void NoteInterruptedSave(const QString& path) { Note(fileio::FindInterruptedSave(path).message); }
 
+// A failure to read the picture at `path` in the programs' words; one
+// about the file itself names it first, as the file is what it is about.
+QString ReadFailure(const QString& path, CxImageError kind, CxErrorDetail detail, const QString& text) {
+    const QString words = ImageErrorForUser(kind, detail, text);
+    const bool aboutTheFile = kind == CxImageError::Unreadable || kind == CxImageError::FileTooLarge;
+    return aboutTheFile ? QStringLiteral("%1: %2").arg(path, words) : words;
+}
+
 // Opens the picture once.
 bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
     NoteInterruptedSave(path);
     if (source.Open(path)) return true;
-    *error = source.ErrorText();
+    *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
     return false;
 }
 
@@ -44,7 +53,7 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
         options.maxHeight = uint32_t(hintH);
     }
     if (!source.Decode(img, options)) {
-        *error = img.GetLastError();
+        *error = ReadFailure(path, img.GetLastErrorKind(), img.GetLastErrorDetail(), img.GetLastError());
         return false;
     }
     return true;
@@ -54,7 +63,7 @@ bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* erro
     CxPictureSource source;
     if (!OpenPicture(path, source, error)) return false;
     if (source.HeaderOrDecode(header)) return true;
-    *error = source.ErrorText();
+    *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
     return false;
 }
 
@@ -74,7 +83,7 @@ bool SavePicture(const QString& path, CxImage& img, QString* error) {
     QString interrupted;
     const bool saved = img.SaveFormat(path, format, fileio::Reach::ThroughLinks, &interrupted);
     Note(interrupted);
-    if (!saved) *error = img.GetLastError();
+    if (!saved) *error = ImageErrorForUser(img);
     return saved;
 }
 

@@ -17,11 +17,28 @@ struct MemSource {
     const uint8_t* data;
     size_t size;
     size_t pos;
+    // In a frame's image data every byte read alone is a sub-block's
+    // length: one that reaches past the file's end is cut to what is there,
+    // and the file's end ends the data, so that the rows the bytes hold
+    // decode (the reader would refuse the whole last sub-block).
+    bool inImageData = false;
+    bool cutOff = false;  // the image data ended with the file
 };
 
 int ReadFn(GifFileType* gif, GifByteType* buf, int n) {
     auto* src = static_cast<MemSource*>(gif->UserData);
     if (n <= 0) return 0;
+    if (n == 1 && src->inImageData) {
+        if (src->pos >= src->size) {
+            src->cutOff = true;
+            buf[0] = 0;
+            return 1;
+        }
+        const size_t length = src->data[src->pos++], left = src->size - src->pos;
+        if (length > left) src->cutOff = true;
+        buf[0] = GifByteType(std::min(length, left));
+        return 1;
+    }
     const size_t k = std::min(size_t(n), src->size - src->pos);
     std::memcpy(buf, src->data + src->pos, k);
     src->pos += k;
@@ -179,6 +196,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         // The picture is made once a first row has decoded: a frame without
         // a single row is no picture, whatever size it claims.
         std::vector<uint8_t> line(static_cast<size_t>(fw));
+        src.inImageData = true;
         if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
             error = GifError(gif->Error);
             return false;
@@ -230,8 +248,13 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
                 }
             }
         }
+        src.inImageData = false;
         decoded = true;
-        if (truncated) break;
+        if (truncated) {
+            // The rows after the cut keep the fill; the picture says why.
+            out.SetDecodeWarning(src.cutOff ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged);
+            break;
+        }
     }
 done:
     out.SetNumFrames(frames);

@@ -4,6 +4,7 @@
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 
 #include <tiffio.h>
@@ -202,6 +203,27 @@ uint8_t Unpremultiply(uint8_t c, uint8_t a) {
 
 inline uint8_t From16(uint16_t v) { return uint8_t((uint32_t(v) * 255 + 32767) / 65535); }
 
+// The most bytes `raw` bytes of a strip or tile can decode to, for the
+// compressions whose expansion is bounded; 0 for the others. Bounded by the
+// file's size, a strip's or tile's buffer holds no more rows than a file of
+// that size can give: the rest are blank whatever the tags claim.
+uint64_t MostDecoded(uint16_t compression, uint64_t raw) {
+    switch (compression) {
+    case COMPRESSION_NONE: return raw;
+    case COMPRESSION_PACKBITS: return raw * 64;  // two bytes repeat one 128 times
+    case COMPRESSION_LZW: {
+        // A code takes 9 bits or more, and the n-th code after a clear
+        // gives at most n bytes (its string is one longer than one before
+        // it), never more than the table's 4096.
+        const uint64_t codes = raw * 8 / 9 + 1;
+        return std::min(codes * 4096, codes * (codes + 1) / 2);
+    }
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return raw * 1032 + 1024;  // deflate's largest ratio
+    default: return 0;
+    }
+}
+
 // The common (first bit high) kind of LZW, decoded as the data comes: Run
 // takes the input a block at a time and writes the strings straight into
 // the caller's rows.
@@ -367,6 +389,10 @@ public:
             return false;
         }
         m_scan = size_t(scan);
+        if (!m_rowCharge.Take(scan)) {
+            error = m_out.RefuseOverMemory();
+            return false;
+        }
         const bool ok = TIFFIsTiled(m_tif) ? RunTiles(error, put)
                         : m_planes == 1    ? RunScanlines(error, put)
                                            : RunStrips(error, put);
@@ -418,6 +444,22 @@ private:
         return m_blank * m_scan <= kMaxBlankBytes + 4 * m_read * m_scan;
     }
     uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
+
+    // Of `rows` rows of `rowBytes` in one strip or tile, those a file of
+    // this size can give data for.
+    uint32_t HeldRows(uint32_t rows, uint64_t rowBytes) const {
+        const uint64_t most = MostDecoded(m_p.compression, FileSize());
+        if (most == 0 || rowBytes == 0) return rows;
+        return uint32_t(std::min<uint64_t>(rows, most / rowBytes + 1));
+    }
+
+    // Charges a work buffer to the decode; false with the refusal when the
+    // decode may not take it.
+    bool Charge(CxDecodeCharge& charge, uint64_t bytes, QString& error) {
+        if (charge.Take(bytes)) return true;
+        error = m_out.RefuseOverMemory();
+        return false;
+    }
 
     bool Checkpoint(uint32_t row, QString& error) {
         if (m_out.Cancelled()) {
@@ -506,6 +548,8 @@ private:
                       QString& error) {
         if (!Checkpoint(y0, error)) return false;
         const uint64_t start = TIFFGetStrileOffset(m_tif, s), length = TIFFGetStrileByteCount(m_tif, s);
+        CxDecodeCharge charge;
+        if (!Charge(charge, kLzwBlock + m_scan + LzwDecoder::kCodes * (sizeof(uint64_t) * 2 + 1), error)) return false;
         std::vector<uint8_t> block(kLzwBlock);
         uint64_t at = 0;  // bytes of the strip read
         const uint8_t *in = nullptr, *inEnd = nullptr;
@@ -568,12 +612,18 @@ private:
             error = QStringLiteral("TIFF strips too large");
             return false;
         }
-        std::vector<std::vector<uint8_t>> bufs(m_planes, std::vector<uint8_t>(size_t(rps) * m_scan));
+        // Each plane's buffer holds the rows of a strip the file can give
+        // data for; the rows past them are blank.
+        const uint32_t held = HeldRows(rps, m_scan);
+        CxDecodeCharge charge;
+        if (!Charge(charge, (uint64_t(held) * m_planes + 1) * m_scan, error)) return false;
+        std::vector<std::vector<uint8_t>> bufs(m_planes, std::vector<uint8_t>(size_t(held) * m_scan));
+        const std::vector<uint8_t> blank(m_scan, 0);
         std::vector<const uint8_t*> rows(m_planes);
         for (uint32_t row = 0; row < m_p.h; row += rps) {
             if (!Checkpoint(row, error)) return false;
-            const uint32_t n = std::min(rps, m_p.h - row);
-            const tmsize_t want = tmsize_t(size_t(n) * m_scan);
+            const uint32_t n = std::min(rps, m_p.h - row), readRows = std::min(n, held);
+            const tmsize_t want = tmsize_t(size_t(readRows) * m_scan);
             for (uint32_t k = 0; k < m_planes; ++k) {
                 const uint32_t strip = TIFFComputeStrip(m_tif, row, uint16_t(k));
                 tmsize_t got = Present(strip) ? TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want) : 0;
@@ -582,12 +632,13 @@ private:
                     got = 0;
                 }
                 if (got > 0) m_read += uint64_t(got) / m_scan;
-                if (uint64_t(got) < uint64_t(want) && !Blank(n - uint64_t(got) / m_scan)) return true;
+                if (uint64_t(got) < uint64_t(n) * m_scan && !Blank(n - uint64_t(got) / m_scan)) return true;
                 // A short strip leaves the rest of its rows blank.
                 std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
             }
             for (uint32_t r = 0; r < n; ++r) {
-                for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bufs[k].data() + size_t(r) * m_scan;
+                for (uint32_t k = 0; k < m_planes; ++k)
+                    rows[k] = r < readRows ? bufs[k].data() + size_t(r) * m_scan : blank.data();
                 put(row + r, rows.data());
             }
         }
@@ -613,7 +664,12 @@ private:
             error = QStringLiteral("TIFF tiles too large");
             return false;
         }
-        std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
+        // A tile's buffer holds the rows the file can give data for.
+        const uint32_t tileRows = HeldRows(th, tileRow);
+        const uint64_t tileHeld = std::min<uint64_t>(tileSize, uint64_t(tileRows) * tileRow);
+        CxDecodeCharge charge;
+        if (!Charge(charge, tileHeld + uint64_t(bandRows) * m_scan * m_planes, error)) return false;
+        std::vector<uint8_t> tile(static_cast<size_t>(tileHeld));
         std::vector<std::vector<uint8_t>> bands(m_planes, std::vector<uint8_t>(size_t(bandRows) * m_scan));
         std::vector<const uint8_t*> rows(m_planes);
         const uint64_t bitsPerPixel = uint64_t(m_planes > 1 ? 1 : m_p.spp) * m_p.bps;
@@ -627,7 +683,7 @@ private:
                     if (!Checkpoint(ty, error)) return false;
                     const uint32_t t = TIFFComputeTile(m_tif, tx, ty, 0, uint16_t(k));
                     // A tile that is missing or cannot be read stays blank.
-                    const tmsize_t got = Present(t) ? TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileSize))
+                    const tmsize_t got = Present(t) ? TIFFReadEncodedTile(m_tif, t, tile.data(), tmsize_t(tileHeld))
                                                     : 0;
                     if (got < 0) Failed(t);
                     if (got <= 0) continue;
@@ -637,7 +693,8 @@ private:
                     const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
                     if (dstOff >= m_scan) continue;
                     const size_t len = std::min<size_t>(size_t(tileRow), m_scan - dstOff);
-                    for (uint32_t r = 0; r < n; ++r)
+                    const uint32_t filled = uint32_t(std::min<uint64_t>(n, uint64_t(got) / tileRow));
+                    for (uint32_t r = 0; r < filled; ++r)
                         std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
                 }
             }
@@ -659,9 +716,10 @@ private:
     CxImage& m_out;
     const uint32_t m_planes;
     size_t m_scan = 0;
-    bool m_predictor = false;  // ReadLzwStrip's rows are horizontal differences
-    uint64_t m_read = 0;       // rows read
-    uint64_t m_blank = 0;      // rows left blank
+    CxDecodeCharge m_rowCharge;  // a row of the page
+    bool m_predictor = false;    // ReadLzwStrip's rows are horizontal differences
+    uint64_t m_read = 0;         // rows read
+    uint64_t m_blank = 0;        // rows left blank
     CxDecodeWarning m_warning = CxDecodeWarning::None;
     uint64_t m_readAtGap = 0;  // rows read when the first gap was noted
 };
@@ -1066,16 +1124,33 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, 
     uint32_t band = unit;
     const uint64_t rowBytes = uint64_t(p.w) * 4;
     if (band * rowBytes > kMaxBandBytes) band = uint32_t(std::max<uint64_t>(1, kMaxBandBytes / rowBytes));
+    // Of each strip or tile, only the rows a file of this size can give
+    // data for are read; the rest are blank.
+    const uint64_t most = MostDecoded(p.compression, uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif))));
+    const uint64_t scanline = std::max<uint64_t>(1, TIFFScanlineSize64(tif));
+    const uint32_t held = most ? uint32_t(std::min<uint64_t>(unit, most / scanline + 1)) : unit;
+    band = std::min(band, held);
+    // The raster and the strip or tile (each plane's) the reader holds.
+    const uint64_t chunk = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    CxDecodeCharge charge;
+    if (!charge.Take(band * rowBytes + chunk * (p.planar == PLANARCONFIG_SEPARATE ? p.spp : 1))) {
+        error = out.RefuseOverMemory();
+        return false;
+    }
     std::vector<uint32_t> raster(size_t(band) * p.w);
-    for (uint32_t row = 0; row < p.h; row += band) {
+    for (uint32_t row = 0, rows = 0; row < p.h; row += rows) {
         if (out.Cancelled()) {
             error = QStringLiteral("Cancelled");
             return false;
         }
-        const uint32_t rows = std::min(band, p.h - row);
+        const uint32_t inUnit = row % unit;
+        const bool blank = inUnit >= held;
+        rows = std::min({band, p.h - row, blank ? unit - inUnit : held - inUnit});
         img.row_offset = int(row);
         img.col_offset = 0;
-        if (!TIFFRGBAImageGet(&img, raster.data(), p.w, rows)) {
+        if (blank) {
+            std::fill_n(raster.begin(), size_t(rows) * p.w, uint32_t(0));
+        } else if (!TIFFRGBAImageGet(&img, raster.data(), p.w, rows)) {
             error = QStringLiteral("Error reading TIFF data");
             return false;
         }

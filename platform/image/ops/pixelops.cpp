@@ -63,12 +63,22 @@ uint8_t CxNearestColor::Search(int r, int g, int b) const {
     return uint8_t(bestIndex);
 }
 
+uint8_t CxNearestColor::Find(uint8_t r, uint8_t g, uint8_t b) {
+    const uint32_t key = ((uint32_t(r) << 16) | (uint32_t(g) << 8) | b) + 1;
+    const size_t slot = (key * 2654435761u) >> (32 - kMemoBits);
+    if (m_memoKey[slot] == key) return m_memoIndex[slot];
+    const uint8_t index = Lookup(r, g, b);
+    m_memoKey[slot] = key;
+    m_memoIndex[slot] = index;
+    return index;
+}
+
 // Larger tables: colours are grouped in cells of 8 x 8 x 8. For each cell
 // (on first use) the entries that can be nearest to some colour of the cell
 // are listed: with D the distance from the cell's centre to its nearest
 // entry and d the cell's half diagonal, only entries within D + 2d of the
 // centre qualify. A colour then searches its cell's short list.
-uint8_t CxNearestColor::Find(uint8_t r, uint8_t g, uint8_t b) {
+uint8_t CxNearestColor::Lookup(uint8_t r, uint8_t g, uint8_t b) {
     if (m_cellStart.empty()) return Search(r, g, b);
     const size_t cell = (size_t(r >> 3) << 10) | (size_t(g >> 3) << 5) | size_t(b >> 3);
     if (m_cellStart[cell] < 0) {

@@ -28,12 +28,19 @@ private:
         uint8_t index;
     };
     uint8_t Search(int r, int g, int b) const;
+    uint8_t Lookup(uint8_t r, uint8_t g, uint8_t b);
     std::vector<Entry> m_entries;  // sorted by green
     // Candidate lists per colour cell (larger tables only; filled lazily).
     std::vector<int32_t> m_cellStart;  // offset into m_pool, -1 = not yet listed
     std::vector<uint16_t> m_cellCount = std::vector<uint16_t>(size_t(1) << 15);
     std::vector<uint8_t> m_pool;  // colour table indices
     Entry m_byIndex[256] = {};
+    // The colours already looked up, direct-mapped by a hash of the colour:
+    // a picture holds far fewer colours than pixels (a grey one 256), so a
+    // filter over a paletted picture finds most of its pixels here.
+    static constexpr unsigned kMemoBits = 12;
+    std::vector<uint32_t> m_memoKey = std::vector<uint32_t>(size_t(1) << kMemoBits);  // colour + 1; 0 = empty
+    std::vector<uint8_t> m_memoIndex = std::vector<uint8_t>(size_t(1) << kMemoBits);
 };
 
 struct CxPixelOps {

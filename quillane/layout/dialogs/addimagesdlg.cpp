@@ -1,5 +1,6 @@
 #include "quillane/layout/dialogs/addimagesdlg.h"
 
+#include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "common/widgets/xpbutton.h"
 #include "platform/fileio/filenames.h"
@@ -155,6 +156,27 @@ void CAddImagesDlg::OnAdd() {
 }
 
 void CAddImagesDlg::OnRemove() { m_chosen->RemoveSelected(); }
+
+QString CAddImagesDlg::ChosenFolder() const {
+    if (m_chosenFiles.isEmpty()) return m_folder;
+    // By the name's bytes, as the tree lists it.
+    const QString& first = m_chosenFiles.front();
+    return first.left(first.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::vector<std::unique_ptr<CThumbListItem>> CAddImagesDlg::TakeChosenItems() const {
+    std::vector<std::unique_ptr<CThumbListItem>> items;
+    items.reserve(size_t(m_chosen->Count()));
+    for (int row = 0; row < m_chosen->Count(); ++row) {
+        const CThumbListItem* source = m_chosen->Model()->ItemAt(row);
+        if (!source) continue;
+        auto item = std::make_unique<CThumbListItem>(source->GetFullPath());
+        if (const CThumbObj* thumb = source->GetThumbObj(); thumb && source->IsLoaded())
+            item->SetThumbObj(thumb->Copy());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
 
 void CAddImagesDlg::accept() {
     m_chosenFiles.clear();

@@ -12,7 +12,11 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class CFolderTreeModel;
+class CThumbListItem;
 class QTreeView;
 
 namespace quillane {
@@ -30,6 +34,13 @@ public:
     // when none) and the chosen files; valid after OK.
     QString Folder() const { return m_folder; }
     QStringList ChosenFiles() const { return m_chosenFiles; }
+    // The folder of the first chosen file (the one the choice was made in,
+    // whatever folder the tree shows now); the tree's folder when nothing
+    // is chosen. Valid after OK.
+    QString ChosenFolder() const;
+    // The chosen files as list items, in order, each with a copy of the
+    // thumbnail the dialog has for it (none yet: none).
+    std::vector<std::unique_ptr<CThumbListItem>> TakeChosenItems() const;
 
     CFrameList* AllList() const { return m_all; }
     CFrameList* ChosenList() const { return m_chosen; }

@@ -4,32 +4,11 @@
 #include "common/thumbs/thumblistmodel.h"
 #include "common/thumbs/thumbobj.h"
 #include "platform/fileio/filenames.h"
-#include "platform/image/ximagebmp.h"
 #include "quillane/layout/dialogs/framelistdelegate.h"
 
 #include <QMouseEvent>
 
 namespace quillane {
-
-namespace {
-
-// A thumbnail of its own for a copied row: two rows never share one.
-std::unique_ptr<CThumbObj> CopyThumbnail(const CThumbObj& src) {
-    auto copy = std::make_unique<CThumbObj>(src.GetPath());
-    if (const CxImage* image = src.GetImage()) copy->m_pImage->Copy(*image);
-    copy->m_bLoaded = src.m_bLoaded;
-    copy->m_bHasThumbnail = src.m_bHasThumbnail;
-    copy->m_editOps = src.m_editOps;
-    copy->m_mtime = src.m_mtime;
-    copy->m_stamp = src.m_stamp;
-    copy->m_nResolution = src.m_nResolution;
-    copy->SetFailure(src.GetFailure());
-    copy->m_nThumbWidth = src.m_nThumbWidth;
-    copy->m_nThumbHeight = src.m_nThumbHeight;
-    return copy;
-}
-
-}  // namespace
 
 CFrameList::CFrameList(QWidget* parent) : CThumbListView(parent) {
     SetThumbnailSize(70, 65);
@@ -66,7 +45,7 @@ bool CFrameList::SetFolder(const QString& folder) {
 
 void CFrameList::AddFile(int index, const CThumbListItem& source) {
     auto item = std::make_unique<CThumbListItem>(source.GetFullPath());
-    if (const CThumbObj* thumb = source.GetThumbObj()) item->SetThumbObj(CopyThumbnail(*thumb));
+    if (const CThumbObj* thumb = source.GetThumbObj()) item->SetThumbObj(thumb->Copy());
     Core().InsertItem(index, std::move(item));
 }
 

@@ -21,7 +21,9 @@ void CFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setFont(option.font);
     painter->setPen(Qt::black);
-    if (!item->IsLoaded() || !item->HasThumbnail()) {
+    // Loaded is all it takes: a thumbnail read back from the folder's cache
+    // file is drawn as one just made.
+    if (!item->IsLoaded()) {
         painter->drawText(icon, Qt::AlignCenter | Qt::TextSingleLine, tr("Loading..."));
         painter->restore();
         return;

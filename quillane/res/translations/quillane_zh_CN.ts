@@ -35,6 +35,10 @@ Printing FileName:[</source>
         <source>Print uses &quot;%1&quot; instead.</source>
         <translation>打印将改用“%1”。</translation>
     </message>
+    <message>
+        <source>Processing...</source>
+        <translation>正在处理...</translation>
+    </message>
 </context>
 <context>
     <name>CDocSummaryInfo</name>
@@ -1547,6 +1551,13 @@ Nothing was placed; try again once its thumbnail shows.</source>
     <message>
         <source>None of these pictures can be placed:</source>
         <translation>以下图片均无法放置：</translation>
+    </message>
+</context>
+<context>
+    <name>CPicturePlacement</name>
+    <message>
+        <source>Placing pictures: %1 of %2 ready...</source>
+        <translation>正在放置图片：已就绪 %1 / %2 张...</translation>
     </message>
 </context>
 <context>

@@ -213,4 +213,22 @@ TEST(PathItem, IconIndicesAreStablePerType) {
     EXPECT_EQ(SysIconName(-1), QString());
 }
 
+// A JBIG file's first bytes (00 00 01 00) are an icon's to the desktop's
+// content rules; its type goes by the format our codecs read under its name.
+TEST(PathItem, AJbigFileIsNoIcon) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scan.jbg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const char head[] = {0, 0, 1, 0, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 0};
+    f.write(head, sizeof head);
+    f.write(QByteArray(16, 0));
+    f.close();
+    const CPathItem item(path), icon(dir.filePath(QStringLiteral("x.ico")));
+    EXPECT_EQ(item.GetFileTypeName(), QStringLiteral("JBIG image"));
+    EXPECT_EQ(SysIconName(item.GetSysIconIndex()), QStringLiteral("image-x-generic"));
+    EXPECT_NE(item.GetSysIconIndex(), icon.GetSysIconIndex());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumbcache.h"
+#include "common/thumbs/thumbjobhub.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/image/imageerror.h"
@@ -21,6 +22,8 @@
 
 #include <QtCore/qtestsupport_core.h>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,6 +152,92 @@ TEST_F(ThumbListCoreTest, NamesThatAreNotValidUtf8AreListedAndMade) {
         EXPECT_EQ(seen, want);
         if (visit == 1) {
             EXPECT_EQ(core.GetCachedCount(), 2);  // found again by the cache
+        }
+    }
+}
+
+// Two lists of one folder at once (the browser and the Add Images dialog):
+// each picture is decoded once, whichever list's worker takes it first; the
+// other list copies it, from its items or from the job in progress. A third
+// list that comes after both gets everything from them, and a list going
+// away leaves what it made to a list still waiting. No job is left behind.
+TEST_F(ThumbListCoreTest, TwoListsOfOneFolderMakeEachThumbnailOnce) {
+    MakePictures(24, 64, 48);
+    CRecordingHost hostB;
+    CThumbListCore a(&m_host), b(&hostB);
+    for (CThumbListCore* core : {&a, &b}) {
+        core->SetWorkerCount(3);
+        core->StartLoader();
+        core->LoadFolder(m_folder);
+        core->ShowThumbnails();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllLoaded(a) && AllLoaded(b); }));
+    EXPECT_EQ(a.GetDecodedCount() + b.GetDecodedCount(), 24);
+    for (const CThumbListCore* core : {&a, &b}) {
+        EXPECT_EQ(core->GetDecodedCount() + core->GetSharedCount() + core->GetCachedCount(), 24);
+        for (int i = 0; i < 24; ++i) EXPECT_TRUE(core->GetItem(i)->GetThumbObj()->HasImage());
+    }
+    {
+        CRecordingHost hostC;
+        CThumbListCore c(&hostC);
+        c.m_bCaching = false;  // not even the cache file a finished pass wrote
+        Visit(c);
+        EXPECT_EQ(c.GetDecodedCount(), 0);
+        EXPECT_EQ(c.GetSharedCount(), 24);
+    }
+
+    // A list whose loader never ran gets the thumbnails of one going away.
+    QFile::remove(CachePath());
+    auto leaving = std::make_unique<CThumbListCore>(&m_host);
+    leaving->m_bCaching = false;
+    Visit(*leaving);
+    CRecordingHost hostD;
+    CThumbListCore waiting(&hostD);
+    waiting.m_bCaching = false;
+    waiting.LoadFolder(m_folder);
+    leaving->StopLoader();
+    leaving->LeaveThumbnailsToOtherLists();
+    leaving.reset();
+    EXPECT_TRUE(AllLoaded(waiting));
+    EXPECT_EQ(waiting.GetSharedCount(), 24);
+    a.StopLoader();
+    b.StopLoader();
+    EXPECT_EQ(CThumbJobHub::Instance().EntryCount(), 0u);
+}
+
+// "Loading [n/total]" never passes its total: not when the folder changes
+// in the middle of a pass (the count starts again), nor when items leave.
+TEST_F(ThumbListCoreTest, TheLoadingCountNeverPassesItsTotal) {
+    MakePictures(12, 64, 48);
+    QTemporaryDir small;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(WritePicture(small.filePath(QStringLiteral("s%1.png").arg(i)), 16, 12, ImageFormat::Png));
+    // Another folder once the first thumbnails are in, mid-pass.
+    struct CSwitchingHost : CRecordingHost {
+        std::function<void()> onFirst;
+        void ThumbnailReady(int index) override {
+            CRecordingHost::ThumbnailReady(index);
+            if (onFirst) std::exchange(onFirst, nullptr)();
+        }
+    } host;
+    CThumbListCore core(&host);
+    core.SetWorkerCount(1);
+    host.onFirst = [&] {
+        QMetaObject::invokeMethod(
+            &core, [&] { core.LoadFolder(small.path()); }, Qt::QueuedConnection);
+    };
+    core.StartLoader();
+    core.LoadFolder(m_folder);
+    core.ShowThumbnails();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return core.GetFolder().startsWith(small.path()) && AllLoaded(core) && core.GetLoadedCount() == 0; }));
+    ASSERT_EQ(core.GetItemCount(), 4);
+    ASSERT_FALSE(host.statusTexts.filter(QStringLiteral("/12]")).isEmpty());
+    const QRegularExpression count(QStringLiteral("^Loading \\[(\\d+)/(\\d+)\\]"));
+    for (const QString& text : host.statusTexts) {
+        const QRegularExpressionMatch m = count.match(text);
+        if (m.hasMatch()) {
+            EXPECT_LE(m.captured(1).toInt(), m.captured(2).toInt()) << text.toStdString();
         }
     }
 }
@@ -374,6 +463,7 @@ TEST_F(ThumbListCoreTest, FileSavedAgainWithinTheSameSecondIsMadeAgain) {
     SetTime(CachePath(), S, 500000000);
     ASSERT_TRUE(WritePicture(Path("p01.png"), 20, 20, ImageFormat::Png));
     SetTime(Path("p01.png"), S, 700000000);
+    core.Clear();  // its thumbnails would be copied: this is about the cache file
     CRecordingHost host;
     CThumbListCore again(&host);
     Visit(again);
@@ -494,7 +584,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     const CThumbObj* refused = core.GetItem(row)->GetThumbObj();
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->HasImage());
-    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced, QString()));
+    EXPECT_EQ(refused->GetFailure(), ImageErrorForUser(CxImageError::OverMemoryInterlaced));
     // Every list's tooltip says why.
     CThumbListModel model(core);
     model.Sync();
@@ -537,8 +627,8 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     ASSERT_TRUE(WritePicture(Path("whole.jpg"), 64, 48, ImageFormat::Jpg));
     const QByteArray jpeg = ReadAll(Path("whole.jpg"));
     ASSERT_TRUE(QFile::remove(Path("whole.jpg")));
-    const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture, QString());
-    const QString cutOff = ImageErrorForUser(CxImageError::CutOff, QString());
+    const QString notAPicture = ImageErrorForUser(CxImageError::NotAPicture);
+    const QString cutOff = ImageErrorForUser(CxImageError::CutOff);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -596,13 +686,15 @@ TEST_F(ThumbListCoreTest, PicturesThatCannotBeReadAreListedWithTheReason) {
     if (!testuser::CanSwitchUsers()) return;
     ASSERT_TRUE(WritePicture(Path("locked.jpg"), 8, 8, ImageFormat::Jpg));
     ASSERT_EQ(::chmod(QFile::encodeName(Path("locked.jpg")).constData(), 0), 0);
-    EXPECT_EQ(testuser::RunAs(
-                  2001, 2001, 022,
-                  [&] {
-                      CThumbObj obj(Path("locked.jpg"));
-                      if (!obj.MakeThumbnail() || obj.HasImage()) return 1;
-                      return obj.GetFailure() == QStringLiteral("The file cannot be read: Permission denied.") ? 0 : 2;
-                  }),
+    EXPECT_EQ(testuser::RunAs(2001, 2001, 022,
+                              [&] {
+                                  CThumbObj obj(Path("locked.jpg"));
+                                  if (!obj.MakeThumbnail() || obj.HasImage()) return 1;
+                                  return obj.GetFailure() ==
+                                                 QStringLiteral("The file cannot be read: you may not read it.")
+                                             ? 0
+                                             : 2;
+                              }),
               0);
 }
 
@@ -721,6 +813,7 @@ TEST_F(ThumbListCoreTest, DamagedCacheIsReportedOnceAndReplaced) {
     // A cache file of another folder, copied along, is ignored silently.
     QByteArray foreign = ThumbCacheBytes(QStringLiteral("/elsewhere/"), {});
     ASSERT_TRUE(WriteAll(CachePath(), foreign));
+    core.Clear();  // its thumbnails would be copied: this is about the cache file
     CRecordingHost host;
     CThumbListCore again(&host);
     Visit(again);

@@ -824,8 +824,7 @@ TEST_F(BatchTest, APictureLargerThanTheWholeBudgetIsRefused) {
     EXPECT_EQ(res.written, 2);
     ASSERT_EQ(res.failed.size(), 1);
     EXPECT_TRUE(res.failed[0].startsWith(QLatin1String("big.bmp")));
-    EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory, QString())))
-        << res.failed[0].toStdString();
+    EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory))) << res.failed[0].toStdString();
     EXPECT_TRUE(res.failed[0].contains(QLatin1String(" 1 MB"))) << res.failed[0].toStdString();
 }
 
@@ -1035,7 +1034,7 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         if (c.out.cx == 0) {
             EXPECT_EQ(res.written, 0);
             ASSERT_EQ(res.failed.size(), 1);
-            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory, QString())))
+            EXPECT_TRUE(res.failed[0].endsWith(ImageErrorForUser(CxImageError::OverMemory)))
                 << res.failed[0].toStdString();
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 #include "tests/support/bytes.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sys/wait.h>
@@ -232,7 +234,8 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         EXPECT_EQ(h.out, QString::fromLatin1(size));
         const ImgtoolRun whole = Imgtool({QStringLiteral("convert"), Path(name), Path("huge.tga")});
         EXPECT_EQ(whole.code, 1);
-        EXPECT_TRUE(whole.err.contains(QStringLiteral("exceeds"))) << whole.err.toStdString();
+        EXPECT_EQ(whole.err, QStringLiteral("imgtool: The picture is too large: this program reads pictures of at "
+                                            "most 30000 x 30000 pixels."));
     }
 
     const QString src = Make("s.png", 4, 4, 24, false, ImageFormat::Png);
@@ -250,6 +253,52 @@ TEST_F(ImgtoolTest, FailuresAndUsage) {
         const ImgtoolRun r = Imgtool(args);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << args.join(u' ').toStdString();
+    }
+}
+
+// Damaged, cut off, empty, missing and foreign files: imgtool says what the
+// programs say (their one mapper, on the same file), never a decoder
+// library's own text; a failure about the file itself names it first.
+TEST_F(ImgtoolTest, FailuresInTheProgramsWords) {
+    const QString cutOff = QStringLiteral("The file is cut off: the rest of the picture is missing.");
+    const QByteArray png = ReadAll(Make("whole.png", 16, 16, 24, false, ImageFormat::Png));
+    const QByteArray jbig = ReadAll(Make("whole.jbg", 64, 64, 1, false, ImageFormat::Jbg));
+    const QByteArray j2k = ReadAll(Make("whole.j2k", 32, 32, 24, false, ImageFormat::Jpc));
+    // Image data whose compressed stream is no stream, under a good CRC.
+    const QByteArray body = QByteArray("IDAT") + QByteArray(20, '\x5a');
+    uint32_t crc = 0xffffffffu;
+    for (const char c : body) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    const QByteArray iend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    const struct {
+        const char* name;
+        QByteArray bytes;  // none: no file
+        QString says;
+    } cases[] = {
+        {"empty.png", QByteArray(""), QStringLiteral("The file is empty.")},
+        {"cut.jbg", jbig.left(jbig.size() / 2), cutOff},
+        {"cut.j2k", j2k.left(j2k.size() / 2), cutOff},
+        {"damaged.png", png.left(33) + Bytes().be32(20).b + body + Bytes().be32(~crc).b + iend,
+         QStringLiteral("The file is damaged: its picture cannot be read.")},
+        {"notes.png", QByteArray("plain text, no picture"),
+         QStringLiteral("The file is not a picture in a format this program reads.")},
+        {"Holiday (copy)", QByteArray(), QStringLiteral("%1: The file cannot be read: there is no such file.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(WriteAll(path, c.bytes));
+        }
+        CxImage img;
+        EXPECT_FALSE(img.Load(path));
+        const QString words = c.says.contains(QLatin1String("%1")) ? c.says.arg(path) : c.says;
+        EXPECT_TRUE(words.endsWith(ImageErrorForUser(img))) << ImageErrorForUser(img).toStdString();
+        const ImgtoolRun r = Imgtool({QStringLiteral("convert"), path, Path("out.bmp")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, QStringLiteral("imgtool: ") + words);
     }
 }
 

@@ -206,6 +206,7 @@ TEST(DamagedGif, CutOffDataKeepsTheRowsThatDecoded) {
     const uint32_t good = SameRowsFromTop(src, img);
     EXPECT_GT(good, 10u);
     EXPECT_LT(good, 60u);
+    EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
     // The descriptor and the start of the data, but no complete row.
     EXPECT_FALSE(Decode(gif.left(at + 14), img));
     EXPECT_FALSE(img.GetLastError().isEmpty());
@@ -251,6 +252,8 @@ TEST(DamagedFiles, CutOffFilesSayItInTheSameWords) {
     const QByteArray png = Encode(noise, ImageFormat::Png), jpeg = Encode(noise, ImageFormat::Jpg);
     const QByteArray jp2 = Encode(noise, ImageFormat::Jp2), j2k = Encode(noise, ImageFormat::Jpc);
     const QByteArray jbig = Encode(Pattern(64, 64, 1), ImageFormat::Jbg);
+    // A picture whose data is one sub-block, cut inside it.
+    const QByteArray gif = Encode(Pattern(16, 8, 8), ImageFormat::Gif);
     ASSERT_FALSE(png.isEmpty() || jpeg.isEmpty() || jp2.isEmpty() || j2k.isEmpty() || jbig.isEmpty());
     // Text chunks before the image data, the file cut inside them.
     const QByteArray text = png.left(33) + PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(400, 'x'));
@@ -268,13 +271,14 @@ TEST(DamagedFiles, CutOffFilesSayItInTheSameWords) {
         {"JPEG 2000 cut at half", jp2.left(jp2.size() / 2), ImageFormat::Jp2, false, cutOff},
         {"JPEG 2000 code stream cut at half", j2k.left(j2k.size() / 2), ImageFormat::Jpc, false, cutOff},
         {"JBIG cut at half", jbig.left(jbig.size() / 2), ImageFormat::Jbg, false, cutOff},
+        {"GIF cut in its one data block", gif.left(gif.size() - 12), ImageFormat::Gif, true, cutOff},
         {"empty", {}, ImageFormat::Png, false, QStringLiteral("The file is empty.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CxImage img;
         ASSERT_EQ(Decode(c.bytes, img, c.format), c.picture) << img.GetLastError().toStdString();
-        EXPECT_EQ(c.picture ? DecodeWarningForUser(img.GetDecodeWarningKind()) : DecodeErrorForUser(img), c.words)
+        EXPECT_EQ(c.picture ? DecodeWarningForUser(img.GetDecodeWarningKind()) : ImageErrorForUser(img), c.words)
             << img.GetLastError().toStdString();
         if (!c.picture) {
             EXPECT_EQ(ImageErrorForUser(img), c.words);

@@ -82,6 +82,10 @@ inline std::vector<HostileFile> HostileFiles() {
         {"tif-strip-longer-than-file.tif", {}, false, "strip"},
         {"tif-tile-larger-than-picture.tif", {}, false, "Invalid TIFF tile size"},
         {"tif-tag-longer-than-file.tif", {}, true, ""},
+        // 4000 x 36768 in separate planes of LZW whose strip claims 2 GiB:
+        // beyond the limits whole; for a thumbnail its strip buffers (220 MB)
+        // are bounded by what 142 bytes can give.
+        {"tif-lzw-planes-claiming-2gib.tif", {}, false, "limit"},
         // WMF: 23 bytes whose header claims a record of 4 GiB, which the
         // renderer would allocate before reading it.
         {"wmf-largest-record-4gib.wmf", {}, false, "Invalid WMF file"},

@@ -230,7 +230,9 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
     struct Restore {
         ~Restore() { CxImage::SetMaxDimensions(30000, 30000); }
     } restore;
-    CxImage::SetMaxDimensions(30000, 30000, uint64_t(kW) * kH);  // a third of the picture
+    // Half of the picture: the thumbnail and the buffers its decode reads
+    // strips and tiles through fit.
+    CxImage::SetMaxDimensions(30000, 30000, uint64_t(kW) * kH * 3 / 2);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {

@@ -46,6 +46,36 @@ TEST(MemoryBudget, ChargesWhatFitsAndGivesItBackOnce) {
 
 // The budget follows the machine: a quarter of it, at least one picture at
 // the limit, and on a machine without twice that, half of it.
+// A decode holds its picture and its work buffers within its limit, and
+// what passes the reservation of its thread is charged to the budget while
+// the decode runs.
+TEST(MemoryBudget, ADecodeIsChargedForEverythingItHolds) {
+    CxMemoryBudget& shared = CxMemoryBudget::Shared();
+    const uint64_t before = shared.InUse();
+    const uint64_t picture = CxImage::PixelBytes(20, 20, 8);
+    {
+        CxMemoryReservation reserved = shared.Reserve(2000);
+        ASSERT_TRUE(reserved.Granted());
+        CxDecodeMemory decode(4000);
+        CxDecodeCharge work;
+        ASSERT_TRUE(work.Take(3000));
+        EXPECT_EQ(shared.InUse(), before + 3000);
+        CxImage img;
+        EXPECT_FALSE(img.Create(20, 20, 8));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::OverMemory);
+        work.Release();
+        ASSERT_TRUE(img.Create(20, 20, 8));
+        EXPECT_EQ(decode.Held(), picture);
+        EXPECT_FALSE(work.Take(4000 - picture + 1));
+        EXPECT_TRUE(work.Take(4000 - picture));
+        work.Release();
+        img.Destroy();
+        EXPECT_EQ(decode.Held(), 0u);
+        EXPECT_EQ(decode.Peak(), 4000u);
+    }
+    EXPECT_EQ(shared.InUse(), before);
+}
+
 TEST(MemoryBudget, DefaultFollowsTheMachine) {
     constexpr uint64_t MB = 1u << 20, GB = 1u << 30, limit = 512 * MB;
     const struct {
@@ -77,7 +107,7 @@ TEST(MemoryBudget, APictureLargerThanTheWholeBudgetIsRefusedInWords) {
     CxImageError kind = CxImageError::None;
     EXPECT_FALSE(CxImage::CheckDimensions(800, 600, 24, false, &error, &kind));
     EXPECT_EQ(kind, CxImageError::OverMemory);
-    EXPECT_TRUE(ImageErrorForUser(kind, error).contains(QLatin1String(" 1 MB"))) << error.toStdString();
+    EXPECT_TRUE(ImageErrorForUser(kind).contains(QLatin1String(" 1 MB"))) << error.toStdString();
     EXPECT_TRUE(CxImage::CheckDimensions(400, 300, 24));
 }
 

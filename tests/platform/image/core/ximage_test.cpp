@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <jpeglib.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -794,58 +795,69 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::NotAPicture) << img.GetLastError().toStdString();
         EXPECT_EQ(ImageErrorForUser(img), notAPicture);
     }
-    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("missing.png"))));
-    EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Unreadable);
+    // A missing file is told by the system's reason, whatever its name
+    // holds: nothing is taken out of the kit's text, which names the file.
+    for (const char* name : {"missing.png", "Holiday (copy)", "Holiday (copy).jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(img.Load(dir.filePath(QString::fromUtf8(name))));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Unreadable);
+        EXPECT_EQ(ImageErrorForUser(img), QStringLiteral("The file cannot be read: there is no such file."));
+        EXPECT_TRUE(ImageErrorDetails(img).contains(QString::fromUtf8(name))) << ImageErrorDetails(img).toStdString();
+    }
+    // A folder under a picture's name.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("folder.png"))));
+    EXPECT_EQ(ImageErrorForUser(img),
+              QStringLiteral("The file cannot be read: it is a folder, a device or a pipe, not a file."));
     // A text set without a kind has none of an earlier failure.
     img.SetLastError(QStringLiteral("Corrupt JPEG data"));
     EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Failed);
+    EXPECT_EQ(img.GetLastErrorDetail(), CxErrorDetail{});
+    // The kind and its detail make the words; a library's text never
+    // shows (it is the details line), only an own reason of Failed does.
+    const QString library = QStringLiteral("IDAT: incorrect header check");
     const struct {
         CxImageError kind;
-        const char* kit;
-        const char* user;        // ImageErrorForUser
-        const char* userDecode;  // DecodeErrorForUser, when it differs
+        CxErrorDetail detail;
+        const char* words;
     } cases[] = {
-        {CxImageError::None, "", "The file is not a picture in a format this program reads.", nullptr},
-        {CxImageError::NoMemory, "CxImage::Create can't allocate memory", "There is not enough memory for the picture.",
-         nullptr},
-        {CxImageError::Damaged, "Corrupt JPEG data", "Corrupt JPEG data",
-         "The picture cannot be decoded: Corrupt JPEG data"},
-        // The wording does not decide: a decoder's text that reads like the
-        // kit's own is the decoder's.
-        {CxImageError::Damaged, "Not a PNG file", "Not a PNG file", "The picture cannot be decoded: Not a PNG file"},
-        {CxImageError::NotAPicture, "Not a PNG file", "The file is not a picture in a format this program reads.",
-         nullptr},
-        // A file that cannot be opened: the system's reason, not the kit's
-        // wording with the path.
-        {CxImageError::Unreadable, "Can't open file: /p/a (b).jpg (Permission denied)",
-         "The file cannot be read: Permission denied.", nullptr},
-        {CxImageError::Unreadable, "Can't read file: /p/a.png (Input/output error)",
-         "The file cannot be read: Input/output error.", nullptr},
-        {CxImageError::Unreadable, "Not a file: /p/pipe.jpg", "The file cannot be read.", nullptr},
-        {CxImageError::FileTooLarge, "The file is too large: /p/a.bmp", "The file is too large: /p/a.bmp",
-         "The file is too large to be read."},
-        // Files cut off before any of their picture, whatever the decoder
-        // or its library said, and empty ones.
-        {CxImageError::CutOff, "Tile part length size inconsistent with stream length",
-         "The file is cut off: the rest of the picture is missing.", nullptr},
-        {CxImageError::CutOff, "Truncated JBIG file", "The file is cut off: the rest of the picture is missing.",
-         nullptr},
-        {CxImageError::Empty, "The file is empty", "The file is empty.", nullptr},
-        // The memory limit in the user's language, by the kind alone.
-        {CxImageError::OverMemory, "", "The picture is too large: it would take more than 512 MB of memory.", nullptr},
-        {CxImageError::OverMemoryInterlaced, "",
-         "The picture is too large: it would take more than 512 MB of memory. It is interlaced, and an "
-         "interlaced picture must be read whole.",
-         nullptr},
+        {CxImageError::None, {}, "The file is not a picture in a format this program reads."},
+        {CxImageError::NotAPicture, {}, "The file is not a picture in a format this program reads."},
+        {CxImageError::Damaged, {}, "The file is damaged: its picture cannot be read."},
+        {CxImageError::CutOff, {}, "The file is cut off: the rest of the picture is missing."},
+        {CxImageError::Empty, {}, "The file is empty."},
+        {CxImageError::Unreadable, {}, "The file cannot be read."},
+        {CxImageError::Unreadable, {ENOENT, false}, "The file cannot be read: there is no such file."},
+        {CxImageError::Unreadable, {EACCES, false}, "The file cannot be read: you may not read it."},
+        {CxImageError::Unreadable, {EIO, false}, "The file cannot be read: the disk could not read it."},
+        {CxImageError::Unreadable,
+         {0, true},
+         "The file cannot be read: it is a folder, a device or a pipe, not a file."},
+        {CxImageError::FileTooLarge, {}, "The file is too large to be read."},
+        {CxImageError::TooLarge,
+         {},
+         "The picture is too large: this program reads pictures of at most 30000 x 30000 "
+         "pixels."},
+        {CxImageError::OverMemory, {}, "The picture is too large: it would take more than 512 MB of memory."},
+        {CxImageError::OverMemoryInterlaced,
+         {},
+         "The picture is too large: it would take more than 512 MB of memory. It is interlaced, and an interlaced "
+         "picture must be read whole."},
+        {CxImageError::NoMemory, {}, "There is not enough memory for the picture."},
+        {CxImageError::Cancelled, {}, "The work was stopped."},
+        {CxImageError::Unsupported, {}, "This program cannot do that with pictures of this format."},
+        {CxImageError::EncodeFailed, {}, "The picture cannot be written in this format."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kit);
-        EXPECT_EQ(ImageErrorForUser(c.kind, QString::fromUtf8(c.kit)), QString::fromUtf8(c.user));
-        EXPECT_EQ(DecodeErrorForUser(c.kind, QString::fromUtf8(c.kit)),
-                  QString::fromUtf8(c.userDecode ? c.userDecode : c.user));
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(ImageErrorForUser(c.kind, c.detail, library), QString::fromUtf8(c.words));
+        EXPECT_EQ(ImageErrorDetails(c.kind, library), library);
     }
-    EXPECT_EQ(DecodeErrorForUser(CxImageError::TooLarge, QStringLiteral("Image size 9 x 9 exceeds the limit")),
-              QStringLiteral("Image size 9 x 9 exceeds the limit"));
+    // An operation's own reason is the words; without one, no picture.
+    EXPECT_EQ(ImageErrorForUser(CxImageError::Failed, {}, QStringLiteral("can't resize the picture")),
+              QStringLiteral("can't resize the picture"));
+    EXPECT_EQ(ImageErrorDetails(CxImageError::Failed, QStringLiteral("can't resize the picture")), QString());
+    EXPECT_EQ(ImageErrorForUser(CxImageError::Failed), QString::fromUtf8(cases[0].words));
     for (const CxImageError kind :
          {CxImageError::TooLarge, CxImageError::OverMemory, CxImageError::OverMemoryInterlaced, CxImageError::NoMemory})
         EXPECT_TRUE(ImageErrorIsSize(kind));

@@ -293,7 +293,10 @@ TEST(ImageOpsDepth, NearestColourMatchesAFullSearch) {
         for (RGBQUAD& c : pal) c = Rgb(next() & 0xf0, next(), next() | 1);
         pal[count - 1] = pal[0];  // a duplicate: the lower index must win
         CxNearestColor nearest(pal.data(), count);
-        for (int i = 0; i < 3000; ++i) {
+        // Every colour twice, the second time from the lookups it remembers.
+        const uint32_t colours = seed;
+        for (int i = 0; i < 6000; ++i) {
+            if (i == 3000) seed = colours;
             const uint8_t r = next(), g = next(), b = next();
             long best = 1L << 30;
             int want = 0;

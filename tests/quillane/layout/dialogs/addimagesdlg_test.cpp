@@ -6,6 +6,8 @@
 #include "tests/quillane/layout/dialogs/dialogstest.h"
 #include "tests/support/testprofile.h"
 
+#include "common/thumbs/thumbcache.h"
+#include "common/thumbs/thumblistcore.h"
 #include "common/thumbs/thumblistitem.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "platform/profile/profile.h"
@@ -53,6 +55,52 @@ TEST(AddImagesDlg, ChosenFilesComeBackByTheirFullNames) {
     QStringList chosen = dlg.ChosenFiles();
     chosen.sort();
     EXPECT_EQ(chosen, (QStringList{dir.filePath("Photo0001.png"), dir.filePath("Photo0002.png")}));
+}
+
+// A folder that has its thumbnail cache (the browser's own folder, always):
+// every row draws its picture once loaded from the cache, as a row made
+// fresh does, and not "Loading..." for good.
+TEST(AddImagesDlg, ThumbnailsReadFromTheFolderCacheAreDrawn) {
+    CTestProfile profile;
+    QTemporaryDir dir;
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(dialogstest::WritePicture(dir.filePath(name), 40, 30, Qt::darkCyan));
+    {
+        CThumbListCore browser;
+        browser.StartLoader();
+        browser.LoadFolder(dir.path());
+        browser.ShowThumbnails();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath(kThumbCacheFileName)); }));
+    }
+    CProfile::WriteProfileString("TreeFolder", "Folder", dir.path());
+    CAddImagesDlg dlg;
+    dlg.show();
+    CFrameList& all = *dlg.AllList();
+    QTRY_COMPARE(all.Count(), 3);
+    QTRY_VERIFY([&] {
+        for (int row = 0; row < all.Count(); ++row)
+            if (!all.Model()->ItemAt(row)->IsLoaded()) return false;
+        return true;
+    }());
+    EXPECT_EQ(all.Core().GetCachedCount(), 3);
+    all.selectAll();
+    // Each cell shows its picture (dark cyan pixels inside it) and the
+    // selection's colour under its name.
+    const QImage shot = all.viewport()->grab().toImage();
+    const QColor highlight = all.palette().color(QPalette::Highlight);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = all.visualRect(all.model()->index(row, 0)) & shot.rect();
+        int picture = 0, selected = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                picture += c == QColor(Qt::darkCyan);
+                selected += c == highlight;
+            }
+        EXPECT_GT(picture, 100);
+        EXPECT_GT(selected, 100);
+    }
 }
 
 TEST(AddImagesDlg, SelectingAFolderRemembersIt) {

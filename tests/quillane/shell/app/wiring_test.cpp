@@ -9,6 +9,7 @@
 #include "quillane/layout/dialogs/framelist.h"
 #include "quillane/layout/dialogs/layoutdlg.h"
 #include "quillane/layout/pagelayoutwnd.h"
+#include "quillane/layout/pictureplacement.h"
 #include "quillane/layout/quillaneview.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
@@ -152,12 +153,16 @@ TEST(Wiring, StartedAsMainStartsItEverySeamHoldsItsRealWindow) {
 
 // A new layout starts with the wizard, as a first-time user meets it: the
 // Layout dialog, then Add Images, whose chosen pictures the browser shows
-// selected and, once they are loaded, puts on the page.
+// selected and, once they are loaded, puts on the page; the page says how
+// far it is meanwhile. Another folder clicked in the tree after the choice
+// (a folder without a cache file) loses nothing.
 TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
     ScratchSettings config;
     MessageAnswerer answers;
     const QString pics = config.FilePath(QStringLiteral("pics"));
+    const QString other = config.FilePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(pics));
+    ASSERT_TRUE(QDir().mkpath(other));
     for (int i = 0; i < 3; ++i) {
         QImage img(48, 32, QImage::Format_RGB32);
         img.fill(QColor::fromHsv(i * 100, 200, 200));
@@ -173,13 +178,27 @@ TEST(Wiring, TheStartUpWizardAsksForTheLayoutThenForPictures) {
                 dlg.AllList()->selectionModel()->select(dlg.AllList()->model()->index(row, 0),
                                                         QItemSelectionModel::Select);
         dlg.OnAdd();
+        EXPECT_TRUE(dlg.SelectFolder(other));
         dlg.accept();
     });
 
     CQuillaneApp app(PageViewOfDocument());
     ASSERT_NO_FATAL_FAILURE(config.Start(app));
     const CQuillaneDoc& doc = *app.Document();
+    // Right after OK: the pictures are on the page, or on their way with the
+    // count said.
+    auto* view = qobject_cast<CQuillaneView*>(app.MainFrame()->GetLayoutViewWidget());
+    ASSERT_NE(view, nullptr);
+    CPageLayoutWnd* wnd = view->GetLayoutWnd();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add.Seen(); }, 10000));
+    if (doc.GetObjects().empty()) {
+        ASSERT_EQ(wnd->Placements().size(), 1u);
+        EXPECT_TRUE(wnd->Placements().front()->ProgressText().startsWith("Placing pictures: "));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.GetObjects().size() == 2; }, 10000)) << doc.GetObjects().size();
+    EXPECT_TRUE(wnd->Placements().empty() || wnd->Placements().front()->IsDone());
+    EXPECT_EQ(app.MainFrame()->GetListContainer()->GetFolder(), pics + "/");
     EXPECT_TRUE(layout.Seen());
     EXPECT_TRUE(add.Seen());
     QStringList placed;

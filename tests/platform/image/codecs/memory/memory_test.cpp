@@ -123,13 +123,14 @@ struct Outcome {
     QString error;
 };
 
-Outcome Measure(const QByteArray& bytes, ImageFormat format = ImageFormat::Unknown) {
+Outcome Measure(const QByteArray& bytes, ImageFormat format = ImageFormat::Unknown,
+                const CxDecodeOptions& options = {}) {
     CxMemFile in(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     CxImage img;
     g_live = 0;
     g_peak = 0;
     g_counting = true;
-    const bool ok = img.DecodeFormat(&in, format);
+    const bool ok = img.DecodeFormat(&in, format, true, options);
     g_counting = false;
     return {ok, g_peak.load(), img.GetLastError()};
 }
@@ -156,6 +157,8 @@ TEST_F(HeapCount, HostileFilesEndWithinAFewMegabytes) {
         const Outcome o = Measure(f.bytes);
         EXPECT_EQ(o.ok, f.decodes) << o.error.toStdString();
         EXPECT_LE(o.peak, kAllowance);
+        // A thumbnail of it as well.
+        EXPECT_LE(Measure(f.bytes, ImageFormat::Unknown, {.maxWidth = 160, .maxHeight = 160}).peak, kAllowance);
     }
 }
 
