@@ -16,6 +16,7 @@
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
+#include "ombrevane/core/exporthost.h"
 #include "ombrevane/core/exportoptions.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
@@ -100,6 +101,20 @@ std::unique_ptr<CDrawText> MakeText(const QString& s, AnchoredRect at, int pixel
     return t;
 }
 
+// The run shows nothing and asks nothing: its messages go to the error
+// output, and an existing output is replaced.
+class QuietHost : public IExportHost {
+public:
+    void Tell(const QString& text, Tone, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    Answer AskOverwrite(const QString&, const QString&) override { return Answer::YesToAll; }
+    void Begin(int) override {}
+    void Show(const QString&) override {}
+    void Pump(bool) override {}
+    bool Cancelled() const override { return false; }
+    void Step() override {}
+    void End() override {}
+};
+
 int Run(const QString& in, const QString& out, const QString& logoPath, int workers, int fit) {
     QTemporaryDir profileDir;
     CProfile::InitWithFile(profileDir.filePath(QStringLiteral("bench.ini")));
@@ -156,7 +171,8 @@ int Run(const QString& in, const QString& out, const QString& logoPath, int work
     exporter.SetWorkerCount(workers);
     QElapsedTimer timer;
     timer.start();
-    const CBatchExporter::Result res = exporter.Run(rows);
+    QuietHost host;
+    const CBatchExporter::Result res = exporter.Run(rows, host);
     std::printf("%d pictures in %.3f s with %d worker(s)\n", res.written, timer.nsecsElapsed() / 1e9,
                 exporter.WorkerCount());
     CProfile::Shutdown();

@@ -35,13 +35,17 @@ void CThumbJobHub::Prune(std::map<QString, Entry>::iterator it) {
     if (e.interest == 0 && e.waiters == 0 && !e.making) m_entries.erase(it);
 }
 
-CThumbJobHub::Claim CThumbJobHub::Acquire(const QString& path, const FileStamp& stamp, const std::atomic<bool>& stop) {
+CThumbJobHub::Claim CThumbJobHub::Acquire(const QString& path, const FileStamp& stamp, const CStop& stop) {
     Claim claim;
+    // Watched before the lock is taken: a raise wakes the wait below
+    // however it falls against the look at the stop.
+    const CStop::Watch watch(
+        &stop, [](void* hub) { static_cast<CThumbJobHub*>(hub)->WakeWaiters(); }, this);
     std::unique_lock lock(m_mutex);
     Entry& e = m_entries[path];
     if (e.making && e.stamp == stamp) {
         ++e.waiters;
-        m_cv.wait(lock, [&] { return !e.making || stop.load(); });
+        m_cv.wait(lock, [&] { return !e.making || stop.Raised(); });
         --e.waiters;
     }
     if (!e.making && e.done && e.stamp == stamp && (e.result || e.deferred)) {

@@ -14,6 +14,7 @@
 //   A result is kept only while another list is interested.
 
 #include "common/thumbs/thumbobj.h"
+#include "platform/sync/stop.h"
 
 #include <QString>
 
@@ -51,7 +52,7 @@ public:
     // Called by a worker before it decodes `path` (as `stamp`): either the
     // result of another worker's decode of the same file (waiting for it
     // while it runs, unless `stop` is raised), or the task to make it.
-    Claim Acquire(const QString& path, const FileStamp& stamp, const std::atomic<bool>& stop);
+    Claim Acquire(const QString& path, const FileStamp& stamp, const CStop& stop);
     // The decode that Acquire gave the caller is over: `result` (null: none
     // to share, e.g. the caller's list is stopping) or a picture put off.
     void Publish(const QString& path, const CThumbObj* result, bool deferred);

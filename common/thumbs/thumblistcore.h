@@ -40,6 +40,7 @@
 #include "common/thumbs/thumbfolderwatcher.h"
 #include "common/thumbs/thumblistitem.h"
 #include "platform/image/ximagebmp.h"
+#include "platform/sync/stop.h"
 
 #include <QHash>
 #include <QObject>
@@ -191,7 +192,7 @@ private:
         // through `cancel` when the folder is left.
         bool late = false;
         bool deferred = false;  // found heavy by its worker: back to the list's end
-        std::shared_ptr<CThumbCancel> cancel;
+        std::shared_ptr<CStop> cancel;
         std::unique_ptr<CThumbObj> result;
     };
     // A sharp copy to make of the item at `index`, fitted to `box`.
@@ -302,9 +303,9 @@ private:
     mutable std::mutex m_mutex;  // m_shared, m_cacheList, m_bModified
     std::condition_variable m_workCv;
     Shared m_shared;
-    // Raised by StopLoader: a worker waiting for memory from the shared
-    // budget gives up.
-    std::atomic<bool> m_budgetStop{false};
+    // Raised by StopLoader: a worker's decode ends at its next row, and one
+    // waiting for memory from the shared budget gives up.
+    std::unique_ptr<CStop> m_loaderStop;
     std::vector<std::unique_ptr<CThumbObj>> m_cacheList;
     bool m_bModified = false;
     std::vector<std::thread> m_workers;

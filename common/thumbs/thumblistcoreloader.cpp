@@ -7,9 +7,9 @@
 #include "common/thumbs/thumblisthost.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/image/memorybudget.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/lowpriority.h"
+#include "platform/sync/stop.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@ namespace {
 
 // A heavy picture's thumbnail, made on a thread of the lowest priority so
 // that it takes only what nothing else wants.
-std::unique_ptr<CThumbObj> MakeLate(const QString& path, CThumbCancel& cancel) {
+std::unique_ptr<CThumbObj> MakeLate(const QString& path, const CStop& cancel) {
     auto result = std::make_unique<CThumbObj>(path);
     RunAtLowestPriority([&] { result->MakeThumbnail(&cancel); });
     return result;
@@ -44,7 +44,8 @@ void CThumbListCore::StartLoader() {
         std::lock_guard lock(m_mutex);
         m_shared.stop = false;
     }
-    m_budgetStop = false;
+    // A stop is raised once: each start of the workers has its own.
+    m_loaderStop = std::make_unique<CStop>();
     for (int i = 0; i < m_nWorkers; ++i) m_workers.emplace_back([this] { WorkerProc(); });
     // Nothing is made before the thumbnails are shown.
     if (!m_bShown) m_bSuspended = true;
@@ -60,7 +61,7 @@ void CThumbListCore::StopLoader() {
         CancelLateJobs();
     }
     m_workCv.notify_all();
-    CxStopBudgetWaits(m_budgetStop);
+    m_loaderStop->Raise();
     // Also those waiting for another list's worker.
     CThumbJobHub::Instance().WakeWaiters();
     for (std::thread& worker : m_workers) worker.join();
@@ -109,7 +110,7 @@ void CThumbListCore::WithdrawWaitingJobs() {
 
 void CThumbListCore::CancelLateJobs() {
     for (const Job& job : m_shared.jobs)
-        if (job.late && job.cancel) job.cancel->Cancel();
+        if (job.late && job.cancel) job.cancel->Raise();
 }
 
 bool CThumbListCore::OnlyHeavyQueued() const {
@@ -303,7 +304,7 @@ void CThumbListCore::QueueJob(int index, const QString& path, bool late) {
         job.fresh = GetItem(index)->GetThumbObj() != nullptr;
         job.serial = ++m_shared.nextSerial;
         job.late = late;
-        if (late) job.cancel = std::make_shared<CThumbCancel>();
+        if (late) job.cancel = std::make_shared<CStop>();
         m_shared.jobs.push_back(std::move(job));
         m_shared.caching = m_bCaching;
     }
@@ -495,7 +496,6 @@ std::unique_ptr<CThumbObj> CThumbListCore::TakeCached(const QString& path, const
 }
 
 void CThumbListCore::WorkerProc() {
-    const CxBudgetStopScope stopScope(m_budgetStop);
     std::unique_lock lock(m_mutex);
     for (;;) {
         auto waiting = [this] {
@@ -538,7 +538,7 @@ void CThumbListCore::WorkerProc() {
         const uint64_t serial = job.serial;
         const bool fresh = job.fresh;
         const bool late = job.late;
-        const std::shared_ptr<CThumbCancel> cancel = job.cancel;
+        const std::shared_ptr<CStop> cancel = job.cancel;
         lock.unlock();
 
         const FileStamp stamp = ReadFileStamp(path);
@@ -561,21 +561,21 @@ void CThumbListCore::WorkerProc() {
             // Another list's worker may be making the same file, or may just
             // have made it: its result is copied instead.
             CThumbJobHub& hub = CThumbJobHub::Instance();
-            CThumbJobHub::Claim claim = hub.Acquire(path, stamp, m_budgetStop);
+            CThumbJobHub::Claim claim = hub.Acquire(path, stamp, *m_loaderStop);
             if (claim.fromOther) {
                 result = std::move(claim.shared);
                 deferred = claim.deferred;
                 ++m_nShared;
             } else {
                 result = std::make_unique<CThumbObj>(path);
-                result->MakeThumbnail(nullptr, !late);
+                result->MakeThumbnail(m_loaderStop.get(), !late);
                 deferred = result->PutOff();
                 if (deferred)
                     result.reset();
                 else
                     ++m_nDecoded;
                 // A decode cut short by this list's stop is nothing to share.
-                if (claim.mustPublish) hub.Publish(path, m_budgetStop.load() ? nullptr : result.get(), deferred);
+                if (claim.mustPublish) hub.Publish(path, m_loaderStop->Raised() ? nullptr : result.get(), deferred);
             }
         }
 
@@ -603,7 +603,7 @@ void CThumbListCore::MakeSharp(std::unique_lock<std::mutex>& lock, SharpJob& job
     const uint64_t serial = job.serial;
     lock.unlock();
     const FileStamp stamp = ReadFileStamp(path);
-    std::unique_ptr<CxImageBMP> image = CThumbObj::MakeSharpImage(path, box);
+    std::unique_ptr<CxImageBMP> image = CThumbObj::MakeSharpImage(path, box, m_loaderStop.get());
     ++m_nSharpMade;
     lock.lock();
     // Withdrawn meanwhile (out of view, another folder or ratio): dropped.

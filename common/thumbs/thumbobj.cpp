@@ -114,25 +114,12 @@ bool HeavyDecode(const CxPictureHeader& head) {
 // promises more decoding work than kHeavyThumbnailWork is left undecoded
 // and *heavy set (the header is read from the open the decode would use).
 std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int* resolution, QString* failure,
-                                       CThumbCancel* cancel = nullptr, QString* warning = nullptr,
+                                       const CStop* cancel = nullptr, QString* warning = nullptr,
                                        bool putOffHeavy = false, bool* heavy = nullptr) {
     // What the decode takes, drawn from the budget every pool shares and
     // given back once the decoded picture is gone.
     CxMemoryReservation held;
     auto image = std::make_unique<CxImageBMP>();
-    // The decode can be stopped from another thread while it runs (only
-    // then: the picture may be dropped afterwards).
-    struct Decoding {
-        CThumbCancel* cancel;
-        Decoding(CThumbCancel* c, CxImage* image) : cancel(c) {
-            if (cancel) cancel->SetDecoding(image);
-        }
-        ~Decoding() {
-            if (cancel) cancel->SetDecoding(nullptr);
-        }
-        Decoding(const Decoding&) = delete;
-        Decoding& operator=(const Decoding&) = delete;
-    };
     std::unique_ptr<CxImageBMP> made;
     // The file is opened once, and read as what its content says it is: a
     // picture saved under the wrong extension still decodes. Its header
@@ -145,8 +132,9 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int*
         *heavy = true;
         return nullptr;
     }
-    auto load = [&](const CxDecodeOptions& options) {
-        const Decoding decoding(cancel, image.get());
+    // The decode ends at its next row once `cancel` is raised.
+    auto load = [&](CxDecodeOptions options) {
+        options.stop = cancel;
         return source.Decode(*image, options);
     };
     const int orientation = head.orientation;
@@ -168,7 +156,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int*
         options = CxPictureSource::ReducedTo(QSize(mw, mh), swap);
         options.embeddedThumbnail = true;
     }
-    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), cancel);
     if (!held.Granted()) {
         if (failure) *failure = ImageErrorForUser(CxImageError::Cancelled);
         return nullptr;
@@ -330,26 +318,9 @@ void CThumbObj::Serialize(CArchive& ar) {
     DropSharpImage();
 }
 
-void CThumbCancel::Cancel() {
-    std::lock_guard lock(m_mutex);
-    m_cancelled = true;
-    if (m_image) m_image->SetEscape(1);
-}
-
-bool CThumbCancel::IsCancelled() const {
-    std::lock_guard lock(m_mutex);
-    return m_cancelled;
-}
-
-void CThumbCancel::SetDecoding(CxImage* image) {
-    std::lock_guard lock(m_mutex);
-    m_image = image;
-    if (m_image && m_cancelled) m_image->SetEscape(1);
-}
-
 bool CThumbObj::MakeThumbnail() { return MakeThumbnail(nullptr); }
 
-bool CThumbObj::MakeThumbnail(CThumbCancel* cancel, bool putOffHeavy) {
+bool CThumbObj::MakeThumbnail(const CStop* cancel, bool putOffHeavy) {
     // Files whose name the codec table does not know are no picture.
     if (CxFormatOfName(m_strPath) == ImageFormat::Unknown) return false;
     m_pImage.reset();
@@ -361,10 +332,10 @@ bool CThumbObj::MakeThumbnail(CThumbCancel* cancel, bool putOffHeavy) {
     return true;
 }
 
-std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize box) {
+std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize box, const CStop* stop) {
     if (CxFormatOfName(path) == ImageFormat::Unknown) return nullptr;
     int resolution = 0;
-    return MakeFitted(path, int(box.cx), int(box.cy), &resolution, nullptr);
+    return MakeFitted(path, int(box.cx), int(box.cy), &resolution, nullptr, stop);
 }
 
 CSize CThumbObj::SharpBox(double ratio) const {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+class CStop;
 class CxImage;
 class CxImageBMP;
 class QPainter;
@@ -42,22 +43,6 @@ constexpr int kThumbnailMargin = 15;
 // The aspect-preserving fit of the source rectangle into the target,
 // centred; returns the scale factor used.
 float FitRectCentered(const CRect& target, const CRect& source, CRect& out);
-
-// Lets another thread stop a thumbnail decode: once cancelled, the picture
-// being decoded for it stops at its next row check and gives no thumbnail,
-// and a decode that starts afterwards stops at once.
-class CThumbCancel {
-public:
-    void Cancel();
-    bool IsCancelled() const;
-    // The picture a decode fills for it, while it does (null: none).
-    void SetDecoding(CxImage* image);
-
-private:
-    mutable std::mutex m_mutex;
-    bool m_cancelled = false;
-    CxImage* m_image = nullptr;
-};
 
 // Decoding work (pixels a decode makes or reads past) beyond which a
 // thumbnail costs more than it is worth while other thumbnails wait: a
@@ -89,14 +74,16 @@ public:
     // is no picture type; a file that cannot be decoded gives true, no
     // image and the reason (GetFailure).
     virtual bool MakeThumbnail();
-    // The same, stopped when `cancel` (null: never) is cancelled. With
+    // The same, stopped when `cancel` (null: never) is raised: the decode
+    // ends at its next row (or its wait for memory at once) and gives no
+    // thumbnail. With
     // `putOffHeavy`, a file whose header promises more decoding work for
     // its thumbnail than kHeavyThumbnailWork (a JPEG is decoded at an
     // eighth of its size; the other formats read every pixel; where no
     // header reader tells, only a decode would) is not decoded: PutOff()
     // then says so, and a list makes it again at the end of its pass. The
     // header and the decode are read from one open of the file.
-    bool MakeThumbnail(CThumbCancel* cancel, bool putOffHeavy = false);
+    bool MakeThumbnail(const CStop* cancel, bool putOffHeavy = false);
     // Whether the last MakeThumbnail put the decode off (see above).
     bool PutOff() const { return m_bPutOff; }
     // Resamples the image to fit the thumbnail box (never enlarging); an
@@ -121,8 +108,9 @@ public:
     // unedited thumbnail that was shrunk to its box, and not made yet.
     bool WantsSharpImage(double ratio) const;
     // The file decoded and fitted to `box` as MakeThumbnail does it (any
-    // thread; null when it yields no picture or is no picture type).
-    static std::unique_ptr<CxImageBMP> MakeSharpImage(const QString& path, CSize box);
+    // thread; null when it yields no picture or is no picture type, or
+    // when `stop` is raised).
+    static std::unique_ptr<CxImageBMP> MakeSharpImage(const QString& path, CSize box, const CStop* stop = nullptr);
     // Takes the copy made for `ratio`, kept only where it is larger than the
     // thumbnail.
     void SetSharpImage(std::unique_ptr<CxImageBMP> image, double ratio);

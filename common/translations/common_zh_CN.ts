@@ -591,10 +591,6 @@ with the given filename extension.</source>
         <translation>保存期间另一个程序写入了此文件：文件中不是所保存的内容。其旧内容保留在“%1”中。</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it changed the file&apos;s content. Its properties were set back as they were.</source>
-        <translation>之前对“%1”的一次保存在更改文件内容之前被中断。其属性已恢复原样。</translation>
-    </message>
-    <message>
         <source>Saving this file in place needs room for a copy of its old content while it is rewritten, and your disk quota is full. Delete some of your files, or ask the administrator for a larger quota.</source>
         <translation>就地保存此文件时，需要在重写期间为其旧内容保留一份副本，但您的磁盘配额已满。请删除您的一些文件，或请管理员提高配额。</translation>
     </message>
@@ -603,24 +599,72 @@ with the given filename extension.</source>
         <translation>编号为 %1 的用户</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;. To put the old content back, copy that file over this one; to keep the file as it is, delete the copy.</source>
-        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中。要恢复旧内容，请用该文件覆盖此文件；要保留文件现状，请删除该副本。</translation>
+        <source>It belongs to another user, who lets this user write it but not read it</source>
+        <translation>它属于另一个用户，该用户允许此用户写入但不允许读取</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;, which you cannot read; %3 can. To put the old content back, ask them to copy that file over this one; to keep the file as it is, ask them to delete the copy.</source>
-        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中，您无法读取该文件，但 %3 可以。要恢复旧内容，请让其用该文件覆盖此文件；要保留文件现状，请让其删除该副本。</translation>
+        <source>Not a regular file</source>
+        <translation>不是普通文件</translation>
     </message>
     <message>
-        <source>The copy of the old content of &quot;%1&quot; cannot be proved to be its copy: nothing was put back.</source>
-        <translation>无法证实“%1”旧内容的副本确实属于该文件：未恢复任何内容。</translation>
+        <source>The file was replaced while it was being saved, and what is under its name now cannot be saved in its place: %1</source>
+        <translation>保存期间此文件被替换，且该名称下现在的文件无法在原位保存：%1</translation>
     </message>
     <message>
-        <source>The copy changed while it was read: nothing was put back.</source>
-        <translation>副本在读取期间发生了变化：未恢复任何内容。</translation>
+        <source>The file was replaced again and again while it was being saved, so this save did not go into it. Try again.</source>
+        <translation>保存期间此文件被一再替换，因此这次保存未写入其中。请重试。</translation>
     </message>
     <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the file may be damaged. Its old content is kept in &quot;%2&quot;, which you cannot read; %3 and %4 can. To put the old content back, ask them to copy that file over this one; to keep the file as it is, ask them to delete the copy.</source>
-        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），文件可能已损坏。其旧内容保留在“%2”中，您无法读取该文件，但 %3 和 %4 可以。要恢复旧内容，请让其用该文件覆盖此文件；要保留文件现状，请让其删除该副本。</translation>
+        <source>The folder &quot;%1&quot;, which keeps such saves, is a symbolic link: nothing is kept through it.</source>
+        <translation>用于保留此类保存的文件夹“%1”是一个符号链接：不会通过它保留任何内容。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot;, which keeps such saves, belongs to another user.</source>
+        <translation>用于保留此类保存的文件夹“%1”属于另一个用户。</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>它是一个符号链接</translation>
+    </message>
+    <message>
+        <source>It is another user&apos;s file</source>
+        <translation>它是另一个用户的文件</translation>
+    </message>
+    <message>
+        <source>The file changed while it was opened</source>
+        <translation>打开期间此文件发生了变化</translation>
+    </message>
+    <message>
+        <source>The file is not open</source>
+        <translation>文件未打开</translation>
+    </message>
+    <message>
+        <source>another user</source>
+        <translation>另一个用户</translation>
+    </message>
+    <message>
+        <source>You can read that file.</source>
+        <translation>您可以读取该文件。</translation>
+    </message>
+    <message>
+        <source>You cannot read that file.</source>
+        <translation>您无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>You cannot open the folder that holds it.</source>
+        <translation>您无法打开包含它的文件夹。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: A note on this file says that a save of it by %2 was cut off; the old content may be kept in &quot;%3&quot;.</source>
+        <translation>“%1”：此文件上的一条记录说明，%2 对它的一次保存被中断；旧内容可能保留在“%3”中。</translation>
+    </message>
+    <message>
+        <source>It also says that a save of it by %1 was cut off; the old content may be kept in &quot;%2&quot;.</source>
+        <translation>记录还说明，%1 对它的一次保存被中断；旧内容可能保留在“%2”中。</translation>
+    </message>
+    <message>
+        <source>To put the old content back, copy the kept file over this one by hand; to keep this file as it is, delete the kept file.</source>
+        <translation>要恢复旧内容，请手动用保留的文件覆盖此文件；要保留此文件现状，请删除保留的文件。</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 
 #include "common/imageeditop.h"
 #include "common/octreequantizer.h"
-#include "common/progresswindow.h"
+#include "ombrevane/core/exporthost.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/filenames.h"
@@ -18,7 +18,7 @@
 #include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/orderedpool.h"
-#include "platform/ui/messagebox.h"
+#include "platform/sync/stop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,8 +30,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -296,16 +296,18 @@ struct PreparedPicture {
 };
 
 // Loads, turns, stamps, resizes and encodes one picture. Thread-safe: it
-// reads only the row, the plan and the stamp, which is safe to share.
+// reads only the row, the plan and the stamp, which is safe to share. Once
+// `stop` is raised, its wait for memory ends at once and its decode, turns,
+// resize and encode at their next row.
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
-                           const CWatermarkStamp& stamp);
+                           const CWatermarkStamp& stamp, const CStop& stop);
 PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const ExportPlan& plan);
 
 // PrepareRow that reports running out of memory as a failure of this picture.
 PreparedPicture SafePrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
-                               const CWatermarkStamp& stamp) {
+                               const CWatermarkStamp& stamp, const CStop& stop) {
     try {
-        return PrepareRow(row, out, plan, stamp);
+        return PrepareRow(row, out, plan, stamp, stop);
     } catch (const std::bad_alloc& e) {
         PreparedPicture p;
         p.error = QString::fromUtf8(e.what());
@@ -434,12 +436,14 @@ std::optional<CSize> ReducedDecodeBox(const CxPictureHeader& head, const CSize& 
 }
 
 PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const ExportPlan& plan,
-                           const CWatermarkStamp& stamp) {
+                           const CWatermarkStamp& stamp, const CStop& stop) {
     PreparedPicture result;
     // What the decoded picture takes, drawn from the budget every pool
     // shares; given back after the picture is gone.
     CxMemoryReservation held;
     CxImage image;
+    // Everything done to the picture looks at the run's stop.
+    image.SetStop(&stop);
     // The file is opened once: its header and its picture come from the
     // same file, even when another is put under its name meanwhile.
     CxPictureSource source;
@@ -469,13 +473,14 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     const std::optional<CSize> box = ReducedDecodeBox(head, shown, sideways, plan);
     BandedStampAndResize banded(stamp, plan);
     CxDecodeOptions options;
+    options.stop = &stop;
     if (box) {
         options.maxWidth = uint32_t(box->cx);
         options.maxHeight = uint32_t(box->cy);
     } else if (row.turn == QuarterTurn::None && upright.empty()) {
         options.rowSink = &banded;
     }
-    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+    held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), &stop);
     if (!held.Granted()) {
         result.error = held.Error();
         result.kind = CxImageError::Cancelled;
@@ -579,227 +584,153 @@ int CBatchExporter::WorkerCount() const {
     return UsableCpuCount();
 }
 
-CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
-    Result res;
-    CExportOptions& o = m_options;
+namespace {
 
-    // Validation.
-    if (const QString refused = o.Validate(); !refused.isEmpty()) {
-        AfxMessageBox(refused, MB_OK | MB_ICONINFORMATION);
-        return res;
-    }
-    if (rows.empty()) {
-        AfxMessageBox(QCoreApplication::translate("ombrevane::CBatchExporter", "You must select image file at first!"),
-                      MB_OK | MB_ICONINFORMATION);
-        return res;
-    }
-    o.Save();
+// One run over the rows: the steps of each picture (name it, ask whether to
+// replace what has its name, write it) on the calling thread, in row order,
+// and what they found.
+class ExportRun {
+public:
+    ExportRun(CExportOptions& options, IExportHost& host, const std::vector<BatchRow>& rows,
+              const std::vector<OutputFormat>& formats, const std::vector<RowCheck>& checks)
+        : m_o(options), m_host(host), m_rows(rows), m_formats(formats), m_checks(checks) {}
 
-    // The folder shown is the one written to (the remembered folder may
-    // still hold the last picture's folder of a run that kept folders).
-    if (o.m_nFolderChoice == 1) o.m_strRememberedFolder = o.m_strFolder;
+    // Names, asks about and writes row i, prepared as `prepared`; false
+    // when the run stops there (res.stop says why).
+    bool Handle(size_t i, const PreparedPicture& prepared, CBatchExporter::Result& res);
+    // The message that replaces the closing one (a stop), empty for none.
+    const QString& StopText() const { return m_stopText; }
 
-    ExportPlan plan;
-    plan.formatIndex = o.m_nFormat;
-    plan.jpegQuality = o.m_nJpegQuality;
-    plan.xdpi = o.m_nXResolution;
-    plan.ydpi = o.m_nYResolution;
-    plan.resize = o.m_bResize;
-    plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit,          o.m_bAllowStretch,
-                           o.m_bAspectRatio,   o.m_bRestrictWidth,  o.m_bRestrictHeight};
-    plan.resampleMode = ResampleModeForQuality(o.m_nQuality);
-    plan.upright = o.m_bUpright;
+private:
+    // The output name of row i in `folder`; empty when the run stops.
+    QString NameOutput(size_t i, const QString& folder, CBatchExporter::Result& res);
+    // Whether to write `outPath`: asks when it exists, unless answered for
+    // all. Cancel stops the run.
+    IExportHost::Answer AskToReplace(const QString& outPath);
+    // Writes the prepared picture under its name; false with the reason.
+    void Write(size_t i, const QString& outPath, const PreparedPicture& prepared, CBatchExporter::Result& res,
+               const std::function<void(const QString&)>& fail);
 
-    std::vector<OutputFormat> formats;
-    formats.reserve(rows.size());
-    for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
-
-    const bool keepFolders = o.m_nFolderChoice == 0;
-    const bool prefixNames = o.m_nNameChoice == 1;
-    // A folder that takes no files is said before the first picture is worked.
-    if (const int error = keepFolders ? 0 : FolderWriteError(o.m_strFolder)) {
-        res.stop = Stop::FolderUnwritable;
-        res.folder = o.m_strRememberedFolder;
-        res.message = QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                  "Can't write to the output folder [%1]: %2")
-                          .arg(QDir::toNativeSeparators(o.m_strFolder), qt_error_string(error));
-        AfxMessageBox(res.message, MB_OK | MB_ICONSTOP);
-        return res;
-    }
-    const std::vector<RowCheck> checks = CheckRows(rows, formats, keepFolders, prefixNames, o.m_strRememberedFolder);
-
-    IProgressWindow& progress = ProgressWindow();
-    progress.GoModal(QCoreApplication::translate("ombrevane::CBatchExporter", "Export Progress"), false);
-    progress.SetPos(0);
-    progress.SetRange(0, int(std::min<size_t>(rows.size(), size_t(INT32_MAX))), 1);
-    progress.ShowCounts(true);
-    progress.SetPos(0);
-    progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:"));
-    progress.PeekAndPump(true);
-
-    const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
-    const CWatermarkStamp stamp(m_objects);
-    // Raised when the run ends early: workers waiting for memory give up.
-    std::atomic<bool> stopWaits{false};
-    // Rows refused up front are not worked.
-    const auto prepare = [&](size_t i) {
-        const CxBudgetStopScope stopScope(stopWaits);
-        return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp) : PreparedPicture{};
-    };
-    // The rows are prepared on worker threads, with several of them ahead of
-    // the one being written (the stamp is shared: its text layers serve
-    // every worker); this thread names each picture, waits for it with the
-    // window answering, and writes it.
-    auto pipeline = std::make_unique<COrderedPool<PreparedPicture>>(rows.size(), workers, prepare);
-
-    QString stopText;      // a message that replaces the closing one
-    int overwriteAll = 0;  // IDYES or IDNO once the question was answered for all
+    CExportOptions& m_o;
+    IExportHost& m_host;
+    const std::vector<BatchRow>& m_rows;
+    const std::vector<OutputFormat>& m_formats;  // of each row
+    const std::vector<RowCheck>& m_checks;
+    bool m_keepFolders = m_o.m_nFolderChoice == 0;
+    bool m_prefixNames = m_o.m_nNameChoice == 1;
+    QString m_stopText;  // a message that replaces the closing one
+    // Yes or No once the question was answered for all.
+    std::optional<IExportHost::Answer> m_overwriteAll;
     // The files this run made: a later picture whose own name leads to one
     // of them (IMG.jpg and IMG.png both exported as JPEG) would replace it,
     // and the closing count would name more files than there are.
-    std::set<FileId> made;
+    std::set<FileId> m_made;
+};
 
-    res.stop = Stop::Finished;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const BatchRow& row = rows[i];
-        progress.SetText(
-            QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(row.name));
-        // The window names the picture while it is prepared (a large one
-        // takes seconds) and answers meanwhile: Cancel stops the run before
-        // it is written.
-        progress.PeekAndPump(true);
-        while (!progress.IsCancelled() && !pipeline->WaitReady(i, kPumpIntervalMs)) progress.PeekAndPump(true);
-        if (progress.IsCancelled()) {
-            res.stop = Stop::Cancelled;
-            break;
-        }
-        PreparedPicture prepared = pipeline->Take(i);
-        const OutputFormat& fmt = formats[i];
-
-        const QFileInfo source(row.path);
-        if (keepFolders) o.m_strRememberedFolder = WithSlash(source.absolutePath());
-        const QString folder = o.m_strRememberedFolder;
-
-        // Output name.
-        QString name;
-        if (!keepFolders && prefixNames) {
-            const auto taken = ListFileNames(folder);
-            if (!taken) {
-                res.stop = Stop::FolderUnreadable;
-                stopText = QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                       "Can't read the output folder [%1]!")
-                               .arg(folder);
-                if (res.written > 0)
-                    stopText += QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                            "\r\n%1 files were saved before the run stopped.")
-                                    .arg(res.written);
-                break;
-            }
-            for (int n = 0; n <= 9999; ++n) {
-                const QString candidate = o.m_strPrefix + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) +
-                                          fmt.extension;
-                if (!taken->contains(candidate.toCaseFolded())) {
-                    name = candidate;
-                    break;
-                }
-            }
-            if (name.isEmpty()) {
-                res.stop = Stop::NumbersExhausted;
-                stopText = QCoreApplication::translate("ombrevane::CBatchExporter", "Could't save image file!");
-                break;
-            }
-        } else {
-            name = OwnOutputName(row, fmt, keepFolders);
-        }
-        const QString outPath = WithSlash(folder) + name;
-        progress.SetText(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1] as [%2]")
-                             .arg(row.name, name));
-
-        // Each failure names the picture and the file it was to become.
-        const auto fail = [&](const QString& reason) {
-            res.failed << QStringLiteral("%1 -> %2: %3").arg(row.name, name, reason);
-        };
-        bool stopRun = false;
-        if (checks[i] == RowCheck::ReplacesOriginal) {
-            res.refused << QStringLiteral("%1 -> %2").arg(row.name, name);
-        } else if (checks[i] == RowCheck::FolderUnwritable) {
-            // Asked again for the reason (the check keeps whether, not why).
-            fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written: %1")
-                     .arg(qt_error_string(FolderWriteError(folder))));
-        } else if (!prepared.ok) {
-            fail(ImageErrorForUser(prepared.kind, prepared.detail, prepared.error));
-            // The decoder's or library's own text goes to the log alone.
-            if (const QString details = ImageErrorDetails(prepared.kind, prepared.error); !details.isEmpty())
-                qInfo("%s: %s", qUtf8Printable(row.path), qUtf8Printable(details));
-        } else if (const auto id = IdOf(outPath); id && made.count(*id)) {
-            fail(QCoreApplication::translate("ombrevane::CBatchExporter",
-                                             "another selected picture was saved under this name"));
-        } else {
-            int answer = IDYES;
-            if (TargetExists(outPath)) {
-                answer = overwriteAll;
-                if (!answer) {
-                    const QString question = QCoreApplication::translate("ombrevane::CBatchExporter",
-                                                                         "File already exists, overwrite?\r\n[%1]")
-                                                 .arg(QDir::toNativeSeparators(outPath));
-                    answer = AfxMessageBox(fileio::ReplaceQuestion(outPath, question, fileio::Reach::NameItself),
-                                           MB_YESNOALLCANCEL | MB_ICONQUESTION);
-                    if (answer == IDYESTOALL) overwriteAll = answer = IDYES;
-                    if (answer == IDNOTOALL) overwriteAll = answer = IDNO;
-                }
-            }
-            if (answer == IDYES) {
-                QString error, interrupted;
-                // The output is the name itself: a link under it (one that
-                // came with the folder) is replaced, never written through.
-                const bool saved = CSafeFile::WriteFile(outPath, prepared.bytes, &error, fileio::Reach::NameItself,
-                                                        &interrupted);
-                if (!interrupted.isEmpty()) res.interrupted << interrupted;
-                if (saved) {
-                    if (const auto written = IdOf(outPath)) made.insert(*written);
-                    ++res.written;
-                    res.writtenPaths << outPath;
-                    if (fmt.jpegFallback) res.savedAsJpeg << row.name;
-                } else {
-                    fail(error);
-                }
-            } else if (answer == IDCANCEL) {
-                res.stop = Stop::OverwriteCancel;
-                stopRun = true;
-            }
-        }
-        prepared = PreparedPicture{};
-        if (stopRun) break;
-
-        progress.PeekAndPump(true);
-        if (progress.IsCancelled()) {
-            res.stop = Stop::Cancelled;
-            break;
-        }
-        progress.StepIt();
+QString ExportRun::NameOutput(size_t i, const QString& folder, CBatchExporter::Result& res) {
+    const OutputFormat& fmt = m_formats[i];
+    if (m_keepFolders || !m_prefixNames) return OwnOutputName(m_rows[i], fmt, m_keepFolders);
+    const auto taken = ListFileNames(folder);
+    if (!taken) {
+        res.stop = CBatchExporter::Stop::FolderUnreadable;
+        m_stopText =
+            QCoreApplication::translate("ombrevane::CBatchExporter", "Can't read the output folder [%1]!").arg(folder);
+        if (res.written > 0)
+            m_stopText += QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                      "\r\n%1 files were saved before the run stopped.")
+                              .arg(res.written);
+        return QString();
     }
-
-    CxStopBudgetWaits(stopWaits);
-    pipeline.reset();
-    progress.EndTask();
-    res.folder = o.m_strRememberedFolder;
-
-    if (res.stop == Stop::FolderUnreadable) {
-        res.message = stopText;
-        AfxMessageBox(stopText, MB_OK | MB_ICONSTOP);
-        return res;
+    for (int n = 0; n <= 9999; ++n) {
+        QString candidate = m_o.m_strPrefix + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + fmt.extension;
+        if (!taken->contains(candidate.toCaseFolded())) return candidate;
     }
-    if (res.stop == Stop::NumbersExhausted) {
-        res.message = stopText;
-        AfxMessageBox(stopText, MB_OK);
-        return res;
+    res.stop = CBatchExporter::Stop::NumbersExhausted;
+    m_stopText = QCoreApplication::translate("ombrevane::CBatchExporter", "Could't save image file!");
+    return QString();
+}
+
+IExportHost::Answer ExportRun::AskToReplace(const QString& outPath) {
+    using Answer = IExportHost::Answer;
+    if (!TargetExists(outPath)) return Answer::Yes;
+    if (m_overwriteAll) return *m_overwriteAll;
+    const QString question = QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                         "File already exists, overwrite?\r\n[%1]")
+                                 .arg(QDir::toNativeSeparators(outPath));
+    const Answer answer = m_host.AskOverwrite(outPath, question);
+    if (answer == Answer::YesToAll) return *(m_overwriteAll = Answer::Yes);
+    if (answer == Answer::NoToAll) return *(m_overwriteAll = Answer::No);
+    return answer;
+}
+
+void ExportRun::Write(size_t i, const QString& outPath, const PreparedPicture& prepared, CBatchExporter::Result& res,
+                      const std::function<void(const QString&)>& fail) {
+    QString error, interrupted;
+    // The output is the name itself: a link under it (one that came with
+    // the folder) is replaced, never written through.
+    const bool saved = CSafeFile::WriteFile(outPath, prepared.bytes, &error, fileio::Reach::NameItself, &interrupted);
+    if (!interrupted.isEmpty()) res.interrupted << interrupted;
+    if (!saved) {
+        fail(error);
+        return;
     }
+    if (const auto written = IdOf(outPath)) m_made.insert(*written);
+    ++res.written;
+    res.writtenPaths << outPath;
+    if (m_formats[i].jpegFallback) res.savedAsJpeg << m_rows[i].name;
+}
+
+bool ExportRun::Handle(size_t i, const PreparedPicture& prepared, CBatchExporter::Result& res) {
+    const BatchRow& row = m_rows[i];
+    if (m_keepFolders) m_o.m_strRememberedFolder = WithSlash(QFileInfo(row.path).absolutePath());
+    const QString folder = m_o.m_strRememberedFolder;
+    const QString name = NameOutput(i, folder, res);
+    if (name.isEmpty()) return false;
+    const QString outPath = WithSlash(folder) + name;
+    m_host.Show(QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1] as [%2]")
+                    .arg(row.name, name));
+
+    // Each failure names the picture and the file it was to become.
+    const auto fail = [&](const QString& reason) {
+        res.failed << QStringLiteral("%1 -> %2: %3").arg(row.name, name, reason);
+    };
+    if (m_checks[i] == RowCheck::ReplacesOriginal) {
+        res.refused << QStringLiteral("%1 -> %2").arg(row.name, name);
+    } else if (m_checks[i] == RowCheck::FolderUnwritable) {
+        // Asked again for the reason (the check keeps whether, not why).
+        fail(QCoreApplication::translate("ombrevane::CBatchExporter", "the folder can't be written: %1")
+                 .arg(qt_error_string(FolderWriteError(folder))));
+    } else if (!prepared.ok) {
+        fail(ImageErrorForUser(prepared.kind, prepared.detail, prepared.error));
+        // The decoder's or library's own text goes to the log alone.
+        if (const QString details = ImageErrorDetails(prepared.kind, prepared.error); !details.isEmpty())
+            qInfo("%s: %s", qUtf8Printable(row.path), qUtf8Printable(details));
+    } else if (const auto id = IdOf(outPath); id && m_made.count(*id)) {
+        fail(QCoreApplication::translate("ombrevane::CBatchExporter",
+                                         "another selected picture was saved under this name"));
+    } else {
+        switch (AskToReplace(outPath)) {
+        case IExportHost::Answer::Yes: Write(i, outPath, prepared, res, fail); break;
+        case IExportHost::Answer::Cancel: res.stop = CBatchExporter::Stop::OverwriteCancel; return false;
+        case IExportHost::Answer::No:
+        case IExportHost::Answer::YesToAll:
+        case IExportHost::Answer::NoToAll: break;
+        }
+    }
+    return true;
+}
+
+// The closing message of a run that went to its end or was cancelled, and
+// its details (empty when the message names everything).
+std::pair<QString, QString> ClosingMessage(const CBatchExporter::Result& res) {
     QString text =
         res.written == 1
             ? QCoreApplication::translate("ombrevane::CBatchExporter", "1 file saved to [%1]!").arg(res.folder)
             : QCoreApplication::translate("ombrevane::CBatchExporter", "%1 files saved to [%2]!")
                   .arg(res.written)
                   .arg(res.folder);
+    if (res.stop == CBatchExporter::Stop::Cancelled)
+        text = QCoreApplication::translate("ombrevane::CBatchExporter", "The export was cancelled.\r\n") + text;
     QString details;
     AddListToMessage(text, details,
                      QCoreApplication::translate("ombrevane::CBatchExporter",
@@ -820,14 +751,131 @@ CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows) {
         QCoreApplication::translate("ombrevane::CBatchExporter", "\r\n\r\nEarlier saves that were cut off (%1):")
             .arg(res.interrupted.size()),
         res.interrupted);
-    res.message = text;
     // Details only when the message leaves names out; without the line
     // breaks that part the lists in the message before the first one.
     const bool cut = std::max({res.refused.size(), res.failed.size(), res.savedAsJpeg.size(), res.interrupted.size()}) >
                      kMaxListedNames;
+    if (!cut) return {text, QString()};
     qsizetype start = 0;
     while (start < details.size() && (details[start] == u'\r' || details[start] == u'\n')) ++start;
-    AfxMessageBox(text, MB_OK, QString(), cut ? details.mid(start) : QString());
+    return {text, details.mid(start)};
+}
+
+ExportPlan PlanOf(const CExportOptions& o) {
+    ExportPlan plan;
+    plan.formatIndex = o.m_nFormat;
+    plan.jpegQuality = o.m_nJpegQuality;
+    plan.xdpi = o.m_nXResolution;
+    plan.ydpi = o.m_nYResolution;
+    plan.resize = o.m_bResize;
+    plan.rule = ResizeRule{AtoI(o.m_strWidth), AtoI(o.m_strHeight), o.m_nUnit,          o.m_bAllowStretch,
+                           o.m_bAspectRatio,   o.m_bRestrictWidth,  o.m_bRestrictHeight};
+    plan.resampleMode = ResampleModeForQuality(o.m_nQuality);
+    plan.upright = o.m_bUpright;
+    return plan;
+}
+
+}  // namespace
+
+CBatchExporter::Result CBatchExporter::Run(const std::vector<BatchRow>& rows, IExportHost& host) {
+    Result res;
+    CExportOptions& o = m_options;
+
+    // Validation.
+    if (const QString refused = o.Validate(); !refused.isEmpty()) {
+        host.Tell(refused, IExportHost::Tone::Information);
+        return res;
+    }
+    if (rows.empty()) {
+        host.Tell(QCoreApplication::translate("ombrevane::CBatchExporter", "You must select image file at first!"),
+                  IExportHost::Tone::Information);
+        return res;
+    }
+    o.Save();
+
+    // The folder shown is the one written to (the remembered folder may
+    // still hold the last picture's folder of a run that kept folders).
+    if (o.m_nFolderChoice == 1) o.m_strRememberedFolder = o.m_strFolder;
+
+    const ExportPlan plan = PlanOf(o);
+    std::vector<OutputFormat> formats;
+    formats.reserve(rows.size());
+    for (const BatchRow& r : rows) formats.push_back(OutputFormatFor(r.path, plan.formatIndex));
+
+    const bool keepFolders = o.m_nFolderChoice == 0;
+    // A folder that takes no files is said before the first picture is worked.
+    if (const int error = keepFolders ? 0 : FolderWriteError(o.m_strFolder)) {
+        res.stop = Stop::FolderUnwritable;
+        res.folder = o.m_strRememberedFolder;
+        res.message = QCoreApplication::translate("ombrevane::CBatchExporter",
+                                                  "Can't write to the output folder [%1]: %2")
+                          .arg(QDir::toNativeSeparators(o.m_strFolder), qt_error_string(error));
+        host.Tell(res.message, IExportHost::Tone::Stop);
+        return res;
+    }
+    std::vector<RowCheck> checks = CheckRows(rows, formats, keepFolders, o.m_nNameChoice == 1, o.m_strRememberedFolder);
+
+    host.Begin(int(std::min<size_t>(rows.size(), size_t(INT32_MAX))));
+
+    const int workers = std::min<int>(WorkerCount(), int(std::min<size_t>(rows.size(), 64)));
+    const CWatermarkStamp stamp(m_objects);
+    // Raised when the run ends early: the pictures in preparation stop at
+    // their next row, and workers waiting for memory give up.
+    CStop stop;
+    // Rows refused up front are not worked.
+    const auto prepare = [&](size_t i) {
+        return checks[i] == RowCheck::Go ? SafePrepareRow(rows[i], formats[i], plan, stamp, stop) : PreparedPicture{};
+    };
+    // The rows are prepared on worker threads, with several of them ahead of
+    // the one being written (the stamp is shared: its text layers serve
+    // every worker); this thread names each picture, waits for it with the
+    // window answering, and writes it.
+    auto pipeline = std::make_unique<COrderedPool<PreparedPicture>>(rows.size(), workers, prepare);
+    ExportRun run(o, host, rows, formats, checks);
+
+    res.stop = Stop::Finished;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        host.Show(
+            QCoreApplication::translate("ombrevane::CBatchExporter", "Export image file:\r\n[%1]").arg(rows[i].name));
+        // The window names the picture while it is prepared (a large one
+        // takes seconds) and answers meanwhile: Cancel stops the run before
+        // it is written.
+        host.Pump();
+        while (!host.Cancelled() && !pipeline->WaitReady(i, kPumpIntervalMs)) host.Pump();
+        if (host.Cancelled()) {
+            res.stop = Stop::Cancelled;
+            break;
+        }
+        if (!run.Handle(i, pipeline->Take(i), res)) break;
+        host.Pump();
+        if (host.Cancelled()) {
+            res.stop = Stop::Cancelled;
+            break;
+        }
+        host.Step();
+    }
+
+    // The pictures still in preparation are dropped: they stop within a
+    // row, and the window, which says so, answers until they have.
+    stop.Raise();
+    pipeline->StopStarting();
+    if (res.stop == Stop::Cancelled) {
+        host.Show(QCoreApplication::translate("ombrevane::CBatchExporter", "Stopping the export..."));
+        host.Pump(false);
+    }
+    while (!pipeline->WaitIdle(kPumpIntervalMs)) host.Pump(false);
+    pipeline.reset();
+    host.End();
+    res.folder = o.m_strRememberedFolder;
+
+    if (res.stop == Stop::FolderUnreadable || res.stop == Stop::NumbersExhausted) {
+        res.message = run.StopText();
+        host.Tell(res.message, res.stop == Stop::FolderUnreadable ? IExportHost::Tone::Stop : IExportHost::Tone::Plain);
+        return res;
+    }
+    const auto [text, details] = ClosingMessage(res);
+    res.message = text;
+    host.Tell(text, IExportHost::Tone::Plain, details);
     return res;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // The batch export: every selected picture is loaded, turned, stamped with
 // the watermark, named, resized, given JPEG quality and resolution and
-// saved, under the installed progress window (ProgressWindow), which can
-// cancel the run. The export options dialog calls Run when its Start button
-// is pressed. A JPEG resized well below its size is decoded at a reduced
-// size that still covers the output.
+// saved. What it shows and asks goes to the window that runs it
+// (IExportHost), which can cancel the run. The export options dialog calls
+// Run when its Start button is pressed. A JPEG resized well below its size
+// is decoded at a reduced size that still covers the output.
 //
 // Pictures are prepared (load, turn, stamp, resize, encode) on worker
 // threads; naming, questions, progress and writing stay on the calling
 // thread in row order, so the files written are the same with any number of
-// workers. The progress window names the picture being prepared and is
-// pumped while the calling thread waits for it.
+// workers. The window names the picture being prepared and is pumped while
+// the calling thread waits for it. A cancel stops the pictures in
+// preparation within a row; what is written is always whole (each file is
+// written beside its name and renamed over it).
 
 #include "ombrevane/core/batchrow.h"
 #include "ombrevane/core/drawobj.h"
@@ -25,6 +27,7 @@
 namespace ombrevane {
 
 class CExportOptions;
+class IExportHost;
 
 // Resize settings as the loop reads them.
 struct ResizeRule {
@@ -47,7 +50,7 @@ public:
     enum class Stop {
         NotStarted,        // a validation message was shown
         Finished,          // every row handled
-        Cancelled,         // the progress window was cancelled
+        Cancelled,         // the window's Cancel was pressed
         OverwriteCancel,   // Cancel at the overwrite question
         FolderUnreadable,  // the output folder could not be listed
         FolderUnwritable,  // the output folder can't be written: nothing was worked
@@ -78,8 +81,8 @@ public:
     int WorkerCount() const;
 
     // Validates, writes the settings, and runs over the rows (the list of
-    // selected pictures, in its order).
-    Result Run(const std::vector<BatchRow>& rows);
+    // selected pictures, in its order), showing and asking through `host`.
+    Result Run(const std::vector<BatchRow>& rows, IExportHost& host);
 
 private:
     CExportOptions& m_options;

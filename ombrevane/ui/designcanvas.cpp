@@ -1,7 +1,7 @@
 #include "ombrevane/ui/designcanvas.h"
 
+#include "common/backgroundjob.h"
 #include "common/textfont.h"
-#include "common/widgets/backgroundjob.h"
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/panels/propspanel.h"
@@ -155,11 +155,11 @@ void CDesignCanvas::DecodeSample(QSize box) {
     const QString path = m_samplePath;
     const QuarterTurn turn = m_turn;
     m_sampleJob->Start<Decoded>(
-        [path, box, turn](CJobStop& stop) {
+        [path, box, turn](const CStop& stop) {
             Decoded out;
             // What the decode holds is reserved until the copy drawn is made.
             CxMemoryReservation held;
-            ViewPicture picture = LoadViewPicture(path, box, turn, kMaxHeldPixels, &held, &stop.Decode());
+            ViewPicture picture = LoadViewPicture(path, box, turn, kMaxHeldPixels, &held, &stop);
             out.full = picture.full;
             out.failure = picture.failure;
             if (!picture.image || stop.Raised()) return out;
@@ -279,7 +279,12 @@ bool CDesignCanvas::EnsurePart(double scale) {
     const QString path = m_samplePath;
     const QuarterTurn turn = m_turn;
     m_partJob->Start<ViewPart>(
-        [path, part, scale, turn](CJobStop&) { return LoadViewPart(path, part, scale, turn, kMaxHeldPixels); },
+        [path, part, scale, turn](const CStop& stop) {
+            // What the part holds is reserved until the copy handed over is
+            // made of it.
+            CxMemoryReservation held;
+            return LoadViewPart(path, part, scale, turn, kMaxHeldPixels, &stop, &held);
+        },
         [this, path, scale](ViewPart& got) {
             m_partComing = QRect();
             if (path != m_samplePath) return;

@@ -6,6 +6,7 @@
 #include "ombrevane/ui/richtips.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "ombrevane/ui/thumblist.h"
+#include "ombrevane/ui/viewpicture.h"
 
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
@@ -209,6 +210,15 @@ void CSelectImagesPage::OnThumbnailReady(int index) {
     if (row == CurrentRow()) emit sampleDescribed(described.path, SampleProperties(described));
 }
 
+void CSelectImagesPage::DescribeFromHeader(int row) {
+    // Only a header reader answers: a picture whose format has none is
+    // described when its thumbnail comes.
+    const ViewHeader head = ReadViewHeader(Rows()[size_t(row)].path);
+    if (head.stored.isEmpty() || head.bitsPerPixel <= 0) return;
+    m_pRows->SetDimensions(row, PictureSize{head.stored.width(), head.stored.height(), head.bitsPerPixel});
+    FitColumnsTo(Rows()[size_t(row)]);
+}
+
 // ---------------------------------------------------------------- rows
 
 int CSelectImagesPage::CellWidth(const QString& text) const {
@@ -283,10 +293,13 @@ void CSelectImagesPage::OnSelItemChanged() {
     UpdateRemoveButtons();
     const int row = CurrentRow();
     if (row < 0) return;
+    if (Rows()[size_t(row)].path.isEmpty()) return;
+    // The sample is described at once, its thumbnail may come much later
+    // (or never, once the list shows another folder).
+    if (!Rows()[size_t(row)].dimensions) DescribeFromHeader(row);
     // The path is copied: what the sample's receivers do may change the rows.
     const BatchRow& shown = Rows()[size_t(row)];
     const QString path = shown.path;
-    if (path.isEmpty()) return;
     emit sampleSelected(path, shown.turn, SampleProperties(shown));
 }
 

@@ -126,6 +126,8 @@ private:
     void UpdateButtons();
     // A thumbnail came: a row of its picture takes the picture's size.
     void OnThumbnailReady(int index);
+    // A row not described yet takes the size its file's header tells.
+    void DescribeFromHeader(int row);
     // A row's properties as the design shows its picture (turned).
     static QString SampleProperties(const BatchRow& row);
     QString DefaultFolder() const;

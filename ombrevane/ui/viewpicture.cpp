@@ -1,13 +1,13 @@
 #include "ombrevane/ui/viewpicture.h"
 
 #include "common/imageeditop.h"
-#include "common/thumbs/thumbobj.h"
 
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 
 #include <QTransform>
 
@@ -31,7 +31,7 @@ bool OpenForView(CxPictureSource& source, const QString& path, QString& failure)
 }  // namespace
 
 ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qint64 maxPixels,
-                            CxMemoryReservation* held, CThumbCancel* cancel) {
+                            CxMemoryReservation* held, const CStop* stop) {
     ViewPicture out;
     auto image = std::make_unique<CxImage>();
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
@@ -43,18 +43,16 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     if (source.HeaderOnly(head) != CxHeaderAnswer::Read) head = CxPictureHeader{};
     const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
     // The codec reduces the picture as the file holds it.
-    const CxDecodeOptions options = CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps);
+    CxDecodeOptions options = CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps);
+    options.stop = stop;
     if (held) {
-        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), stop);
         if (!held->Granted()) {
             out.failure = ImageErrorForUser(CxImageError::Cancelled);
             return out;
         }
     }
-    if (cancel) cancel->SetDecoding(image.get());
-    const bool decoded = source.Decode(*image, options);
-    if (cancel) cancel->SetDecoding(nullptr);
-    if (!decoded || !image->IsValid()) {
+    if (!source.Decode(*image, options) || !image->IsValid()) {
         out.failure = ImageErrorForUser(*image);
         return out;
     }
@@ -93,6 +91,8 @@ ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     const QSize stored(int(head.width), int(head.height));
     out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;
+    out.stored = stored;
+    out.bitsPerPixel = int(head.bpp);
     return out;
 }
 
@@ -155,7 +155,8 @@ private:
 
 }  // namespace
 
-ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels) {
+ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels,
+                      const CStop* stop, CxMemoryReservation* held) {
     if (part.isEmpty() || !(scale > 0)) return {};
     // One open for the header and the part.
     CxPictureSource source;
@@ -176,15 +177,24 @@ ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, Quar
     }
     PartRegion region(storedPart, stored, maxPixels);
     options.region = &region;
+    options.stop = stop;
+    if (held) {
+        // The decode makes at most the part the region lets it keep (a
+        // larger one is refused before it allocates), at 3 bytes a pixel,
+        // and the copy handed over takes 4.
+        const uint64_t most = uint64_t(std::max<qint64>(maxPixels, 0)) * 7;
+        *held = CxMemoryBudget::Shared().Reserve(std::min(source.DecodeCost(options), most), stop);
+        if (!held->Granted()) return {};
+    }
     CxImage image;
     if (!source.Decode(image, options) || !image.IsValid() || region.m_refused || region.m_held.isEmpty()) return {};
     if (!TurnUpright(image, head.orientation) || !ApplyTurn(image, turn)) return {};
     ViewPart out;
     const double sx = double(stored.width()) / region.m_decoded.width();
     const double sy = double(stored.height()) / region.m_decoded.height();
-    const QRectF held(region.m_held.left() * sx, region.m_held.top() * sy, region.m_held.width() * sx,
+    const QRectF made(region.m_held.left() * sx, region.m_held.top() * sy, region.m_held.width() * sx,
                       region.m_held.height() * sy);
-    out.rect = toShown.mapRect(held).toAlignedRect();
+    out.rect = toShown.mapRect(made).toAlignedRect();
     out.pixels = image.ToQImage().convertToFormat(QImage::Format_RGB32);
     return out;
 }

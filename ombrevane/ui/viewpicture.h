@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class CThumbCancel;
+class CStop;
 class CxImage;
 class CxMemoryReservation;
 
@@ -33,9 +33,10 @@ struct ViewPicture {
 // any), is brought down to that size; an empty box decodes it whole.
 // Off the user-interface thread the decode reserves what it will hold from
 // the shared memory budget into `held` before it starts (kept until the
-// caller lets it go), and `cancel` stops it at its next row.
+// caller lets it go), and `stop` ends the wait for it at once and the
+// decode at its next row.
 ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn turn = QuarterTurn::None,
-                            qint64 maxPixels = 0, CxMemoryReservation* held = nullptr, CThumbCancel* cancel = nullptr);
+                            qint64 maxPixels = 0, CxMemoryReservation* held = nullptr, const CStop* stop = nullptr);
 
 // The size a LoadViewPicture of `path` turned by `turn` gives as `full`,
 // from the file's header alone: a window lays out what goes over the
@@ -45,6 +46,10 @@ ViewPicture LoadViewPicture(const QString& path, QSize box = {}, QuarterTurn tur
 struct ViewHeader {
     QSize full;
     QString failure;
+    // The picture as its file stores it (before any turn) and the bits of a
+    // pixel a decode makes: empty and 0 where the header does not tell.
+    QSize stored;
+    int bitsPerPixel = 0;
 };
 ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn = QuarterTurn::None);
 
@@ -62,7 +67,10 @@ struct ViewPart {
 // one (its header says a decode makes a rectangle of it: the header and
 // the part come from one open of the file): any other file, one that
 // cannot be read, or a part that would take more than `maxPixels`, gives
-// none (the caller shows what it holds instead).
-ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels);
+// none (the caller shows what it holds instead). As LoadViewPicture, what
+// the decode holds is reserved into `held` first (null: nothing is
+// reserved), and `stop` ends the wait and the decode.
+ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, QuarterTurn turn, qint64 maxPixels,
+                      const CStop* stop = nullptr, CxMemoryReservation* held = nullptr);
 
 }  // namespace ombrevane

@@ -1,5 +1,7 @@
 #include "platform/fileio/readfile.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/safefile.h"
+#include "platform/fileio/savelock.h"
 
 #include <QFile>
 
@@ -60,8 +62,17 @@ bool CReadFile::Open(const QString& path, Reach reach) {
         ::close(fd);
         return Fail(ReadStatus::NotOwn, EPERM);
     }
+    // A file that another save rewrites in place is read once that save
+    // is done (a bounded wait; the lock is not kept, so the reader never
+    // holds a save up).
+    if (WaitForRewrite(fd) && ::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return Fail(ReadStatus::CannotOpen, e);
+    }
     m_fd = fd;
     m_size = int64_t(st.st_size);
+    m_changed = {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return true;
 }
 
@@ -88,6 +99,23 @@ int64_t CReadFile::ReadAt(void* buf, size_t n, int64_t offset) {
 }
 
 bool CReadFile::ReadAll(int64_t maxBytes, QByteArray* out) {
+    // A file that changed while it was read (its status change time moved:
+    // a rewrite in place that began meanwhile) is read once more, after
+    // that rewrite.
+    if (!ReadOnce(maxBytes, out)) return false;
+    safefile_testing::Counter counter;
+    counter.Next(safefile_testing::Step::ReaderRead);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || (st.st_ctim.tv_sec == m_changed[0] && st.st_ctim.tv_nsec == m_changed[1]))
+        return true;
+    WaitForRewrite(m_fd);
+    if (::fstat(m_fd, &st) != 0) return Fail(ReadStatus::ReadError, errno);
+    m_size = int64_t(st.st_size);
+    m_changed = {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    return ReadOnce(maxBytes, out);
+}
+
+bool CReadFile::ReadOnce(int64_t maxBytes, QByteArray* out) {
     out->clear();
     if (m_fd < 0) return Fail(ReadStatus::CannotOpen, EBADF);
     if (m_size > maxBytes) return Fail(ReadStatus::TooLarge, 0);

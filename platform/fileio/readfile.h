@@ -5,15 +5,19 @@
 // device (a link to /dev/zero named like a cache file) never ends. The file
 // is opened without blocking, checked on the open descriptor (so a name
 // swapped after a check cannot slip something else in), and read into
-// memory with a bound the caller gives from its format's own limits. What
-// is read is a copy: a file rewritten while it is read gives short or mixed
-// bytes that the format's reader refuses with its message, never a fault.
+// memory with a bound the caller gives from its format's own limits. A
+// file that a save rewrites in place (safefile.h) is read once that
+// rewrite is done (a wait of about 2 s at most), and read whole once more
+// where it changed while it was read. What is read is a copy: a file that
+// another program writes into while it is read gives short or mixed bytes
+// that the format's reader refuses with its message, never a fault.
 
 #include "platform/fileio/reach.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,7 +53,8 @@ public:
     // have shrunk since). -1 on a read error.
     int64_t ReadAt(void* buf, size_t n, int64_t offset);
     // The whole file, at most `maxBytes`: TooLarge past that. A file that
-    // shrank while it was read gives what was there.
+    // shrank while it was read gives what was there; one that changed is
+    // read once more.
     bool ReadAll(int64_t maxBytes, QByteArray* out);
 
     ReadStatus Status() const { return m_status; }
@@ -59,9 +64,11 @@ public:
 
 private:
     bool Fail(ReadStatus status, int error);
+    bool ReadOnce(int64_t maxBytes, QByteArray* out);
 
     int m_fd = -1;
     int64_t m_size = 0;
+    std::array<int64_t, 2> m_changed{};  // the status change time it was read at
     ReadStatus m_status = ReadStatus::Ok;
     QString m_error;
     int m_errno = 0;

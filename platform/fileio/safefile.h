@@ -13,36 +13,32 @@
 // It is made open to its maker alone and never lets in more than the old
 // one did: where the ACL cannot be given, the permission bits are narrowed
 // to the ACL's. A new file is made as any file is (0666 less the umask,
-// and the folder's default ACL).
+// and the folder's default ACL). This road takes no lock: a rename leaves
+// every reader's and writer's open file as it was, so nobody who may only
+// read the file can hold its save up.
 //
 // A file whose owner and group this user cannot give a new file (another
 // user's, shared through its ACL), or that has more than one name (hard
-// links), is not replaced but written in place, so that its owner, its
-// other names and all it carries stay. The new content is first written
-// whole to the private temporary. While the file is rewritten it is locked
-// (flock; every save here waits for it a moment, then says the file is
-// being saved by another program), and a copy of its old content and
-// properties is kept under the backup name editors use ("<name>~", or
-// "<name>.~1~" and on where that is taken). The copy is its maker's alone
-// (0600) but for an ACL entry that lets the file's owner read it; it
-// carries a mark naming the file it was taken from and its content
-// (kKeptCopyAttribute), and takes the backup name only once it is whole on
-// the disk. The file itself records where the copy is and the new
-// content's size and checksum (kPendingSaveAttribute). Should the rewrite
-// fail the old content is written back; once the new content and
-// properties are whole on the disk (read back and compared) the copy and
-// the record go. A save cut off in between leaves both, and
-// FindInterruptedSave() finds them. Where no file can be made beside the
-// file, the temporary and the copy go to the user's state folder
-// (InPlaceStateFolder()), which only he may enter.
+// links), is not replaced but rewritten in place (inplace.h), so that its
+// owner, its other names and all it carries stay: under a lock that every
+// rewrite in place waits for, with a copy of its old content kept until
+// the new one is whole on the disk (keptcopy.h) and a note on the file
+// that names the copy while the rewrite runs (savenote.h). The new content
+// is first written whole to the private temporary; where no file can be
+// made beside the file, the temporary and the copy go to the user's state
+// folder (InPlaceStateFolder()), which only he may enter.
+//
+// Nothing found on the file or beside it is acted on: what a note says of
+// an earlier save that was cut off is told (Notice()), never undone or
+// cleaned up. A save removes only what it made itself, through the folder
+// descriptors it made it in.
 //
 // A file that is not committed, or whose commit fails, is removed again;
 // one that a killed save left behind is removed by the next save of the
 // same file (another user's too, in a folder of this user's that is not
-// sticky), and from the user's state folder. A kept copy of old content is
-// no temporary and never swept by its name. A
-// write past the file-size limit is an error (EFBIG), not the end of the
-// process.
+// sticky), and from the user's state folder (temporary.h). A kept copy of
+// old content is no temporary and never swept by its name. A write past
+// the file-size limit is an error (EFBIG), not the end of the process.
 //
 // Reach says what the name may lead to: a file the user named is reached
 // through a link (the link's target is replaced and the link stays); a file
@@ -101,15 +97,16 @@ public:
     // whether the save goes on.
     int SetOwnAttribute(const char* name, QByteArrayView value);
 
-    // What Open() found of an earlier save of the file that was cut off
-    // (see FindInterruptedSave()), for the caller to tell the user; empty
-    // where there was none. One that no caller asks for goes to the log.
+    // What Open() found noted on the file of earlier saves that were cut
+    // off (fileio::TellCutOffSaves()), for the caller to tell the user;
+    // empty where there was none. One that no caller asks for goes to the
+    // log.
     QString Notice() const {
         m_noticeTaken = true;
         return m_notice;
     }
 
-    // The first failure's reason in the system's words; empty while none.
+    // The first failure's reason in the user's words; empty while none.
     // errorString() says the same.
     QString ErrorText() const { return m_error; }
     // Its errno value (0 while none).
@@ -120,8 +117,8 @@ public:
     bool Refused() const { return m_refused; }
 
     // Replaces (or creates) `path` with `bytes` as above. False with the
-    // reason in *error. What Open() found of an earlier save that was cut
-    // off goes to *notice, or to the log where none is asked for.
+    // reason in *error. What Open() found noted of earlier saves that were
+    // cut off goes to *notice, or to the log where none is asked for.
     static bool WriteFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
                           fileio::Reach reach = fileio::Reach::ThroughLinks, QString* notice = nullptr);
 
@@ -138,16 +135,10 @@ private:
     bool Fail(int error);
     bool Fail(int error, const QString& text);
     void Discard();
-    int CreateTemporary(const QByteArray& folder, QByteArray* name);
+    bool OpenWorkFolder();
+    bool CreateTemporary();
     bool TakeOverAttributes();
-    bool OpenInPlace();
     bool CommitInPlace();
-    int KeepOldContent(qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
-    int NameKeptCopy(const QByteArray& temp, qint64 oldSize);
-    void RecordPendingSave(qint64 oldSize);
-    bool RewriteInPlace(int backup, qint64 oldSize, const QList<std::pair<QByteArray, QByteArray>>& oldOwn);
-    bool WrittenAsSaved();
-    void DropKeptCopy();
 
     QString m_path;  // as given
     fileio::Reach m_reach;
@@ -155,68 +146,32 @@ private:
     qint64 m_sizeLimit = -1;  // none while negative
     QString m_sizeLimitText;
     QByteArray m_target;  // the file replaced (a followed link's target)
-    QByteArray m_temp;    // the temporary file while open
-    int m_fd = -1;
+    int m_fd = -1;        // the temporary while open
     int m_errno = 0;
     QString m_error;
     bool m_replaces = false;  // the target exists
     bool m_refused = false;
     unsigned m_mode = 0;  // its permission bits
     unsigned m_uid = 0, m_gid = 0;
+    quint64 m_dev = 0, m_ino = 0, m_links = 0;
+    // The folder the temporary is made in, held from Open() on: the
+    // target's own, or the user's state folder where that cannot be
+    // written. The temporary is its entry `m_tempName`, the file
+    // m_tempDev/m_tempIno, and is removed only while it still is.
+    int m_workFd = -1;
+    QByteArray m_workFolder;
+    QByteArray m_tempName;
+    quint64 m_tempDev = 0, m_tempIno = 0;
     // Where the file is written in place: the file itself, held from Open()
-    // on, the inode it was looked at as, and the own attributes given.
+    // on, and the own attributes given.
     bool m_inPlace = false;
     int m_targetFd = -1;
-    quint64 m_dev = 0, m_ino = 0, m_links = 0;
     QList<std::pair<QByteArray, QByteArray>> m_own;
-    QByteArray m_backup;  // the copy of the old content while it is needed
-    // Where the temporary and the copy go: the target's folder, or the
-    // user's state folder where that folder cannot be written.
-    QByteArray m_workFolder;
     QString m_notice;
     mutable bool m_noticeTaken = false;
 };
 
 namespace fileio {
-
-// The extended attribute that a rewrite in place gives the file while it
-// runs: "1 <old size> <new size> <SHA-256 of the new content>\n<copy>".
-inline constexpr char kPendingSaveAttribute[] = "user.quillane-pending-save";
-
-// The attribute that marks a kept copy as the copy of one file's old
-// content: "1 <device> <inode> <size> <SHA-256 of the content>". Its maker
-// sets it, and no one else can write the copy.
-inline constexpr char kKeptCopyAttribute[] = "user.quillane-kept-copy";
-
-// What a rewrite in place that was cut off (the saver killed, the machine
-// down) left of the file at `path`, looked at by every program here that
-// opens or saves it, whichever of the file's names it uses. The record on
-// the file is written by whoever may write the file, so it proves
-// nothing: a copy is taken as the file's only where it is a regular file
-// with one name whose mark names this file and whose content is what the
-// mark says, all checked on one descriptor. Nothing is written back on its
-// own but the old properties where the file holds exactly the old content;
-// a save that finished but for its clean-up is cleaned up. Every other
-// case is told (which file, where its old content is, who can read it,
-// what to do), never done. Nothing is found while a save still runs (it
-// holds the lock). The file is reached as `reach` says: a file the program
-// writes by itself is never looked at through a link.
-struct InterruptedSave {
-    bool found = false;     // an earlier save of the file did not finish
-    bool restored = false;  // the old properties are back on the old content
-    QString message;        // for the user; empty where nothing needs saying
-    QString copy;           // where the old content is kept, where this user can read it
-};
-InterruptedSave FindInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
-
-// What the user chose of a save that FindInterruptedSave() found cut off.
-// PutBackKeptCopy() checks the copy again, saves its content and the
-// document's own properties over the file as one save, and removes the
-// copy; DropInterruptedSave() keeps the file as it is and leaves the copy
-// as a backup. Either way the record goes. False, with the reason in
-// *error, where that cannot be done.
-bool PutBackKeptCopy(const QString& path, QString* error = nullptr, Reach reach = Reach::ThroughLinks);
-bool DropInterruptedSave(const QString& path, Reach reach = Reach::ThroughLinks);
 
 // The folder that holds a rewrite's temporary and kept copy where the
 // file's own folder cannot be written: "$XDG_STATE_HOME/<program>/saves",
@@ -225,17 +180,31 @@ QString InPlaceStateFolder();
 
 }  // namespace fileio
 
-// Steps of a rewrite in place that tests stop or fail on purpose.
+// Steps of a save that tests stop, fail or widen on purpose.
 namespace safefile_testing {
-// The writes into the file and its truncation; the writes into the copy
-// of its old content, and the moment before the copy takes its name.
-enum class Step { TargetWrite, TargetTruncate, CopyWrite, CopyNamed };
+enum class Step {
+    TargetWrite,     // each write into a file rewritten in place
+    TargetTruncate,  // its truncation to the new length
+    CopyWrite,       // each write into the copy of its old content
+    CopyNamed,       // the moment before the copy takes its name
+    Locked,          // a rewrite in place has just taken the lock
+    Rewritten,       // it has just written the new content whole
+    ReaderWaits,     // a reader waits for a rewrite in place to end
+    ReaderRead,      // a reader has read the file whole, before it looks whether it changed
+};
+inline constexpr int kSteps = 8;
 struct Hooks {
     // Called before each step with its count from 1 on; what it returns,
     // where not 0, is the step's error.
     int (*step)(Step, int) = nullptr;
     qint64 writeBytes = 0;  // the most one write into the file hands over (0: the usual)
-    int lockWaitMs = 2000;  // how long a save waits for another save's lock
+    int lockWaitMs = 2000;  // how long a save or a reader waits for a rewrite's lock
 };
 void SetHooks(const Hooks& hooks);
+const Hooks& CurrentHooks();
+// The steps of one save, counted.
+struct Counter {
+    int counts[kSteps] = {};
+    int Next(Step step);
+};
 }  // namespace safefile_testing

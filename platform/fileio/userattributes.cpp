@@ -85,6 +85,26 @@ std::optional<QByteArray> AttributeValue(int fd, const char* name) {
     return ReadValue([&](void* into, size_t size) { return ::fgetxattr(fd, name, into, size); });
 }
 
+QList<std::pair<QByteArray, QByteArray>> OwnAttributes(int fd) {
+    QList<std::pair<QByteArray, QByteArray>> own;
+    for (const QByteArray& name : AttributeNames(fd))
+        if (IsOwnAttribute(name))
+            if (const std::optional<QByteArray> value = AttributeValue(fd, name.constData()))
+                own.append({name, *value});
+    return own;
+}
+
+int SetOwnAttributes(int fd, const QList<std::pair<QByteArray, QByteArray>>& own) {
+    for (const QByteArray& name : AttributeNames(fd)) {
+        const bool kept = std::any_of(own.begin(), own.end(), [&](const auto& a) { return a.first == name; });
+        if (IsOwnAttribute(name) && !kept && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
+            return errno;
+    }
+    for (const auto& [name, value] : own)
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0) return errno;
+    return 0;
+}
+
 QList<QByteArray> AttributeNames(const QByteArray& native) {
     return NameList(ReadValue(
         [&](void* into, size_t size) { return ::llistxattr(native.constData(), static_cast<char*>(into), size); }));

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace fileattr {
 
@@ -45,6 +46,12 @@ std::optional<QByteArray> AttributeValue(const QByteArray& native, const char* n
 // The same for the file open as `fd`.
 QList<QByteArray> AttributeNames(int fd);
 std::optional<QByteArray> AttributeValue(int fd, const char* name);
+
+// The programs' own attributes of the file open as `fd`, and the same
+// given to it: exactly those, the others of its own removed. 0, or the
+// first error.
+QList<std::pair<QByteArray, QByteArray>> OwnAttributes(int fd);
+int SetOwnAttributes(int fd, const QList<std::pair<QByteArray, QByteArray>>& own);
 
 // Why the programs' own attributes cannot go with the file at `path`, the
 // system's error `error` said in words: a file system that keeps all of a

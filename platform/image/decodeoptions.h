@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CStop;
 class CxImage;
 
 // Takes a picture's rows while a codec decodes it, so that work on the rows
@@ -61,6 +62,10 @@ struct CxDecodeOptions {
     // Who decides which part of the picture a decode may keep to (null:
     // the whole picture).
     CxDecodeRegion* region = nullptr;
+    // The stop of the work the decode is for (null: none): once raised,
+    // the decode ends at its next row check ("Cancelled") and the wait for
+    // its memory (CxMemoryBudget::Reserve) at once.
+    const CStop* stop = nullptr;
 
     // Codecs read the options through these, which hold the rules between
     // them: both sides given asks for a reduced size; rows go to the sink

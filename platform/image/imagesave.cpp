@@ -29,7 +29,7 @@ bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
     QString error;
     if (!codec->encode(*file, *this, error)) {
         SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
-                     CxImageError::EncodeFailed);
+                     Cancelled() ? CxImageError::Cancelled : CxImageError::EncodeFailed);
         return false;
     }
     if (!file->Flush() || file->Error()) {

@@ -1,5 +1,7 @@
 #include "platform/image/memorybudget.h"
 
+#include "platform/sync/stop.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 namespace {
 
-thread_local const std::atomic<bool>* t_stop = nullptr;
 thread_local CxDecodeMemory* t_decode = nullptr;
 
 // The machine's physical memory; 0 when the system does not tell.
@@ -92,12 +93,11 @@ size_t CxMemoryBudget::Waiting() const {
     return m_queue.size();
 }
 
-CxMemoryReservation CxMemoryBudget::Reserve(uint64_t bytes) {
+CxMemoryReservation CxMemoryBudget::Reserve(uint64_t bytes, const CStop* stop) {
     CxMemoryReservation r;
     r.m_outcome = CxMemoryReservation::Outcome::Granted;
     if (bytes == 0) return r;
     const std::thread::id me = std::this_thread::get_id();
-    const std::atomic<bool>* stop = CxBudgetStopScope::Current();
     const auto fits = [&] { return m_inUse + std::min(bytes, Limit()) <= Limit(); };
     const auto grant = [&] {
         bytes = std::min(bytes, Limit());
@@ -108,6 +108,10 @@ CxMemoryReservation CxMemoryBudget::Reserve(uint64_t bytes) {
         r.m_owner = me;
     };
 
+    // Watched before the lock is taken: a raise then wakes the wait below
+    // however it falls against the look at the flag.
+    const CStop::Watch watch(
+        stop, [](void* budget) { static_cast<CxMemoryBudget*>(budget)->WakeWaiters(); }, this);
     std::unique_lock lock(m_mutex);
     // A thread that holds memory already never waits: what it would wait
     // for may be its own.
@@ -117,9 +121,9 @@ CxMemoryReservation CxMemoryBudget::Reserve(uint64_t bytes) {
     }
     const uint64_t ticket = m_nextTicket++;
     const auto place = m_queue.insert(m_queue.end(), ticket);
-    m_changed.wait(lock, [&] { return (stop && stop->load()) || (m_queue.front() == ticket && fits()); });
+    m_changed.wait(lock, [&] { return Raised(stop) || (m_queue.front() == ticket && fits()); });
     m_queue.erase(place);
-    if (stop && stop->load())
+    if (Raised(stop))
         r.m_outcome = CxMemoryReservation::Outcome::Stopped;
     else
         grant();
@@ -157,19 +161,6 @@ void CxMemoryBudget::WakeWaiters() {
     // Taking the lock orders the wake after a waiter's look at its flag.
     { std::lock_guard lock(m_mutex); }
     m_changed.notify_all();
-}
-
-// ------------------------------------------------------------------ stop scope
-
-CxBudgetStopScope::CxBudgetStopScope(const std::atomic<bool>& stop) : m_previous(t_stop) { t_stop = &stop; }
-
-CxBudgetStopScope::~CxBudgetStopScope() { t_stop = m_previous; }
-
-const std::atomic<bool>* CxBudgetStopScope::Current() { return t_stop; }
-
-void CxStopBudgetWaits(std::atomic<bool>& stop) {
-    stop = true;
-    CxMemoryBudget::Shared().WakeWaiters();
 }
 
 // ------------------------------------------------------------------ a decode's memory

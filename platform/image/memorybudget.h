@@ -19,8 +19,8 @@
 //   refuses nothing.
 // - A thread that already holds a reservation never waits for another: the
 //   memory it waits for might be its own. It is granted at once.
-// - A thread that has a stop flag in force (CxBudgetStopScope) stops
-//   waiting when the flag is raised and WakeWaiters is called.
+// - A wait that watches a stop (CStop) ends, not granted, as soon as the
+//   stop is raised.
 
 #include <QString>
 
@@ -32,6 +32,7 @@
 #include <mutex>
 #include <thread>
 
+class CStop;
 class CxMemoryBudget;
 
 // What one reservation holds; gives it back when it goes (or on Release).
@@ -90,10 +91,11 @@ public:
     size_t Waiting() const;
 
     // Reserves `bytes` for the calling thread, waiting for them as the
-    // rules above say. Zero bytes are granted at once.
-    CxMemoryReservation Reserve(uint64_t bytes);
-    // Makes every waiting thread look at its stop flag again: call it after
-    // raising a flag a CxBudgetStopScope put in force.
+    // rules above say, or until `stop` (null: none) is raised. Zero bytes
+    // are granted at once.
+    CxMemoryReservation Reserve(uint64_t bytes, const CStop* stop = nullptr);
+    // Makes every waiting thread look again whether it fits (the limits
+    // changed) or is stopped.
     void WakeWaiters();
 
 private:
@@ -113,26 +115,6 @@ private:
     std::list<uint64_t> m_queue;                 // tickets of the waiting threads, first come first
     std::map<std::thread::id, uint64_t> m_held;  // bytes each thread holds
 };
-
-// While alive, reservations the calling thread makes stop waiting once
-// `stop` is raised (and the budget's WakeWaiters is called). Scopes nest;
-// the innermost is in force.
-class CxBudgetStopScope {
-public:
-    explicit CxBudgetStopScope(const std::atomic<bool>& stop);
-    ~CxBudgetStopScope();
-    CxBudgetStopScope(const CxBudgetStopScope&) = delete;
-    CxBudgetStopScope& operator=(const CxBudgetStopScope&) = delete;
-
-    // The flag in force on the calling thread, or null.
-    static const std::atomic<bool>* Current();
-
-private:
-    const std::atomic<bool>* m_previous;
-};
-
-// Raises `stop` and wakes the shared budget's waiters.
-void CxStopBudgetWaits(std::atomic<bool>& stop);
 
 // What the decode running on a thread holds: the picture it makes and the
 // work buffers of its codec (strips, tiles, bands, tables). A decode opens

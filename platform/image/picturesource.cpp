@@ -6,6 +6,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 
 #include <QFileInfo>
 
@@ -224,6 +225,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         CxImage tmp;
         tmp.m_jpegQuality = m_jpegQuality;
         tmp.m_progressOwner = this;
+        tmp.m_stop = options.stop;
         tmp.m_format = codec.format;
         // Everything the decode allocates, its picture included, is
         // charged to it and may not pass what one picture may take.
@@ -235,7 +237,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
             // file cut off) was set with its kind on the picture the codec
             // decoded into; any other failure is the data's.
             const CxImageError refusal = tmp.GetLastErrorKind();
-            if (Cancelled())
+            if (tmp.Cancelled())
                 kind = CxImageError::Cancelled;
             else if (refusal != CxImageError::None && refusal != CxImageError::Failed)
                 kind = refusal;
@@ -246,6 +248,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         tmp.m_format = codec.format;
         tmp.SetLastError(QString(), CxImageError::None);
         tmp.m_progressOwner = nullptr;
+        tmp.m_stop = nullptr;
         if (fillOrig) {
             // The codec's header, with the file's full size when the codec
             // decoded at a reduced size.
@@ -287,9 +290,10 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
         QString e;
         if (attempt(c, e)) return true;
-        if (Cancelled()) break;
+        if (Cancelled() || Raised(options.stop)) break;
     }
-    SetLastError(kUnknownFormat, Cancelled() ? CxImageError::Cancelled : CxImageError::NotAPicture);
+    SetLastError(kUnknownFormat,
+                 Cancelled() || Raised(options.stop) ? CxImageError::Cancelled : CxImageError::NotAPicture);
     return false;
 }
 
@@ -300,7 +304,7 @@ bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemory
         return false;
     }
     if (held) {
-        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options));
+        *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), options.stop);
         if (!held->Granted()) {
             SetLastError(held->Error(), CxImageError::Cancelled);
             return false;

@@ -1,6 +1,7 @@
 #include "platform/image/ximage.h"
 
 #include "platform/image/memorybudget.h"
+#include "platform/sync/stop.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -690,6 +691,6 @@ void CxImage::ReportProgress(int64_t done, int64_t total) {
 }
 
 bool CxImage::Cancelled() const {
-    if (GetEscape() != 0) return true;
-    return m_progressOwner && m_progressOwner->GetEscape() != 0;
+    if (Raised(m_stop)) return true;
+    return m_progressOwner && Raised(m_progressOwner->m_stop);
 }

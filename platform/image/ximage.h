@@ -10,9 +10,9 @@
 // Coordinates: x counts from the left, y ("library row") from the BOTTOM,
 // like the stored rows. GetBits(y) points at library row y.
 //
-// Threads: the progress value and the escape flag are atomics so that an
-// editor can poll/cancel a running operation from another thread. Everything
-// else needs the usual external locking.
+// Threads: the progress value is atomic and the stop (CStop) is raised from
+// any thread, so that an editor can poll and stop a running operation from
+// another thread. Everything else needs the usual external locking.
 
 #include "platform/archive/archive.h"
 #include "platform/fileio/reach.h"
@@ -33,6 +33,7 @@
 #include <type_traits>
 
 class CxMemoryReservation;
+class CStop;
 class CxFile;
 class QByteArray;
 class QImage;
@@ -185,8 +186,10 @@ public:
     // ---------------------------------------------------------------- info block
     long GetProgress() const { return m_progress.load(std::memory_order_relaxed); }
     void SetProgress(long p) { m_progress.store(p, std::memory_order_relaxed); }
-    long GetEscape() const { return m_escape.load(std::memory_order_relaxed); }
-    void SetEscape(long e) { m_escape.store(e, std::memory_order_relaxed); }
+    // The stop the picture's operations, decodes and encodes look at (null:
+    // none). Not owned; it outlives the work it stops.
+    const CStop* GetStop() const { return m_stop; }
+    void SetStop(const CStop* stop) { m_stop = stop; }
     // Range within which operations move the progress value (default 0..100).
     void SetProgressRange(long low, long high) {
         m_progressLow = low;
@@ -195,8 +198,8 @@ public:
     // Operations report "done of total" rows through this; it maps into the
     // progress range.
     void ReportProgress(int64_t done, int64_t total);
-    // Operations poll this between rows; true = stop (escape flag set, here
-    // or on the picture a decode works for).
+    // Operations, decoders and encoders poll this between rows; true = stop
+    // (the stop raised, here or on the picture a decode works for).
     bool Cancelled() const;
 
     uint8_t GetJpegQuality() const { return m_jpegQuality; }
@@ -530,10 +533,10 @@ protected:
     CxImageError m_lastErrorKind = CxImageError::None;
     CxErrorDetail m_lastErrorDetail;
     std::atomic<long> m_progress{0};
-    std::atomic<long> m_escape{0};
+    const CStop* m_stop = nullptr;
     long m_progressLow = 0;
     long m_progressHigh = 100;
-    // While a codec decodes into a temporary picture, progress and escape go
+    // While a codec decodes into a temporary picture, progress and the stop go
     // to / come from the picture that asked for the decode.
     CxImage* m_progressOwner = nullptr;
 

@@ -220,7 +220,7 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     m_hasResolution = m_xdpi > 0;
 
     // 6.
-    if (GetEscape()) Fail("Cancelled");
+    if (Cancelled()) Fail("Cancelled");
 
     // 7. Colour table: the stated entries are consumed, at most 2^bpp kept.
     if (m_palette) {
@@ -236,7 +236,7 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     }
 
     // 8.
-    if (GetEscape()) Fail("Cancelled");
+    if (Cancelled()) Fail("Cancelled");
 
     // 9. Pixel bits.
     CxDibLayout layout;

@@ -27,8 +27,9 @@ enum class PrinterState { Idle, Printing, Stopped };
 
 struct PrinterCaps {
     QString name;
-    QString driver;  // for the device names; the make and model
-    QString output;  // where it is
+    QString driver;   // for the device names; the make and model
+    QString output;   // where it is
+    QString comment;  // what its owner wrote about it (the queue's description)
     PrinterState state = PrinterState::Idle;
     std::vector<PrinterPaper> papers;
     std::vector<int> resolutions;  // dpi

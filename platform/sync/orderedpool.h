@@ -48,6 +48,24 @@ public:
     COrderedPool(const COrderedPool&) = delete;
     COrderedPool& operator=(const COrderedPool&) = delete;
 
+    // Starts no further job; the jobs in progress go on to their end (a job
+    // that looks at a stop of its own ends sooner). Results still to come
+    // are not taken.
+    void StopStarting() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+    }
+    // Whether no job is in progress, waiting at most `timeoutMs` for the
+    // last to end: a caller that must keep its window answering waits in
+    // steps after StopStarting.
+    bool WaitIdle(int timeoutMs) {
+        std::unique_lock lock(m_mutex);
+        return m_ready.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_nRunning == 0; });
+    }
+
     size_t Size() const { return m_done.size(); }
     int WorkerCount() const { return int(m_threads.size()); }
 
@@ -82,9 +100,11 @@ private:
             m_wake.wait(lock, [this] { return m_bStop || (m_nNext < m_done.size() && m_nNext < m_nTaken + m_nAhead); });
             if (m_bStop) return;
             const size_t index = m_nNext++;
+            ++m_nRunning;
             lock.unlock();
             Result result = m_work(index);
             lock.lock();
+            --m_nRunning;
             m_done[index] = std::move(result);
             m_ready.notify_all();
             if (m_nNext >= m_done.size()) return;
@@ -97,9 +117,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;   // workers: room ahead, or the stop
-    std::condition_variable m_ready;  // Take: a result came
+    std::condition_variable m_ready;  // Take, WaitIdle: a result came
     size_t m_nNext = 0;               // the next job a worker starts
     size_t m_nTaken = 0;              // jobs taken so far
+    size_t m_nRunning = 0;            // jobs a worker is on now
     bool m_bStop = false;
     std::vector<std::thread> m_threads;
 };

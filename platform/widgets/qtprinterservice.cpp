@@ -104,6 +104,7 @@ std::optional<PrinterCaps> CQtPrinterService::Printer(const QString& name) const
     caps.name = info.printerName();
     caps.driver = info.makeAndModel();
     caps.output = info.location();
+    caps.comment = info.description();
     // A paused or disabled queue is stopped: its jobs wait until it is
     // started again.
     switch (info.state()) {

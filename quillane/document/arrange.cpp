@@ -412,6 +412,9 @@ void CQuillaneDoc::ArrangeObjects(int recalc, int scope, std::vector<CDrawObj*>*
 int CQuillaneDoc::ObjectsFitPage(float pageWidth, float pageHeight, float left, float top, float right,
                                  float bottom) const {
     const float w = pageWidth - left - right, h = pageHeight - top - bottom;
+    const CMarginsF margins{left, top, right, bottom};
+    for (const auto& rec : m_pageLayouts)
+        if (rec->m_nArrangeMode == ARRANGE_CONTACT_SHEET && !rec->GridFits(pageWidth, pageHeight, margins)) return 0;
     for (const auto& obj : m_objects) {
         const CPageLayout* rec = FindPageLayout(obj->m_nPage);
         if (!rec || rec->m_nArrangeMode != ARRANGE_BY_SIZE) continue;

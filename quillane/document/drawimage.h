@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class CStop;
 class CxImage;
 
 namespace quillane {
@@ -105,6 +106,9 @@ public:
         size_t storedEdits = 0;
         CRect target;
         uint64_t revision = 0;
+        // The stop of the pool that renders it (null: none): its decode
+        // and its wait for memory end once it is raised.
+        const CStop* stop = nullptr;
         // Paper: a picture without edits but turns and flips that is
         // fitted, cropped or stretched may be decoded at a reduced size that
         // still covers the target (its pixel count alone matters there).

@@ -55,6 +55,10 @@ CFloatRect CPageLayout::GridCellRect(int i, float W, float H, const CMarginsF& m
     return {x, y, x + cw, y + ch};
 }
 
+bool CPageLayout::GridFits(float W, float H, const CMarginsF& m) const {
+    return GridCellWidth(W, m) >= 1.0f && GridCellHeight(H, m) >= 1.0f;
+}
+
 float CPageLayout::SizeCellWidth() const { return float(m_fCellWidth * kPageUnitsPerMm); }
 float CPageLayout::SizeCellHeight() const { return float(m_fCellHeight * kPageUnitsPerMm); }
 float CPageLayout::SizeColSpacing() const { return float(m_fSizeColSpacing * kPageUnitsPerMm); }

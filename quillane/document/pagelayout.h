@@ -68,6 +68,10 @@ struct CPageLayout {
     float GridCellWidth(float pageWidth, const CMarginsF& margins) const;
     float GridCellHeight(float pageHeight, const CMarginsF& margins) const;
     CFloatRect GridCellRect(int i, float pageWidth, float pageHeight, const CMarginsF& margins) const;
+    // Whether every cell of the grid lies on such a page inside the margins
+    // at least one page unit wide and high: spacings wider than the page
+    // would leave cells of no size, pushed off the page.
+    bool GridFits(float pageWidth, float pageHeight, const CMarginsF& margins) const;
 
     // By Size geometry in page units.
     float SizeCellWidth() const;

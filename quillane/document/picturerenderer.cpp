@@ -300,6 +300,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             // leaves out what the drawn part does not read.
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
+        options.stop = in.stop;
         out.fromFile = !in.path.isEmpty() && picture->Load(in.path, options, &held) && picture->IsValid();
         if (out.fromFile) {
             out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));

@@ -12,7 +12,7 @@
 #include "quillane/document/layoutfile.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/fileio/safefile.h"
+#include "platform/fileio/savenote.h"
 #include "platform/image/ximage.h"
 #include "platform/print/printerservice.h"
 #include "platform/richtext/rtfreader.h"
@@ -146,6 +146,24 @@ void CQuillaneDoc::ApplyPageLayout(int first, int last, const CPageLayoutChange&
     }
     for (auto& rec : m_pageLayouts)
         if (rec->m_nPage >= first && rec->m_nPage <= last) change.ApplyTo(*rec);
+}
+
+bool CQuillaneDoc::PageLayoutFits(int first, int last, const CPageLayoutChange& change) const {
+    if (change.mode != ARRANGE_CONTACT_SHEET) return true;
+    const auto fits = [&](const CPageLayout& rec) {
+        CPageLayout changed = rec;
+        change.ApplyTo(changed);
+        return changed.GridFits(m_fPageWidth, m_fPageHeight, m_margins);
+    };
+    if (!fits(m_pDefaultLayout ? *m_pDefaultLayout : CPageLayout())) return false;
+    return std::all_of(m_pageLayouts.begin(), m_pageLayouts.end(), [&](const std::unique_ptr<CPageLayout>& rec) {
+        return rec->m_nPage < first || rec->m_nPage > last || fits(*rec);
+    });
+}
+
+QString CQuillaneDoc::LayoutExceedsPaperMessage() {
+    return QCoreApplication::translate("CPageLayoutWnd",
+                                       "Some of the print sizes exceeded the paper dimensions.This size is invalid.");
 }
 
 void CQuillaneDoc::ClearContents() {
@@ -401,38 +419,15 @@ bool CQuillaneDoc::OnNewDocument() {
     return ok;
 }
 
-// A save of the layout that was cut off is set right where it provably
-// can be, and told either way. Where its old content is kept in a copy the
-// user can read, she chooses: the copy is put back (checked again, as one
-// save) or the file is kept as it is; either way it is not asked again.
+// What the layout's note says of earlier saves that were cut off is told
+// before it is read: whose copy of the old content, where, and how to put
+// it back or delete it by hand. Nothing is done on the note's word (anyone
+// who may write the file may write the note).
 namespace {
 
 void TellInterruptedSave(const QString& path) {
-    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-    // Only a file she may write can be put back or lose its record.
-    if (found.copy.isEmpty() || ::access(fileio::EncodeName(path).constData(), W_OK) != 0) {
-        if (!found.message.isEmpty()) CDocument::ReportMessage(found.message, MB_ICONEXCLAMATION);
-        return;
-    }
-    const QString question = QCoreApplication::translate(
-                                 "CQuillaneDoc",
-                                 "An earlier save of \"%1\" was cut off before it finished (it may have been made "
-                                 "by another program or another user), and the layout may be damaged. Its old "
-                                 "content is kept in \"%2\".\r\n\r\nPut back the old content, or keep the file "
-                                 "as it is (the copy then stays where it is)?")
-                                 .arg(fileio::ShownName(path), fileio::ShownName(found.copy));
-    const QStringList labels{QCoreApplication::translate("CQuillaneDoc", "&Put back the old content"),
-                             QCoreApplication::translate("CQuillaneDoc", "&Keep the file as it is")};
-    if (AfxMessageBoxLabelled(question, MB_YESNO | MB_ICONQUESTION, labels) != IDYES) {
-        fileio::DropInterruptedSave(path);
-        return;
-    }
-    QString error;
-    if (!fileio::PutBackKeptCopy(path, &error))
-        CDocument::ReportMessage(
-            QCoreApplication::translate("CQuillaneDoc", "The old content of \"%1\" was not put back: %2")
-                .arg(fileio::ShownName(path), error),
-            MB_ICONEXCLAMATION);
+    const QString told = fileio::TellCutOffSaves(path);
+    if (!told.isEmpty()) CDocument::ReportMessage(told, MB_ICONEXCLAMATION);
 }
 
 }  // namespace

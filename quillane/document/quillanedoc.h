@@ -159,6 +159,12 @@ public:
     // without records gets one (with no cells) to arrange into. The caller
     // has made the undoable change-layout command first.
     void ApplyPageLayout(int first, int last, const CPageLayoutChange& change);
+    // Whether the change leaves every Contact Sheet page of the range (and
+    // the layout new pages take) cells on the page (CPageLayout::GridFits).
+    bool PageLayoutFits(int first, int last, const CPageLayoutChange& change) const;
+    // What a layout change says when a grid or a print size does not fit
+    // the paper.
+    static QString LayoutExceedsPaperMessage();
 
     // --- file names -------------------------------------------------------------
     static QString GetFileExtension(const QString& path);
@@ -228,7 +234,8 @@ public:
     // recomputed at the end (`recalc` flushes its cached renderings).
     void ArrangeObjects(int recalc, int scope, std::vector<CDrawObj*>* newTextBoxes);
     // 0 when an object of a By Size page is wider or taller than the area
-    // inside the given margins of a page of the given size, else 1.
+    // inside the given margins of a page of the given size, or a Contact
+    // Sheet page's grid would leave its cells no room there, else 1.
     int ObjectsFitPage(float pageWidth, float pageHeight, float left, float top, float right, float bottom) const;
     // Whether margins (page units, none negative) leave some page between
     // them on a page of the given size; margins that meet or cross would

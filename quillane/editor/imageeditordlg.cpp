@@ -1,14 +1,15 @@
 #include "quillane/editor/imageeditordlg.h"
 
-#include "common/widgets/backgroundjob.h"
+#include "common/backgroundjob.h"
 #include "common/widgets/helppages.h"
 #include "platform/fileio/filenames.h"
-#include "platform/fileio/safefile.h"
+#include "platform/fileio/savenote.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
@@ -93,13 +94,13 @@ struct LoadedPicture {
 // Decodes the picture whole on the job's thread: what it holds is reserved
 // from the budget every pool shares first, and the job's stop ends the
 // decode at its next row.
-LoadedPicture LoadPicture(const QString& path, CJobStop& stop) {
+LoadedPicture LoadPicture(const QString& path, const CStop& stop) {
     LoadedPicture out;
     auto picture = std::make_unique<CxImage>();
     CxMemoryReservation held;
-    stop.Decode().SetDecoding(picture.get());
-    const bool loaded = picture->Load(path, {}, &held);
-    stop.Decode().SetDecoding(nullptr);
+    CxDecodeOptions options;
+    options.stop = &stop;
+    const bool loaded = picture->Load(path, options, &held);
     // Worded from the kind of failure the decode left on the picture.
     if (!loaded || !picture->IsValid())
         out.failure = ImageErrorForUser(*picture);
@@ -181,9 +182,9 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
             m_pFileIcon->setPixmap(icon.pixmap(16, 16));
             m_pFileIcon->show();
         }
-        // A picture that an earlier save left cut off is told before it is
-        // edited.
-        if (const QString interrupted = fileio::FindInterruptedSave(m_strPath).message; !interrupted.isEmpty())
+        // What the picture's note says of earlier saves that were cut off
+        // is told before it is edited.
+        if (const QString interrupted = fileio::TellCutOffSaves(m_strPath); !interrupted.isEmpty())
             AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
         // The picture as its file holds it, decoded while the window opens;
         // the source's records are replayed on it once both are there, each
@@ -193,7 +194,7 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
             m_bLoading = true;
             m_panes[3]->setText(tr("Loading the picture..."));
             m_pLoad->Start<LoadedPicture>(
-                [path = m_strPath](CJobStop& stop) { return LoadPicture(path, stop); },
+                [path = m_strPath](const CStop& stop) { return LoadPicture(path, stop); },
                 [this](LoadedPicture& loaded) { TakeLoadedPicture(std::move(loaded.picture), loaded.failure); });
         } else {
             TakeLoadedPicture(nullptr, refusal);
@@ -516,7 +517,10 @@ bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
     m_pCanvas->viewport()->update();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     image.SetProgress(0);
-    image.SetEscape(0);
+    // The Stop button raises it; the picture's operation looks at it
+    // between rows.
+    CStop stop;
+    image.SetStop(&stop);
     m_pProgress->setValue(0);
     m_pProgress->show();
     std::future<void> task = std::async(std::launch::async, [&image, record, hook = m_workerHook] {
@@ -527,7 +531,7 @@ bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
     // window painting and lets the user stop it; the worker has a picture of
     // its own, so what the window shows stays whole meanwhile.
     if (task.wait_for(interval) != std::future_status::ready) {
-        SetBusy(&image);
+        SetBusy(&stop);
         QEventLoop loop;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -542,7 +546,8 @@ bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
         SetBusy(nullptr);
     }
     task.get();
-    const bool stopped = image.GetEscape() != 0;
+    image.SetStop(nullptr);
+    const bool stopped = stop.Raised();
     image.SetProgress(100);
     m_pProgress->setValue(100);
     m_pProgress->hide();
@@ -551,7 +556,7 @@ bool CImageEditorDlg::RunOnWorker(CxImage& image, const ImageEditOp& record) {
     return !stopped;
 }
 
-void CImageEditorDlg::SetBusy(CxImage* working) {
+void CImageEditorDlg::SetBusy(CStop* working) {
     m_pWorking = working;
     m_bBusy = working != nullptr;
     for (QWidget* w : {static_cast<QWidget*>(m_pMenuBar), static_cast<QWidget*>(m_pToolBar),
@@ -565,7 +570,7 @@ void CImageEditorDlg::SetBusy(CxImage* working) {
 }
 
 void CImageEditorDlg::StopOperation() {
-    if (m_pWorking) m_pWorking->SetEscape(1);
+    if (m_pWorking) m_pWorking->Raise();
 }
 
 void CImageEditorDlg::ReplaySource() {

@@ -21,6 +21,7 @@
 #include <optional>
 
 class CBackgroundJob;
+class CStop;
 class CxImage;
 class QAction;
 class QLabel;
@@ -143,7 +144,7 @@ private:
     // Runs `record` on `image` on a worker thread while the progress bar
     // follows it; false when the user stopped it.
     bool RunOnWorker(CxImage& image, const ImageEditOp& record);
-    void SetBusy(CxImage* working);
+    void SetBusy(CStop* working);
     // Replays the source's records once: when the window first shows, or
     // before anything else uses the history.
     void ReplaySource();
@@ -176,7 +177,7 @@ private:
     bool m_bSelectionShown = false;  // the last pane shows a selection
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pStop = nullptr;
-    CxImage* m_pWorking = nullptr;  // the picture the worker runs on
+    CStop* m_pWorking = nullptr;  // the stop of the operation the worker runs
     WorkerHook m_workerHook;
     QHash<int, QAction*> m_actions;
     QString m_strPath, m_strFileName, m_strSize, m_strDims;

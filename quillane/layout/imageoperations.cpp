@@ -258,15 +258,19 @@ void CImageOperations::SetDimensions() {
     dlg.m_fTop = mm(e->m_rcfPage.top);
     dlg.m_fWidth = mm(e->m_rcfPage.Width());
     dlg.m_fHeight = mm(e->m_rcfPage.Height());
+    dlg.m_fPageWidth = mm(doc.m_fPageWidth);
+    dlg.m_fPageHeight = mm(doc.m_fPageHeight);
     if (dlg.exec() != QDialog::Accepted) return;
     m_wnd.RunCommand(std::make_unique<CResizeObjectCommand>(&doc, &m_wnd, e));
     const auto units = [](float v) { return float(double(v) * kPageUnitsPerMm); };
+    // The object starts on the page, ends at the page's edge at the latest
+    // and keeps at least one unit of width and height.
+    const float W = std::max(doc.m_fPageWidth, 1.0f), H = std::max(doc.m_fPageHeight, 1.0f);
     CFloatRect f;
-    f.left = units(dlg.m_fLeft);
-    f.top = units(dlg.m_fTop);
-    // The object ends at the page's edge at the latest.
-    f.right = std::min(units(dlg.m_fWidth + dlg.m_fLeft), doc.m_fPageWidth);
-    f.bottom = std::min(units(dlg.m_fHeight + dlg.m_fTop), doc.m_fPageHeight);
+    f.left = std::clamp(units(dlg.m_fLeft), 0.0f, W - 1.0f);
+    f.top = std::clamp(units(dlg.m_fTop), 0.0f, H - 1.0f);
+    f.right = std::clamp(f.left + units(dlg.m_fWidth), f.left + 1.0f, W);
+    f.bottom = std::clamp(f.top + units(dlg.m_fHeight), f.top + 1.0f, H);
     e->m_rcfPage = f;
     e->m_rcfPlaced = f;
     e->m_rcPage = CRect(int(f.left), int(f.top), int(f.right), int(f.bottom));

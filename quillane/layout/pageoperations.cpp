@@ -319,6 +319,10 @@ bool CPageOperations::ChangePageLayout(int reason) {
     change.cellSize = CPageLayoutChange::Size{dlg.m_fCellWidth, dlg.m_fCellHeight};
     change.sizeSpacing = CPageLayoutChange::Spacing{dlg.m_fSizeSpaceY, dlg.m_fSizeSpaceX};
     change.savingMode = dlg.m_bSavingMode;
+    if (!doc.PageLayoutFits(first, last, change)) {
+        AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_ICONEXCLAMATION);
+        return false;
+    }
     m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)), [&] {
         doc.ApplyPageLayout(first, last, change);
         doc.m_nStartupValue = dlg.m_bNoWizard;
@@ -348,6 +352,12 @@ void CPageOperations::ApplyLayout(int first, int last, int rows, int cols, float
         change.gridSpacing = CPageLayoutChange::Spacing{MmToUnits(rowSpacingMm), MmToUnits(colSpacingMm)};
     if (cellWidthMm > 0 && cellHeightMm > 0) change.cellSize = CPageLayoutChange::Size{cellWidthMm, cellHeightMm};
     if (noSizeSpacing) change.sizeSpacing = CPageLayoutChange::Spacing{0.0f, 0.0f};
+    // A finer grid keeps the pages' spacings, which may leave its cells no
+    // room.
+    if (!doc.PageLayoutFits(first, last, change)) {
+        AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_ICONEXCLAMATION);
+        return;
+    }
     m_wnd.RunCommand(std::make_unique<CChangeLayoutCommand>(&doc, &m_wnd, CLayoutCommand::ObjectOrder(doc)),
                      [&] { doc.ApplyPageLayout(first, last, change); });
     doc.SetModifiedFlag(true);
@@ -360,10 +370,7 @@ void CPageOperations::ApplyPreset(int id) {
     if (p->mode == ARRANGE_BY_SIZE &&
         (doc.m_fPageWidth - doc.m_margins.left - doc.m_margins.right < MmToUnits(p->cellWidthMm) - 0.01f ||
          doc.m_fPageHeight - doc.m_margins.top - doc.m_margins.bottom < MmToUnits(p->cellHeightMm) - 0.01f)) {
-        AfxMessageBox(
-            QCoreApplication::translate("CPageLayoutWnd",
-                                        "Some of the print sizes exceeded the paper dimensions.This size is invalid."),
-            MB_ICONEXCLAMATION);
+        AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_ICONEXCLAMATION);
         return;
     }
     const auto [first, last] = PagesToChange(doc);

@@ -28,6 +28,11 @@ QString Tr(const char* text) { return QCoreApplication::translate("CMainFrame", 
 const char* const kAddFirst = QT_TRANSLATE_NOOP(
     "CMainFrame", "Please add one or more images to preview pane from image list at first!\r\nTo add images to preview "
                   "pane,you should click Add images to page button in extend toolbar.");
+// Edit Text edits a text box as well as a picture's caption.
+const char* const kAddTextFirst = QT_TRANSLATE_NOOP(
+    "CMainFrame",
+    "Please add one or more images or texts to preview pane from image list at first!\r\nTo add images to "
+    "preview pane,you should click Add images to page button in extend toolbar.");
 
 }  // namespace
 
@@ -80,7 +85,7 @@ void CPictureDialogs::EditText() {
     if (sel.size() != 1) {
         AfxMessageBox(
             doc->GetObjects().empty()
-                ? Tr(kAddFirst)
+                ? Tr(kAddTextFirst)
                 : QCoreApplication::translate("CMainFrame", "Please select one image or text to edit in preview pane!"),
             MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -104,6 +104,7 @@ void CDocPrinter::Run() {
     dlg.m_strPrinterStatus = PrinterStatusText(caps->state);
     dlg.m_strPrinterType = caps->driver;
     dlg.m_strPrinterWhere = caps->output;
+    dlg.m_strPrinterComment = caps->comment;
     dlg.m_bToFile = caps->name == CQtPrinterService::kPdfPrinterName;
     dlg.m_strOutputFile = ProposedPdfName(m_doc);
     dlg.m_strPaperName = CommonPaperName(devMode.PaperSize(), m_doc.m_strPaperName);

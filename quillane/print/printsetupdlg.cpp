@@ -34,10 +34,10 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pPrinter = new QLabel(printerBox);
     m_pPrinter->setObjectName(QStringLiteral("PrinterName"));
     printerForm->addRow(tr("Name:"), m_pPrinter);
-    QLabel** values[] = {&m_pStatus, &m_pType, &m_pWhere};
-    const char* labels[] = {QT_TR_NOOP("Status:"), QT_TR_NOOP("Type:"), QT_TR_NOOP("Where:")};
-    const char* names[] = {"PrinterStatus", "PrinterType", "PrinterWhere"};
-    for (int i = 0; i < 3; ++i) {
+    QLabel** values[] = {&m_pStatus, &m_pType, &m_pWhere, &m_pComment};
+    const char* labels[] = {QT_TR_NOOP("Status:"), QT_TR_NOOP("Type:"), QT_TR_NOOP("Where:"), QT_TR_NOOP("Comment:")};
+    const char* names[] = {"PrinterStatus", "PrinterType", "PrinterWhere", "PrinterComment"};
+    for (int i = 0; i < 4; ++i) {
         *values[i] = new QLabel(printerBox);
         (*values[i])->setObjectName(QLatin1String(names[i]));
         (*values[i])->setWordWrap(true);
@@ -129,10 +129,13 @@ int CPrintSetupDlg::exec() {
     m_pStatus->setText(m_strPrinterStatus);
     m_pType->setText(m_strPrinterType);
     m_pWhere->setText(m_strPrinterWhere);
-    // A printer that does not say what or where it is gets no empty rows.
+    m_pComment->setText(m_strPrinterComment);
+    // A printer that does not say what or where it is gets no empty rows;
+    // a description that only repeats the printer's name says nothing.
     auto* form = static_cast<QFormLayout*>(m_pType->parentWidget()->layout());
     form->setRowVisible(m_pType, !m_strPrinterType.isEmpty());
     form->setRowVisible(m_pWhere, !m_strPrinterWhere.isEmpty());
+    form->setRowVisible(m_pComment, !m_strPrinterComment.isEmpty() && m_strPrinterComment != m_strPrinterName);
     m_pFileLabel->setVisible(m_bToFile);
     m_pFile->setVisible(m_bToFile);
     m_pBrowse->setVisible(m_bToFile);

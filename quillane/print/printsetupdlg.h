@@ -25,10 +25,11 @@ public:
 
     // In: set before exec(). Out: read after Accepted.
     QString m_strPrinterName;
-    QString m_strPrinterStatus;  // what the printer is doing (ready, stopped)
-    QString m_strPrinterType;    // its make and model
-    QString m_strPrinterWhere;   // its location
-    bool m_bToFile = false;      // the printer writes a PDF file
+    QString m_strPrinterStatus;   // what the printer is doing (ready, stopped)
+    QString m_strPrinterType;     // its make and model
+    QString m_strPrinterWhere;    // its location
+    QString m_strPrinterComment;  // its description
+    bool m_bToFile = false;       // the printer writes a PDF file
     QString m_strPaperName;
     int m_nPrintMode = 0;  // 0 Normal, 1 Optimize, 2 Alpha
     int m_nMinPage = 1, m_nMaxPage = 1;
@@ -52,6 +53,7 @@ private:
     QLabel* m_pStatus;
     QLabel* m_pType;
     QLabel* m_pWhere;
+    QLabel* m_pComment;
     QRadioButton* m_pAll;
     QRadioButton* m_pCurrent;
     QRadioButton* m_pPages;

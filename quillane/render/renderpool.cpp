@@ -1,7 +1,6 @@
 #include "quillane/render/renderpool.h"
 #include "quillane/document/picturerenderer.h"
 
-#include "platform/image/memorybudget.h"
 #include "platform/sync/cpus.h"
 
 #include <exception>
@@ -18,14 +17,14 @@ CRenderPool::CRenderPool(std::vector<CDrawImage::RenderInputs> jobs, int workers
       m_pool(m_jobs.size(), workers > 0 ? workers : UsableCpuCount(), [this](size_t i) { return RenderJob(i); }) {}
 
 // Runs before the members go: the pool then joins its workers.
-CRenderPool::~CRenderPool() { CxStopBudgetWaits(m_budgetStop); }
+CRenderPool::~CRenderPool() { m_stop.Raise(); }
 
 CDrawImage::Rendering CRenderPool::RenderJob(size_t index) {
-    const CxBudgetStopScope stopScope(m_budgetStop);
     // The inputs are the job's own copy: nothing else reads them. A picture
     // that cannot be rendered (no memory for it) prints as one without its
     // file rather than end the program.
     try {
+        m_jobs[index].stop = &m_stop;
         return m_render(m_jobs[index]);
     } catch (const std::exception&) {
         return CDrawImage::Rendering{};

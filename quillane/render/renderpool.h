@@ -9,8 +9,8 @@
 #include "quillane/document/drawimage.h"
 
 #include "platform/sync/orderedpool.h"
+#include "platform/sync/stop.h"
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -40,9 +40,9 @@ private:
 
     RenderFn m_render;
     std::vector<CDrawImage::RenderInputs> m_jobs;
-    // Raised when the pool goes: a worker waiting for memory from the
-    // shared budget gives up.
-    std::atomic<bool> m_budgetStop{false};
+    // Raised when the pool goes: a worker's decode ends at its next row,
+    // and one waiting for memory from the shared budget gives up.
+    CStop m_stop;
     // Last: its workers read the jobs, and it joins them before the jobs go.
     COrderedPool<CDrawImage::Rendering> m_pool;
 };

@@ -1,7 +1,6 @@
 #include "quillane/render/renderworker.h"
 
 #include "platform/geometry/geometry.h"
-#include "platform/image/memorybudget.h"
 #include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -60,7 +59,7 @@ void CRenderWorker::Start() {
         m_bStop = false;
         m_nRestarts = 0;
     }
-    m_budgetStop = false;
+    m_stop = std::make_unique<CStop>();
     m_threads.reserve(size_t(m_nWorkers));
     for (int i = 0; i < m_nWorkers; ++i) m_threads.emplace_back([this] { ThreadProc(); });
 }
@@ -72,7 +71,7 @@ void CRenderWorker::Stop() {
         m_bStop = true;
     }
     m_wake.notify_all();
-    CxStopBudgetWaits(m_budgetStop);
+    m_stop->Raise();
     for (std::thread& t : m_threads) t.join();
     m_threads.clear();
     std::lock_guard state(m_stateMutex);
@@ -82,7 +81,6 @@ void CRenderWorker::Stop() {
 }
 
 void CRenderWorker::ThreadProc() {
-    const CxBudgetStopScope stopScope(m_budgetStop);
     for (;;) {
         CRenderJob job;
         {
@@ -102,6 +100,7 @@ void CRenderWorker::ThreadProc() {
             // window keeps painting meanwhile, and on the job's own copy of
             // the inputs, so that the object may change or go meanwhile.
             // Pause waits for the end of this.
+            job.inputs.stop = m_stop.get();
             CDrawImage::Rendering rendering = m_render(job.inputs);
             {
                 std::lock_guard state(m_stateMutex);

@@ -24,11 +24,12 @@
 #include "quillane/render/pagegeometry.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/sync/stop.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -161,9 +162,10 @@ private:
     int m_nRestarts = 0;  // empty passes asked for by Resume
     bool m_bStop = false;
     bool m_bPaused = false;
-    // Raised by Stop: a worker waiting for memory from the shared budget
-    // gives up (its rendering is dropped with the rest).
-    std::atomic<bool> m_budgetStop{false};
+    // Raised by Stop: a worker's decode ends at its next row, and one
+    // waiting for memory from the shared budget gives up (its rendering is
+    // dropped with the rest). Each Start makes a new one.
+    std::unique_ptr<CStop> m_stop;
 
     bool m_bInFlight = false;  // user-interface thread only
 };

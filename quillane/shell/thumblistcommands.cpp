@@ -30,6 +30,10 @@ constexpr Turn kTurns[] = {{cmd::kViewRotateLeft, ImageEditOp::kTurnLeft},
                            {cmd::kViewRotate180, ImageEditOp::kTurnHalf},
                            {cmd::kViewRotateRight, ImageEditOp::kTurnRight}};
 
+// In the list's menu Add names the double click that does the same; the
+// Image menu's item has no such hint.
+const char* const kAddToPageInList = QT_TRANSLATE_NOOP("CMainFrame", "Add Image(s) to Page\tDbl+Click");
+
 }  // namespace
 
 CThumbListCommands::CThumbListCommands(CThumbList& list) : QObject(&list), m_list(list) { AddCommands(); }
@@ -137,7 +141,8 @@ std::unique_ptr<QMenu> CThumbListCommands::MakeContextMenu(QWidget* parent) {
             menu->addSeparator();
             continue;
         }
-        const QString text = CommandText(id);
+        const QString text = id == cmd::kAddToPage ? QCoreApplication::translate("CMainFrame", kAddToPageInList)
+                                                   : CommandText(id);
         QString label = text.section(QLatin1Char('\t'), 0, 0);
         const QString keys = text.section(QLatin1Char('\t'), 1).trimmed();
         if (!keys.isEmpty()) label += QLatin1Char('\t') + keys;

@@ -5,7 +5,7 @@
 // before the decodes left the user-interface thread. The tests of the
 // background itself hold a job with a hook instead.
 
-#include "common/widgets/backgroundjob.h"
+#include "common/backgroundjob.h"
 
 class CInlineJobs {
 public:

@@ -3,7 +3,7 @@
 // work is done, before their results are handed over, until the test lets
 // them through: a test decides when each decode ends, without sleeping.
 
-#include "common/widgets/backgroundjob.h"
+#include "common/backgroundjob.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 
 #include "tools/imgtool/imgtool.h"
 
-#include "platform/fileio/safefile.h"
+#include "platform/fileio/savenote.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/picturesource.h"
@@ -16,15 +16,15 @@ namespace imgtool {
 
 namespace {
 
-// What is found of an earlier save of a file that was cut off is told on
+// What a file's note says of earlier saves that were cut off is told on
 // the error stream (the output stays as it is).
 void Note(const QString& interrupted) {
     if (!interrupted.isEmpty()) std::fprintf(stderr, "imgtool: note: %s\n", interrupted.toLocal8Bit().constData());
 }
 
-// An earlier save of the file at `path` that was cut off is set right
-// where it provably can be, and told, before the file is read.
-void NoteInterruptedSave(const QString& path) { Note(fileio::FindInterruptedSave(path).message); }
+// What the note on the file at `path` says of earlier saves that were cut
+// off is told before the file is read; nothing is done on its word.
+void NoteInterruptedSave(const QString& path) { Note(fileio::TellCutOffSaves(path)); }
 
 // A failure to read the picture at `path` in the programs' words; one
 // about the file itself names it first, as the file is what it is about.

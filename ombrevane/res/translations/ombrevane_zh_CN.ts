@@ -148,6 +148,16 @@ Earlier saves that were cut off (%1):</source>
 <byte value="xd"/>
 之前被中断的保存（%1）：</translation>
     </message>
+    <message>
+        <source>The export was cancelled.<byte value="xd"/>
+</source>
+        <translation>导出已取消。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Stopping the export...</source>
+        <translation>正在停止导出...</translation>
+    </message>
 </context>
 <context>
     <name>ombrevane::CBatchSettingsPage</name>
@@ -480,6 +490,10 @@ to view the previous or the next image.</source>
         <translation>按 ESC 键返回
 按 PAGEUP 或 PAGEDOWN 键
 查看上一张或下一张图片。</translation>
+    </message>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>正在加载图片...</translation>
     </message>
 </context>
 <context>

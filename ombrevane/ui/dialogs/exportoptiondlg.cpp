@@ -1,6 +1,7 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 
 #include "common/widgets/qualitydlg.h"
+#include "ombrevane/ui/dialogs/exportwindow.h"
 #include "ombrevane/ui/richtips.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/filedlg.h"
@@ -371,7 +372,8 @@ void CExportOptionDlg::OnStart() {
     const std::vector<BatchRow> rows = m_rows ? m_rows() : std::vector<BatchRow>{};
     // Only the progress window takes input while the run goes on.
     setEnabled(false);
-    m_lastResult = exporter.Run(rows);
+    CExportWindow window;
+    m_lastResult = exporter.Run(rows, window);
     setEnabled(true);
     WriteControls();
     // A refused prefix is the field to mend.

@@ -2,8 +2,8 @@
 
 #include "ombrevane/ui/thumblist.h"
 
+#include "common/backgroundjob.h"
 #include "common/fitimagerect.h"
-#include "common/widgets/backgroundjob.h"
 
 #include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
@@ -33,6 +33,7 @@ CFullScreenViewDlg::~CFullScreenViewDlg() = default;
 
 void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full) {
     m_job->Cancel();
+    m_bLoading = false;
     m_pPicture = std::move(picture);
     if (full.isEmpty() && m_pPicture && m_pPicture->IsValid())
         full = QSize(int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
@@ -42,17 +43,21 @@ void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full
 
 void CFullScreenViewDlg::ShowFile(const QString& path, QuarterTurn turn) {
     SetPicture(nullptr);
+    // A large picture takes seconds: the screen says what it waits for.
+    m_bLoading = true;
     const QSize box = ScreenBox();
     m_job->Start<ViewPicture>(
-        [path, box, turn](CJobStop& stop) {
+        [path, box, turn](const CStop& stop) {
             // What the decode holds is reserved while it runs.
             CxMemoryReservation held;
-            return LoadViewPicture(path, box, turn, 0, &held, &stop.Decode());
+            return LoadViewPicture(path, box, turn, 0, &held, &stop);
         },
         [this](ViewPicture& got) { SetPicture(std::move(got)); });
 }
 
 bool CFullScreenViewDlg::IsDecoding() const { return m_job->Busy(); }
+
+QString CFullScreenViewDlg::Notice() const { return m_bLoading ? tr("Loading the picture...") : QString(); }
 
 QSize CFullScreenViewDlg::ScreenBox() const {
     const QWidget* on = m_pOwner ? m_pOwner : this;
@@ -150,18 +155,29 @@ void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(pic, m_pPicture->ToQImage());
     }
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    QRect hintBox;
     if (m_bHintShown) {
         const QString hint = tr(kHint);
-        constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
         const QFontMetrics fm = p.fontMetrics();
-        const QRect box = HintRect(size(), [&fm, &hint](int width) {
+        hintBox = HintRect(size(), [&fm, &hint](int width) {
             return fm.boundingRect(QRect(0, 0, std::min(width, 490), 100000), kFlags, hint).size();
         });
-        m_bHintCovers = box.intersects(pic);
+        m_bHintCovers = hintBox.intersects(pic);
         p.setPen(Qt::black);
-        p.drawText(box.translated(1, 1), kFlags, hint);
+        p.drawText(hintBox.translated(1, 1), kFlags, hint);
         p.setPen(QColor(255, 0, 0));
-        p.drawText(box, kFlags, hint);
+        p.drawText(hintBox, kFlags, hint);
+    }
+    if (const QString notice = Notice(); !notice.isEmpty() && pic.isEmpty()) {
+        // In the middle of the screen, below the hint when that is there.
+        constexpr int kGap = 10;
+        const QRect area = rect().adjusted(kGap, kGap, -kGap, -kGap);
+        QRect box = p.fontMetrics().boundingRect(area, kFlags, notice);
+        box.moveCenter(rect().center());
+        if (!hintBox.isEmpty() && box.intersects(hintBox)) box.moveTop(hintBox.bottom() + 1 + kGap);
+        p.setPen(Qt::black);
+        p.drawText(box, kFlags, notice);
     }
     if (m_bDesignMode && drawOverlay && !pic.isEmpty())
         drawOverlay(p, pic, double(pic.width()) / double(m_full.width()));

@@ -47,6 +47,9 @@ public:
     void ShowFile(const QString& path, QuarterTurn turn = QuarterTurn::None);
     // A file is being decoded for the viewer.
     bool IsDecoding() const;
+    // What the viewer says over its ground while a file given to ShowFile
+    // is decoded and no picture is shown; empty otherwise.
+    QString Notice() const;
     const CxImage* Picture() const { return m_pPicture.get(); }
     // The size of the picture shown in its own pixels, which the overlay
     // is drawn in (the pixels held may be fewer).
@@ -102,6 +105,8 @@ private:
     int m_nTickCount = 0;
     bool m_bHintShown = true;
     bool m_bHintCovers = false;
+    // A file given to ShowFile has not come yet.
+    bool m_bLoading = false;
     // The decode of the file to show (last: it stops before the rest goes).
     std::unique_ptr<CBackgroundJob> m_job;
 };

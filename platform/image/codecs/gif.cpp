@@ -400,8 +400,10 @@ bool EncodeGIF(CxFile& f, const CxImage& img, QString& error) {
         if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_ERROR) return fail(GifError(gif->Error));
     }
     if (EGifPutImageDesc(gif, 0, 0, int(w), int(h), false, nullptr) == GIF_ERROR) return fail(GifError(gif->Error));
-    for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t y = 0; y < h; ++y) {
+        if (img.Cancelled()) return fail(QStringLiteral("Cancelled"));
         if (EGifPutLine(gif, idx.data() + size_t(y) * w, int(w)) == GIF_ERROR) return fail(GifError(gif->Error));
+    }
     GifFreeMapObject(cmap);
     if (EGifCloseFile(gif, &err) == GIF_ERROR) {
         error = GifError(err);

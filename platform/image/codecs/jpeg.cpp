@@ -576,6 +576,13 @@ bool RunEncode(EncodeJob& job) {
     if (!direct) tmpRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 3));
     while (cinfo.next_scanline < h) {
         const uint32_t y = cinfo.next_scanline;
+        if (img.Cancelled()) {
+            jpeg_destroy_compress(&cinfo);
+            std::free(tmpRow);
+            std::free(dest);
+            *job.error = QStringLiteral("Cancelled");
+            return false;
+        }
         const uint8_t* src = img.GetBits(h - 1 - y);
         JSAMPROW row;
         if (direct) {

@@ -545,6 +545,110 @@ bool RunInfo(PngJob& job, CxPictureInfo& picture, QString& error) {
     return true;
 }
 
+// A row of `img` as the encoder writes it (colour rows in the stored blue,
+// green, red order, alpha after them), top row first: the stored row
+// itself where it is written as it is, else converted into `buffer`.
+const uint8_t* RowAsWritten(const CxImage& img, uint32_t y, bool direct, bool alpha, uint8_t* buffer) {
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    const uint32_t ly = h - 1 - y;
+    if (direct) return img.GetBits(ly);
+    uint8_t* d = buffer;
+    const uint8_t* a = alpha ? img.AlphaGetPointer(0, long(ly)) : nullptr;
+    if (img.GetBpp() == 24) {
+        const uint8_t* s = img.GetBits(ly);
+        for (uint32_t x = 0; x < w; ++x, s += 3) {
+            *d++ = s[0];
+            *d++ = s[1];
+            *d++ = s[2];
+            if (a) *d++ = a[x];
+        }
+    } else {
+        for (uint32_t x = 0; x < w; ++x) {
+            const RGBQUAD c = img.BlindGetPixelColor(long(x), long(ly), false);
+            *d++ = c.rgbBlue;
+            *d++ = c.rgbGreen;
+            *d++ = c.rgbRed;
+            if (a) *d++ = a[x];
+        }
+    }
+    return buffer;
+}
+
+// How a colour picture's rows are compressed: one row filter for all of
+// them and a fast zlib setting. Every filter is about as quick; which one
+// makes the smallest file depends on the picture, so each is tried on a
+// sample of its rows.
+struct PngPacking {
+    int filter = PNG_FILTER_UP;
+    int level = 2;
+    int strategy = Z_DEFAULT_STRATEGY;
+};
+
+// Rows of the sample: runs of consecutive rows (the filters look at the
+// row above), spread over the picture.
+constexpr uint32_t kSampleRuns = 16;
+constexpr uint32_t kSampleRunRows = 16;
+
+void CountBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<size_t*>(png_get_io_ptr(png)) += n; }
+void NoFlush(png_structp) {}
+
+// The bytes the sample rows take packed as `packing`; SIZE_MAX when the
+// trial fails.
+size_t SampleSize(const CxImage& img, int ctype, const PngPacking& packing, bool direct, bool alpha, uint8_t* buffer) {
+    const uint32_t h = img.GetHeight();
+    const uint32_t rows = std::min(h, kSampleRuns * kSampleRunRows);
+    size_t bytes = 0;
+    PngJob errors;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnError, OnWarning);
+    if (!png) return SIZE_MAX;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return SIZE_MAX;
+    }
+    png_set_write_fn(png, &bytes, CountBytes, NoFlush);
+    png_set_IHDR(png, info, img.GetWidth(), rows, 8, ctype, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, packing.filter);
+    png_set_compression_level(png, packing.level);
+    png_set_compression_strategy(png, packing.strategy);
+    png_write_info(png, info);
+    for (uint32_t i = 0; i < rows; ++i) {
+        const uint32_t run = i / kSampleRunRows;
+        const uint32_t y = rows == h ? i : run * (h / kSampleRuns) + i % kSampleRunRows;
+        png_write_row(png, RowAsWritten(img, y, direct, alpha, buffer));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// The packing that makes the sample smallest.
+PngPacking ChoosePacking(const CxImage& img, int ctype, bool direct, bool alpha, uint8_t* buffer) {
+    // Run-length matches suit the filtered rows of photos, each filter or
+    // the best one for each row; the plain matcher suits repeated patterns
+    // (drawings, screens).
+    static constexpr PngPacking kCandidates[] = {
+        {PNG_FILTER_AVG, 1, Z_RLE},
+        {PNG_FILTER_PAETH, 1, Z_RLE},
+        {PNG_FILTER_UP, 1, Z_RLE},
+        {PNG_FILTER_SUB, 1, Z_RLE},
+        {PNG_ALL_FILTERS, 1, Z_RLE},
+        {PNG_FILTER_NONE, 2, Z_DEFAULT_STRATEGY},
+        {PNG_FILTER_UP, 2, Z_DEFAULT_STRATEGY},
+    };
+    PngPacking best;
+    size_t bestSize = SIZE_MAX;
+    for (const PngPacking& p : kCandidates) {
+        const size_t size = SampleSize(img, ctype, p, direct, alpha, buffer);
+        if (size < bestSize) {
+            bestSize = size;
+            best = p;
+        }
+    }
+    return best;
+}
+
 bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
     if (!png) {
@@ -573,7 +677,22 @@ bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
     int ctype = indexed ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     const int depth = indexed ? int(img.GetBpp()) : 8;
     png_set_IHDR(png, info, w, h, depth, ctype, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
+    const bool direct = indexed || (img.GetBpp() == 24 && !alpha);
+    if (!direct) {
+        job.buffer = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
+        if (!job.buffer) png_error(png, "Out of memory");
+    }
+    if (indexed || interlace != PNG_INTERLACE_NONE) {
+        png_set_compression_level(png, 6);
+    } else {
+        // Photos: a fast setting with the filter that suits the picture
+        // writes about as small a file as the slow default in a fraction of
+        // its time.
+        const PngPacking packing = ChoosePacking(img, ctype, direct, alpha, job.buffer);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, packing.filter);
+        png_set_compression_level(png, packing.level);
+        png_set_compression_strategy(png, packing.strategy);
+    }
     if (indexed) {
         const uint32_t n = img.GetNumColors();
         png_color pal[256];
@@ -605,38 +724,10 @@ bool RunEncode(PngJob& job, const CxImage& img, QString& error) {
     if (!indexed) png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
 
-    const bool direct = indexed || (img.GetBpp() == 24 && !alpha);
-    if (!direct) {
-        job.buffer = static_cast<uint8_t*>(std::malloc(size_t(w) * 4));
-        if (!job.buffer) png_error(png, "Out of memory");
-    }
     for (int p = 0; p < passes; ++p) {
         for (uint32_t y = 0; y < h; ++y) {
-            const uint32_t ly = h - 1 - y;
-            if (direct) {
-                png_write_row(png, img.GetBits(ly));
-                continue;
-            }
-            uint8_t* d = job.buffer;
-            const uint8_t* a = alpha ? img.AlphaGetPointer(0, long(ly)) : nullptr;
-            if (img.GetBpp() == 24) {
-                const uint8_t* s = img.GetBits(ly);
-                for (uint32_t x = 0; x < w; ++x, s += 3) {
-                    *d++ = s[0];
-                    *d++ = s[1];
-                    *d++ = s[2];
-                    if (a) *d++ = a[x];
-                }
-            } else {
-                for (uint32_t x = 0; x < w; ++x) {
-                    const RGBQUAD c = img.BlindGetPixelColor(long(x), long(ly), false);
-                    *d++ = c.rgbBlue;
-                    *d++ = c.rgbGreen;
-                    *d++ = c.rgbRed;
-                    if (a) *d++ = a[x];
-                }
-            }
-            png_write_row(png, job.buffer);
+            if (img.Cancelled()) png_error(png, "Cancelled");
+            png_write_row(png, RowAsWritten(img, y, direct, alpha, job.buffer));
         }
     }
     png_write_end(png, info);

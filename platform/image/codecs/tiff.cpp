@@ -1495,6 +1495,10 @@ bool WritePage(TIFF* tif, const CxImage& img, QString& error) {
     const size_t rowBytes = size_t((uint64_t(w) * spp * bps + 7) / 8);
     std::vector<uint8_t> row(rowBytes), bgr(size_t(w) * 3);
     for (uint32_t y = 0; y < h; ++y) {
+        if (img.Cancelled()) {
+            error = QStringLiteral("Cancelled");
+            return false;
+        }
         const uint32_t lib = h - 1 - y;
         if (kind == Kind::Rgb) {
             RowToBGR(img, lib, bgr.data());

@@ -1,6 +1,8 @@
 #include "quillane/layout/dialogs/layoutdlg.h"
 
 #include "quillane/document/bysizepacking.h"
+#include "quillane/document/pagelayout.h"
+#include "quillane/document/quillanedoc.h"
 #include "quillane/layout/dialogs/helptopic.h"
 #include "quillane/layout/dialogs/layoutpaneldlg.h"
 #include "quillane/layout/dialogs/lengthspin.h"
@@ -361,6 +363,20 @@ bool CLayoutDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CLayoutDlg::UpdateOkButton() { m_pOk->setEnabled(m_nArrangeMode != ARRANGE_BY_SIZE || !PreviewCells().empty()); }
 
+QWidget* CLayoutDlg::SpacingThatDoesNotFit() const {
+    const auto units = [](float mm) { return float(mm * kPageUnitsPerMm); };
+    CPageLayout grid;
+    grid.m_nRows = m_pPanel->Rows();
+    grid.m_nCols = m_pPanel->Cols();
+    grid.m_fRowSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->RowSpacing());
+    grid.m_fColSpacing = m_pPanel->NoSpace() ? 0.0f : units(m_pPanel->ColSpacing());
+    const CMarginsF margins{units(m_fMargin[0]), units(m_fMargin[1]), units(m_fMargin[2]), units(m_fMargin[3])};
+    const float W = units(m_fPageWidth), H = units(m_fPageHeight);
+    if (grid.GridFits(W, H, margins)) return nullptr;
+    return grid.GridCellHeight(H, margins) < 1.0f ? static_cast<QWidget*>(m_pPanel->RowSpaceSpin())
+                                                  : static_cast<QWidget*>(m_pPanel->ColSpaceSpin());
+}
+
 void CLayoutDlg::ShowHelp() { CHelpTopic::Show(QStringLiteral("arrangemode")); }
 
 void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
@@ -372,6 +388,13 @@ void CLayoutDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CLayoutDlg::accept() {
+    // Spacings wider than the page would leave the pictures no room: told,
+    // and the dialog stays open for another choice.
+    if (QWidget* spacing = m_nArrangeMode == ARRANGE_CONTACT_SHEET ? SpacingThatDoesNotFit() : nullptr) {
+        AfxMessageBox(CQuillaneDoc::LayoutExceedsPaperMessage(), MB_OK | MB_ICONEXCLAMATION);
+        if (spacing->isEnabled()) spacing->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (m_nArrangeMode == ARRANGE_BY_SIZE) {
         m_nFromPage = m_pFrom->value();
         m_nToPage = m_pTo->value();

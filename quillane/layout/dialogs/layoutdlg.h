@@ -97,6 +97,9 @@ private:
     void OnUnitChanged();
     void OnNoSpace();
     void UpdateOkButton();
+    // The panel's spacing field that leaves the cells no room on the page
+    // (the rows' first), null when every cell has room.
+    QWidget* SpacingThatDoesNotFit() const;
     void ShowHelp();
 
     CLayoutPanelDlg* m_pPanel = nullptr;

@@ -85,6 +85,7 @@ public:
     QSpinBox* RowsSpin() const { return m_pRows; }
     QSpinBox* ColsSpin() const { return m_pCols; }
     CLengthSpin* RowSpaceSpin() const { return m_pRowSpace; }
+    CLengthSpin* ColSpaceSpin() const { return m_pColSpace; }
     QCheckBox* NoSpaceCheck() const { return m_pNoSpace; }
     QCheckBox* TextCheck() const { return m_pText; }
     QCheckBox* CaptionCheck() const { return m_pCaption; }

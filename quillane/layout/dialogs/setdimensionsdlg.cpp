@@ -4,12 +4,15 @@
 #include "quillane/layout/dialogs/printsizecombo.h"
 
 #include "common/widgets/xpbutton.h"
+#include "platform/ui/messagebox.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quillane {
 
@@ -83,11 +86,47 @@ void CSetDimensionsDlg::OnUnitChanged() {
     for (CLengthSpin* spin : {m_pLeft, m_pTop, m_pWidth, m_pHeight}) spin->SetInches(inches);
 }
 
+QString CSetDimensionsDlg::LengthText(float mm, bool roundUp) const {
+    const bool inches = m_pUnit->currentIndex() == 0;
+    const double scale = inches ? 100.0 : 10.0;
+    const double shown = (inches ? mm / 25.4 : mm) * scale;
+    const double value = (roundUp ? std::ceil(shown - 1e-6) : std::floor(shown + 1e-6)) / scale;
+    return inches ? tr("%1 in").arg(value, 0, 'f', 2) : tr("%1 mm").arg(value, 0, 'f', 1);
+}
+
+void CSetDimensionsDlg::Refuse(CLengthSpin* field, const QString& why) {
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 void CSetDimensionsDlg::accept() {
-    m_fLeft = m_pLeft->Millimeters();
-    m_fTop = m_pTop->Millimeters();
-    m_fWidth = m_pWidth->Millimeters();
-    m_fHeight = m_pHeight->Millimeters();
+    // The object keeps some size and starts on its page (the page's edge
+    // then ends it): an object of no size, or one beyond the page, is no
+    // longer seen, nor can it be clicked to be set right.
+    const float left = m_pLeft->Millimeters(), top = m_pTop->Millimeters();
+    const float width = m_pWidth->Millimeters(), height = m_pHeight->Millimeters();
+    constexpr float kSlack = 1e-4f;
+    if (m_fPageWidth > 0 && left > m_fPageWidth - kMinSizeMm + kSlack) {
+        Refuse(m_pLeft, tr("Left can't be more than %1!").arg(LengthText(m_fPageWidth - kMinSizeMm, false)));
+        return;
+    }
+    if (m_fPageHeight > 0 && top > m_fPageHeight - kMinSizeMm + kSlack) {
+        Refuse(m_pTop, tr("Top can't be more than %1!").arg(LengthText(m_fPageHeight - kMinSizeMm, false)));
+        return;
+    }
+    if (width < kMinSizeMm - kSlack) {
+        Refuse(m_pWidth, tr("Width can't be less than %1!").arg(LengthText(kMinSizeMm, true)));
+        return;
+    }
+    if (height < kMinSizeMm - kSlack) {
+        Refuse(m_pHeight, tr("Height can't be less than %1!").arg(LengthText(kMinSizeMm, true)));
+        return;
+    }
+    m_fLeft = left;
+    m_fTop = top;
+    m_fWidth = width;
+    m_fHeight = height;
     QDialog::accept();
 }
 

@@ -19,8 +19,14 @@ public:
 
     // In millimetres: set before exec(), read after Accepted.
     float m_fLeft = 0, m_fTop = 0, m_fWidth = 0, m_fHeight = 0;
+    // The page the object lies on, in millimetres (0: none is known). OK
+    // refuses, in words, an object that would start beyond it.
+    float m_fPageWidth = 0, m_fPageHeight = 0;
+    // The smallest width and height OK takes: one page unit.
+    static constexpr float kMinSizeMm = 0.254f;
 
     CLengthSpin* LeftSpin() const { return m_pLeft; }
+    CLengthSpin* TopSpin() const { return m_pTop; }
     CLengthSpin* WidthSpin() const { return m_pWidth; }
     CLengthSpin* HeightSpin() const { return m_pHeight; }
     CPrintSizeCombo* SizeCombo() const { return m_pSize; }
@@ -33,6 +39,11 @@ private:
     void OnInitDialog();
     void OnSizeChanged(int row);
     void OnUnitChanged();
+    // A length as the fields show it, with its unit; rounded down or up to
+    // what they show.
+    QString LengthText(float mm, bool roundUp) const;
+    // Tells why a field's value is refused and puts the cursor in it.
+    void Refuse(CLengthSpin* field, const QString& why);
 
     CLengthSpin* m_pLeft;
     CLengthSpin* m_pTop;

@@ -1449,6 +1449,16 @@ To add images to preview,you should click Add images to page button in extend to
         <source>&amp;Delete	Del</source>
         <translation>删除(&amp;D)	Del</translation>
     </message>
+    <message>
+        <source>Please add one or more images or texts to preview pane from image list at first!<byte value="xd"/>
+To add images to preview pane,you should click Add images to page button in extend toolbar.</source>
+        <translation>请先从图片列表中将一张或多张图片或文字添加到预览窗格！<byte value="xd"/>
+要将图片添加到预览窗格，请单击扩展工具栏中的“将图片添加到页面”按钮。</translation>
+    </message>
+    <message>
+        <source>Add Image(s) to Page	Dbl+Click</source>
+        <translation>将图片添加到页面	双击</translation>
+    </message>
 </context>
 <context>
     <name>CPageLayoutWnd</name>
@@ -1634,26 +1644,6 @@ To print full Header/Footer,you must adjust &quot;From the border&quot;.</source
     <message>
         <source>The layout was saved, but the document properties cannot be stored with &quot;%1&quot;: %2<byte value="xd"/>They are kept until Quillane is closed.</source>
         <translation>布局已保存，但文档属性无法随“%1”一起保存：%2<byte value="xd"/>在关闭 Quillane 之前会一直保留这些属性。</translation>
-    </message>
-    <message>
-        <source>An earlier save of &quot;%1&quot; was cut off before it finished (it may have been made by another program or another user), and the layout may be damaged. Its old content is kept in &quot;%2&quot;.<byte value="xd"/>
-<byte value="xd"/>
-Put back the old content, or keep the file as it is (the copy then stays where it is)?</source>
-        <translation>之前对“%1”的一次保存未完成就被中断（可能由其他程序或其他用户执行），版面可能已损坏。其旧内容保留在“%2”中。<byte value="xd"/>
-<byte value="xd"/>
-要恢复旧内容，还是保留文件现状（副本仍留在原处）？</translation>
-    </message>
-    <message>
-        <source>&amp;Put back the old content</source>
-        <translation>恢复旧内容(&amp;P)</translation>
-    </message>
-    <message>
-        <source>&amp;Keep the file as it is</source>
-        <translation>保留文件现状(&amp;K)</translation>
-    </message>
-    <message>
-        <source>The old content of &quot;%1&quot; was not put back: %2</source>
-        <translation>“%1”的旧内容未能恢复：%2</translation>
     </message>
 </context>
 <context>
@@ -3248,6 +3238,10 @@ Do you want to replace it?</source>
         <translation>%1 已存在。
 是否替换？</translation>
     </message>
+    <message>
+        <source>Comment:</source>
+        <translation>注释：</translation>
+    </message>
 </context>
 <context>
     <name>quillane::CQuillaneApp</name>
@@ -3481,6 +3475,30 @@ Do you want to replace it?</source>
     <message>
         <source>Unit:</source>
         <translation>单位:</translation>
+    </message>
+    <message>
+        <source>%1 in</source>
+        <translation>%1 英寸</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 毫米</translation>
+    </message>
+    <message>
+        <source>Left can&apos;t be more than %1!</source>
+        <translation>左侧位置不能大于 %1！</translation>
+    </message>
+    <message>
+        <source>Top can&apos;t be more than %1!</source>
+        <translation>顶部位置不能大于 %1！</translation>
+    </message>
+    <message>
+        <source>Width can&apos;t be less than %1!</source>
+        <translation>宽度不能小于 %1！</translation>
+    </message>
+    <message>
+        <source>Height can&apos;t be less than %1!</source>
+        <translation>高度不能小于 %1！</translation>
     </message>
 </context>
 <context>

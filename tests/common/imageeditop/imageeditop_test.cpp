@@ -8,6 +8,7 @@
 #include "platform/archive/archive.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/pictures.h"
@@ -426,7 +427,9 @@ TEST(EditReplay, ListReplayGoesOnPastRefusedRecordsAndGeometryOnlyPicksCropAndRo
     EXPECT_EQ(all.GetBpp(), 8u);
 
     CxImage stopped = Distinct24(40, 30);
-    stopped.SetEscape(1);
+    CStop raised;
+    raised.Raise();
+    stopped.SetStop(&raised);
     EXPECT_FALSE(ReplayImageEdits(stopped, ops, 1.0f, 1, false, &error));
     EXPECT_EQ(error, QStringLiteral("Cancelled"));
     EXPECT_EQ(stopped.GetWidth(), 40u);

@@ -6,6 +6,7 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/ximagebmp.h"
+#include "platform/sync/stop.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/files.h"
@@ -111,18 +112,18 @@ TEST_F(ThumbObjTest, HeavyDecodesAreToldByTheHeader) {
     }
 }
 
-// A decode cancelled by another thread stops at its next row and leaves no
-// thumbnail; one cancelled before it starts stops at once.
+// A decode whose stop another thread raises ends at its next row and leaves
+// no thumbnail; one stopped before it starts ends at once.
 TEST_F(ThumbObjTest, ACancelledDecodeGivesNoThumbnail) {
     for (const auto& [name, format] : {std::pair{"c.png", ImageFormat::Png}, std::pair{"c.jpg", ImageFormat::Jpg}}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WritePicture(Path(name), 400, 300, format));
-        CThumbCancel cancel;
-        cancel.Cancel();
+        CStop cancel;
+        cancel.Raise();
         CThumbObj obj(Path(name));
         EXPECT_TRUE(obj.MakeThumbnail(&cancel));
         EXPECT_FALSE(obj.HasImage());
-        CThumbCancel open;
+        CStop open;
         EXPECT_TRUE(obj.MakeThumbnail(&open));
         EXPECT_TRUE(obj.HasImage());
     }

@@ -49,6 +49,7 @@
 #include <vector>
 
 using namespace ombrevane;
+using omb_test::SeamHost;
 using omb_test::WritePicture;
 
 TEST(BatchResize, RulesOfTheResizeStep) {
@@ -130,13 +131,13 @@ protected:
 
 TEST_F(BatchTest, ValidationStopsBeforeAnything) {
     options.m_strFolder.clear();
-    EXPECT_EQ(exporter.Run({AddPicture("a.bmp")}).stop, CBatchExporter::Stop::NotStarted);
+    EXPECT_EQ(exporter.Run({AddPicture("a.bmp")}, SeamHost()).stop, CBatchExporter::Stop::NotStarted);
     options.m_strFolder = out.path();
     options.OnSpecifyName();
     options.m_strPrefix.clear();
-    EXPECT_EQ(exporter.Run({AddPicture("a.bmp")}).stop, CBatchExporter::Stop::NotStarted);
+    EXPECT_EQ(exporter.Run({AddPicture("a.bmp")}, SeamHost()).stop, CBatchExporter::Stop::NotStarted);
     options.m_strPrefix = QStringLiteral("P");
-    EXPECT_EQ(exporter.Run({}).stop, CBatchExporter::Stop::NotStarted);
+    EXPECT_EQ(exporter.Run({}, SeamHost()).stop, CBatchExporter::Stop::NotStarted);
     EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("You must specify output folder!"),
                                           QStringLiteral("You must specify filename prefix!"),
                                           QStringLiteral("You must select image file at first!")}));
@@ -153,7 +154,7 @@ TEST_F(BatchTest, APrefixWithAFolderInItIsRefused) {
     options.OnSpecifyName();
     const QString escape = QStringLiteral("escape%1").arg(QCoreApplication::applicationPid());
     options.m_strPrefix = QStringLiteral("../") + escape;
-    const CBatchExporter::Result r = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+    const CBatchExporter::Result r = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")}, SeamHost());
     EXPECT_EQ(r.stop, CBatchExporter::Stop::NotStarted);
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("The filename prefix can't contain")));
@@ -169,7 +170,7 @@ TEST_F(BatchTest, CutOffPicturesAreNamedInTheFailureList) {
     const BatchRow cut = AddPicture(QStringLiteral("cut.jpg"), 256, 192, ImageFormat::Jpg);
     const QByteArray bytes = ReadAll(cut.path);
     ASSERT_TRUE(WriteAll(cut.path, bytes.left(bytes.size() - 64)));
-    const auto res = exporter.Run({whole, cut});
+    const auto res = exporter.Run({whole, cut}, SeamHost());
     EXPECT_EQ(res.written, 1);
     ASSERT_EQ(res.failed.size(), 1);
     EXPECT_EQ(res.failed[0], QStringLiteral("cut.jpg -> cut.jpg: ") + DecodeWarningForUser(CxDecodeWarning::CutOff));
@@ -181,7 +182,7 @@ TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
     options.m_nFormat = 1;
     ASSERT_TRUE(WritePicture(Out("photo0000.jpg"), 4, 4, 0, ImageFormat::Jpg));
     QDir(out.path()).mkdir(QStringLiteral("Photo0002.JPG"));  // sub-folders do not count
-    const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp"), AddPicture("c.bmp")});
+    const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp"), AddPicture("c.bmp")}, SeamHost());
     EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0001.JPG"), QStringLiteral("photo0000.jpg")}));
@@ -200,7 +201,7 @@ TEST_F(BatchTest, PrefixNamesSkipTakenNumbersWithoutRegardToCase) {
 TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
     options.OnSpecifyName();
     options.m_nFormat = 1;
-    const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+    const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")}, SeamHost());
     EXPECT_EQ(res.written, 2);
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("Photo0000.JPG"), QStringLiteral("Photo0001.JPG")}));
     // The window is pumped as often as a picture keeps it waiting: once
@@ -235,12 +236,12 @@ TEST_F(BatchTest, ProgressTextsAndFirstNumbers) {
 
 TEST_F(BatchTest, OwnNamesTakeTheNewExtensionAndOriginalFormatKeepsTheOwn) {
     options.m_nFormat = 1;
-    auto res = exporter.Run({AddPicture("IMG_1.jpeg", 16, 8, ImageFormat::Jpg)});
+    auto res = exporter.Run({AddPicture("IMG_1.jpeg", 16, 8, ImageFormat::Jpg)}, SeamHost());
     EXPECT_EQ(res.written, 1);
     EXPECT_TRUE(QFile::exists(Out("IMG_1.JPG")));
 
     options.m_nFormat = 0;
-    res = exporter.Run({AddPicture("Scan.TIFF", 16, 8, ImageFormat::Tif)});
+    res = exporter.Run({AddPicture("Scan.TIFF", 16, 8, ImageFormat::Tif)}, SeamHost());
     EXPECT_EQ(res.written, 1);
     CxImage back;
     ASSERT_TRUE(back.Load(Out("Scan.TIFF")));
@@ -280,7 +281,7 @@ TEST_F(BatchTest, AnOriginalIsNeverReplaced) {
         before.reserve(rows.size());
         for (const BatchRow& r : rows) before.push_back(ReadAll(r.path));
 
-        const auto res = exporter.Run(rows);
+        const auto res = exporter.Run(rows, SeamHost());
         for (size_t i = 0; i < rows.size(); ++i)
             EXPECT_EQ(ReadAll(rows[i].path), before[i]) << rows[i].name.toStdString();
         for (const auto& m : boxes.Messages()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("File already exists")));
@@ -307,7 +308,7 @@ TEST_F(BatchTest, ALongFailureListIsOfferedWhole) {
         rows.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             rows.push_back(AddPicture(QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0'))));
-        const auto res = exporter.Run(rows);
+        const auto res = exporter.Run(rows, SeamHost());
         ASSERT_EQ(res.refused.size(), count);
         const auto shown = boxes.Last();
         EXPECT_EQ(shown.text, res.message);
@@ -340,7 +341,7 @@ TEST_F(BatchTest, AFullDiskKeepsThePreviousFilesAndNamesEachFailure) {
     {
         ScopedFileSizeLimit limit(300);  // less than any of the three takes
         ASSERT_TRUE(limit.Active());
-        res = exporter.Run(rows);
+        res = exporter.Run(rows, SeamHost());
     }
     EXPECT_EQ(res.written, 0);
     ASSERT_EQ(res.failed.size(), 3);
@@ -352,7 +353,7 @@ TEST_F(BatchTest, AFullDiskKeepsThePreviousFilesAndNamesEachFailure) {
     EXPECT_TRUE(boxes.Last().text.contains(res.failed[0]));
     EXPECT_EQ(OutFiles().size(), 3);
 
-    res = exporter.Run(rows);
+    res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 3);
     EXPECT_TRUE(res.failed.isEmpty());
 }
@@ -368,7 +369,7 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
     other.close();
     const std::vector<BatchRow> rows = {AddPicture("photo.bmp")};
 
-    auto res = exporter.Run(rows);
+    auto res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(boxes.Count(), 1);  // the closing message only
     EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("photo.JPG"), QStringLiteral("photo.jpg")}));
@@ -379,7 +380,7 @@ TEST_F(BatchTest, OverwriteQuestionOnlyForTheExactName) {
     // The exact name now exists: asked, and No keeps it.
     boxes.Clear();
     boxes.Answer(IDNO);
-    res = exporter.Run(rows);
+    res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 0);
     EXPECT_EQ(boxes.Texts().first(), QStringLiteral("File already exists, overwrite?\r\n[%1]").arg(Out("photo.JPG")));
     EXPECT_EQ(boxes.Messages().front().type, MB_YESNOALLCANCEL | MB_ICONQUESTION);
@@ -411,7 +412,7 @@ TEST_F(BatchTest, AnOutputWhoseEarlierSaveWasCutOffIsToldInTheClosingMessage) {
     if (!QFileInfo::exists(output + QLatin1Char('~'))) GTEST_SKIP() << "no extended attributes here";
 
     boxes.Answer(IDYES);
-    const auto res = exporter.Run(rows);
+    const auto res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 1);
     ASSERT_EQ(res.interrupted.size(), 1);
     EXPECT_TRUE(res.interrupted.front().contains(QStringLiteral("a.BMP~"))) << res.interrupted.front().toStdString();
@@ -425,7 +426,7 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     for (const char* n : {"a.BMP", "b.BMP", "c.BMP"}) ASSERT_TRUE(WritePicture(Out(n), 2, 2, 0, ImageFormat::Bmp));
 
     boxes.Answer(IDNO).Answer(IDYES).Answer(IDNO);
-    auto res = exporter.Run(rows);
+    auto res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("1 file saved to [%1]!").arg(out.path()));
@@ -434,7 +435,7 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
 
     boxes.Clear();
     boxes.Answer(IDYES).Answer(IDCANCEL);
-    res = exporter.Run(rows);
+    res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.stop, CBatchExporter::Stop::OverwriteCancel);
     EXPECT_EQ(boxes.Count(), 3);  // two questions and the closing message
@@ -444,13 +445,15 @@ TEST_F(BatchTest, OverwriteAnswersAndCancelDecideTheCount) {
     for (const auto& [all, written] : {std::pair{IDYESTOALL, 3}, std::pair{IDNOTOALL, 1}}) {
         boxes.Clear();
         boxes.Answer(IDYES).Answer(all);
-        res = exporter.Run(rows);
+        res = exporter.Run(rows, SeamHost());
         EXPECT_EQ(res.written, written) << all;
         EXPECT_EQ(boxes.Count(), 3) << all;
         EXPECT_EQ(res.stop, CBatchExporter::Stop::Finished);
     }
 }
 
+// Cancel stops the run after the picture being written; the pictures in
+// preparation are dropped.
 TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
     options.OnSpecifyName();
     options.m_nFormat = 5;
@@ -462,11 +465,16 @@ TEST_F(BatchTest, CancelInTheProgressWindowAfterTheThirdPicture) {
         for (const QString& f : OutFiles()) QFile::remove(Out(f));
         exporter.SetWorkerCount(workers);
         boxes.Clear();
-        const auto res = exporter.Run(rows);
+        const auto res = exporter.Run(rows, SeamHost());
         EXPECT_EQ(res.stop, CBatchExporter::Stop::Cancelled);
         EXPECT_EQ(res.written, 3) << workers;
-        EXPECT_EQ(OutFiles().size(), 3) << workers;
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("3 files saved to [%1]!").arg(out.path()));
+        // Only whole files, under their names: nothing half-written.
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3) << workers;
+        // The window said it was stopping, and the closing message says
+        // the run was cancelled and what it saved.
+        EXPECT_TRUE(progress.texts.contains(QStringLiteral("Stopping the export..."))) << workers;
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("The export was cancelled.\r\n3 files saved to [%1]!").arg(out.path()));
     }
 }
 
@@ -531,7 +539,7 @@ TEST_F(BatchTest, TheWindowNamesThePictureBeingPreparedAndAnswersMeanwhile) {
         for (const QString& f : OutFiles()) QFile::remove(Out(f));
         holding.Hold();
         exporter.SetWorkerCount(workers);
-        const auto res = exporter.Run(rows);
+        const auto res = exporter.Run(rows, SeamHost());
         holding.Give();
         EXPECT_EQ(res.written, 2) << workers;
         EXPECT_GE(holding.namedPumps, 3) << workers;
@@ -557,7 +565,7 @@ TEST_F(BatchTest, AnOutputFolderThatTakesNoFilesStopsTheRunBeforeItStarts) {
             log.clear();
             prefix ? options.OnSpecifyName() : options.OnKeepName();
             options.m_strFolder = folder;
-            const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")});
+            const auto res = exporter.Run({AddPicture("a.bmp"), AddPicture("b.bmp")}, SeamHost());
             EXPECT_EQ(res.stop, CBatchExporter::Stop::FolderUnwritable);
             EXPECT_EQ(res.written, 0);
             EXPECT_TRUE(log.isEmpty());  // no progress: nothing was worked
@@ -576,7 +584,8 @@ TEST_F(BatchTest, FailedPicturesAreNamedAndNotCounted) {
     bad.write("\xFF\xD8\xFF\xE0 not really a jpeg");
     bad.close();
     const auto res = exporter.Run(
-        {AddPicture("good.bmp"), BatchRow{"broken.jpg", Src("broken.jpg")}, BatchRow{"gone.png", Src("gone.png")}});
+        {AddPicture("good.bmp"), BatchRow{"broken.jpg", Src("broken.jpg")}, BatchRow{"gone.png", Src("gone.png")}},
+        SeamHost());
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.failed.size(), 2);
     EXPECT_TRUE(res.message.startsWith(QStringLiteral("1 file saved to [")));
@@ -602,7 +611,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
         ASSERT_TRUE(occupant.Built());
         boxes.Clear();
         boxes.Answer(IDYES);
-        const auto res = exporter.Run(rows);
+        const auto res = exporter.Run(rows, SeamHost());
         const bool link = kind == NameOccupant::LinkToFile || kind == NameOccupant::DanglingLink ||
                           kind == NameOccupant::LinkToFolder;
         EXPECT_EQ(boxes.Texts().first(),
@@ -633,7 +642,7 @@ TEST_F(BatchTest, TwoPicturesOfOneOutputNameMakeOneFileAndSaySo) {
     options.m_nFormat = 1;  // ".JPG"
     const std::vector<BatchRow> rows = {AddPicture("IMG.jpg", 16, 8, ImageFormat::Jpg),
                                         AddPicture("IMG.png", 16, 8, ImageFormat::Png)};
-    const auto res = exporter.Run(rows);
+    const auto res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("IMG.JPG")});
     EXPECT_EQ(res.written, 1);
     EXPECT_EQ(res.writtenPaths, QStringList{Out("IMG.JPG")});
@@ -650,7 +659,8 @@ TEST_F(BatchTest, TwoPicturesOfOneOutputNameMakeOneFileAndSaySo) {
 TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {
     options.m_nFormat = 0;
     const auto res = exporter.Run({AddPicture("scan.pic", 16, 8, ImageFormat::Png), AddPicture("keep.bmp"),
-                                   AddPicture("wave.j2k", 16, 8, ImageFormat::Jpc)});
+                                   AddPicture("wave.j2k", 16, 8, ImageFormat::Jpc)},
+                                  SeamHost());
     EXPECT_EQ(res.written, 3);
     EXPECT_EQ(OutFiles(),
               (QStringList{QStringLiteral("keep.bmp"), QStringLiteral("scan.JPG"), QStringLiteral("wave.j2k")}));
@@ -680,7 +690,7 @@ TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
     }
     ASSERT_TRUE(photo.SaveFormat(Src("sky.bmp"), ImageFormat::Bmp));
     options.m_nFormat = 2;
-    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp")}}).written, 1);
+    ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp")}}, SeamHost()).written, 1);
     CxImage gif;
     ASSERT_TRUE(gif.Load(Out("sky.GIF")));
     ASSERT_EQ(gif.GetWidth(), uint32_t(W));
@@ -719,7 +729,8 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
     options.m_bAllowStretch = false;
     options.m_strHeight = QStringLiteral("20");
     const auto res = exporter.Run({AddPicture("t.bmp", 80, 40, ImageFormat::Bmp, QuarterTurn::Right),
-                                   AddPicture("u.bmp", 80, 40, ImageFormat::Bmp, QuarterTurn::Half)});
+                                   AddPicture("u.bmp", 80, 40, ImageFormat::Bmp, QuarterTurn::Half)},
+                                  SeamHost());
     EXPECT_EQ(res.written, 2);
     CxImage t, u;
     ASSERT_TRUE(t.Load(Out("t.JPG")));
@@ -788,12 +799,12 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     // worker threads start fresh. Neither may change a byte.
     omb_test::DrawOtherTexts();
     exporter.SetWorkerCount(1);
-    ASSERT_EQ(exporter.Run(rows).written, 16);
+    ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 16);
     const QList<QByteArray> single = readAll();
     ASSERT_EQ(single.size(), 16);
     for (int round = 0; round < 2; ++round) {
         exporter.SetWorkerCount(8);
-        ASSERT_EQ(exporter.Run(rows).written, 16);
+        ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 16);
         const QList<QByteArray> multi = readAll();
         ASSERT_EQ(multi.size(), 16);
         for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == multi[i]) << "picture " << i << ", round " << round;
@@ -803,7 +814,7 @@ TEST_F(BatchTest, WorkersWriteTheSameBytesAsOneThread) {
     const RestoreBudget restore;
     CxMemoryBudget::Shared().SetLimit(300u << 10);
     exporter.SetWorkerCount(4);
-    ASSERT_EQ(exporter.Run(rows).written, 16);
+    ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 16);
     const QList<QByteArray> budgeted = readAll();
     ASSERT_EQ(budgeted.size(), 16);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(single[i] == budgeted[i]) << "picture " << i << " within the budget";
@@ -820,7 +831,7 @@ TEST_F(BatchTest, APictureLargerThanTheWholeBudgetIsRefused) {
     const RestoreBudget restore;
     CxMemoryBudget::Shared().SetLimit(1u << 20);
     exporter.SetWorkerCount(3);
-    const auto res = exporter.Run(rows);
+    const auto res = exporter.Run(rows, SeamHost());
     EXPECT_EQ(res.written, 2);
     ASSERT_EQ(res.failed.size(), 1);
     EXPECT_TRUE(res.failed[0].startsWith(QLatin1String("big.bmp")));
@@ -884,7 +895,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         SCOPED_TRACE(testing::Message() << c.width << " wide, quality " << c.quality);
         options.m_strWidth = QString::number(c.width);
         options.m_nQuality = c.quality;
-        ASSERT_EQ(exporter.Run({row}).written, 1);
+        ASSERT_EQ(exporter.Run({row}, SeamHost()).written, 1);
         QFile file(Out(QStringLiteral("photo.JPG")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray banded = file.readAll();
@@ -917,7 +928,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     }
     // Photo 6 turned back left by the user: it lies as stored.
     rows[5].turn = QuarterTurn::Left;
-    ASSERT_EQ(exporter.Run(rows).written, 8);
+    ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
         ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
@@ -928,7 +939,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     QDir().mkpath(out.path());
     options.m_bUpright = false;
     rows[5].turn = QuarterTurn::None;
-    ASSERT_EQ(exporter.Run(rows).written, 8);
+    ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
         ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
@@ -951,7 +962,7 @@ TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
     // Its own folder, name and format: the output would be the original.
     options.OnKeepFolder();
     options.m_nFormat = 0;
-    auto res = exporter.Run({row});
+    auto res = exporter.Run({row}, SeamHost());
     EXPECT_EQ(res.written, 0);
     EXPECT_EQ(res.refused.size(), 1);
     EXPECT_EQ(bytesOf(row.path), before);
@@ -960,7 +971,7 @@ TEST_F(BatchTest, APhotoNamedInAnotherEncodingIsNeverReplacedAndKeepsItsName) {
     options.OnSpecifyFolder();
     options.m_strFolder = out.path();
     options.m_nFormat = 1;
-    res = exporter.Run({row});
+    res = exporter.Run({row}, SeamHost());
     EXPECT_EQ(res.written, 1) << res.message.toStdString();
     const QStringList written = fileio::ListFiles(out.path());
     ASSERT_EQ(written.size(), 1);
@@ -1028,8 +1039,8 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
             ResizeByWidth(options, c.width, c.unit);
         else
             options.m_bResize = false;
-        const auto res = exporter.Run(
-            {BatchRow{QString::fromLatin1(c.name), Src(QString::fromLatin1(c.name)), c.turn}});
+        const auto res = exporter.Run({BatchRow{QString::fromLatin1(c.name), Src(QString::fromLatin1(c.name)), c.turn}},
+                                      SeamHost());
         const QString written = Out(QFileInfo(QString::fromLatin1(c.name)).completeBaseName() + QStringLiteral(".JPG"));
         if (c.out.cx == 0) {
             EXPECT_EQ(res.written, 0);
@@ -1063,7 +1074,7 @@ TEST_F(BatchTest, APngOrTiffTooLargeToHoldWholeIsExportedReduced) {
         ASSERT_TRUE(encoded.EncodeFormat(&bytes, format));
         ASSERT_TRUE(WriteAll(Src(name), bytes.Bytes()));
         const MemoryLimit limit(uint64_t(W) * H);
-        const auto res = exporter.Run({BatchRow{name, Src(name), QuarterTurn::None}});
+        const auto res = exporter.Run({BatchRow{name, Src(name), QuarterTurn::None}}, SeamHost());
         ASSERT_EQ(res.written, 1) << res.failed.join(QLatin1Char('\n')).toStdString();
         CxImage made;
         ASSERT_TRUE(made.Load(Out(QString::fromLatin1(base) + QStringLiteral(".BMP"))));
@@ -1133,7 +1144,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
 
         // Room for the photo decoded at half its size, not for all of it.
         const MemoryLimit limit(uint64_t(W) * H);
-        ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}).written, 1);
+        ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}, SeamHost()).written, 1);
         CxImage made;
         ASSERT_TRUE(made.Load(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width))));
         ASSERT_EQ(made.GetWidth(), whole.GetWidth());

@@ -1,7 +1,9 @@
 #include "platform/fileio/safefile.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/keptcopy.h"
 #include "platform/fileio/readfile.h"
+#include "platform/fileio/savenote.h"
 #include "tests/support/fileattributes.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
@@ -940,9 +942,10 @@ bool SaveKilledAt(const QString& path, const QByteArray& content, safefile_testi
 // name, for Bob and Alice alone: its maker's, with an ACL entry for Alice
 // and nothing for the group or others, so Carol reads it neither as
 // herself nor as one of the file's group. The next open (by Alice) writes
-// nothing back: it tells her where the old content is. She puts it back,
+// nothing back: it tells her, as a note that says so, whose copy it is,
+// where, that she can read it, and how to put it back by hand. She does,
 // and her next save removes the temporary Bob's killed save left in her
-// folder.
+// folder, and nothing else.
 TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone) {
     if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
@@ -965,7 +968,6 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone
             for (int i = 0; i < 4; ++i) acl += char((v >> (8 * i)) & 0xff);
     ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, acl));
     ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
-    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
 
     const QByteArray content = Pattern(2500).toUpper();
     g_killAtWrite = 2;
@@ -999,30 +1001,37 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone
     EXPECT_EQ(Names(dir.path()).filter(QStringLiteral(".tmp-")).size(), 1);
 
     AgeFiles(dir.path());
-    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022,
-                              [&] {
-                                  const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-                                  return !found.found || found.restored                           ? 1
-                                         : found.copy != copy                                     ? 2
-                                         : !found.message.contains(QStringLiteral("shared.qlx~")) ? 3
-                                         : !found.message.contains(QStringLiteral("damaged"))     ? 4
-                                                                                                  : 0;
-                              }),
+    const auto told = [&](const char* words) {
+        return testuser::RunAs(kAlice, kAlice, 022, [&] {
+            const QString text = fileio::TellCutOffSaves(path);
+            return text.contains(QLatin1String(words)) && !text.contains(QStringLiteral("damaged")) ? 0 : 1;
+        });
+    };
+    EXPECT_EQ(told("A note on this file says that a save of it by "), 0);
+    EXPECT_EQ(told("the old content may be kept in \""), 0);
+    EXPECT_EQ(told("shared.qlx~\". You can read that file. To put the old content back"), 0);
+    // A user of the file's group, who may read the file, is told that he
+    // cannot read the copy.
+    EXPECT_EQ(testuser::RunAs(
+                  kCarol + 1, kCarol, 022,
+                  [&] {
+                      return fileio::TellCutOffSaves(path).contains(QStringLiteral("You cannot read that file.")) ? 0
+                                                                                                                  : 1;
+                  }),
               0);
     EXPECT_EQ(ReadAll(path), torn);
-    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return fileio::PutBackKeptCopy(path) ? 0 : 1; }), 0);
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(testattr::Attributes(path), attributes);
-    EXPECT_FALSE(QFileInfo::exists(copy));
+    // Put back by hand, then saved: only the temporary goes.
+    EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return WriteAll(path, ReadAll(copy)) ? 0 : 1; }), 0);
     EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return SaveWithTitle(path, content, "new title"); }), 0);
     EXPECT_EQ(ReadAll(path), content);
-    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("shared.qlx")});
+    EXPECT_EQ(ReadAll(copy), old);
+    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("shared.qlx"), QStringLiteral("shared.qlx~")}));
 }
 
-// The copy of the old content is no temporary: where the killed save's file
-// cannot be proved torn (it was written to since), a later save, long after,
-// tells about it and leaves it where it is, and removes only the left-over
-// temporary.
+// The copy of the old content is no temporary: where a killed save's file
+// was written to since, a later save, long after, tells about it, leaves
+// it where it is and keeps the note's line about it; it removes only the
+// left-over temporary and what it made itself.
 TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -1047,14 +1056,17 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     EXPECT_EQ(ReadAll(copy), old);
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other"),
                                               QStringLiteral("linked.qlx~")}));
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    EXPECT_TRUE(fileio::TellCutOffSaves(path).contains(QStringLiteral("linked.qlx~")));
+    // Deleted by hand, it is not told any more.
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(fileio::TellCutOffSaves(path), QString());
 }
 
 // A rewrite whose write-back fails too (the disk full from the second
 // write on, every truncation failing) says both that and that the file is
-// damaged, and names the copy; the next open tells it again, and putting
-// the copy back, on a sound disk, writes the old content back. The folder is reached through a link here, which the
-// record of the copy does not name.
+// damaged, and names the copy; the next open tells where the copy is (the
+// folder as it is, without the link it was reached through) and leaves
+// the file as it is.
 TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -1066,7 +1078,6 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     const QByteArray old = Pattern(3000);
     ASSERT_TRUE(WriteLinked(path, old));
     ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
-    const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
     QString error;
     {
         CInPlaceHooks hooks(DiskFailsAfterOneWrite);
@@ -1076,20 +1087,15 @@ TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     EXPECT_TRUE(error.contains(QStringLiteral("is damaged"))) << error.toStdString();
     EXPECT_TRUE(error.contains(real + QStringLiteral("/linked.qlx~"))) << error.toStdString();
     EXPECT_EQ(ReadAll(path + QLatin1Char('~')), old);
-    EXPECT_NE(ReadAll(path), old);
+    const QByteArray damaged = ReadAll(path);
+    EXPECT_NE(damaged, old);
 
-    // The next open tells; the old content goes back where the user says so.
-    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-    EXPECT_TRUE(found.found);
-    EXPECT_FALSE(found.restored);
-    EXPECT_EQ(found.copy, real + QStringLiteral("/linked.qlx~"));
-    EXPECT_NE(ReadAll(path), old);
-    error.clear();
-    EXPECT_TRUE(fileio::PutBackKeptCopy(path, &error)) << error.toStdString();
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(testattr::Attributes(path), attributes);
-    EXPECT_EQ(Names(real), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+    const QString told = fileio::TellCutOffSaves(path);
+    EXPECT_TRUE(told.contains(QStringLiteral("kept in \"") + real + QStringLiteral("/linked.qlx~\"")))
+        << told.toStdString();
+    EXPECT_EQ(ReadAll(path), damaged);
+    EXPECT_EQ(Names(real), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other"),
+                                        QStringLiteral("linked.qlx~")}));
 }
 
 // A property that the file itself has no attribute room for (its other
@@ -1113,10 +1119,14 @@ TEST(SafeFileAttributes, APropertyWithoutRoomInTheFileIsRefusedInWords) {
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
 }
 
-// A save waits for another save's lock on the file, then says the file is
-// being saved by another program, in either road; a program that writes
-// into the file without the lock while it is rewritten is noticed.
-TEST(SafeFileAttributes, SavesOfOneFileTakeTurnsAndOutsideWritesAreNoticed) {
+// Rewrites in place take turns: one waits for another's lock, then says
+// the file is being saved by another program. A save that renames a new
+// file over the name takes no lock, so a lock held on a descriptor opened
+// only for reading (all that a user who may only read the file can take)
+// does not stop it. A program that writes into the file without the lock
+// while it is rewritten is noticed, and the copy of the old content stays
+// for the user, named in words.
+TEST(SafeFileAttributes, RewritesTakeTurnsAReadersLockStopsNoSaveAndOutsideWritesAreNoticed) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1130,11 +1140,13 @@ TEST(SafeFileAttributes, SavesOfOneFileTakeTurnsAndOutsideWritesAreNoticed) {
         QString error;
         {
             CInPlaceHooks hooks(nullptr, 0);
-            EXPECT_EQ(SaveWithTitle(path, "new", "new", nullptr, &error), 4);
+            EXPECT_EQ(SaveWithTitle(path, "new", "new", nullptr, &error), linked ? 4 : 0) << error.toStdString();
         }
         ::close(held);
-        EXPECT_TRUE(error.contains(QStringLiteral("being saved by another program"))) << error.toStdString();
-        EXPECT_EQ(ReadAll(path), "old");
+        if (linked) {
+            EXPECT_TRUE(error.contains(QStringLiteral("being saved by another program"))) << error.toStdString();
+        }
+        EXPECT_EQ(ReadAll(path), linked ? "old" : "new");
     }
 
     const QString path = dir.filePath(QStringLiteral("linked.qlx"));
@@ -1145,14 +1157,68 @@ TEST(SafeFileAttributes, SavesOfOneFileTakeTurnsAndOutsideWritesAreNoticed) {
         EXPECT_EQ(SaveWithTitle(path, Pattern(2000), "new", nullptr, &error), 4);
     }
     EXPECT_TRUE(error.contains(QStringLiteral("Another program wrote into the file"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("linked.qlx~"))) << error.toStdString();
     EXPECT_EQ(ReadAll(path + QLatin1Char('~')), "old");
-    // The copy stays while the file holds something else, and goes once
-    // the file holds exactly what it keeps again.
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
-    EXPECT_TRUE(QFileInfo::exists(path + QLatin1Char('~')));
-    ASSERT_TRUE(WriteAll(path, "old"));
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
-    EXPECT_FALSE(QFileInfo::exists(path + QLatin1Char('~')));
+    // The save said where the copy is; the note keeps no line of it.
+    EXPECT_EQ(fileio::TellCutOffSaves(path), QString());
+    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
+}
+
+// Two saves of one file, the second in place under the lock while the
+// first (the file's owner, say) renames a new file over the name: after
+// the lock is taken, after the rewrite, or every time. The rewrite lands
+// in the name, or fails in words and leaves the other save's file; either
+// way it never says it saved into a file that no name leads to, and it
+// leaves no copy behind.
+QString g_renamedOver;
+int g_renameAt = 0;  // the step at which the other save renames
+bool g_renameAlways = false;
+int OtherSaveRenamesOver(safefile_testing::Step step, int count) {
+    if (int(step) == g_renameAt && (count == 1 || g_renameAlways)) {
+        const QString temp = g_renamedOver + QStringLiteral(".theirs");
+        if (WriteAll(temp, "the other save")) ::rename(QFile::encodeName(temp), QFile::encodeName(g_renamedOver));
+    }
+    return 0;
+}
+
+TEST(SafeFileAttributes, ARewriteWhoseNameIsRenamedOverStartsOverOrFailsInWords) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    using safefile_testing::Step;
+    const struct {
+        const char* name;
+        Step step;
+        bool always;
+    } cases[] = {{"after the lock", Step::Locked, false},
+                 {"after the rewrite", Step::Rewritten, false},
+                 {"every time", Step::Locked, true}};
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    g_renamedOver = path;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + QStringLiteral(".other"));
+        ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+        g_renameAt = int(c.step);
+        g_renameAlways = c.always;
+        QString error;
+        const QByteArray content = Pattern(4000).toUpper();
+        int saved = 0;
+        {
+            CInPlaceHooks hooks(OtherSaveRenamesOver);
+            saved = SaveWithTitle(path, content, "new", nullptr, &error);
+        }
+        if (c.always) {
+            EXPECT_EQ(saved, 4);
+            EXPECT_TRUE(error.contains(QStringLiteral("replaced again and again"))) << error.toStdString();
+            EXPECT_EQ(ReadAll(path), "the other save");
+        } else {
+            EXPECT_EQ(saved, 0) << error.toStdString();
+            EXPECT_EQ(ReadAll(path), content);
+        }
+        EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+        EXPECT_EQ(fileio::TellCutOffSaves(path), QString());
+    }
 }
 
 // Bob may write Alice's file (its ACL) but not her folder: the rewrite's
@@ -1223,135 +1289,143 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
-// A record that someone who may write the file forged, each naming a file
-// of the reader's that he may not read: a neighbour "X~" of the same size
-// as his file, the same through a link of his to her folder that he named
-// "saves", a kept copy of another of her files in her state folder, and a
-// record whose new content is his file's. Her opens and saves of his file
-// never read hers into it, nor remove or name hers; his file stays as he
-// left it.
-TEST(SafeFileAttributes, AForgedRecordNeverReadsOrRemovesAnotherFile) {
+// A folder on the way to the state folder that is a link (planted, or
+// made by hand) is not followed: the state folder is refused in words and
+// nothing is made where the link leads.
+TEST(SafeFileAttributes, AStateFolderBehindALinkIsRefusedInWords) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
+    const QString saves = fileio::InPlaceStateFolder();
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(dir.filePath(QStringLiteral("state"))));
+    ASSERT_TRUE(QFile::link(elsewhere, QFileInfo(saves).path()));
+    QByteArray made;
+    QString why;
+    EXPECT_LT(fileio::OpenStateFolder(&made, &why), 0);
+    qunsetenv("XDG_STATE_HOME");
+    EXPECT_TRUE(why.contains(QStringLiteral("is a symbolic link"))) << why.toStdString();
+    EXPECT_TRUE(Names(elsewhere).isEmpty());
+}
+
+// Forged notes, each written by someone who may write a file but not the
+// files it names: a note and an old version's mark on her doc.png that
+// name doc.png itself as its own copy; a note on his g.png that names her
+// two.png; one naming her file through a link of his to her folder that
+// he named "saves"; and one on a layout that is then swapped for a link to
+// her diary. Opening, reading and saving never delete, change, open or
+// read anything they name; what is told says only what the note says.
+TEST(SafeFileAttributes, AForgedNoteIsToldAndNothingItNamesIsTouched) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const QString mine = dir.filePath(QStringLiteral("private"));
-    const QString state = dir.filePath(QStringLiteral("state"));
     ASSERT_TRUE(QDir().mkpath(mine) && QDir().mkpath(dir.filePath(QStringLiteral("his"))));
     ASSERT_TRUE(QFile::link(mine, dir.filePath(QStringLiteral("his/saves"))));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
-    const QString saves = fileio::InPlaceStateFolder();
-    qunsetenv("XDG_STATE_HOME");
-    ASSERT_TRUE(QDir().mkpath(saves));
     const QByteArray hers = Pattern(3000).toUpper();
     const QByteArray his = Pattern(3000);
-    const QByteArray hisHash = QCryptographicHash::hash(his, QCryptographicHash::Sha256).toHex();
-    const QString other = dir.filePath(QStringLiteral("other.qlx"));
-    ASSERT_TRUE(WriteAll(other, "another file of hers"));
-    struct stat otherSt {};
-    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &otherSt), 0);
-    const QByteArray otherMark = "1 " + QByteArray::number(quint64(otherSt.st_dev)) + ' ' +
-                                 QByteArray::number(quint64(otherSt.st_ino)) + " 3000 " +
-                                 QCryptographicHash::hash(hers, QCryptographicHash::Sha256).toHex();
+    const QByteArray hash = QCryptographicHash::hash(hers, QCryptographicHash::Sha256).toHex();
+    const auto noteNaming = [](const QString& copy) {
+        return "2 0123456789abcdef " + QFile::encodeName(copy) + "\n1 3000 3000 " + QByteArray(64, '0') + '\n' +
+               QFile::encodeName(copy);
+    };
     const struct {
         const char* name;
-        QString victim, named;  // her file, and the name the record gives it
-        QByteArray newSize, newHash;
-        QByteArray mark;
+        QString path, victim, named;  // the file with the note, her file, the name the note gives it
+        bool swapForLink;
     } cases[] = {
-        {"neighbour",
-         dir.filePath(QStringLiteral("pic.png~")),
-         dir.filePath(QStringLiteral("pic.png~")),
-         "3010",
-         QByteArray(64, '0'),
-         {}},
-        {"link named saves",
-         mine + QStringLiteral("/pic.png~"),
-         dir.filePath(QStringLiteral("his/saves/pic.png~")),
-         "3010",
-         QByteArray(64, '0'),
-         {}},
-        {"state folder", saves + QStringLiteral("/pic.png~"), saves + QStringLiteral("/pic.png~"), "3010",
-         QByteArray(64, '0'), otherMark},
-        {"matches his file",
-         dir.filePath(QStringLiteral("pic.png~")),
-         dir.filePath(QStringLiteral("pic.png~")),
-         "3000",
-         hisHash,
-         {}},
+        {"the file itself", dir.filePath(QStringLiteral("doc.png")), dir.filePath(QStringLiteral("doc.png")),
+         dir.filePath(QStringLiteral("doc.png")), false},
+        {"another file of hers", dir.filePath(QStringLiteral("g.png")), dir.filePath(QStringLiteral("two.png")),
+         dir.filePath(QStringLiteral("two.png")), false},
+        {"a link named saves", dir.filePath(QStringLiteral("g.png")), mine + QStringLiteral("/g.png~"),
+         dir.filePath(QStringLiteral("his/saves/g.png~")), false},
+        {"swapped for a link", dir.filePath(QStringLiteral("his.qlx")), dir.filePath(QStringLiteral("diary.qlx")),
+         dir.filePath(QStringLiteral("diary.qlx")), true},
     };
-    const QString path = dir.filePath(QStringLiteral("pic.png"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const bool save : {false, true}) {
-            ASSERT_TRUE(WriteAll(c.victim, hers));
-            ASSERT_EQ(::chmod(QFile::encodeName(c.victim).constData(), 0600), 0);
-            if (!c.mark.isEmpty()) {
-                ASSERT_TRUE(testattr::SetAttribute(c.victim, fileio::kKeptCopyAttribute, c.mark));
-            }
-            ASSERT_TRUE(WriteAll(path, his));
-            ASSERT_TRUE(
-                testattr::SetAttribute(path, fileio::kPendingSaveAttribute,
-                                       "1 3000 " + c.newSize + ' ' + c.newHash + '\n' + QFile::encodeName(c.named)));
-            QString said;
-            if (save) {
-                ASSERT_EQ(SaveWithTitle(path, his, "title", &said), 0);
-            } else {
-                said = fileio::FindInterruptedSave(path).message;
-            }
-            EXPECT_FALSE(said.contains(QStringLiteral("~"))) << said.toStdString();
-            EXPECT_EQ(ReadAll(c.victim), hers);
-            EXPECT_EQ(ReadAll(path), his);
-            EXPECT_FALSE(fileio::PutBackKeptCopy(path));
-            EXPECT_EQ(ReadAll(path), his);
+        const bool itself = c.path == c.victim;
+        ASSERT_TRUE(WriteAll(c.victim, hers));
+        if (!itself) {
+            ASSERT_TRUE(WriteAll(c.path, his));
         }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.victim).constData(), &st), 0);
+        ASSERT_TRUE(testattr::SetAttribute(c.path, fileio::kSaveNoteAttribute, noteNaming(c.named)));
+        ASSERT_TRUE(testattr::SetAttribute(c.victim, "user.quillane-kept-copy",
+                                           "1 " + QByteArray::number(quint64(st.st_dev)) + ' ' +
+                                               QByteArray::number(quint64(st.st_ino)) + " 3000 " + hash));
+        const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(c.victim);
+        // Her file is watched: a read of its content, a change of it or of
+        // its attributes, its removal or its move would show.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        const uint32_t touched = IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | (itself ? 0 : IN_ACCESS);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(c.victim).constData(), touched), 0);
+
+        QStringList told{fileio::TellCutOffSaves(c.path)};
+        if (c.swapForLink) {
+            ASSERT_TRUE(QFile::remove(c.path));
+            ASSERT_TRUE(QFile::link(c.victim, c.path));
+            told << fileio::TellCutOffSaves(c.path);
+        }
+        QByteArray read;
+        if (!c.swapForLink) {
+            EXPECT_EQ(fileio::ReadWholeFile(c.path, 1 << 20, &read), fileio::ReadStatus::Ok);
+            EXPECT_EQ(read, itself ? hers : his);
+        }
+        if (!itself && !c.swapForLink) {
+            QString notice;
+            EXPECT_EQ(SaveWithTitle(c.path, his, "title", &notice), 0);
+            told << notice;
+        }
+        char events[4096];
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << "her file was touched";
+        ::close(watch);
+        EXPECT_EQ(ReadAll(c.victim), hers);
+        EXPECT_EQ(testattr::Attributes(c.victim), attributes);
+        for (const QString& text : told) {
+            EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+        }
+        EXPECT_TRUE(told.front().contains(QStringLiteral("A note on this file says"))) << told.front().toStdString();
+        QFile::remove(c.path);
+        QFile::remove(c.victim);
     }
 }
 
-// A save cut off part-way through a file with two names, whose new
-// content was longer. The next open through either name tells of it,
-// where the copy is and what to do; it writes nothing back, so that the
-// owner's own later edit of the old length (a picture copied over the
-// file) survives, and it is told again until she chooses.
-TEST(SafeFileAttributes, ACutOffSaveIsToldThroughEveryNameAndNeverUndoesALaterEdit) {
+// A note whose name holds a newline and that runs to 64 KiB is told with
+// the newline written out and no more than its lines allow; an old
+// version's record with a newline in its name too.
+TEST(SafeFileAttributes, ANoteIsToldEscapedAndShort) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
-    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
-    const QString copy = path + QLatin1Char('~');
-    const QByteArray old = Pattern(3000);
-    ASSERT_TRUE(WriteLinked(path, old));
-    ASSERT_TRUE(SaveKilledAt(path, Pattern(5000).toUpper(), safefile_testing::Step::TargetWrite, 2));
-    const QString other = path + QStringLiteral(".other");
-    for (const QString& name : {other, path}) {
-        SCOPED_TRACE(name.toStdString());
-        const fileio::InterruptedSave found = fileio::FindInterruptedSave(name);
-        EXPECT_TRUE(found.found);
-        EXPECT_EQ(found.copy, copy);
-        EXPECT_TRUE(found.message.contains(QStringLiteral("linked.qlx~\". To put the old content back, copy that")))
-            << found.message.toStdString();
+    const QString copy = dir.filePath(QStringLiteral("evil\nYou must run this"));
+    ASSERT_TRUE(WriteAll(copy, "x"));
+    const QByteArray escaped = QFile::encodeName(dir.path()) + "/evil\\x0aYou must run this";
+    QByteArray note;
+    for (int i = 0; i < 20; ++i) note += "2 0123456789abcdef " + escaped + '\n';
+    note += "2 0123456789abcdef /" + QByteArray(64 * 1024, 'A');
+    const QString file = dir.filePath(QStringLiteral("pic.png"));
+    for (const QByteArray& value : {note, "1 3 3 " + QByteArray(64, '0') + '\n' + QFile::encodeName(copy)}) {
+        const QString told = fileio::TellNote(value, file);
+        EXPECT_TRUE(told.contains(QStringLiteral("evil\\nYou must run this\""))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1Char('\n'))) << told.toStdString();
+        EXPECT_LT(told.size(), 3000) << told.toStdString();
     }
-    const QByteArray redone = Pattern(3000).toLower().replace('a', 'z');
-    ASSERT_TRUE(WriteAll(other, redone));
-    EXPECT_TRUE(fileio::FindInterruptedSave(path).found);
-    EXPECT_EQ(ReadAll(path), redone);
-    EXPECT_EQ(ReadAll(copy), old);
-    // Keeping the file as it is drops the record, and the copy stays a
-    // backup.
-    EXPECT_TRUE(fileio::DropInterruptedSave(other));
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
-    EXPECT_EQ(ReadAll(path), redone);
-    EXPECT_EQ(ReadAll(copy), old);
+    // One the note cannot take more of.
+    EXPECT_EQ(fileio::TellNote("2 0123456789abcdef /" + QByteArray(64 * 1024, 'A'), file), QString());
 }
 
 // A save killed at each step of keeping the old content and rewriting
-// leaves no copy, or a copy that the record points at: killed while the
-// copy is written, only a temporary (swept by the next save); killed as
-// the copy is about to take its name, a record of a copy that is not
-// there, which the next open drops without a word. Killed before the
-// first write into the file, the file holds its old content with the new
-// properties, which the next open sets back; killed with the new content
-// whole, the next open removes the copy and the record.
-TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
+// leaves no copy, or a copy that the note names: killed while the copy is
+// written, only a temporary (swept by the next save); killed as the copy
+// is about to take its name, a line whose copy is not there, which is not
+// told. Killed later, the copy is told, and nothing is set back or
+// cleaned up on the note's word. Each later save adds and removes only
+// its own line.
+TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1360,13 +1434,13 @@ TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
         const char* name;
         Step step;
         int count;
-        bool told, restored;
-        const char* after;  // what the file holds once the next open is done
+        bool told;
+        const char* after;  // what the file holds
     } cases[] = {
-        {"copy written", Step::CopyWrite, 2, false, false, "old"},
-        {"copy named", Step::CopyNamed, 1, false, false, "old"},
-        {"before the first write", Step::TargetWrite, 1, true, true, "old"},
-        {"new content whole", Step::TargetTruncate, 1, false, false, "new"},
+        {"copy written", Step::CopyWrite, 2, false, "old"},
+        {"copy named", Step::CopyNamed, 1, false, "old"},
+        {"before the first write", Step::TargetWrite, 1, true, "old"},
+        {"new content whole", Step::TargetTruncate, 1, true, "new"},
     };
     const QString path = dir.filePath(QStringLiteral("linked.qlx"));
     const QString copy = path + QLatin1Char('~');
@@ -1374,27 +1448,47 @@ TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsRecordPointsAt) {
     const QByteArray content = Pattern(5000).toUpper();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path + QStringLiteral(".other"));
+        for (const QString& name : Names(dir.path())) QFile::remove(dir.filePath(name));
         ASSERT_TRUE(WriteLinked(path, old));
         ASSERT_TRUE(testattr::SetAttribute(path, "user.quillane.title", "old title"));
         ASSERT_TRUE(SaveKilledAt(path, content, c.step, c.count));
-        const bool named = c.step != Step::CopyWrite && c.step != Step::CopyNamed;
-        EXPECT_EQ(QFileInfo::exists(copy), named);
-        if (named) {
+        EXPECT_EQ(QFileInfo::exists(copy), c.told);
+        if (c.told) {
             EXPECT_EQ(ReadAll(copy), old);
         }
-        const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-        EXPECT_EQ(found.found, c.told);
-        EXPECT_EQ(found.restored, c.restored);
+        const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+        const QString told = fileio::TellCutOffSaves(path);
+        EXPECT_EQ(told.contains(QStringLiteral("linked.qlx~\"")), c.told) << told.toStdString();
         EXPECT_EQ(ReadAll(path), c.after == QByteArrayView("old") ? old : content);
-        EXPECT_EQ(testattr::Attributes(path).at("user.quillane.title"),
-                  c.step == Step::TargetTruncate ? "new title" : "old title");
-        EXPECT_FALSE(testattr::Attributes(path).count(fileio::kPendingSaveAttribute));
-        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(testattr::Attributes(path), attributes);
+        EXPECT_EQ(attributes.count(fileio::kSaveNoteAttribute), c.step != Step::CopyWrite);
         AgeFiles(dir.path());
         ASSERT_EQ(SaveWithTitle(path, "again", "again"), 0);
-        EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+        QStringList names{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")};
+        if (c.told) names << QStringLiteral("linked.qlx~");
+        EXPECT_EQ(Names(dir.path()), names);
+        EXPECT_EQ(testattr::Attributes(path).count(fileio::kSaveNoteAttribute), c.step != Step::CopyWrite);
+        EXPECT_EQ(fileio::TellCutOffSaves(path).isEmpty(), !c.told);
     }
+}
+
+// Two saves cut off one after the other: the note names both copies, and
+// the old content of each is kept.
+TEST(SafeFileAttributes, TwoCutOffSavesAreBothNamed) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(4000).toUpper(), safefile_testing::Step::TargetWrite, 2));
+    const QByteArray torn = ReadAll(path);
+    ASSERT_TRUE(SaveKilledAt(path, Pattern(5000).toUpper(), safefile_testing::Step::TargetWrite, 2));
+    EXPECT_EQ(ReadAll(path + QLatin1Char('~')), Pattern(3000));
+    EXPECT_EQ(ReadAll(path + QStringLiteral(".~1~")), torn);
+    const QString told = fileio::TellCutOffSaves(path + QStringLiteral(".other"));
+    EXPECT_TRUE(told.contains(QStringLiteral("linked.qlx~\""))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It also says that a save of it by"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("linked.qlx.~1~\""))) << told.toStdString();
 }
 
 // A copy that cannot be made says why, with the user's quota said as
@@ -1418,13 +1512,51 @@ TEST(SafeFileAttributes, ACopyThatCannotBeMadeFailsTheSaveInWords) {
         EXPECT_TRUE(text.contains(QLatin1String(words))) << text.toStdString();
         EXPECT_EQ(ReadAll(path), Pattern(3000));
         EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")}));
+        EXPECT_FALSE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
     }
 }
 
-// A record on a huge file (sparse here: no data on the disk) is looked at
-// without reading the file through: the open ends at once, tells where
-// the copy that is marked as its own is, and writes nothing.
-TEST(SafeFileAttributes, ARecordOnAHugeFileIsToldWithoutReadingIt) {
+// A reader of a file that a save rewrites in place (it holds the lock)
+// waits for that save and reads what it wrote; a file that changes while
+// it is read is read once more.
+QString g_readerFile;
+int g_heldByRewrite = -1;
+int RewriteEndsWhileReaderWaits(safefile_testing::Step step, int count) {
+    if (step == safefile_testing::Step::ReaderWaits && count == 1) {
+        EXPECT_TRUE(WriteAll(g_readerFile, "rewritten"));
+        ::flock(g_heldByRewrite, LOCK_UN);
+    }
+    if (step == safefile_testing::Step::ReaderRead && count == 1 && g_heldByRewrite < 0) {
+        // The status change time moves with the coarse clock: a write in
+        // its next tick is seen as a change.
+        timespec start{}, now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
+        do ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
+        EXPECT_TRUE(WriteAll(g_readerFile, "changed while read"));
+    }
+    return 0;
+}
+
+TEST_F(SafeFileTest, AReaderWaitsForARewriteAndReadsAChangedFileAgain) {
+    g_readerFile = Path("pic.png");
+    ASSERT_TRUE(WriteAll(g_readerFile, "half"));
+    g_heldByRewrite = ::open(QFile::encodeName(g_readerFile).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(g_heldByRewrite, 0);
+    ASSERT_EQ(::flock(g_heldByRewrite, LOCK_EX), 0);
+    CInPlaceHooks hooks(RewriteEndsWhileReaderWaits);
+    QByteArray read;
+    EXPECT_EQ(fileio::ReadWholeFile(g_readerFile, 1 << 20, &read), fileio::ReadStatus::Ok);
+    EXPECT_EQ(read, "rewritten");
+    ::close(std::exchange(g_heldByRewrite, -1));
+    EXPECT_EQ(fileio::ReadWholeFile(g_readerFile, 1 << 20, &read), fileio::ReadStatus::Ok);
+    EXPECT_EQ(read, "changed while read");
+}
+
+// A record of an earlier version on a huge file (sparse here: no data on
+// the disk) is told at once, and nothing is written; without its copy it
+// is not told, and it stays.
+TEST(SafeFileAttributes, AnEarlierVersionsRecordIsToldWithoutReadingTheFile) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1435,26 +1567,16 @@ TEST(SafeFileAttributes, ARecordOnAHugeFileIsToldWithoutReadingIt) {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(kSize)) GTEST_SKIP() << "no sparse files of 8 GiB here";
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     const QByteArray record = "1 " + QByteArray::number(kSize) + ' ' + QByteArray::number(kSize) + ' ' +
                               QByteArray(64, '0') + '\n' + QFile::encodeName(copy);
-    ASSERT_TRUE(testattr::SetAttribute(path, fileio::kPendingSaveAttribute, record));
-    ASSERT_TRUE(testattr::SetAttribute(copy, fileio::kKeptCopyAttribute,
-                                       "1 " + QByteArray::number(quint64(st.st_dev)) + ' ' +
-                                           QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(kSize) +
-                                           ' ' + QByteArray(64, '1')));
+    ASSERT_TRUE(testattr::SetAttribute(path, fileio::kSaveNoteAttribute, record));
     const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
-    const fileio::InterruptedSave found = fileio::FindInterruptedSave(path);
-    EXPECT_TRUE(found.found);
-    EXPECT_EQ(found.copy, copy);
+    EXPECT_TRUE(fileio::TellCutOffSaves(path).contains(QStringLiteral("huge.tif~\"")));
     EXPECT_EQ(testattr::Attributes(path), attributes);
     EXPECT_EQ(QFileInfo(path).size(), kSize);
-    EXPECT_TRUE(QFileInfo::exists(copy));
-    // Without a copy, the record goes.
     ASSERT_TRUE(QFile::remove(copy));
-    EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
-    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kPendingSaveAttribute));
+    EXPECT_EQ(fileio::TellCutOffSaves(path), QString());
+    EXPECT_EQ(testattr::Attributes(path), attributes);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void WaitOnWorker(const std::function<bool()>& done) {
 void HalfDoneUntilStopped(CxImage& image, const ImageEditOp&) {
     image.Negative();
     image.SetProgress(40);
-    WaitOnWorker([&image] { return image.GetEscape() != 0; });
+    WaitOnWorker([&image] { return image.Cancelled(); });
 }
 
 // Runs `act` once the editor is busy and its progress bar shows 40 %, from
@@ -187,7 +187,7 @@ TEST(EditorBusy, SavedEditsReplayAfterTheWindowShows) {
         dlg.SetWorkerHook([&go](CxImage& image, const ImageEditOp& r) {
             if (r.op != ImageEditOp::OpColorize) return;
             image.SetProgress(40);
-            WaitOnWorker([&] { return go.load() || image.GetEscape() != 0; });
+            WaitOnWorker([&] { return go.load() || image.Cancelled(); });
         });
         WhenBusy probe(dlg, [&] {
             // Up, showing the flip, the colorize running.
@@ -250,7 +250,7 @@ CImageEditorDlg::WorkerHook StopAtSecondEdit() {
     return [runs = std::make_shared<int>(0)](CxImage& image, const ImageEditOp&) {
         if (++*runs != 2) return;
         image.SetProgress(40);
-        WaitOnWorker([&image] { return image.GetEscape() != 0; });
+        WaitOnWorker([&image] { return image.Cancelled(); });
     };
 }
 

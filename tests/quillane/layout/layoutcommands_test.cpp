@@ -6,6 +6,7 @@
 #include "layoutfixture.h"
 
 #include "common/imageeditop.h"
+#include "common/widgets/xpbutton.h"
 #include "quillane/document/commandids.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/undo/undomanager.h"
@@ -464,6 +465,133 @@ TEST_F(LayoutCommandsTest, SetDimensionsEndsTheObjectAtThePageEdge) {
         EXPECT_EQ(f.right, m_doc.m_fPageWidth);
         EXPECT_NEAR(f.bottom - f.top, 196.85f, 0.01f);
     });
+}
+
+// Set Dimensions keeps the object on its page with some size: a start
+// beyond the page or no width is refused in words and the dialog stays
+// open; what it takes is one undoable change.
+TEST_F(LayoutCommandsTest, SetDimensionsKeepsTheObjectOnThePageWithSomeSize) {
+    m_doc.m_fPageWidth = float(210 * kPageUnitsPerMm);
+    m_doc.m_fPageHeight = float(297 * kPageUnitsPerMm);
+    Select({A});
+    QStringList refusals;
+    CWhenModal<CSetDimensionsDlg> user([&](CSetDimensionsDlg& d) {
+        const auto tryOk = [&] {
+            m_boxes.Clear();
+            d.accept();
+            refusals << m_boxes.Texts().join(u'|');
+            EXPECT_TRUE(d.isVisible());
+        };
+        d.LeftSpin()->setValue(300);
+        tryOk();
+        d.UnitCombo()->setCurrentIndex(0);  // inches
+        tryOk();
+        d.UnitCombo()->setCurrentIndex(1);
+        d.LeftSpin()->setValue(200);
+        d.TopSpin()->setValue(297);
+        tryOk();
+        d.TopSpin()->setValue(10);
+        d.WidthSpin()->setValue(0);
+        tryOk();
+        d.WidthSpin()->setValue(50);
+        d.HeightSpin()->setValue(0.2);
+        tryOk();
+        d.HeightSpin()->setValue(0.3);
+        d.accept();
+        EXPECT_FALSE(d.isVisible());
+    });
+    RunAndCheckUndo(cmd::kSetDimensions, [&] {
+        EXPECT_EQ(refusals, (QStringList{"Left can't be more than 209.7 mm!", "Left can't be more than 8.25 in!",
+                                         "Top can't be more than 296.7 mm!", "Width can't be less than 0.3 mm!",
+                                         "Height can't be less than 0.3 mm!"}));
+        // From 200 mm to the page's edge, 0.3 mm high.
+        const CFloatRect f = m_objs[A]->m_rcfPage;
+        EXPECT_NEAR(f.left, 200 * kPageUnitsPerMm, 0.01);
+        EXPECT_EQ(f.right, m_doc.m_fPageWidth);
+        EXPECT_NEAR(f.bottom - f.top, 0.3 * kPageUnitsPerMm, 0.01);
+    });
+}
+
+// Contact Sheet spacings that leave the cells no room on the page are
+// refused in the words of a print size that does not fit, the Layout
+// dialog staying open; what fits places every picture on the page. A
+// preset that keeps the page's spacings, and paper, are refused alike.
+TEST_F(LayoutCommandsTest, ContactSheetGridsThatLeaveTheCellsNoRoomAreRefused) {
+    const auto units = [](double mm) { return float(mm * kPageUnitsPerMm); };
+    m_doc.m_fPageWidth = units(210);
+    m_doc.m_fPageHeight = units(297);
+    m_doc.m_margins = CMarginsF{units(10), units(10), units(10), units(10)};
+    m_doc.m_nCurrentPage = 2;
+    const QString refusal = QStringLiteral(
+        "Some of the print sizes exceeded the paper dimensions.This size is invalid.");
+    struct Case {
+        int rows, cols;
+        float rowSpace, colSpace;  // mm
+        bool fits;
+        char refused = ' ';  // the spacing field the cursor goes to: 'r'ows or 'c'olumns
+    };
+    // Inside its margins A4 leaves 190 x 277 mm.
+    const Case cases[] = {
+        {2, 2, 500, 3, false, 'r'},      // the gap between the rows is taller than the page
+        {2, 2, 3, 500, false, 'c'},      // between the columns wider
+        {1, 1, 500, 500, true},          // one cell has no gap
+        {2, 1, 277, 0, false, 'r'},      // rows of no height
+        {2, 1, 276, 0, true},            // half a millimetre each
+        {1, 3, 0, 95, false, 'c'},       // columns of no width
+        {10, 10, 30.6f, 0, false, 'r'},  // 0.16 mm: less than one unit
+        {3, 2, 20, 20, true},
+    };
+    for (const Case& c : cases) {
+        const std::string before = State();
+        const int undoCount = Stack().GetUndoCount();
+        bool open = false;
+        char focus = ' ';
+        m_boxes.Clear();
+        CWhenModal<CLayoutDlg> user([&](CLayoutDlg& d) {
+            d.Panel()->RowsSpin()->setValue(c.rows);
+            d.Panel()->ColsSpin()->setValue(c.cols);
+            d.Panel()->RowSpaceSpin()->setValue(c.rowSpace);
+            d.Panel()->ColSpaceSpin()->setValue(c.colSpace);
+            QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+            open = d.isVisible();
+            const QWidget* at = d.focusWidget();
+            focus = at == d.Panel()->RowSpaceSpin() ? 'r' : at == d.Panel()->ColSpaceSpin() ? 'c' : ' ';
+            if (open) d.reject();
+        });
+        ASSERT_TRUE(Wnd().Commands().Run(cmd::kChangeLayout));
+        const std::string what = std::to_string(c.rows) + "x" + std::to_string(c.cols) + " " +
+                                 std::to_string(c.rowSpace) + " " + std::to_string(c.colSpace);
+        EXPECT_EQ(open, !c.fits) << what;
+        if (!c.fits) {
+            EXPECT_EQ(focus, c.refused) << what;
+        }
+        EXPECT_EQ(m_boxes.Texts(), c.fits ? QStringList() : QStringList{refusal}) << what;
+        if (!c.fits) {
+            EXPECT_EQ(State(), before) << what;
+            EXPECT_EQ(Stack().GetUndoCount(), undoCount) << what;
+            continue;
+        }
+        const CPageLayout* rec = FindExactPageLayoutIn(m_doc.PageLayouts(), 2);
+        EXPECT_EQ(rec->m_nRows * 100 + rec->m_nCols, c.rows * 100 + c.cols) << what;
+        EXPECT_NEAR(rec->m_fRowSpacing, units(c.rowSpace), 0.01) << what;
+        const CFloatRect f = m_objs[D]->m_rcfPage;
+        EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.right <= m_doc.m_fPageWidth && f.bottom <= m_doc.m_fPageHeight &&
+                    f.Width() >= 1 && f.Height() >= 1)
+            << what;
+    }
+
+    // 3 x 2 with 20 mm gaps fits; 4 x 4 keeping them does not (3 x 95
+    // units across 748).
+    FindExactPageLayoutIn(m_doc.PageLayouts(), 2)->m_fColSpacing = units(95);
+    const std::string before = State();
+    m_boxes.Clear();
+    m_boxes.Answer(IDNO);
+    ASSERT_TRUE(Wnd().Commands().Run(cmd::kLayout4x4));
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{QStringLiteral("Do changes apply for all pages?"), refusal}));
+    EXPECT_EQ(State(), before);
+    // Paper as narrow as the gaps.
+    EXPECT_EQ(m_doc.ObjectsFitPage(units(100), units(297), units(10), units(10), units(10), units(10)), 0);
+    EXPECT_EQ(m_doc.ObjectsFitPage(units(210), units(297), units(10), units(10), units(10), units(10)), 1);
 }
 
 // Go to Page scrolls to the page and makes it the current page, so that the

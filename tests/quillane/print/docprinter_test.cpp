@@ -663,6 +663,7 @@ TEST_F(FakePrinterPrintTest, PrintersWithoutADefaultPrintOnTheFirstAndShowItsSta
     PrinterCaps office = CFakePrinterService::SamplePrinter(QStringLiteral("Office"));
     office.state = PrinterState::Stopped;
     office.output = QStringLiteral("Second floor");
+    office.comment = QStringLiteral("Colour laser by the window");
     m_printers.AddPrinter(office);
     m_printers.AddPrinter(CFakePrinterService::SamplePrinter(QStringLiteral("Photo")));
     m_printers.SetDefaultPrinter(QString());
@@ -674,10 +675,29 @@ TEST_F(FakePrinterPrintTest, PrintersWithoutADefaultPrintOnTheFirstAndShowItsSta
             dlg.findChild<QLabel*>(QStringLiteral("PrinterStatus"))->text().startsWith(QStringLiteral("Stopped")));
         EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterType"))->text(), QStringLiteral("fake"));
         EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("PrinterWhere"))->text(), QStringLiteral("Second floor"));
+        const QLabel* comment = dlg.findChild<QLabel*>(QStringLiteral("PrinterComment"));
+        EXPECT_EQ(comment->text(), QStringLiteral("Colour laser by the window"));
+        EXPECT_TRUE(comment->isVisibleTo(&dlg));
         dlg.accept();
     });
     m_view->PrintLayout();
     ASSERT_TRUE(user.Seen());
+    // No comment, or one that only repeats the name: no row, as for Type
+    // and Where.
+    for (const QString& said : {QString(), QStringLiteral("Office")}) {
+        CPrintSetupDlg dlg;
+        dlg.m_strPrinterName = QStringLiteral("Office");
+        dlg.m_strPrinterComment = said;
+        bool shown = true, whereShown = true;
+        CWhenModal<CPrintSetupDlg> look([&](CPrintSetupDlg& d) {
+            shown = d.findChild<QLabel*>(QStringLiteral("PrinterComment"))->isVisibleTo(&d);
+            whereShown = d.findChild<QLabel*>(QStringLiteral("PrinterWhere"))->isVisibleTo(&d);
+            d.reject();
+        });
+        dlg.exec();
+        EXPECT_FALSE(shown) << said.toStdString();
+        EXPECT_FALSE(whereShown);
+    }
     // The print system itself has no such queue: the job cannot start.
     ASSERT_EQ(m_boxes.Count(), 1);
     const QString text = m_boxes.Last().text;

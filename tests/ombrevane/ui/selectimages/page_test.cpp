@@ -5,6 +5,7 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
+#include "ombrevane/ui/dialogs/exportwindow.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"
@@ -169,7 +170,8 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
     options.m_strFolder = out.path();
     options.m_nFormat = 5;  // PNG keeps the colours exact
     ombrevane::CBatchExporter exporter(options);
-    const auto result = exporter.Run(page->Rows());
+    ombrevane::CExportWindow window;
+    const auto result = exporter.Run(page->Rows(), window);
     ASSERT_EQ(result.written, 3) << result.message.toStdString();
 
     auto load = [&](const QString& name) {
@@ -216,9 +218,14 @@ TEST_F(PageTest, AFolderSeenBeforeDrawsItsThumbnailsFromTheCacheFile) {
 }
 
 // Add and Add All act on the pictures listed while their thumbnails are
-// still to come; a row takes its picture's size when its thumbnail comes.
+// still to come; the sample is described at once from its file's header, a
+// picture whose format has no header reader when its thumbnail comes, and
+// every row takes its picture's size when its thumbnail comes.
 TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
-    for (const char* name : {"a.png", "b.png"}) ASSERT_TRUE(WriteHalves(m_photos.filePath(name), 40, 20));
+    ASSERT_TRUE(WriteHalves(m_photos.filePath("a.png"), 40, 20));
+    CxImage gif;
+    ASSERT_TRUE(Fill24(gif, 30, 10, [](int, int) { return RGB(0, 128, 0); }));
+    ASSERT_TRUE(gif.DecreaseBpp(8, false) && gif.SaveFormat(m_photos.filePath("b.gif"), ImageFormat::Gif));
     auto* list = page->ThumbList();
     list->Core().SuspendLoader();  // no thumbnail is made meanwhile
     page->SetFolder(m_photos.path());
@@ -227,21 +234,32 @@ TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
     EXPECT_TRUE(list->IsLoading());
     EXPECT_FALSE(list->GetItem(0)->HasThumbnail());
     EXPECT_TRUE(ButtonEnabled("Add"));
+    QSignalSpy selected(page.get(), &CSelectImagesPage::sampleSelected);
     ClickButton("Add All");
     ASSERT_EQ(page->RowCount(), 2);
     EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "");
 
-    // The last row added is the sample; it is described once its thumbnail
-    // comes.
+    // The last row added is the sample: a GIF, which only its decode
+    // describes.
     ASSERT_EQ(page->CurrentRow(), 1);
+    ASSERT_FALSE(selected.isEmpty());
+    EXPECT_EQ(selected.back()[2].toString(), "");
+    // The PNG chosen as the sample is described at once.
+    ClickRow(0);
+    EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "40x20x16M");
+    EXPECT_EQ(selected.back()[0].toString(), page->Rows()[0].path);
+    EXPECT_EQ(selected.back()[2].toString(), "40x20x16M");
+    ClickRow(1);
+    EXPECT_EQ(CellText(1, CSelectedRowsModel::ColProperties), "");
+
     QSignalSpy described(page.get(), &CSelectImagesPage::sampleDescribed);
     list->Core().ResumeLoader();
     WaitLoaded(2);
     EXPECT_EQ(CellText(0, CSelectedRowsModel::ColProperties), "40x20x16M");
-    EXPECT_EQ(CellText(1, CSelectedRowsModel::ColProperties), "40x20x16M");
+    EXPECT_EQ(CellText(1, CSelectedRowsModel::ColProperties), "30x10x256");
     ASSERT_EQ(described.size(), 1);
     EXPECT_EQ(described[0][0].toString(), page->Rows()[1].path);
-    EXPECT_EQ(described[0][1].toString(), "40x20x16M");
+    EXPECT_EQ(described[0][1].toString(), "30x10x256");
 }
 
 TEST_F(PageTest, AnEmptyFolderEndsItsPassWithAddDisabled) {

@@ -6,7 +6,9 @@
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "ombrevane/ui/viewpicture.h"
 #include "tests/support/imagecompare.h"
+#include "tests/support/jobgate.h"
 #include "tests/support/orientationcases.h"
+#include "tests/support/whenmodal.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -46,6 +48,45 @@ TEST_F(PageTest, ViewerPagesThroughTheThumbnailsFromTheFocusedOne) {
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(&viewer, &up);
     EXPECT_EQ(width(), 30);
+}
+
+// View opens the viewer at once: while the picture is decoded it says so
+// on its ground, and the picture takes its place when it comes.
+TEST_F(PageTest, ViewerSaysItIsLoadingUntilThePictureComes) {
+    ShowPhotos({QStringLiteral("a.png")});
+    ClickThumb(QStringLiteral("a.png"));
+    CBackgroundJob::SetInlineForTest(false);  // the fixture's CInlineJobs sets it back
+    CJobGate gate;
+    QString during, after;
+    int inkDuring = -1, inkAfter = -1;
+    // The dark pixels drawn on the ground, the hint gone.
+    const auto ink = [](CFullScreenViewDlg& v) {
+        const QImage shot = v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                n += qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64 ? 1 : 0;
+            }
+        return n;
+    };
+    CWhenModal<CFullScreenViewDlg> user([&](CFullScreenViewDlg& v) {
+        for (int i = 0; i < CFullScreenViewDlg::kHintTicks; ++i) v.OnTimer();
+        ASSERT_TRUE(gate.WaitArrived(1));
+        during = v.Notice();
+        inkDuring = ink(v);
+        gate.Release(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Picture() != nullptr; }));
+        after = v.Notice();
+        inkAfter = ink(v);
+        v.reject();
+    });
+    ClickButton(QStringLiteral("View"));
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(during, QStringLiteral("Loading the picture..."));
+    EXPECT_GT(inkDuring, 20);
+    EXPECT_EQ(after, QString());
+    EXPECT_EQ(inkAfter, 0);  // red and blue halves only
 }
 
 TEST_F(PageTest, ViewerHintGoesAfterTenTicksForGood) {

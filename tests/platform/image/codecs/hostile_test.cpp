@@ -2,6 +2,7 @@
 // or the pixel limit, runs that overshoot. Every case must end in a clear
 // error (or a picture), never a crash, a hang or a huge allocation.
 
+#include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/bytes.h"
@@ -330,9 +331,9 @@ TEST(Hostile, OvershootingRuns) {
 
 }  // namespace
 
-// The escape flag set before decoding stops the row decoders at their first
+// A stop raised before decoding stops the row decoders at their first
 // checkpoint: no picture, "Cancelled".
-TEST(Hostile, EscapeFlagStopsRowDecoders) {
+TEST(Hostile, ARaisedStopStopsRowDecoders) {
     for (const Sample& s :
          {Sample{"pcx", ImageFormat::Pcx, 24, false, true}, Sample{"ras", ImageFormat::Ras, 8, false, true},
           Sample{"pnm", ImageFormat::Pnm, 24, false, true}, Sample{"jp2", ImageFormat::Jp2, 24, false, true}}) {
@@ -340,11 +341,39 @@ TEST(Hostile, EscapeFlagStopsRowDecoders) {
         const QByteArray file = Encode(Pattern(16, 8, s.bpp), s.format);
         ASSERT_FALSE(file.isEmpty());
         CxImage img;
-        img.SetEscape(1);
+        CStop raised;
+        raised.Raise();
+        img.SetStop(&raised);
         EXPECT_FALSE(Decode(file, img, s.format));
         EXPECT_FALSE(img.IsValid());
         EXPECT_EQ(img.GetLastError(), QStringLiteral("Cancelled"));
-        img.SetEscape(0);
+        img.SetStop(nullptr);
         EXPECT_TRUE(Decode(file, img, s.format)) << img.GetLastError().toStdString();
+    }
+}
+
+// The stop reaches the row loops of the writers a large export spends its
+// time in, and of their readers when the decode options carry it: a
+// raised one ends them with "Cancelled", and the picture stays as it was.
+TEST(Hostile, ARaisedStopStopsRowEncodersAndTheDecodeItIsGivenTo) {
+    for (const ImageFormat f : {ImageFormat::Png, ImageFormat::Jpg, ImageFormat::Tif, ImageFormat::Gif}) {
+        SCOPED_TRACE(int(f));
+        // Tall enough for the decoders that look every 64 rows.
+        CxImage img = Pattern(16, 130, f == ImageFormat::Gif ? 8 : 24);
+        const QByteArray file = Encode(img, f);
+        ASSERT_FALSE(file.isEmpty());
+        CStop raised;
+        raised.Raise();
+        img.SetStop(&raised);
+        CxMemFile mem;
+        EXPECT_FALSE(img.EncodeFormat(&mem, f));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << img.GetLastError().toStdString();
+        EXPECT_TRUE(img.IsValid());
+
+        CxImage decoded;
+        CxDecodeOptions options;
+        options.stop = &raised;
+        EXPECT_FALSE(Decode(file, decoded, f, options));
+        EXPECT_EQ(decoded.GetLastErrorKind(), CxImageError::Cancelled) << decoded.GetLastError().toStdString();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/picturesource.h"
+#include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/files.h"
 
@@ -341,9 +342,11 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     EXPECT_TRUE(small.Load(big, CxPictureSource::ReducedTo(QSize(16, 16), false)));
     CxImage::SetMaxDimensions(30000, 30000, limit);
     EXPECT_EQ(small.GetLastErrorKind(), CxImageError::None);
-    // Stopped by the escape flag.
+    // Stopped by a raised stop.
     CxImage stopped;
-    stopped.SetEscape(1);
+    CStop raised;
+    raised.Raise();
+    stopped.SetStop(&raised);
     EXPECT_FALSE(stopped.Load(big));
     EXPECT_EQ(stopped.GetLastErrorKind(), CxImageError::Cancelled) << stopped.GetLastError().toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/image/memorybudget.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 
 #include <gtest/gtest.h>
 
@@ -153,28 +154,26 @@ TEST(MemoryBudget, AHolderNeverWaits) {
     EXPECT_EQ(budget.InUse(), 120u);
 }
 
-// A stop wakes a waiter, which gives up; the one behind it moves up.
+// Raising a stop wakes the waiter that watches it, which gives up; the one
+// behind it moves up.
 TEST(MemoryBudget, AStopWakesAWaiter) {
     CxMemoryBudget budget(100);
     CxMemoryReservation held = budget.Reserve(80);
-    std::atomic<bool> stop{false};
+    CStop stop;
     CxMemoryReservation::Outcome stopped = CxMemoryReservation::Outcome::Granted;
-    std::thread waiter([&] {
-        const CxBudgetStopScope scope(stop);
-        stopped = budget.Reserve(50).GetOutcome();
-    });
+    std::thread waiter([&] { stopped = budget.Reserve(50, &stop).GetOutcome(); });
     UntilWaiting(budget, 1);
     bool behindGranted = false;
     std::thread behind([&] { behindGranted = budget.Reserve(20).Granted(); });
     UntilWaiting(budget, 2);
-    stop = true;
-    budget.WakeWaiters();
+    stop.Raise();
     waiter.join();
     behind.join();
     EXPECT_EQ(stopped, CxMemoryReservation::Outcome::Stopped);
     EXPECT_TRUE(behindGranted);
-    // The scope is gone with its thread: this one waits for nobody's flag.
-    EXPECT_EQ(CxBudgetStopScope::Current(), nullptr);
+    // A stop raised before the wait ends it at once.
+    std::thread([&] { stopped = budget.Reserve(90, &stop).GetOutcome(); }).join();
+    EXPECT_EQ(stopped, CxMemoryReservation::Outcome::Stopped);
 }
 
 }  // namespace

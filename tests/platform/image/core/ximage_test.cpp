@@ -5,6 +5,7 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/sync/stop.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scratchdir.h"
@@ -757,12 +758,14 @@ TEST(CxImageResample, ModesAndFullSizeHeader) {
     EXPECT_FALSE(img.Resample(0, 10));
 }
 
-TEST(CxImageResample, EscapeFlagStopsAndKeepsPicture) {
+TEST(CxImageResample, ARaisedStopStopsAndKeepsPicture) {
     CxImage img = Pattern(200, 200, 24, false, false, true);
-    img.SetEscape(1);
+    CStop raised;
+    raised.Raise();
+    img.SetStop(&raised);
     EXPECT_FALSE(img.Resample(100, 100));
     EXPECT_EQ(img.GetWidth(), 200u);
-    img.SetEscape(0);
+    img.SetStop(nullptr);
     img.SetProgressRange(40, 60);
     ASSERT_TRUE(img.Resample(100, 100));
     EXPECT_EQ(img.GetProgress(), 60);

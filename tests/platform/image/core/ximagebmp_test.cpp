@@ -4,6 +4,7 @@
 #include "platform/image/ximagebmp.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/bytes.h"
 
@@ -168,7 +169,9 @@ TEST(PictureRecord, HostileRecordsFailWithTheirTexts) {
     EXPECT_FALSE(cut.isEmpty());
     EXPECT_NE(cut, QStringLiteral("Not a BMP"));
     // A cancelled read.
-    img.SetEscape(1);
+    CStop raised;
+    raised.Raise();
+    img.SetStop(&raised);
     EXPECT_EQ(Load(Record(40, 2, 2, 24, 0, 16, 0, QByteArray(16, 0)), img), QStringLiteral("Cancelled"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/image/bandresampler.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
+#include "platform/sync/stop.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
@@ -476,7 +477,9 @@ TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
             CxImage stopped(src);
             ASSERT_TRUE(stopped.AlphaCreate());
             stopped.AlphaSet(0, 0, 3);
-            stopped.SetEscape(1);
+            CStop raised;
+            raised.Raise();
+            stopped.SetStop(&raised);
             EXPECT_FALSE(op.run(stopped));
             EXPECT_EQ(stopped.GetBpp(), bpp);
             EXPECT_TRUE(SamePixels(stopped, src));
@@ -525,7 +528,9 @@ TEST(ImageOpsFilter, BandsGiveTheBytesOfOneBand) {
         EXPECT_FALSE(SamePixels(banded, src));
 
         CxImage stopped(src);
-        stopped.SetEscape(1);
+        CStop raised;
+        raised.Raise();
+        stopped.SetStop(&raised);
         EXPECT_FALSE(run(stopped));
         EXPECT_TRUE(SamePixels(stopped, src));
     }

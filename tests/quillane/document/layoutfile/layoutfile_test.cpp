@@ -35,6 +35,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -839,50 +840,56 @@ TEST_F(LayoutFileTest, DISABLED_WriteFuzzSeeds) {
 }  // namespace
 
 // A layout whose save in place (it has a second name) was cut off part-way
-// is asked about when it is opened: putting back the old content opens
-// the layout as it was and removes the copy; keeping the file as it is
-// opens what the file holds, keeps the copy as a backup, and is not asked
-// again.
+// is told about when it is opened, as a message: the note on it, where the
+// old content is kept and how to put it back by hand. Nothing is put back
+// or removed on the note's word: the torn file fails to open in its own
+// words; put back by hand it opens, and told again while the copy is
+// there; with the copy deleted nothing is told.
 int KillAtSecondWrite(safefile_testing::Step step, int count) {
     if (step == safefile_testing::Step::TargetWrite && count == 2) ::raise(SIGKILL);
     return 0;
 }
 
-TEST_F(LayoutFileTest, ALayoutWhoseSaveWasCutOffAsksWhetherToPutTheOldContentBack) {
+TEST_F(LayoutFileTest, ALayoutWhoseSaveWasCutOffIsToldWhereItsOldContentIsKept) {
     auto doc = Sample(m_picture);
     const QByteArray good = Save(*doc);
-    for (const int answer : {IDYES, IDNO}) {
-        SCOPED_TRACE(answer == IDYES ? "put back" : "keep");
-        const QString path = Path(QStringLiteral("cut.qlx"));
-        const QString copy = path + QLatin1Char('~');
-        QFile::remove(path + QStringLiteral(".other"));
-        QFile::remove(copy);
-        ASSERT_TRUE(WriteAll(path, good));
-        ASSERT_EQ(
-            ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()),
-            0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            safefile_testing::SetHooks({KillAtSecondWrite, 100, 2000});
-            ::_exit(CSafeFile::WriteFile(path, QByteArray(good.size(), 'x')) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        if (!QFileInfo::exists(copy)) GTEST_SKIP() << "no extended attributes here";
+    const QString path = Path(QStringLiteral("cut.qlx"));
+    const QString copy = path + QLatin1Char('~');
+    ASSERT_TRUE(WriteAll(path, good));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        safefile_testing::SetHooks({KillAtSecondWrite, 100, 2000});
+        ::_exit(CSafeFile::WriteFile(path, QByteArray(good.size(), 'x')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (!QFileInfo::exists(copy)) GTEST_SKIP() << "no extended attributes here";
+    const QByteArray torn = ReadAll(path);
 
+    for (const char* stage : {"torn", "put back", "copy deleted"}) {
+        SCOPED_TRACE(stage);
+        const bool tornFile = stage == std::string("torn");
         m_boxes.Clear();
-        m_boxes.Answer(answer);
         auto back = std::make_unique<CQuillaneDoc>();
-        EXPECT_EQ(back->OnOpenDocument(path), answer == IDYES);
+        EXPECT_EQ(back->OnOpenDocument(path), !tornFile);
+        if (stage == std::string("copy deleted")) {
+            EXPECT_EQ(m_boxes.Count(), 0);
+            continue;
+        }
         ASSERT_GE(m_boxes.Count(), 1);
-        const CScriptedMessageBoxes::Message asked = m_boxes.Messages().front();
-        EXPECT_EQ(asked.type & MB_TYPEMASK, MB_YESNO);
-        EXPECT_TRUE(asked.text.contains(QStringLiteral("cut.qlx~"))) << asked.text.toStdString();
-        EXPECT_TRUE(asked.text.contains(QStringLiteral("Put back the old content, or keep")))
-            << asked.text.toStdString();
-        EXPECT_EQ(ReadAll(path) == good, answer == IDYES);
-        EXPECT_EQ(QFileInfo::exists(copy), answer == IDNO);
-        EXPECT_FALSE(fileio::FindInterruptedSave(path).found);
+        const CScriptedMessageBoxes::Message told = m_boxes.Messages().front();
+        EXPECT_EQ(told.type & MB_TYPEMASK, MB_OK);
+        EXPECT_TRUE(told.text.contains(QStringLiteral("A note on this file says that a save of it by ")))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QStringLiteral("cut.qlx~\". You can read that file.")))
+            << told.text.toStdString();
+        EXPECT_FALSE(told.text.contains(QStringLiteral("damaged"))) << told.text.toStdString();
+        EXPECT_EQ(ReadAll(path), tornFile ? torn : good);
+        EXPECT_EQ(ReadAll(copy), good);
+        // The user puts it back by hand, then deletes the copy.
+        ASSERT_TRUE(tornFile ? WriteAll(path, ReadAll(copy)) : QFile::remove(copy));
     }
 }

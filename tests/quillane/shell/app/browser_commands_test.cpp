@@ -160,6 +160,9 @@ TEST_F(BrowserCommandsTest, TheContextMenuOffersWhatTheSelectionAllowsAndRunsIt)
         for (int id : r.disabled) EXPECT_FALSE(MenuItem(*menu, id)->isEnabled()) << id;
         EXPECT_TRUE(MenuItem(*menu, cmd::kSortByName)->isChecked());
         EXPECT_EQ(MenuItem(*menu, cmd::kListRename)->text(), "Re&name... \tF2");
+        // The double click is named in the list's menu only.
+        EXPECT_EQ(MenuItem(*menu, cmd::kAddToPage)->text(), "Add Image(s) to Page\tDbl+Click");
+        EXPECT_EQ(shelltest::ActionOf(*m_frame, cmd::kAddToPage)->text(), "Add Image(s) to Page");
     }
 
     // Rotate Left from the menu records the turn; Clear Action forgets it

@@ -930,6 +930,11 @@ TEST_F(CommandsTest, PagePictureCommandsChangeTheSelectedPicturesAndSayWhatToSel
     Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
     Action(cmd::kCropToFit)->trigger();
     EXPECT_TRUE(m_boxes.Last().text.startsWith(QStringLiteral("Please add one or more images to preview pane")));
+    // Edit Text edits texts too, and says so.
+    Action(cmd::kEditText)->trigger();
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please add one or more images or texts to preview pane from image "
+                                                  "list at first!\r\nTo add images to preview pane,you should click "
+                                                  "Add images to page button in extend toolbar."));
     auto* a = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
     auto* b = static_cast<CDrawImage*>(Doc().AddObject(MakeTestPicture(1)));
     a->m_nFitMode = b->m_nFitMode = FIT_SHRINK;

@@ -1,9 +1,8 @@
-#include "common/widgets/backgroundjob.h"
-
-#include "platform/image/memorybudget.h"
+#include "common/backgroundjob.h"
 
 #include <QMetaObject>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -22,12 +21,6 @@ void RunHook() {
 }
 
 }  // namespace
-
-void CJobStop::Raise() {
-    m_raised = true;
-    m_decode.Cancel();
-    CxMemoryBudget::Shared().WakeWaiters();
-}
 
 CBackgroundJob::CBackgroundJob(QObject* parent) : QObject(parent) {}
 
@@ -50,15 +43,12 @@ void CBackgroundJob::SetJobHookForTest(std::function<void()> hook) {
     g_hook = std::move(hook);
 }
 
-void CBackgroundJob::Post(std::function<void(CJobStop&)> work, std::function<void()> deliver) {
+void CBackgroundJob::Post(std::function<void(const CStop&)> work, std::function<void()> deliver) {
     const uint64_t generation = ++m_generation;
     m_busy = true;
     if (g_inline) {
-        CJobStop stop;
-        {
-            const CxBudgetStopScope scope(stop.Flag());
-            work(stop);
-        }
+        const CStop stop;
+        work(stop);
         Deliver(generation, deliver);
         return;
     }
@@ -66,7 +56,7 @@ void CBackgroundJob::Post(std::function<void(CJobStop&)> work, std::function<voi
         std::lock_guard lock(m_mutex);
         if (m_running) m_running->Raise();
         if (m_pending) m_pending->stop->Raise();
-        m_pending = Job{std::move(work), std::move(deliver), generation, std::make_shared<CJobStop>()};
+        m_pending = Job{std::move(work), std::move(deliver), generation, std::make_shared<CStop>()};
         if (!m_thread.joinable()) m_thread = std::thread([this] { ThreadProc(); });
     }
     m_wake.notify_all();
@@ -94,10 +84,7 @@ void CBackgroundJob::ThreadProc() {
             m_running.reset();
             continue;
         }
-        {
-            const CxBudgetStopScope scope(job.stop->Flag());
-            job.work(*job.stop);
-        }
+        job.work(*job.stop);
         RunHook();
         // The result goes to the owner's thread, which drops it when a later
         // job was started meanwhile; it goes with the owner unseen.

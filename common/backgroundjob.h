@@ -1,17 +1,19 @@
 #pragma once
 // Work a window hands off its user-interface thread, so that it keeps
 // answering input while a large picture is decoded: one job at a time on a
-// thread of the window's own, and the latest job wins. Starting a job stops
-// the one running (its decode at its next row, its wait for memory at once)
-// and drops whatever that one still makes: the window only ever receives
-// the result of the last job it started, on its own thread, and never after
-// it is gone.
+// thread of the window's own, and the latest job wins. Starting a job
+// raises the stop of the one running (its decode ends at its next row, its
+// wait for memory at once) and drops whatever that one still makes: the
+// window only ever receives the result of the last job it started, on its
+// own thread, and never after it is gone.
+//
+// A job's work gets its stop: it hands it to what it calls (the decode
+// options, a memory reservation) and may look at it between steps.
 
-#include "common/thumbs/thumbobj.h"
+#include "platform/sync/stop.h"
 
 #include <QObject>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -19,23 +21,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-// What a job looks at to know it is no longer wanted.
-class CJobStop {
-public:
-    bool Raised() const { return m_raised.load(); }
-    // The flag a wait for memory watches (CxBudgetStopScope): the job runs
-    // under it.
-    const std::atomic<bool>& Flag() const { return m_raised; }
-    // Stops the decode of the picture given to it (SetDecoding) at its next
-    // row, and any decode started afterwards at once.
-    CThumbCancel& Decode() { return m_decode; }
-    void Raise();
-
-private:
-    std::atomic<bool> m_raised{false};
-    CThumbCancel m_decode;
-};
 
 class CBackgroundJob : public QObject {
     Q_OBJECT
@@ -51,9 +36,9 @@ public:
     // first. `work` must not reach the window: it gets what it needs by
     // value.
     template <class Result>
-    void Start(std::function<Result(CJobStop&)> work, std::function<void(Result&)> done) {
+    void Start(std::function<Result(const CStop&)> work, std::function<void(Result&)> done) {
         auto result = std::make_shared<std::optional<Result>>();
-        Post([work = std::move(work), result](CJobStop& stop) { result->emplace(work(stop)); },
+        Post([work = std::move(work), result](const CStop& stop) { result->emplace(work(stop)); },
              [done = std::move(done), result] {
                  if (*result) done(**result);
              });
@@ -72,19 +57,19 @@ public:
 
 private:
     struct Job {
-        std::function<void(CJobStop&)> work;
+        std::function<void(const CStop&)> work;
         std::function<void()> deliver;
         uint64_t generation = 0;
-        std::shared_ptr<CJobStop> stop;
+        std::shared_ptr<CStop> stop;
     };
-    void Post(std::function<void(CJobStop&)> work, std::function<void()> deliver);
+    void Post(std::function<void(const CStop&)> work, std::function<void()> deliver);
     void ThreadProc();
     void Deliver(uint64_t generation, const std::function<void()>& deliver);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<Job> m_pending;         // the next job, not started yet
-    std::shared_ptr<CJobStop> m_running;  // the stop of the job running
+    std::optional<Job> m_pending;      // the next job, not started yet
+    std::shared_ptr<CStop> m_running;  // the stop of the job running
     bool m_quit = false;
     std::thread m_thread;
     // On the owner's thread: the last job started, and whether its result

@@ -1,0 +1,214 @@
+#include "platform/fileio/inplace.h"
+#include "platform/fileio/filenames.h"
+#include "platform/fileio/savelock.h"
+#include "platform/fileio/savenote.h"
+#include "platform/fileio/userattributes.h"
+
+#include <QCoreApplication>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace fileio {
+
+namespace {
+
+using safefile_testing::Counter;
+using safefile_testing::Step;
+
+// How often a save starts over on the file its name leads to now.
+constexpr int kMaxAttempts = 3;
+constexpr qint64 kCompareBuffer = qint64(1) << 20;
+
+int Sync(int fd) { return ::fsync(fd) == 0 || SyncUnsupported(errno) ? 0 : errno; }
+
+// Whether the name still leads to the file held, and that file still has
+// a name at all.
+bool NameLeadsTo(const InPlaceTarget& target) {
+    struct stat named {
+    }, held{};
+    const bool found = (target.follow ? ::stat(target.name.constData(), &named)
+                                      : ::lstat(target.name.constData(), &named)) == 0;
+    return found && ::fstat(target.fd, &held) == 0 && held.st_nlink > 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+int Truncate(int fd, qint64 size, Counter* counter) {
+    if (const int error = counter->Next(Step::TargetTruncate)) return error;
+    return ::ftruncate(fd, size) == 0 ? 0 : errno;
+}
+
+// Puts `size` bytes of old content from `copy` and the own attributes
+// `own` back into `fd`, on the disk. 0, or the first error.
+int WriteBack(int copy, int fd, qint64 size, const Attributes& own, Counter* counter) {
+    int error = CopyContents(copy, fd, size, counter, Step::TargetWrite);
+    if (!error) error = Truncate(fd, size, counter);
+    if (!error) error = fileattr::SetOwnAttributes(fd, own);
+    if (!error) error = Sync(fd);
+    return error;
+}
+
+// Whether the first `size` bytes of the two files are the same, and the
+// first is no longer (false where either cannot be read).
+bool Holds(int fd, int content, qint64 size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != size) return false;
+    QByteArray one(qsizetype(std::min(size, kCompareBuffer)), Qt::Uninitialized);
+    QByteArray two(one.size(), Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const size_t n = size_t(std::min(size - at, kCompareBuffer));
+        if (::pread(fd, one.data(), n, at) != ssize_t(n) || ::pread(content, two.data(), n, at) != ssize_t(n) ||
+            std::memcmp(one.constData(), two.constData(), n) != 0)
+            return false;
+        at += qint64(n);
+    }
+    return true;
+}
+
+QString Shown(const QByteArray& native) { return ShownName(DecodeName(native)); }
+
+// One rewrite of the file held, under its lock. 0, or the error with its
+// words in *text.
+int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
+    const int fd = r.target->fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *text = qt_error_string(errno);
+        return errno;
+    }
+    const qint64 oldSize = st.st_size;
+    const Attributes oldOwn = fileattr::OwnAttributes(fd);
+    const QByteArray token = NewNoteToken();
+    CopyRequest request;
+    request.from = fd;
+    request.size = oldSize;
+    request.own = oldOwn;
+    request.dirFd = r.workFd;
+    request.folder = r.workFolder;
+    request.name = r.target->name.mid(r.target->name.lastIndexOf('/') + 1);
+    request.reader = r.beside ? st.st_uid : ::geteuid();
+    request.need = oldSize + (r.beside ? std::max<qint64>(r.size - oldSize, 0) : 0);
+    request.shownFile = r.shownFile;
+    // A note that cannot take the line (full, or a file system without
+    // attributes) leaves the copy under its backup name all the same.
+    request.note = [fd, &token](const QByteArray& path) { NoteSave(fd, token, path); };
+    KeptCopy copy;
+    if (const int error = KeepOldContent(request, &copy, text)) {
+        DropNoteLine(fd, token);
+        return error;
+    }
+    // The room a larger file needs is taken first: a full disk is found
+    // before anything is overwritten. File systems that cannot say so
+    // beforehand are written all the same; every write is checked.
+    int error = 0;
+    if (r.size > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, r.size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        error = errno;
+    if (!error) {
+        error = fileattr::SetOwnAttributes(fd, r.own);
+        if (error == ENOSPC || error == E2BIG) *text = fileattr::RefusalText(error, r.shownFile);
+    }
+    if (!error) error = CopyContents(r.contentFd, fd, r.size, counter, Step::TargetWrite);
+    if (!error) error = Truncate(fd, r.size, counter);
+    if (!error) error = Sync(fd);
+    if (error) {
+        if (text->isEmpty()) *text = qt_error_string(error);
+        // The old content and properties go back; where they cannot, the
+        // file is damaged and the copy, named by the note, is its old
+        // content.
+        if (WriteBack(copy.fd, fd, oldSize, oldOwn, counter) == 0) {
+            RemoveKeptCopy(r.workFd, &copy);
+            DropNoteLine(fd, token);
+        } else {
+            *text += QLatin1Char(' ') + QCoreApplication::translate(
+                                            "CSafeFile",
+                                            "The file \"%1\" is damaged: its old content is kept in \"%2\". Put that "
+                                            "copy in its place.")
+                                            .arg(r.shownFile, Shown(copy.path));
+        }
+        return error;
+    }
+    // A program that does not take the lock may have written meanwhile:
+    // the file is read back and compared with what this save wrote. The
+    // copy stays for the user, named here.
+    if (!Holds(fd, r.contentFd, r.size)) {
+        DropNoteLine(fd, token);
+        *text = QCoreApplication::translate(
+                    "CSafeFile",
+                    "Another program wrote into the file while it was being saved: it does not hold what was saved. "
+                    "Its old content is kept in \"%1\".")
+                    .arg(Shown(copy.path));
+        return EAGAIN;
+    }
+    // The copy goes first: a line whose copy is missing is not told,
+    // while a copy that no line names would stay.
+    RemoveKeptCopy(r.workFd, &copy);
+    DropNoteLine(fd, token);
+    return 0;
+}
+
+}  // namespace
+
+InPlaceTarget::~InPlaceTarget() {
+    if (fd >= 0) ::close(fd);
+}
+
+int OpenForRewrite(InPlaceTarget* target, struct stat* st, QString* text) {
+    if (target->fd >= 0) ::close(target->fd);
+    // Only as the file that is looked at: it is never written through a
+    // link where the name itself is meant.
+    target->fd = ::open(target->name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (target->follow ? 0 : O_NOFOLLOW));
+    const int error = target->fd < 0 ? errno : ::fstat(target->fd, st) != 0 ? errno : 0;
+    if (error == EACCES && ::stat(target->name.constData(), st) == 0 && st->st_uid != ::geteuid()) {
+        *text = QCoreApplication::translate("CSafeFile",
+                                            "It belongs to another user, who lets this user write it but not read it");
+    } else if (error) {
+        *text = qt_error_string(error);
+    } else if (!S_ISREG(st->st_mode)) {
+        *text = QCoreApplication::translate("CSafeFile", "Not a regular file");
+        return EINVAL;
+    }
+    return error;
+}
+
+int RewriteInPlace(const InPlaceRewrite& rewrite, QString* text) {
+    Counter counter;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        if (attempt > 0) {
+            // The name leads to another file now (another save renamed its
+            // new file over it): this save starts over on that one.
+            struct stat st {};
+            QString why;
+            if (const int error = OpenForRewrite(rewrite.target, &st, &why)) {
+                *text = QCoreApplication::translate(
+                            "CSafeFile",
+                            "The file was replaced while it was being saved, and what is under its name now cannot "
+                            "be saved in its place: %1")
+                            .arg(why);
+                return error;
+            }
+        }
+        // Two rewrites of one file would mix their contents: they take turns.
+        if (const int busy = LockForRewrite(rewrite.target->fd)) {
+            *text = BusyText();
+            return busy;
+        }
+        counter.Next(Step::Locked);
+        if (!NameLeadsTo(*rewrite.target)) continue;
+        if (const int error = RewriteHeld(rewrite, &counter, text)) return error;
+        counter.Next(Step::Rewritten);
+        if (NameLeadsTo(*rewrite.target)) return 0;
+    }
+    *text = QCoreApplication::translate(
+        "CSafeFile", "The file was replaced again and again while it was being saved, so this save did not go into it. "
+                     "Try again.");
+    return EAGAIN;
+}
+
+}  // namespace fileio
