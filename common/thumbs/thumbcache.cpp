@@ -44,7 +44,7 @@ void MakeCacheWritable(const QString& path) {
 
 }  // namespace
 
-ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedFolder) {
+ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedFolder, const ThumbCacheKeep& keep) {
     ThumbCacheRead r;
     if (bytes.size() <= kThumbCacheHeader.size()) return r;
     try {
@@ -64,7 +64,7 @@ ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedF
                 throw CArchiveException(CArchiveException::badIndex,
                                         QStringLiteral("thumbnail %1 names a file outside the folder").arg(i));
             obj->m_strPath = r.folder + obj->m_strFileName;
-            r.objects.push_back(std::move(obj));
+            if (!keep || keep(obj->m_strFileName)) r.objects.push_back(std::move(obj));
         }
         r.status = ThumbCacheRead::Read;
     } catch (const CArchiveException& e) {
@@ -79,7 +79,7 @@ ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedF
     return r;
 }
 
-ThumbCacheRead ReadThumbCache(const QString& folder) {
+ThumbCacheRead ReadThumbCache(const QString& folder, const ThumbCacheKeep& keep) {
     const QString path = folder + kThumbCacheFileName;
     fileio::CReadFile file;
     if (!file.Open(path, fileio::Reach::OwnFile)) {
@@ -103,37 +103,48 @@ ThumbCacheRead ReadThumbCache(const QString& folder) {
                       : QStringLiteral("The thumbnail cache file %1 cannot be read: %2").arg(path, file.ErrorText());
         return r;
     }
-    ThumbCacheRead r = ParseThumbCache(bytes, &folder);
+    ThumbCacheRead r = ParseThumbCache(bytes, &folder, keep);
     r.stamp = ReadFileStamp(path);
     return r;
 }
 
-QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumbObj*>& objects) {
-    QByteArray out;
-    CArchive ar(&out);
+namespace {
+
+void StoreThumbCache(CArchive& ar, const QString& folder, const std::vector<const CThumbObj*>& objects) {
     ar << kThumbCacheHeader << folder;
     ar.WriteCount(uint32_t(objects.size()));
     for (const CThumbObj* obj : objects) ar.WriteObject(obj);
     ar.Flush();
+}
+
+}  // namespace
+
+QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumbObj*>& objects) {
+    QByteArray out;
+    CArchive ar(&out);
+    StoreThumbCache(ar, folder, objects);
     return out;
 }
 
 ThumbCacheWrite WriteThumbCache(const QString& folder, const std::vector<const CThumbObj*>& objects, QString* error) {
     const QString path = folder + kThumbCacheFileName;
     MakeCacheWritable(path);
-    QByteArray bytes;
-    try {
-        bytes = ThumbCacheBytes(folder, objects);
-    } catch (const CArchiveException& e) {
-        if (error) *error = e.ErrorText();
-        return ThumbCacheWrite::Failed;
-    }
     CSafeFile out(path, fileio::Reach::OwnFile);
     if (!out.Open()) {
         if (error) *error = out.ErrorText();
         return out.Refused() ? ThumbCacheWrite::Refused : ThumbCacheWrite::CannotCreate;
     }
-    if (out.write(bytes) != bytes.size() || !out.Commit()) {
+    // Streamed through the archive's buffer into the temporary file.
+    try {
+        CArchive ar(&out);
+        StoreThumbCache(ar, folder, objects);
+    } catch (const CArchiveException& e) {
+        // A failed write is told by the system's reason, not the archive's.
+        if (error) *error = out.ErrorText().isEmpty() ? e.ErrorText() : out.ErrorText();
+        out.Cancel();
+        return ThumbCacheWrite::Failed;
+    }
+    if (!out.Commit()) {
         if (error) *error = out.ErrorText();
         return ThumbCacheWrite::Failed;
     }

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,12 +44,17 @@ struct ThumbCacheRead {
     FileStamp stamp;
 };
 
+// Which stored thumbnails a reader keeps, by file name (empty: all of them).
+// Every object is read and checked either way, so a file is accepted or
+// refused whatever is kept; one left out is freed as soon as it is read.
+using ThumbCacheKeep = std::function<bool(const QString& fileName)>;
+
 // Reads cache bytes. With expectedFolder, a file of another folder (also one
 // that differs only in case) is no cache; without, the stored folder is
 // taken as it is (for tools that show a file).
-ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedFolder);
+ThumbCacheRead ParseThumbCache(const QByteArray& bytes, const QString* expectedFolder, const ThumbCacheKeep& keep = {});
 // Reads folder + "quillane.brw".
-ThumbCacheRead ReadThumbCache(const QString& folder);
+ThumbCacheRead ReadThumbCache(const QString& folder, const ThumbCacheKeep& keep = {});
 
 // The file's bytes for these objects.
 QByteArray ThumbCacheBytes(const QString& folder, const std::vector<const CThumbObj*>& objects);
@@ -60,7 +66,8 @@ enum class ThumbCacheWrite {
     Refused,       // not a regular file of this user under the name: left as it is
 };
 // Writes the file through a temporary file renamed into place, so a failed
-// write never leaves a truncated cache. A read-only cache file is made
+// write never leaves a truncated cache. The objects are written one by one
+// as they are encoded: the file is never held in memory whole. A read-only cache file is made
 // writable first. The cache is the program's own file in whatever folder it
 // shows: a link under its name is never written through, and only a
 // regular file of this user is replaced.

@@ -165,8 +165,17 @@ void CThumbListCore::ScanFolder() {
     if (m_bSorted) Sort(m_nSortRequest);
     m_bScanComplete = true;
     if (m_host) m_host->ItemsChanged();
+    // The cache file is read again for the items that still lack a
+    // thumbnail only: those shown keep theirs.
+    std::shared_ptr<QSet<QString>> wanted;
+    if (std::any_of(m_items.begin(), m_items.end(), [](const auto& item) { return item->IsLoaded(); })) {
+        wanted = std::make_shared<QSet<QString>>();
+        for (const auto& item : m_items)
+            if (!item->IsLoaded()) wanted->insert(item->GetFullPath().mid(m_folder.size()));
+    }
     std::lock_guard lock(m_mutex);
     m_shared.readCache = true;
+    m_shared.cacheNames = std::move(wanted);
 }
 
 void CThumbListCore::Sort(int column) {

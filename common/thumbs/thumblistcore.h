@@ -214,6 +214,9 @@ private:
         uint64_t nextSerial = 0;
         bool stop = false;
         bool readCache = true;
+        // The file names a cache read keeps (null: every one): a rescan
+        // wants only the thumbnails its items still lack.
+        std::shared_ptr<const QSet<QString>> cacheNames;
         bool cacheReading = false;  // a worker reads the cache file; the others wait for it
         bool caching = true;        // m_bCaching as of the last hand-over
         bool deliveryPosted = false;
@@ -231,7 +234,8 @@ private:
     // Whether every job not handed over yet is a heavy picture's.
     bool OnlyHeavyQueued() const;
     std::unique_ptr<CThumbObj> TakeCached(const QString& path, const FileStamp& stamp, bool fresh);
-    void ReadCacheFor(const QString& folder, uint64_t generation);
+    // `names`: the file names to keep (null: all the file holds).
+    void ReadCacheFor(const QString& folder, uint64_t generation, const QSet<QString>* names);
     void OnThumbLoaded();
     void HandOver(const QString& path, int hint, std::unique_ptr<CThumbObj> result);
     // Withdraws the queued jobs no worker has begun.

@@ -524,8 +524,9 @@ void CThumbListCore::WorkerProc() {
             if (m_shared.caching) {
                 m_shared.cacheReading = true;
                 const QString folder = m_shared.folder;
+                const std::shared_ptr<const QSet<QString>> names = m_shared.cacheNames;
                 lock.unlock();
-                ReadCacheFor(folder, generation);
+                ReadCacheFor(folder, generation, names.get());
                 lock.lock();
                 m_shared.cacheReading = false;
                 m_workCv.notify_all();
@@ -625,10 +626,12 @@ void CThumbListCore::PostDelivery() {
 
 // ---------------------------------------------------------------- cache file
 
-void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation) {
+void CThumbListCore::ReadCacheFor(const QString& folder, uint64_t generation, const QSet<QString>* names) {
     // Read without the lock: the user-interface thread never waits for a
     // cache file to be parsed.
-    ThumbCacheRead read = ReadThumbCache(folder);
+    ThumbCacheKeep keep;
+    if (names) keep = [names](const QString& name) { return names->contains(name); };
+    ThumbCacheRead read = ReadThumbCache(folder, keep);
     // The file keeps whole seconds. A thumbnail stored in the very second
     // the cache file was written, of a picture saved again later within that
     // second, looks current but is not: it is made anew.

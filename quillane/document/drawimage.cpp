@@ -4,6 +4,7 @@
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/archivecontext.h"
+#include "quillane/document/packedpicture.h"
 #include "quillane/document/pagewindow.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
@@ -234,12 +235,53 @@ CDrawImage::Areas CDrawImage::CalcAreas(const CRect& page, float zoom) const {
     return a;
 }
 
-CDrawImage::StandIn CDrawImage::GetStandIn() const { return {m_pStoredImage, m_nStoredEdits}; }
+CDrawImage::StandIn CDrawImage::GetStandIn() const { return {m_pStoredImage, m_pPacked, m_nStoredEdits}; }
 
 void CDrawImage::SetStandIn(StandIn standIn) {
-    if (standIn.picture != m_pStoredImage) m_storedAt = QDateTime();
+    if (standIn.picture != m_pStoredImage || standIn.packed != m_pPacked) m_storedAt = QDateTime();
+    // The held picture may be the record that goes: its pixels stay.
+    if (standIn.packed != m_pPacked) {
+        Picture();
+        m_pUnpacked = nullptr;
+    }
     m_pStoredImage = std::move(standIn.picture);
+    m_pPacked = std::move(standIn.packed);
     m_nStoredEdits = standIn.edits;
+}
+
+CxImage* CDrawImage::Picture() const {
+    CRenderLock lock(g_renderMutex);
+    if (!m_pImage && m_pPacked) {
+        m_pImage = m_pPacked->Unpack();
+        m_pUnpacked = m_pImage.get();
+    }
+    return m_pImage.get();
+}
+
+std::shared_ptr<const CxImage> CDrawImage::StoredPicture() const {
+    if (m_pStoredImage || !m_pPacked) return m_pStoredImage;
+    return m_pPacked->Unpack();
+}
+
+bool CDrawImage::GiveBackPicture() {
+    CRenderLock lock(g_renderMutex);
+    if (!m_pPacked || !m_pImage || m_pImage.get() != m_pUnpacked || m_pImage.get() == m_pScaledImage) return false;
+    // Only pixels the record gives back as they are: an edit shown on the
+    // held picture in place stays.
+    auto* held = dynamic_cast<CxImageBMP*>(m_pImage.get());
+    if (!held || held->AlphaIsValid() || held->GetTransIndex() >= 0) return false;
+    QByteArray record;
+    {
+        CArchive ar(&record);
+        held->EncodeArchive(ar);
+    }
+    if (record != m_pPacked->Record()) {
+        m_pUnpacked = nullptr;  // changed in place: it is no longer the record
+        return false;
+    }
+    m_pImage.reset();
+    m_pUnpacked = nullptr;
+    return true;
 }
 
 void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records, const CRect& shownAt) {
@@ -249,6 +291,9 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
         return;
     }
     // Kept only until a rendering from the file replaces it.
+    Picture();
+    m_pPacked.reset();
+    m_pUnpacked = nullptr;
     m_pStoredImage = CPictureRenderer::RecordCopy(edited);
     m_nStoredEdits = records.size();
     m_storedAt = QDateTime();
@@ -291,8 +336,10 @@ std::unique_ptr<CDrawObj> CDrawImage::Clone() {
     CRenderLock lock(g_renderMutex);
     if (m_pImage) clone->m_pImage = std::make_unique<CxImage>(*m_pImage);
     if (m_pFrameImage) clone->m_pFrameImage = std::make_unique<CxImage>(*m_pFrameImage);
-    // The stored picture never changes once read, so the two may share it.
+    // The stored picture never changes once read, so the two may share it
+    // (and its record).
     clone->m_pStoredImage = m_pStoredImage;
+    clone->m_pPacked = m_pPacked;
     clone->m_nStoredEdits = m_nStoredEdits;
     clone->m_storedAt = m_storedAt;
     clone->m_bShowingStored = m_bShowingStored;
@@ -378,7 +425,7 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
     }
     {
         CRenderLock lock(g_renderMutex);
-        CxImage* img = printed ? printed->picture.get() : m_pImage.get();
+        CxImage* img = printed ? printed->picture.get() : Picture();
         CxImage* frame = printed ? printed->frame.get() : m_pFrameImage.get();
         const QImage* drawn = printed && printing && !printed->drawn.isNull() ? &printed->drawn : nullptr;
         // Nothing is drawn for an object without pixels.
@@ -421,7 +468,8 @@ bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target) {
 }
 
 CDrawImage::RenderKey CDrawImage::CurrentRenderKey() const {
-    RenderKey key{m_strPath, m_strFramePath, {}, m_nFitMode, m_nChosenFitMode, m_pStoredImage.get(), m_nStoredEdits};
+    const void* stored = m_pStoredImage ? static_cast<const void*>(m_pStoredImage.get()) : m_pPacked.get();
+    RenderKey key{m_strPath, m_strFramePath, {}, m_nFitMode, m_nChosenFitMode, stored, m_nStoredEdits};
     key.ops.reserve(m_editOps.size());
     for (const ImageEditOpPtr& op : m_editOps)
         if (op) key.ops.push_back(*op);
@@ -458,12 +506,14 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
     in.renderMode = wnd ? wnd->GetRenderMode() : ImageEditOp::kRenderExact;
     in.forWindow = wnd != nullptr;
     in.stored = m_pStoredImage;
+    if (!m_pStoredImage) in.storedPacked = m_pPacked;
     in.storedEdits = m_nStoredEdits;
+    const bool hasStored = m_pStoredImage || m_pPacked;
     // When the layout holding the stored picture was written (unknown for
     // a layout never saved).
-    if (m_pStoredImage && !m_storedAt.isValid() && m_pDocument && !m_pDocument->GetPathName().isEmpty())
+    if (hasStored && !m_storedAt.isValid() && m_pDocument && !m_pDocument->GetPathName().isEmpty())
         m_storedAt = fileio::LastModified(m_pDocument->GetPathName());
-    if (m_pStoredImage) in.storedAt = m_storedAt;
+    if (hasStored) in.storedAt = m_storedAt;
     in.target = target;
     in.panX = m_fPanX;
     in.panY = m_fPanY;
@@ -475,6 +525,7 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
     CRenderLock lock(g_renderMutex);
     if (!rendering.picture || rendering.revision != RenderRevision()) return false;
     m_pImage = std::move(rendering.picture);
+    m_pUnpacked = nullptr;
     m_pFrameImage = std::move(rendering.frame);
     m_pScaledImage = rendering.pixelRatio > 1.0f ? m_pImage.get() : nullptr;
     m_fPixelRatio = rendering.pixelRatio;
@@ -484,7 +535,11 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
     // is shown (and saved) from now on is rebuilt from the file.
     if (rendering.fromFile) {
         // (A rendering made from the stored copy keeps it for other zooms.)
-        if (!rendering.fromStored) m_pStoredImage.reset();
+        if (!rendering.fromStored) {
+            m_pStoredImage.reset();
+            m_pPacked.reset();
+            m_pUnpacked = nullptr;
+        }
         // Dropping the stored copy is this object's own step, not a change
         // that makes a rendering stale.
         m_renderKey = CurrentRenderKey();
@@ -568,22 +623,48 @@ void CDrawImage::SetFramePath(const QString& path) {
 // ------------------------------------------------------------------ archive
 
 std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
-    if (!m_bShowingStored || !m_pStoredImage) return nullptr;
-    std::unique_ptr<CxImage> pic = CPictureRenderer::RecordCopy(*m_pStoredImage);
+    if (!m_bShowingStored) return nullptr;
+    const std::shared_ptr<const CxImage> stored = StoredPicture();
+    if (!stored) return nullptr;
+    std::unique_ptr<CxImage> pic = CPictureRenderer::RecordCopy(*stored);
     const ImageEditOpList tail = CPictureRenderer::TailOf(m_editOps, m_nStoredEdits);
-    if (!tail.empty())
-        ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*m_pStoredImage), ImageEditOp::kRenderExact);
+    if (!tail.empty()) ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*stored), ImageEditOp::kRenderExact);
     return pic;
 }
 
-std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
-    if (m_bShowingStored || m_strPath.isEmpty() || !m_pImage || !m_pImage->IsValid()) return nullptr;
+std::optional<CDrawImage::RenderInputs> CDrawImage::StoreRenderInputs() const {
+    CRenderLock lock(g_renderMutex);
+    if (m_bShowingStored || m_strPath.isEmpty()) return std::nullopt;
+    // The held picture's size: the record's while it is held as that.
+    int64_t w = 0, h = 0;
+    if (m_pImage) {
+        if (!m_pImage->IsValid()) return std::nullopt;
+        w = m_pImage->GetWidth();
+        h = m_pImage->GetHeight();
+    } else if (m_pPacked) {
+        w = m_pPacked->Width();
+        h = m_pPacked->Height();
+    } else {
+        return std::nullopt;
+    }
     const CRect target = RenderTargetAt(1.0f).Normalized();
-    if (target.IsRectEmpty() ||
-        (int64_t(m_pImage->GetWidth()) >= target.Width() && int64_t(m_pImage->GetHeight()) >= target.Height()))
-        return nullptr;
-    Rendering r = CPictureRenderer::Render(TakeRenderInputs(nullptr, target));
-    if (!r.fromFile || !r.picture || !r.picture->IsValid() || r.picture->GetWidth() <= m_pImage->GetWidth())
+    if (target.IsRectEmpty() || (w >= target.Width() && h >= target.Height())) return std::nullopt;
+    return TakeRenderInputs(nullptr, target);
+}
+
+void CDrawImage::SetStoreRendering(Rendering&& rendering) { m_storeRendering = std::move(rendering); }
+
+std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
+    // A rendering made ahead by the save serves when the object has not
+    // changed since (its inputs would be the same).
+    std::optional<Rendering> ahead;
+    ahead.swap(m_storeRendering);
+    const std::optional<RenderInputs> in = StoreRenderInputs();
+    if (!in) return nullptr;
+    Rendering r = ahead && ahead->picture && ahead->revision == in->revision ? std::move(*ahead)
+                                                                             : CPictureRenderer::Render(*in);
+    const int64_t heldWidth = m_pImage ? int64_t(m_pImage->GetWidth()) : int64_t(m_pPacked ? m_pPacked->Width() : 0);
+    if (!r.fromFile || !r.picture || !r.picture->IsValid() || int64_t(r.picture->GetWidth()) <= heldWidth)
         return nullptr;
     return std::move(r.picture);
 }
@@ -596,7 +677,9 @@ void CDrawImage::Serialize(CArchive& ar) {
             std::unique_ptr<CxImage> own = PictureToStore();
             if (!own) own = LargerPictureToStore();
             CxImage* pic = own ? own.get() : m_pImage.get();
-            if (auto* bmp = dynamic_cast<CxImageBMP*>(pic))
+            if (!pic && m_pPacked)
+                ar.Write(m_pPacked->Record().constData(), size_t(m_pPacked->Record().size()));
+            else if (auto* bmp = dynamic_cast<CxImageBMP*>(pic))
                 bmp->EncodeArchive(ar);
             else if (pic)
                 CPictureRenderer::RecordCopy(*pic)->EncodeArchive(ar);
@@ -627,11 +710,16 @@ void CDrawImage::Serialize(CArchive& ar) {
     ImageEditOpList ops;
     SerializeEditRecords(ar, ops);
 
+    // The picture is kept as its record until something needs its pixels:
+    // the held picture and the stand-in both read it back from there.
+    std::shared_ptr<const CPackedPicture> packed = CPackedPicture::Pack(*picture);
     CRenderLock lock(g_renderMutex);
-    m_pStoredImage = picture->IsValid() ? std::shared_ptr<const CxImage>(CPictureRenderer::RecordCopy(*picture))
-                                        : nullptr;
+    m_pStoredImage.reset();
+    m_pPacked = std::move(packed);
     m_storedAt = QDateTime();
-    m_pImage = std::move(picture);
+    m_pImage = m_pPacked ? nullptr : std::move(picture);
+    m_pUnpacked = nullptr;
+    m_storeRendering.reset();
     m_pFrameImage.reset();
     m_strPath = path;
     m_strName = name;

@@ -13,7 +13,9 @@
 // A layout file carries the picture as last rendered. When the picture file
 // is missing (or can no longer be decoded) that stored picture is what the
 // object shows and saves again, so opening a layout away from its picture
-// files loses nothing.
+// files loses nothing. Read from a layout, it is kept as its record (the
+// file's bytes) until a page, a rendering or a save needs its pixels; a
+// page out of view gives those back (GiveBackPicture).
 
 #include "common/imageeditop.h"
 #include "quillane/document/drawrect.h"
@@ -28,12 +30,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CStop;
 class CxImage;
 
 namespace quillane {
+
+class CPackedPicture;
 
 // Where a w x h picture is drawn in `area` for a fit mode (FitMode) at a
 // zoom, and the pan offsets (page units) limited to what that placement
@@ -103,6 +108,9 @@ public:
         int renderMode = ImageEditOp::kRenderExact;
         bool forWindow = false;  // a window asked (display fit in its modes)
         std::shared_ptr<const CxImage> stored;
+        // The stored picture still as the layout's record (stored is null):
+        // read back only where the rendering uses it.
+        std::shared_ptr<const CPackedPicture> storedPacked;
         size_t storedEdits = 0;
         CRect target;
         uint64_t revision = 0;
@@ -164,6 +172,14 @@ public:
         QRect decodedPart;
     };
     RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target) const;
+    // Saving: the inputs of the rendering a save stores instead of the held
+    // picture, which is smaller than the picture area at the page's actual
+    // size (one pixel a page unit); none when the held picture is stored.
+    // Takes the render lock.
+    std::optional<RenderInputs> StoreRenderInputs() const;
+    // Saving: that rendering, made elsewhere (a pool of the save); the next
+    // store uses it when the object has not changed since its inputs.
+    void SetStoreRendering(Rendering&& rendering);
     // The picture area (the object less its caption band) in pixels at
     // `zoom`, as pictures are rendered for it.
     CRect RenderTargetAt(float zoom) const;
@@ -210,6 +226,7 @@ public:
     // and trade it with the records, so undo restores both together.
     struct StandIn {
         std::shared_ptr<const CxImage> picture;
+        std::shared_ptr<const CPackedPicture> packed;  // the picture as the layout's record
         size_t edits = 0;
     };
     StandIn GetStandIn() const;
@@ -223,7 +240,9 @@ public:
     // what it shows).
     void TakeEditedPicture(const CxImage& edited, const ImageEditOpList& records, const CRect& shownAt = CRect());
 
-    std::unique_ptr<CxImage> m_pImage;       // as last rendered; may be null
+    // The held picture: the picture as last rendered. Null until Picture()
+    // reads it back while the object holds the layout's record of it.
+    mutable std::unique_ptr<CxImage> m_pImage;
     std::unique_ptr<CxImage> m_pFrameImage;  // null without frame
     QString m_strPath;
     QString m_strName;
@@ -235,6 +254,14 @@ public:
     float m_fReplayScale = 1.0f;    // not stored
     int m_bHasCaption = 1;
     ImageEditOpList m_editOps;
+
+    // The held picture (m_pImage), read back from the layout's record when
+    // no page has needed it yet; null without one. Takes the render lock.
+    CxImage* Picture() const;
+    // A page out of view: the held picture goes when it is the layout's
+    // record read back and unchanged (the record stays, and Picture() reads
+    // it again). True when it went. Takes the render lock.
+    bool GiveBackPicture();
 
 private:
     // Draw with a print rendering's pictures, or the object's own (null).
@@ -258,6 +285,16 @@ private:
     // picture file cannot be loaded, and how many of the edit records it
     // already shows.
     std::shared_ptr<const CxImage> m_pStoredImage;
+    // The stored picture as the layout's record, before anything needed
+    // its pixels (m_pStoredImage is then null); while m_pImage is null it is
+    // the held picture too.
+    std::shared_ptr<const CPackedPicture> m_pPacked;
+    // The held picture as read back from m_pPacked (identity only).
+    mutable const CxImage* m_pUnpacked = nullptr;
+    // The stored picture's pixels (read back from the record when kept so).
+    std::shared_ptr<const CxImage> StoredPicture() const;
+    // Saving: a rendering made from StoreRenderInputs elsewhere.
+    mutable std::optional<Rendering> m_storeRendering;
     size_t m_nStoredEdits = 0;
     // When the layout the stored picture came from was written, taken from
     // the layout file the first time a rendering asks (the picture file may
@@ -277,7 +314,7 @@ private:
         QString path, framePath;
         std::vector<ImageEditOp> ops;
         int fitMode = 0, chosenFitMode = 0;
-        const CxImage* stored = nullptr;
+        const void* stored = nullptr;
         size_t storedEdits = 0;
         bool operator==(const RenderKey&) const = default;
     };

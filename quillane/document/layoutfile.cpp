@@ -14,22 +14,34 @@
 #include "quillane/document/drawrect.h"
 #include "quillane/document/drawtext.h"
 #include "quillane/document/pagelayout.h"
+#include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 
+#include "common/progresswindow.h"
 #include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
+#include "platform/sync/cpus.h"
+#include "platform/sync/orderedpool.h"
+#include "platform/sync/stop.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 namespace quillane {
 
 namespace {
+
+int g_nSaveProgressDelayMs = 1000;
 
 [[noreturn]] void Damaged(const QString& what) { throw CArchiveException(CArchiveException::badIndex, what); }
 
@@ -112,7 +124,114 @@ void CheckPageObject(const CDrawObj& obj) {
     }
 }
 
+// The progress of a save, shown once it has taken a second: the objects
+// written of all, a pump between them, and Cancel, which ends the save
+// before the file is replaced (CUserException).
+class SaveProgress {
+public:
+    SaveProgress(const QString& path, int count) : m_path(path), m_count(count) { m_clock.start(); }
+    ~SaveProgress() {
+        if (m_shown) ProgressWindow().EndTask();
+    }
+    SaveProgress(const SaveProgress&) = delete;
+    SaveProgress& operator=(const SaveProgress&) = delete;
+
+    // `done` objects are written; pumps now and then once shown.
+    void At(int done) {
+        if (m_path.isEmpty()) return;
+        const qint64 now = m_clock.elapsed();
+        if (!m_shown) {
+            if (now < g_nSaveProgressDelayMs) return;
+            Show();
+        } else if (now - m_lastPump < kPumpEveryMs && done < m_count) {
+            return;
+        }
+        m_lastPump = now;
+        IProgressWindow& progress = ProgressWindow();
+        progress.SetPos(done);
+        progress.PeekAndPump(true);
+        if (progress.IsCancelled()) throw CUserException();
+    }
+
+private:
+    static constexpr qint64 kPumpEveryMs = 50;
+
+    void Show() {
+        m_shown = true;
+        IProgressWindow& progress = ProgressWindow();
+        progress.GoModal(QCoreApplication::translate("CQuillaneDoc", "Save Progress"));
+        progress.SetText(QCoreApplication::translate("CQuillaneDoc", "Saving %1...")
+                             .arg(fileio::ShownName(QFileInfo(m_path).fileName())));
+        progress.SetRange(0, m_count);
+        progress.ShowCounts(true);
+    }
+
+    QString m_path;
+    int m_count = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastPump = 0;
+    bool m_shown = false;
+};
+
 }  // namespace
+
+void CQuillaneDoc::StoreObjects(CArchive& ar) {
+    // A picture that holds less than its place at the page's actual size is
+    // stored as rendered afresh from its file. Those renderings are made on
+    // a pool, in object order and a few ahead of the object being written,
+    // so that their decodes run side by side; what is written is the same
+    // as one by one.
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::vector<CDrawImage::RenderInputs> jobs;
+    std::vector<size_t> jobOf(m_objects.size(), kNone);
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        const auto* image = dynamic_cast<const CDrawImage*>(m_objects[i].get());
+        if (!image) continue;
+        if (std::optional<CDrawImage::RenderInputs> in = image->StoreRenderInputs()) {
+            jobOf[i] = jobs.size();
+            jobs.push_back(std::move(*in));
+        }
+    }
+    // Raised before the pool goes (the save failed or was cancelled): the
+    // renderings in progress stop, and a worker waiting for memory from
+    // the shared budget gives up.
+    CStop stop;
+    for (CDrawImage::RenderInputs& in : jobs) in.stop = &stop;
+    struct RaiseOnExit {
+        CStop& stop;
+        ~RaiseOnExit() { stop.Raise(); }
+    };
+    COrderedPool<CDrawImage::Rendering> pool(jobs.size(), UsableCpuCount(), [&](size_t k) {
+        // A picture that cannot be rendered now (no memory for it) is
+        // rendered again where it is written, which reports it.
+        try {
+            return CPictureRenderer::Render(jobs[k]);
+        } catch (const std::exception&) {
+            return CDrawImage::Rendering{};
+        }
+    });
+    const RaiseOnExit raiseOnExit{stop};
+    SaveProgress progress(m_strSavingTo, int(m_objects.size()));
+    size_t i = 0;
+    try {
+        for (; i < m_objects.size(); ++i) {
+            if (jobOf[i] != kNone) {
+                // The window answers while the rendering is awaited.
+                while (!pool.WaitReady(jobOf[i], 50)) progress.At(int(i));
+                static_cast<CDrawImage*>(m_objects[i].get())->SetStoreRendering(pool.Take(jobOf[i]));
+            }
+            ar.WriteObject(m_objects[i].get());
+            progress.At(int(i) + 1);
+        }
+    } catch (...) {
+        // A rendering handed over and not written is not kept.
+        if (i < m_objects.size() && jobOf[i] != kNone)
+            static_cast<CDrawImage*>(m_objects[i].get())->SetStoreRendering(CDrawImage::Rendering{});
+        throw;
+    }
+}
+
+int CQuillaneDoc::SetSaveProgressDelay(int ms) { return std::exchange(g_nSaveProgressDelayMs, ms); }
 
 QString CQuillaneDoc::VersionToWrite() const {
     for (const auto& obj : m_objects) {
@@ -154,7 +273,7 @@ void CQuillaneDoc::Serialize(CArchive& ar) {
         SerializePageLayout(ar, *m_pDefaultLayout);
         for (const auto& rec : m_pageLayouts) SerializePageLayout(ar, *rec);
         ar.WriteCount(uint32_t(m_objects.size()));
-        for (const auto& obj : m_objects) ar.WriteObject(obj.get());
+        StoreObjects(ar);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
+#include "quillane/document/packedpicture.h"
 #include "quillane/document/quillanedoc.h"
 
 #include <algorithm>
@@ -127,11 +128,20 @@ float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target
 // serves (see RenderInputs::storedMayServe). Its header holds the edited
 // full size; a picture whose header does not match its proportions (stored
 // by another program) does not serve. Null when it does not.
+// The stored picture, read back from the layout's record when it is kept
+// as that.
+std::shared_ptr<const CxImage> StoredOf(const CDrawImage::RenderInputs& in) {
+    if (in.stored || !in.storedPacked) return in.stored;
+    return in.storedPacked->Unpack();
+}
+
 std::unique_ptr<CxImage> ServingStoredPicture(const CDrawImage::RenderInputs& in, const CRect& target, float* scale) {
-    const CxImage* stored = in.stored.get();
-    if (!in.storedMayServe || !stored || !stored->IsValid() || in.storedEdits != in.ops.size() ||
+    if (!in.storedMayServe || (!in.stored && !in.storedPacked) || in.storedEdits != in.ops.size() ||
         !DependsOnScale(in.ops) || !in.storedAt.isValid())
         return nullptr;
+    const std::shared_ptr<const CxImage> held = StoredOf(in);
+    const CxImage* stored = held.get();
+    if (!stored || !stored->IsValid()) return nullptr;
     const int64_t ow = stored->GetOrignWidth(), oh = stored->GetOrignHeight();
     const int64_t sw = stored->GetWidth(), sh = stored->GetHeight();
     if (ow <= 0 || oh <= 0 ||
@@ -329,11 +339,11 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
                                                      T.Height(), in.fitMode);
                 ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
             }
-        } else if (in.stored && in.stored->IsValid()) {
+        } else if (const std::shared_ptr<const CxImage> stored = StoredOf(in); stored && stored->IsValid()) {
             // The picture file is gone or unreadable: the picture stored in the
             // layout stands in for it, with the edits made since it was stored.
-            picture = RecordCopy(*in.stored);
-            out.scale = StoredScale(*in.stored);
+            picture = RecordCopy(*stored);
+            out.scale = StoredScale(*stored);
             ReplayImageEdits(*picture, TailOf(in.ops, in.storedEdits), out.scale, mode);
         } else {
             return out;

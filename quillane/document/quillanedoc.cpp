@@ -520,7 +520,10 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
         unsupported = std::exchange(*error, QString());
         return true;
     };
-    if (!SaveFile(path, beside)) return false;
+    m_strSavingTo = path;
+    const bool ok = SaveFile(path, beside);
+    m_strSavingTo.clear();
+    if (!ok) return false;
     if (saved) {
         *m_pSummInfo = *saved;
         const QString key = QFileInfo(path).absoluteFilePath();

@@ -76,6 +76,10 @@ public:
 
     // The name Save As proposes for a document without a path.
     QString ProposedSaveName() const;
+    // A save that takes longer than this shows its progress (objects
+    // written of all) with Cancel, which keeps the file as it was. Returns
+    // the previous delay; tests shorten it.
+    static int SetSaveProgressDelay(int ms);
 
     // --- life cycle --------------------------------------------------------
     void SetDefaults();
@@ -314,6 +318,8 @@ private:
     // command, runs `change` and hands the command to the history.
     void RunDocSettingsCommand(const std::function<void()>& change);
     void AddCommands();
+    // Writes the object list's objects (the count is written).
+    void StoreObjects(CArchive& ar);
 
     IDocumentView* m_pView = nullptr;
     // Picture files the layout being opened refers to but that are not
@@ -322,6 +328,9 @@ private:
     // The user was told that a save's filesystem refused the document
     // properties (told once, not on every save).
     bool m_bSummaryRefusalTold = false;
+    // The file a save being made writes: the progress of a long save is
+    // shown (none while the layout is written elsewhere).
+    QString m_strSavingTo;
     std::vector<std::unique_ptr<CPageLayout>> m_pageLayouts;
     std::unique_ptr<CPageLayout> m_pDefaultLayout;
     std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known

@@ -43,7 +43,8 @@ CxImage* CQtImageEditorServices::DialogSourceImage(int source) {
         IPageWindow* wnd = m_pageWindow ? m_pageWindow() : nullptr;
         const std::vector<CDrawObj*> selection = wnd ? wnd->GetSelection() : std::vector<CDrawObj*>();
         auto* picture = selection.empty() ? nullptr : dynamic_cast<CDrawImage*>(selection.front());
-        return picture && picture->m_pImage && picture->m_pImage->IsValid() ? picture->m_pImage.get() : nullptr;
+        CxImage* held = picture ? picture->Picture() : nullptr;
+        return held && held->IsValid() ? held : nullptr;
     }
     if (source == DIALOG_SOURCE_THUMBNAIL) {
         IBrowserList* list = GetMainThumbList();

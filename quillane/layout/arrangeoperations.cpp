@@ -309,12 +309,12 @@ void CArrangeOperations::CenterEach(bool horizontal) {
 
 void CArrangeOperations::FitObjectToPicture(CDrawObj* obj, int mode) {
     auto* picture = dynamic_cast<CDrawImage*>(obj);
-    if (!picture || !picture->m_pImage || !picture->m_pImage->IsValid()) return;
+    const CxImage* held = picture ? picture->Picture() : nullptr;
+    if (!held || !held->IsValid()) return;
     const float z = m_wnd.EffectiveZoom();
     const CRect page = m_wnd.GetPageRect(picture->m_nPage);
     const CDrawImage::Areas areas = picture->CalcAreas(page, z);
-    const CRect f = picture->CalcImageRect(int(picture->m_pImage->GetWidth()), int(picture->m_pImage->GetHeight()),
-                                           areas.picture, mode, z);
+    const CRect f = picture->CalcImageRect(int(held->GetWidth()), int(held->GetHeight()), areas.picture, mode, z);
     const CRect target(f.left, f.top, f.right, f.bottom + areas.caption.Height());
     const int pageNumber = picture->m_nPage;
     picture->MoveTo(target, &m_wnd);

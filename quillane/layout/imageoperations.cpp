@@ -43,8 +43,8 @@ void AppendEdit(CDrawImage& picture, const ImageEditOp& op) {
 
 // Applies a record to the picture as shown, the way its replay does.
 void ApplyEdit(CDrawImage& picture, const ImageEditOp& op, int renderMode) {
-    if (picture.m_pImage && picture.m_pImage->IsValid())
-        static_cast<void>(op.Replay(*picture.m_pImage, 1.0f, renderMode));
+    if (CxImage* held = picture.Picture(); held && held->IsValid())
+        static_cast<void>(op.Replay(*held, 1.0f, renderMode));
     AppendEdit(picture, op);
 }
 

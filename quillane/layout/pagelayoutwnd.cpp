@@ -312,7 +312,32 @@ void CPageLayoutWnd::PauseRender() { m_pRenderer->Pause(); }
 void CPageLayoutWnd::ResumeRender() { m_pRenderer->Resume(); }
 
 void CPageLayoutWnd::RequestNextRender() {
+    GiveBackPicturesOutOfView();
     m_pRenderer->RequestNextRender(m_pDoc, {Geometry(), ClientRect(), float(devicePixelRatioF())});
+}
+
+void CPageLayoutWnd::GiveBackPicturesOutOfView() {
+    if (!m_pDoc) return;
+    // A window height above and below count as near: the renderer works
+    // there too, and a page scrolled back to shows at once.
+    const CRect client = ClientRect();
+    const CRect band(client.left, client.top - client.Height(), client.right, client.bottom + client.Height());
+    const CPageGeometry geometry = Geometry();
+    std::vector<int> near;
+    for (int page = geometry.NextVisiblePageRect(nullptr, band, 0); page != 0;
+         page = geometry.NextVisiblePageRect(nullptr, band, page))
+        near.push_back(page);
+    if (near == m_nearPages) return;
+    m_nearPages = std::move(near);
+    // A selected picture keeps its pixels: a dialog may be reading them.
+    std::vector<const CDrawObj*> selected(m_selection.begin(), m_selection.end());
+    std::sort(selected.begin(), selected.end());
+    for (const auto& obj : m_pDoc->GetObjects()) {
+        if (std::binary_search(m_nearPages.begin(), m_nearPages.end(), obj->m_nPage) ||
+            std::binary_search(selected.begin(), selected.end(), obj.get()))
+            continue;
+        if (auto* picture = dynamic_cast<CDrawImage*>(obj.get())) picture->GiveBackPicture();
+    }
 }
 
 void CPageLayoutWnd::OnRenderDone() {
@@ -575,7 +600,7 @@ CPageLayoutWnd::StatusTexts CPageLayoutWnd::ComputeStatusTexts() const {
         if (const auto* picture = dynamic_cast<const CDrawImage*>(obj)) {
             CRenderLock lock(g_renderMutex);
             // The picture's own size, not that of its rendering for the screen.
-            if (const CxImage* img = picture->m_pImage.get(); img && img->IsValid()) {
+            if (const CxImage* img = picture->Picture(); img && img->IsValid()) {
                 const bool full = img->GetOrignWidth() && img->GetOrignHeight();
                 s.size = ImageSizeText(full ? img->GetOrignWidth() : img->GetWidth(),
                                        full ? img->GetOrignHeight() : img->GetHeight(),

@@ -175,6 +175,10 @@ public:
     void StopRenderThread();
     void RequestNextRender();
     void OnRenderDone();
+    // Pictures on pages that are no longer within a window height of the
+    // window give back the pixels they read from the layout's records
+    // (CDrawImage::GiveBackPicture); looked at when those pages change.
+    void GiveBackPicturesOutOfView();
     // With drop, every picture loses its rendering and rendered flag and
     // every text box its cached rendering; then the window is repainted.
     void InvalidateRenderCache(CQuillaneDoc* doc, bool drop);
@@ -358,6 +362,8 @@ private:
     IPageView* m_pView;
     CQuillaneDoc* m_pDoc = nullptr;
     std::unique_ptr<CRenderWorker> m_pRenderer;
+    // The pages GiveBackPicturesOutOfView last found near the window.
+    std::vector<int> m_nearPages;
     QTimer* m_pRenderTimer;
     StatusTexts m_lastStatus;
     bool m_bStatusPublished = false;

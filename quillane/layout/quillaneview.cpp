@@ -332,6 +332,12 @@ std::optional<QString> CQuillaneView::PromptSaveFileName(const QString& proposed
     // before it replaces the file of that full name.
     dialog.SetDefaultSuffix(QStringLiteral("qlx"));
     if (dialog.exec() != QDialog::Accepted || dialog.SelectedFile().isEmpty()) return std::nullopt;
+    // The save runs as soon as this returns, and a large layout takes a
+    // while: the window is drawn again first, so the closed dialog does not
+    // linger over it and look as if the Save it took had gone unheard.
+    dialog.hide();
+    if (QWidget* top = window()) top->repaint();
+    m_pLayoutWnd->repaint();
     return WithLayoutExtension(dialog.SelectedFile());
 }
 

@@ -50,7 +50,7 @@ void WriteImage(JsonWriter& w, const CDrawImage& obj) {
     w.Field("framePath", obj.m_strFramePath);
     w.Field("hasCaption", obj.m_bHasCaption);
     w.Key("image");
-    WritePicture(w, obj.m_pImage.get());
+    WritePicture(w, obj.Picture());
     w.Key("edits").BeginArray();
     for (const auto& op : obj.m_editOps)
         w.BeginArray().Int(op->op).Int(op->p1).Int(op->p2).Int(op->p3).Int(op->p4).EndArray();

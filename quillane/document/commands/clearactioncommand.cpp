@@ -30,7 +30,7 @@ void CClearActionCommand::Apply() {
     for (CDrawImage* p : m_pictures) {
         State s;
         s.ops = std::exchange(p->m_editOps, ImageEditOpList());
-        s.image = PictureCopy(p->m_pImage.get());
+        s.image = PictureCopy(p->Picture());
         s.rendered = p->m_bRendered;
         p->m_bRendered = 0;
         m_states.push_back(std::move(s));

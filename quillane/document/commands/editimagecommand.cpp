@@ -12,7 +12,7 @@ namespace quillane {
 CEditImageCommand::PictureState CEditImageCommand::PictureState::Of(const CDrawImage& picture) {
     PictureState s;
     s.ops = CopyEditOps(picture.m_editOps);
-    s.image = PictureCopy(picture.m_pImage.get());
+    s.image = PictureCopy(picture.Picture());
     s.standIn = picture.GetStandIn();
     return s;
 }

@@ -21,7 +21,7 @@ void CMakeSameSizeCommand::Do() {
     for (CDrawObj* o : m_objects) {
         State s;
         s.geometry = CObjectGeometry::Of(*o);
-        if (auto* picture = dynamic_cast<CDrawImage*>(o)) s.image = PictureCopy(picture->m_pImage.get());
+        if (auto* picture = dynamic_cast<CDrawImage*>(o)) s.image = PictureCopy(picture->Picture());
         if (auto* rect = dynamic_cast<CDrawRect*>(o)) {
             s.chosenFitMode = rect->m_nChosenFitMode;
             s.fitMode = rect->m_nFitMode;

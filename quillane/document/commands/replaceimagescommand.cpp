@@ -26,7 +26,7 @@ void CReplaceImagesCommand::Do() {
     CRenderLock lock(g_renderMutex);
     for (CDrawImage* p : m_pictures) {
         PictureState s;
-        s.image = PictureCopy(p->m_pImage.get());
+        s.image = PictureCopy(p->Picture());
         s.path = p->m_strPath;
         s.renderedRtf = p->m_strRenderedRtf;
         s.rtf = p->m_strRtf;

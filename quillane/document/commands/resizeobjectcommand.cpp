@@ -14,7 +14,7 @@ CResizeObjectCommand::CResizeObjectCommand(CQuillaneDoc* doc, IPageWindow* wnd, 
     : CLayoutCommand(doc, wnd, nameId), m_geometry(CObjectGeometry::Of(*obj)), m_pObject(obj) {
     if (auto* picture = dynamic_cast<CDrawImage*>(obj)) {
         CRenderLock lock(g_renderMutex);
-        m_pImage = PictureCopy(picture->m_pImage.get());
+        m_pImage = PictureCopy(picture->Picture());
     }
 }
 

@@ -1645,6 +1645,14 @@ To print full Header/Footer,you must adjust &quot;From the border&quot;.</source
         <source>The layout was saved, but the document properties cannot be stored with &quot;%1&quot;: %2<byte value="xd"/>They are kept until Quillane is closed.</source>
         <translation>布局已保存，但文档属性无法随“%1”一起保存：%2<byte value="xd"/>在关闭 Quillane 之前会一直保留这些属性。</translation>
     </message>
+    <message>
+        <source>Save Progress</source>
+        <translation>保存进度</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <translation>正在保存 %1...</translation>
+    </message>
 </context>
 <context>
     <name>CThumbList</name>

@@ -793,6 +793,32 @@ TEST_F(ThumbListCoreTest, BrowsingNeverWritesTheCacheThroughALink) {
     }
 }
 
+// The cache file is written as a stream and holds what ThumbCacheBytes
+// gives; a reader that keeps some thumbnails only still checks every one.
+TEST_F(ThumbListCoreTest, CacheReadersKeepWhatTheyAskForAndCheckEverything) {
+    MakePictures(3);
+    {
+        CThumbListCore first(&m_host);
+        Visit(first);
+    }
+    const ThumbCacheRead all = ReadThumbCache(m_folder);
+    ASSERT_EQ(all.objects.size(), 3u);
+    std::vector<const CThumbObj*> objects;
+    for (const auto& obj : all.objects) objects.push_back(obj.get());
+    const QByteArray bytes = ReadAll(CachePath());
+    EXPECT_EQ(bytes, ThumbCacheBytes(m_folder, objects));
+    const QString kept = all.objects[1]->GetFileName();
+    const auto keep = [&kept](const QString& name) { return name == kept; };
+    const ThumbCacheRead some = ReadThumbCache(m_folder, keep);
+    ASSERT_EQ(some.status, ThumbCacheRead::Read);
+    ASSERT_EQ(some.objects.size(), 1u);
+    EXPECT_EQ(some.objects[0]->GetFileName(), kept);
+    // The last thumbnail cut short, though not kept: the file is damaged.
+    const ThumbCacheRead cut = ParseThumbCache(bytes.chopped(41), &m_folder, keep);
+    EXPECT_EQ(cut.status, ThumbCacheRead::Error);
+    EXPECT_TRUE(cut.objects.empty());
+}
+
 TEST_F(ThumbListCoreTest, DamagedCacheIsReportedOnceAndReplaced) {
     MakePictures(3);
     QByteArray bad = ThumbCacheBytes(m_folder, {});

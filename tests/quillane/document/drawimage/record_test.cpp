@@ -103,13 +103,13 @@ TEST(DrawImageRecord, RoundTripKeepsEveryStoredField) {
     EXPECT_EQ(*back.m_editOps[0], ImageEditOp(ImageEditOp::OpRotate, 70000, 1, 2, 3));
     EXPECT_EQ(*back.m_editOps[1], ImageEditOp(ImageEditOp::OpLevels, -20, 300, 100, 0));
     EXPECT_FALSE(back.m_pFrameImage);  // loaded again by the next rendering
-    ASSERT_TRUE(back.m_pImage && back.m_pImage->IsValid());
-    EXPECT_EQ(back.m_pImage->GetRuntimeClass(), RUNTIME_CLASS(CxImageBMP));
-    EXPECT_EQ(back.m_pImage->GetWidth(), 3u);
-    EXPECT_EQ(back.m_pImage->GetOrignWidth(), 300u);
-    EXPECT_EQ(back.m_pImage->GetOrignHeight(), 200u);
-    EXPECT_EQ(back.m_pImage->GetXDPI(), 300);
-    EXPECT_EQ(At(*back.m_pImage, 2, 1), kRed);
+    ASSERT_TRUE(back.Picture() && back.Picture()->IsValid());
+    EXPECT_EQ(back.Picture()->GetRuntimeClass(), RUNTIME_CLASS(CxImageBMP));
+    EXPECT_EQ(back.Picture()->GetWidth(), 3u);
+    EXPECT_EQ(back.Picture()->GetOrignWidth(), 300u);
+    EXPECT_EQ(back.Picture()->GetOrignHeight(), 200u);
+    EXPECT_EQ(back.Picture()->GetXDPI(), 300);
+    EXPECT_EQ(At(*back.Picture(), 2, 1), kRed);
     // Saved again, the record is the same (with the rendered flag cleared).
     o.m_bRendered = 0;
     EXPECT_EQ(Store(back), Store(o));
@@ -182,7 +182,7 @@ TEST(DrawImageRecord, FieldsAreGatedByTheFileVersion) {
         EXPECT_EQ(back.m_editOps[0]->p1, c.angle) << c.version;
         // Signed parameters of the levels record come back negative.
         EXPECT_EQ(*back.m_editOps[1], ImageEditOp(ImageEditOp::OpLevels, -20, -3, 150, 0)) << c.version;
-        EXPECT_EQ(At(*back.m_pImage, 1, 1), kBlue) << c.version;
+        EXPECT_EQ(At(*back.Picture(), 1, 1), kBlue) << c.version;
         // Whatever was read, the record is written in the current form.
         const QByteArray again = Store(back);
         EXPECT_EQ(again.right(44).left(4), Bytes().i32(2).b) << c.version;
@@ -200,8 +200,8 @@ TEST(DrawImageRecord, EmptyAndMissingPicturesRoundTrip) {
     CDrawImage back;
     back.Serialize(in);
     EXPECT_EQ(in.BytesLeft(), 0u);
-    ASSERT_TRUE(back.m_pImage);
-    EXPECT_FALSE(back.m_pImage->IsValid());
+    ASSERT_TRUE(back.Picture());
+    EXPECT_FALSE(back.Picture()->IsValid());
     EXPECT_EQ(Store(back), bytes);
     EXPECT_FALSE(back.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     QImage c = Canvas();

@@ -190,10 +190,10 @@ TEST_F(ReloadTest, StoredPictureDoesNotDependOnTheZoomAtSaving) {
             CArchive in(Store(obj));
             opened.Serialize(in);
         }
-        ASSERT_TRUE(opened.m_pImage && opened.m_pImage->IsValid());
-        EXPECT_EQ(opened.m_pImage->GetWidth(), c.storedWidth);
-        EXPECT_EQ(opened.m_pImage->GetHeight(), c.storedWidth / 2);
-        EXPECT_EQ(At(*opened.m_pImage, 5, 5), kRed);
+        ASSERT_TRUE(opened.Picture() && opened.Picture()->IsValid());
+        EXPECT_EQ(opened.Picture()->GetWidth(), c.storedWidth);
+        EXPECT_EQ(opened.Picture()->GetHeight(), c.storedWidth / 2);
+        EXPECT_EQ(At(*opened.Picture(), 5, 5), kRed);
         EXPECT_EQ(obj.m_pImage->GetWidth(), shown);  // what the window shows is left alone
     }
 }
@@ -210,12 +210,12 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
         CArchive in(saved);
         opened.Serialize(in);
     }
-    ASSERT_TRUE(opened.m_pImage && opened.m_pImage->IsValid());
+    ASSERT_TRUE(opened.Picture() && opened.Picture()->IsValid());
     EXPECT_FALSE(opened.ReloadImage(nullptr, CRect(0, 0, 20, 10)));
     EXPECT_TRUE(opened.IsShowingStoredPicture());
-    ASSERT_TRUE(opened.m_pImage->IsValid());
-    EXPECT_EQ(opened.m_pImage->GetWidth(), 100u);  // not degraded to the target
-    EXPECT_EQ(At(*opened.m_pImage, 10, 10), kRed);
+    ASSERT_TRUE(opened.Picture()->IsValid());
+    EXPECT_EQ(opened.Picture()->GetWidth(), 100u);  // not degraded to the target
+    EXPECT_EQ(At(*opened.Picture(), 10, 10), kRed);
 
     // It draws.
     EnsureGuiApplication();
@@ -233,30 +233,30 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     // and saving keeps the stored resolution with the edit applied.
     opened.m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpFlip, 0, 1));
     opened.ReloadImage(nullptr, CRect(0, 0, 20, 10));
-    EXPECT_EQ(At(*opened.m_pImage, 10, 10), kBlue);
+    EXPECT_EQ(At(*opened.Picture(), 10, 10), kBlue);
     const QByteArray again = Store(opened);
     CDrawImage reopened;
     {
         CArchive in(again);
         reopened.Serialize(in);
     }
-    ASSERT_TRUE(reopened.m_pImage->IsValid());
-    EXPECT_EQ(reopened.m_pImage->GetWidth(), 100u);
-    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kBlue);
+    ASSERT_TRUE(reopened.Picture()->IsValid());
+    EXPECT_EQ(reopened.Picture()->GetWidth(), 100u);
+    EXPECT_EQ(At(*reopened.Picture(), 10, 10), kBlue);
     EXPECT_EQ(reopened.m_editOps.size(), 2u);
     EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 20, 10)));
-    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kBlue);  // the mirror is not applied twice
+    EXPECT_EQ(At(*reopened.Picture(), 10, 10), kBlue);  // the mirror is not applied twice
 
     // When the file comes back it is used again.
     ASSERT_TRUE(Picture(200, 100, kGreen)->SaveFormat(path, kPng));
     EXPECT_TRUE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50)));
     EXPECT_FALSE(reopened.IsShowingStoredPicture());
-    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kGreen);
+    EXPECT_EQ(At(*reopened.Picture(), 10, 10), kGreen);
     // Lost again, the picture last built from it stays.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50)));
-    ASSERT_TRUE(reopened.m_pImage->IsValid());
-    EXPECT_EQ(At(*reopened.m_pImage, 10, 10), kGreen);
+    ASSERT_TRUE(reopened.Picture()->IsValid());
+    EXPECT_EQ(At(*reopened.Picture(), 10, 10), kGreen);
 }
 
 }  // namespace
@@ -441,7 +441,7 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     EXPECT_LT(MeanDifference(shown.picture->ToQImage(), exact.picture->ToQImage()), 12.0);
     // Installed, it keeps the stored picture for other zooms.
     ASSERT_TRUE(p->InstallRendering(std::move(shown)));
-    EXPECT_TRUE(p->GetStandIn().picture);
+    EXPECT_TRUE(p->GetStandIn().picture || p->GetStandIn().packed);
     EXPECT_FALSE(p->IsShowingStoredPicture());
     EXPECT_TRUE(render(0.25f, true).fromStored);
 

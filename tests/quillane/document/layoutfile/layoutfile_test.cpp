@@ -11,6 +11,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
+#include "tests/support/fakeprogress.h"
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
@@ -27,6 +28,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -438,9 +440,9 @@ TEST_F(LayoutFileTest, VersionGatedFields) {
         ASSERT_EQ(image->m_editOps.size(), 2u);
         EXPECT_EQ(*image->m_editOps[0], ImageEditOp(2, 9000, 255, 255, 255));
         EXPECT_EQ(*image->m_editOps[1], ImageEditOp(5, -20, 30, 120, 0));
-        ASSERT_NE(image->m_pImage, nullptr);
-        EXPECT_EQ(image->m_pImage->GetWidth(), 2u);
-        EXPECT_EQ(image->m_pImage->GetOrignHeader().biWidth, 4);
+        ASSERT_NE(image->Picture(), nullptr);
+        EXPECT_EQ(image->Picture()->GetWidth(), 2u);
+        EXPECT_EQ(image->Picture()->GetOrignHeader().biWidth, 4);
 
         EXPECT_EQ(doc->m_header.m_font.GetFaceName(), QStringLiteral("Courier New"));
         EXPECT_EQ(doc->m_footer.m_font.GetFaceName(), QStringLiteral("Georgia"));
@@ -544,6 +546,64 @@ TEST_F(LayoutFileTest, WithoutAnyPrinterTheStoredSettingsStay) {
     }
 }
 
+// A layout's pictures are kept as their records until something needs
+// their pixels: saved again untouched they are written as they were read;
+// drawing reads one back, and a page out of view gives the pixels back
+// unless they were changed in place.
+TEST_F(LayoutFileTest, OpenedPicturesKeepTheirRecordsUntilTheirPixelsAreNeeded) {
+    const QByteArray saved = Save(*Sample(Path(QStringLiteral("gone.jpg"))));
+    bool ok = false;
+    auto back = Open(saved, &ok);
+    ASSERT_TRUE(ok);
+    auto* image = dynamic_cast<CDrawImage*>(back->GetObjects()[3].get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_pImage, nullptr);
+    EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
+    EXPECT_FALSE(image->GiveBackPicture());
+    QImage page(700, 700, QImage::Format_RGB32);
+    {
+        QPainter dc(&page);
+        image->Draw(&dc, nullptr, CRect(0, 0, 700, 700));
+    }
+    ASSERT_NE(image->m_pImage, nullptr);
+    EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
+    EXPECT_TRUE(image->GiveBackPicture());
+    EXPECT_EQ(image->m_pImage, nullptr);
+    // An edit shown on the held picture at once stays until its rendering.
+    image->Picture()->SetPixelColor(0, 0, RGB(1, 2, 3));
+    EXPECT_FALSE(image->GiveBackPicture());
+    ASSERT_NE(image->m_pImage, nullptr);
+    EXPECT_EQ(image->m_pImage->GetPixelColor(0, 0).rgbGreen, 2);
+    EXPECT_NE(Save(*back, QStringLiteral("third.qlx")), saved);
+}
+
+// A save that takes longer than the delay shows how many objects are
+// written; Cancel ends it with the file as it was and no message.
+TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
+    auto doc = Sample(m_picture);
+    const QByteArray saved = Save(*doc);
+    CFakeProgress progress;
+    ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &progress);
+    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    EXPECT_EQ(Save(*doc), saved);
+    EXPECT_EQ(progress.title, "Save Progress");
+    EXPECT_EQ(progress.texts, QStringList{"Saving out.qlx..."});
+    EXPECT_EQ(progress.upper, 4);
+    EXPECT_EQ(progress.pos, 4);
+    EXPECT_TRUE(progress.counts);
+    EXPECT_TRUE(progress.ended);
+
+    Add(*doc, std::make_unique<CDrawRect>(CRect(0, 0, 5, 5)), 1, CFloatRect{0, 0, 5, 5});
+    progress.cancelAtPump = 1;
+    m_boxes.Clear();
+    EXPECT_FALSE(doc->OnSaveDocument(Path(QStringLiteral("out.qlx"))));
+    EXPECT_TRUE(progress.ended);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("out.qlx"))), saved);
+    EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(doc->IsModified());
+    CQuillaneDoc::SetSaveProgressDelay(delay);
+}
+
 TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
     const QString gone = Path(QStringLiteral("gone.jpg"));
     auto doc = Sample(gone);
@@ -565,8 +625,8 @@ TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
     ASSERT_EQ(back->GetObjects().size(), 5u);
     const auto* image = dynamic_cast<const CDrawImage*>(back->GetObjects()[3].get());
     ASSERT_NE(image, nullptr);
-    ASSERT_NE(image->m_pImage, nullptr);
-    EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
+    ASSERT_NE(image->Picture(), nullptr);
+    EXPECT_EQ(image->Picture()->GetWidth(), 3u);
     EXPECT_EQ(Save(*back, QStringLiteral("again.qlx")), saved);
 }
 
@@ -653,8 +713,8 @@ TEST_F(LayoutFileTest, ManyMissingPicturesAreNamedInOneMessageAfterTheOpen) {
     ASSERT_EQ(back.GetObjects().size(), 13u);
     const auto* image = dynamic_cast<const CDrawImage*>(back.GetObjects()[12].get());
     ASSERT_NE(image, nullptr);
-    ASSERT_NE(image->m_pImage, nullptr);
-    EXPECT_EQ(image->m_pImage->GetWidth(), 3u);
+    ASSERT_NE(image->Picture(), nullptr);
+    EXPECT_EQ(image->Picture()->GetWidth(), 3u);
     EXPECT_EQ(view.m_window.m_nPauseDepth, 0);
 
     // Ten or fewer are all named, without a count of the rest.

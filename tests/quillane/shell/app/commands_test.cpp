@@ -53,6 +53,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -727,6 +728,48 @@ TEST_F(CommandsTest, SaveAsAddsTheLayoutExtensionToATypedName) {
     EXPECT_TRUE(QFileInfo::exists(typed + ".qlx"));
     EXPECT_FALSE(QFileInfo::exists(typed));
     EXPECT_EQ(m_frame->windowTitle(), "Album.qlx - Quillane");
+}
+
+// Ctrl+S on a new layout: a full path typed over the proposed name and one
+// Return save the layout there. The window is drawn again before the
+// layout is written, so that the closed dialog does not stay on the screen
+// over a long save as if its Save had gone unheard.
+TEST_F(CommandsTest, OneReturnInSaveAsSavesANewLayoutWithTheWindowDrawnFirst) {
+    Doc().AddObject(MakeTestPicture(1));
+    const QString path = m_dir.filePath(QStringLiteral("Album.qlx"));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    // Each paint of the page window once the dialog is closed, until it
+    // goes: whether the file was there yet.
+    struct PaintWatch : QObject {
+        QPointer<QWidget> dialog;
+        QList<bool> savedAtPaint;
+        QString path;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && dialog && !dialog->isVisible()) savedAtPaint << fileio::Exists(path);
+            return false;
+        }
+    } watch;
+    watch.path = path;
+    m_view->GetLayoutWnd()->installEventFilter(&watch);
+    int dialogs = 0;
+    WhenDialogOpens([&](QWidget* dialog) {
+        ++dialogs;
+        auto* files = qobject_cast<CFileDlg*>(dialog);
+        if (!files) return qobject_cast<QDialog*>(dialog)->reject();
+        watch.dialog = files;
+        files->NameEdit()->selectAll();
+        QTest::keyClicks(files->NameEdit(), path);
+        QTest::keyClick(files->NameEdit(), Qt::Key_Return);
+    });
+    QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_TRUE(fileio::IsFile(path));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(watch.savedAtPaint, QList<bool>{false});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty()) << m_boxes.Texts().join('|').toStdString();
 }
 
 // Ctrl+S over a layout that is shared with one other person by an ACL and
