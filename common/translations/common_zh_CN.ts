@@ -1076,6 +1076,10 @@ The pages scanned before are kept.</source>
         <source>The picture cannot be written in this format.</source>
         <translation>无法以这种格式写入该图片。</translation>
     </message>
+    <message>
+        <source>The file is damaged: its checksum does not match, so the picture may show errors.</source>
+        <translation>文件已损坏：其校验和不符，图片可能有错误之处。</translation>
+    </message>
 </context>
 <context>
     <name>FollowLinks</name>

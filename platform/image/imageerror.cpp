@@ -113,6 +113,10 @@ QString DecodeWarningForUser(CxDecodeWarning warning) {
                                            "The file is damaged: the rest of the picture could not be read.");
     case CxDecodeWarning::PartMissing:
         return QCoreApplication::translate("CxImage", "The file is damaged: part of the picture is missing.");
+    case CxDecodeWarning::Checksum:
+        return QCoreApplication::translate("CxImage",
+                                           "The file is damaged: its checksum does not match, so the picture may "
+                                           "show errors.");
     }
     return QString();
 }

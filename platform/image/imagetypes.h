@@ -110,6 +110,7 @@ enum class CxDecodeWarning : uint8_t {
     CutOff,       // the file ends before the picture does: the rest is blank
     Damaged,      // data the decoder could not read past: the rest is blank
     PartMissing,  // a part (a strip or tile) missing or unreadable, the parts after it read
+    Checksum,     // read whole, but a checksum of its data does not match
 };
 
 // Interpolation methods of GetPixelColorInterpolated (numbers as the callers

@@ -304,6 +304,8 @@ QString CxImage::DecodeWarningText(CxDecodeWarning warning) {
     case CxDecodeWarning::CutOff: return CutOffWarning();
     case CxDecodeWarning::Damaged: return DamagedWarning();
     case CxDecodeWarning::PartMissing: return QStringLiteral("The file is damaged: part of the picture is missing.");
+    case CxDecodeWarning::Checksum:
+        return QStringLiteral("The file is damaged: its checksum does not match, so the picture may show errors.");
     }
     return {};
 }

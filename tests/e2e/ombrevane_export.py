@@ -113,7 +113,8 @@ step('cancel clicked')
 # The closing message counts the files written.
 label = quick(app, 'label', lambda text: ' saved to [' in text, timeout=60)
 text = label.name
-m = re.match(r'(\d+) files? saved to \[(.*)\]!', text)
+# A cancelled run says so first, then counts the files written.
+m = re.fullmatch(r'The export was cancelled\.\r?\n(\d+) files? saved to \[(.*)\]!', text)
 if not m:
     a11y.fail(f'closing message {text!r}')
 if any('Export Progress' in (w.name or '') for w in a11y.windows(app)):

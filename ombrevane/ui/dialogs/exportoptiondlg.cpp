@@ -1,7 +1,7 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 
 #include "common/widgets/qualitydlg.h"
-#include "ombrevane/ui/dialogs/exportwindow.h"
+#include "ombrevane/core/exportwindow.h"
 #include "ombrevane/ui/richtips.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/filedlg.h"

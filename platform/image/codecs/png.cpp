@@ -37,7 +37,29 @@ struct PngJob {
     size_t patchAt = SIZE_MAX;
     uint8_t patchLen[4] = {};
     uint8_t patchCrc[4] = {};
-    CxFile* file = nullptr;  // the encoder's output; the header reader's input
+    // An image data chunk longer than kDataPiece reaches the reader as
+    // pieces of at most that length, each its own chunk with its own CRC:
+    // the reader takes only the pieces the rows need, and no chunk it sees
+    // is longer than it accepts. The last piece's CRC matches when the
+    // file's CRC of the whole chunk does.
+    size_t nextChunk = 8;    // where the next chunk's head starts
+    size_t dataEnd = 8;      // where the data of the chunk being read ends
+    uLong chunkCrc = 0;      // the CRC of its type and data so far
+    bool splitting = false;  // handing on the pieces of a long chunk
+    uint64_t splitLeft = 0;  // its data not yet in a piece
+    uint32_t pieceLeft = 0;  // the current piece's data not yet handed on
+    uLong wholeCrc = 0, pieceCrc = 0;
+    uint8_t made[12] = {};  // heads and CRCs made here, handed on first
+    size_t madeLen = 0, madePos = 0;
+    bool checksum = false;  // a chunk the picture needs failed its CRC
+    // Once the reader has the last row, it would inflate whatever data
+    // follows to the stream's end, however long: it is stopped at the first
+    // data it asks for after the row (CRCs still pass), with kRowsComplete.
+    bool rowsBegun = false;
+    uint32_t height = 0;
+    bool oneAlphaRow = false;  // the last row waits in `buffer` to be split
+    uint32_t channels = 0;     // a reduced decode's samples a pixel
+    CxFile* file = nullptr;    // the encoder's output; the header reader's input
     char message[200] = {};
     uint8_t* buffer = nullptr;  // malloc'ed temporary (rows with alpha)
     png_bytep* rows = nullptr;  // malloc'ed row pointers
@@ -81,7 +103,22 @@ void OnError(png_structp png, png_const_charp msg) {
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+// What ReadData stops the reader with once the rows are all read.
+constexpr char kRowsComplete[] = "Rows complete";
+
+// The reader's warnings are kept quiet but one: a chunk the picture needs
+// (its name starts with a capital) whose CRC does not match is used as it
+// stands, as viewers show such files, and the picture says it is damaged.
+void OnWarning(png_structp png, png_const_charp msg) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    if (job && msg && std::strlen(msg) == 15 && msg[0] >= 'A' && msg[0] <= 'Z' &&
+        std::strcmp(msg + 4, ": CRC error") == 0)
+        job->checksum = true;
+}
+
+// Pieces of a long image data chunk: far more than the rows of a picture
+// ever need from one chunk, far less than the reader's limit on a chunk.
+constexpr uint32_t kDataPiece = 256u << 10;
 
 size_t StreamSize(const PngJob& job) { return job.patchAt == SIZE_MAX ? job.size : job.size + 4; }
 
@@ -90,41 +127,142 @@ bool FileBytes(PngJob& job, size_t at, uint8_t* out, size_t n) {
     return job.in->Seek(job.start + int64_t(at), SEEK_SET) && job.in->ReadExact(out, n);
 }
 
-void ReadData(png_structp png, png_bytep out, png_size_t n) {
-    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    const size_t total = StreamSize(*job);
-    if (n > total - job->pos) {
-        job->ended = true;
-        png_error(png, "Truncated PNG file");
+// n bytes of the file as the reader is to see it but for long image data
+// chunks (ReadData); false at its end.
+bool StreamBytes(PngJob& job, uint8_t* out, size_t n) {
+    const size_t total = StreamSize(job);
+    if (n > total - job.pos) {
+        job.ended = true;
+        return false;
     }
     // The file's bytes, but for the patched length and CRC of a cut-off
     // chunk.
     for (size_t done = 0; done < n;) {
-        const size_t at = job->pos + done;
-        if (at >= job->patchAt && at < job->patchAt + 4) {
-            out[done++] = job->patchLen[at - job->patchAt];
-        } else if (at >= job->size) {
-            out[done++] = job->patchCrc[at - job->size];
+        const size_t at = job.pos + done;
+        if (at >= job.patchAt && at < job.patchAt + 4) {
+            out[done++] = job.patchLen[at - job.patchAt];
+        } else if (at >= job.size) {
+            out[done++] = job.patchCrc[at - job.size];
         } else {
-            const size_t end = at < job->patchAt ? std::min(job->patchAt, job->size) : job->size;
+            const size_t end = at < job.patchAt ? std::min(job.patchAt, job.size) : job.size;
             const size_t k = std::min(n - done, end - at);
-            if (!FileBytes(*job, at, out + done, k)) {
-                job->ended = true;
-                png_error(png, "Truncated PNG file");
+            if (!FileBytes(job, at, out + done, k)) {
+                job.ended = true;
+                return false;
             }
             done += k;
         }
     }
-    job->pos += n;
+    job.pos += n;
+    return true;
+}
+
+// Puts the head of the next piece of a long image data chunk at `head`.
+void StartPiece(PngJob& job, uint8_t* head) {
+    static const uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
+    job.pieceLeft = uint32_t(std::min<uint64_t>(kDataPiece, job.splitLeft));
+    job.splitLeft -= job.pieceLeft;
+    job.pieceCrc = crc32(crc32(0L, Z_NULL, 0), kIdat, 4);
+    ximage::PutBe32(head, job.pieceLeft);
+    std::memcpy(head + 4, kIdat, 4);
+}
+
+// Once the rows are complete: the rest of the chunk being read is read
+// only to check its CRC, as the reader would have.
+void CheckRestOfChunk(PngJob& job) {
+    if (!job.splitting && job.pos > job.dataEnd) return;
+    uLong crc = job.splitting ? job.wholeCrc : job.chunkCrc;
+    uint64_t left = job.splitting ? uint64_t(job.pieceLeft) + job.splitLeft : job.dataEnd - job.pos;
+    uint8_t piece[16384];
+    while (left > 0) {
+        const size_t k = size_t(std::min<uint64_t>(sizeof piece, left));
+        if (!StreamBytes(job, piece, k)) return;
+        crc = crc32(crc, piece, uInt(k));
+        left -= k;
+    }
+    if (!StreamBytes(job, piece, 4)) return;
+    if (ximage::Be32(piece) != uint32_t(crc)) job.checksum = true;
+}
+
+// Whether the reader has made its last row (it counts rows per pass, and
+// passes up to 7 once the last is done).
+bool RowsComplete(png_structp png, const PngJob& job) {
+    return job.rowsBegun && (png_get_current_pass_number(png) >= 7 ||
+                             (!job.interlaced && png_get_current_row_number(png) >= job.height));
+}
+
+void ReadData(png_structp png, png_bytep out, png_size_t n) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    for (size_t done = 0; done < n;) {
+        // Heads and CRCs made here are handed on whatever the rows.
+        const bool atCrc = job->madePos < job->madeLen ||
+                           (job->splitting ? job->pieceLeft == 0
+                                           : job->pos >= job->dataEnd && job->pos < job->nextChunk);
+        if (!atCrc && RowsComplete(png, *job)) {
+            CheckRestOfChunk(*job);
+            png_error(png, kRowsComplete);
+        }
+        if (job->madePos < job->madeLen) {
+            const size_t k = std::min(n - done, job->madeLen - job->madePos);
+            std::memcpy(out + done, job->made + job->madePos, k);
+            job->madePos += k;
+            done += k;
+        } else if (job->splitting && job->pieceLeft > 0) {
+            const size_t k = std::min<size_t>(n - done, job->pieceLeft);
+            if (!StreamBytes(*job, out + done, k)) png_error(png, "Truncated PNG file");
+            job->wholeCrc = crc32(job->wholeCrc, out + done, uInt(k));
+            job->pieceCrc = crc32(job->pieceCrc, out + done, uInt(k));
+            job->pieceLeft -= uint32_t(k);
+            done += k;
+        } else if (job->splitting) {
+            // A piece is handed on: its CRC, then the next piece's head.
+            uLong crc = job->pieceCrc;
+            job->madePos = 0;
+            job->madeLen = 4;
+            if (job->splitLeft == 0) {
+                uint8_t own[4];
+                if (!StreamBytes(*job, own, 4)) png_error(png, "Truncated PNG file");
+                if (ximage::Be32(own) != uint32_t(job->wholeCrc)) crc ^= 1;
+                job->splitting = false;
+                job->nextChunk = job->pos;
+            } else {
+                StartPiece(*job, job->made + 4);
+                job->madeLen = 12;
+            }
+            ximage::PutBe32(job->made, uint32_t(crc));
+        } else if (job->pos == job->nextChunk) {
+            uint8_t head[8];
+            if (!StreamBytes(*job, head, 8)) png_error(png, "Truncated PNG file");
+            const uint32_t len = ximage::Be32(head);
+            job->madePos = 0;
+            job->madeLen = 8;
+            if (len > kDataPiece && std::memcmp(head + 4, "IDAT", 4) == 0) {
+                job->splitting = true;
+                job->splitLeft = len;
+                job->wholeCrc = crc32(crc32(0L, Z_NULL, 0), head + 4, 4);
+                StartPiece(*job, job->made);
+            } else {
+                std::memcpy(job->made, head, 8);
+                job->dataEnd = job->pos + size_t(len);
+                job->nextChunk = job->dataEnd + 4;
+                job->chunkCrc = crc32(crc32(0L, Z_NULL, 0), head + 4, 4);
+            }
+        } else {
+            const size_t end = job->pos < job->dataEnd ? job->dataEnd : job->nextChunk;
+            const size_t k = std::min<size_t>(n - done, end - job->pos);
+            if (!StreamBytes(*job, out + done, k)) png_error(png, "Truncated PNG file");
+            if (end == job->dataEnd) job->chunkCrc = crc32(job->chunkCrc, out + done, uInt(k));
+            done += k;
+        }
+    }
 }
 
 // Finds an image data chunk that the end of the file cuts off and sets up
-// the reader to see it end there. A file that ends with its end chunk has
-// none: its chunks are not walked.
+// the reader to see it end there. Its chunks are walked even when the file
+// ends with an end chunk: that may be data of a chunk claiming more than
+// the file holds.
 void PatchCutOffData(PngJob& job) {
-    static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    uint8_t head[12];
-    if (job.size >= 20 && FileBytes(job, job.size - 12, head, 12) && std::memcmp(head, kEnd, 12) == 0) return;
+    uint8_t head[8];
     size_t pos = 8;
     while (pos + 8 <= job.size) {
         if (!FileBytes(job, pos, head, 8)) return;
@@ -190,6 +328,22 @@ void SetResolution(png_structp png, png_infop info, CxImage& out) {
     }
 }
 
+// The row in the job's buffer to the reducer, split into colour and alpha.
+void AddReducedRow(PngJob& job) {
+    const uint32_t w = uint32_t(job.colours.size() / (job.channels <= 2 ? 1 : 3));
+    const bool alpha = !job.alphas.empty();
+    const uint32_t colour = job.channels <= 2 ? 1 : 3;
+    const uint8_t* row = job.buffer;
+    if (alpha) {
+        for (uint32_t x = 0; x < w; ++x, row += job.channels) {
+            std::memcpy(job.colours.data() + size_t(x) * colour, row, colour);
+            job.alphas[x] = row[colour];
+        }
+        row = job.colours.data();
+    }
+    job.reducer.AddRow(row, alpha ? job.alphas.data() : nullptr);
+}
+
 // The rows of a picture that is not interlaced, reduced by `factor` while
 // they are read: every form comes as 8-bit grey or colour samples, its
 // transparency (an alpha channel, transparent entries of the colour table,
@@ -219,17 +373,12 @@ void ReduceRows(PngJob& job, png_structp png, png_infop info, CxImage& out, uint
     if (!job.buffer) png_error(png, "Out of memory");
     job.colours.resize(size_t(w) * colour);
     job.alphas.resize(alpha ? w : 0);
+    job.channels = channels;
+    job.height = h;
+    job.rowsBegun = true;
     for (png_uint_32 y = 0; y < h; ++y) {
         png_read_row(png, job.buffer, nullptr);
-        const uint8_t* row = job.buffer;
-        if (alpha) {
-            for (uint32_t x = 0; x < w; ++x, row += channels) {
-                std::memcpy(job.colours.data() + size_t(x) * colour, row, colour);
-                job.alphas[x] = row[colour];
-            }
-            row = job.colours.data();
-        }
-        job.reducer.AddRow(row, alpha ? job.alphas.data() : nullptr);
+        AddReducedRow(job);
         ++job.rowsRead;
         if ((y & 63) == 0) {
             out.ReportProgress(y, h);
@@ -321,7 +470,9 @@ void ReadHeader(PngJob& job, png_structp png, png_infop info, png_rw_ptr read) {
     // Ancillary chunks (text, profiles) cannot make the reader allocate much.
     png_set_chunk_malloc_max(png, 8u << 20);
     png_set_chunk_cache_max(png, 1000);
-    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    // A chunk the picture needs is used in spite of a bad CRC (OnWarning
+    // notes it); any other such chunk is dropped.
+    png_set_crc_action(png, PNG_CRC_WARN_USE, PNG_CRC_WARN_DISCARD);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(png, info);
@@ -334,6 +485,24 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
     if (!CreateReader(job, png, info, error)) return false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        if (std::strcmp(job.message, kRowsComplete) == 0) {
+            // The last row is made (in the picture or the buffer); what
+            // follows it is not read.
+            if (job.reduced) {
+                AddReducedRow(job);
+                job.reducer.Finish();
+            } else if (job.interlacedAlpha || job.oneAlphaRow) {
+                const uint32_t h = out.GetHeight();
+                for (uint32_t y = job.oneAlphaRow ? h - 1 : 0; y < h; ++y)
+                    SplitAlphaRow(out, job.buffer + (job.oneAlphaRow ? 0 : job.rowBytes * y), y, out.GetBpp() == 24);
+            }
+            std::free(job.buffer);
+            std::free(job.rows);
+            job.buffer = nullptr;
+            job.rows = nullptr;
+            if (job.checksum) out.SetDecodeWarning(CxDecodeWarning::Checksum);
+            return true;
+        }
         // A damaged file that got as far as its rows keeps what decoded, as
         // viewers show it; a cancelled decode keeps nothing.
         const bool keep = job.rowsRead > 0 && std::strcmp(job.message, "Cancelled") != 0;
@@ -376,6 +545,7 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         if (factor > 1) {
             ReduceRows(job, png, info, out, factor);
             png_destroy_read_struct(&png, &info, nullptr);
+            if (job.checksum) out.SetDecodeWarning(CxDecodeWarning::Checksum);
             return true;
         }
     }
@@ -458,6 +628,8 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
     const size_t rowBytes = png_get_rowbytes(png, info);
     job.rowBytes = rowBytes;
     job.interlaced = passes > 1;
+    job.height = h;
+    job.rowsBegun = true;
     if (!alpha) {
         // Straight into the picture's rows (bottom-up), all passes. Rows an
         // interlaced file leaves out stay as created.
@@ -489,7 +661,9 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
             for (png_uint_32 y = 0; y < h; ++y) SplitAlphaRow(out, job.buffer + rowBytes * y, y, rgba);
         } else {
             for (png_uint_32 y = 0; y < h; ++y) {
+                job.oneAlphaRow = y + 1 == h;
                 png_read_row(png, job.buffer, nullptr);
+                job.oneAlphaRow = false;
                 SplitAlphaRow(out, job.buffer, y, rgba);
                 ++job.rowsRead;
                 if ((y & 63) == 0) {
@@ -501,8 +675,10 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
         std::free(job.buffer);
         job.buffer = nullptr;
     }
-    // The end chunks are not needed; a damaged tail does not spoil the picture.
+    // The end chunks are not needed; a damaged tail does not spoil the
+    // picture, and data after its last row is not read.
     png_destroy_read_struct(&png, &info, nullptr);
+    if (job.checksum) out.SetDecodeWarning(CxDecodeWarning::Checksum);
     return true;
 }
 
@@ -511,14 +687,16 @@ bool RunDecode(PngJob& job, CxImage& out, const CxDecodeOptions& options, QStrin
 // The header chunks read straight from the file, up to the head of the
 // first image data chunk, whose length is taken as what the file holds
 // when the chunk runs past its end, as the decode takes it
-// (PatchCutOffData).
+// (PatchCutOffData), and as at most a piece, as the decode hands it on
+// (ReadData).
 void ReadFromFile(png_structp png, png_bytep out, png_size_t n) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (!job->file->ReadExact(out, n)) png_error(png, "Truncated PNG file");
     job->pos += n;
     if (n != 8 || std::memcmp(out + 4, "IDAT", 4) != 0) return;
     const uint64_t len = ximage::Be32(out);
-    if (job->pos + len + 4 > job->size) ximage::PutBe32(out, uint32_t(std::min<uint64_t>(len, job->size - job->pos)));
+    const uint64_t have = job->pos + len + 4 > job->size ? std::min<uint64_t>(len, job->size - job->pos) : len;
+    ximage::PutBe32(out, uint32_t(std::min<uint64_t>(have, kDataPiece)));
 }
 
 bool RunInfo(PngJob& job, CxPictureInfo& picture, QString& error) {

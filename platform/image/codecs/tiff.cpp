@@ -1250,6 +1250,13 @@ bool ReadLayout(TIFF* tif, PageInfo& p, PageLayout& l, QString& error) {
             if (extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
                 p.alphaSample = colours;
                 p.associated = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+            } else if (extraTypes[0] == EXTRASAMPLE_UNSPECIFIED && p.spp > 3) {
+                // An extra sample of unstated meaning beside three or more
+                // is alpha, as libtiff's colour-converting reader takes it.
+                // libtiff gives this meaning to the samples of RGBA written
+                // without the extra-samples tag, whose colours are as they
+                // were painted: not premultiplied.
+                p.alphaSample = colours;
             }
         } else if (colours == 3 && p.spp == 4) {
             p.alphaSample = 3;  // RGBA written without the extra-samples tag

@@ -2,13 +2,10 @@
 // Shared pieces of the batch program's core tests: a design page double, a
 // progress window double and small generated pictures.
 
-#include "common/progresswindow.h"
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
-#include "ombrevane/core/exporthost.h"
-#include "platform/fileio/followlinks.h"
+#include "ombrevane/core/exportwindow.h"
 #include "platform/image/ximage.h"
-#include "platform/ui/messagebox.h"
 #include "tests/support/pictures.h"
 
 #include <QFont>
@@ -21,44 +18,8 @@
 
 namespace omb_test {
 
-// The export's window as the program's own (ombrevane/ui) is: the installed
-// progress window and message boxes, which the tests replace with their
-// fakes and scripted answers.
-class CSeamExportHost : public ombrevane::IExportHost {
-public:
-    void Tell(const QString& text, Tone tone, const QString& details) override {
-        const unsigned icon = tone == Tone::Information ? MB_ICONINFORMATION : tone == Tone::Stop ? MB_ICONSTOP : 0;
-        AfxMessageBox(text, MB_OK | icon, QString(), details);
-    }
-    Answer AskOverwrite(const QString& path, const QString& question) override {
-        switch (AfxMessageBox(fileio::ReplaceQuestion(path, question, fileio::Reach::NameItself),
-                              MB_YESNOALLCANCEL | MB_ICONQUESTION)) {
-        case IDYES: return Answer::Yes;
-        case IDYESTOALL: return Answer::YesToAll;
-        case IDNOTOALL: return Answer::NoToAll;
-        case IDCANCEL: return Answer::Cancel;
-        default: return Answer::No;
-        }
-    }
-    void Begin(int count) override {
-        IProgressWindow& progress = ProgressWindow();
-        progress.GoModal(QStringLiteral("Export Progress"), false);
-        progress.SetPos(0);
-        progress.SetRange(0, count, 1);
-        progress.ShowCounts(true);
-        progress.SetPos(0);
-        progress.SetText(QStringLiteral("Export image file:"));
-        progress.PeekAndPump(true);
-    }
-    void Show(const QString& text) override { ProgressWindow().SetText(text); }
-    void Pump(bool escapeCancels) override { ProgressWindow().PeekAndPump(escapeCancels); }
-    bool Cancelled() const override { return ProgressWindow().IsCancelled(); }
-    void Step() override { ProgressWindow().StepIt(); }
-    void End() override { ProgressWindow().EndTask(); }
-};
-
-inline CSeamExportHost& SeamHost() {
-    static CSeamExportHost host;
+inline ombrevane::CExportWindow& SeamHost() {
+    static ombrevane::CExportWindow host;
     return host;
 }
 

@@ -5,7 +5,7 @@
 
 #include "ombrevane/core/batchexporter.h"
 #include "ombrevane/core/exportoptions.h"
-#include "ombrevane/ui/dialogs/exportwindow.h"
+#include "ombrevane/core/exportwindow.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/widgets/richtooltip.h"

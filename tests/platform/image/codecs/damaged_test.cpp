@@ -3,11 +3,15 @@
 // decodes is kept and the rest left grey (or transparent); only a file
 // without a single decodable row is refused.
 
+#include "platform/image/codecs/codectable.h"
+#include "platform/image/codecs/png.h"
 #include "platform/image/imageerror.h"
 #include "tests/platform/image/codecs/codectest.h"
+#include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
 
@@ -50,12 +54,7 @@ uint32_t SameRowsFromTop(const CxImage& a, const CxImage& b) {
 // ---------------------------------------------------------------- PNG
 
 uint32_t Crc32(const QByteArray& bytes) {
-    uint32_t c = 0xffffffffu;
-    for (char ch : bytes) {
-        c ^= uint8_t(ch);
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-    }
-    return ~c;
+    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
 }
 
 QByteArray PngChunk(const char* type, const QByteArray& data, bool goodCrc = true) {
@@ -66,13 +65,17 @@ QByteArray PngChunk(const char* type, const QByteArray& data, bool goodCrc = tru
     return b.b;
 }
 
+// The length of the chunk at `pos`.
+int ChunkLength(const QByteArray& png, int pos) {
+    return int((uint8_t(png[pos]) << 24) | (uint8_t(png[pos + 1]) << 16) | (uint8_t(png[pos + 2]) << 8) |
+               uint8_t(png[pos + 3]));
+}
+
 // Offset of the first chunk of the given type, -1 when there is none.
 int FindChunk(const QByteArray& png, const char* type) {
     for (int pos = 8; pos + 8 <= png.size();) {
-        const uint32_t len = (uint8_t(png[pos]) << 24) | (uint8_t(png[pos + 1]) << 16) | (uint8_t(png[pos + 2]) << 8) |
-                             uint8_t(png[pos + 3]);
         if (png.mid(pos + 4, 4) == type) return pos;
-        pos += 12 + int(len);
+        pos += 12 + ChunkLength(png, pos);
     }
     return -1;
 }
@@ -156,6 +159,142 @@ TEST(DamagedPng, BadChecksumsInAncillaryChunksAreIgnored) {
     ASSERT_TRUE(Decode(damaged, img, ImageFormat::Png)) << img.GetLastError().toStdString();
     EXPECT_EQ(MaxDiff(src, img), 0);
     EXPECT_EQ(img.GetXDPI(), 96);
+}
+
+// The picture's image data chunks as one chunk holding their data and then
+// `tail`, followed by the end chunk.
+QByteArray OneDataChunk(const QByteArray& png, const QByteArray& tail = {}, bool goodCrc = true) {
+    const int first = FindChunk(png, "IDAT");
+    QByteArray data;
+    for (int pos = first; pos >= 0 && png.mid(pos + 4, 4) == "IDAT";) {
+        const int len = ChunkLength(png, pos);
+        data += png.mid(pos + 8, len);
+        pos += 12 + len;
+    }
+    return png.left(first) + PngChunk("IDAT", data + tail, goodCrc) + PngChunk("IEND", {});
+}
+
+// A chunk the picture needs whose CRC does not match is used as it stands,
+// as other viewers show such files: the picture is whole, and says its
+// checksum failed. Reduced while it is read, the same.
+TEST(DamagedPng, BadChecksumOfImageDataKeepsThePictureAndSaysSo) {
+    const struct {
+        const char* what;
+        CxImage src;
+        bool oneChunk;  // its data in one chunk (longer than the reader takes at once)
+    } cases[] = {
+        {"1 x 1", Pattern(1, 1, 24), false},
+        {"64 x 64 in chunks", Noise(64, 64, true), false},
+        {"320 x 300 in one chunk", Noise(320, 300), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray png = Encode(c.src, ImageFormat::Png);
+        if (c.oneChunk) png = OneDataChunk(png);
+        const int idat = FindChunk(png, "IDAT");
+        ASSERT_GT(idat, 0);
+        const int crcAt = idat + 8 + ChunkLength(png, idat);
+        CxImage good;
+        ASSERT_TRUE(Decode(png, good, ImageFormat::Png)) << good.GetLastError().toStdString();
+        EXPECT_EQ(good.GetDecodeWarningKind(), CxDecodeWarning::None);
+        png[crcAt] = char(png[crcAt] ^ 0x5a);
+        CxImage img;
+        ASSERT_TRUE(Decode(png, img, ImageFormat::Png)) << img.GetLastError().toStdString();
+        EXPECT_EQ(MaxDiff(c.src, img), 0);
+        if (c.src.AlphaIsValid()) {
+            EXPECT_EQ(img.AlphaGet(3, 5), c.src.AlphaGet(3, 5));
+        }
+        EXPECT_EQ(img.GetDecodeWarningKind(), CxDecodeWarning::Checksum);
+        CxImage small;
+        ASSERT_TRUE(Decode(png, small, ImageFormat::Png, {.maxWidth = 16, .maxHeight = 16}));
+        EXPECT_EQ(small.GetDecodeWarningKind(), CxDecodeWarning::Checksum);
+    }
+}
+
+// Image data the rows do not need (bytes after the compressed stream, in a
+// chunk longer than the picture library takes at once; a stream that goes
+// on past the last row; a chunk claiming more than the file holds) is not
+// read: the picture is the one the rows give, whole, as the header reader
+// tells it.
+TEST(DamagedPng, ImageDataBeyondTheRowsIsNotRead) {
+    // Red and green over blue and white, as in the stored file.
+    CxImage src;
+    src.Create(2, 2, 24);
+    src.SetPixelColor(0, 1, RGB(255, 0, 0));
+    src.SetPixelColor(1, 1, RGB(0, 255, 0));
+    src.SetPixelColor(0, 0, RGB(0, 0, 255));
+    src.SetPixelColor(1, 0, RGB(255, 255, 255));
+    const QByteArray png = Encode(src, ImageFormat::Png);
+    // The rows' data as a stream that goes on with 1 MB of zeros.
+    QByteArray rows(2 * 7 + (1 << 20), '\0');
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 2; ++x) {
+            const RGBQUAD p = PixelAt(src, long(x), long(y));
+            const int at = int(y * 7 + 1 + x * 3);
+            rows[at] = char(p.rgbRed);
+            rows[at + 1] = char(p.rgbGreen);
+            rows[at + 2] = char(p.rgbBlue);
+        }
+    QByteArray stream(int(compressBound(uLong(rows.size()))), '\0');
+    uLongf streamLen = uLongf(stream.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &streamLen,
+                        reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()), Z_BEST_SPEED),
+              Z_OK);
+    stream.resize(int(streamLen));
+    const int idat = FindChunk(png, "IDAT");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"512 KB after the data", OneDataChunk(png, QByteArray(512 << 10, '\0'))},
+        {"a stream longer than the rows", png.left(idat) + PngChunk("IDAT", stream) + PngChunk("IEND", {})},
+        {"a chunk claiming 2 GiB", TestData("png-idat-claiming-2gib.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CxImage img;
+        ASSERT_TRUE(Decode(c.bytes, img, ImageFormat::Png)) << img.GetLastError().toStdString();
+        EXPECT_EQ(MaxDiff(src, img), 0);
+        EXPECT_EQ(img.GetDecodeWarningKind(), CxDecodeWarning::None);
+        CxMemFile f(reinterpret_cast<const uint8_t*>(c.bytes.constData()), size_t(c.bytes.size()));
+        CxPictureInfo info;
+        QString error;
+        ASSERT_TRUE(InfoPNG(f, info, error)) << error.toStdString();
+        EXPECT_EQ(info.width, 2u);
+        EXPECT_EQ(info.height, 2u);
+    }
+}
+
+// The reader is stopped once it has the last row, wherever that row waits:
+// in the picture, in a row of colours and alpha, among the rows of an
+// interlaced picture with alpha, or in a reduced decode.
+TEST(DamagedPng, DataAfterTheLastRowIsNotReadInEveryForm) {
+    const QByteArray tail(64 << 10, '\0');
+    for (const bool alpha : {false, true})
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", interlaced " << interlaced);
+            CxImage src = Pattern(9, 7, 24, false, alpha);
+            src.SetPngInterlaced(interlaced);
+            const QByteArray clean = Encode(src, ImageFormat::Png), png = OneDataChunk(clean, tail);
+            CxImage img;
+            ASSERT_TRUE(Decode(png, img, ImageFormat::Png)) << img.GetLastError().toStdString();
+            EXPECT_EQ(MaxDiff(src, img), 0);
+            EXPECT_EQ(img.GetDecodeWarningKind(), CxDecodeWarning::None);
+            if (alpha) {
+                ASSERT_TRUE(img.AlphaIsValid());
+                EXPECT_EQ(AlphaAt(img, 8, 6), AlphaAt(src, 8, 6));
+                EXPECT_EQ(AlphaAt(img, 3, 0), AlphaAt(src, 3, 0));
+            }
+            CxImage small, cleanSmall;
+            ASSERT_TRUE(Decode(png, small, ImageFormat::Png, {.maxWidth = 3, .maxHeight = 3}));
+            ASSERT_TRUE(Decode(clean, cleanSmall, ImageFormat::Png, {.maxWidth = 3, .maxHeight = 3}));
+            EXPECT_EQ(small.GetDecodeWarningKind(), CxDecodeWarning::None);
+            ASSERT_EQ(small.GetWidth(), cleanSmall.GetWidth());
+            EXPECT_EQ(MaxDiff(cleanSmall, small), 0);
+            if (alpha) {
+                EXPECT_EQ(AlphaAt(small, 2, 2), AlphaAt(cleanSmall, 2, 2));
+            }
+        }
 }
 
 // ---------------------------------------------------------------- GIF

@@ -57,6 +57,9 @@ inline std::vector<HostileFile> HostileFiles() {
     std::vector<HostileFile> files = {
         // 23 x 11 16-bit RGB whose text chunk claims 1.9 GB past the end.
         {"png-truncated-text-chunk-16bit.png", {}, false, "Truncated PNG file"},
+        // 2 x 2 whose image data chunk claims 2 GiB and holds 22 bytes before
+        // the end chunk: the rows are all there.
+        {"png-idat-claiming-2gib.png", {}, true, ""},
         // JPEG 2000: tile, component and code-block counts no picture has,
         // and a header cut off inside its size segment.
         {"j2k-65535-tiles.j2k", {}, false, "65535 tiles"},

@@ -4,6 +4,7 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "tests/platform/image/codecs/codectest.h"
+#include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/maketiff.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,20 @@ TEST(TiffDecode, AlphaKinds) {
     ASSERT_TRUE(img.AlphaIsValid());
     EXPECT_EQ(AlphaAt(img, 7, 2), 210);
     EXPECT_NEAR(PixelAt(img, 7, 2).rgbGreen, 100, 1);
+    // RGBA written without the extra-samples tag (libtiff calls its fourth
+    // sample unspecified): alpha, with the colours as stored, whole and
+    // reduced.
+    const QByteArray untold = TestData("tif-rgba-without-extra-samples.tif");
+    ASSERT_TRUE(Decode(untold, img)) << img.GetLastError().toStdString();
+    ASSERT_TRUE(img.AlphaIsValid());
+    const uint8_t alphas[2][4] = {{0, 255, 128, 64}, {128, 64, 0, 255}};
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(AlphaAt(img, x, y), alphas[y][x]) << x << "," << y;
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbRed, 100);
+    EXPECT_EQ(PixelAt(img, 2, 0).rgbBlue, 140);
+    ASSERT_TRUE(Decode(untold, img, ImageFormat::Tif, {.maxWidth = 2, .maxHeight = 1}));
+    ASSERT_EQ(img.GetWidth(), 2u);
+    EXPECT_TRUE(img.AlphaIsValid());
 }
 
 // What the first directory tells (imgtool info reads no strip) is the
@@ -363,7 +378,7 @@ TEST(TiffDecode, HeaderTellsWhatTheDecodeMakes) {
          false,
          nullptr},
         {{.bps = 16, .tile = 16}, 24, false, nullptr},
-        {{.spp = 4, .extra = {EXTRASAMPLE_UNSPECIFIED}}, 24, false, nullptr},
+        {{.spp = 4, .extra = {EXTRASAMPLE_UNSPECIFIED}}, 24, true, nullptr},
         {{.spp = 4, .extra = {EXTRASAMPLE_ASSOCALPHA}}, 24, true, nullptr},
         {{.spp = 4, .planar = PLANARCONFIG_SEPARATE, .extra = {EXTRASAMPLE_UNASSALPHA}}, 24, true, nullptr},
         {{.spp = 4, .photometric = PHOTOMETRIC_SEPARATED, .more = cmyk}, 24, false, nullptr},

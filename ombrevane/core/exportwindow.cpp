@@ -1,4 +1,4 @@
-#include "ombrevane/ui/dialogs/exportwindow.h"
+#include "ombrevane/core/exportwindow.h"
 
 #include "common/progresswindow.h"
 #include "platform/fileio/followlinks.h"

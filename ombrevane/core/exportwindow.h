@@ -1,7 +1,8 @@
 #pragma once
 // The window an export runs under: the installed progress window shows its
 // progress and takes its Cancel, and message boxes say its messages and ask
-// its overwrite question. The export options dialog runs the export with it.
+// its overwrite question. The export options dialog runs the export with it;
+// the tests run it over their fake progress window and scripted answers.
 
 #include "ombrevane/core/exporthost.h"
 
