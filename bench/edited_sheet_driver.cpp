@@ -40,7 +40,7 @@ Pass RenderAll(const std::vector<std::unique_ptr<CDrawImage>>& pictures, int cel
     for (const auto& p : pictures) {
         QElapsedTimer one;
         one.start();
-        p->ReloadImage(nullptr, CRect(0, 0, cell, cell), CQuillaneDoc::GetImageType(p->m_strPath));
+        p->ReloadImage(nullptr, CRect(0, 0, cell, cell));
         pass.slowestMs = std::max(pass.slowestMs, one.elapsed());
         if (p->m_pImage) pass.heldMb += double(p->m_pImage->GetSize()) / (1024.0 * 1024.0);
     }

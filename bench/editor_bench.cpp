@@ -60,7 +60,7 @@ BENCHMARK(BM_OpenEffectDialog)->Unit(benchmark::kMillisecond);
 void BM_ApplyToPage(benchmark::State& state) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    static bool written = Photo().Save(path, 2);
+    static bool written = Photo().SaveFormat(path, ImageFormat::Jpg);
     if (!written) return state.SkipWithError("cannot write the picture");
     CImageEditHistory history;
     history.Open(std::make_unique<CxImage>(), {});
@@ -72,7 +72,6 @@ void BM_ApplyToPage(benchmark::State& state) {
     in.path = path;
     in.ops = history.HandBack();
     in.target = CRect(0, 0, 900, 675);
-    in.imageType = 2;
     in.renderMode = ImageEditOp::kRenderExact;
     in.forWindow = true;
     in.fitMode = 1;

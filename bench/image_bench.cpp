@@ -54,7 +54,7 @@ void BM_JpegLoadFromFile(benchmark::State& state) {
     out.close();
     for (auto _ : state) {
         CxImage img;
-        if (!img.LoadFormat(path, ImageFormat::Jpg)) state.SkipWithError("load failed");
+        if (!img.Load(path)) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(img.GetBits());
     }
 }

@@ -81,7 +81,7 @@ int SaveLayout(const char* folder, int pages, const ImageEditOpList& edits, cons
         p->m_editOps.clear();
         for (const ImageEditOpPtr& op : edits) p->m_editOps.push_back(std::make_shared<ImageEditOp>(*op));
         const CRect target = p->RenderTargetAt(1.0f);
-        jobs.push_back(p->TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(p->m_strPath)));
+        jobs.push_back(p->TakeRenderInputs(nullptr, target));
     }
     CRenderPool pool(std::move(jobs));
     for (size_t i = 0; i < pictures.size(); ++i) pictures[i]->InstallRendering(pool.Take(i));

@@ -28,13 +28,6 @@ namespace {
 std::atomic<int> g_thumbWidth{70};
 std::atomic<int> g_thumbHeight{65};
 
-// The format the extension of `path` names in the codec table, for a
-// format that can be read; Unknown for files that are no picture.
-ImageFormat FormatOfName(const QString& path) {
-    const CxCodec* codec = CxFindCodecByExtension(SplitPath(path).ext.mid(1));
-    return codec && codec->decode ? codec->format : ImageFormat::Unknown;
-}
-
 // w x h fitted into mw x mh keeping the aspect ratio, never enlarged
 // (integer arithmetic, truncating; at least one pixel each way).
 CSize FitSize(int64_t w, int64_t h, int mw, int mh) {
@@ -120,8 +113,8 @@ bool HeavyDecode(const CxPictureHeader& head) {
 // two show the very same picture. With `putOffHeavy`, a file whose header
 // promises more decoding work than kHeavyThumbnailWork is left undecoded
 // and *heavy set (the header is read from the open the decode would use).
-std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtension, int mw, int mh, int* resolution,
-                                       QString* failure, const CStop* cancel = nullptr, QString* warning = nullptr,
+std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, int mw, int mh, int* resolution, QString* failure,
+                                       const CStop* cancel = nullptr, QString* warning = nullptr,
                                        bool putOffHeavy = false, bool* heavy = nullptr) {
     // What the decode takes, drawn from the budget every pool shares and
     // given back once the decoded picture is gone.
@@ -134,7 +127,7 @@ std::unique_ptr<CxImageBMP> MakeFitted(const QString& path, ImageFormat byExtens
     // work before the decode.
     CxPictureSource source;
     CxPictureHeader head;
-    if (source.Open(path, byExtension)) source.HeaderOnly(head);
+    if (source.Open(path)) source.HeaderOnly(head);
     if (putOffHeavy && HeavyDecode(head)) {
         *heavy = true;
         return nullptr;
@@ -328,22 +321,21 @@ void CThumbObj::Serialize(CArchive& ar) {
 bool CThumbObj::MakeThumbnail() { return MakeThumbnail(nullptr); }
 
 bool CThumbObj::MakeThumbnail(const CStop* cancel, bool putOffHeavy) {
-    const ImageFormat byExtension = FormatOfName(m_strPath);
-    if (byExtension == ImageFormat::Unknown) return false;
+    // Files whose name the codec table does not know are no picture.
+    if (CxFormatOfName(m_strPath) == ImageFormat::Unknown) return false;
     m_pImage.reset();
     DropSharpImage();
     m_bPutOff = false;
-    m_pImage = MakeFitted(m_strPath, byExtension, m_nThumbWidth + kThumbnailMargin, m_nThumbHeight + kThumbnailMargin,
+    m_pImage = MakeFitted(m_strPath, m_nThumbWidth + kThumbnailMargin, m_nThumbHeight + kThumbnailMargin,
                           &m_nResolution, &m_strFailure, cancel, &m_strWarning, putOffHeavy, &m_bPutOff);
     m_bHasThumbnail = !m_bPutOff;
     return true;
 }
 
 std::unique_ptr<CxImageBMP> CThumbObj::MakeSharpImage(const QString& path, CSize box, const CStop* stop) {
-    const ImageFormat byExtension = FormatOfName(path);
-    if (byExtension == ImageFormat::Unknown) return nullptr;
+    if (CxFormatOfName(path) == ImageFormat::Unknown) return nullptr;
     int resolution = 0;
-    return MakeFitted(path, byExtension, int(box.cx), int(box.cy), &resolution, nullptr, stop);
+    return MakeFitted(path, int(box.cx), int(box.cy), &resolution, nullptr, stop);
 }
 
 CSize CThumbObj::SharpBox(double ratio) const {
@@ -377,10 +369,11 @@ const CxImage* CThumbObj::GetSharpImage() const { return m_pSharp.get(); }
 
 bool CThumbObj::LiesOnItsSide() const {
     if (!HasImage()) return false;
-    if (FormatOfName(m_strPath) != ImageFormat::Jpg) return false;
+    if (CxFormatOfName(m_strPath) != ImageFormat::Jpg) return false;
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(m_strPath, ImageFormat::Jpg) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head))
+    if (!source.Open(m_strPath) || source.Format() != ImageFormat::Jpg ||
+        source.HeaderOnly(head) != CxHeaderAnswer::Read)
         return false;
     if (!ximage::OrientationSwapsSides(head.orientation) || head.width == head.height) return false;
     return m_pImage->GetOrignWidth() == head.width && m_pImage->GetOrignHeight() == head.height;

@@ -83,15 +83,15 @@ struct OutputFormat {
 OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
     OutputFormat out;
     const ExportFormat* f = GetExportFormat(formatIndex);
-    if (f && f->typeCode != 0) {
+    if (f && f->format != ImageFormat::Unknown) {
         out.extension = QLatin1String(f->extension);
-        out.format = ImageFormat(int(f->typeCode));
+        out.format = f->format;
         out.jpeg = formatIndex == 1;
         return out;
     }
     // "Original Format" (and a stored index outside the list): the source's
     // own extension and format, or JPEG when that format can't be written.
-    const ImageFormat own = ImageFormat(int(GetImageTypeFromExt(sourcePath)));
+    const ImageFormat own = CxFormatOfName(sourcePath);
     if (own != ImageFormat::Unknown && CanWrite(own)) {
         out.extension = u'.' + ExtensionAsWritten(sourcePath);
         out.format = own;
@@ -444,11 +444,10 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     CxImage image;
     // Everything done to the picture looks at the run's stop.
     image.SetStop(&stop);
-    const ImageFormat type = ImageFormat(int(GetImageTypeFromExt(row.path)));
     // The file is opened once: its header and its picture come from the
     // same file, even when another is put under its name meanwhile.
     CxPictureSource source;
-    if (!source.Open(row.path, type)) {
+    if (!source.Open(row.path)) {
         result.error = source.ErrorText();
         result.kind = source.ErrorKind();
         result.detail = source.ErrorDetail();
@@ -459,9 +458,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     // header the decode will refuse leaves the size unknown: the decode
     // tells why.
     CxPictureHeader head;
-    const CxCodec* codec = source.Codec();
-    if ((plan.upright || plan.resize) && codec && codec->info && codec->reducesWhileReading && !source.Header(head))
-        head = CxPictureHeader{};
+    if ((plan.upright || plan.resize) && source.HeaderOnly(head) != CxHeaderAnswer::Read) head = CxPictureHeader{};
     // A photo a camera stored on its side is stood upright first; the
     // user's turn is one of the picture as the list shows it, upright.
     const int orientation = plan.upright ? head.orientation : ximage::kOrientationUpright;
@@ -489,7 +486,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
         result.kind = CxImageError::Cancelled;
         return result;
     }
-    if (!source.Decode(image, options, type != ImageFormat::Unknown) || !image.IsValid()) {
+    if (!source.Decode(image, options) || !image.IsValid()) {
         result.error = !banded.Error().isEmpty() ? banded.Error()
                        : image.GetLastError().isEmpty()
                            ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't read the picture")

@@ -81,7 +81,7 @@ bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     CxImage img;
     QString why;
     CxImageError kind = CxImageError::Failed;
-    if (!img.LoadFormat(path, ImageFormat::Unknown, false) || !img.IsValid()) {
+    if (!img.Load(path) || !img.IsValid()) {
         if (error) *error = ImageErrorForUser(img);
         return false;
     }

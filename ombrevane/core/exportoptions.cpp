@@ -13,14 +13,9 @@ namespace ombrevane {
 namespace {
 
 constexpr ExportFormat kFormats[kExportFormatCount] = {
-    {"", 0},      // the original format
-    {".JPG", 3},  // JPEG
-    {".GIF", 2},  // GIF
-    {".BMP", 1},  // bitmap
-    {".TIF", 6},  // TIFF
-    {".PNG", 4},  // PNG
-    {".PCX", 8},  // PCX
-    {".TGA", 7},  // Targa
+    {"", ImageFormat::Unknown},  // the original format
+    {".JPG", ImageFormat::Jpg}, {".GIF", ImageFormat::Gif}, {".BMP", ImageFormat::Bmp}, {".TIF", ImageFormat::Tif},
+    {".PNG", ImageFormat::Png}, {".PCX", ImageFormat::Pcx}, {".TGA", ImageFormat::Tga},
 };
 
 const QString kSectionName = QString::fromLatin1(CExportOptions::kSection);
@@ -40,15 +35,6 @@ bool Write(const char* key, const QString& value) {
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
-
-uint32_t GetImageTypeFromExt(const QString& path) {
-    const int dot = path.lastIndexOf(u'.');
-    if (dot < 0) return 0;
-    // The codec table's format of the extension, whose number is this
-    // program's image type (BMP 1 ... WMF 10).
-    const ImageFormat format = CxImage::FormatFromExtension(path.mid(dot + 1));
-    return format <= ImageFormat::Wmf ? uint32_t(format) : 0;
-}
 
 int AtoI(const QString& text) {
     int i = 0;

@@ -4,17 +4,13 @@
 // "Export Option". Also the enabling rules of the options dialog's controls
 // and its example label, so that the dialog only mirrors this model.
 
+#include "platform/image/imagetypes.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace ombrevane {
-
-// Image type code of a path by its extension, as the codec table names its
-// format (the batch program's numbering, the format's own): bmp/dib 1, gif
-// 2, jpg/jpeg/jpe/jfif 3, png 4, ico/cur 5, tif/tiff 6, tga 7, pcx 8, wbmp
-// 9, wmf/emf 10, anything else or none 0.
-uint32_t GetImageTypeFromExt(const QString& path);
 
 // "Leading digits" integer conversion: optional blanks and sign, then
 // digits; anything else reads as 0.
@@ -23,7 +19,7 @@ int AtoI(const QString& text);
 // Output formats, in the order of the format list.
 struct ExportFormat {
     const char* extension;  // with its dot; empty for "Original Format"
-    uint32_t typeCode;      // 0 for "Original Format" (taken from the source)
+    ImageFormat format;     // Unknown for "Original Format" (taken from the source)
 };
 constexpr int kExportFormatCount = 8;
 // Row of a format index, or null outside 0..7.

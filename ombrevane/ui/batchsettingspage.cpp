@@ -169,7 +169,7 @@ CBatchSettingsPage::~CBatchSettingsPage() {
 void CBatchSettingsPage::ShowExampleSample() {
     // "example.png", or the picture the program draws when it cannot be read.
     CxImage img;
-    if (!img.LoadFormat(ExamplePicturePath(), ImageFormat::Unknown, false) || !img.IsValid()) {
+    if (!img.Load(ExamplePicturePath()) || !img.IsValid()) {
         img = CxImage();
         img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
     }

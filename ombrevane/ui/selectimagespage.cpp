@@ -12,6 +12,7 @@
 #include "common/widgets/wizpropertysheet.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
@@ -38,34 +39,10 @@
 
 namespace ombrevane {
 
-namespace {
-
-struct FileTypeRow {
-    int type;
-    const char* description;
-    const char* patterns;
-};
-// The image types a card's files are tested against; the first row lists
-// them all and is not used for the test.
-const FileTypeRow kFileTypes[] = {
-    {-1, "All Supported Format", "*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf"},
-    {1, "BMP files(*.bmp)", "*.bmp"},
-    {2, "GIF files(*.gif)", "*.gif"},
-    {3, "JPG files(*.jpg;*.jpeg;*.jpe)", "*.jpg;*.jpeg;*.jpe"},
-    {4, "PNG files(*.png)", "*.png"},
-    {5, "ICO files(*.ico)", "*.ico"},
-    {6, "TIF files(*.tif;*.tiff)", "*.tif;*.tiff"},
-    {7, "TGA files(*.tga)", "*.tga"},
-    {8, "PCX files(*.pcx)", "*.pcx"},
-    {9, "WBMP files", "*.wbmp"},
-    {10, "WMF EMF files", "*.wmf;*.emf"},
-};
-
-}  // namespace
-
 CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     : QWidget(parent), CTwainAcquirer(false), m_copy([](const QFileInfo& entry) {
-          return !entry.suffix().isEmpty() && GetImageTypeOfExtension(QLatin1Char('.') + entry.suffix()) >= 0;
+          return !entry.suffix().isEmpty() &&
+                 GetFormatOfExtension(QLatin1Char('.') + entry.suffix()) != ImageFormat::Unknown;
       }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 3, 3);
@@ -462,15 +439,13 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     if (ChooseSource(choice.twainSource == 1)) CTwainAcquirer::Acquire(-1);
 }
 
-int CSelectImagesPage::GetImageTypeOfExtension(const QString& extension) {
-    const QString ext = extension.toLower();
-    if (ext.size() < 2 || !ext.startsWith(QLatin1Char('.'))) return -1;
-    const QString pattern = QLatin1Char('*') + ext;
-    for (size_t i = 1; i < std::size(kFileTypes); ++i) {
-        const QStringList patterns = QString::fromLatin1(kFileTypes[i].patterns).split(QLatin1Char(';'));
-        if (patterns.contains(pattern)) return kFileTypes[i].type;
-    }
-    return -1;
+ImageFormat CSelectImagesPage::GetFormatOfExtension(const QString& extension) {
+    // Every format the codec table reads, by its whole extension.
+    const QString pattern = QLatin1Char('*') + extension.toLower();
+    if (pattern.size() < 3 || !extension.startsWith(QLatin1Char('.'))) return ImageFormat::Unknown;
+    for (const CxCodec& c : CxCodecs())
+        if (c.decode && CxFormatPatterns(c.format).contains(pattern)) return c.format;
+    return ImageFormat::Unknown;
 }
 
 void CSelectImagesPage::CopyImage(const CxImage& image, const TwainImageInfo& info) { OnImageAcquired(image, info); }

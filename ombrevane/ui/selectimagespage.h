@@ -13,6 +13,7 @@
 #include "common/acquire/scansaver.h"
 #include "common/acquire/twainacquirer.h"
 #include "common/widgets/wizcameradlg.h"
+#include "platform/image/imagetypes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -81,9 +82,10 @@ public:
     // scanner.
     void RunAcquire(const AcquireChoice& choice);
     bool CopyCancelled() const { return m_copy.m_bCopyCancelled; }
-    // The type of an image extension (".jpg"; whole extensions, case
-    // ignored), -1 for anything else, no extension included.
-    static int GetImageTypeOfExtension(const QString& extension);
+    // The format of an image extension (".jpg"; whole extensions, case
+    // ignored) among those the codec table reads; Unknown for anything
+    // else, no extension included.
+    static ImageFormat GetFormatOfExtension(const QString& extension);
     static QString NextScanName(const QString& folder, const QString& prefix, const QString& extension,
                                 bool* listed = nullptr) {
         return CScanSaver::NextScanName(folder, prefix, extension, listed);

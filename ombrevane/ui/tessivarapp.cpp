@@ -58,8 +58,6 @@ CTessivarApp::CTessivarApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CTessivarApp::~CTessivarApp() = default;
 
-uint32_t CTessivarApp::GetImageTypeFromExt(const QString& path) { return ombrevane::GetImageTypeFromExt(path); }
-
 int CTessivarApp::InitInstance() {
     CProgramInfo::InitResources();
     // No window of the program is larger than the screen.

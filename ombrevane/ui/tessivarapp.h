@@ -22,9 +22,6 @@ public:
     // Runs the program; the process's exit code.
     int InitInstance();
 
-    // The image type code of a path by its extension (0 when unknown).
-    static uint32_t GetImageTypeFromExt(const QString& path);
-
     // Whether the main dialog closes as soon as it has been painted once
     // (--quit-after-paint, or OMBREVANE_QUIT_AFTER_PAINT=1): start-up checks.
     bool QuitAfterPaint() const { return m_bQuitAfterPaint; }

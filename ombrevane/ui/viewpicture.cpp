@@ -1,7 +1,5 @@
 #include "ombrevane/ui/viewpicture.h"
 
-#include "ombrevane/core/exportoptions.h"
-
 #include "common/imageeditop.h"
 
 #include "platform/image/exiforientation.h"
@@ -22,10 +20,10 @@ namespace ombrevane {
 
 namespace {
 
-// Opens `path` as the windows read it (its type told by its extension,
-// then by its content); false with the reason worded for a user.
+// Opens `path` as the windows read it; false with the reason worded for a
+// user.
 bool OpenForView(CxPictureSource& source, const QString& path, QString& failure) {
-    if (source.Open(path, ImageFormat(int(GetImageTypeFromExt(path))))) return true;
+    if (source.Open(path)) return true;
     failure = ImageErrorForUser(source);
     return false;
 }
@@ -41,8 +39,8 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
     CxPictureSource source;
     CxPictureHeader head;
     if (!OpenForView(source, path, out.failure)) return out;
-    const CxCodec* codec = source.Codec();
-    if (!codec || !codec->reducesWhileReading || !source.HeaderOnly(head)) head = CxPictureHeader{};
+    // The orientation where the header tells it (1 where it records none).
+    if (source.HeaderOnly(head) != CxHeaderAnswer::Read) head = CxPictureHeader{};
     const bool cameraSwaps = ximage::OrientationSwapsSides(head.orientation);
     // The codec reduces the picture as the file holds it.
     CxDecodeOptions options = CxPictureSource::ReducedTo(box, turnSwaps != cameraSwaps);
@@ -86,10 +84,10 @@ ViewHeader ReadViewHeader(const QString& path, QuarterTurn turn) {
     // Only a header reader answers without a decode; a header it refuses
     // is told by the decode, in its words.
     CxPictureHeader head;
-    if (!source.HeaderOnly(head) || head.width == 0 || head.height == 0) return out;
-    // As LoadViewPicture stands it: the camera's orientation only where the
-    // codec reduces while reading (the others are shown as stored).
-    const int orientation = source.Codec()->reducesWhileReading ? head.orientation : 1;
+    if (source.HeaderOnly(head) != CxHeaderAnswer::Read || head.width == 0 || head.height == 0) return out;
+    // As LoadViewPicture stands it: the camera's orientation the header
+    // records.
+    const int orientation = head.orientation;
     const bool turnSwaps = turn == QuarterTurn::Left || turn == QuarterTurn::Right;
     const QSize stored(int(head.width), int(head.height));
     out.full = turnSwaps != ximage::OrientationSwapsSides(orientation) ? stored.transposed() : stored;
@@ -163,7 +161,7 @@ ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, Quar
     // One open for the header and the part.
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(path, ImageFormat::Jpg) || source.Format() != ImageFormat::Jpg || !source.HeaderOnly(head) ||
+    if (!source.Open(path) || source.Format() != ImageFormat::Jpg || source.HeaderOnly(head) != CxHeaderAnswer::Read ||
         !head.decodesParts)
         return {};
     const QSize stored(int(head.width), int(head.height));

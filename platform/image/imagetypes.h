@@ -49,9 +49,8 @@ inline RGBQUAD MakeRGBQuad(int r, int g, int b, int a = 0) {
     return q;
 }
 
-// Internal format ids. They are the codec table's keys and never appear in
-// stored files; the programs' own type numbers map onto them
-// (CxImage::FormatFromType / TypeFromFormat).
+// Format ids: the codec table's keys (codecs/codectable.cpp), which gives
+// each its name and extensions. They never appear in stored files.
 enum class ImageFormat : int {
     Unknown = 0,
     Bmp = 1,
@@ -140,10 +139,4 @@ enum CxResampleMode : int {
     RS_NEAREST = 1,   // nearest pixel
     RS_BICUBIC = 2,   // bicubic; area average when reducing by more than 2
     RS_BOX = 3,       // area average (any size change)
-};
-
-// Which program's image type numbers Decode/Encode/Load/Save take.
-enum class CxTypeNumbering : int {
-    Quillane = 0,   // 0 BMP, 1 GIF, 2 JPG, 3 PNG, 4 ICO, 5 TIF, 6 TGA, 7 PCX, 8 WBMP, 9 WMF/EMF
-    Ombrevane = 1,  // 0 detect, 1 BMP ... 10 WMF/EMF, 11..15 JPEG 2000 family
 };

@@ -1,6 +1,5 @@
 #include "platform/image/picturesource.h"
 
-#include "platform/fileio/safefile.h"
 #include "platform/image/boxreducer.h"
 #include "platform/image/codecs/jpeg.h"
 #include "platform/image/codecs/jpeg2000.h"
@@ -19,22 +18,10 @@ const QString kUnsupported = QStringLiteral("Unsupported operation for this form
 const QString kUnknownFormat = QStringLiteral("Decode: Unknown or wrong format");
 const QString kEmpty = QStringLiteral("The file is empty");
 
-// The format an image type of the current numbering reads as; Count, with
-// the refusal on `image`, for a number no format has.
-ImageFormat ReadableFormat(CxImage& image, uint32_t imagetype) {
-    const ImageFormat f = CxImage::FormatFromType(imagetype);
-    if (f != ImageFormat::Count) return f;
-    if (CxImage::GetTypeNumbering() == CxTypeNumbering::Quillane)
-        image.SetLastError(kUnsupported, CxImageError::Unsupported);
-    else
-        image.SetLastError(kUnknownFormat, CxImageError::NotAPicture);
-    return f;
-}
-
 // The factor each side of a picture is divided by in a decode with
 // `options`, by the rule its decoder reduces by (as its header reader
 // tells it).
-uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& options) {
+uint32_t ReductionFactor(const CxPictureInfo& head, const CxDecodeOptions& options) {
     if (!options.Reduced()) return 1;
     switch (head.reduction) {
     case CxReduction::Rows: return CxBoxReducer::Factor(head.width, head.height, options.maxWidth, options.maxHeight);
@@ -46,6 +33,9 @@ uint32_t ReductionFactor(const CxPictureHeader& head, const CxDecodeOptions& opt
     }
     return 1;
 }
+
+// Whether the header of a file for `codec` is read without a decode.
+bool HasHeaderReader(const CxCodec* codec) { return codec && codec->info && codec->decode; }
 
 }  // namespace
 
@@ -61,7 +51,8 @@ bool CxPictureSource::Fail(CxImageError kind, const QString& text, CxErrorDetail
     return false;
 }
 
-bool CxPictureSource::Open(const QString& path, ImageFormat named) {
+bool CxPictureSource::Open(const QString& path) {
+    const ImageFormat named = CxFormatOfName(path);
     m_open = false;
     m_headLen = 0;
     m_headerRead = false;
@@ -92,7 +83,7 @@ bool CxPictureSource::Open(const QString& path, ImageFormat named) {
 
 const CxCodec* CxPictureSource::Codec() const { return CxFindCodec(m_format); }
 
-bool CxPictureSource::Header(CxPictureHeader& header) {
+bool CxPictureSource::HeaderOrDecode(CxPictureHeader& header) {
     // Read once for the open file: the export, the thumbnails and the
     // budget's charge all ask before the one decode.
     if (!m_headerRead) {
@@ -111,8 +102,8 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     const CxCodec* codec = Codec();
     header = CxPictureHeader{};
     header.format = m_format;
-    if (!codec || !codec->info || !codec->decode) {
-        // Only a decode tells.
+    if (!HasHeaderReader(codec)) {
+        // Only a decode tells; it records no orientation.
         CxImage img;
         if (!Decode(img)) return false;
         header.width = img.GetWidth();
@@ -135,31 +126,28 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     if (info.width == 0 || info.height == 0)
         return Fail(RefusalKind(CxImageError::Damaged),
                     QStringLiteral("Invalid image size %1 x %2").arg(info.width).arg(info.height));
-    header.width = info.width;
-    header.height = info.height;
-    header.bpp = info.bpp;
-    header.alpha = info.alpha;
-    header.orientation = info.orientation;
-    header.decodesParts = info.decodesParts;
-    header.reduction = info.reduction;
-    header.levels = info.levels;
-    header.workBytes = info.workBytes;
+    static_cast<CxPictureInfo&>(header) = info;
     return true;
 }
 
-bool CxPictureSource::HeaderOnly(CxPictureHeader& header) {
-    const CxCodec* codec = Codec();
-    if (!m_open || !codec || !codec->info || !codec->decode) {
-        header = CxPictureHeader{};
-        return false;
+CxHeaderAnswer CxPictureSource::HeaderOnly(CxPictureHeader& header) {
+    header = CxPictureHeader{};
+    if (!m_open) {
+        Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
+        return CxHeaderAnswer::Refused;
     }
-    return Header(header);
+    if (!HasHeaderReader(Codec())) {
+        header.format = m_format;
+        return CxHeaderAnswer::NeedsDecode;
+    }
+    return HeaderOrDecode(header) ? CxHeaderAnswer::Read : CxHeaderAnswer::Refused;
 }
 
 int CxPictureSource::RecordedOrientation(const QString& path) {
     CxPictureSource source;
     CxPictureHeader head;
-    return source.Open(path) && source.HeaderOnly(head) ? head.orientation : ximage::kOrientationUpright;
+    return source.Open(path) && source.HeaderOnly(head) == CxHeaderAnswer::Read ? head.orientation
+                                                                                : ximage::kOrientationUpright;
 }
 
 bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool fillOrig) {
@@ -213,7 +201,7 @@ ImageFormat CxImage::FormatFromExtension(const QString& ext) {
     return codec ? codec->format : ImageFormat::Unknown;
 }
 
-// ------------------------------------------------------------------- decode / encode
+// ------------------------------------------------------------------- decode
 
 bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
     if (!file) {
@@ -309,64 +297,9 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
     return false;
 }
 
-bool CxImage::Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options) {
-    const ImageFormat f = ReadableFormat(*this, imagetype);
-    if (f == ImageFormat::Count) return false;
-    return DecodeFormat(file, f, f != ImageFormat::Unknown, options);
-}
-
-bool CxImage::Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options) {
-    CxMemFile f(data, size);
-    return Decode(&f, imagetype, options);
-}
-
-bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
-    if (!file) {
-        SetLastError(QStringLiteral("Encode: no output"));
-        return false;
-    }
-    if (!IsValid()) {
-        SetLastError(QStringLiteral("Encode: the image is empty"));
-        return false;
-    }
-    const CxCodec* codec = CxFindCodec(format);
-    if (!codec || !codec->encode) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    QString error;
-    if (!codec->encode(*file, *this, error)) {
-        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
-                     Cancelled() ? CxImageError::Cancelled : CxImageError::EncodeFailed);
-        return false;
-    }
-    if (!file->Flush() || file->Error()) {
-        SetLastError(QStringLiteral("Write error"), CxImageError::EncodeFailed);
-        return false;
-    }
-    return true;
-}
-
-bool CxImage::Encode(CxFile* file, uint32_t imagetype) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    return EncodeFormat(file, f);
-}
-
-bool CxImage::Encode(QByteArray& out, uint32_t imagetype) {
-    CxMemFile f;
-    if (!Encode(&f, imagetype)) return false;
-    out = f.Bytes();
-    return true;
-}
-
-bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig, const CxDecodeOptions& options,
-                         CxMemoryReservation* held) {
+bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
     CxPictureSource source;
-    if (!source.Open(path, format)) {
+    if (!source.Open(path)) {
         SetLastError(source.ErrorText(), source.ErrorKind(), source.ErrorDetail());
         return false;
     }
@@ -377,36 +310,7 @@ bool CxImage::LoadFormat(const QString& path, ImageFormat format, bool fillOrig,
             return false;
         }
     }
-    return source.Decode(*this, options, fillOrig);
-}
-
-bool CxImage::Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options, CxMemoryReservation* held) {
-    const ImageFormat f = ReadableFormat(*this, imagetype);
-    if (f == ImageFormat::Count) return false;
-    return LoadFormat(path, f, f != ImageFormat::Unknown, options, held);
-}
-
-bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
-    // Encoded whole in memory first: a picture that cannot be encoded never
-    // touches the file, and the file under the name is replaced only when
-    // every byte of the new one is on the disk.
-    CxMemFile mem;
-    if (!EncodeFormat(&mem, format)) return false;
-    QString error;
-    if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach, notice)) {
-        SetLastError(QStringLiteral("Can't write file: %1").arg(error));
-        return false;
-    }
-    return true;
-}
-
-bool CxImage::Save(const QString& path, uint32_t imagetype, QString* notice) {
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f == ImageFormat::Count || f == ImageFormat::Unknown) {
-        SetLastError(kUnsupported, CxImageError::Unsupported);
-        return false;
-    }
-    return SaveFormat(path, f, fileio::Reach::ThroughLinks, notice);
+    return source.Decode(*this, options);
 }
 
 uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
@@ -415,7 +319,7 @@ uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
     const CxCodec* codec = Codec();
     CxPictureHeader info;
     // Only a header reader answers before the decode.
-    if (!HeaderOnly(info) || info.width == 0 || info.height == 0) return fileBytes;
+    if (!codec || HeaderOnly(info) != CxHeaderAnswer::Read || info.width == 0 || info.height == 0) return fileBytes;
     const uint32_t factor = ReductionFactor(info, options);
     const uint64_t w = (uint64_t(info.width) + factor - 1) / factor;
     const uint64_t h = (uint64_t(info.height) + factor - 1) / factor;

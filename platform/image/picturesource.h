@@ -4,12 +4,12 @@
 // header (size, depth, alpha, a camera's orientation) and decodes its
 // picture from that same open file, so a file replaced meanwhile never has
 // its picture decoded under another file's header. A caller that needs
-// both asks one source for both; CxImage::Load and LoadFormat go this way
-// too. No other code reads a picture file's header.
+// both asks one source for both; CxImage::Load goes this way too. No other
+// code reads a picture file's header.
 //
 // Which codec reads a file: its content decides; the format its name says
-// (`named`) breaks a tie between formats without a signature of their own
-// (CxSniffFormat) and is tried when no signature matches. A picture under
+// (CxFormatOfName) breaks a tie between formats without a signature of
+// their own (CxSniffFormat) and is tried when no signature matches. A picture under
 // another format's extension is read as what it is.
 
 #include "platform/image/codecs/codectable.h"
@@ -25,24 +25,19 @@
 
 class CxImage;
 
-// What the header of a picture file tells.
-struct CxPictureHeader {
+// What the header of a picture file tells: what its codec's header reader
+// tells (a full-size decode's size, depth and alpha, the orientation a
+// camera recorded, 1 where the file records none, how a reduced decode
+// reduces), and the format the file is read as.
+struct CxPictureHeader : CxPictureInfo {
     ImageFormat format = ImageFormat::Unknown;
-    // As a full-size decode makes the picture (see CxPictureInfo).
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t bpp = 0;
-    bool alpha = false;
-    // The Exif orientation a camera recorded (JPEG; 1 for other formats).
-    int orientation = 1;
-    // Whether a decode can make just the rectangle a CxDecodeRegion asks
-    // for (a JPEG file in one scan).
-    bool decodesParts = false;
-    // How a reduced-size decode reduces the picture, and what it holds
-    // beside the picture and the file (see CxPictureInfo).
-    CxReduction reduction = CxReduction::None;
-    uint32_t levels = 1;
-    uint64_t workBytes = 0;
+};
+
+// What a header read alone answers.
+enum class CxHeaderAnswer : uint8_t {
+    Read,         // the header told it; nothing was decoded
+    NeedsDecode,  // the format has no header reader: only a decode tells (no failure)
+    Refused,      // the file or its header is refused: ErrorKind() and ErrorText() say why
 };
 
 class CxPictureSource {
@@ -52,10 +47,11 @@ public:
     CxPictureSource(const CxPictureSource&) = delete;
     CxPictureSource& operator=(const CxPictureSource&) = delete;
 
-    // Opens the file at `path` and tells its format (see the top). A large
-    // file whose first bytes rule out the format is refused here, before
-    // any more of it is read. False with ErrorKind() and ErrorText().
-    bool Open(const QString& path, ImageFormat named = ImageFormat::Unknown);
+    // Opens the file at `path` and tells its format (see the top; the
+    // codec table gives the format of its name). A large file whose first
+    // bytes rule out the format is refused here, before any more of it is
+    // read. False with ErrorKind() and ErrorText().
+    bool Open(const QString& path);
     // The format the file is read as; Unknown when nothing tells (every
     // codec without a signature is then tried).
     ImageFormat Format() const { return m_format; }
@@ -64,19 +60,22 @@ public:
 
     // What a full-size decode would give, from the header where the codec
     // has a header reader, else from a decode (of a file read whole into
-    // memory, which a Decode then uses again), read once however often it
-    // is asked. A picture beyond the limits still has its size here (a
-    // full-size decode refuses it); a header that gives no size is refused
-    // as the decode refuses it.
-    bool Header(CxPictureHeader& header);
-    // Header() where the codec has a header reader; false, with nothing
-    // decoded, where only a decode would tell.
-    bool HeaderOnly(CxPictureHeader& header);
+    // memory, which a Decode then uses again; the whole picture is
+    // decoded for it), read once however often it is asked. A picture
+    // beyond the limits still has its size here (a full-size decode
+    // refuses it); a header that gives no size is refused as the decode
+    // refuses it.
+    bool HeaderOrDecode(CxPictureHeader& header);
+    // The header where the codec has a header reader, never decoding: Read
+    // with `header` filled, NeedsDecode where only a decode would tell
+    // (`header` then holds the format alone), Refused with ErrorKind() and
+    // ErrorText().
+    CxHeaderAnswer HeaderOnly(CxPictureHeader& header);
 
     // The orientation the header of the file at `path` records (1 where it
     // records none, the file cannot be read or only a decode would tell).
     // For a caller that decodes nothing: one that decodes takes it from
-    // the Header() of the source it decodes from.
+    // the HeaderOnly() of the source it decodes from.
     static int RecordedOrientation(const QString& path);
 
     // Decodes the picture into `out` as `options` say. fillOrig: whether
@@ -114,7 +113,7 @@ private:
     size_t m_headLen = 0;
     CxImageError m_kind = CxImageError::None;
     CxErrorDetail m_detail;
-    // Header()'s answer, read once per open file.
+    // HeaderOrDecode()'s answer, read once per open file.
     bool m_headerRead = false;
     bool m_headerOk = false;
     CxPictureHeader m_header;

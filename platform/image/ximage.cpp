@@ -21,7 +21,6 @@ namespace {
 
 std::atomic<uint32_t> g_maxWidth{30000};
 std::atomic<uint32_t> g_maxHeight{30000};
-std::atomic<int> g_numbering{int(CxTypeNumbering::Quillane)};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -177,7 +176,7 @@ int32_t DpiToPpm(long dpi) {
 
 CxImage::CxImage() = default;
 
-CxImage::CxImage(const QString& path, uint32_t imagetype) { Load(path, imagetype); }
+CxImage::CxImage(const QString& path) { Load(path); }
 
 CxImage::CxImage(const CxImage& src, bool copyPixels, bool copySelection, bool copyAlpha) : CObject() {
     Copy(src, copyPixels, copySelection, copyAlpha);
@@ -229,9 +228,6 @@ bool CxImage::Destroy() {
 }
 
 // ------------------------------------------------------------------- limits
-
-void CxImage::SetTypeNumbering(CxTypeNumbering numbering) { g_numbering = int(numbering); }
-CxTypeNumbering CxImage::GetTypeNumbering() { return CxTypeNumbering(g_numbering.load()); }
 
 void CxImage::SetMaxDimensions(uint32_t maxWidth, uint32_t maxHeight, uint64_t maxBytes) {
     g_maxWidth = maxWidth;
@@ -316,19 +312,17 @@ QString CxImage::DecodeWarningText(CxDecodeWarning warning) {
 
 // ------------------------------------------------------------------- create / copy
 
-void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype) {
-    return CreateBitmap(width, height, bpp, imagetype, true);
-}
+void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp) { return CreateBitmap(width, height, bpp, true); }
 
 void* CxImage::CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp) {
-    return CreateBitmap(width, height, bpp, 0, false);
+    return CreateBitmap(width, height, bpp, false);
 }
 
 void* CxImage::CreateForBands(uint32_t width, uint32_t height, uint32_t bpp, CxRowSink& sink) {
-    return CreateBitmap(width, height, bpp, 0, false, &sink);
+    return CreateBitmap(width, height, bpp, false, &sink);
 }
 
-void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
+void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool zero,
                             [[maybe_unused]] CxRowSink* bands) {
     Destroy();
     if (bpp <= 1)
@@ -395,9 +389,6 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint3
     m_orig.biWidth = int32_t(width);
     m_orig.biHeight = int32_t(height);
     m_orig.biBitCount = uint16_t(bpp);
-
-    const ImageFormat f = FormatFromType(imagetype);
-    if (f != ImageFormat::Count && f != ImageFormat::Unknown) m_format = f;
     return m_dib;
 }
 
@@ -493,8 +484,6 @@ uint8_t* CxImage::GetBits(uint32_t row) {
 }
 
 const uint8_t* CxImage::GetBits(uint32_t row) const { return const_cast<CxImage*>(this)->GetBits(row); }
-
-uint32_t CxImage::GetType() const { return TypeFromFormat(m_format); }
 
 void CxImage::SetXDPI(long dpi) {
     m_hasResolution = dpi > 0;
@@ -706,24 +695,4 @@ void CxImage::ReportProgress(int64_t done, int64_t total) {
 bool CxImage::Cancelled() const {
     if (Raised(m_stop)) return true;
     return m_progressOwner && Raised(m_progressOwner->m_stop);
-}
-
-// ------------------------------------------------------------------- type numbers
-
-ImageFormat CxImage::FormatFromType(uint32_t t) {
-    if (GetTypeNumbering() == CxTypeNumbering::Quillane) {
-        if (t > 9) return ImageFormat::Count;
-        return ImageFormat(int(t) + 1);  // 0 BMP .. 9 WMF
-    }
-    if (t > 15) return ImageFormat::Count;
-    return ImageFormat(int(t));  // 0 unknown, 1 BMP .. 15
-}
-
-uint32_t CxImage::TypeFromFormat(ImageFormat f) {
-    const int v = int(f);
-    if (GetTypeNumbering() == CxTypeNumbering::Quillane) {
-        if (v >= 1 && v <= 10) return uint32_t(v - 1);
-        return 0;
-    }
-    return (v >= 0 && v <= 15) ? uint32_t(v) : 0;
 }

@@ -70,9 +70,8 @@ class CxImage : public CObject {
 public:
     // ---------------------------------------------------------------- life
     CxImage();
-    // Loads a file with the given image type (current type numbering); check
-    // IsValid() / GetLastError().
-    CxImage(const QString& path, uint32_t imagetype);
+    // Loads a file (see Load); check IsValid() / GetLastError().
+    explicit CxImage(const QString& path);
     // Copies another picture (see Copy).
     CxImage(const CxImage& src, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
     CxImage& operator=(const CxImage& src);
@@ -83,7 +82,7 @@ public:
     // the full-size header's width, height and bit count to the created
     // values. Returns the packed bitmap, or null (GetLastError()) when the
     // size is zero or beyond the limits.
-    void* Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
+    void* Create(uint32_t width, uint32_t height, uint32_t bpp);
     // Create without clearing the pixels (row padding included): for
     // decoders that write every byte of every row themselves.
     void* CreateForOverwrite(uint32_t width, uint32_t height, uint32_t bpp);
@@ -118,9 +117,8 @@ public:
     // Library row y (0 = bottom); null when out of range or no bitmap.
     uint8_t* GetBits(uint32_t row = 0);
     const uint8_t* GetBits(uint32_t row = 0) const;
-    ImageFormat GetFormat() const { return m_format; }  // format it was decoded from / created for
+    ImageFormat GetFormat() const { return m_format; }  // format it was decoded from
     void SetFormat(ImageFormat f) { m_format = f; }
-    uint32_t GetType() const;  // that format in the current type numbering
     long GetXDPI() const { return m_xdpi; }
     long GetYDPI() const { return m_ydpi; }
     void SetXDPI(long dpi);
@@ -270,50 +268,34 @@ public:
     void SetOrignHeader(const BITMAPINFOHEADER& h) { m_orig = h; }
 
     // ---------------------------------------------------------------- codecs
-    // By image type in the current type numbering (SetTypeNumbering). Decode
-    // leaves the object unchanged on failure; on success it fills the
-    // full-size header from the decoded picture (not for Ombrevane's type 0).
-    // `options` say how this one decode is made.
-    bool Decode(CxFile* file, uint32_t imagetype, const CxDecodeOptions& options = {});
-    bool Decode(const uint8_t* data, size_t size, uint32_t imagetype, const CxDecodeOptions& options = {});
-    bool Encode(CxFile* file, uint32_t imagetype);
-    bool Encode(QByteArray& out, uint32_t imagetype);
-    // With `held`, what the decode will hold is first reserved there from
-    // the memory budget the worker pools share (memorybudget.h), waiting
-    // for it; the caller gives it back once the picture is gone.
-    bool Load(const QString& path, uint32_t imagetype, const CxDecodeOptions& options = {},
-              CxMemoryReservation* held = nullptr);
-    // What the save found of an earlier save of the file that was cut off
-    // goes to *notice, for the caller to tell (to the log where none is
-    // given).
-    bool Save(const QString& path, uint32_t imagetype, QString* notice = nullptr);
-
-    // By internal format. DecodeFormat reads `file` with the codec of
-    // `format` (Unknown: the one its content names, else each codec without
-    // a signature in turn); LoadFormat opens the file through
-    // CxPictureSource, where the content decides and `format` (the name's)
-    // only breaks a tie. fillOrig: whether a successful decode fills the
-    // full-size header.
+    // Defined beside the picture source (picturesource.cpp: decode and
+    // load) and in imagesave.cpp (encode and save).
+    //
+    // DecodeFormat reads `file` with the codec of `format` (Unknown: the one
+    // its content names, else each codec without a signature in turn); it
+    // leaves the object unchanged on failure. fillOrig: whether a
+    // successful decode fills the full-size header. `options` say how this
+    // one decode is made.
     bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
     bool EncodeFormat(CxFile* file, ImageFormat format);
-    bool LoadFormat(const QString& path, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {},
-                    CxMemoryReservation* held = nullptr);
+    // Opens the file through CxPictureSource, where its content decides the
+    // format and its name's only breaks a tie. With `held`, what the decode
+    // will hold is first reserved there from the memory budget the worker
+    // pools share (memorybudget.h), waiting for it; the caller gives it back
+    // once the picture is gone.
+    bool Load(const QString& path, const CxDecodeOptions& options = {}, CxMemoryReservation* held = nullptr);
     // A file the program names by itself (a scan) passes Reach::NameItself:
-    // a link under the name is then replaced, never written through.
+    // a link under the name is then replaced, never written through. What
+    // the save found of an earlier save of the file that was cut off goes
+    // to *notice, for the caller to tell (to the log where none is given).
     bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks,
                     QString* notice = nullptr);
 
-    // Type numbers <-> internal formats in the current numbering.
-    // FormatFromType: nullopt-like ImageFormat::Count for unknown numbers.
-    static ImageFormat FormatFromType(uint32_t imagetype);
-    static uint32_t TypeFromFormat(ImageFormat format);
     // The format of the codec table's row that lists the extension (any
     // case, with or without its dot); Unknown when none does.
     static ImageFormat FormatFromExtension(const QString& ext);
 
     // Process-wide settings.
-    static void SetTypeNumbering(CxTypeNumbering numbering);
-    static CxTypeNumbering GetTypeNumbering();
     // Limits every codec and Create check before allocating: width and
     // height in pixels and bytes of pixel data (defaults 30000 x 30000 and
     // 512 MiB).
@@ -361,9 +343,9 @@ public:
     // is an alpha plane.
     QImage ToQImage() const;
     // Zero-copy view of the stored rows for 8 and 24 bits: the rows appear
-    // upside down (stored bottom row first); paint it mirrored, e.g. with
-    // PaintMirrored. Null image for other depths. Valid while this picture
-    // is unchanged.
+    // upside down (stored bottom row first); draw it flipped (a painter
+    // scaled by -1 vertically, as Stretch1 does). Null image for other
+    // depths. Valid while this picture is unchanged.
     QImage MirroredView() const;
     // Replaces the picture with a copy of img (Indexed8 -> 8 bits, formats
     // with alpha -> 24 bits + alpha, others -> 24 bits).
@@ -572,8 +554,7 @@ private:
     void TakeResampled(CxImage& tmp, CxImage* iDst);
     friend class CxBandResampler;
     void FreeAll();
-    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype, bool zero,
-                       CxRowSink* bands = nullptr);
+    void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool zero, CxRowSink* bands = nullptr);
 };
 
 // Helpers for the codecs and operations.

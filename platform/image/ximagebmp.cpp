@@ -211,7 +211,7 @@ void CxImageBMP::DecodeArchive(CArchive& ar, const RecordLimits& limits) {
     // Create: the limits are checked before anything is allocated.
     if (!CheckDimensions(uint64_t(width), uint64_t(height), bpp, false)) Fail("Can't allocate memory");
 
-    if (!Create(uint32_t(width), uint32_t(height), bpp, 0)) Fail("Can't allocate memory");
+    if (!Create(uint32_t(width), uint32_t(height), bpp)) Fail("Can't allocate memory");
     m_head.biXPelsPerMeter = h.biXPelsPerMeter;
     m_head.biYPelsPerMeter = h.biYPelsPerMeter;
     std::memcpy(m_dib, &m_head, sizeof m_head);

@@ -459,8 +459,8 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
 
 // ------------------------------------------------------------------ rendering
 
-bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target, int imageType) {
-    Rendering rendering = CPictureRenderer::Render(TakeRenderInputs(wnd, target, imageType));
+bool CDrawImage::ReloadImage(IPageWindow* wnd, const CRect& target) {
+    Rendering rendering = CPictureRenderer::Render(TakeRenderInputs(wnd, target));
     const bool fromFile = rendering.fromFile;
     // Nothing to rebuild from: the object keeps what it shows.
     if (!InstallRendering(std::move(rendering))) return false;
@@ -495,7 +495,7 @@ CRect CDrawImage::RenderTargetAt(float zoom) const {
                  CPictureRenderer::ClampToInt(z * area.right), CPictureRenderer::ClampToInt(z * area.bottom));
 }
 
-CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const {
+CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CRect& target) const {
     RenderInputs in;
     CRenderLock lock(g_renderMutex);
     in.path = m_strPath;
@@ -515,7 +515,6 @@ CDrawImage::RenderInputs CDrawImage::TakeRenderInputs(IPageWindow* wnd, const CR
         m_storedAt = fileio::LastModified(m_pDocument->GetPathName());
     if (hasStored) in.storedAt = m_storedAt;
     in.target = target;
-    in.imageType = imageType;
     in.panX = m_fPanX;
     in.panY = m_fPanY;
     in.revision = RenderRevision();
@@ -650,7 +649,7 @@ std::optional<CDrawImage::RenderInputs> CDrawImage::StoreRenderInputs() const {
     }
     const CRect target = RenderTargetAt(1.0f).Normalized();
     if (target.IsRectEmpty() || (w >= target.Width() && h >= target.Height())) return std::nullopt;
-    return TakeRenderInputs(nullptr, target, CQuillaneDoc::GetImageType(m_strPath));
+    return TakeRenderInputs(nullptr, target);
 }
 
 void CDrawImage::SetStoreRendering(Rendering&& rendering) { m_storeRendering = std::move(rendering); }

@@ -84,14 +84,13 @@ public:
     void SetFramePath(const QString& path);
 
     // Rebuilds the picture and the frame picture from their files for a
-    // target rectangle (object's picture area in window or printer pixels)
-    // and an image type (CQuillaneDoc::GetImageType). The window's render
-    // mode decides the preparation; no window counts as the exact mode 2.
+    // target rectangle (object's picture area in window or printer pixels).
+    // The window's render mode decides the preparation; no window counts as the exact mode 2.
     // Returns true when the picture came from its file; false when the file
     // could not be loaded, in which case the object shows its stored
     // picture (from the layout file, until the file has been loaded once) or
     // keeps what it showed before.
-    bool ReloadImage(IPageWindow* wnd, const CRect& target, int imageType);
+    bool ReloadImage(IPageWindow* wnd, const CRect& target);
 
     // ReloadImage in three steps, so that a picture can be rendered off the
     // user-interface thread (the background renderer) or for another device
@@ -114,7 +113,6 @@ public:
         std::shared_ptr<const CPackedPicture> storedPacked;
         size_t storedEdits = 0;
         CRect target;
-        int imageType = 0;
         uint64_t revision = 0;
         // The stop of the pool that renders it (null: none): its decode
         // and its wait for memory end once it is raised.
@@ -173,7 +171,7 @@ public:
         QSize decodedFrom, decodedAt;
         QRect decodedPart;
     };
-    RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target, int imageType) const;
+    RenderInputs TakeRenderInputs(IPageWindow* wnd, const CRect& target) const;
     // Saving: the inputs of the rendering a save stores instead of the held
     // picture, which is smaller than the picture area at the page's actual
     // size (one pixel a page unit); none when the held picture is stored.

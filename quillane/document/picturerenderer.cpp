@@ -311,8 +311,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
         options.stop = in.stop;
-        out.fromFile = !in.path.isEmpty() && in.imageType >= 0 &&
-                       picture->Load(in.path, uint32_t(in.imageType), options, &held) && picture->IsValid();
+        out.fromFile = !in.path.isEmpty() && picture->Load(in.path, options, &held) && picture->IsValid();
         if (out.fromFile) {
             out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));
             out.decodedAt = region.held_.isEmpty() ? QSize(int(picture->GetWidth()), int(picture->GetHeight()))
@@ -365,7 +364,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
         // A missing or unreadable frame file leaves an empty frame, which
         // draws nothing.
         out.frame = std::make_unique<CxImage>();
-        out.frame->Load(in.framePath, uint32_t(CQuillaneDoc::GetImageType(in.framePath)));
+        out.frame->Load(in.framePath);
         if (out.frame->IsValid()) {
             const CSize cover = FrameCoverSize(out.frame->GetWidth(), out.frame->GetHeight(), T.Width(), T.Height());
             if (mode == ImageEditOp::kRenderExact)

@@ -636,13 +636,6 @@ QString CQuillaneDoc::GetFileExtension(const QString& path) {
     return dot < 0 ? QString() : path.mid(dot + 1);
 }
 
-int CQuillaneDoc::GetImageType(const QString& path) {
-    // The codec table's format of the extension, in this program's image
-    // type numbers (BMP 0 ... WMF 9).
-    const ImageFormat format = CxImage::FormatFromExtension(GetFileExtension(path));
-    return format >= ImageFormat::Bmp && format <= ImageFormat::Wmf ? int(format) - int(ImageFormat::Bmp) : 0;
-}
-
 double CQuillaneDoc::VersionNumber(const QString& version) {
     QString number;
     bool dot = false;

@@ -172,7 +172,6 @@ public:
 
     // --- file names -------------------------------------------------------------
     static QString GetFileExtension(const QString& path);
-    static int GetImageType(const QString& path);
     // A version string as a decimal number: its leading digits and decimal
     // point ("2.10" -> 2.1, "1.55b" -> 1.55, "x" -> 0).
     static double VersionNumber(const QString& version);

@@ -8,14 +8,14 @@ bool ShowsTransparency(const CxImage& img) {
     return img.IsValid() && (img.GetTransIndex() >= 0 || img.AlphaIsValid() || img.AlphaGetMax() < 255);
 }
 
-TransparencyHolder HolderOf(int saveType) {
-    switch (saveType) {
-    case 0:
-    case 3:
-    case 4:
-    case 5:
-    case 6: return TransparencyHolder::Alpha;
-    case 1: return TransparencyHolder::OneColour;
+TransparencyHolder HolderOf(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Bmp:
+    case ImageFormat::Png:
+    case ImageFormat::Ico:
+    case ImageFormat::Tif:
+    case ImageFormat::Tga: return TransparencyHolder::Alpha;
+    case ImageFormat::Gif: return TransparencyHolder::OneColour;
     default: return TransparencyHolder::None;
     }
 }

@@ -2,6 +2,8 @@
 // What an exported file keeps of the transparency the canvas shows: a
 // transparent colour, an alpha channel and the opacity level.
 
+#include "platform/image/imagetypes.h"
+
 #include <cstdint>
 
 class CxImage;
@@ -11,13 +13,13 @@ namespace quillane {
 // Whether the canvas shows any part of `img` see-through.
 bool ShowsTransparency(const CxImage& img);
 
-// How a save type (BMP 0 ... WBMP 8) holds transparency.
+// How a file of a saved format holds transparency.
 enum class TransparencyHolder {
     Alpha,      // BMP, PNG, ICO, TIFF, TGA: an alpha channel
     OneColour,  // GIF: one fully transparent palette entry
     None,       // JPEG, PCX, WBMP
 };
-TransparencyHolder HolderOf(int saveType);
+TransparencyHolder HolderOf(ImageFormat format);
 
 // Moves what the canvas shows into the alpha channel: the pixels of the
 // transparent colour become fully transparent and every alpha value is

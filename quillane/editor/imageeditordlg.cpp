@@ -4,13 +4,13 @@
 #include "common/widgets/helppages.h"
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/savenote.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/stop.h"
 #include "platform/ui/messagebox.h"
-#include "quillane/document/quillanedoc.h"
 #include "quillane/editor/dialogs/effectdlg.h"
 #include "quillane/editor/dialogs/filesavedlg.h"
 #include "quillane/editor/dialogs/flipdlg.h"
@@ -69,15 +69,15 @@ QString MenuTr(const char* s) { return QCoreApplication::translate("quillane::CI
 // program reads, or one beyond the memory a picture may take. Empty where
 // only the decode can tell. A quick read on the user-interface thread, so
 // that such a file is refused before the window shows.
-QString RefusalByHeader(const QString& path, uint32_t type) {
-    const ImageFormat format = CxImage::FormatFromType(type);
-    if (format == ImageFormat::Count) return {};
+QString RefusalByHeader(const QString& path) {
     CxPictureSource source;
-    if (!source.Open(path, format)) return ImageErrorForUser(source);
-    const CxCodec* codec = source.Codec();
-    if (!codec || !codec->info || !codec->decode) return {};
+    if (!source.Open(path)) return ImageErrorForUser(source);
     CxPictureHeader head;
-    if (!source.HeaderOnly(head)) return ImageErrorForUser(source);
+    switch (source.HeaderOnly(head)) {
+    case CxHeaderAnswer::Read: break;
+    case CxHeaderAnswer::NeedsDecode: return {};
+    case CxHeaderAnswer::Refused: return ImageErrorForUser(source);
+    }
     QString error;
     CxImageError kind = CxImageError::None;
     if (!CxImage::CheckDimensions(head.width, head.height, head.bpp, head.alpha, &error, &kind))
@@ -94,13 +94,13 @@ struct LoadedPicture {
 // Decodes the picture whole on the job's thread: what it holds is reserved
 // from the budget every pool shares first, and the job's stop ends the
 // decode at its next row.
-LoadedPicture LoadPicture(const QString& path, uint32_t type, const CStop& stop) {
+LoadedPicture LoadPicture(const QString& path, const CStop& stop) {
     LoadedPicture out;
     auto picture = std::make_unique<CxImage>();
     CxMemoryReservation held;
     CxDecodeOptions options;
     options.stop = &stop;
-    const bool loaded = picture->Load(path, type, options, &held);
+    const bool loaded = picture->Load(path, options, &held);
     // Worded from the kind of failure the decode left on the picture.
     if (!loaded || !picture->IsValid())
         out.failure = ImageErrorForUser(*picture);
@@ -189,13 +189,12 @@ CImageEditorDlg::CImageEditorDlg(std::unique_ptr<IEditSource> source, QWidget* p
         // The picture as its file holds it, decoded while the window opens;
         // the source's records are replayed on it once both are there, each
         // an undoable step.
-        const uint32_t type = uint32_t(CQuillaneDoc::GetImageType(m_strPath));
-        const QString refusal = RefusalByHeader(m_strPath, type);
+        const QString refusal = RefusalByHeader(m_strPath);
         if (refusal.isEmpty()) {
             m_bLoading = true;
             m_panes[3]->setText(tr("Loading the picture..."));
             m_pLoad->Start<LoadedPicture>(
-                [path = m_strPath, type](const CStop& stop) { return LoadPicture(path, type, stop); },
+                [path = m_strPath](const CStop& stop) { return LoadPicture(path, stop); },
                 [this](LoadedPicture& loaded) { TakeLoadedPicture(std::move(loaded.picture), loaded.failure); });
         } else {
             TakeLoadedPicture(nullptr, refusal);
@@ -794,19 +793,19 @@ bool CImageEditorDlg::ExportImage() {
     }
 }
 
-bool CImageEditorDlg::PrepareForType(CxImage& copy, int type) {
+bool CImageEditorDlg::PrepareForFormat(CxImage& copy, ImageFormat format) {
     // What the format cannot hold is said before anything is written.
     QStringList losses;
     const uint32_t w = copy.GetWidth(), h = copy.GetHeight();
-    if (type == 4 && (w > 256 || h > 256))
+    if (format == ImageFormat::Ico && (w > 256 || h > 256))
         losses << tr("An ICO file holds at most 256 x 256 pixels: the %1 x %2 picture is shrunk to fit.").arg(w).arg(h);
     const uint32_t option = copy.GetEncodeOption();
-    if (type == 5 && (option == 2 || option == 3 || option == 4) && copy.GetBpp() != 1)
+    if (format == ImageFormat::Tif && (option == 2 || option == 3 || option == 4) && copy.GetBpp() != 1)
         losses << tr("Fax compression holds only black-and-white pictures: this picture of %1 bits per pixel is "
                      "compressed with LZW instead.")
                       .arg(copy.GetBpp());
     if (ShowsTransparency(copy)) {
-        switch (HolderOf(type)) {
+        switch (HolderOf(format)) {
         case TransparencyHolder::Alpha:
             if (!BakeShownTransparency(copy)) {
                 AfxMessageBox(tr("Not enough memory to export the picture."), MB_OK | MB_ICONSTOP);
@@ -851,7 +850,7 @@ void CImageEditorDlg::RefuseSourceAsTarget(const QString& path) {
 
 std::optional<QString> CImageEditorDlg::PromptExportName(const QString& proposed) {
     const CxImage& img = m_pCanvas->Image();
-    CFileSaveDlg dlg(proposed, CQuillaneDoc::GetImageType(proposed), this);
+    CFileSaveDlg dlg(proposed, CxFormatOfName(proposed), this);
     dlg.Protect(m_strSourcePath, SourceRefusal(m_strSourcePath));
     dlg.m_nQuality = img.GetJpegQuality();
     dlg.m_nXResolution = unsigned(img.GetXDPI());
@@ -867,8 +866,8 @@ std::optional<QString> CImageEditorDlg::PromptExportName(const QString& proposed
 }
 
 bool CImageEditorDlg::SaveEditedImage(const QString& path) {
-    const int type = SaveTypeFromFileName(path);
-    if (type < 0) {
+    const ImageFormat format = SaveFormatFromFileName(path);
+    if (format == ImageFormat::Unknown) {
         AfxMessageBox(tr("Cannot save \"%1\": the name must end in one of the picture extensions bmp, gif, jpg, "
                          "png, ico, tif, tga, pcx or wbmp.")
                           .arg(path),
@@ -884,9 +883,9 @@ bool CImageEditorDlg::SaveEditedImage(const QString& path) {
     if (m_nExportXDPI != 255) copy.SetXDPI(long(m_nExportXDPI));
     if (m_nExportYDPI != 255) copy.SetYDPI(long(m_nExportYDPI));
     copy.SetEncodeOption(m_dwExportOption);
-    if (!PrepareForType(copy, type)) return false;
+    if (!PrepareForFormat(copy, format)) return false;
     QString interrupted;
-    const bool saved = copy.Save(path, uint32_t(type), &interrupted);
+    const bool saved = copy.SaveFormat(path, format, fileio::Reach::ThroughLinks, &interrupted);
     // An earlier save of the file that was cut off is told either way.
     if (!interrupted.isEmpty()) AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
     if (!saved) {

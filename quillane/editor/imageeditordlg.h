@@ -10,6 +10,7 @@
 
 #include "common/imageeditop.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/imagetypes.h"
 #include "quillane/document/editsource.h"
 
 #include <QDialog>
@@ -136,10 +137,10 @@ private:
     std::optional<QString> PromptExportName(const QString& proposed);
     QString SourceRefusal(const QString& path) const;
     void RefuseSourceAsTarget(const QString& path);
-    // Makes the copy to be saved as `type` hold what the canvas shows (the
+    // Makes the copy to be saved as `format` hold what the canvas shows (the
     // transparency in an alpha channel where the format has one) and asks
     // the user when the format loses part of it; false: do not save.
-    bool PrepareForType(CxImage& copy, int type);
+    bool PrepareForFormat(CxImage& copy, ImageFormat format);
     // Runs `record` on `image` on a worker thread while the progress bar
     // follows it; false when the user stopped it.
     bool RunOnWorker(CxImage& image, const ImageEditOp& record);

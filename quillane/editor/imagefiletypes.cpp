@@ -1,7 +1,7 @@
 #include "quillane/editor/imagefiletypes.h"
 
 #include "platform/fileio/filenames.h"
-#include "platform/image/ximage.h"
+#include "platform/image/codecs/codectable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,72 +13,58 @@ namespace {
 
 // The ten rows, BMP to WMF/EMF (WMF/EMF cannot be saved).
 const ImageFileType kTypes[] = {
-    {0, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "BMP files"), "*.bmp"},
-    {1, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "GIF files"), "*.gif"},
-    {2, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "JPG files"), "*.jpg;*.jpeg;*.jpe"},
-    {3, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PNG files"), "*.png"},
-    {4, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "ICO files"), "*.ico"},
-    {5, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TIF files"), "*.tif;*.tiff"},
-    {6, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TGA files"), "*.tga"},
-    {7, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PCX files"), "*.pcx"},
-    {8, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WBMP files"), "*.wbmp"},
-    {9, true, false, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WMF EMF files"), "*.wmf;*.emf"},
+    {ImageFormat::Bmp, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "BMP files")},
+    {ImageFormat::Gif, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "GIF files")},
+    {ImageFormat::Jpg, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "JPG files")},
+    {ImageFormat::Png, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PNG files")},
+    {ImageFormat::Ico, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "ICO files")},
+    {ImageFormat::Tif, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TIF files")},
+    {ImageFormat::Tga, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "TGA files")},
+    {ImageFormat::Pcx, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "PCX files")},
+    {ImageFormat::Wbmp, true, true, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WBMP files")},
+    {ImageFormat::Wmf, true, false, QT_TRANSLATE_NOOP("quillane::CFileSaveDlg", "WMF EMF files")},
 };
 
 bool Usable(const ImageFileType& t, bool forSave) { return forSave ? t.save : t.open; }
 
 }  // namespace
 
-int ImageTypeToFilterIndex(int type, bool forSave) {
+int FormatToFilterIndex(ImageFormat format, bool forSave) {
     int index = 0;
     for (const ImageFileType& t : kTypes) {
         if (!Usable(t, forSave)) continue;
-        if (t.type == type) return index;
+        if (t.format == format) return index;
         ++index;
     }
     return -1;
 }
 
-int FilterIndexToImageType(int index, bool forSave) {
-    if (index < 0) return -1;
+ImageFormat FilterIndexToFormat(int index, bool forSave) {
+    if (index < 0) return ImageFormat::Unknown;
     for (const ImageFileType& t : kTypes) {
         if (!Usable(t, forSave)) continue;
-        if (index-- == 0) return t.type;
+        if (index-- == 0) return t.format;
     }
-    return -1;
+    return ImageFormat::Unknown;
 }
 
-QString GetImageTypePatterns(int type) {
-    for (const ImageFileType& t : kTypes)
-        if (t.type == type) return QString::fromLatin1(t.patterns);
-    return {};
-}
-
-QString GetFirstPattern(int type) { return GetImageTypePatterns(type).section(u';', 0, 0); }
-
-QString DefaultExtension(int type) { return GetFirstPattern(type).mid(2); }
+QString DefaultExtension(ImageFormat format) { return CxFormatPatterns(format).value(0).mid(2); }
 
 QStringList BuildImageFileFilter(bool forSave) {
     QStringList filters;
     for (const ImageFileType& t : kTypes) {
         if (!Usable(t, forSave)) continue;
         filters << QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("quillane::CFileSaveDlg", t.description),
-                                                 QString::fromLatin1(t.patterns).replace(u';', u' '));
+                                                 CxFormatPatterns(t.format).join(u' '));
     }
     return filters;
 }
 
-int SaveTypeFromFileName(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf(u'.');
-    if (dot < 0) return -1;
-    // The format the codec table gives the extension, as the row of the
-    // same number (BMP 0 ... WMF 9) numbers it, where that row saves.
-    const ImageFormat format = CxImage::FormatFromExtension(name.mid(dot + 1));
-    const int type = int(format) - int(ImageFormat::Bmp);
+ImageFormat SaveFormatFromFileName(const QString& path) {
+    const ImageFormat format = CxFormatOfName(path);
     for (const ImageFileType& t : kTypes)
-        if (t.type == type && t.save) return type;
-    return -1;
+        if (t.format == format && t.save) return format;
+    return ImageFormat::Unknown;
 }
 
 QString RemoveExtension(const QString& name) {

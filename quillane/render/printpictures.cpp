@@ -5,8 +5,7 @@
 namespace quillane {
 
 CDrawImage::RenderInputs PrintInputs(const CDrawImage& picture, const CRect& target, float zoom, const CRect& sheet) {
-    CDrawImage::RenderInputs in = picture.TakeRenderInputs(nullptr, target,
-                                                           CQuillaneDoc::GetImageType(picture.m_strPath));
+    CDrawImage::RenderInputs in = picture.TakeRenderInputs(nullptr, target);
     in.reducedDecode = true;
     in.paperZoom = zoom;
     in.paperSheet = sheet;

@@ -176,12 +176,11 @@ CDrawImage* CRenderWorker::FindRenderCandidate(const CQuillaneDoc& doc, const CR
 CRenderJob CRenderWorker::MakeJob(CDrawImage* picture, const CRenderView& view) {
     CRenderJob job;
     job.picture = picture;
-    job.imageType = CQuillaneDoc::GetImageType(picture->m_strPath);
     // In screen pixels on a scaled desktop, so that the picture shows sharp.
     const float ratio = std::max(view.pixelRatio, 1.0f);
     job.target = RenderTarget(*picture, view.geometry.EffectiveZoom() * ratio);
     // No window: the exact preparation for the target size.
-    job.inputs = picture->TakeRenderInputs(nullptr, job.target, job.imageType);
+    job.inputs = picture->TakeRenderInputs(nullptr, job.target);
     job.inputs.pixelRatio = ratio;
     // A saved layout's filtered pictures show from what it stored where that
     // covers the zoom, rather than filtering each whole file again.

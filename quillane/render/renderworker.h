@@ -55,7 +55,6 @@ struct CRenderView {
 // object is still in the document and its render revision has not moved.
 struct CRenderJob {
     CDrawImage* picture = nullptr;  // identity only on the worker thread
-    int imageType = 0;
     CRect target;
     CDrawImage::RenderInputs inputs;
 };

@@ -4,6 +4,7 @@
 #include "common/widgets/wizcameradlg.h"
 #include "common/widgets/wizpropertysheet.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/ui/messagebox.h"
 #include "quillane/shell/listcontainerwnd.h"
 #include "quillane/shell/mainframe.h"
@@ -12,34 +13,41 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace quillane {
 
 namespace {
 
-// The card's image types, tested in this order.
-const char* const kImagePatterns[] = {"*.bmp", "*.gif", "*.jpg;*.jpeg;*.jpe", "*.png", "*.ico", "*.tif;*.tiff", "*.tga",
-                                      "*.pcx", "*.wbmp"};
+// The card's picture formats tested first, in this order; then every other
+// format the codec table reads, in its order.
+constexpr ImageFormat kFirstFormats[] = {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpg,
+                                         ImageFormat::Png, ImageFormat::Ico, ImageFormat::Tif,
+                                         ImageFormat::Tga, ImageFormat::Pcx, ImageFormat::Wbmp};
 
 }  // namespace
 
 CAcquireCommand::CAcquireCommand(CMainFrame& frame)
     : CTwainAcquirer(false),
       m_frame(frame),
-      m_copy([](const QFileInfo& entry) { return FindImageType(entry.fileName()) >= 0; }) {
+      m_copy([](const QFileInfo& entry) { return FindImageFormat(entry.fileName()) != ImageFormat::Unknown; }) {
     // Each failed copy is named and the others still come over.
     m_copy.m_bGoOnAfterFailure = true;
 }
 
 CAcquireCommand::~CAcquireCommand() { DisableSource(); }
 
-int CAcquireCommand::FindImageType(const QString& fileName) {
+ImageFormat CAcquireCommand::FindImageFormat(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix();
     const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
-    for (size_t type = 0; type < std::size(kImagePatterns); ++type)
-        if (QString::fromLatin1(kImagePatterns[type]).contains(extension)) return int(type);
-    return -1;
+    std::vector<ImageFormat> order(std::begin(kFirstFormats), std::end(kFirstFormats));
+    for (const CxCodec& c : CxCodecs())
+        if (c.decode && std::find(order.begin(), order.end(), c.format) == order.end()) order.push_back(c.format);
+    for (const ImageFormat format : order)
+        if (CxFormatPatterns(format).join(u';').contains(extension)) return format;
+    return ImageFormat::Unknown;
 }
 
 void CAcquireCommand::AddCommands(CCommandSet& commands) {

@@ -8,6 +8,7 @@
 #include "common/acquire/removablemedia.h"
 #include "common/acquire/scansaver.h"
 #include "common/acquire/twainacquirer.h"
+#include "platform/image/imagetypes.h"
 
 #include <QString>
 
@@ -33,11 +34,12 @@ public:
     // What follows a finished wizard.
     void RunAcquire(const AcquireChoice& choice);
 
-    // The image type of a card's file by its extension (0 BMP, 1 GIF, 2 JPEG,
-    // 3 PNG, 4 ICO, 5 TIFF, 6 TGA, 7 PCX, 8 WBMP), -1 for other files. The
-    // extension is looked for within the type's pattern list, so a file
+    // The picture format of a card's file by its extension (BMP, GIF, JPEG,
+    // PNG, ICO, TIFF, TGA, PCX, WBMP first, then the codec table's other
+    // readable formats), Unknown for other files. The extension is looked
+    // for within the format's pattern list ("*.jpg;*.jpeg;..."), so a file
     // without one counts as BMP.
-    static int FindImageType(const QString& fileName);
+    static ImageFormat FindImageFormat(const QString& fileName);
 
     // Kept between runs: the save folder, the name prefix and the format of
     // scans (0 JPG, 1 BMP, 2 TIF, 3 PNG).

@@ -5,6 +5,7 @@
 
 #include "tests/fuzz/fuzz_target.h"
 
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/ximage.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +76,12 @@ TEST(TestPictures, EachDecodesOrFailsClearly) {
     QDirIterator it(QStringLiteral(QL_TEST_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const ImageFormat byName = CxImage::FormatFromExtension(QFileInfo(path).suffix().toLower());
-        if (byName == ImageFormat::Unknown || byName == ImageFormat::Count) continue;
+        if (CxFormatOfName(path) == ImageFormat::Unknown) continue;
         std::fprintf(stderr, "decode %s\n", qPrintable(path));
-        // As named, and by content as the file browser does.
-        for (const ImageFormat format : {byName, ImageFormat::Unknown}) {
-            CxImage img;
-            const bool ok = img.LoadFormat(path, format);
-            EXPECT_TRUE(ok ? img.IsValid() : !img.GetLastError().isEmpty())
-                << path.toStdString() << " (format " << int(format) << ") failed without an error text";
-        }
+        CxImage img;
+        const bool ok = img.Load(path);
+        EXPECT_TRUE(ok ? img.IsValid() : !img.GetLastError().isEmpty())
+            << path.toStdString() << " failed without an error text";
     }
 }
 

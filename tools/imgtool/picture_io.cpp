@@ -37,7 +37,7 @@ QString ReadFailure(const QString& path, CxImageError kind, CxErrorDetail detail
 // Opens the picture once.
 bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
     NoteInterruptedSave(path);
-    if (source.Open(path, CxImage::FormatFromExtension(QFileInfo(path).suffix()))) return true;
+    if (source.Open(path)) return true;
     *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
     return false;
 }
@@ -62,7 +62,7 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
 bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* error) {
     CxPictureSource source;
     if (!OpenPicture(path, source, error)) return false;
-    if (source.Header(header)) return true;
+    if (source.HeaderOrDecode(header)) return true;
     *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
     return false;
 }

@@ -511,28 +511,28 @@ to view the previous or the next image.</source>
         <translation>透明度:</translation>
     </message>
     <message>
-        <source>All Format Files (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)</source>
-        <translation>所有格式文件 (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)</translation>
+        <source>All Format Files</source>
+        <translation>所有格式文件</translation>
     </message>
     <message>
-        <source>Bitmap Files (*.bmp)</source>
-        <translation>位图文件 (*.bmp)</translation>
+        <source>Bitmap Files</source>
+        <translation>位图文件</translation>
     </message>
     <message>
-        <source>GIF Files (*.gif)</source>
-        <translation>GIF 文件 (*.gif)</translation>
+        <source>GIF Files</source>
+        <translation>GIF 文件</translation>
     </message>
     <message>
-        <source>JPEG Files (*.jpg,*.jpeg)</source>
-        <translation>JPEG 文件 (*.jpg,*.jpeg)</translation>
+        <source>JPEG Files</source>
+        <translation>JPEG 文件</translation>
     </message>
     <message>
-        <source>TIFF Files (*.tif)</source>
-        <translation>TIFF 文件 (*.tif)</translation>
+        <source>TIFF Files</source>
+        <translation>TIFF 文件</translation>
     </message>
     <message>
-        <source>PNG Files (*.png)</source>
-        <translation>PNG 文件 (*.png)</translation>
+        <source>PNG Files</source>
+        <translation>PNG 文件</translation>
     </message>
     <message>
         <source>The picture [%1] can&apos;t be used:<byte value="xd"/>

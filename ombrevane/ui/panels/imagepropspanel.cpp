@@ -5,6 +5,7 @@
 #include "ombrevane/ui/examplepicture.h"
 #include "ombrevane/ui/tools/canvashost.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -41,14 +42,25 @@ QString ChooseWithFileDialog(QWidget* owner, const QString& folder, const QStrin
 
 // The patterns of a filter in both cases: names on this system are case
 // sensitive, and cameras write upper-case ones.
-QString Patterns(std::initializer_list<const char*> extensions) {
+QString Patterns(const QStringList& patterns) {
     QStringList out;
-    for (const char* e : extensions) {
-        const QString ext = QString::fromLatin1(e);
-        out << QStringLiteral("*.") + ext << QStringLiteral("*.") + ext.toUpper();
-    }
+    for (const QString& p : patterns) out << p << p.toUpper();
     return QStringLiteral(" (") + out.join(u' ') + u')';
 }
+
+// The logo rows after the first, which lists every format the codec table
+// reads; each row's patterns are the table's.
+struct LogoFileType {
+    ImageFormat format;
+    const char* label;
+};
+constexpr LogoFileType kLogoTypes[] = {
+    {ImageFormat::Bmp, QT_TRANSLATE_NOOP("ombrevane::CImagePropsPanel", "Bitmap Files")},
+    {ImageFormat::Gif, QT_TRANSLATE_NOOP("ombrevane::CImagePropsPanel", "GIF Files")},
+    {ImageFormat::Jpg, QT_TRANSLATE_NOOP("ombrevane::CImagePropsPanel", "JPEG Files")},
+    {ImageFormat::Tif, QT_TRANSLATE_NOOP("ombrevane::CImagePropsPanel", "TIFF Files")},
+    {ImageFormat::Png, QT_TRANSLATE_NOOP("ombrevane::CImagePropsPanel", "PNG Files")},
+};
 
 }  // namespace
 
@@ -106,7 +118,7 @@ bool CImagePropsPanel::Edits(const CDrawObj* obj) const { return dynamic_cast<co
 void CImagePropsPanel::LoadPreview(const QString& path) {
     m_path = path;
     CxImage img;
-    if (img.LoadFormat(path, ImageFormat::Unknown, false) && img.IsValid())
+    if (img.Load(path) && img.IsValid())
         m_previewImage = img.ToQImage();
     else if (path == ExamplePicturePath())
         m_previewImage = ExamplePicture();
@@ -137,15 +149,8 @@ void CImagePropsPanel::EnableControls(bool enable) {
 }
 
 void CImagePropsPanel::OnBrowse() {
-    const QStringList filters = {
-        tr("All Format Files (*.bmp,*.gif,*.jpg,*.jpeg,*.tif,*.png)") +
-            Patterns({"bmp", "gif", "jpg", "jpeg", "tif", "tiff", "png"}),
-        tr("Bitmap Files (*.bmp)") + Patterns({"bmp"}),
-        tr("GIF Files (*.gif)") + Patterns({"gif"}),
-        tr("JPEG Files (*.jpg,*.jpeg)") + Patterns({"jpg", "jpeg"}),
-        tr("TIFF Files (*.tif)") + Patterns({"tif", "tiff"}),
-        tr("PNG Files (*.png)") + Patterns({"png"}),
-    };
+    QStringList filters = {tr("All Format Files") + Patterns(CxReadablePatterns())};
+    for (const LogoFileType& t : kLogoTypes) filters << tr(t.label) + Patterns(CxFormatPatterns(t.format));
     // Every picture type at first: logos are mostly PNG with transparency.
     FileChooser choose = s_fileChooser ? s_fileChooser : &ChooseWithFileDialog;
     const QString path = choose(window(), LogoFolder(), filters, filters[0]);

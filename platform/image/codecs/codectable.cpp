@@ -18,8 +18,6 @@
 
 #include <QStringList>
 
-#include <array>
-
 namespace {
 
 // One line per codec. Sniffing tries them in this order. The last two
@@ -44,24 +42,6 @@ constexpr CxCodec kCodecs[] = {
     {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA, nullptr, false, false},
 };
 
-constexpr std::array<const char*, size_t(ImageFormat::Count)> kFormatNames = {"unknown",
-                                                                              "BMP",
-                                                                              "GIF",
-                                                                              "JPEG",
-                                                                              "PNG",
-                                                                              "ICO",
-                                                                              "TIFF",
-                                                                              "TGA",
-                                                                              "PCX",
-                                                                              "WBMP",
-                                                                              "WMF",
-                                                                              "JPEG 2000",
-                                                                              "JPEG 2000 code stream",
-                                                                              "PGX",
-                                                                              "PNM",
-                                                                              "Sun raster",
-                                                                              "JBIG"};
-
 }  // namespace
 
 std::span<const CxCodec> CxCodecs() { return kCodecs; }
@@ -80,6 +60,28 @@ const CxCodec* CxFindCodecByExtension(const QString& ext) {
         if (list.contains(e)) return &c;
     }
     return nullptr;
+}
+
+ImageFormat CxFormatOfName(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const CxCodec* codec = dot < 0 ? nullptr : CxFindCodecByExtension(name.mid(dot + 1));
+    return codec ? codec->format : ImageFormat::Unknown;
+}
+
+QStringList CxFormatPatterns(ImageFormat format) {
+    QStringList patterns;
+    if (const CxCodec* codec = CxFindCodec(format))
+        for (const QString& e : QString::fromLatin1(codec->extensions).split(u';', Qt::SkipEmptyParts))
+            patterns << QStringLiteral("*.") + e;
+    return patterns;
+}
+
+QStringList CxReadablePatterns() {
+    QStringList patterns;
+    for (const CxCodec& c : kCodecs)
+        if (c.decode) patterns << CxFormatPatterns(c.format);
+    return patterns;
 }
 
 ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named) {
@@ -114,6 +116,6 @@ bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_
 }
 
 QString CxFormatName(ImageFormat format) {
-    const auto i = size_t(format);
-    return QString::fromLatin1(i < kFormatNames.size() ? kFormatNames[i] : "unknown");
+    const CxCodec* codec = CxFindCodec(format);
+    return QString::fromLatin1(codec ? codec->name : "unknown");
 }

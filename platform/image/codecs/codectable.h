@@ -48,6 +48,7 @@
 #include "platform/image/imagetypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,14 @@ std::span<const CxCodec> CxCodecs();
 const CxCodec* CxFindCodec(ImageFormat format);
 // The codec whose extension list holds ext (case-insensitive, no dot).
 const CxCodec* CxFindCodecByExtension(const QString& ext);
+// The format a file's name says: the row whose extension list holds the
+// text after the last dot of its name (not of a folder); Unknown for none.
+ImageFormat CxFormatOfName(const QString& path);
+// The name patterns of a format's extensions ("*.jpg", "*.jpeg", ...), in
+// the table's order; empty for a format without a row.
+QStringList CxFormatPatterns(ImageFormat format);
+// The name patterns of every format the table reads, in its order.
+QStringList CxReadablePatterns();
 // Format recognised from the first bytes, Unknown when no sniffer matches.
 // Formats without a signature of their own (TGA, JBIG, WBMP) are told apart
 // by their header checks alone, and one header can pass two of them (a
@@ -132,5 +141,6 @@ ImageFormat CxSniffFormat(const uint8_t* head, size_t len, ImageFormat named = I
 bool CxHeadMayDecode(ImageFormat format, const uint8_t* head, size_t len, int64_t fileSize);
 // Files up to this size are always handed to the decoder.
 constexpr int64_t kCxHeadCheckFrom = int64_t(16) << 20;
-// Display name of a format ("JPEG"), also for formats without codec.
+// Display name of a format, the table's name column ("JPEG"); "unknown"
+// for a format without a row.
 QString CxFormatName(ImageFormat format);

@@ -12,19 +12,21 @@
 namespace quillane {
 
 namespace {
-bool HasOptions(int type) { return type == 1 || type == 2 || type == 5; }  // GIF, JPEG, TIFF
+bool HasOptions(ImageFormat format) {
+    return format == ImageFormat::Gif || format == ImageFormat::Jpg || format == ImageFormat::Tif;
+}
 
-// The filter of the type proposed; JPEG for a type the export cannot write.
-QString FilterOfType(int type) {
-    const int chosen = ImageTypeToFilterIndex(type, true) >= 0 ? type : 2;
-    return BuildImageFileFilter(true).value(ImageTypeToFilterIndex(chosen, true));
+// The filter of the format proposed; JPEG for a format the export cannot write.
+QString FilterOfFormat(ImageFormat format) {
+    const ImageFormat chosen = FormatToFilterIndex(format, true) >= 0 ? format : ImageFormat::Jpg;
+    return BuildImageFileFilter(true).value(FormatToFilterIndex(chosen, true));
 }
 }  // namespace
 
-CFileSaveDlg::CFileSaveDlg(const QString& name, int type, QWidget* parent)
-    : CFileDlg(parent, Mode::Save, tr("Save as image file"), name, BuildImageFileFilter(true), FilterOfType(type)) {
+CFileSaveDlg::CFileSaveDlg(const QString& name, ImageFormat format, QWidget* parent)
+    : CFileDlg(parent, Mode::Save, tr("Save as image file"), name, BuildImageFileFilter(true), FilterOfFormat(format)) {
     setObjectName(QStringLiteral("ExportDialog"));
-    SetDefaultSuffix(DefaultExtension(SelectedType()));
+    SetDefaultSuffix(DefaultExtension(SelectedFormat()));
 
     m_pOptions = new QPushButton(tr("&Options..."), this);
     m_pOptions->setAccessibleName(tr("Options"));
@@ -36,19 +38,19 @@ CFileSaveDlg::CFileSaveDlg(const QString& name, int type, QWidget* parent)
     UpdateOptions();
 }
 
-int CFileSaveDlg::SelectedType() const {
-    return FilterIndexToImageType(int(BuildImageFileFilter(true).indexOf(SelectedFilter())), true);
+ImageFormat CFileSaveDlg::SelectedFormat() const {
+    return FilterIndexToFormat(int(BuildImageFileFilter(true).indexOf(SelectedFilter())), true);
 }
 
-int CFileSaveDlg::SaveType() const {
-    const int typed = SaveTypeFromFileName(CurrentName());
-    return typed >= 0 ? typed : SelectedType();
+ImageFormat CFileSaveDlg::SaveFormat() const {
+    const ImageFormat typed = SaveFormatFromFileName(CurrentName());
+    return typed != ImageFormat::Unknown ? typed : SelectedFormat();
 }
 
-void CFileSaveDlg::UpdateOptions() { m_pOptions->setEnabled(HasOptions(SaveType())); }
+void CFileSaveDlg::UpdateOptions() { m_pOptions->setEnabled(HasOptions(SaveFormat())); }
 
-QString CFileSaveDlg::NameForType(const QString& typed, int type) {
-    const QString ext = DefaultExtension(type);
+QString CFileSaveDlg::NameForFormat(const QString& typed, ImageFormat format) {
+    const QString ext = DefaultExtension(format);
     if (typed.isEmpty() || ext.isEmpty()) return typed;
     return RemoveExtension(typed) + u'.' + ext;
 }
@@ -58,9 +60,9 @@ QString CFileSaveDlg::CurrentName() const { return NameEdit()->text(); }
 void CFileSaveDlg::SetCurrentName(const QString& name) { NameEdit()->setText(name); }
 
 void CFileSaveDlg::OnTypeChanged() {
-    const int type = SelectedType();
-    SetCurrentName(NameForType(CurrentName(), type));
-    SetDefaultSuffix(DefaultExtension(type));
+    const ImageFormat format = SelectedFormat();
+    SetCurrentName(NameForFormat(CurrentName(), format));
+    SetDefaultSuffix(DefaultExtension(format));
     UpdateOptions();
 }
 
@@ -76,8 +78,8 @@ bool CFileSaveDlg::MaySaveAs(const QString& path) {
 }
 
 void CFileSaveDlg::OnOptions() {
-    const int type = SaveType();
-    if (type == 2) {
+    const ImageFormat format = SaveFormat();
+    if (format == ImageFormat::Jpg) {
         CQualityDlg dlg(this);
         dlg.m_nQuality = m_nQuality;
         dlg.m_nXResolution = m_nXResolution;
@@ -87,7 +89,7 @@ void CFileSaveDlg::OnOptions() {
             m_nXResolution = dlg.m_nXResolution;
             m_nYResolution = dlg.m_nYResolution;
         }
-    } else if (type == 1 || type == 5) {
+    } else if (format == ImageFormat::Gif || format == ImageFormat::Tif) {
         CTifGifOptionsDlg dlg(this);
         dlg.m_nOption = m_dwEncodeOption;
         if (dlg.exec() == QDialog::Accepted) m_dwEncodeOption = dlg.m_nOption;

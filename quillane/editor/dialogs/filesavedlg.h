@@ -4,6 +4,7 @@
 // compression, and the file name's extension following the chosen type.
 // Folders and names are listed and handed back by their bytes (CFileDlg).
 
+#include "platform/image/imagetypes.h"
 #include "platform/widgets/filedlg.h"
 
 class QPushButton;
@@ -13,24 +14,24 @@ namespace quillane {
 class CFileSaveDlg : public CFileDlg {
     Q_OBJECT
 public:
-    // type: the type proposed (the image type numbers of the export table).
-    CFileSaveDlg(const QString& name, int type, QWidget* parent = nullptr);
+    // format: the format proposed (a row of the export table).
+    CFileSaveDlg(const QString& name, ImageFormat format, QWidget* parent = nullptr);
 
     unsigned m_nQuality = 0;
     unsigned m_nXResolution = 0;
     unsigned m_nYResolution = 0;
     unsigned m_dwEncodeOption = 0;
 
-    // The type of the selected filter.
-    int SelectedType() const;
-    // The type the file will be saved as, which Options sets up: the typed
-    // name's extension decides (the save follows it), the selected filter
-    // only when the name has no picture extension.
-    int SaveType() const;
+    // The format of the selected filter.
+    ImageFormat SelectedFormat() const;
+    // The format the file will be saved as, which Options sets up: the
+    // typed name's extension decides (the save follows it), the selected
+    // filter only when the name has no picture extension.
+    ImageFormat SaveFormat() const;
     QPushButton* OptionsButton() const { return m_pOptions; }
-    // The name in the file-name box after a change to `type`: the typed
-    // name with its extension replaced by the type's.
-    static QString NameForType(const QString& typed, int type);
+    // The name in the file-name box after a change to `format`: the typed
+    // name with its extension replaced by the format's.
+    static QString NameForFormat(const QString& typed, ImageFormat format);
 
     void OnOptions();
 

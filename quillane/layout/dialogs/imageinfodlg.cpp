@@ -87,17 +87,16 @@ int CImageInfoDlg::exec() {
 
 void CImageInfoDlg::OnInitDialog() {
     m_pPathEdit->setText(m_strPath);
-    const QString ext = CQuillaneDoc::GetFileExtension(m_strPath).toLower();
     // Only the kinds of picture the program reads are described.
-    if (ext.isEmpty() || (CQuillaneDoc::GetImageType(m_strPath) == 0 && ext != QLatin1String("bmp"))) return;
+    if (CxFormatOfName(m_strPath) == ImageFormat::Unknown) return;
     auto picture = std::make_unique<CxImage>();
     // One open for the header and the picture.
     CxPictureSource source;
     CxPictureHeader head;
-    if (!source.Open(m_strPath, CxImage::FormatFromType(uint32_t(CQuillaneDoc::GetImageType(m_strPath))))) return;
+    if (!source.Open(m_strPath)) return;
     // The size, depth and orientation where the format has a header reader;
     // nothing is decoded for them.
-    const bool headed = source.HeaderOnly(head) && head.width > 0 && head.height > 0;
+    const bool headed = source.HeaderOnly(head) == CxHeaderAnswer::Read && head.width > 0 && head.height > 0;
     const bool swaps = ximage::OrientationSwapsSides(head.orientation);
     // Only what the preview shows is decoded: a codec that reduces while
     // reading makes the picture no larger than the preview's pixels. The

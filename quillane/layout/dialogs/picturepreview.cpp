@@ -16,7 +16,7 @@ namespace quillane {
 std::shared_ptr<CxImage> LoadPreviewPicture(const QString& path, const std::vector<ImageEditOp>& edits) {
     if (path.isEmpty()) return nullptr;
     auto image = std::make_shared<CxImage>();
-    if (!image->Load(path, uint32_t(CQuillaneDoc::GetImageType(path))) || !image->IsValid()) return nullptr;
+    if (!image->Load(path) || !image->IsValid()) return nullptr;
     std::vector<ImageEditOp> shape;
     for (const ImageEditOp& op : edits)
         if (op.op == ImageEditOp::OpCrop || op.op == ImageEditOp::OpRotate || op.op == ImageEditOp::OpFlip)

@@ -761,7 +761,7 @@ TEST(OrientationEdits, EachOrientationStandsThePictureUpright) {
 
         CxPictureSource source;
         CxPictureHeader head;
-        ASSERT_TRUE(source.Open(path) && source.Header(head));
+        ASSERT_TRUE(source.Open(path) && source.HeaderOrDecode(head));
         CxImage loaded;
         ASSERT_TRUE(source.Decode(loaded)) << loaded.GetLastError().toStdString();
         ASSERT_TRUE(TurnUpright(loaded, head.orientation));

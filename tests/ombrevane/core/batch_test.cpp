@@ -244,7 +244,7 @@ TEST_F(BatchTest, OwnNamesTakeTheNewExtensionAndOriginalFormatKeepsTheOwn) {
     res = exporter.Run({AddPicture("Scan.TIFF", 16, 8, ImageFormat::Tif)}, SeamHost());
     EXPECT_EQ(res.written, 1);
     CxImage back;
-    ASSERT_TRUE(back.LoadFormat(Out("Scan.TIFF"), ImageFormat::Unknown));
+    ASSERT_TRUE(back.Load(Out("Scan.TIFF")));
     EXPECT_EQ(back.GetFormat(), ImageFormat::Tif);
 }
 
@@ -628,7 +628,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
             EXPECT_EQ(res.written, 1);
             EXPECT_FALSE(QFileInfo(name).isSymLink());
             CxImage back;
-            EXPECT_TRUE(back.LoadFormat(name, ImageFormat::Unknown));
+            EXPECT_TRUE(back.Load(name));
         }
         ASSERT_TRUE(QFile::remove(name));
     }
@@ -653,18 +653,25 @@ TEST_F(BatchTest, TwoPicturesOfOneOutputNameMakeOneFileAndSaySo) {
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("1 file saved to [")));
 }
 
+// The original format is the one the codec table gives the source's name
+// (a JPEG 2000 code stream is written as one); a name it does not know
+// gives a format that cannot be written, and that becomes JPEG.
 TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {
     options.m_nFormat = 0;
-    const auto res = exporter.Run({AddPicture("scan.j2k", 16, 8, ImageFormat::Jpc), AddPicture("keep.bmp")},
+    const auto res = exporter.Run({AddPicture("scan.pic", 16, 8, ImageFormat::Png), AddPicture("keep.bmp"),
+                                   AddPicture("wave.j2k", 16, 8, ImageFormat::Jpc)},
                                   SeamHost());
-    EXPECT_EQ(res.written, 2);
-    EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("keep.bmp"), QStringLiteral("scan.JPG")}));
+    EXPECT_EQ(res.written, 3);
+    EXPECT_EQ(OutFiles(),
+              (QStringList{QStringLiteral("keep.bmp"), QStringLiteral("scan.JPG"), QStringLiteral("wave.j2k")}));
     CxImage back;
-    ASSERT_TRUE(back.LoadFormat(Out("scan.JPG"), ImageFormat::Unknown));
+    ASSERT_TRUE(back.Load(Out("scan.JPG")));
     EXPECT_EQ(back.GetFormat(), ImageFormat::Jpg);
-    EXPECT_EQ(res.savedAsJpeg, QStringList{QStringLiteral("scan.j2k")});
+    ASSERT_TRUE(back.Load(Out("wave.j2k")));
+    EXPECT_EQ(back.GetFormat(), ImageFormat::Jpc);
+    EXPECT_EQ(res.savedAsJpeg, QStringList{QStringLiteral("scan.pic")});
     EXPECT_TRUE(res.message.contains(QStringLiteral("Saved as JPEG")));
-    EXPECT_TRUE(res.message.contains(QStringLiteral("scan.j2k")));
+    EXPECT_TRUE(res.message.contains(QStringLiteral("scan.pic")));
 }
 
 // GIF output of a photo: its own 256 colours and error diffusion, so smooth
@@ -685,7 +692,7 @@ TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
     options.m_nFormat = 2;
     ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp")}}, SeamHost()).written, 1);
     CxImage gif;
-    ASSERT_TRUE(gif.LoadFormat(Out("sky.GIF"), ImageFormat::Gif));
+    ASSERT_TRUE(gif.Load(Out("sky.GIF")));
     ASSERT_EQ(gif.GetWidth(), uint32_t(W));
     ASSERT_EQ(gif.GetHeight(), uint32_t(H));
 
@@ -726,8 +733,8 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
                                   SeamHost());
     EXPECT_EQ(res.written, 2);
     CxImage t, u;
-    ASSERT_TRUE(t.LoadFormat(Out("t.JPG"), ImageFormat::Jpg));
-    ASSERT_TRUE(u.LoadFormat(Out("u.JPG"), ImageFormat::Jpg));
+    ASSERT_TRUE(t.Load(Out("t.JPG")));
+    ASSERT_TRUE(u.Load(Out("u.JPG")));
     EXPECT_EQ(t.GetWidth(), 10u);  // turned to 40 x 80, then height 20 keeps the aspect
     EXPECT_EQ(t.GetHeight(), 20u);
     EXPECT_EQ(u.GetWidth(), 40u);  // half a turn keeps the shape
@@ -896,7 +903,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         QFile::remove(Out(QStringLiteral("photo.JPG")));
 
         CxImage whole;
-        ASSERT_TRUE(whole.LoadFormat(row.path, ImageFormat::Jpg, true));
+        ASSERT_TRUE(whole.Load(row.path));
         ASSERT_TRUE(stamp.Apply(whole));
         ASSERT_TRUE(whole.Resample(c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
         whole.SetJpegQuality(95);
@@ -924,7 +931,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
-        ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
+        ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
         orientation::ExpectUpright(back, c.orientation == 6 ? orientation::Cases()[0] : c);
     }
 
@@ -935,7 +942,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
-        ASSERT_TRUE(back.LoadFormat(Out(QStringLiteral("o%1.BMP").arg(c.orientation)), ImageFormat::Bmp));
+        ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
         orientation::ExpectUpright(back, orientation::Cases()[0]);
     }
 }
@@ -1044,7 +1051,7 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         }
         ASSERT_EQ(res.written, 1) << res.message.toStdString();
         CxImage back;
-        ASSERT_TRUE(back.LoadFormat(written, ImageFormat::Jpg));
+        ASSERT_TRUE(back.Load(written));
         EXPECT_EQ(CSize(int(back.GetWidth()), int(back.GetHeight())), c.out);
         const RGBQUAD middle = back.GetPixelColor(c.out.cx / 2, c.out.cy / 2);
         EXPECT_NEAR(middle.rgbGreen, 128, 2);
@@ -1070,7 +1077,7 @@ TEST_F(BatchTest, APngOrTiffTooLargeToHoldWholeIsExportedReduced) {
         const auto res = exporter.Run({BatchRow{name, Src(name), QuarterTurn::None}}, SeamHost());
         ASSERT_EQ(res.written, 1) << res.failed.join(QLatin1Char('\n')).toStdString();
         CxImage made;
-        ASSERT_TRUE(made.LoadFormat(Out(QString::fromLatin1(base) + QStringLiteral(".BMP")), ImageFormat::Bmp));
+        ASSERT_TRUE(made.Load(Out(QString::fromLatin1(base) + QStringLiteral(".BMP"))));
         EXPECT_EQ(made.GetWidth(), 150u);
         EXPECT_EQ(made.GetHeight(), 112u);
         const RGBQUAD middle = made.GetPixelColor(75, 56);
@@ -1128,7 +1135,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         ResizeByWidth(options, c.width);
 
         CxImage whole;
-        ASSERT_TRUE(whole.LoadFormat(Src(name), ImageFormat::Jpg));
+        ASSERT_TRUE(whole.Load(Src(name)));
         ASSERT_TRUE(TurnUpright(whole, c.orientation));
         ASSERT_TRUE(ApplyTurn(whole, c.turn));
         ASSERT_TRUE(stamp.Apply(whole));
@@ -1139,8 +1146,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         const MemoryLimit limit(uint64_t(W) * H);
         ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}, SeamHost()).written, 1);
         CxImage made;
-        ASSERT_TRUE(
-            made.LoadFormat(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width)), ImageFormat::Bmp));
+        ASSERT_TRUE(made.Load(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width))));
         ASSERT_EQ(made.GetWidth(), whole.GetWidth());
         ASSERT_EQ(made.GetHeight(), whole.GetHeight());
         // Per pixel, and per 4 x 4 block, where a misplaced or missized

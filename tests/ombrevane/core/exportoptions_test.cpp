@@ -131,13 +131,7 @@ TEST(ExportOptions, SaveWritesTheSixteenValuesUnderTheirNames) {
     EXPECT_EQ(back.m_nFormat, 5);
 }
 
-TEST(ExportOptions, ImageTypesAndIntegerReading) {
-    const std::pair<const char*, uint32_t> types[] = {
-        {"a.BMP", 1},  {"a.gif", 2},  {"a.jpg", 3},  {"a.JPEG", 3}, {"a.jpe", 3},        {"a.png", 4},
-        {"a.ico", 5},  {"a.tif", 6},  {"a.tiff", 6}, {"a.tga", 7},  {"a.pcx", 8},        {"a.wbmp", 9},
-        {"a.wmf", 10}, {"a.emf", 10}, {"a.j2k", 0},  {"noext", 0},  {"dir.jpg/file", 0},
-    };
-    for (const auto& [path, code] : types) EXPECT_EQ(GetImageTypeFromExt(QLatin1String(path)), code) << path;
+TEST(ExportOptions, IntegerReading) {
     EXPECT_EQ(AtoI(QStringLiteral("  -42x")), -42);
     EXPECT_EQ(AtoI(QStringLiteral("abc")), 0);
     EXPECT_EQ(AtoI(QStringLiteral("99999999999")), INT32_MAX);

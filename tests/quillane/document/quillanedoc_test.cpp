@@ -213,22 +213,16 @@ TEST_F(DocTest, LoadDefaultPrinterTakesPrinterPaperAndMargins) {
     EXPECT_NE(doc.GetDevMode(), nullptr);
 }
 
-TEST_F(DocTest, FileExtensionAndImageType) {
+TEST_F(DocTest, FileExtension) {
     struct {
         const char* path;
         const char* ext;
-        int type;
     } cases[] = {
-        {"a.b.c", "c", 0},           {"photo.JPEG", "JPEG", 2}, {"x.jpe", "jpe", 2},    {"x.Jpg", "Jpg", 2},
-        {"scan.tiff", "tiff", 5},    {"scan.tif", "tif", 5},    {"clip.emf", "emf", 9}, {"clip.wmf", "wmf", 9},
-        {"a.bmp", "bmp", 0},         {"a.gif", "gif", 1},       {"a.png", "png", 3},    {"a.ico", "ico", 4},
-        {"a.tga", "tga", 6},         {"a.pcx", "pcx", 7},       {"a.wbmp", "wbmp", 8},  {"noext", "", 0},
-        {"dir.d/file", "d/file", 0}, {"trailing.", "", 0},      {"a.xyz", "xyz", 0},
+        {"a.b.c", "c"},           {"photo.JPEG", "JPEG"}, {"x.jpe", "jpe"}, {"noext", ""},
+        {"dir.d/file", "d/file"}, {"trailing.", ""},      {"a.xyz", "xyz"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(CQuillaneDoc::GetFileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
-        EXPECT_EQ(CQuillaneDoc::GetImageType(QString::fromUtf8(c.path)), c.type) << c.path;
-    }
 }
 
 TEST_F(DocTest, ObjectListHelpers) {

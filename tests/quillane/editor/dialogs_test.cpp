@@ -231,56 +231,64 @@ TEST(CropModeDialog, IsWideEnoughForItsCaptionAndTheTitleBarButtons) {
 }
 
 TEST(ExportTypes, FiltersExtensionsAndSizes) {
-    EXPECT_EQ(ImageTypeToFilterIndex(8, true), 8);
-    EXPECT_EQ(ImageTypeToFilterIndex(9, true), -1);  // WMF is not written
-    EXPECT_EQ(ImageTypeToFilterIndex(9, false), 9);
-    EXPECT_EQ(FilterIndexToImageType(2, true), 2);
-    EXPECT_EQ(FilterIndexToImageType(9, true), -1);
-    EXPECT_EQ(BuildImageFileFilter(true).size(), 9);
-    EXPECT_EQ(DefaultExtension(8), QStringLiteral("wbmp"));
-    EXPECT_EQ(DefaultExtension(2), QStringLiteral("jpg"));
+    using F = ImageFormat;
+    EXPECT_EQ(FormatToFilterIndex(F::Wbmp, true), 8);
+    EXPECT_EQ(FormatToFilterIndex(F::Wmf, true), -1);  // WMF is not written
+    EXPECT_EQ(FormatToFilterIndex(F::Wmf, false), 9);
+    EXPECT_EQ(FilterIndexToFormat(2, true), F::Jpg);
+    EXPECT_EQ(FilterIndexToFormat(9, true), F::Unknown);
+    const QStringList filters = BuildImageFileFilter(true);
+    EXPECT_EQ(filters.size(), 9);
+    // The patterns are the codec table's extensions.
+    EXPECT_EQ(filters.value(0), QStringLiteral("BMP files (*.bmp *.dib)"));
+    EXPECT_EQ(filters.value(2), QStringLiteral("JPG files (*.jpg *.jpeg *.jpe *.jfif)"));
+    EXPECT_EQ(DefaultExtension(F::Wbmp), QStringLiteral("wbmp"));
+    EXPECT_EQ(DefaultExtension(F::Jpg), QStringLiteral("jpg"));
     const struct {
         const char* name;
-        int type;
-    } names[] = {{"a.JPEG", 2}, {"a.jpe", 2}, {"b.tiff", 5}, {"c.wbmp", 8}, {"d.wbm", -1}, {"e", -1}, {"f.emf", -1}};
-    for (const auto& n : names) EXPECT_EQ(SaveTypeFromFileName(QString::fromLatin1(n.name)), n.type) << n.name;
-    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral("photo"), 3), QStringLiteral("photo.png"));
-    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral("photo.jpg"), 8), QStringLiteral("photo.wbmp"));
-    EXPECT_EQ(CFileSaveDlg::NameForType(QStringLiteral(".hidden"), 0), QStringLiteral(".hidden.bmp"));
+        ImageFormat format;
+    } names[] = {{"a.JPEG", F::Jpg},    {"a.jpe", F::Jpg}, {"b.tiff", F::Tif},   {"c.wbmp", F::Wbmp},
+                 {"d.wbm", F::Unknown}, {"e", F::Unknown}, {"f.emf", F::Unknown}};
+    for (const auto& n : names) EXPECT_EQ(SaveFormatFromFileName(QString::fromLatin1(n.name)), n.format) << n.name;
+    EXPECT_EQ(CFileSaveDlg::NameForFormat(QStringLiteral("photo"), F::Png), QStringLiteral("photo.png"));
+    EXPECT_EQ(CFileSaveDlg::NameForFormat(QStringLiteral("photo.jpg"), F::Wbmp), QStringLiteral("photo.wbmp"));
+    EXPECT_EQ(CFileSaveDlg::NameForFormat(QStringLiteral(".hidden"), F::Bmp), QStringLiteral(".hidden.bmp"));
     EXPECT_EQ(FormatByteCount(1234567), QStringLiteral("1,234,567"));
     EXPECT_EQ(FormatByteCount(123456), QStringLiteral("123,456"));
     EXPECT_EQ(FormatByteCount(999), QStringLiteral("999"));
 }
 
 TEST(ExportDialog, OptionsFollowTheTypeAndTheNameTakesItsExtension) {
-    CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), 2);
+    CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), ImageFormat::Jpg);
     EXPECT_TRUE(dlg.OptionsButton()->isEnabled());
     dlg.SelectFilter(BuildImageFileFilter(true).at(3));
-    EXPECT_EQ(dlg.SelectedType(), 3);
+    EXPECT_EQ(dlg.SelectedFormat(), ImageFormat::Png);
     EXPECT_FALSE(dlg.OptionsButton()->isEnabled());
 }
 
 // Options sets up the type the file is saved as, which its typed extension
 // decides: fax.tif typed with JPG selected offers the TIFF compression.
 TEST(ExportDialog, OptionsFollowTheTypedExtension) {
+    using F = ImageFormat;
     const struct {
         const char* typed;
-        int filter;  // the selected type
-        int type;    // what Options sets up
+        ImageFormat filter;  // the selected format
+        ImageFormat format;  // what Options sets up
     } kCases[] = {
-        {"fax.tif", 2, 5}, {"photo.JPEG", 5, 2}, {"plain.png", 2, 3}, {"noext", 2, 2}, {"odd.xyz", 5, 5},
+        {"fax.tif", F::Jpg, F::Tif}, {"photo.JPEG", F::Tif, F::Jpg}, {"plain.png", F::Jpg, F::Png},
+        {"noext", F::Jpg, F::Jpg},   {"odd.xyz", F::Tif, F::Tif},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.typed);
         CFileSaveDlg dlg(QStringLiteral("/tmp/photo.jpg"), c.filter);
         dlg.NameEdit()->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(dlg.SaveType(), c.type);
-        EXPECT_EQ(dlg.OptionsButton()->isEnabled(), c.type == 1 || c.type == 2 || c.type == 5);
+        EXPECT_EQ(dlg.SaveFormat(), c.format);
+        EXPECT_EQ(dlg.OptionsButton()->isEnabled(), c.format == F::Gif || c.format == F::Jpg || c.format == F::Tif);
         CWhenModal<CTifGifOptionsDlg> tiff([](CTifGifOptionsDlg& d) { d.reject(); });
         CWhenModal<CQualityDlg> quality([](CQualityDlg& d) { d.reject(); });
         if (dlg.OptionsButton()->isEnabled()) dlg.OnOptions();
-        EXPECT_EQ(tiff.Seen(), c.type == 5);
-        EXPECT_EQ(quality.Seen(), c.type == 2);
+        EXPECT_EQ(tiff.Seen(), c.format == F::Tif);
+        EXPECT_EQ(quality.Seen(), c.format == F::Jpg);
     }
 }
 

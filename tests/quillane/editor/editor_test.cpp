@@ -436,7 +436,7 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
     EXPECT_EQ(ReadAll(files.Picture()), original);
     CxImage saved;
-    ASSERT_TRUE(saved.Load(copy, 3));
+    ASSERT_TRUE(saved.Load(copy));
     EXPECT_TRUE(saved.IsGrayScale());
     // Saving straight to the original's path is refused as well.
     EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
@@ -491,7 +491,7 @@ TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
     e.Trigger(ec::kGrays);
     CWhenChooser user([&](CFileDlg& dlg) {
         if (!CWhenChooser::Enter(dlg, "caf" + QString(QChar(0xFFFD)))) return;
-        dlg.SelectFilter(BuildImageFileFilter(true).at(ImageTypeToFilterIndex(2, true)));
+        dlg.SelectFilter(BuildImageFileFilter(true).at(FormatToFilterIndex(ImageFormat::Jpg, true)));
         EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("photo-edited.jpg"));
         QTest::keyClick(dlg.NameEdit(), Qt::Key_Return);
     });
@@ -499,7 +499,7 @@ TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
     ASSERT_TRUE(user.Seen());
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     CxImage saved;
-    EXPECT_TRUE(saved.Load(fileio::DecodeName(folder + "/photo-edited.jpg"), 2));
+    EXPECT_TRUE(saved.Load(fileio::DecodeName(folder + "/photo-edited.jpg")));
 }
 
 // The transparent colour and the opacity as the canvas shows them reach the
@@ -529,7 +529,7 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
             EXPECT_TRUE(boxes.Texts().front().contains(QLatin1String(c.asked))) << c.name;
         }
         CxImage saved;
-        ASSERT_TRUE(saved.Load(path, uint32_t(CQuillaneDoc::GetImageType(path)))) << c.name;
+        ASSERT_TRUE(saved.Load(path)) << c.name;
         if (c.alphaKept) {
             ASSERT_TRUE(saved.AlphaIsValid()) << c.name;
             EXPECT_EQ(AlphaAt(saved, 10, 5), 0) << c.name;

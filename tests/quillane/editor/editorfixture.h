@@ -55,7 +55,7 @@ class EditorFiles {
 public:
     explicit EditorFiles(uint32_t w = 64, uint32_t h = 48, uint32_t bpp = 24, bool grey = false) {
         CxImage pic = Pattern(w, h, bpp, grey);
-        EXPECT_TRUE(pic.Save(Picture(), 3));
+        EXPECT_TRUE(pic.SaveFormat(Picture(), ImageFormat::Png));
     }
     QString Picture() const { return m_dir.filePath(QStringLiteral("photo.png")); }
     QString File(const QString& name) const { return m_dir.filePath(name); }

@@ -28,7 +28,7 @@ namespace {
 class LoadFiles {
 public:
     LoadFiles() {
-        EXPECT_TRUE(Pattern(64, 48, 24).Save(Picture(), 3));
+        EXPECT_TRUE(Pattern(64, 48, 24).SaveFormat(Picture(), ImageFormat::Png));
         QFile broken(Broken());
         EXPECT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14));

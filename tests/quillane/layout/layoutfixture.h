@@ -55,7 +55,7 @@ protected:
             CxImageBMP img;
             const COLORREF c = kPictureColours[i];
             ASSERT_TRUE(Fill24(img, 120, 90, [c](int, int) { return c; }));
-            ASSERT_TRUE(img.Save(path, 3));
+            ASSERT_TRUE(img.SaveFormat(path, ImageFormat::Png));
             const int page = i / 2 + 1;
             const int top = (i % 2) ? 620 : 120;
             AddPicture(page, CRect(80, top, 747, top + 420), path);

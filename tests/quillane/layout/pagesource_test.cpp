@@ -81,7 +81,7 @@ TEST_F(PagePictureSource, ApplyKeepsTheEditedPictureWhenTheFileCannotBeReadAgain
     }
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("can no longer be read")));
-    EXPECT_FALSE(picture->ReloadImage(nullptr, CRect(0, 0, 80, 60), CQuillaneDoc::GetImageType(files.Picture())));
+    EXPECT_FALSE(picture->ReloadImage(nullptr, CRect(0, 0, 80, 60)));
     EXPECT_TRUE(picture->IsShowingStoredPicture());
     ASSERT_TRUE(picture->m_pImage);
     EXPECT_TRUE(SamePixels(*picture->m_pImage, *shown));
@@ -123,7 +123,7 @@ TEST_F(PagePictureSource, ThePageShowsTheEditedPictureUntilItIsRenderedAgain) {
     picture->m_strPath = large.Picture();
     CPageLayoutWnd& wnd = Wnd();
     const CRect target = picture->RenderTargetAt(wnd.EffectiveZoom());
-    ASSERT_TRUE(picture->ReloadImage(&wnd, target, CQuillaneDoc::GetImageType(large.Picture())));
+    ASSERT_TRUE(picture->ReloadImage(&wnd, target));
     ASSERT_EQ(picture->m_pImage->GetBpp(), 24u);
     wnd.Select(picture, false);
     {
@@ -141,7 +141,7 @@ TEST_F(PagePictureSource, ThePageShowsTheEditedPictureUntilItIsRenderedAgain) {
     EXPECT_LT(shown.GetWidth(), 1600u);
     EXPECT_NEAR(double(shown.GetWidth()) / shown.GetHeight(), 4.0 / 3.0, 0.01);
     // The rendering from the file then takes its place.
-    ASSERT_TRUE(picture->ReloadImage(&wnd, target, CQuillaneDoc::GetImageType(large.Picture())));
+    ASSERT_TRUE(picture->ReloadImage(&wnd, target));
     EXPECT_TRUE(picture->m_pImage->IsGrayScale());
 }
 

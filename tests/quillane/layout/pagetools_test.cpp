@@ -678,8 +678,7 @@ TEST_F(PageToolsTest, CameraPhotosArePlacedUprightByRecordsOfTheirOwn) {
         if (c.orientation == 6) expected.push_back(ImageEditOp(ImageEditOp::OpRotate, ImageEditOp::kTurnHalf));
         EXPECT_EQ(recordsOf(*p), expected) << c.orientation;
         p->m_nFitMode = FIT_SHRINK;
-        CDrawImage::Rendering r = CPictureRenderer::Render(
-            p->TakeRenderInputs(nullptr, CRect(0, 0, 200, 200), CQuillaneDoc::GetImageType(p->m_strPath)));
+        CDrawImage::Rendering r = CPictureRenderer::Render(p->TakeRenderInputs(nullptr, CRect(0, 0, 200, 200)));
         ASSERT_TRUE(r.picture);
         if (c.orientation == 6) {
             const orientation::Case& c6 = c;

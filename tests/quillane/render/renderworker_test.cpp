@@ -123,7 +123,7 @@ protected:
         QString path = m_dir.filePath(QString::fromLatin1(name));
         CxImageBMP img;
         EXPECT_TRUE(Fill24(img, 64, 48, [colour](int, int) { return colour; }));
-        EXPECT_TRUE(img.Save(path, 3 /* png */));
+        EXPECT_TRUE(img.SaveFormat(path, ImageFormat::Png));
         return path;
     }
 
@@ -212,7 +212,6 @@ TEST_F(RenderTest, JobTargetLeavesOutTheCaptionAndScales) {
     CRenderJob job;
     ASSERT_TRUE(worker.GetNextRenderJob(&m_doc, View(), &job));
     EXPECT_EQ(job.picture, p);
-    EXPECT_EQ(job.imageType, 2);
     // trunc(500 - 19.685) = 480, then halved.
     EXPECT_EQ(job.target, CRect(50, 50, 150, 240));
 
@@ -253,7 +252,7 @@ TEST_F(RenderTest, ScaledScreensGetPicturesInTheirOwnPixels) {
         const QString path = m_dir.filePath(QStringLiteral("p%1-%2.png").arg(c.w).arg(c.fit));
         CxImageBMP img;
         ASSERT_TRUE(Fill24(img, c.w, c.h, [](int, int) { return RGB(200, 30, 30); }));
-        ASSERT_TRUE(img.Save(path, 3 /* png */));
+        ASSERT_TRUE(img.SaveFormat(path, ImageFormat::Png));
         m_doc.DeleteContents();
         CDrawImage* p = AddPicture(1, CRect(100, 100, 500, 400), path);
         p->m_nFitMode = p->m_nChosenFitMode = c.fit;
@@ -473,7 +472,7 @@ TEST_F(RenderTest, APoolRendersWhatOneWorkerRenders) {
     const QString photo = m_dir.filePath(QStringLiteral("photo.jpg"));
     {
         CxImage img = Pattern(320, 240, 24);
-        ASSERT_TRUE(img.Save(photo, 2 /* jpg */));
+        ASSERT_TRUE(img.SaveFormat(photo, ImageFormat::Jpg));
     }
     using Op = ImageEditOp;
     const std::vector<std::vector<Op>> edits = {

@@ -293,7 +293,7 @@ TEST_F(ImgtoolTest, FailuresInTheProgramsWords) {
             ASSERT_TRUE(WriteAll(path, c.bytes));
         }
         CxImage img;
-        EXPECT_FALSE(img.LoadFormat(path, CxImage::FormatFromExtension(QFileInfo(path).suffix())));
+        EXPECT_FALSE(img.Load(path));
         const QString words = c.says.contains(QLatin1String("%1")) ? c.says.arg(path) : c.says;
         EXPECT_TRUE(words.endsWith(ImageErrorForUser(img))) << ImageErrorForUser(img).toStdString();
         const ImgtoolRun r = Imgtool({QStringLiteral("convert"), path, Path("out.bmp")});

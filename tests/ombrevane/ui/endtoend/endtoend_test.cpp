@@ -222,7 +222,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
     const CSize sources[2] = {CSize(800, 600), CSize(600, 800)};
     for (int i = 0; i < 2; ++i) {
         CxImage img;
-        ASSERT_TRUE(img.LoadFormat(out.filePath(files[i]), ImageFormat::Png)) << i;
+        ASSERT_TRUE(img.Load(out.filePath(files[i]))) << i;
         ASSERT_EQ(img.GetWidth(), 400u) << i;
         ASSERT_EQ(img.GetHeight(), 300u) << i;
         const double sx = 400.0 / sources[i].cx, sy = 300.0 / sources[i].cy;

@@ -265,7 +265,7 @@ TEST_F(AcquireTest, TheWizardsScannerChoiceShowsTheScannersWindow) {
     }
     ASSERT_EQ(TargetFiles(), QStringList{"Scan0000.PNG"});
     CxImage scanned;
-    ASSERT_TRUE(scanned.LoadFormat(m_target.filePath("Scan0000.PNG"), ImageFormat::Png));
+    ASSERT_TRUE(scanned.Load(m_target.filePath("Scan0000.PNG")));
     EXPECT_EQ(scanned.GetBpp(), 24u);
     EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }

@@ -176,7 +176,7 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
 
     auto load = [&](const QString& name) {
         CxImage img;
-        EXPECT_TRUE(img.LoadFormat(out.filePath(name), ImageFormat::Unknown)) << name.toStdString();
+        EXPECT_TRUE(img.Load(out.filePath(name))) << name.toStdString();
         return img;
     };
     QStringList files = fileio::ListFiles(out.path());

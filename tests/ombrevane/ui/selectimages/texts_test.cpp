@@ -43,33 +43,38 @@ TEST(ThumbListTexts, LabelsSizesAndProperties) {
 }
 
 TEST(SelectImagesTexts, ImageTestMatchesWholeExtensionsOnly) {
-    const std::pair<const char*, int> cases[] = {
-        {".jpg", 3},
-        {".JPEG", 3},
-        {".jpe", 3},
-        {".bmp", 1},
-        {".gif", 2},
-        {".png", 4},
-        {".ico", 5},
-        {".tif", 6},
-        {".TIFF", 6},
-        {".tga", 7},
-        {".pcx", 8},
-        {".wbmp", 9},
-        {".wmf", 10},
-        {".emf", 10},
+    using F = ImageFormat;
+    const std::pair<const char*, ImageFormat> cases[] = {
+        {".jpg", F::Jpg},
+        {".JPEG", F::Jpg},
+        {".jpe", F::Jpg},
+        {".jfif", F::Jpg},
+        {".bmp", F::Bmp},
+        {".dib", F::Bmp},
+        {".gif", F::Gif},
+        {".png", F::Png},
+        {".ico", F::Ico},
+        {".cur", F::Ico},
+        {".tif", F::Tif},
+        {".TIFF", F::Tif},
+        {".tga", F::Tga},
+        {".pcx", F::Pcx},
+        {".wbmp", F::Wbmp},
+        {".wmf", F::Wmf},
+        {".emf", F::Wmf},
+        {".jp2", F::Jp2},
         // parts of extensions and files without one are no images
-        {".jp", -1},
-        {".if", -1},
-        {".g", -1},
-        {".mp", -1},
-        {"", -1},
-        {".", -1},
-        {".txt", -1},
-        {".jpg2", -1},
-        {"jpg", -1},
+        {".jp", F::Unknown},
+        {".if", F::Unknown},
+        {".g", F::Unknown},
+        {".mp", F::Unknown},
+        {"", F::Unknown},
+        {".", F::Unknown},
+        {".txt", F::Unknown},
+        {".jpg2", F::Unknown},
+        {"jpg", F::Unknown},
     };
-    for (const auto& [ext, type] : cases) EXPECT_EQ(CSelectImagesPage::GetImageTypeOfExtension(ext), type) << ext;
+    for (const auto& [ext, format] : cases) EXPECT_EQ(CSelectImagesPage::GetFormatOfExtension(ext), format) << ext;
 }
 
 TEST(SelectImagesTexts, TheRotatedColumnShowsTheTurnInDegrees) {

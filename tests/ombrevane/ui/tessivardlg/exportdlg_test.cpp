@@ -378,7 +378,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     EXPECT_TRUE(f.boxes.Last().text.startsWith(QStringLiteral("3 files saved to [")));
     for (int i = 0; i < 3; ++i) {
         CxImage img;
-        ASSERT_TRUE(img.LoadFormat(out.filePath(files[i]), ImageFormat::Png)) << i;
+        ASSERT_TRUE(img.Load(out.filePath(files[i]))) << i;
         // Resized to 100 x 50 (the turned one too); stamped where the box
         // lies, grey elsewhere.
         EXPECT_EQ(img.GetWidth(), 100u) << i;

@@ -385,8 +385,6 @@ TEST(TessivarDlg, HelpOpensTheHelpPageBesideTheProgram) {
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/help/help.htm")));
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/Photo.JPEG")), 3u);
-    EXPECT_EQ(CTessivarApp::GetImageTypeFromExt(QStringLiteral("/a.b/file")), 0u);
 }
 
 TEST(AboutBox, VersionLineWithItsBuild) {

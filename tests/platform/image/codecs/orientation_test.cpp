@@ -56,7 +56,7 @@ TEST(ExifOrientation, EveryValueInBothByteOrdersAndFromAFile) {
     // and whether a part decodes alone (a file in one scan).
     CxPictureSource source;
     CxPictureHeader farHead;
-    ASSERT_TRUE(source.Open(far) && source.Header(farHead)) << source.ErrorText().toStdString();
+    ASSERT_TRUE(source.Open(far) && source.HeaderOrDecode(farHead)) << source.ErrorText().toStdString();
     EXPECT_EQ(farHead.orientation, 6);
     EXPECT_EQ(farHead.width, 64u);
     EXPECT_EQ(farHead.height, 32u);

@@ -249,12 +249,11 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
         const QString path = dir.filePath(QLatin1String(f.name));
         ASSERT_TRUE(WriteAll(path, f.bytes));
         CxImage whole;
-        EXPECT_FALSE(whole.LoadFormat(path, ImageFormat::Unknown));
+        EXPECT_FALSE(whole.Load(path));
         EXPECT_TRUE(ImageErrorIsSize(whole.GetLastErrorKind())) << whole.GetLastError().toStdString();
         for (const bool fromDisk : {true, false}) {
             CxImage thumb;
-            ASSERT_TRUE(fromDisk ? thumb.LoadFormat(path, ImageFormat::Unknown, true, options)
-                                 : Decode(f.bytes, thumb, ImageFormat::Unknown, options))
+            ASSERT_TRUE(fromDisk ? thumb.Load(path, options) : Decode(f.bytes, thumb, ImageFormat::Unknown, options))
                 << thumb.GetLastError().toStdString();
             EXPECT_EQ(thumb.GetWidth(), (kW + 1) / 2);
             EXPECT_EQ(thumb.GetHeight(), (kH + 1) / 2);
@@ -355,7 +354,7 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
                                                CxDecodeOptions{.maxWidth = 120, .maxHeight = 90}}) {
             SCOPED_TRACE(testing::Message() << "box " << options.maxWidth << " x " << options.maxHeight);
             CxImage img;
-            ASSERT_TRUE(img.LoadFormat(path, ImageFormat::Unknown, true, options)) << img.GetLastError().toStdString();
+            ASSERT_TRUE(img.Load(path, options)) << img.GetLastError().toStdString();
             const uint64_t made = CxImage::PixelBytes(img.GetWidth(), img.GetHeight(), img.GetBpp(),
                                                       img.AlphaIsValid());
             const uint64_t cost = decodeCost(path, options);

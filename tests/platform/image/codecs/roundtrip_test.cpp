@@ -149,29 +149,4 @@ TEST(RoundTripIcon, TransparentIndexBecomesAlpha) {
     EXPECT_EQ(back.AlphaGet(1, 0), 255);
 }
 
-// Encoding and decoding through the type numbers of both programs.
-TEST(RoundTripTypes, SaveAndLoadByTypeNumber) {
-    CxImage::SetTypeNumbering(CxTypeNumbering::Quillane);
-    QByteArray bytes;
-    CxImage src = Pattern(9, 7, 24);
-    // Quillane: 5 TIF, 6 TGA, 7 PCX, 8 WBMP, 4 ICO.
-    for (uint32_t type : {4u, 5u, 6u, 7u, 8u}) {
-        ASSERT_TRUE(src.Encode(bytes, type)) << type << src.GetLastError().toStdString();
-        CxImage back;
-        ASSERT_TRUE(back.Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), type))
-            << type << back.GetLastError().toStdString();
-        EXPECT_EQ(back.GetType(), type);
-    }
-    // Ombrevane: 0 detects, 11..15 are the JPEG 2000 family, PNM and Sun raster.
-    CxImage::SetTypeNumbering(CxTypeNumbering::Ombrevane);
-    for (uint32_t type : {11u, 12u, 13u, 14u, 15u}) {
-        ASSERT_TRUE(src.Encode(bytes, type)) << type << src.GetLastError().toStdString();
-        CxImage back;
-        ASSERT_TRUE(back.Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), 0))
-            << type << back.GetLastError().toStdString();
-        EXPECT_EQ(back.GetType(), type);
-    }
-    CxImage::SetTypeNumbering(CxTypeNumbering::Quillane);
-}
-
 }  // namespace

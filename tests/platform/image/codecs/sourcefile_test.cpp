@@ -68,7 +68,7 @@ TEST(SourceFile, RewrittenInPlaceWhileDecodedGivesThePictureOrAnError) {
         int decoded = 0, failed = 0;
         for (int i = 0; i < 60; ++i) {
             CxImage img;
-            if (img.LoadFormat(path, format)) {
+            if (img.Load(path)) {
                 EXPECT_EQ(img.GetWidth(), 640u);
                 ++decoded;
             } else {
@@ -94,11 +94,9 @@ TEST(SourceFile, OnlyRegularFilesAreRead) {
     const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
     for (const QString& path : {fifo, device, folder}) {
-        for (const ImageFormat format : {ImageFormat::Unknown, ImageFormat::Jpg}) {
-            CxImage img;
-            EXPECT_FALSE(img.LoadFormat(path, format));
-            EXPECT_EQ(img.GetLastError(), QStringLiteral("Not a file: %1").arg(path));
-        }
+        CxImage img;
+        EXPECT_FALSE(img.Load(path));
+        EXPECT_EQ(img.GetLastError(), QStringLiteral("Not a file: %1").arg(path));
         CxIOFile file;
         EXPECT_FALSE(file.Open(path, "rb"));
         EXPECT_TRUE(file.ErrorText().contains(path));
@@ -113,13 +111,12 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
     constexpr off_t kSize = off_t(600) << 20;  // sparse: costs no disk
     struct Case {
         const char* name;
-        ImageFormat format;
         const char* error;
     };
     const Case cases[] = {
-        {"movie.jpg", ImageFormat::Jpg, "Not a JPEG file"},
-        {"movie.png", ImageFormat::Png, "Not a PNG file"},
-        {"movie.bmp", ImageFormat::Unknown, "Decode: Unknown or wrong format"},
+        {"movie.jpg", "Not a JPEG file"},
+        {"movie.png", "Not a PNG file"},
+        {"movie.avi", "Decode: Unknown or wrong format"},
     };
     const long before = PeakResidentKiB();
     for (const Case& c : cases) {
@@ -128,7 +125,7 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
         ASSERT_TRUE(WriteAll(path, "RIFF\x10\0\0\0AVI LIST"));
         ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kSize), 0);
         CxImage img;
-        EXPECT_FALSE(img.LoadFormat(path, c.format));
+        EXPECT_FALSE(img.Load(path));
         EXPECT_EQ(img.GetLastError(), QLatin1String(c.error));
     }
     EXPECT_LT(PeakResidentKiB() - before, 64 * 1024);
@@ -139,7 +136,7 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
     ASSERT_TRUE(WriteAll(big, Encode(Pattern(8, 8, 24), ImageFormat::Jpg)));
     ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), off_t(20) << 20), 0);
     CxImage img;
-    EXPECT_TRUE(img.LoadFormat(big, ImageFormat::Jpg)) << img.GetLastError().toStdString();
+    EXPECT_TRUE(img.Load(big)) << img.GetLastError().toStdString();
 }
 
 // A JPEG is read a block at a time from the file, not copied into memory
@@ -152,11 +149,13 @@ TEST(SourceFile, AJpegIsReadWhereItLies) {
     ASSERT_TRUE(WriteAll(path, Encode(Pattern(64, 64, 24), ImageFormat::Jpg)));
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(600) << 20), 0);  // sparse
     const long before = PeakResidentKiB();
-    for (const ImageFormat format : {ImageFormat::Jpg, ImageFormat::Unknown}) {
+    for (const QString& name : {path, dir.filePath(QStringLiteral("tail.bin"))}) {
+        if (name != path) {
+            ASSERT_TRUE(QFile::rename(path, name));
+        }
         for (const uint32_t box : {0u, 16u}) {
             CxImage img;
-            ASSERT_TRUE(img.LoadFormat(path, format, true, {.maxWidth = box, .maxHeight = box}))
-                << img.GetLastError().toStdString();
+            ASSERT_TRUE(img.Load(name, {.maxWidth = box, .maxHeight = box})) << img.GetLastError().toStdString();
             EXPECT_EQ(img.GetOrignWidth(), 64u);
             EXPECT_EQ(img.GetWidth(), box ? 16u : 64u);
         }
@@ -177,10 +176,10 @@ TEST(PictureSource, HeaderAndPictureComeFromTheFileOpened) {
         ASSERT_TRUE(WriteAll(path, Encode(Pattern(40, 20, 24), format)));
         ASSERT_TRUE(WriteAll(other, Encode(Pattern(12, 30, 24), ImageFormat::Png)));
         CxPictureSource source;
-        ASSERT_TRUE(source.Open(path, ImageFormat::Jpg)) << source.ErrorText().toStdString();
+        ASSERT_TRUE(source.Open(path)) << source.ErrorText().toStdString();
         ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
         CxPictureHeader head;
-        ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+        ASSERT_TRUE(source.HeaderOrDecode(head)) << source.ErrorText().toStdString();
         EXPECT_EQ(head.format, format);
         EXPECT_EQ(head.width, 40u);
         EXPECT_EQ(head.height, 20u);
@@ -206,7 +205,8 @@ TEST(PictureSource, JpegTwoThousandHeaderIsReadWithoutTheDecode) {
         ASSERT_TRUE(WriteAll(path, bytes.left(data + 2)));
         CxPictureSource source;
         CxPictureHeader head;
-        ASSERT_TRUE(source.Open(path) && source.HeaderOnly(head)) << source.ErrorText().toStdString();
+        ASSERT_TRUE(source.Open(path) && source.HeaderOnly(head) == CxHeaderAnswer::Read)
+            << source.ErrorText().toStdString();
         EXPECT_EQ(head.format, format);
         EXPECT_EQ(head.width, 40u);
         EXPECT_EQ(head.height, 20u);
@@ -214,6 +214,40 @@ TEST(PictureSource, JpegTwoThousandHeaderIsReadWithoutTheDecode) {
         EXPECT_TRUE(head.alpha);
         CxImage img;
         EXPECT_FALSE(source.Decode(img));
+    }
+}
+
+// A header read alone says which of three it is: read (a PNG, orientation
+// 1 where the file records none), only a decode tells (a sound GIF, no
+// failure), or refused (its kind says why); nothing is decoded for it.
+TEST(PictureSource, AHeaderReadAloneSaysReadNeedsADecodeOrRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("a.png"));
+    const QString gif = dir.filePath(QStringLiteral("a.gif"));
+    const QString text = dir.filePath(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(WriteAll(png, Encode(Pattern(12, 8, 24), ImageFormat::Png)));
+    ASSERT_TRUE(WriteAll(gif, Encode(Pattern(12, 8, 8), ImageFormat::Gif)));
+    ASSERT_TRUE(WriteAll(text, "plain text, no picture"));
+    const struct {
+        QString path;
+        CxHeaderAnswer answer;
+        CxImageError kind;
+    } cases[] = {
+        {png, CxHeaderAnswer::Read, CxImageError::None},
+        {gif, CxHeaderAnswer::NeedsDecode, CxImageError::None},
+        {text, CxHeaderAnswer::Refused, CxImageError::NotAPicture},
+        {dir.filePath(QStringLiteral("missing.png")), CxHeaderAnswer::Refused, CxImageError::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CxPictureSource source;
+        source.Open(c.path);
+        CxPictureHeader head;
+        EXPECT_EQ(source.HeaderOnly(head), c.answer);
+        EXPECT_EQ(source.ErrorKind(), c.kind) << source.ErrorText().toStdString();
+        EXPECT_EQ(head.orientation, 1);
+        EXPECT_EQ(head.width, c.answer == CxHeaderAnswer::Read ? 12u : 0u);
     }
 }
 
@@ -237,16 +271,16 @@ TEST(PictureSource, HeaderTellsWhatTheDecodeMakesUnderAnyName) {
                                                             QString::fromLatin1(codec.extensions).section(u';', 0, 0)
                                                       : QLatin1String(name));
                 ASSERT_TRUE(WriteAll(path, bytes));
-                const ImageFormat named = CxImage::FormatFromExtension(QFileInfo(path).suffix());
+                const ImageFormat named = CxFormatOfName(path);
                 CxPictureSource source;
-                ASSERT_TRUE(source.Open(path, named)) << name;
+                ASSERT_TRUE(source.Open(path)) << name;
                 // Formats without a signature of their own are found by their name only.
                 if (source.Format() != codec.format) {
                     EXPECT_NE(named, codec.format) << name;
                     continue;
                 }
                 CxPictureHeader head;
-                ASSERT_TRUE(source.Header(head)) << source.ErrorText().toStdString();
+                ASSERT_TRUE(source.HeaderOrDecode(head)) << source.ErrorText().toStdString();
                 CxImage img;
                 ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
                 EXPECT_EQ(head.format, codec.format) << name;
@@ -292,12 +326,12 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         CxImage img;
-        EXPECT_FALSE(img.LoadFormat(c.path, CxImage::FormatFromExtension(QFileInfo(c.path).suffix())));
+        EXPECT_FALSE(img.Load(c.path));
         EXPECT_EQ(img.GetLastErrorKind(), c.kind) << img.GetLastError().toStdString();
         EXPECT_FALSE(img.GetLastError().isEmpty());
         CxPictureSource source;
         CxPictureHeader head;
-        EXPECT_EQ(source.Open(c.path, ImageFormat::Jpg) && source.Header(head), c.headerKind == CxImageError::None);
+        EXPECT_EQ(source.Open(c.path) && source.HeaderOrDecode(head), c.headerKind == CxImageError::None);
         EXPECT_EQ(source.ErrorKind(), c.headerKind) << source.ErrorText().toStdString();
         if (c.headerKind == CxImageError::None) {
             EXPECT_EQ(QSize(int(head.width), int(head.height)), QSize(64, 48));
@@ -305,7 +339,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     }
     // A picture beyond the limits still decodes at a reduced size.
     CxImage small;
-    EXPECT_TRUE(small.LoadFormat(big, ImageFormat::Jpg, true, CxPictureSource::ReducedTo(QSize(16, 16), false)));
+    EXPECT_TRUE(small.Load(big, CxPictureSource::ReducedTo(QSize(16, 16), false)));
     CxImage::SetMaxDimensions(30000, 30000, limit);
     EXPECT_EQ(small.GetLastErrorKind(), CxImageError::None);
     // Stopped by a raised stop.
@@ -313,7 +347,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     CStop raised;
     raised.Raise();
     stopped.SetStop(&raised);
-    EXPECT_FALSE(stopped.LoadFormat(big, ImageFormat::Jpg));
+    EXPECT_FALSE(stopped.Load(big));
     EXPECT_EQ(stopped.GetLastErrorKind(), CxImageError::Cancelled) << stopped.GetLastError().toStdString();
 }
 

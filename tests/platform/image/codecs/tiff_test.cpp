@@ -547,7 +547,7 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
             f.close();
-            ASSERT_TRUE(fromFile ? img.LoadFormat(path, ImageFormat::Tif) : Decode(bytes, img, ImageFormat::Tif))
+            ASSERT_TRUE(fromFile ? img.Load(path) : Decode(bytes, img, ImageFormat::Tif))
                 << img.GetLastError().toStdString();
             EXPECT_EQ(img.GetDecodeWarningKind(), c.warning);
             const RGBQUAD blank = PixelAt(img, c.blank.x(), c.blank.y()), kept = PixelAt(img, c.kept.x(), c.kept.y());
@@ -588,8 +588,7 @@ TEST(TiffDecode, OneLargeLzwStripGivesWhatLibtiffGives) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.tif"));
         QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true) &&
-               img.LoadFormat(path, ImageFormat::Tif);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true) && img.Load(path);
     };
     for (const auto& picture : pictures)
         for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {

@@ -58,15 +58,6 @@ private:
     uint64_t m_b;
 };
 
-class NumberingGuard {
-public:
-    explicit NumberingGuard(CxTypeNumbering n) : m_old(CxImage::GetTypeNumbering()) { CxImage::SetTypeNumbering(n); }
-    ~NumberingGuard() { CxImage::SetTypeNumbering(m_old); }
-
-private:
-    CxTypeNumbering m_old;
-};
-
 // A BMP file with the given info header and payload.
 QByteArray MakeBmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
                    const QByteArray& palette, const QByteArray& pixels, const QByteArray& extra = QByteArray(),
@@ -661,41 +652,52 @@ TEST(CxImageCodecs, LimitsAreCheckedBeforeAllocation) {
     EXPECT_EQ(img.GetLastError(), QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
 }
 
-// ------------------------------------------------------------------ type numbers
+// ------------------------------------------------------------------ formats
 
-TEST(CxImageTypes, QuillaneNumbering) {
-    NumberingGuard n(CxTypeNumbering::Quillane);
+TEST(CxImageTypes, DecodeByFormat) {
     CxImage src = Pattern(30, 20, 24, false, false, true);
     const QByteArray png = Encode(src, ImageFormat::Png);
+    CxMemFile pngFile(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()));
     CxImage img;
-    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 12));
-    EXPECT_EQ(img.GetLastError(), QStringLiteral("Unsupported operation for this format"));
-    ASSERT_TRUE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 3));
+    ASSERT_TRUE(img.DecodeFormat(&pngFile, ImageFormat::Png));
     EXPECT_EQ(img.GetOrignWidth(), 30u);
-    EXPECT_EQ(img.GetType(), 3u);
-    // Type 0 is BMP here: a PNG does not decode as one, and the picture stays.
-    EXPECT_FALSE(img.Decode(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), 0));
+    EXPECT_EQ(img.GetFormat(), ImageFormat::Png);
+    // A PNG does not decode as a BMP, and the picture stays.
+    pngFile.Seek(0, SEEK_SET);
+    EXPECT_FALSE(img.DecodeFormat(&pngFile, ImageFormat::Bmp));
     EXPECT_TRUE(img.IsValid());
-    EXPECT_EQ(CxImage::FormatFromType(9), ImageFormat::Wmf);
-}
 
-TEST(CxImageTypes, OmbrevaneNumberingDetectsTypeZeroWithoutHeader) {
-    NumberingGuard n(CxTypeNumbering::Ombrevane);
-    CxImage src = Pattern(300, 200, 24, false, false, true);
-    const QByteArray jpg = Encode(src, ImageFormat::Jpg);
-    const auto* data = reinterpret_cast<const uint8_t*>(jpg.constData());
-    CxImage img;
-    ASSERT_TRUE(img.Decode(data, size_t(jpg.size()), 0));
-    EXPECT_EQ(img.GetOrignWidth(), 0u);  // type 0 leaves it alone
+    CxImage photo = Pattern(300, 200, 24, false, false, true);
+    const QByteArray jpg = Encode(photo, ImageFormat::Jpg);
+    CxMemFile jpgFile(reinterpret_cast<const uint8_t*>(jpg.constData()), size_t(jpg.size()));
+    CxImage detected;
+    ASSERT_TRUE(detected.DecodeFormat(&jpgFile, ImageFormat::Unknown, false));
+    EXPECT_EQ(detected.GetOrignWidth(), 0u);  // fillOrig false leaves it alone
+    EXPECT_EQ(detected.GetFormat(), ImageFormat::Jpg);
     CxImage typed;
-    ASSERT_TRUE(typed.Decode(data, size_t(jpg.size()), 3));
+    jpgFile.Seek(0, SEEK_SET);
+    ASSERT_TRUE(typed.DecodeFormat(&jpgFile, ImageFormat::Jpg));
     ASSERT_TRUE(typed.Resample(150, 100, RS_BILINEAR));
     EXPECT_EQ(typed.GetOrignWidth(), 300u);
     EXPECT_EQ(typed.GetOrignHeight(), 200u);
     EXPECT_EQ(typed.GetOrignBpp(), 24u);
-    EXPECT_FALSE(typed.Decode(data, size_t(jpg.size()), 16));
+    CxMemFile text(reinterpret_cast<const uint8_t*>("plain text"), 10);
+    EXPECT_FALSE(typed.DecodeFormat(&text, ImageFormat::Unknown));
     EXPECT_EQ(typed.GetLastError(), QStringLiteral("Decode: Unknown or wrong format"));
-    EXPECT_EQ(CxImage::TypeFromFormat(ImageFormat::Bmp), 1u);
+}
+
+// The codec table alone names a format and tells the format of a file name.
+TEST(CxImageTypes, TheTableNamesFormats) {
+    for (const CxCodec& c : CxCodecs()) EXPECT_EQ(CxFormatName(c.format), QLatin1String(c.name));
+    EXPECT_EQ(CxFormatName(ImageFormat::Unknown), QStringLiteral("unknown"));
+    const std::pair<const char*, ImageFormat> names[] = {
+        {"/a/b.JFIF", ImageFormat::Jpg},       {"b.dib", ImageFormat::Bmp},    {"x.cur", ImageFormat::Ico},
+        {"p.jp2", ImageFormat::Jp2},           {"e.emf", ImageFormat::Wmf},    {".png", ImageFormat::Png},
+        {"/a.jpg/file", ImageFormat::Unknown}, {"file", ImageFormat::Unknown}, {"a.txt", ImageFormat::Unknown},
+    };
+    for (const auto& [name, format] : names) EXPECT_EQ(CxFormatOfName(QLatin1String(name)), format) << name;
+    EXPECT_EQ(CxFormatPatterns(ImageFormat::Jpg), QStringList({"*.jpg", "*.jpeg", "*.jpe", "*.jfif"}));
+    EXPECT_TRUE(CxReadablePatterns().contains(QStringLiteral("*.emf")));
 }
 
 TEST(CxImageTypes, LoadAndSaveFiles) {
@@ -703,12 +705,12 @@ TEST(CxImageTypes, LoadAndSaveFiles) {
     ASSERT_TRUE(dir.isValid());
     CxImage src = Pattern(13, 7, 8, false, false, true);
     const QString path = dir.filePath(QStringLiteral("a.png"));
-    ASSERT_TRUE(src.Save(path, 3));
-    CxImage img(path, 3);
+    ASSERT_TRUE(src.SaveFormat(path, ImageFormat::Png));
+    CxImage img(path);
     EXPECT_TRUE(img.IsValid());
-    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("missing.png")), 3));
+    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_FALSE(img.GetLastError().isEmpty());
-    EXPECT_FALSE(src.Save(dir.filePath(QStringLiteral("no/such/dir/a.png")), 3));
+    EXPECT_FALSE(src.SaveFormat(dir.filePath(QStringLiteral("no/such/dir/a.png")), ImageFormat::Png));
     EXPECT_FALSE(src.GetLastError().isEmpty());
 }
 
@@ -784,14 +786,15 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     EXPECT_EQ(tooLarge, QStringLiteral("The picture is too large: it would take more than 2 MB of memory."));
     const QString notAPicture = QStringLiteral("The file is not a picture in a format this program reads.");
     CScratchDir dir;
-    const QString text = dir.filePath(QStringLiteral("notes.png"));
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("plain text, no picture");
-    }
-    for (const ImageFormat named : {ImageFormat::Unknown, ImageFormat::Png}) {
-        EXPECT_FALSE(img.LoadFormat(text, named, false));
+    // Under no picture's name, and under one.
+    for (const char* name : {"notes.txt", "notes.png"}) {
+        const QString text = dir.filePath(QLatin1String(name));
+        {
+            QFile f(text);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("plain text, no picture");
+        }
+        EXPECT_FALSE(img.Load(text));
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::NotAPicture) << img.GetLastError().toStdString();
         EXPECT_EQ(ImageErrorForUser(img), notAPicture);
     }
@@ -799,14 +802,14 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     // holds: nothing is taken out of the kit's text, which names the file.
     for (const char* name : {"missing.png", "Holiday (copy)", "Holiday (copy).jpg"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(img.LoadFormat(dir.filePath(QString::fromUtf8(name)), ImageFormat::Png));
+        EXPECT_FALSE(img.Load(dir.filePath(QString::fromUtf8(name))));
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Unreadable);
         EXPECT_EQ(ImageErrorForUser(img), QStringLiteral("The file cannot be read: there is no such file."));
         EXPECT_TRUE(ImageErrorDetails(img).contains(QString::fromUtf8(name))) << ImageErrorDetails(img).toStdString();
     }
     // A folder under a picture's name.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
-    EXPECT_FALSE(img.LoadFormat(dir.filePath(QStringLiteral("folder.png")), ImageFormat::Png));
+    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("folder.png"))));
     EXPECT_EQ(ImageErrorForUser(img),
               QStringLiteral("The file cannot be read: it is a folder, a device or a pipe, not a file."));
     // A text set without a kind has none of an earlier failure.

@@ -3,6 +3,7 @@
 // picture.
 #include "support.h"
 
+#include "platform/image/codecs/codectable.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
@@ -70,7 +71,7 @@ template <class Fn>
 QString SavedPicture(const QTemporaryDir& dir, const char* name, int w, int h, Fn&& fn) {
     QString path = dir.filePath(QString::fromLatin1(name));
     CxImageBMP picture;
-    if (!Fill24(picture, w, h, fn) || !picture.Save(path, uint32_t(CQuillaneDoc::GetImageType(path)))) return {};
+    if (!Fill24(picture, w, h, fn) || !picture.SaveFormat(path, CxFormatOfName(path))) return {};
     return path;
 }
 
@@ -128,8 +129,7 @@ TEST(DrawImagePrint, PaperRenderingIsThePartDrawnAndPrintsAsThePictureDoes) {
         };
         for (const bool reduced : {false, true}) {
             SCOPED_TRACE(reduced ? "reduced decode" : "exact preparation");
-            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
-                                                               CQuillaneDoc::GetImageType(path));
+            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom));
             in.reducedDecode = reduced;
             CDrawImage::Rendering fromPicture = CPictureRenderer::Render(in);
             in.paperZoom = kZoom;
@@ -207,8 +207,7 @@ TEST(DrawImagePrint, PaperFromAPartOfThePhotoIsThePartDrawnFromTheWhole) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<CDrawImage> object = PaperObject(path, c.page, c.fitMode, c.panX, c.panY, c.turn);
         CDrawImage& obj = *object;
-        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom),
-                                                           CQuillaneDoc::GetImageType(path));
+        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, obj.PrintTargetAt(kZoom));
         in.reducedDecode = true;
         in.paperZoom = kZoom;
         in.paperSheet = sheet;

@@ -203,7 +203,7 @@ TEST(DrawImageRecord, EmptyAndMissingPicturesRoundTrip) {
     ASSERT_TRUE(back.Picture());
     EXPECT_FALSE(back.Picture()->IsValid());
     EXPECT_EQ(Store(back), bytes);
-    EXPECT_FALSE(back.ReloadImage(nullptr, CRect(0, 0, 50, 50), 2));
+    EXPECT_FALSE(back.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     QImage c = Canvas();
     QPainter p(&c);
     back.Draw(&p, nullptr, CRect(0, 0, 300, 200));

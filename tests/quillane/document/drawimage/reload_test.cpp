@@ -19,7 +19,7 @@ using namespace pictest;
 
 namespace {
 
-constexpr int kPng = 3;
+constexpr ImageFormat kPng = ImageFormat::Png;
 
 class ReloadTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         // 200 x 100: left half red, right half blue.
         path = dir.filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(Picture(200, 100, kRed, kBlue, 100)->Save(path, kPng));
+        ASSERT_TRUE(Picture(200, 100, kRed, kBlue, 100)->SaveFormat(path, kPng));
         obj.m_strPath = path;
         obj.m_nFitMode = FIT_SHRINK;
         obj.m_bHasCaption = 0;
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ReloadTest, ExactModeResamplesFirstAndReplaysAtScale) {
     // Without a window the exact preparation runs.
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     ASSERT_TRUE(obj.m_pImage && obj.m_pImage->IsValid());
     EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
     EXPECT_EQ(obj.m_pImage->GetHeight(), 25u);
@@ -59,7 +59,7 @@ TEST_F(ReloadTest, ExactModeResamplesFirstAndReplaysAtScale) {
     // With edits: the edited full size (100 x 160) becomes the full size,
     // the picture is halved first and the crop replayed at 0.5.
     AddCropAndTurn();
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(50, 80, 0, 0), kPng));  // unnormalized target
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(50, 80, 0, 0)));  // unnormalized target
     ASSERT_TRUE(obj.m_pImage->IsValid());
     EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
     EXPECT_EQ(obj.m_pImage->GetHeight(), 80u);
@@ -72,11 +72,11 @@ TEST_F(ReloadTest, ExactModeResamplesFirstAndReplaysAtScale) {
     // A picture smaller than the target is not enlarged (fit modes other
     // than crop); crop to fit covers the target.
     obj.m_editOps.clear();
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 400, 400), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 400, 400)));
     EXPECT_EQ(obj.m_pImage->GetWidth(), 200u);
     EXPECT_FLOAT_EQ(obj.m_fReplayScale, 1.0f);
     obj.m_nFitMode = FIT_CROP;
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     EXPECT_EQ(obj.m_pImage->GetWidth(), 100u);
     EXPECT_EQ(obj.m_pImage->GetHeight(), 50u);
     EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.5f);
@@ -89,45 +89,45 @@ TEST_F(ReloadTest, OtherModesReplayAtFullSizeThenFitForDisplay) {
     wnd.m_nRenderMode = 1;
     AddCropAndTurn();
     // Print mode 0: the full-size edited picture is kept.
-    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80), kPng));
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80)));
     EXPECT_EQ(obj.m_pImage->GetWidth(), 100u);
     EXPECT_EQ(obj.m_pImage->GetHeight(), 160u);
     EXPECT_FLOAT_EQ(obj.m_fReplayScale, 1.0f);
     EXPECT_EQ(At(*obj.m_pImage, 50, 5), kRed);
     // Other print modes resample it to the display fit.
     doc.m_nPrintMode = 1;
-    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80), kPng));
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 50, 80)));
     EXPECT_EQ(obj.m_pImage->GetWidth(), 50u);
     EXPECT_EQ(obj.m_pImage->GetHeight(), 80u);
     // The window's render mode 2 is the exact preparation.
     wnd.m_nRenderMode = ImageEditOp::kRenderExact;
-    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 25, 40), kPng));
+    EXPECT_TRUE(obj.ReloadImage(&wnd, CRect(0, 0, 25, 40)));
     EXPECT_EQ(obj.m_pImage->GetWidth(), 25u);
     EXPECT_FLOAT_EQ(obj.m_fReplayScale, 0.25f);
 }
 
 TEST_F(ReloadTest, FramePictureCoversTheTargetAndMissingFramesDrawNothing) {
     const QString framePath = dir.filePath(QStringLiteral("frame.png"));
-    ASSERT_TRUE(Picture(20, 10, kGreen)->Save(framePath, kPng));
+    ASSERT_TRUE(Picture(20, 10, kGreen)->SaveFormat(framePath, kPng));
     obj.m_strFramePath = framePath;
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80)));
     ASSERT_TRUE(obj.m_pFrameImage && obj.m_pFrameImage->IsValid());
     EXPECT_EQ(obj.m_pFrameImage->GetWidth(), 320u);  // covers 160 x 80, doubled
     EXPECT_EQ(obj.m_pFrameImage->GetHeight(), 160u);
 
     obj.m_strFramePath = dir.filePath(QStringLiteral("gone.png"));
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80)));
     ASSERT_TRUE(obj.m_pFrameImage);
     EXPECT_FALSE(obj.m_pFrameImage->IsValid());
 
     obj.m_strFramePath.clear();
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80)));
     EXPECT_FALSE(obj.m_pFrameImage);
 
     // Drawing with the empty frame is harmless.
     EnsureGuiApplication();
     obj.m_strFramePath = dir.filePath(QStringLiteral("gone.png"));
-    obj.ReloadImage(nullptr, CRect(0, 0, 50, 80), kPng);
+    obj.ReloadImage(nullptr, CRect(0, 0, 50, 80));
     obj.m_rcfPage = CFloatRect{0, 0, 50, 80};
     QImage c = Canvas();
     QPainter p(&c);
@@ -139,19 +139,19 @@ TEST_F(ReloadTest, FramePictureCoversTheTargetAndMissingFramesDrawNothing) {
 TEST_F(ReloadTest, DegenerateTargetsAndPicturesDoNotDivideByZero) {
     AddCropAndTurn();
     for (const CRect& t : {CRect(), CRect(0, 0, 0, 40), CRect(0, 0, 40, 0), CRect(5, 5, 5, 5)}) {
-        EXPECT_TRUE(obj.ReloadImage(nullptr, t, kPng));
+        EXPECT_TRUE(obj.ReloadImage(nullptr, t));
         EXPECT_TRUE(obj.m_pImage->IsValid());
     }
     // An edit list that crops everything away still leaves a picture to draw.
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 500, 500, 600, 600)};
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     EXPECT_TRUE(obj.m_pImage->IsValid());
     // A frame file holding no picture.
     QFile bad(dir.filePath(QStringLiteral("empty.png")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.close();
     obj.m_strFramePath = bad.fileName();
-    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     EXPECT_FALSE(obj.m_pFrameImage->IsValid());
 }
 
@@ -161,18 +161,14 @@ TEST_F(ReloadTest, UnreadableFileWithoutStoredPictureKeepsWhatIsShown) {
     garbage.write("not a picture at all");
     garbage.close();
     obj.m_strPath = garbage.fileName();
-    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     EXPECT_FALSE(obj.m_pImage);
 
     obj.m_pImage = Picture(8, 8, kGreen);
     obj.m_strPath = dir.filePath(QStringLiteral("missing.png"));
-    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), kPng));
+    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50)));
     ASSERT_TRUE(obj.m_pImage);
     EXPECT_EQ(At(*obj.m_pImage, 0, 0), kGreen);
-    // An unknown image type is a file that cannot be loaded.
-    obj.m_strPath = path;
-    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), 77));
-    EXPECT_FALSE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 50), -1));
 }
 
 // What a layout stores of a picture, its only copy once the file moves, is
@@ -187,7 +183,7 @@ TEST_F(ReloadTest, StoredPictureDoesNotDependOnTheZoomAtSaving) {
     } cases[] = {{0.25f, 160u}, {0.5f, 160u}, {1.0f, 160u}, {2.0f, 200u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
-        ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(c.zoom), kPng));
+        ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(c.zoom)));
         const unsigned shown = obj.m_pImage->GetWidth();
         CDrawImage opened;
         {
@@ -205,7 +201,7 @@ TEST_F(ReloadTest, StoredPictureDoesNotDependOnTheZoomAtSaving) {
 // A picture saved in a layout and opened where its file is missing.
 TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpNone)};
-    ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));  // 100 x 50, full size 200 x 100
+    ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 100, 50)));  // 100 x 50, full size 200 x 100
     const QByteArray saved = Store(obj);
     ASSERT_TRUE(QFile::remove(path));
 
@@ -215,7 +211,7 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
         opened.Serialize(in);
     }
     ASSERT_TRUE(opened.Picture() && opened.Picture()->IsValid());
-    EXPECT_FALSE(opened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng));
+    EXPECT_FALSE(opened.ReloadImage(nullptr, CRect(0, 0, 20, 10)));
     EXPECT_TRUE(opened.IsShowingStoredPicture());
     ASSERT_TRUE(opened.Picture()->IsValid());
     EXPECT_EQ(opened.Picture()->GetWidth(), 100u);  // not degraded to the target
@@ -236,7 +232,7 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     // An edit made afterwards (mirror) is replayed onto the stored picture,
     // and saving keeps the stored resolution with the edit applied.
     opened.m_editOps.push_back(std::make_shared<ImageEditOp>(ImageEditOp::OpFlip, 0, 1));
-    opened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng);
+    opened.ReloadImage(nullptr, CRect(0, 0, 20, 10));
     EXPECT_EQ(At(*opened.Picture(), 10, 10), kBlue);
     const QByteArray again = Store(opened);
     CDrawImage reopened;
@@ -248,17 +244,17 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     EXPECT_EQ(reopened.Picture()->GetWidth(), 100u);
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kBlue);
     EXPECT_EQ(reopened.m_editOps.size(), 2u);
-    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 20, 10), kPng));
+    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 20, 10)));
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kBlue);  // the mirror is not applied twice
 
     // When the file comes back it is used again.
-    ASSERT_TRUE(Picture(200, 100, kGreen)->Save(path, kPng));
-    EXPECT_TRUE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));
+    ASSERT_TRUE(Picture(200, 100, kGreen)->SaveFormat(path, kPng));
+    EXPECT_TRUE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50)));
     EXPECT_FALSE(reopened.IsShowingStoredPicture());
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kGreen);
     // Lost again, the picture last built from it stays.
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50), kPng));
+    EXPECT_FALSE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50)));
     ASSERT_TRUE(reopened.Picture()->IsValid());
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kGreen);
 }
@@ -270,13 +266,13 @@ namespace {
 // Paper's reduced decode gives the rendering the plain decode gives: the
 // same size, the same colours; pictures with edits decode whole.
 TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
-    constexpr int kJpg = 2;
+    constexpr ImageFormat kJpg = ImageFormat::Jpg;
     const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(Picture(400, 200, kRed, kBlue, 200)->Save(jpeg, kJpg));
+    ASSERT_TRUE(Picture(400, 200, kRed, kBlue, 200)->SaveFormat(jpeg, kJpg));
     obj.m_strPath = jpeg;
     for (int fit : {FIT_CROP, FIT_SHRINK, FIT_STRETCH}) {
         obj.m_nFitMode = fit;
-        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 90, 40), kJpg);
+        CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 90, 40));
         const CDrawImage::Rendering whole = CPictureRenderer::Render(in);
         in.reducedDecode = true;
         const CDrawImage::Rendering reduced = CPictureRenderer::Render(in);
@@ -290,7 +286,7 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
     // Edits count full-size pixels: such a picture decodes whole.
     obj.m_nFitMode = FIT_SHRINK;
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpCrop, 0, 0, 300, 200)};
-    CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 60, 40), kJpg);
+    CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 60, 40));
     in.reducedDecode = true;
     const CDrawImage::Rendering cropped = CPictureRenderer::Render(in);
     ASSERT_TRUE(cropped.picture);
@@ -302,9 +298,9 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
 // mirror) decodes reduced for paper too and turns the small picture: the
 // same size and look as the whole decode turned.
 TEST_F(ReloadTest, ReducedDecodeForPaperTurnsTheSmallPicture) {
-    constexpr int kJpg = 2;
+    constexpr ImageFormat kJpg = ImageFormat::Jpg;
     const QString jpeg = dir.filePath(QStringLiteral("camera.jpg"));
-    ASSERT_TRUE(Picture(800, 400, kRed, kBlue, 400)->Save(jpeg, kJpg));
+    ASSERT_TRUE(Picture(800, 400, kRed, kBlue, 400)->SaveFormat(jpeg, kJpg));
     obj.m_strPath = jpeg;
     using Op = ImageEditOp;
     const std::vector<std::vector<Op>> lists = {{Op(Op::OpNone), Op(Op::OpRotate, Op::kTurnRight)},
@@ -315,7 +311,7 @@ TEST_F(ReloadTest, ReducedDecodeForPaperTurnsTheSmallPicture) {
         for (int fit : {FIT_CROP, FIT_SHRINK}) {
             SCOPED_TRACE(fit * 10 + int(list.size()));
             obj.m_nFitMode = fit;
-            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 40, 90), kJpg);
+            CDrawImage::RenderInputs in = obj.TakeRenderInputs(nullptr, CRect(0, 0, 40, 90));
             const CDrawImage::Rendering whole = CPictureRenderer::Render(in);
             in.reducedDecode = true;
             const CDrawImage::Rendering reduced = CPictureRenderer::Render(in);
@@ -365,7 +361,7 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
         const int bx = x / 12, by = y / 12;
         return RGB((bx * 53 + 20) % 256, (by * 97 + 40) % 256, ((bx + by) * 71) % 256);
     });
-    ASSERT_TRUE(CxImage(source).Save(blocks, kPng));
+    ASSERT_TRUE(CxImage(source).SaveFormat(blocks, kPng));
     obj.m_strPath = blocks;
     const struct {
         const char* name;
@@ -384,7 +380,7 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
     };
     for (const auto& e : effects) {
         obj.m_editOps = {std::make_shared<ImageEditOp>(), std::make_shared<ImageEditOp>(e.op)};
-        ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 80, 80), kPng)) << e.name;
+        ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 80, 80))) << e.name;
         const QImage page = obj.m_pImage->ToQImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(page.size(), QSize(80, 53)) << e.name;
         CxImage edited(source);
@@ -406,11 +402,11 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     const QString photo = dir.filePath(QStringLiteral("blocks.png"));
     ASSERT_TRUE(CxImage(Make24(400, 200, [](int x, int y) {
                     return RGB((x / 24 * 53 + 20) % 256, (y / 24 * 97 + 40) % 256, (x + y) % 256);
-                })).Save(photo, kPng));
+                })).SaveFormat(photo, kPng));
     obj.m_strPath = photo;
     obj.m_rcPage = CRect(0, 0, 200, 100);
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpSharpen, 2)};
-    ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(1.0f), kPng));
+    ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(1.0f)));
     // The layout written after the picture file, and the picture read back
     // from it into a document of that path.
     const QByteArray record = Store(obj);
@@ -428,7 +424,7 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     }
     auto* p = static_cast<CDrawImage*>(doc.AddObject(std::move(opened)));
     auto render = [&](float zoom, bool mayServe) {
-        CDrawImage::RenderInputs in = p->TakeRenderInputs(nullptr, p->RenderTargetAt(zoom), kPng);
+        CDrawImage::RenderInputs in = p->TakeRenderInputs(nullptr, p->RenderTargetAt(zoom));
         in.storedMayServe = mayServe;
         return CPictureRenderer::Render(in);
     };

@@ -668,7 +668,7 @@ TEST_F(LayoutFileTest, PicturesAndLayoutsWithNamesOfAnyBytesAreFoundAgain) {
             found << image->m_strPath;
             // The page shows the file, not the copy stored in the layout.
             const CDrawImage::Rendering r = CPictureRenderer::Render(
-                image->TakeRenderInputs(nullptr, CRect(0, 0, 40, 30), CQuillaneDoc::GetImageType(image->m_strPath)));
+                image->TakeRenderInputs(nullptr, CRect(0, 0, 40, 30)));
             EXPECT_TRUE(r.fromFile) << fileio::EncodeName(image->m_strPath).toStdString();
         }
     found.sort();

@@ -74,7 +74,7 @@ TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
     // A resolution of 1 DPI or less is shown as 72 DPI.
     img.SetXDPI(1);
     img.SetYDPI(1);
-    ASSERT_TRUE(img.Save(picture, 3));
+    ASSERT_TRUE(img.SaveFormat(picture, ImageFormat::Png));
     const QString other = dir.filePath(QStringLiteral("notes.txt"));
     QFile(other).open(QIODevice::WriteOnly);
 
@@ -202,7 +202,7 @@ TEST(ImageInfoDlg, APictureLargerThanThePreviewIsDescribedWholeFromASmallDecode)
             ASSERT_TRUE(img.SaveFormat(path, c.format));
         }
         CxImage whole;
-        ASSERT_TRUE(whole.Load(path, uint32_t(CQuillaneDoc::GetImageType(path))));
+        ASSERT_TRUE(whole.Load(path));
         CImageInfoDlg dlg;
         dlg.m_strPath = path;
         CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });

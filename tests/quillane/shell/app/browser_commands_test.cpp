@@ -859,12 +859,15 @@ protected:
 };
 
 TEST(AcquireImageTypes, ExtensionsAreFoundInThePatternLists) {
+    using F = ImageFormat;
     const struct {
         const char* name;
-        int type;
-    } cases[] = {{"a.BMP", 0},  {"a.gif", 1},  {"a.jpeg", 2},   {"a.jp", 2},   {"a.JPE", 2},  {"a.png", 3},
-                 {"a.tiff", 5}, {"a.wbmp", 8}, {"AUTPRINT", 0}, {"a.txt", -1}, {"a.jpgx", -1}};
-    for (const auto& c : cases) EXPECT_EQ(CAcquireCommand::FindImageType(c.name), c.type) << c.name;
+        ImageFormat format;
+    } cases[] = {{"a.BMP", F::Bmp}, {"a.dib", F::Bmp},    {"a.gif", F::Gif},     {"a.jpeg", F::Jpg},
+                 {"a.jp", F::Jpg},  {"a.JPE", F::Jpg},    {"a.jfif", F::Jpg},    {"a.png", F::Png},
+                 {"a.cur", F::Ico}, {"a.tiff", F::Tif},   {"a.wbmp", F::Wbmp},   {"a.jp2", F::Jp2},
+                 {"a.emf", F::Wmf}, {"AUTPRINT", F::Bmp}, {"a.txt", F::Unknown}, {"a.jpgx", F::Unknown}};
+    for (const auto& c : cases) EXPECT_EQ(CAcquireCommand::FindImageFormat(c.name), c.format) << c.name;
 }
 
 TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrowserShowsIt) {
