@@ -43,12 +43,43 @@ bool CxBoxReducer::Begin(CxImage& out, uint32_t w, uint32_t h, uint32_t factor, 
 
 void CxBoxReducer::AddRow(const uint8_t* pixels, const uint8_t* alpha) {
     if (!m_out || m_added >= m_h) return;
+    Accumulate(pixels, alpha, m_sum.data(), m_plain.data(), m_alphaSum.data());
+    ++m_added;
+    if (++m_inBand == m_factor) EmitBand();
+}
+
+void CxBoxReducer::AddRows(const uint8_t* pixels, const uint8_t* alpha, uint32_t count) {
+    if (count <= 1) {
+        if (count == 1) AddRow(pixels, alpha);
+        return;
+    }
+    if (!m_out || m_added >= m_h) return;
+    // The row's sums are taken once and added as many times as it repeats
+    // in each band: the same integers as adding it row by row.
+    m_rowSum.assign(m_sum.size(), 0);
+    m_rowPlain.assign(m_plain.size(), 0);
+    m_rowAlphaSum.assign(m_alphaSum.size(), 0);
+    Accumulate(pixels, alpha, m_rowSum.data(), m_rowPlain.data(), m_rowAlphaSum.data());
+    while (count > 0 && m_added < m_h) {
+        const uint32_t take = std::min({count, m_factor - m_inBand, m_h - m_added});
+        for (size_t i = 0; i < m_sum.size(); ++i) m_sum[i] += m_rowSum[i] * take;
+        for (size_t i = 0; i < m_plain.size(); ++i) m_plain[i] += m_rowPlain[i] * take;
+        for (size_t i = 0; i < m_alphaSum.size(); ++i) m_alphaSum[i] += m_rowAlphaSum[i] * take;
+        count -= take;
+        m_added += take;
+        m_inBand += take;
+        if (m_inBand == m_factor) EmitBand();
+    }
+}
+
+void CxBoxReducer::Accumulate(const uint8_t* pixels, const uint8_t* alpha, uint64_t* sums, uint64_t* plains,
+                              uint64_t* alphaSums) const {
     const uint32_t ch = m_channels;
     for (uint32_t ox = 0, x = 0; ox < m_outW; ++ox) {
         const uint32_t end = uint32_t(std::min<uint64_t>(m_w, uint64_t(x) + m_factor));
-        uint64_t* sum = m_sum.data() + size_t(ox) * ch;
+        uint64_t* sum = sums + size_t(ox) * ch;
         if (m_alpha && alpha) {
-            uint64_t* plain = m_plain.data() + size_t(ox) * ch;
+            uint64_t* plain = plains + size_t(ox) * ch;
             uint64_t a = 0;
             for (; x < end; ++x) {
                 const uint32_t w = alpha[x];
@@ -58,14 +89,12 @@ void CxBoxReducer::AddRow(const uint8_t* pixels, const uint8_t* alpha) {
                     plain[c] += pixels[size_t(x) * ch + c];
                 }
             }
-            m_alphaSum[ox] += a;
+            alphaSums[ox] += a;
         } else {
             for (; x < end; ++x)
                 for (uint32_t c = 0; c < ch; ++c) sum[c] += pixels[size_t(x) * ch + c];
         }
     }
-    ++m_added;
-    if (++m_inBand == m_factor) EmitBand();
 }
 
 void CxBoxReducer::EmitBand() {

@@ -33,6 +33,9 @@ public:
     // The next source row: w grey levels or w blue-green-red triplets, and
     // w alpha values when the picture has them.
     void AddRow(const uint8_t* pixels, const uint8_t* alpha);
+    // The same row `count` times, as many AddRow calls would add it (rows a
+    // damaged file leaves blank), without a pass over each.
+    void AddRows(const uint8_t* pixels, const uint8_t* alpha, uint32_t count);
     // Makes the last, partial band; rows never added (a damaged file) are
     // left blank as BlankRows leaves them.
     void Finish();
@@ -40,6 +43,9 @@ public:
 
 private:
     void EmitBand();
+    // Adds a row's pixels to the per-column sums given.
+    void Accumulate(const uint8_t* pixels, const uint8_t* alpha, uint64_t* sums, uint64_t* plains,
+                    uint64_t* alphaSums) const;
 
     CxImage* m_out = nullptr;
     uint32_t m_w = 0, m_h = 0, m_factor = 1, m_outW = 0, m_outH = 0;
@@ -51,4 +57,5 @@ private:
     // Per result column: the band's sums of each channel (alpha weighted
     // when there is alpha), of the plain channels, and of alpha.
     std::vector<uint64_t> m_sum, m_plain, m_alphaSum;
+    std::vector<uint64_t> m_rowSum, m_rowPlain, m_rowAlphaSum;  // one repeated row's, for AddRows
 };

@@ -369,13 +369,14 @@ private:
     int m_old = -1;  // the last code, -1 after a clear
 };
 
-// The page's rows as stored, in order: put(y, rows) gets file row y (0 =
-// first stored row) as one pointer per plane (one plane when the samples
-// are interleaved). Interleaved strips are read a row at a time; separate
+// The page's rows as stored, in order: put(y, count, rows) gets file rows
+// y to y + count - 1 (0 = first stored row), which hold the same samples, as
+// one pointer per plane (one plane when the samples are interleaved). Rows
+// left blank come as one run, so that they are converted once. Interleaved strips are read a row at a time; separate
 // planes a strip at a time, tiles a row of tiles at a time.
 class BandReader {
 public:
-    using PutFn = std::function<void(uint32_t, const uint8_t* const*)>;
+    using PutFn = std::function<void(uint32_t, uint32_t, const uint8_t* const*)>;
 
     BandReader(TIFF* tif, const PageInfo& p, CxImage& out)
         : m_tif(tif), m_p(p), m_out(out), m_planes(p.planar == PLANARCONFIG_SEPARATE ? p.spp : 1) {}
@@ -443,6 +444,12 @@ private:
         m_blank += rows;
         return m_blank * m_scan <= kMaxBlankBytes + 4 * m_read * m_scan;
     }
+    // Of `rows` more blank rows, those Blank still lets through, one at a
+    // time; fewer than `rows` when it stops the decode within them.
+    uint32_t BlankRun(uint32_t rows) const {
+        const uint64_t most = (kMaxBlankBytes + 4 * m_read * m_scan) / std::max<uint64_t>(1, m_scan);
+        return uint32_t(std::min<uint64_t>(rows, most > m_blank ? most - m_blank : 0));
+    }
     uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
 
     // Of `rows` rows of `rowBytes` in one strip or tile, those a file of
@@ -501,14 +508,21 @@ private:
                 skip = true;
             }
             if (skip) {
-                if (!Blank(1)) return true;
+                // The blank rows up to the strip's end or the next
+                // checkpoint, whichever comes first, as one run.
+                const uint64_t end = std::min({uint64_t(m_p.h), (uint64_t(y) / rps + 1) * rps, uint64_t(y | 63) + 1});
+                const uint32_t run = BlankRun(uint32_t(end - y));
+                if (run == 0) return true;
                 if (!blankRow) std::fill(row.begin(), row.end(), uint8_t(0));
                 blankRow = true;
-            } else {
-                blankRow = false;
-                ++m_read;
+                put(y, run, rows);
+                if (!Blank(run)) return true;
+                y += run - 1;
+                continue;
             }
-            put(y, rows);
+            blankRow = false;
+            ++m_read;
+            put(y, 1, rows);
         }
         return true;
     }
@@ -584,7 +598,7 @@ private:
                 if (m_predictor)
                     for (size_t i = spp; i < m_scan; ++i) r[i] = uint8_t(r[i] + r[i - spp]);
                 const uint8_t* rows[1] = {r};
-                put(y0 + done, rows);
+                put(y0 + done, 1, rows);
                 ++m_read;
                 if ((++done & 63) == 0 && !Checkpoint(y0 + done, error)) return false;
             }
@@ -599,7 +613,7 @@ private:
             if (!Blank(n - done)) return true;
             std::fill(row.begin(), row.end(), uint8_t(0));
             const uint8_t* rows[1] = {row.data()};
-            for (; done < n; ++done) put(y0 + done, rows);
+            put(y0 + done, n - done, rows);
         }
         return true;
     }
@@ -624,6 +638,7 @@ private:
             if (!Checkpoint(row, error)) return false;
             const uint32_t n = std::min(rps, m_p.h - row), readRows = std::min(n, held);
             const tmsize_t want = tmsize_t(size_t(readRows) * m_scan);
+            uint32_t dataRows = 0;  // rows with data in some plane; the rest are blank in all
             for (uint32_t k = 0; k < m_planes; ++k) {
                 const uint32_t strip = TIFFComputeStrip(m_tif, row, uint16_t(k));
                 tmsize_t got = Present(strip) ? TIFFReadEncodedStrip(m_tif, strip, bufs[k].data(), want) : 0;
@@ -632,14 +647,19 @@ private:
                     got = 0;
                 }
                 if (got > 0) m_read += uint64_t(got) / m_scan;
+                dataRows = std::max(dataRows, uint32_t((uint64_t(got) + m_scan - 1) / m_scan));
                 if (uint64_t(got) < uint64_t(n) * m_scan && !Blank(n - uint64_t(got) / m_scan)) return true;
                 // A short strip leaves the rest of its rows blank.
                 std::fill(bufs[k].begin() + got, bufs[k].begin() + want, uint8_t(0));
             }
-            for (uint32_t r = 0; r < n; ++r) {
+            for (uint32_t r = 0; r < dataRows; ++r) {
                 for (uint32_t k = 0; k < m_planes; ++k)
                     rows[k] = r < readRows ? bufs[k].data() + size_t(r) * m_scan : blank.data();
-                put(row + r, rows.data());
+                put(row + r, 1, rows.data());
+            }
+            if (dataRows < n) {
+                std::fill(rows.begin(), rows.end(), blank.data());
+                put(row + dataRows, n - dataRows, rows.data());
             }
         }
         return true;
@@ -676,6 +696,7 @@ private:
         for (uint32_t ty = 0; ty < m_p.h; ty += th) {
             const uint32_t n = std::min(th, m_p.h - ty);
             bool anyTile = false;
+            uint32_t dataRows = 0;  // rows a tile filled in some plane; the rest are blank in all
             for (uint32_t k = 0; k < m_planes; ++k) {
                 std::vector<uint8_t>& band = bands[k];
                 std::fill(band.begin(), band.end(), uint8_t(0));
@@ -694,6 +715,7 @@ private:
                     if (dstOff >= m_scan) continue;
                     const size_t len = std::min<size_t>(size_t(tileRow), m_scan - dstOff);
                     const uint32_t filled = uint32_t(std::min<uint64_t>(n, uint64_t(got) / tileRow));
+                    dataRows = std::max(dataRows, filled);
                     for (uint32_t r = 0; r < filled; ++r)
                         std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
                 }
@@ -702,9 +724,11 @@ private:
                 m_read += n;
             else if (!Blank(n))
                 return true;
-            for (uint32_t r = 0; r < n; ++r) {
+            for (uint32_t r = 0; r < n;) {
+                const uint32_t run = r < dataRows ? 1 : n - r;
                 for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bands[k].data() + size_t(r) * m_scan;
-                put(ty + r, rows.data());
+                put(ty + r, run, rows.data());
+                r += run;
             }
         }
         m_out.ReportProgress(m_p.h, m_p.h);
@@ -749,12 +773,25 @@ public:
         if (m_p.alphaSample < 0) return nullptr;
         return m_out ? m_out->AlphaGetPointer(0, long(LibraryRow(m_p, y))) : m_alpha.data();
     }
-    // Row y is made.
-    void Done() {
-        if (!m_reducer) return;
+    // Converts rows y to y + count - 1, which hold the same samples:
+    // `convert(row, alpha)` makes one row of the picture's depth. A reduced
+    // decode converts them once and adds the one row `count` times.
+    template <class Convert>
+    void Put(uint32_t y, uint32_t count, const Convert& convert) {
+        if (m_reducer) {
+            convert(m_row.data(), Alpha(y));
+            Done(count);
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i) convert(Row(y + i), Alpha(y + i));
+    }
+
+private:
+    // The reduced decode's row is made, for `count` rows.
+    void Done(uint32_t count) {
         const uint8_t* alpha = m_alpha.empty() ? nullptr : m_alpha.data();
         if (m_bpp > 8 || (m_grey && m_bpp == 8 && m_palette.empty())) {
-            m_reducer->AddRow(m_row.data(), alpha);
+            m_reducer->AddRows(m_row.data(), alpha, count);
             return;
         }
         uint8_t* d = m_pixels.data();
@@ -769,10 +806,9 @@ public:
                 *d++ = c.rgbRed;
             }
         }
-        m_reducer->AddRow(m_pixels.data(), alpha);
+        m_reducer->AddRows(m_pixels.data(), alpha, count);
     }
 
-private:
     const PageInfo& m_p;
     CxImage* m_out = nullptr;
     CxBoxReducer* m_reducer = nullptr;
@@ -1174,7 +1210,11 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, 
                 dst[1] = cg;
                 dst[2] = cr;
             }
-            if (reduced) reducer.AddRow(reducedRow.data(), hasAlpha ? reducedAlpha.data() : nullptr);
+            if (reduced) {
+                // Blank rows are all alike: the first is added for them all.
+                reducer.AddRows(reducedRow.data(), hasAlpha ? reducedAlpha.data() : nullptr, blank ? rows : 1);
+                if (blank) break;
+            }
         }
         out.ReportProgress(row + rows, p.h);
     }
@@ -1377,14 +1417,12 @@ bool DecodePage(TIFF* tif, CxImage& out, const CxDecodeOptions& options, QString
     bool ok = false;
     if (l.deep) {
         DeepRows rows(tif, p);
-        ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
-            rows.Put(target->Row(y), target->Alpha(y), r);
-            target->Done();
+        ok = reader.Run(error, [&](uint32_t y, uint32_t count, const uint8_t* const* r) {
+            target->Put(y, count, [&](uint8_t* row, uint8_t* a) { rows.Put(row, a, r); });
         });
     } else {
-        ok = reader.Run(error, [&](uint32_t y, const uint8_t* const* r) {
-            PutDirectRow(p, l.bpp, target->Row(y), target->Alpha(y), r[0]);
-            target->Done();
+        ok = reader.Run(error, [&](uint32_t y, uint32_t count, const uint8_t* const* r) {
+            target->Put(y, count, [&](uint8_t* row, uint8_t* a) { PutDirectRow(p, l.bpp, row, a, r[0]); });
         });
     }
     if (ok && reduced) reducer.Finish();

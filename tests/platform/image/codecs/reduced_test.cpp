@@ -2,6 +2,7 @@
 // they are read, into what the whole decode reduced afterwards would give,
 // and only the reduced picture has to fit the memory limit.
 
+#include "platform/image/boxreducer.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
@@ -373,6 +374,39 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
     ASSERT_TRUE(WriteAll(path, QByteArray("GIF89a").leftJustified(5000, 'x')));
     EXPECT_EQ(decodeCost(path, {}), 5000u);
     EXPECT_EQ(decodeCost(dir.filePath(QStringLiteral("missing.png")), {}), 0u);
+}
+
+// A row added many times at once (the blank rows of a damaged file) gives
+// what adding it row by row gives: grey and colour, with alpha, runs
+// crossing bands, ending in a partial band and reaching past the last row.
+TEST(ReducedDecode, ARepeatedRowAddsAsRowByRow) {
+    constexpr uint32_t kRw = 13, kRh = 11, kFactor = 4;
+    for (const bool grey : {true, false})
+        for (const bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "grey " << grey << " alpha " << alpha);
+            const uint32_t ch = grey ? 1 : 3;
+            std::vector<std::vector<uint8_t>> pixels(3, std::vector<uint8_t>(kRw * ch)),
+                alphas(3, std::vector<uint8_t>(kRw));
+            for (uint32_t r = 0; r < 3; ++r) {
+                for (uint32_t i = 0; i < kRw * ch; ++i) pixels[r][i] = uint8_t((i * 37 + r * 91 + 11) % 256);
+                for (uint32_t x = 0; x < kRw; ++x) alphas[r][x] = uint8_t((x * 53 + r * 17 + 5) % 256);
+            }
+            const std::pair<uint32_t, uint32_t> runs[] = {{0, 1}, {1, 6}, {2, 1}, {0, 9}};  // row, times
+            CxImage once, each;
+            CxBoxReducer a, b;
+            QString error;
+            ASSERT_TRUE(a.Begin(once, kRw, kRh, kFactor, grey, alpha, false, error));
+            ASSERT_TRUE(b.Begin(each, kRw, kRh, kFactor, grey, alpha, false, error));
+            for (const auto& [r, times] : runs) {
+                a.AddRows(pixels[r].data(), alpha ? alphas[r].data() : nullptr, times);
+                for (uint32_t i = 0; i < times; ++i) b.AddRow(pixels[r].data(), alpha ? alphas[r].data() : nullptr);
+            }
+            EXPECT_EQ(a.RowsAdded(), kRh);
+            a.Finish();
+            b.Finish();
+            EXPECT_TRUE(SamePixels(once, each));
+            EXPECT_EQ(MaxDiff(once, each, alpha), 0);
+        }
 }
 
 }  // namespace

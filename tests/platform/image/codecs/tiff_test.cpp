@@ -561,6 +561,70 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
     EXPECT_EQ(whole.GetDecodeWarning(), QString());
 }
 
+// Rows left blank for want of data reduce to the same pixels as rows of
+// zero samples read from a file: strips, separate planes and tiles, with a
+// colour table, grey levels and alpha, the blank rows crossing the
+// reduction's bands and ending in a partial one.
+TEST(TiffDecode, BlankRowsReduceAsRowsOfZeroSamples) {
+    const auto palette = [](TIFF* t) {
+        std::vector<uint16_t> r(256), g(256), b(256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            r[i] = uint16_t((i * 7 + 40) % 256 * 257);
+            g[i] = uint16_t((i * 3 + 90) % 256 * 257);
+            b[i] = uint16_t((255 - i) * 257);
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    };
+    const struct {
+        const char* name;
+        Layout layout;
+        uint16_t tag;
+        std::vector<uint32_t> missing;  // chunks past the file's end
+        uint32_t firstBlank;            // the first row they leave blank
+    } cases[] = {
+        {"palette strips",
+         {.w = 61, .h = 59, .spp = 1, .photometric = PHOTOMETRIC_PALETTE, .rowsPerStrip = 20, .more = palette},
+         TIFFTAG_STRIPOFFSETS,
+         {1, 2},
+         20},
+        {"4-bit white-is-zero strips",
+         {.w = 61, .h = 59, .spp = 1, .bps = 4, .photometric = PHOTOMETRIC_MINISWHITE, .rowsPerStrip = 3},
+         TIFFTAG_STRIPOFFSETS,
+         {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+         12},
+        {"separate planes",
+         {.w = 61, .h = 59, .planar = PLANARCONFIG_SEPARATE, .rowsPerStrip = 30},
+         TIFFTAG_STRIPOFFSETS,
+         {1, 3, 5},
+         30},
+        {"tiles with alpha",
+         {.w = 61, .h = 59, .spp = 4, .tile = 16, .extra = {EXTRASAMPLE_UNASSALPHA}},
+         TIFFTAG_TILEOFFSETS,
+         {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         16},
+    };
+    const CxDecodeOptions small{.maxWidth = 8, .maxHeight = 8};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t most = (1u << c.layout.bps) - 1;
+        QByteArray cut = MakeTiff(
+            c.layout, [&](uint32_t x, uint32_t y, uint32_t ch) { return (x * 5 + y * 3 + ch * 70) % (most + 1); });
+        const QByteArray zeros = MakeTiff(c.layout, [&](uint32_t x, uint32_t y, uint32_t ch) {
+            return y >= c.firstBlank ? 0 : (x * 5 + y * 3 + ch * 70) % (most + 1);
+        });
+        for (const uint32_t k : c.missing) SetChunkField(cut, c.tag, k, 0x7fff0000u);
+        for (const CxDecodeOptions& options : {CxDecodeOptions{}, small}) {
+            CxImage got, want;
+            ASSERT_TRUE(Decode(cut, got, ImageFormat::Tif, options)) << got.GetLastError().toStdString();
+            ASSERT_TRUE(Decode(zeros, want, ImageFormat::Tif, options)) << want.GetLastError().toStdString();
+            EXPECT_EQ(got.GetDecodeWarningKind(), CxDecodeWarning::CutOff);
+            EXPECT_EQ(got.GetWidth(), options.Reduced() ? 8u : 61u);
+            EXPECT_TRUE(SamePixels(got, want));
+            EXPECT_EQ(MaxDiff(got, want, true), 0);
+        }
+    }
+}
+
 // A picture stored in one large LZW strip read from the disk is decoded a
 // block of the file at a time (libtiff would hold the whole strip): the same
 // pixels as libtiff gives for it held in memory and for the same picture in
