@@ -115,7 +115,8 @@ TEST(MemoryBudget, APictureLargerThanTheWholeBudgetIsRefusedInWords) {
 // A large picture that does not fit what is left waits, and the small
 // one after it waits behind it although it would fit: first come, first
 // served, so the large one is never starved. Giving memory back lets both
-// run, in that order.
+// run, in that order (the small one does not fit beside the large one, so
+// it runs only once the large one is done, and the order is certain).
 TEST(MemoryBudget, WaitersAreServedInTurn) {
     CxMemoryBudget budget(100);
     CxMemoryReservation held = budget.Reserve(60);
@@ -131,7 +132,7 @@ TEST(MemoryBudget, WaitersAreServedInTurn) {
     };
     std::thread large = worker(1, 90);
     UntilWaiting(budget, 1);
-    std::thread small = worker(2, 10);
+    std::thread small = worker(2, 20);
     UntilWaiting(budget, 2);
     EXPECT_EQ(budget.InUse(), 60u);
     held.Release();
