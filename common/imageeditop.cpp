@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 // ------------------------------------------------------------------- rotation angles
@@ -166,187 +167,268 @@ bool ReduceColors(CxImage& img, uint32_t bits) {
     return true;
 }
 
-}  // namespace
-
-ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderMode, QString* message) const {
-    auto say = [message](const QString& t) {
+// What one replay step needs besides the record and the picture.
+struct ReplayContext {
+    float scale;
+    int renderMode;
+    QString* message;
+    void Say(const QString& t) const {
         if (message) *message = t;
-    };
-    if (!image.IsValid()) {
-        if (op != OpNone) say(QStringLiteral("The picture has no pixels"));
-        return Result::Unchanged;
     }
-    image.SetProgressRange(0, 100);
-    bool ok = true;
-    switch (op) {
-    case OpCrop: {
-        const long l = Scaled(p1, scale), t = Scaled(p2, scale), r = Scaled(p3, scale), b = Scaled(p4, scale);
-        if (std::max(l, 0L) >= std::min(r, long(image.GetWidth())) ||
-            std::max(t, 0L) >= std::min(b, long(image.GetHeight()))) {
-            say(QStringLiteral("Crop rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
+};
+
+// One row's replay. Done and Failed tell whether the picture operation
+// succeeded (Replay words the failure); a Refused step has said why itself.
+using Result = ImageEditOp::Result;
+using ReplayStep = Result (*)(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx);
+
+Result Ran(bool ok) { return ok ? Result::Done : Result::Failed; }
+
+Result ReplayCrop(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx) {
+    const long l = Scaled(rec.p1, ctx.scale), t = Scaled(rec.p2, ctx.scale), r = Scaled(rec.p3, ctx.scale),
+               b = Scaled(rec.p4, ctx.scale);
+    if (std::max(l, 0L) >= std::min(r, long(image.GetWidth())) ||
+        std::max(t, 0L) >= std::min(b, long(image.GetHeight()))) {
+        ctx.Say(QStringLiteral("Crop rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
                     .arg(l)
                     .arg(t)
                     .arg(r)
                     .arg(b)
                     .arg(image.GetWidth())
                     .arg(image.GetHeight()));
-            return Result::Refused;
-        }
-        ok = image.Crop(l, t, r, b);
-        break;
+        return Result::Refused;
     }
-    case OpRotate: {
-        const Rotation rot = DecodeRotation(p1);
-        if (rot.quarter) {
-            switch (rot.quarterTurns) {
-            case 1: ok = image.RotateRight(); break;
-            case 2: ok = image.Rotate180(); break;
-            case 3: ok = image.RotateLeft(); break;
-            default: return Result::Unchanged;
-            }
-        } else {
-            const RGBQUAD corner = MakeRGBQuad(p2 & 0xff, p3 & 0xff, p4 & 0xff, 0);
-            ok = image.Rotate2(rot.degrees, nullptr, renderMode == kRenderExact ? IM_NEAREST : IM_BICUBIC,
-                               OM_TRANSPARENT, &corner, true, false);
-        }
-        break;
+    return Ran(image.Crop(l, t, r, b));
+}
+
+Result ReplayRotate(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx) {
+    const ImageEditOp::Rotation rot = ImageEditOp::DecodeRotation(rec.p1);
+    if (!rot.quarter) {
+        const RGBQUAD corner = MakeRGBQuad(rec.p2 & 0xff, rec.p3 & 0xff, rec.p4 & 0xff, 0);
+        return Ran(image.Rotate2(rot.degrees, nullptr,
+                                 ctx.renderMode == ImageEditOp::kRenderExact ? IM_NEAREST : IM_BICUBIC, OM_TRANSPARENT,
+                                 &corner, true, false));
     }
-    case OpFlip:
-        if (!p1 && !p2) return Result::Unchanged;
-        if (p1) ok = image.Flip();
-        if (ok && p2) ok = image.Mirror();
-        break;
-    case OpColorize: ok = image.Colorize(uint8_t(p1 & 0xff), uint8_t(p2 & 0xff), 1.0f); break;
-    case OpLevels:
-        if (p1 == 0 && p2 == 0 && p3 == 100) return Result::Unchanged;
-        image.SetProgressRange(0, 40);
-        ok = image.Light(p1, p2);
-        image.SetProgressRange(41, 100);
-        ok = ok && image.Gamma(float(p3) * 0.01f);
-        break;
-    case OpColorBalance:
-        if (p1 == 0 && p2 == 0 && p3 == 0) return Result::Unchanged;
-        ok = image.ShiftRGB(p1, p2, p3);
-        break;
-    case OpGrayScale:
-        if (image.IsGrayScale()) return Result::Unchanged;
-        ok = image.GrayScale();
-        break;
-    case OpBlackWhite:
-        if (image.GetBpp() <= 1) return Result::Unchanged;
-        ok = image.IncreaseBpp(24) && image.DecreaseBpp(1, false, nullptr);
-        break;
-    case Op16Colors:
-    case Op256Colors: {
-        const uint32_t bits = op == Op16Colors ? 4 : 8;
-        if (image.GetBpp() == bits) return Result::Unchanged;
-        ok = ReduceColors(image, bits);
-        break;
+    switch (rot.quarterTurns) {
+    case 1: return Ran(image.RotateRight());
+    case 2: return Ran(image.Rotate180());
+    case 3: return Ran(image.RotateLeft());
+    default: return Result::Unchanged;
     }
-    case OpTrueColor:
-        if (image.GetBpp() >= 24) return Result::Unchanged;
-        ok = image.IncreaseBpp(24);
-        break;
-    case OpNoise:
-        if (p1 <= 0) return Result::Unchanged;
-        ok = image.Noise(p1);
-        break;
-    case OpMedian:
-        if (p1 <= 1) return Result::Unchanged;
-        ok = image.Median(p1);
-        break;
-    case OpErode: ok = image.Erode(2); break;
-    case OpDilate: ok = image.Dilate(2); break;
-    case OpBlur:
-    case OpSoften:
-    case OpSharpen:
-    case OpEdge:
-    case OpEmboss: {
-        const int32_t passes = std::min(p1, kMaxFilterPasses);
-        if (passes <= 0) return Result::Unchanged;
-        const Kernel& k = kKernels[op - OpBlur];
-        const long step = 100 / passes;
-        for (int32_t i = 0; i < passes && ok; ++i) {
-            image.SetProgressRange(i * step, (i + 1) * step);
-            ok = image.Filter(k.k, 3, k.divisor, k.offset);
-        }
-        break;
+}
+
+Result ReplayFlip(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    if (!rec.p1 && !rec.p2) return Result::Unchanged;
+    bool ok = true;
+    if (rec.p1) ok = image.Flip();
+    if (ok && rec.p2) ok = image.Mirror();
+    return Ran(ok);
+}
+
+Result ReplayColorize(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    return Ran(image.Colorize(uint8_t(rec.p1 & 0xff), uint8_t(rec.p2 & 0xff), 1.0f));
+}
+
+Result ReplayLevels(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    if (rec.p1 == 0 && rec.p2 == 0 && rec.p3 == 100) return Result::Unchanged;
+    image.SetProgressRange(0, 40);
+    bool ok = image.Light(rec.p1, rec.p2);
+    image.SetProgressRange(41, 100);
+    ok = ok && image.Gamma(float(rec.p3) * 0.01f);
+    return Ran(ok);
+}
+
+Result ReplayColorBalance(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    if (rec.p1 == 0 && rec.p2 == 0 && rec.p3 == 0) return Result::Unchanged;
+    return Ran(image.ShiftRGB(rec.p1, rec.p2, rec.p3));
+}
+
+Result ReplayGrayScale(const ImageEditOp&, CxImage& image, const ReplayContext&) {
+    if (image.IsGrayScale()) return Result::Unchanged;
+    return Ran(image.GrayScale());
+}
+
+Result ReplayBlackWhite(const ImageEditOp&, CxImage& image, const ReplayContext&) {
+    if (image.GetBpp() <= 1) return Result::Unchanged;
+    return Ran(image.IncreaseBpp(24) && image.DecreaseBpp(1, false, nullptr));
+}
+
+Result ReplayReduceColors(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    const uint32_t bits = rec.op == ImageEditOp::Op16Colors ? 4 : 8;
+    if (image.GetBpp() == bits) return Result::Unchanged;
+    return Ran(ReduceColors(image, bits));
+}
+
+Result ReplayTrueColor(const ImageEditOp&, CxImage& image, const ReplayContext&) {
+    if (image.GetBpp() >= 24) return Result::Unchanged;
+    return Ran(image.IncreaseBpp(24));
+}
+
+Result ReplayNoise(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    if (rec.p1 <= 0) return Result::Unchanged;
+    return Ran(image.Noise(rec.p1));
+}
+
+Result ReplayMedian(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    if (rec.p1 <= 1) return Result::Unchanged;
+    return Ran(image.Median(rec.p1));
+}
+
+Result ReplayErode(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(image.Erode(2)); }
+
+Result ReplayDilate(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(image.Dilate(2)); }
+
+// Blur, soften, sharpen, edge and emboss: p1 passes of their kernel.
+Result ReplayKernel(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    const int32_t passes = std::min(rec.p1, ImageEditOp::kMaxFilterPasses);
+    if (passes <= 0) return Result::Unchanged;
+    const Kernel& k = kKernels[rec.op - ImageEditOp::OpBlur];
+    const long step = 100 / passes;
+    bool ok = true;
+    for (int32_t i = 0; i < passes && ok; ++i) {
+        image.SetProgressRange(i * step, (i + 1) * step);
+        ok = image.Filter(k.k, 3, k.divisor, k.offset);
     }
-    case OpTransparency: {
-        if (p1 != 0) {
-            image.SetTransIndex(-1);
-            break;
-        }
-        const long x = Scaled(p2, scale);
-        const long y = long(image.GetHeight()) - long(Scaled(p3, scale)) - 1;
-        if (!image.IsInside(x, y)) {
-            say(QStringLiteral("Transparency point (%1, %2) lies outside the %3 x %4 picture")
-                    .arg(Scaled(p2, scale))
-                    .arg(Scaled(p3, scale))
+    return Ran(ok);
+}
+
+Result ReplayTransparency(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx) {
+    if (rec.p1 != 0) {
+        image.SetTransIndex(-1);
+        return Result::Done;
+    }
+    const long x = Scaled(rec.p2, ctx.scale);
+    const long y = long(image.GetHeight()) - long(Scaled(rec.p3, ctx.scale)) - 1;
+    if (!image.IsInside(x, y)) {
+        ctx.Say(QStringLiteral("Transparency point (%1, %2) lies outside the %3 x %4 picture")
+                    .arg(Scaled(rec.p2, ctx.scale))
+                    .arg(Scaled(rec.p3, ctx.scale))
                     .arg(image.GetWidth())
                     .arg(image.GetHeight()));
-            return Result::Refused;
-        }
-        image.SetTransIndex(image.GetPixelIndex(x, y) & 0xff);
-        image.SetTransColor(image.GetPixelColor(x, y, true));
-        break;
+        return Result::Refused;
     }
-    case OpAlpha:
-        switch (p1 & 0xff) {
-        case 0:
-            if (!image.AlphaIsValid()) {
-                ok = image.AlphaCreate();
-                if (ok) image.AlphaSet(uint8_t(255));
-            }
-            image.AlphaSetMax(uint8_t(p2 & 0xff));
-            break;
-        case 1:
-            image.AlphaDelete();
-            image.AlphaSetMax(255);
-            break;
-        case 2:
-            image.SetTransColor(MakeRGBQuad(255, 255, 255, 0));
-            ok = image.AlphaStrip();
-            break;
-        case 3:
-            if (!image.AlphaIsValid()) return Result::Unchanged;
-            ok = image.AlphaInvert();
-            break;
-        case 4: {
-            CxImage grey(image, true, false, false);
-            ok = grey.IsValid() && grey.IncreaseBpp(8) && grey.Negative() && grey.GrayScale() && image.AlphaSet(grey);
-            if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty())
-                image.SetLastError(grey.GetLastError());
-            break;
+    image.SetTransIndex(image.GetPixelIndex(x, y) & 0xff);
+    image.SetTransColor(image.GetPixelColor(x, y, true));
+    return Result::Done;
+}
+
+// The alpha channel taken from the picture's inverted grey values.
+bool AlphaFromInvertedGrey(CxImage& image) {
+    CxImage grey(image, true, false, false);
+    const bool ok = grey.IsValid() && grey.IncreaseBpp(8) && grey.Negative() && grey.GrayScale() &&
+                    image.AlphaSet(grey);
+    if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty()) image.SetLastError(grey.GetLastError());
+    return ok;
+}
+
+Result ReplayAlpha(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
+    switch (rec.p1 & 0xff) {
+    case 0: {
+        bool ok = true;
+        if (!image.AlphaIsValid()) {
+            ok = image.AlphaCreate();
+            if (ok) image.AlphaSet(uint8_t(255));
         }
-        default: return Result::Unchanged;
-        }
-        break;
-    case OpRedEye: {
-        const CRect r(Scaled(p1, scale), Scaled(p2, scale), Scaled(p3, scale), Scaled(p4, scale));
-        if (r.left > r.right || r.top > r.bottom || r.right < 0 || r.bottom < 0 || r.left >= long(image.GetWidth()) ||
-            r.top >= long(image.GetHeight())) {
-            say(QStringLiteral("Red-eye rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
+        image.AlphaSetMax(uint8_t(rec.p2 & 0xff));
+        return Ran(ok);
+    }
+    case 1:
+        image.AlphaDelete();
+        image.AlphaSetMax(255);
+        return Result::Done;
+    case 2: image.SetTransColor(MakeRGBQuad(255, 255, 255, 0)); return Ran(image.AlphaStrip());
+    case 3:
+        if (!image.AlphaIsValid()) return Result::Unchanged;
+        return Ran(image.AlphaInvert());
+    case 4: return Ran(AlphaFromInvertedGrey(image));
+    default: return Result::Unchanged;
+    }
+}
+
+Result ReplayRedEye(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx) {
+    const CRect r(Scaled(rec.p1, ctx.scale), Scaled(rec.p2, ctx.scale), Scaled(rec.p3, ctx.scale),
+                  Scaled(rec.p4, ctx.scale));
+    if (r.left > r.right || r.top > r.bottom || r.right < 0 || r.bottom < 0 || r.left >= long(image.GetWidth()) ||
+        r.top >= long(image.GetHeight())) {
+        ctx.Say(QStringLiteral("Red-eye rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture")
                     .arg(r.left)
                     .arg(r.top)
                     .arg(r.right)
                     .arg(r.bottom)
                     .arg(image.GetWidth())
                     .arg(image.GetHeight()));
-            return Result::Refused;
-        }
-        image.FixRedEyes(r);
-        break;
+        return Result::Refused;
     }
-    default: return Result::Unchanged;
-    }
-    if (!ok) {
-        say(image.Cancelled() ? QStringLiteral("Cancelled")
-                              : (image.GetLastError().isEmpty() ? QStringLiteral("Picture operation %1 failed").arg(op)
-                                                                : image.GetLastError()));
-        return Result::Failed;
-    }
+    image.FixRedEyes(r);
     return Result::Done;
+}
+
+struct ReplayRow {
+    ImageEditOp::Code code;
+    ReplayStep step;  // null: nothing to replay
+};
+
+// One row per operation code, in code order, so a code is its row's index.
+constexpr ReplayRow kReplayRows[] = {
+    {ImageEditOp::OpNone, nullptr},
+    {ImageEditOp::OpCrop, ReplayCrop},
+    {ImageEditOp::OpRotate, ReplayRotate},
+    {ImageEditOp::OpFlip, ReplayFlip},
+    {ImageEditOp::OpColorize, ReplayColorize},
+    {ImageEditOp::OpLevels, ReplayLevels},
+    {ImageEditOp::OpColorBalance, ReplayColorBalance},
+    {ImageEditOp::OpGrayScale, ReplayGrayScale},
+    {ImageEditOp::OpBlackWhite, ReplayBlackWhite},
+    {ImageEditOp::Op16Colors, ReplayReduceColors},
+    {ImageEditOp::Op256Colors, ReplayReduceColors},
+    {ImageEditOp::OpTrueColor, ReplayTrueColor},
+    {ImageEditOp::OpNoise, ReplayNoise},
+    {ImageEditOp::OpMedian, ReplayMedian},
+    {ImageEditOp::OpErode, ReplayErode},
+    {ImageEditOp::OpDilate, ReplayDilate},
+    {ImageEditOp::OpBlur, ReplayKernel},
+    {ImageEditOp::OpSoften, ReplayKernel},
+    {ImageEditOp::OpSharpen, ReplayKernel},
+    {ImageEditOp::OpEdge, ReplayKernel},
+    {ImageEditOp::OpEmboss, ReplayKernel},
+    {ImageEditOp::OpTransparency, ReplayTransparency},
+    {ImageEditOp::OpAlpha, ReplayAlpha},
+    {ImageEditOp::OpRedEye, ReplayRedEye},
+};
+
+constexpr bool RowsInCodeOrder() {
+    for (size_t i = 0; i < std::size(kReplayRows); ++i)
+        if (kReplayRows[i].code != int32_t(i)) return false;
+    return true;
+}
+static_assert(RowsInCodeOrder(), "each replay row sits at the index of its operation code");
+static_assert(std::size(kReplayRows) == size_t(ImageEditOp::OpRedEye) + 1, "every operation code has a replay row");
+static_assert(std::size(kKernels) == size_t(ImageEditOp::OpEmboss - ImageEditOp::OpBlur) + 1,
+              "every filter code has a kernel");
+
+ReplayStep StepOf(int32_t code) {
+    if (code < 0 || size_t(code) >= std::size(kReplayRows)) return nullptr;
+    return kReplayRows[size_t(code)].step;
+}
+
+}  // namespace
+
+ImageEditOp::Result ImageEditOp::Replay(CxImage& image, float scale, int renderMode, QString* message) const {
+    const ReplayContext ctx{scale, renderMode, message};
+    if (!image.IsValid()) {
+        if (op != OpNone) ctx.Say(QStringLiteral("The picture has no pixels"));
+        return Result::Unchanged;
+    }
+    image.SetProgressRange(0, 100);
+    const ReplayStep step = StepOf(op);
+    if (!step) return Result::Unchanged;
+    const Result result = step(*this, image, ctx);
+    if (result == Result::Failed)
+        ctx.Say(image.Cancelled()
+                    ? QStringLiteral("Cancelled")
+                    : (image.GetLastError().isEmpty() ? QStringLiteral("Picture operation %1 failed").arg(op)
+                                                      : image.GetLastError()));
+    return result;
 }
 
 namespace {

@@ -264,59 +264,104 @@ CPoint CPageSelectTool::ConstrainSelection(IPageToolHost* wnd, CPoint delta, CPo
     return CPoint(x, y);
 }
 
-void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptIn) {
-    CQuillaneDoc* doc = wnd->GetLayoutDoc();
-    if (!doc) return;
-    CPoint pt = ptIn;
-    if (State(wnd).dragMode == DragMove || State(wnd).dragMode == DragResize) {
-        const bool near = std::abs(pt.x - State(wnd).downPoint.x) < kDeadZone &&
-                          std::abs(pt.y - State(wnd).downPoint.y) < kDeadZone;
-        // Once out, a drag stays a drag when it comes back near the press.
-        if (near && m_bDeadZone)
-            pt = State(wnd).downPoint;
-        else
-            m_bDeadZone = 0;
-    }
-    const bool pending = wnd->IsDropPending();
+CPoint CPageSelectTool::ApplyDeadZone(IPageToolHost* wnd, CPoint pt) {
+    if (State(wnd).dragMode != DragMove && State(wnd).dragMode != DragResize) return pt;
+    const CPoint down = State(wnd).downPoint;
+    const bool near = std::abs(pt.x - down.x) < kDeadZone && std::abs(pt.y - down.y) < kDeadZone;
+    // Once out, a drag stays a drag when it comes back near the press.
+    if (near && m_bDeadZone) return down;
+    m_bDeadZone = 0;
+    return pt;
+}
+
+void CPageSelectTool::HoverWithoutDrag(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    if (State(wnd).currentShape != kShapeSelect) return;
     const QList<CDrawObj*>& sel = wnd->Selection();
-    if (!wnd->HasCapture() && !pending) {
-        if (State(wnd).currentShape != kShapeSelect) return;
-        const int handle = sel.size() == 1 ? sel.front()->HitTest(pt, wnd, true) : 0;
-        if (handle) {
-            wnd->SetToolCursor(sel.front()->GetHandleCursor(handle));
-        } else {
-            wnd->SetToolCursor(Qt::ArrowCursor);
-            CPageTool::OnMouseMove(wnd, flags, pt);
-        }
-        wnd->UpdateHover(pt);
-        return;
+    const int handle = sel.size() == 1 ? sel.front()->HitTest(pt, wnd, true) : 0;
+    if (handle) {
+        wnd->SetToolCursor(sel.front()->GetHandleCursor(handle));
+    } else {
+        wnd->SetToolCursor(Qt::ArrowCursor);
+        CPageTool::OnMouseMove(wnd, flags, pt);
     }
+    wnd->UpdateHover(pt);
+}
+
+bool CPageSelectTool::PanPicture(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    const QList<CDrawObj*>& sel = wnd->Selection();
     const bool ctrl = flags & MK_CONTROL;
     const bool scrollImage = wnd->GetScrollImageMode() != 0;
+    if (State(wnd).dragMode != DragMove || sel.size() != 1 || !(ctrl || scrollImage) || wnd->IsDropPending())
+        return false;
+    auto* picture = dynamic_cast<CDrawImage*>(sel.front());
+    if (!picture) return false;
     const float z = wnd->EffectiveZoom();
-    if (State(wnd).dragMode == DragMove && sel.size() == 1 && (ctrl || scrollImage) && !pending) {
-        if (auto* picture = dynamic_cast<CDrawImage*>(sel.front())) {
-            picture->m_fPanX += float(pt.x - State(wnd).lastPoint.x) / z;
-            picture->m_fPanY += float(pt.y - State(wnd).lastPoint.y) / z;
-            wnd->InvalidateObj(picture);
-            doc->SetModifiedFlag(true);
-            CPageTool::OnMouseMove(wnd, flags, pt);
-            return;
+    picture->m_fPanX += float(pt.x - State(wnd).lastPoint.x) / z;
+    picture->m_fPanY += float(pt.y - State(wnd).lastPoint.y) / z;
+    wnd->InvalidateObj(picture);
+    wnd->GetLayoutDoc()->SetModifiedFlag(true);
+    CPageTool::OnMouseMove(wnd, flags, pt);
+    return true;
+}
+
+void CPageSelectTool::TrackRubberBand(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    if (!wnd->IsDropPending()) {
+        CheckAutoScroll(wnd, pt);
+        if (!State(wnd).autoScrolling) wnd->InvalidateAll();
+    }
+    m_ptDrag = pt;
+    CPageTool::OnMouseMove(wnd, flags, pt);
+}
+
+bool CPageSelectTool::TrackHandle(IPageToolHost* wnd, CDrawObj* obj, CPoint pt) {
+    CRect r = obj->m_rcWindow;
+    if (r.IsRectEmpty()) r.InflateRect(1, 1);
+    CRect page;
+    if (wnd->FindPageForRect(r, &page) != obj->m_nPage) return false;
+    const CPoint c(std::clamp(pt.x, page.left, page.right), std::clamp(pt.y, page.top, page.bottom));
+    if (State(wnd).currentShape == 2 || State(wnd).currentShape == kShapeTextBox)
+        obj->m_rcTrack = CRect(obj->m_rcTrack.left, obj->m_rcTrack.top, c.x, c.y);
+    else
+        obj->MoveTrackHandleTo(State(wnd).dragHandle, c.x, c.y, wnd);
+    return true;
+}
+
+void CPageSelectTool::TrackFreely(IPageToolHost* wnd, CPoint delta, CPoint pt, bool ctrl) {
+    const float z = wnd->EffectiveZoom();
+    // Only where the tracking rectangles were and are now is drawn again.
+    CRect dirty;
+    auto addDirty = [&dirty](const CRect& r) { dirty.UnionRect(dirty, r.Normalized()); };
+    const QList<CDrawObj*>& sel = wnd->Selection();
+    for (CDrawObj* obj : sel) addDirty(obj->m_rcTrack);
+    for (CDrawObj* obj : sel) {
+        if (State(wnd).dragMode == DragMove) {
+            obj->m_rcTrack.OffsetRect(delta.x, delta.y);
+            OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
+            if (ctrl) m_bMoved = 1;
+        } else if (State(wnd).dragHandle && !TrackHandle(wnd, obj, pt)) {
+            continue;
         }
+        addDirty(obj->m_rcTrack);
     }
-    if (State(wnd).dragMode == DragRubberBand) {
-        if (!pending) {
-            CheckAutoScroll(wnd, pt);
-            if (!State(wnd).autoScrolling) wnd->InvalidateAll();
-        }
-        m_ptDrag = pt;
-        CPageTool::OnMouseMove(wnd, flags, pt);
-        return;
+    dirty.InflateRect(2, 2);
+    if (!State(wnd).autoScrolling) wnd->InvalidateRect(dirty);
+}
+
+void CPageSelectTool::UpdateDragCursor(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    const QList<CDrawObj*>& sel = wnd->Selection();
+    if (State(wnd).dragMode == DragResize && State(wnd).currentShape == kShapeSelect && !wnd->IsDropPending() &&
+        !sel.isEmpty() && State(wnd).dragHandle) {
+        wnd->SetToolCursor(sel.front()->GetHandleCursor(State(wnd).dragHandle));
+    } else {
+        m_bReplaced = 0;
+        if (State(wnd).currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
     }
-    if (State(wnd).dragMode == DragNone) {
-        CPageTool::OnMouseMove(wnd, flags, pt);
-        return;
-    }
+}
+
+void CPageSelectTool::DragSelection(IPageToolHost* wnd, unsigned flags, CPoint pt) {
+    CQuillaneDoc* doc = wnd->GetLayoutDoc();
+    const QList<CDrawObj*>& sel = wnd->Selection();
+    const bool pending = wnd->IsDropPending();
     CheckAutoScroll(wnd, pt);
     CPoint delta(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
     const int underPage = wnd->PageFromPoint(pt.x, pt.y);
@@ -333,31 +378,9 @@ void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptI
     }
     const CPageLayout* underRec = underPage ? doc->FindPageLayout(underPage) : nullptr;
     if ((!pending && IsManual(underRec)) || State(wnd).dragMode == DragResize) {
-        // Only where the tracking rectangles were and are now is drawn again.
-        CRect dirty;
-        auto addDirty = [&dirty](const CRect& r) { dirty.UnionRect(dirty, r.Normalized()); };
-        for (CDrawObj* obj : sel) addDirty(obj->m_rcTrack);
-        for (CDrawObj* obj : sel) {
-            if (State(wnd).dragMode == DragMove) {
-                obj->m_rcTrack.OffsetRect(delta.x, delta.y);
-                OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
-                if (ctrl) m_bMoved = 1;
-            } else if (State(wnd).dragHandle) {
-                CRect r = obj->m_rcWindow;
-                if (r.IsRectEmpty()) r.InflateRect(1, 1);
-                CRect page;
-                if (wnd->FindPageForRect(r, &page) != obj->m_nPage) continue;
-                const CPoint c(std::clamp(pt.x, page.left, page.right), std::clamp(pt.y, page.top, page.bottom));
-                if (State(wnd).currentShape == 2 || State(wnd).currentShape == kShapeTextBox)
-                    obj->m_rcTrack = CRect(obj->m_rcTrack.left, obj->m_rcTrack.top, c.x, c.y);
-                else
-                    obj->MoveTrackHandleTo(State(wnd).dragHandle, c.x, c.y, wnd);
-            }
-            addDirty(obj->m_rcTrack);
-        }
-        dirty.InflateRect(2, 2);
-        if (!State(wnd).autoScrolling) wnd->InvalidateRect(dirty);
+        TrackFreely(wnd, delta, pt, flags & MK_CONTROL);
     } else if (State(wnd).dragMode == DragMove) {
+        const float z = wnd->EffectiveZoom();
         for (CDrawObj* obj : sel) {
             obj->m_rcTrack.OffsetRect(delta.x, delta.y);
             OffsetF(obj->m_rcfPlaced, float(delta.x) / z, float(delta.y) / z);
@@ -366,12 +389,18 @@ void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptI
     }
     m_ptDrag = pt;
     State(wnd).lastPoint = pt;
-    if (State(wnd).dragMode == DragResize && State(wnd).currentShape == kShapeSelect && !pending && !sel.isEmpty() &&
-        State(wnd).dragHandle) {
-        wnd->SetToolCursor(sel.front()->GetHandleCursor(State(wnd).dragHandle));
-    } else {
-        m_bReplaced = 0;
-        if (State(wnd).currentShape == kShapeSelect) CPageTool::OnMouseMove(wnd, flags, pt);
+    UpdateDragCursor(wnd, flags, pt);
+}
+
+void CPageSelectTool::OnMouseMove(IPageToolHost* wnd, unsigned flags, CPoint ptIn) {
+    if (!wnd->GetLayoutDoc()) return;
+    const CPoint pt = ApplyDeadZone(wnd, ptIn);
+    if (!wnd->HasCapture() && !wnd->IsDropPending()) return HoverWithoutDrag(wnd, flags, pt);
+    if (PanPicture(wnd, flags, pt)) return;
+    switch (State(wnd).dragMode) {
+    case DragRubberBand: return TrackRubberBand(wnd, flags, pt);
+    case DragNone: return CPageTool::OnMouseMove(wnd, flags, pt);
+    default: return DragSelection(wnd, flags, pt);
     }
 }
 

@@ -62,6 +62,23 @@ protected:
     explicit CPageSelectTool(int shape);
 
 private:
+    // The steps of a mouse move. The pointer, held at the press while a drag
+    // has not yet left the dead zone.
+    CPoint ApplyDeadZone(IPageToolHost* wnd, CPoint pt);
+    // No button down: the cursor over a handle and the hover highlight.
+    void HoverWithoutDrag(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    // A pan of one picture inside its frame; false when the drag is none.
+    bool PanPicture(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    void TrackRubberBand(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    // A move or resize of the selection's tracking rectangles.
+    void DragSelection(IPageToolHost* wnd, unsigned flags, CPoint pt);
+    // The move or handle drag where objects follow the pointer freely (a
+    // Manual page, or any resize), redrawing only what they covered.
+    void TrackFreely(IPageToolHost* wnd, CPoint delta, CPoint pt, bool ctrl);
+    // The dragged handle of `obj` to the pointer, kept on its page; false
+    // when the object is not on the page its rectangle lies on.
+    bool TrackHandle(IPageToolHost* wnd, CDrawObj* obj, CPoint pt);
+    void UpdateDragCursor(IPageToolHost* wnd, unsigned flags, CPoint pt);
     bool OnArrowKey(IPageToolHost* wnd, int key);
     void CommitManualTarget(IPageToolHost* wnd, unsigned flags, CPoint pt, int page, bool spread, CPoint offset);
     void CommitArrangedTarget(IPageToolHost* wnd, CPoint pt);
