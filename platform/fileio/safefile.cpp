@@ -418,7 +418,7 @@ bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* er
     const bool opened = file.Open();
     // What the file's note says of earlier saves that were cut off goes to
     // the caller that shows it, else to the log.
-    if (notice) *notice = file.Notice();
+    if (notice) *notice = file.TakeNotice();
     const bool ok = opened && file.write(bytes.data(), bytes.size()) == bytes.size() && file.Commit();
     if (!ok && error) *error = file.ErrorText();
     return ok;

@@ -29,7 +29,7 @@
 // folder (InPlaceStateFolder()), which only he may enter.
 //
 // Nothing found on the file or beside it is acted on: what a note says of
-// an earlier save that was cut off is told (Notice()), never undone or
+// an earlier save that was cut off is told (TakeNotice()), never undone or
 // cleaned up. A save removes only what it made itself, through the folder
 // descriptors it made it in.
 //
@@ -99,9 +99,10 @@ public:
 
     // What Open() found noted on the file of earlier saves that were cut
     // off (fileio::TellCutOffSaves()), for the caller to tell the user;
-    // empty where there was none. One that no caller asks for goes to the
-    // log.
-    QString Notice() const {
+    // empty where there was none. Taking it marks it told, so that it no
+    // longer goes to the log when the file closes; one that no caller takes
+    // goes there.
+    QString TakeNotice() {
         m_noticeTaken = true;
         return m_notice;
     }
@@ -168,7 +169,7 @@ private:
     int m_targetFd = -1;
     QList<std::pair<QByteArray, QByteArray>> m_own;
     QString m_notice;
-    mutable bool m_noticeTaken = false;
+    bool m_noticeTaken = false;
 };
 
 namespace fileio {

@@ -101,7 +101,7 @@ CQtPrintJob::CQtPrintJob(const QString& printerName, const CDevMode& devMode, co
     m_pDevice = m_pPrinter.get();
 }
 
-QString CQtPrintJob::Notice() const { return m_pFile ? m_pFile->Notice() : QString(); }
+QString CQtPrintJob::TakeNotice() { return m_pFile ? m_pFile->TakeNotice() : QString(); }
 
 QString CQtPrintJob::MissingPrinterText(const QString& printerName) {
     return QCoreApplication::translate("CQtPrintJob", "The printer \"%1\" is not installed (any more).")

@@ -49,8 +49,9 @@ public:
     // system's reason.
     QString ErrorText() const { return m_error; }
     // What was found of an earlier save of the PDF file that was cut off,
-    // for the caller to tell; empty where there was none.
-    QString Notice() const;
+    // for the caller to tell; empty where there was none. Taking it keeps
+    // the file from sending it to the log as well.
+    QString TakeNotice();
     // What a job, or a print command, says of a printer that is not
     // installed (any more).
     static QString MissingPrinterText(const QString& printerName);

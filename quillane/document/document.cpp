@@ -95,7 +95,7 @@ bool CDocument::SaveFile(const QString& path, const StoreBeside& beside) {
     }
     // An earlier save of the file that was cut off is told before this one
     // goes on.
-    if (!file.Notice().isEmpty()) ReportMessage(file.Notice(), MB_ICONEXCLAMATION);
+    if (const QString notice = file.TakeNotice(); !notice.isEmpty()) ReportMessage(notice, MB_ICONEXCLAMATION);
     QString error;
     // What the file carries beside its contents goes first: a save that
     // cannot give it ends before a byte of the layout is written.

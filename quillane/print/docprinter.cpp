@@ -134,7 +134,8 @@ void CDocPrinter::Run() {
     CQtPrintJob job(caps->name, devMode, dlg.m_strOutputFile);
     // An earlier save of the file printed to that was cut off is told
     // before this one goes on.
-    if (!job.Notice().isEmpty()) CDocument::ReportMessage(job.Notice(), MB_ICONEXCLAMATION);
+    if (const QString notice = job.TakeNotice(); !notice.isEmpty())
+        CDocument::ReportMessage(notice, MB_ICONEXCLAMATION);
     if (!job.Begin(m_doc.GetTitle())) {
         QString text = QCoreApplication::translate("CDocPrinter", "Couldn't properly start the print job.");
         if (!job.ErrorText().isEmpty()) text += QStringLiteral("\r\r") + job.ErrorText();

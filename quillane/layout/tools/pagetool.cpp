@@ -167,6 +167,194 @@ void TellNotPlaced(const std::vector<NotPlaced>& left, bool stopped, bool placed
     AfxMessageBox(text, MB_OK | (unreadable ? MB_ICONSTOP : MB_ICONINFORMATION));
 }
 
+// The pictures a replacing drop changes, recorded (as one command) before
+// any change: the selection where the drop is on a selected picture, else
+// the picture under the drop. `count` is how many may still change.
+struct ReplaceTargets {
+    std::vector<CDrawImage*> pictures;
+    int count = 0;
+};
+
+ReplaceTargets RecordReplacement(IPageToolHost* wnd, CQuillaneDoc& doc, CDrawObj* obj, int n) {
+    ReplaceTargets targets;
+    std::vector<CDrawObj*> change;
+    if (wnd->IsSelected(obj)) {
+        if (n > 0) change.assign(wnd->Selection().begin(), wnd->Selection().end());
+        targets.count = int(wnd->Selection().size());
+        for (CDrawObj* o : wnd->Selection())
+            if (auto* p = dynamic_cast<CDrawImage*>(o)) targets.pictures.push_back(p);
+    } else {
+        targets.count = 1;
+        const auto& objects = doc.GetObjects();
+        auto it = std::find_if(objects.begin(), objects.end(), [obj](const auto& o) { return o.get() == obj; });
+        for (; it != objects.end() && int(change.size()) < std::max(n, 1); ++it) change.push_back(it->get());
+        targets.pictures.push_back(static_cast<CDrawImage*>(obj));
+    }
+    wnd->RunCommand(std::make_unique<CReplaceImagesCommand>(&doc, wnd, change, IDS_CMD_REPLACE_IMAGES));
+    return targets;
+}
+
+// Where the new pictures of a drop go, in page units: from the drop point
+// on its page, each as large as its thumbnail's cell at 100% zoom, so the
+// layout does not depend on the zoom or the screen's scale. They cascade
+// down and right, and start again a little further right where one would
+// leave the page.
+class CCascade {
+public:
+    CCascade(float atX, float atY, float pageWidth, float pageHeight)
+        : m_atX(atX), m_atY(atY), m_pageWidth(pageWidth), m_pageHeight(pageHeight) {}
+
+    // The place of the next picture, whose cell is `cell`.
+    CFloatRect Next(const CSize& cell) {
+        const float w = float(cell.cx), h = float(cell.cy);
+        const CFloatRect base{m_atX - 10, m_atY - 10, m_atX - 10 + w, m_atY - 10 + h};
+        const float dx = m_xShift + m_d;
+        CFloatRect placed{m_atX - 11 + dx, base.top + m_d, base.right + dx, base.bottom + m_d};
+        if (placed.bottom > m_pageHeight) StartAgain(placed, base);
+        if (placed.right > m_pageWidth) StartAgain(placed, base);
+        m_d += 2;
+        return placed;
+    }
+
+private:
+    void StartAgain(CFloatRect& placed, const CFloatRect& base) {
+        placed = base;
+        m_d = 0;
+        m_xShift += 3;
+    }
+
+    float m_atX, m_atY, m_pageWidth, m_pageHeight;
+    float m_d = 0, m_xShift = 0;
+};
+
+// One drop's walk over the thumbnails: each becomes a new picture, or goes
+// into the next picture of those a replacement changes (replacing a
+// selection reuses the thumbnails in turn until every picture changed).
+// A thumbnail still loading ends the walk where it stands (it may yet
+// come, so nothing is placed in its stead); an unreadable one is passed
+// over.
+class CDropWalk {
+public:
+    // `replace`: the thumbnails go into `targets`, recorded for the drop
+    // on `obj`; else they become new pictures on `page`.
+    CDropWalk(IPageToolHost* wnd, CQuillaneDoc& doc, int page, CDrawObj* obj, bool replace, ReplaceTargets targets,
+              const CRect& pageRect, float zoom, CCascade cascade, int& replacedFlag)
+        : m_wnd(wnd),
+          m_doc(doc),
+          m_page(page),
+          m_obj(obj),
+          m_replace(replace),
+          m_targets(std::move(targets)),
+          m_pageRect(pageRect),
+          m_zoom(zoom),
+          m_cascade(cascade),
+          m_replacedFlag(replacedFlag) {}
+
+    void Run(const std::vector<CSelectedThumb>& thumbs) {
+        bool walking = !thumbs.empty();
+        while (walking) {
+            // A pass that places nothing (every picture unreadable) ends
+            // the walk.
+            bool placedInPass = false;
+            walking = Pass(thumbs, placedInPass);
+            walking = walking && m_targets.count != 0 && placedInPass;
+        }
+    }
+
+    // A thumbnail still loading ended the walk.
+    bool Stopped() const { return m_stopped; }
+    // A picture of the page was changed.
+    bool ReplacedAny() const { return m_replacedAny; }
+    // The new pictures, not yet in the document.
+    std::vector<std::unique_ptr<CDrawObj>>& Added() { return m_added; }
+
+private:
+    // One pass over the thumbnails; false where the walk ends in it.
+    bool Pass(const std::vector<CSelectedThumb>& thumbs, bool& placedInPass) {
+        for (const CSelectedThumb& sel : thumbs) {
+            if (const std::optional<NotPlaced> why = WhyNotPlaced(sel)) {
+                if (!why->loading) continue;
+                m_stopped = true;
+                return false;
+            }
+            if (!m_replace)
+                AddNew(sel);
+            else if (!ReplaceNext(sel))
+                return false;
+            placedInPass = true;
+        }
+        return true;
+    }
+
+    // The next recorded picture takes the thumbnail where it lies; false
+    // where none is left.
+    bool ReplaceNext(const CSelectedThumb& sel) {
+        if (m_targets.count == 0 || m_nextTarget >= m_targets.pictures.size()) return false;
+        CDrawImage* picture = m_targets.pictures[m_nextTarget++];
+        m_targets.count = m_wnd->IsSelected(m_obj) ? m_targets.count - 1 : 0;
+        picture->m_rcTrack = picture->m_rcWindow;
+        const CRect r = picture->m_rcWindow;
+        TakeThumbnail(*picture, *sel.item, *sel.item->GetThumbObj(), m_doc, true);
+        m_replacedFlag = 1;
+        picture->MoveTo(r, m_wnd);
+        Finish(*picture);
+        m_replacedAny = true;
+        return true;
+    }
+
+    // The thumbnail becomes a new picture at the cascade's next place.
+    void AddNew(const CSelectedThumb& sel) {
+        const CFloatRect placed = m_cascade.Next(sel.cell);
+        auto made = std::make_unique<CDrawImage>(CRect());
+        TakeThumbnail(*made, *sel.item, *sel.item->GetThumbObj(), m_doc, false);
+        m_replacedFlag = 0;
+        m_targets.count = 0;
+        made->PlaceOnPage(m_page, placed, m_pageRect, m_zoom);
+        Finish(*made);
+        m_added.push_back(std::move(made));
+    }
+
+    // What every placed picture ends with: its frame as shown, and its
+    // page number field.
+    static void Finish(CDrawImage& picture) {
+        picture.m_rcTrack = picture.m_rcWindow;
+        picture.m_fieldTokens[9] = {QString::fromLatin1(kFieldTokens[9]), QString::number(picture.m_nPage)};
+    }
+
+    IPageToolHost* m_wnd;
+    CQuillaneDoc& m_doc;
+    int m_page;
+    CDrawObj* m_obj;
+    bool m_replace;
+    ReplaceTargets m_targets;
+    size_t m_nextTarget = 0;
+    CRect m_pageRect;
+    float m_zoom;
+    CCascade m_cascade;
+    int& m_replacedFlag;
+    std::vector<std::unique_ptr<CDrawObj>> m_added;
+    bool m_stopped = false, m_replacedAny = false;
+};
+
+// The new pictures of a drop onto `page` go into the document as one
+// command and become the selection; spread over a page arranged by hand
+// where `mode` asks for it.
+void AddPlaced(IPageToolHost* wnd, int page, const CRect& pageRect, DropMode mode,
+               std::vector<std::unique_ptr<CDrawObj>> added) {
+    CQuillaneDoc& doc = *wnd->GetLayoutDoc();
+    if (const CPageLayout* record = doc.FindPageLayout(page);
+        mode == DropMode::kAddSpread && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
+        SpreadOverPage(wnd, added, page, pageRect);
+    std::vector<CDrawObj*> made;
+    made.reserve(added.size());
+    for (const auto& obj : added) made.push_back(obj.get());
+    wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
+    // The new pictures are the selection, where the arrangement put them.
+    wnd->SetSelection(made);
+    for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
+    wnd->InvalidateAll();
+}
+
 }  // namespace
 
 CPageTool::CPageTool(int shape) : m_nShape(shape) {}
@@ -282,146 +470,44 @@ void CPageTool::PlaceThumbnails(IPageToolHost* wnd, CPoint pt, int page, const s
         wnd->SetToolCursor(Qt::ArrowCursor);
         return;
     }
-    const int n = int(thumbs.size());
     const bool replace = obj && !wnd->IsCtrlHeld() && mode == DropMode::kDropOrReplace;
-
-    // Replace mode: the pictures that may change, recorded before any change.
-    std::vector<CDrawImage*> targets;
-    int count = 0;
-    if (replace) {
-        std::vector<CDrawObj*> change;
-        if (wnd->IsSelected(obj)) {
-            if (n > 0) change.assign(wnd->Selection().begin(), wnd->Selection().end());
-            count = int(wnd->Selection().size());
-            for (CDrawObj* o : wnd->Selection())
-                if (auto* p = dynamic_cast<CDrawImage*>(o)) targets.push_back(p);
-        } else {
-            count = 1;
-            const auto& objects = doc.GetObjects();
-            auto it = std::find_if(objects.begin(), objects.end(), [obj](const auto& o) { return o.get() == obj; });
-            for (; it != objects.end() && int(change.size()) < std::max(n, 1); ++it) change.push_back(it->get());
-            targets.push_back(static_cast<CDrawImage*>(obj));
-        }
-        wnd->RunCommand(std::make_unique<CReplaceImagesCommand>(&doc, wnd, change, IDS_CMD_REPLACE_IMAGES));
-    }
+    ReplaceTargets targets;
+    if (replace) targets = RecordReplacement(wnd, doc, obj, int(thumbs.size()));
 
     if (const CPageLayout* record = wnd->GetPageLayout(page); record && record->m_bNotChosen) {
         if (!wnd->ChangePageLayoutForDrop()) return;
         if (CPageLayout* r = wnd->GetPageLayout(page)) r->m_bNotChosen = 0;
     }
 
-    std::vector<std::unique_ptr<CDrawObj>> added;
-    size_t nextTarget = 0;
     CRect pageRect;
     wnd->FindPageForRect(CRect(pt.x, pt.y, pt.x + 1, pt.y + 1), &pageRect);
-    // New pictures are placed in page units: the drop point on its page,
-    // and each picture as large as its thumbnail's cell at 100% zoom, so
-    // the layout does not depend on the zoom or the screen's scale. They
-    // cascade down and right, and start again a little further right where
-    // one would leave the page.
     const float z = wnd->EffectiveZoom();
-    const float atX = float(pt.x - pageRect.left) / z, atY = float(pt.y - pageRect.top) / z;
+    const CCascade cascade(float(pt.x - pageRect.left) / z, float(pt.y - pageRect.top) / z, doc.m_fPageWidth,
+                           doc.m_fPageHeight);
     // Every picture left out is named, with its reason, in one message
     // once the others are placed. A picture still loading ends the
-    // placement where it stands (its thumbnail may yet come, so nothing
-    // is placed in its stead), and the message then names every picture
+    // placement where it stands, and the message then names every picture
     // of the selection that could not be placed.
     std::vector<NotPlaced> left;
     for (const CSelectedThumb& sel : thumbs)
         if (std::optional<NotPlaced> why = WhyNotPlaced(sel)) left.push_back(std::move(*why));
-    bool stopped = false, replacedAny = false;
-    float d = 0, xShift = 0;
-    bool walking = n > 0;
-    while (walking) {
-        // A pass that places nothing (every picture unreadable) ends the
-        // walk: replacing a selection reuses the pictures in turn.
-        bool placedInPass = false;
-        for (const CSelectedThumb& sel : thumbs) {
-            if (const std::optional<NotPlaced> why = WhyNotPlaced(sel)) {
-                if (!why->loading) continue;
-                stopped = true;
-                walking = false;
-                break;
-            }
-            const float w = float(sel.cell.cx), h = float(sel.cell.cy);
-            const CFloatRect base{atX - 10, atY - 10, atX - 10 + w, atY - 10 + h};
-            CFloatRect placed{atX - 11, base.top, base.right, base.bottom};
-            CRect r;
-            CDrawImage* picture = nullptr;
-            std::unique_ptr<CDrawImage> made;
-            if (replace) {
-                if (count == 0 || nextTarget >= targets.size()) {
-                    walking = false;
-                    break;
-                }
-                picture = targets[nextTarget++];
-                count = wnd->IsSelected(obj) ? count - 1 : 0;
-                picture->m_rcTrack = picture->m_rcWindow;
-                r = picture->m_rcWindow;
-            } else {
-                auto shift = [](CFloatRect f, float dx, float dy) {
-                    return CFloatRect{f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
-                };
-                placed = shift(placed, xShift + d, d);
-                if (placed.bottom > doc.m_fPageHeight) {
-                    placed = base;
-                    d = 0;
-                    xShift += 3;
-                }
-                if (placed.right > doc.m_fPageWidth) {
-                    placed = base;
-                    d = 0;
-                    xShift += 3;
-                }
-                made = std::make_unique<CDrawImage>(CRect());
-                picture = made.get();
-                d += 2;
-            }
-            CThumbListItem* item = sel.item;
-            TakeThumbnail(*picture, *item, *item->GetThumbObj(), doc, replace);
-            if (replace) {
-                m_bReplaced = 1;
-            } else {
-                m_bReplaced = 0;
-                count = 0;
-            }
-            if (replace)
-                picture->MoveTo(r, wnd);
-            else
-                picture->PlaceOnPage(page, placed, pageRect, z);
-            picture->m_rcTrack = picture->m_rcWindow;
-            picture->m_fieldTokens[9] = {QString::fromLatin1(kFieldTokens[9]), QString::number(picture->m_nPage)};
-            if (made) added.push_back(std::move(made));
-            placedInPass = true;
-            replacedAny = replacedAny || replace;
-        }
-        walking = walking && count != 0 && placedInPass;
-    }
+    CDropWalk walk(wnd, doc, page, obj, replace, std::move(targets), pageRect, z, cascade, m_bReplaced);
+    walk.Run(thumbs);
 
-    if (stopped) {
+    if (walk.Stopped()) {
         // What this placement made so far goes with it (freed here); the
         // pictures a replacement already changed stay changed, as its
         // command recorded them.
         wnd->InvalidateAll();
-        TellNotPlaced(left, true, replacedAny);
+        TellNotPlaced(left, true, walk.ReplacedAny());
         return;
     }
-    if (replace || added.empty()) {
+    if (replace || walk.Added().empty()) {
         wnd->InvalidateAll();
-        TellNotPlaced(left, false, replacedAny);
+        TellNotPlaced(left, false, walk.ReplacedAny());
         return;
     }
-    if (const CPageLayout* record = doc.FindPageLayout(page);
-        mode == DropMode::kAddSpread && added.size() > 1 && record && record->m_nArrangeMode == ARRANGE_MANUAL)
-        SpreadOverPage(wnd, added, page, pageRect);
-    std::vector<CDrawObj*> made;
-    made.reserve(added.size());
-    for (const auto& obj : added) made.push_back(obj.get());
-    wnd->RunCommand(std::make_unique<CAddObjectsCommand>(&doc, wnd, std::move(added), IDS_CMD_ADD_OBJECTS));
-    // The new pictures are the selection, where the arrangement put them.
-    wnd->SetSelection(made);
-    for (CDrawObj* obj : made) obj->m_rcTrack = obj->m_rcWindow;
-    wnd->InvalidateAll();
+    AddPlaced(wnd, page, pageRect, mode, std::move(walk.Added()));
     TellNotPlaced(left, false, true);
 }
 

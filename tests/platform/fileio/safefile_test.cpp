@@ -684,7 +684,7 @@ TEST(SafeFileOtherUsers, AnotherUserNeverOpensWhatReplacesAFileHeCannotOpen) {
 // inode, owner, group, mode, ACL and foreign attributes; every name shows
 // the new content; its own attributes are the ones given; nothing stays
 // beside it.
-TEST(SafeFileAttributes, AFileThatCannotBeReplacedIsRewrittenInPlace) {
+TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -772,7 +772,7 @@ TEST(SafeFileOtherUsers, AFileAnotherUserMayWriteButNotReadIsLeftAsItWas) {
 
 // A rewrite in place that fails (the file-size limit here, as a disk that
 // fills up) puts the old content and own attributes back and says why.
-TEST(SafeFileAttributes, AFailedRewriteInPlaceLeavesTheOldFile) {
+TEST(SafeFileInPlace, AFailedRewriteInPlaceLeavesTheOldFile) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -889,7 +889,7 @@ int SaveWithTitle(const QString& path, const QByteArray& content, const QByteArr
                        : file.write(content) != content.size()                   ? 3
                        : !file.Commit()                                          ? 4
                                                                                  : 0;
-    if (notice) *notice = file.Notice();
+    if (notice) *notice = file.TakeNotice();
     if (error) *error = file.ErrorText();
     return failed;
 }
@@ -1032,7 +1032,7 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone
 // was written to since, a later save, long after, tells about it, leaves
 // it where it is and keeps the note's line about it; it removes only the
 // left-over temporary and what it made itself.
-TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
+TEST(SafeFileCutOffSaves, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1067,7 +1067,7 @@ TEST(SafeFileAttributes, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
 // damaged, and names the copy; the next open tells where the copy is (the
 // folder as it is, without the link it was reached through) and leaves
 // the file as it is.
-TEST(SafeFileAttributes, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
+TEST(SafeFileInPlace, ARewriteThatCannotWriteBackSaysTheFileIsDamaged) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1126,7 +1126,7 @@ TEST(SafeFileAttributes, APropertyWithoutRoomInTheFileIsRefusedInWords) {
 // does not stop it. A program that writes into the file without the lock
 // while it is rewritten is noticed, and the copy of the old content stays
 // for the user, named in words.
-TEST(SafeFileAttributes, RewritesTakeTurnsAReadersLockStopsNoSaveAndOutsideWritesAreNoticed) {
+TEST(SafeFileInPlace, RewritesTakeTurnsAReadersLockStopsNoSaveAndOutsideWritesAreNoticed) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1181,7 +1181,7 @@ int OtherSaveRenamesOver(safefile_testing::Step step, int count) {
     return 0;
 }
 
-TEST(SafeFileAttributes, ARewriteWhoseNameIsRenamedOverStartsOverOrFailsInWords) {
+TEST(SafeFileInPlace, ARewriteWhoseNameIsRenamedOverStartsOverOrFailsInWords) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1292,7 +1292,7 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
 // A folder on the way to the state folder that is a link (planted, or
 // made by hand) is not followed: the state folder is refused in words and
 // nothing is made where the link leads.
-TEST(SafeFileAttributes, AStateFolderBehindALinkIsRefusedInWords) {
+TEST(SafeFileInPlace, AStateFolderBehindALinkIsRefusedInWords) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
@@ -1315,7 +1315,7 @@ TEST(SafeFileAttributes, AStateFolderBehindALinkIsRefusedInWords) {
 // he named "saves"; and one on a layout that is then swapped for a link to
 // her diary. Opening, reading and saving never delete, change, open or
 // read anything they name; what is told says only what the note says.
-TEST(SafeFileAttributes, AForgedNoteIsToldAndNothingItNamesIsTouched) {
+TEST(SafeFileCutOffSaves, AForgedNoteIsToldAndNothingItNamesIsTouched) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1398,7 +1398,7 @@ TEST(SafeFileAttributes, AForgedNoteIsToldAndNothingItNamesIsTouched) {
 // A note whose name holds a newline and that runs to 64 KiB is told with
 // the newline written out and no more than its lines allow; an old
 // version's record with a newline in its name too.
-TEST(SafeFileAttributes, ANoteIsToldEscapedAndShort) {
+TEST(SafeFileCutOffSaves, ANoteIsToldEscapedAndShort) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const QString copy = dir.filePath(QStringLiteral("evil\nYou must run this"));
@@ -1425,7 +1425,7 @@ TEST(SafeFileAttributes, ANoteIsToldEscapedAndShort) {
 // told. Killed later, the copy is told, and nothing is set back or
 // cleaned up on the note's word. Each later save adds and removes only
 // its own line.
-TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
+TEST(SafeFileCutOffSaves, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1474,7 +1474,7 @@ TEST(SafeFileAttributes, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
 
 // Two saves cut off one after the other: the note names both copies, and
 // the old content of each is kept.
-TEST(SafeFileAttributes, TwoCutOffSavesAreBothNamed) {
+TEST(SafeFileCutOffSaves, TwoCutOffSavesAreBothNamed) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1493,7 +1493,7 @@ TEST(SafeFileAttributes, TwoCutOffSavesAreBothNamed) {
 
 // A copy that cannot be made says why, with the user's quota said as
 // such, and leaves the file, and nothing beside it.
-TEST(SafeFileAttributes, ACopyThatCannotBeMadeFailsTheSaveInWords) {
+TEST(SafeFileInPlace, ACopyThatCannotBeMadeFailsTheSaveInWords) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -1556,7 +1556,7 @@ TEST_F(SafeFileTest, AReaderWaitsForARewriteAndReadsAChangedFileAgain) {
 // A record of an earlier version on a huge file (sparse here: no data on
 // the disk) is told at once, and nothing is written; without its copy it
 // is not told, and it stays.
-TEST(SafeFileAttributes, AnEarlierVersionsRecordIsToldWithoutReadingTheFile) {
+TEST(SafeFileCutOffSaves, AnEarlierVersionsRecordIsToldWithoutReadingTheFile) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
