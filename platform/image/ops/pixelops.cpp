@@ -63,14 +63,15 @@ uint8_t CxNearestColor::Search(int r, int g, int b) const {
     return uint8_t(bestIndex);
 }
 
-uint8_t CxNearestColor::Find(uint8_t r, uint8_t g, uint8_t b) {
-    const uint32_t key = ((uint32_t(r) << 16) | (uint32_t(g) << 8) | b) + 1;
+uint8_t CxNearestColor::FindAnew(uint32_t key, uint8_t r, uint8_t g, uint8_t b) {
     const size_t slot = (key * 2654435761u) >> (32 - kMemoBits);
-    if (m_memoKey[slot] == key) return m_memoIndex[slot];
-    const uint8_t index = Lookup(r, g, b);
-    m_memoKey[slot] = key;
-    m_memoIndex[slot] = index;
-    return index;
+    if (m_memoKey[slot] != key) {
+        m_memoKey[slot] = key;
+        m_memoIndex[slot] = Lookup(r, g, b);
+    }
+    m_lastKey = key;
+    m_lastIndex = m_memoIndex[slot];
+    return m_lastIndex;
 }
 
 // Larger tables: colours are grouped in cells of 8 x 8 x 8. For each cell
@@ -123,19 +124,11 @@ void CxPixelOps::PackRow(CxImage& img, uint32_t y, const uint8_t* bgr, CxNearest
         std::memcpy(row, bgr, size_t(w) * 3);
         return;
     }
-    // Neighbours are often the same colour (a filter's plateaus, a grey
-    // picture's flat areas): such a pixel takes the entry found for the last.
+    // Eight bits a pixel, the common case, stores its bytes straight.
     auto pack = [&](auto&& store) {
-        uint32_t lastColour = ~0u;
-        uint8_t lastIndex = 0;
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t* p = bgr + 3 * size_t(x);
-            const uint32_t colour = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
-            if (colour != lastColour) {
-                lastIndex = nearest ? nearest->Find(p[2], p[1], p[0]) : 0;
-                lastColour = colour;
-            }
-            store(x, lastIndex);
+            store(x, nearest ? nearest->Find(p[2], p[1], p[0]) : uint8_t(0));
         }
     };
     if (bpp == 8)

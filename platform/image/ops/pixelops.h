@@ -19,7 +19,13 @@
 class CxNearestColor {
 public:
     CxNearestColor(const RGBQUAD* pal, uint32_t count);
-    uint8_t Find(uint8_t r, uint8_t g, uint8_t b);
+    uint8_t Find(uint8_t r, uint8_t g, uint8_t b) {
+        // Neighbouring pixels are often the same colour (a filter's
+        // plateaus, a grey picture's flat areas): such a pixel takes the
+        // last answer without a call.
+        const uint32_t key = ((uint32_t(r) << 16) | (uint32_t(g) << 8) | b) + 1;
+        return key == m_lastKey ? m_lastIndex : FindAnew(key, r, g, b);
+    }
     uint32_t Count() const { return uint32_t(m_entries.size()); }
 
 private:
@@ -28,6 +34,7 @@ private:
         uint8_t index;
     };
     uint8_t Search(int r, int g, int b) const;
+    uint8_t FindAnew(uint32_t key, uint8_t r, uint8_t g, uint8_t b);  // through the memo below
     uint8_t Lookup(uint8_t r, uint8_t g, uint8_t b);
     std::vector<Entry> m_entries;  // sorted by green
     // Candidate lists per colour cell (larger tables only; filled lazily).
@@ -41,6 +48,8 @@ private:
     static constexpr unsigned kMemoBits = 12;
     std::vector<uint32_t> m_memoKey = std::vector<uint32_t>(size_t(1) << kMemoBits);  // colour + 1; 0 = empty
     std::vector<uint8_t> m_memoIndex = std::vector<uint8_t>(size_t(1) << kMemoBits);
+    uint32_t m_lastKey = 0;  // the colour asked last, as in m_memoKey
+    uint8_t m_lastIndex = 0;
 };
 
 struct CxPixelOps {
