@@ -19,6 +19,7 @@
 #include "ombrevane/core/exporthost.h"
 #include "ombrevane/core/exportoptions.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -64,10 +65,11 @@ int Generate(const QString& dir, int count, int w, int h, bool exif) {
         img.SetJpegQuality(90);
         CxMemFile jpeg, thumb;
         CxImage small;
-        if (!img.EncodeFormat(&jpeg, ImageFormat::Jpg)) return 1;
+        if (!ximage::EncodeFormat(img, &jpeg, ImageFormat::Jpg)) return 1;
         QByteArray bytes = jpeg.Bytes();
         if (exif) {
-            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg)) return 1;
+            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !ximage::EncodeFormat(small, &thumb, ImageFormat::Jpg))
+                return 1;
             bytes = WithExifThumbnail(bytes, thumb.Bytes());
         }
         QFile file(QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0')));

@@ -6,6 +6,7 @@
 // size it is shown.
 
 #include "bench/benchphoto.h"
+#include "platform/image/imagesave.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/imageedithistory.h"
 #include "quillane/document/picturerenderer.h"
@@ -60,7 +61,7 @@ BENCHMARK(BM_OpenEffectDialog)->Unit(benchmark::kMillisecond);
 void BM_ApplyToPage(benchmark::State& state) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    static bool written = Photo().SaveFormat(path, ImageFormat::Jpg);
+    static bool written = ximage::SaveFormat(Photo(), path, ImageFormat::Jpg);
     if (!written) return state.SkipWithError("cannot write the picture");
     CImageEditHistory history;
     history.Open(std::make_unique<CxImage>(), {});

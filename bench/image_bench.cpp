@@ -4,6 +4,8 @@
 
 #include "bench/benchphoto.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +26,7 @@ const QByteArray& PhotoJpeg() {
         CxImage p(Photo());
         p.SetJpegQuality(90);
         CxMemFile f;
-        p.EncodeFormat(&f, ImageFormat::Jpg);
+        ximage::EncodeFormat(p, &f, ImageFormat::Jpg);
         return f.Bytes();
     }();
     return bytes;
@@ -35,7 +37,7 @@ void BM_JpegDecodeFull(benchmark::State& state) {
     for (auto _ : state) {
         CxMemFile f(jpg);
         CxImage img;
-        if (!img.DecodeFormat(&f, ImageFormat::Jpg)) state.SkipWithError("decode failed");
+        if (!ximage::DecodeFormat(img, &f, ImageFormat::Jpg)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(img.GetBits());
     }
 }
@@ -54,7 +56,7 @@ void BM_JpegLoadFromFile(benchmark::State& state) {
     out.close();
     for (auto _ : state) {
         CxImage img;
-        if (!img.Load(path)) state.SkipWithError("load failed");
+        if (!ximage::Load(img, path)) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(img.GetBits());
     }
 }
@@ -65,7 +67,7 @@ void BM_JpegEncodeQ90(benchmark::State& state) {
     img.SetJpegQuality(90);
     for (auto _ : state) {
         CxMemFile f;
-        if (!img.EncodeFormat(&f, ImageFormat::Jpg)) state.SkipWithError("encode failed");
+        if (!ximage::EncodeFormat(img, &f, ImageFormat::Jpg)) state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(f.Size());
     }
 }
@@ -79,7 +81,7 @@ void BM_JpegThumbnail85x80(benchmark::State& state) {
         CxDecodeOptions options;
         options.maxWidth = 85;
         options.maxHeight = 80;
-        if (!img.DecodeFormat(&f, ImageFormat::Jpg, true, options) || !img.Resample(85, 63, RS_BILINEAR))
+        if (!ximage::DecodeFormat(img, &f, ImageFormat::Jpg, true, options) || !img.Resample(85, 63, RS_BILINEAR))
             state.SkipWithError("thumbnail failed");
     }
 }

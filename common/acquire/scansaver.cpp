@@ -1,6 +1,7 @@
 #include "common/acquire/scansaver.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
@@ -86,7 +87,7 @@ bool CScanSaver::SaveOne(const CxImage& image) {
     }
     const QString path = QDir(folder).filePath(name);
     CxImage copy(image);
-    if (!copy.SaveFormat(path, kScanFormats[format], fileio::Reach::NameItself)) {
+    if (!ximage::SaveFormat(copy, path, kScanFormats[format], fileio::Reach::NameItself)) {
         // A full disk: the scan is kept for the next try, and the user is
         // told why.
         AfxMessageBox(

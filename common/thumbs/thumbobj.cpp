@@ -3,6 +3,7 @@
 #include "common/thumbs/pathitem.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/drawing.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
@@ -406,6 +407,6 @@ long CThumbObj::Draw(QPainter* painter, int left, int top, int right, int bottom
     // The sharp copy fills the same place, a device pixel for each of its
     // pixels where the device has more than one per unit.
     const QPaintDevice* device = painter ? painter->device() : nullptr;
-    if (m_pSharp && device && device->devicePixelRatioF() > 1.0) return m_pSharp->Stretch1(painter, rc);
-    return m_pImage->Stretch1(painter, rc);
+    if (m_pSharp && device && device->devicePixelRatioF() > 1.0) return ximage::Stretch1(*m_pSharp, painter, rc);
+    return ximage::Stretch1(*m_pImage, painter, rc);
 }

@@ -13,6 +13,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
@@ -560,7 +561,7 @@ PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const Ex
         return result;
     }
     CxMemFile mem;
-    if (!image.EncodeFormat(&mem, out.format)) {
+    if (!ximage::EncodeFormat(image, &mem, out.format)) {
         result.error = image.GetLastError();
         result.kind = image.GetLastErrorKind();
         return result;

@@ -1,6 +1,8 @@
 #include "ombrevane/core/drawimage.h"
 
 #include "platform/image/imageerror.h"
+#include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 
 #include <QPainter>
@@ -81,7 +83,7 @@ bool CDrawImage::LoadImageFile(const QString& path, QString* error) {
     CxImage img;
     QString why;
     CxImageError kind = CxImageError::Failed;
-    if (!img.Load(path) || !img.IsValid()) {
+    if (!ximage::Load(img, path) || !img.IsValid()) {
         if (error) *error = ImageErrorForUser(img);
         return false;
     }
@@ -97,7 +99,7 @@ void CDrawImage::SetImage(const QImage& image) {
 }
 
 void CDrawImage::SetImage(const CxImage& image) {
-    QImage q = image.ToQImage();
+    QImage q = ximage::ToQImage(image);
     if (q.isNull() || !image.IsTransparent()) {
         SetImage(q);
         return;

@@ -7,6 +7,8 @@
 #include "ombrevane/ui/panels/imagepropspanel.h"
 #include "ombrevane/ui/panels/textpropspanel.h"
 #include "ombrevane/ui/tools/canvastool.h"
+#include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/richtooltip.h"
 
@@ -169,9 +171,9 @@ CBatchSettingsPage::~CBatchSettingsPage() {
 void CBatchSettingsPage::ShowExampleSample() {
     // "example.png", or the picture the program draws when it cannot be read.
     CxImage img;
-    if (!img.Load(ExamplePicturePath()) || !img.IsValid()) {
+    if (!ximage::Load(img, ExamplePicturePath()) || !img.IsValid()) {
         img = CxImage();
-        img.FromQImage(ExamplePicture().convertToFormat(QImage::Format_RGB888));
+        ximage::FromQImage(img, ExamplePicture().convertToFormat(QImage::Format_RGB888));
     }
     ShowSample(img, ExamplePicturePath(), QStringLiteral("%1 x %2").arg(img.GetWidth()).arg(img.GetHeight()));
 }

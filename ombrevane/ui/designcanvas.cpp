@@ -9,6 +9,7 @@
 #include "ombrevane/ui/viewpicture.h"
 #include "platform/geometry/geometry.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/qimageconversion.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ void CDesignCanvas::ShowPicture(const CxImage& picture) {
     m_turn = QuarterTurn::None;
     m_asked = QSize();
     m_failure.clear();
-    m_held = picture.IsValid() ? picture.ToQImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    m_held = picture.IsValid() ? ximage::ToQImage(picture).convertToFormat(QImage::Format_RGB32) : QImage();
     m_full = m_held.size();
     m_scaled = QImage();
     DropPart();
@@ -165,7 +166,7 @@ void CDesignCanvas::DecodeSample(QSize box) {
             if (!picture.image || stop.Raised()) return out;
             // One copy at a time: the decoded picture goes before the copy
             // drawn is made of it.
-            QImage pixels = picture.image->ToQImage();
+            QImage pixels = ximage::ToQImage(*picture.image);
             picture.image.reset();
             out.pixels = std::move(pixels).convertToFormat(QImage::Format_RGB32);
             return out;

@@ -15,6 +15,7 @@
 #include "ombrevane/ui/thumblist.h"
 #include "ombrevane/ui/volumewatcher.h"
 #include "ombrevane/ui/watermarkoverlay.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 #include "platform/widgets/foldertreemodel.h"
@@ -371,7 +372,7 @@ void CTessivarDlg::OnViewSample() {
         }
         if (!canvas->HasPicture()) return;
         auto whole = std::make_unique<CxImage>();
-        whole->FromQImage(canvas->Picture().convertToFormat(QImage::Format_RGB888));
+        ximage::FromQImage(*whole, canvas->Picture().convertToFormat(QImage::Format_RGB888));
         const CSize full = canvas->GetSampleSize();
         viewer.SetPicture(std::move(whole), QSize(full.cx, full.cy));
     };

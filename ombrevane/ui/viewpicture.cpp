@@ -6,6 +6,7 @@
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/stop.h"
 
@@ -195,7 +196,7 @@ ViewPart LoadViewPart(const QString& path, const QRect& part, double scale, Quar
     const QRectF made(region.m_held.left() * sx, region.m_held.top() * sy, region.m_held.width() * sx,
                       region.m_held.height() * sy);
     out.rect = toShown.mapRect(made).toAlignedRect();
-    out.pixels = image.ToQImage().convertToFormat(QImage::Format_RGB32);
+    out.pixels = ximage::ToQImage(image).convertToFormat(QImage::Format_RGB32);
     return out;
 }
 

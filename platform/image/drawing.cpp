@@ -1,6 +1,9 @@
-// Drawing operations of the picture class: blended/sampled Draw, the fast
-// opaque Stretch1, DrawTrans with a key colour, and DrawStringEx.
+// Drawing a picture: blended/sampled Draw, the fast opaque Stretch1,
+// DrawTrans with a key colour, and DrawStringEx.
 
+#include "platform/image/drawing.h"
+
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 
 #include <QFont>
@@ -43,10 +46,10 @@ private:
 
 // Opaque upright image of the picture (alpha ignored).
 QImage OpaqueImage(const CxImage& img) {
-    if (img.GetBpp() == 24 || img.GetBpp() == 8) return img.MirroredView().mirrored(false, true);
-    if (!img.AlphaIsValid()) return img.ToQImage();
-    CxImage copy(img, true, false, false);
-    return copy.ToQImage();
+    if (img.GetBpp() == 24 || img.GetBpp() == 8) return ximage::MirroredView(img).mirrored(false, true);
+    if (!img.AlphaIsValid()) return ximage::ToQImage(img);
+    const CxImage copy(img, true, false, false);
+    return ximage::ToQImage(copy);
 }
 
 // The device's pixels when the painter draws straight into a 32-bit image
@@ -63,11 +66,20 @@ QImage* DirectTarget(QPainter* p, QPoint* offset) {
     return img;
 }
 
+// The source pixel SampledOpaque takes for dot i of `dest` (from its first
+// one), over n source pixels: the one dot i falls in, as Draw takes it.
+long SampledIndex(int i, double f, long n) { return std::clamp(long(std::floor(i * f)), 0L, n - 1); }
+
 }  // namespace
 
-long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip, bool smooth) {
-    if (!IsValid() || !painter || cx == 0 || cy == 0 || !m_enabled) return 0;
-    const long w = long(GetWidth()), h = long(GetHeight());
+namespace ximage {
+
+long Draw(const CxImage& img, QPainter* painter, long x, long y, long cx, long cy, const CRect* clip, bool smooth) {
+    if (!img.IsValid() || !painter || cx == 0 || cy == 0 || !img.IsEnabled()) return 0;
+    const long w = long(img.GetWidth()), h = long(img.GetHeight());
+    const long transIndex = img.GetTransIndex();
+    const RGBQUAD* palette = img.GetPalette();
+    const uint8_t* alphaPlane = img.AlphaGetPointer();
     if (cx < 0) cx = w;
     if (cy < 0) cy = h;
 
@@ -76,18 +88,20 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     const QRect visible = dest.intersected(ClipBox(painter));
     if (visible.isEmpty()) return 1;
 
-    const bool transparent = m_transIndex >= 0 || m_alpha != nullptr;
+    const bool transparent = transIndex >= 0 || alphaPlane != nullptr;
     const bool scaled = cx != w || cy != h;
 
     if (!transparent && !scaled) {
         // Unscaled opaque pictures are copied unchanged.
-        const QImage src = OpaqueImage(*this);
+        const QImage src = OpaqueImage(img);
         painter->drawImage(visible.topLeft(), src, visible.translated(-dest.topLeft()));
         return 1;
     }
 
     const double fx = double(w) / double(cx), fy = double(h) / double(cy);
-    const RGBQUAD transColor = GetTransColor();
+    const RGBQUAD transColor = img.GetTransColor();
+    const uint32_t numColors = img.GetNumColors();
+    const int alphaMax = img.AlphaGetMax();
     const int vw = visible.width(), vh = visible.height();
 
     // Picture pixel for destination pixel (dx, dy) relative to the
@@ -99,35 +113,35 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
             const long sx = scaled ? std::min(w - 1, long(std::floor(dx * fx))) : dx;
             const long syTop = scaled ? std::min(h - 1, long(std::floor(dy * fy))) : dy;
             const long sy = h - 1 - syTop;
-            if (m_palette) {
-                const uint8_t idx = BlindGetPixelIndex(sx, sy);
-                c = idx < GetNumColors() ? m_palette[idx] : RGBQUAD{};
-                if (m_transIndex >= 0 && idx == m_transIndex) skip = true;
-                if (m_alpha) c.rgbReserved = m_alpha[size_t(sy) * size_t(w) + size_t(sx)];
+            if (palette) {
+                const uint8_t idx = img.BlindGetPixelIndex(sx, sy);
+                c = idx < numColors ? palette[idx] : RGBQUAD{};
+                if (transIndex >= 0 && idx == transIndex) skip = true;
+                if (alphaPlane) c.rgbReserved = alphaPlane[size_t(sy) * size_t(w) + size_t(sx)];
             } else {
-                c = BlindGetPixelColor(sx, sy, true);
-                if (m_transIndex >= 0 && c.rgbRed == transColor.rgbRed && c.rgbGreen == transColor.rgbGreen &&
+                c = img.BlindGetPixelColor(sx, sy, true);
+                if (transIndex >= 0 && c.rgbRed == transColor.rgbRed && c.rgbGreen == transColor.rgbGreen &&
                     c.rgbBlue == transColor.rgbBlue)
                     skip = true;
             }
-            alpha = m_alpha ? (m_alpha[size_t(sy) * size_t(w) + size_t(sx)]) : 255;
+            alpha = alphaPlane ? (alphaPlane[size_t(sy) * size_t(w) + size_t(sx)]) : 255;
         } else {
             const float px = float(dx * fx - 0.5);
             const float pyTop = float(dy * fy - 0.5);
-            c = GetPixelColorInterpolated(px, float(h - 1) - pyTop, IM_BILINEAR, OM_REPEAT, nullptr);
-            if (m_transIndex >= 0 && c.rgbRed == transColor.rgbRed && c.rgbGreen == transColor.rgbGreen &&
+            c = img.GetPixelColorInterpolated(px, float(h - 1) - pyTop, IM_BILINEAR, OM_REPEAT, nullptr);
+            if (transIndex >= 0 && c.rgbRed == transColor.rgbRed && c.rgbGreen == transColor.rgbGreen &&
                 c.rgbBlue == transColor.rgbBlue)
                 skip = true;
-            alpha = m_alpha ? c.rgbReserved : 255;
+            alpha = alphaPlane ? c.rgbReserved : 255;
         }
-        alpha = alpha * (m_alphaMax + 1) / 256;
+        alpha = alpha * (alphaMax + 1) / 256;
         return c;
     };
 
     if (!transparent) {
         // Scaled opaque picture: a 24-bit buffer of the visible part.
-        if (!smooth && GetBpp() == 24 && !m_palette) {
-            const QImage part = SampledOpaque(dest, visible);
+        if (!smooth && img.GetBpp() == 24 && !palette) {
+            const QImage part = SampledOpaque(img, dest, visible);
             if (part.isNull()) return 0;
             painter->drawImage(visible.topLeft(), part);
             return 1;
@@ -190,15 +204,7 @@ long CxImage::Draw(QPainter* painter, long x, long y, long cx, long cy, const CR
     return 1;
 }
 
-namespace {
-
-// The source pixel SampledOpaque takes for dot i of `dest` (from its first
-// one), over n source pixels: the one dot i falls in, as Draw takes it.
-long SampledIndex(int i, double f, long n) { return std::clamp(long(std::floor(i * f)), 0L, n - 1); }
-
-}  // namespace
-
-QRect CxImage::SampledSource(const QRect& dest, const QRect& part, long w, long h) {
+QRect SampledSource(const QRect& dest, const QRect& part, long w, long h) {
     if (dest.isEmpty() || part.isEmpty() || w <= 0 || h <= 0) return QRect();
     const double fx = double(w) / double(dest.width()), fy = double(h) / double(dest.height());
     const int x0 = part.left() - dest.left(), y0 = part.top() - dest.top();
@@ -207,9 +213,9 @@ QRect CxImage::SampledSource(const QRect& dest, const QRect& part, long w, long 
         QPoint(int(SampledIndex(x0 + part.width() - 1, fx, w)), int(SampledIndex(y0 + part.height() - 1, fy, h))));
 }
 
-QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part, const QSize& full, const QPoint& held) const {
-    if (!IsValid() || GetBpp() != 24 || m_palette || dest.isEmpty() || part.isEmpty()) return QImage();
-    const long ownW = long(GetWidth()), ownH = long(GetHeight());
+QImage SampledOpaque(const CxImage& img, const QRect& dest, const QRect& part, const QSize& full, const QPoint& held) {
+    if (!img.IsValid() || img.GetBpp() != 24 || img.GetPalette() || dest.isEmpty() || part.isEmpty()) return QImage();
+    const long ownW = long(img.GetWidth()), ownH = long(img.GetHeight());
     const long w = full.isValid() ? long(full.width()) : ownW, h = full.isValid() ? long(full.height()) : ownH;
     // The rows and columns read must lie in what this picture holds.
     const QRect source = SampledSource(dest, part, w, h);
@@ -223,7 +229,7 @@ QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part, const QSize&
         columns[size_t(i)] = 3 * size_t(SampledIndex(part.left() - dest.left() + i, fx, w) - held.x());
     for (int j = 0; j < part.height(); ++j) {
         const long syTop = SampledIndex(part.top() - dest.top() + j, fy, h) - held.y();
-        const uint8_t* s = GetBits(uint32_t(ownH - 1 - syTop));
+        const uint8_t* s = img.GetBits(uint32_t(ownH - 1 - syTop));
         auto* d = reinterpret_cast<QRgb*>(out.scanLine(j));
         for (int i = 0; i < part.width(); ++i) {
             const uint8_t* p = s + columns[size_t(i)];
@@ -233,35 +239,35 @@ QImage CxImage::SampledOpaque(const QRect& dest, const QRect& part, const QSize&
     return out;
 }
 
-long CxImage::Draw(QPainter* painter, const CRect& dest, const CRect* clip) {
-    return Draw(painter, dest.left, dest.top, dest.Width(), dest.Height(), clip, false);
+long Draw(const CxImage& img, QPainter* painter, const CRect& dest, const CRect* clip) {
+    return Draw(img, painter, dest.left, dest.top, dest.Width(), dest.Height(), clip, false);
 }
 
-long CxImage::Stretch1(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip) {
-    if (!IsValid() || !painter) return 0;
+long Stretch1(const CxImage& img, QPainter* painter, long x, long y, long cx, long cy, const CRect* clip) {
+    if (!img.IsValid() || !painter) return 0;
     ClipScope scope(painter, clip);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     const QRectF target{double(x), double(y), double(cx), double(cy)};
-    if (GetBpp() == 24 || GetBpp() == 8) {
+    if (img.GetBpp() == 24 || img.GetBpp() == 8) {
         // The stored rows, drawn mirrored: no copy of the picture.
-        const QImage view = MirroredView();
+        const QImage view = MirroredView(img);
         painter->translate(target.left(), target.bottom());
         painter->scale(1.0, -1.0);
         painter->drawImage(QRectF(0, 0, target.width(), target.height()), view);
     } else {
-        painter->drawImage(target, OpaqueImage(*this));
+        painter->drawImage(target, OpaqueImage(img));
     }
     return 1;
 }
 
-long CxImage::Stretch1(QPainter* painter, const CRect& dest, const CRect* clip) {
-    return Stretch1(painter, dest.left, dest.top, dest.Width(), dest.Height(), clip);
+long Stretch1(const CxImage& img, QPainter* painter, const CRect& dest, const CRect* clip) {
+    return Stretch1(img, painter, dest.left, dest.top, dest.Width(), dest.Height(), clip);
 }
 
-long CxImage::DrawTrans(QPainter* painter, long x, long y, long /*cx*/, long /*cy*/, COLORREF transparent) {
-    if (!IsValid() || !painter) return 0;
-    const int w = int(GetWidth()), h = int(GetHeight());
+long DrawTrans(const CxImage& img, QPainter* painter, long x, long y, long /*cx*/, long /*cy*/, COLORREF transparent) {
+    if (!img.IsValid() || !painter) return 0;
+    const int w = int(img.GetWidth()), h = int(img.GetHeight());
     // The picture as the device sees it (colour tables resolved), with every
     // pixel of the key colour masked out.
     QImage masked(w, h, QImage::Format_ARGB32);
@@ -271,7 +277,7 @@ long CxImage::DrawTrans(QPainter* painter, long x, long y, long /*cx*/, long /*c
         auto* d = reinterpret_cast<QRgb*>(masked.scanLine(j));
         const long ly = h - 1 - j;
         for (int i = 0; i < w; ++i) {
-            const RGBQUAD c = BlindGetPixelColor(i, ly, false);
+            const RGBQUAD c = img.BlindGetPixelColor(i, ly, false);
             const QRgb v = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
             d[i] = v == key ? 0u : v;
         }
@@ -283,16 +289,16 @@ long CxImage::DrawTrans(QPainter* painter, long x, long y, long /*cx*/, long /*c
     return 1;
 }
 
-long CxImage::DrawTrans(QPainter* painter, const CRect& dest, COLORREF transparent) {
-    return DrawTrans(painter, dest.left, dest.top, dest.Width(), dest.Height(), transparent);
+long DrawTrans(const CxImage& img, QPainter* painter, const CRect& dest, COLORREF transparent) {
+    return DrawTrans(img, painter, dest.left, dest.top, dest.Width(), dest.Height(), transparent);
 }
 
-long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO* info, bool setAlpha) {
-    if (!IsValid() || !info) return -1;
+long DrawStringEx(CxImage& img, QPainter* /*painter*/, const CRect& rect, CXTEXTINFO* info, bool setAlpha) {
+    if (!img.IsValid() || !info) return -1;
     // Fonts exist only inside a GUI application (the offscreen platform will
     // do); without one there is nothing to render the text with.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        SetLastError(QStringLiteral("DrawStringEx needs a GUI application for its fonts"));
+        img.SetLastError(QStringLiteral("DrawStringEx needs a GUI application for its fonts"));
         return 0;
     }
 
@@ -330,7 +336,7 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
         height += 2 * inset;
     }
     // Keep the work buffer bounded by the picture's own limits.
-    if (width <= 0 || height <= 0 || !CheckDimensions(uint64_t(width), uint64_t(height), 24)) return 1;
+    if (width <= 0 || height <= 0 || !CxImage::CheckDimensions(uint64_t(width), uint64_t(height), 24)) return 1;
 
     // White text on black, opaque, no prefix processing.
     QImage rendered(int(width), int(height), QImage::Format_RGB32);
@@ -352,7 +358,7 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
     else if (info->align == 2)
         left -= width;
     if (left < 0) left = 0;
-    const long H = long(GetHeight());
+    const long H = long(img.GetHeight());
     const long topRowLib = H - rect.top - 1;
 
     if (info->opaque) {
@@ -378,16 +384,16 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
             if (ly < 0 || ly >= H) continue;
             for (long i = 0; i < width; ++i) {
                 const long px = left + i;
-                if (!IsInside(px, ly) || outsideCorner(i, j)) continue;
+                if (!img.IsInside(px, ly) || outsideCorner(i, j)) continue;
                 if (op > 0.0f && op < 1.0f) {
-                    const RGBQUAD o = BlindGetPixelColor(px, ly, false);
+                    const RGBQUAD o = img.BlindGetPixelColor(px, ly, false);
                     RGBQUAD n;
                     n.rgbRed = uint8_t(o.rgbRed * op + bg.rgbRed * (1 - op));
                     n.rgbGreen = uint8_t(o.rgbGreen * op + bg.rgbGreen * (1 - op));
                     n.rgbBlue = uint8_t(o.rgbBlue * op + bg.rgbBlue * (1 - op));
-                    BlindSetPixelColor(px, ly, n, false);
+                    img.BlindSetPixelColor(px, ly, n, false);
                 } else {
-                    BlindSetPixelColor(px, ly, bg, false);
+                    img.BlindSetPixelColor(px, ly, bg, false);
                 }
             }
         }
@@ -400,7 +406,9 @@ long CxImage::DrawStringEx(QPainter* /*painter*/, const CRect& rect, CXTEXTINFO*
         const long ly = topRowLib - j - inset;
         if (ly < 0 || ly >= H) continue;
         for (long i = 0; i < width; ++i)
-            if (qBlue(s[i]) != 0) SetPixelColor(left + i + inset, ly, fg, setAlpha);
+            if (qBlue(s[i]) != 0) img.SetPixelColor(left + i + inset, ly, fg, setAlpha);
     }
     return 1;
 }
+
+}  // namespace ximage

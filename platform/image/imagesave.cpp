@@ -1,5 +1,7 @@
-// CxImage's encode and its file save: a picture written in a format of the
+// A picture's encode and its file save: a picture written in a format of the
 // codec table, to memory or to a file.
+
+#include "platform/image/imagesave.h"
 
 #include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
@@ -12,43 +14,47 @@ const QString kCannotWrite = QStringLiteral("Unsupported operation for this form
 
 }  // namespace
 
-bool CxImage::EncodeFormat(CxFile* file, ImageFormat format) {
+namespace ximage {
+
+bool EncodeFormat(CxImage& img, CxFile* file, ImageFormat format) {
     if (!file) {
-        SetLastError(QStringLiteral("Encode: no output"));
+        img.SetLastError(QStringLiteral("Encode: no output"));
         return false;
     }
-    if (!IsValid()) {
-        SetLastError(QStringLiteral("Encode: the image is empty"));
+    if (!img.IsValid()) {
+        img.SetLastError(QStringLiteral("Encode: the image is empty"));
         return false;
     }
     const CxCodec* codec = CxFindCodec(format);
     if (!codec || !codec->encode) {
-        SetLastError(kCannotWrite, CxImageError::Unsupported);
+        img.SetLastError(kCannotWrite, CxImageError::Unsupported);
         return false;
     }
     QString error;
-    if (!codec->encode(*file, *this, error)) {
-        SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
-                     Cancelled() ? CxImageError::Cancelled : CxImageError::EncodeFailed);
+    if (!codec->encode(*file, img, error)) {
+        img.SetLastError(error.isEmpty() ? QStringLiteral("%1: encode failed").arg(codec->name) : error,
+                         img.Cancelled() ? CxImageError::Cancelled : CxImageError::EncodeFailed);
         return false;
     }
     if (!file->Flush() || file->Error()) {
-        SetLastError(QStringLiteral("Write error"), CxImageError::EncodeFailed);
+        img.SetLastError(QStringLiteral("Write error"), CxImageError::EncodeFailed);
         return false;
     }
     return true;
 }
 
-bool CxImage::SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
+bool SaveFormat(CxImage& img, const QString& path, ImageFormat format, fileio::Reach reach, QString* notice) {
     // Encoded whole in memory first: a picture that cannot be encoded never
     // touches the file, and the file under the name is replaced only when
     // every byte of the new one is on the disk.
     CxMemFile mem;
-    if (!EncodeFormat(&mem, format)) return false;
+    if (!EncodeFormat(img, &mem, format)) return false;
     QString error;
     if (!CSafeFile::WriteFile(path, mem.Bytes(), &error, reach, notice)) {
-        SetLastError(QStringLiteral("Can't write file: %1").arg(error));
+        img.SetLastError(QStringLiteral("Can't write file: %1").arg(error));
         return false;
     }
     return true;
 }
+
+}  // namespace ximage

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -164,7 +165,7 @@ bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool 
         return false;
     }
     m_file.Seek(0, SEEK_SET);
-    if (out.DecodeFormat(&m_file, m_format, fillOrig, options)) {
+    if (ximage::DecodeFormat(out, &m_file, m_format, fillOrig, options)) {
         m_kind = CxImageError::None;
         m_error.clear();
         m_detail = {};
@@ -193,24 +194,18 @@ CxDecodeOptions CxPictureSource::ReducedTo(QSize box, bool sidesSwap) {
     return options;
 }
 
-// ------------------------------------------------------------------- CxImage's codec calls
-
-ImageFormat CxImage::FormatFromExtension(const QString& ext) {
-    const QString e = ext.startsWith(u'.') ? ext.mid(1) : ext;
-    const CxCodec* codec = CxFindCodecByExtension(e);
-    return codec ? codec->format : ImageFormat::Unknown;
-}
-
 // ------------------------------------------------------------------- decode
 
-bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
+namespace ximage {
+
+bool DecodeFormat(CxImage& img, CxFile* file, ImageFormat format, bool fillOrig, const CxDecodeOptions& options) {
     if (!file) {
-        SetLastError(QStringLiteral("Decode: no input"));
+        img.SetLastError(QStringLiteral("Decode: no input"));
         return false;
     }
     const int64_t start = file->Tell();
     if (file->Size() <= start) {
-        SetLastError(kEmpty, CxImageError::Empty);
+        img.SetLastError(kEmpty, CxImageError::Empty);
         return false;
     }
 
@@ -223,16 +218,16 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         }
         file->Seek(start, SEEK_SET);
         CxImage tmp;
-        tmp.m_jpegQuality = m_jpegQuality;
-        tmp.m_progressOwner = this;
-        tmp.m_stop = options.stop;
-        tmp.m_format = codec.format;
+        tmp.SetJpegQuality(img.GetJpegQuality());
+        tmp.SetProgressOwner(&img);
+        tmp.SetStop(options.stop);
+        tmp.SetFormat(codec.format);
         // Everything the decode allocates, its picture included, is
         // charged to it and may not pass what one picture may take.
-        CxDecodeMemory memory(MemoryLimit());
+        CxDecodeMemory memory(CxImage::MemoryLimit());
         if (!codec.decode(*file, tmp, options, error) || !tmp.IsValid()) {
             if (error.isEmpty()) error = QStringLiteral("%1: decode failed").arg(codec.name);
-            m_numFrames = tmp.m_numFrames;
+            img.SetNumFrames(tmp.GetNumFrames());
             // A refusal that is not about the data (the limits, memory, a
             // file cut off) was set with its kind on the picture the codec
             // decoded into; any other failure is the data's.
@@ -245,20 +240,24 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
                 kind = CxImageError::Damaged;
             return false;
         }
-        tmp.m_format = codec.format;
+        tmp.SetFormat(codec.format);
         tmp.SetLastError(QString(), CxImageError::None);
-        tmp.m_progressOwner = nullptr;
-        tmp.m_stop = nullptr;
+        tmp.SetProgressOwner(nullptr);
+        tmp.SetStop(nullptr);
+        // The file's full size, also where the codec decoded at a reduced
+        // size.
+        const BITMAPINFOHEADER full = tmp.GetOrignHeader();
+        img.Transfer(tmp);
         if (fillOrig) {
-            // The codec's header, with the file's full size when the codec
-            // decoded at a reduced size.
-            BITMAPINFOHEADER orig = tmp.m_head;
-            orig.biWidth = tmp.m_orig.biWidth;
-            orig.biHeight = tmp.m_orig.biHeight;
-            m_orig = orig;
+            // The codec's header (the packed bitmap starts with it) with
+            // that size.
+            BITMAPINFOHEADER orig;
+            std::memcpy(&orig, img.GetDIB(), sizeof orig);
+            orig.biWidth = full.biWidth;
+            orig.biHeight = full.biHeight;
+            img.SetOrignHeader(orig);
         }
-        Transfer(tmp);
-        SetLastError(QString(), CxImageError::None);
+        img.SetLastError(QString(), CxImageError::None);
         return true;
     };
 
@@ -266,11 +265,11 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
     if (format != ImageFormat::Unknown) {
         const CxCodec* codec = CxFindCodec(format);
         if (!codec) {
-            SetLastError(kUnsupported, CxImageError::Unsupported);
+            img.SetLastError(kUnsupported, CxImageError::Unsupported);
             return false;
         }
         if (attempt(*codec, error)) return true;
-        SetLastError(error, kind);
+        img.SetLastError(error, kind);
         return false;
     }
 
@@ -282,7 +281,7 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
     if (sniffed != ImageFormat::Unknown) {
         if (const CxCodec* codec = CxFindCodec(sniffed)) {
             if (attempt(*codec, error)) return true;
-            SetLastError(error, kind);
+            img.SetLastError(error, kind);
             return false;
         }
     }
@@ -290,28 +289,30 @@ bool CxImage::DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig, cons
         if (c.sniff || !c.decode) continue;  // formats with a signature were ruled out above
         QString e;
         if (attempt(c, e)) return true;
-        if (Cancelled() || Raised(options.stop)) break;
+        if (img.Cancelled() || Raised(options.stop)) break;
     }
-    SetLastError(kUnknownFormat,
-                 Cancelled() || Raised(options.stop) ? CxImageError::Cancelled : CxImageError::NotAPicture);
+    img.SetLastError(kUnknownFormat,
+                     img.Cancelled() || Raised(options.stop) ? CxImageError::Cancelled : CxImageError::NotAPicture);
     return false;
 }
 
-bool CxImage::Load(const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
+bool Load(CxImage& img, const QString& path, const CxDecodeOptions& options, CxMemoryReservation* held) {
     CxPictureSource source;
     if (!source.Open(path)) {
-        SetLastError(source.ErrorText(), source.ErrorKind(), source.ErrorDetail());
+        img.SetLastError(source.ErrorText(), source.ErrorKind(), source.ErrorDetail());
         return false;
     }
     if (held) {
         *held = CxMemoryBudget::Shared().Reserve(source.DecodeCost(options), options.stop);
         if (!held->Granted()) {
-            SetLastError(held->Error(), CxImageError::Cancelled);
+            img.SetLastError(held->Error(), CxImageError::Cancelled);
             return false;
         }
     }
-    return source.Decode(*this, options);
+    return source.Decode(img, options);
 }
+
+}  // namespace ximage
 
 uint64_t CxPictureSource::DecodeCost(const CxDecodeOptions& options) {
     if (!m_open) return 0;  // the decode fails as well, holding nothing

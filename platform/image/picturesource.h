@@ -4,7 +4,7 @@
 // header (size, depth, alpha, a camera's orientation) and decodes its
 // picture from that same open file, so a file replaced meanwhile never has
 // its picture decoded under another file's header. A caller that needs
-// both asks one source for both; CxImage::Load goes this way too. No other
+// both asks one source for both; ximage::Load goes this way too. No other
 // code reads a picture file's header.
 //
 // Which codec reads a file: its content decides; the format its name says
@@ -24,6 +24,7 @@
 #include <cstdint>
 
 class CxImage;
+class CxMemoryReservation;
 
 // What the header of a picture file tells: what its codec's header reader
 // tells (a full-size decode's size, depth and alpha, the orientation a
@@ -122,3 +123,23 @@ private:
     QString m_headerError;
     QString m_error;
 };
+
+namespace ximage {
+
+// Decodes the picture file at `path` into `img` through CxPictureSource,
+// where the file's content decides the format and its name's only breaks
+// a tie. With `held`, what the decode will hold is first reserved there
+// from the memory budget the worker pools share (memorybudget.h), waiting
+// for it; the caller gives it back once the picture is gone. False with
+// the picture's last error, its pixels as they were.
+bool Load(CxImage& img, const QString& path, const CxDecodeOptions& options = {}, CxMemoryReservation* held = nullptr);
+// Decodes `file`, from where it stands, with the codec of `format`
+// (Unknown: the one its content names, else each codec without a
+// signature in turn); on failure `img` keeps its pixels and gets the
+// error's text and kind. fillOrig: whether a successful decode fills the full-size
+// header. `options` say how this one decode is made. For bytes already at
+// hand; a file on disk goes through CxPictureSource (or Load).
+bool DecodeFormat(CxImage& img, CxFile* file, ImageFormat format, bool fillOrig = true,
+                  const CxDecodeOptions& options = {});
+
+}  // namespace ximage

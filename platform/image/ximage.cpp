@@ -176,8 +176,6 @@ int32_t DpiToPpm(long dpi) {
 
 CxImage::CxImage() = default;
 
-CxImage::CxImage(const QString& path) { Load(path); }
-
 CxImage::CxImage(const CxImage& src, bool copyPixels, bool copySelection, bool copyAlpha) : CObject() {
     Copy(src, copyPixels, copySelection, copyAlpha);
 }

@@ -15,14 +15,10 @@
 // another thread. Everything else needs the usual external locking.
 
 #include "platform/archive/archive.h"
-#include "platform/fileio/reach.h"
 #include "platform/geometry/geometry.h"
 #include "platform/image/decodeoptions.h"
 #include "platform/image/imagetypes.h"
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -32,37 +28,9 @@
 #include <memory>
 #include <type_traits>
 
-class CxMemoryReservation;
 class CStop;
-class CxFile;
 class QByteArray;
-class QImage;
-class QPainter;
 class QRegion;
-
-// Text description of DrawStringEx.
-struct CxLogFont {
-    QString face = QStringLiteral("Arial");
-    int height = -12;  // pixels; negative = character height, as font heights are stored
-    int weight = 400;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-};
-
-struct tagCxTextInfo {
-    QString text;  // at most 4096 characters are drawn
-    CxLogFont lfont;
-    bool hasFont = true;    // false: the default GUI font
-    COLORREF fcolor = 0;    // text colour
-    long align = 0;         // 0 left, 1 centre, 2 right
-    uint8_t opaque = 0;     // background box on
-    COLORREF bcolor = 0;    // background colour
-    float b_opacity = 0.f;  // background opacity 0..1
-    uint8_t b_outline = 0;  // outline width
-    uint8_t b_round = 0;    // corner roundness, percent
-};
-using CXTEXTINFO = tagCxTextInfo;
 
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
@@ -70,8 +38,6 @@ class CxImage : public CObject {
 public:
     // ---------------------------------------------------------------- life
     CxImage();
-    // Loads a file (see Load); check IsValid() / GetLastError().
-    explicit CxImage(const QString& path);
     // Copies another picture (see Copy).
     CxImage(const CxImage& src, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
     CxImage& operator=(const CxImage& src);
@@ -201,6 +167,10 @@ public:
     // Operations, decoders and encoders poll this between rows; true = stop
     // (the stop raised, here or on the picture a decode works for).
     bool Cancelled() const;
+    // A work picture made for another picture (a decode's, an operation's)
+    // reports its progress in `owner`'s range and also stops at `owner`'s
+    // stop; null: its own alone again.
+    void SetProgressOwner(CxImage* owner) { m_progressOwner = owner; }
 
     uint8_t GetJpegQuality() const { return m_jpegQuality; }
     void SetJpegQuality(uint8_t q) { m_jpegQuality = q == 0 ? 1 : (q > 100 ? 100 : q); }
@@ -241,7 +211,7 @@ public:
     static QString CutOffWarning();
     static QString DamagedWarning();
 
-    // Painting switch: Draw does nothing while it is off.
+    // Painting switch: ximage::Draw does nothing while it is off.
     void Enable(bool enable = true) { m_enabled = enable; }
     bool IsEnabled() const { return m_enabled; }
 
@@ -266,34 +236,6 @@ public:
     void SetOrignHeight(unsigned long h) { m_orig.biHeight = int32_t(h); }
     const BITMAPINFOHEADER& GetOrignHeader() const { return m_orig; }
     void SetOrignHeader(const BITMAPINFOHEADER& h) { m_orig = h; }
-
-    // ---------------------------------------------------------------- codecs
-    // Defined beside the picture source (picturesource.cpp: decode and
-    // load) and in imagesave.cpp (encode and save).
-    //
-    // DecodeFormat reads `file` with the codec of `format` (Unknown: the one
-    // its content names, else each codec without a signature in turn); it
-    // leaves the object unchanged on failure. fillOrig: whether a
-    // successful decode fills the full-size header. `options` say how this
-    // one decode is made.
-    bool DecodeFormat(CxFile* file, ImageFormat format, bool fillOrig = true, const CxDecodeOptions& options = {});
-    bool EncodeFormat(CxFile* file, ImageFormat format);
-    // Opens the file through CxPictureSource, where its content decides the
-    // format and its name's only breaks a tie. With `held`, what the decode
-    // will hold is first reserved there from the memory budget the worker
-    // pools share (memorybudget.h), waiting for it; the caller gives it back
-    // once the picture is gone.
-    bool Load(const QString& path, const CxDecodeOptions& options = {}, CxMemoryReservation* held = nullptr);
-    // A file the program names by itself (a scan) passes Reach::NameItself:
-    // a link under the name is then replaced, never written through. What
-    // the save found of an earlier save of the file that was cut off goes
-    // to *notice, for the caller to tell (to the log where none is given).
-    bool SaveFormat(const QString& path, ImageFormat format, fileio::Reach reach = fileio::Reach::ThroughLinks,
-                    QString* notice = nullptr);
-
-    // The format of the codec table's row that lists the extension (any
-    // case, with or without its dot); Unknown when none does.
-    static ImageFormat FormatFromExtension(const QString& ext);
 
     // Process-wide settings.
     // Limits every codec and Create check before allocating: width and
@@ -336,20 +278,6 @@ public:
     // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
     // there and this stays unchanged. The full-size header stays.
     bool Resample(long newx, long newy, int mode = RS_BILINEAR, CxImage* iDst = nullptr);
-
-    // ---------------------------------------------------------------- Qt views
-    // Upright copy: Indexed8 (with colour table, 1/4 bits widened) for
-    // paletted pictures without alpha, BGR888 for 24 bits, ARGB32 when there
-    // is an alpha plane.
-    QImage ToQImage() const;
-    // Zero-copy view of the stored rows for 8 and 24 bits: the rows appear
-    // upside down (stored bottom row first); draw it flipped (a painter
-    // scaled by -1 vertically, as Stretch1 does). Null image for other
-    // depths. Valid while this picture is unchanged.
-    QImage MirroredView() const;
-    // Replaces the picture with a copy of img (Indexed8 -> 8 bits, formats
-    // with alpha -> 24 bits + alpha, others -> 24 bits).
-    bool FromQImage(const QImage& img);
 
     // ---------------------------------------------------------------- Transformations and filters (ops/)
     // Common rules: every operation returns false and leaves the picture as
@@ -474,35 +402,6 @@ private:
 
 public:
     // ---------------------------------------------------------------- end of transformations and filters
-
-    // ---------------------------------------------------------------- drawing (drawing.cpp)
-    // Draws the whole picture into (x, y, cx, cy) on the painter's device;
-    // negative cx/cy mean the picture's own width/height. Transparency and
-    // alpha are blended over what the device holds. Returns 1 when it drew.
-    long Draw(QPainter* painter, long x, long y, long cx = -1, long cy = -1, const CRect* clip = nullptr,
-              bool smooth = false);
-    long Draw(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
-    // What Draw puts down of a 24-bit picture without palette stretched over
-    // `dest`: the part `part` (in dest's coordinates) from the nearest
-    // pixels, opaque, as RGB32. Null for other pictures or without size.
-    // A picture that holds only the rectangle `held` of a larger one of
-    // `full` size (a decode of a region, CxDecodeRegion) gives what the
-    // larger one would, as long as `held` covers SampledSource.
-    QImage SampledOpaque(const QRect& dest, const QRect& part, const QSize& full = QSize(),
-                         const QPoint& held = QPoint()) const;
-    // The pixels of a w x h picture that SampledOpaque reads for `part` of
-    // `dest`; empty without size.
-    static QRect SampledSource(const QRect& dest, const QRect& part, long w, long h);
-    // Opaque colour-on-colour stretch of the whole picture.
-    long Stretch1(QPainter* painter, long x, long y, long cx, long cy, const CRect* clip = nullptr);
-    long Stretch1(QPainter* painter, const CRect& dest, const CRect* clip = nullptr);
-    // Draws at (x, y) in the picture's own size with every pixel of colour
-    // `transparent` left out; cx and cy are not used.
-    long DrawTrans(QPainter* painter, long x, long y, long cx, long cy, COLORREF transparent);
-    long DrawTrans(QPainter* painter, const CRect& dest, COLORREF transparent);
-    // Draws text into the picture (see the batch program's additions).
-    // painter is unused (may be null). Returns -1 without pixels, else 1.
-    long DrawStringEx(QPainter* painter, const CRect& rect, CXTEXTINFO* textInfo, bool setAlpha = false);
 
 protected:
     // Bitmap pieces.

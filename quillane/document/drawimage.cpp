@@ -1,6 +1,7 @@
 #include "quillane/document/drawimage.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/drawing.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/archivecontext.h"
@@ -390,19 +391,19 @@ void CDrawImage::DrawPicture(QPainter* dc, CxImage& img, bool printed, const CRe
     if (m_nFitMode == FIT_CROP) {
         if (transparent) {
             CRect overlap;
-            if (overlap.IntersectRect(B, printing ? page : DeviceRect(dc))) img.Draw(dc, D, &B);
+            if (overlap.IntersectRect(B, printing ? page : DeviceRect(dc))) ximage::Draw(img, dc, D, &B);
         } else if (printing) {
             stripForPrint();
             if (m_pDocument && m_pDocument->m_nPrintMode == 2)
-                img.Stretch1(dc, D, &B);
+                ximage::Stretch1(img, dc, D, &B);
             else
-                img.Draw(dc, D, &B);
+                ximage::Draw(img, dc, D, &B);
         } else {
-            img.Stretch1(dc, D, &B);
+            ximage::Stretch1(img, dc, D, &B);
         }
     } else {
         if (!transparent && printing) stripForPrint();
-        img.Draw(dc, D, nullptr);
+        ximage::Draw(img, dc, D, nullptr);
     }
 }
 
@@ -439,7 +440,7 @@ void CDrawImage::DrawWith(QPainter* dc, IPageWindow* wnd, CRect page, Rendering*
             dc->drawImage(QPoint(page.left + printed->drawnAt.left, page.top + printed->drawnAt.top), *drawn);
         else
             DrawPicture(dc, *img, printed != nullptr, B, page, zoom);
-        if (frame) frame->Draw(dc, B, nullptr);
+        if (frame) ximage::Draw(*frame, dc, B, nullptr);
     }
 
     // Outline sides around the picture area, with the outline pen.

@@ -1,6 +1,7 @@
 #include "quillane/document/picturerenderer.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/drawing.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
@@ -185,7 +186,7 @@ public:
     QRect Needed(uint32_t w, uint32_t h, uint32_t bpp, long xdpi, long ydpi) override {
         CRect D, part;
         if (bpp != 24 || !DrawnPlacement(int(w), int(h), xdpi, ydpi, m_in, D, part)) return QRect();
-        return CxImage::SampledSource(D.ToQRect(), part.ToQRect(), long(w), long(h));
+        return ximage::SampledSource(D.ToQRect(), part.ToQRect(), long(w), long(h));
     }
     void Held(const QRect& held, uint32_t w, uint32_t h) override {
         held_ = held;
@@ -212,8 +213,8 @@ void MakeDrawnPicture(const CxImage& picture, const CPictureRenderer::Inputs& in
     const QSize full = part ? region.full_ : QSize(int(picture.GetWidth()), int(picture.GetHeight()));
     CRect D, drawn;
     if (!DrawnPlacement(full.width(), full.height(), picture.GetXDPI(), picture.GetYDPI(), in, D, drawn)) return;
-    out.drawn = part ? picture.SampledOpaque(D.ToQRect(), drawn.ToQRect(), full, region.held_.topLeft())
-                     : picture.SampledOpaque(D.ToQRect(), drawn.ToQRect());
+    out.drawn = part ? ximage::SampledOpaque(picture, D.ToQRect(), drawn.ToQRect(), full, region.held_.topLeft())
+                     : ximage::SampledOpaque(picture, D.ToQRect(), drawn.ToQRect());
     if (!out.drawn.isNull()) out.drawnAt = drawn;
 }
 
@@ -311,7 +312,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
         options.stop = in.stop;
-        out.fromFile = !in.path.isEmpty() && picture->Load(in.path, options, &held) && picture->IsValid();
+        out.fromFile = !in.path.isEmpty() && ximage::Load(*picture, in.path, options, &held) && picture->IsValid();
         if (out.fromFile) {
             out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));
             out.decodedAt = region.held_.isEmpty() ? QSize(int(picture->GetWidth()), int(picture->GetHeight()))
@@ -364,7 +365,7 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
         // A missing or unreadable frame file leaves an empty frame, which
         // draws nothing.
         out.frame = std::make_unique<CxImage>();
-        out.frame->Load(in.framePath);
+        ximage::Load(*out.frame, in.framePath);
         if (out.frame->IsValid()) {
             const CSize cover = FrameCoverSize(out.frame->GetWidth(), out.frame->GetHeight(), T.Width(), T.Height());
             if (mode == ImageEditOp::kRenderExact)

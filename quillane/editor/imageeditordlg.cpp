@@ -6,6 +6,7 @@
 #include "platform/fileio/savenote.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
@@ -100,7 +101,7 @@ LoadedPicture LoadPicture(const QString& path, const CStop& stop) {
     CxMemoryReservation held;
     CxDecodeOptions options;
     options.stop = &stop;
-    const bool loaded = picture->Load(path, options, &held);
+    const bool loaded = ximage::Load(*picture, path, options, &held);
     // Worded from the kind of failure the decode left on the picture.
     if (!loaded || !picture->IsValid())
         out.failure = ImageErrorForUser(*picture);
@@ -885,7 +886,7 @@ bool CImageEditorDlg::SaveEditedImage(const QString& path) {
     copy.SetEncodeOption(m_dwExportOption);
     if (!PrepareForFormat(copy, format)) return false;
     QString interrupted;
-    const bool saved = copy.SaveFormat(path, format, fileio::Reach::ThroughLinks, &interrupted);
+    const bool saved = ximage::SaveFormat(copy, path, format, fileio::Reach::ThroughLinks, &interrupted);
     // An earlier save of the file that was cut off is told either way.
     if (!interrupted.isEmpty()) AfxMessageBox(interrupted, MB_OK | MB_ICONEXCLAMATION);
     if (!saved) {

@@ -1,6 +1,7 @@
 #include "quillane/editor/imageeditwnd.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/drawing.h"
 #include "platform/image/ximage.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/imageeditordlg.h"
@@ -194,9 +195,9 @@ void CImageEditWnd::paintEvent(QPaintEvent*) {
         const CRect dest(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
         const CRect clip(client.left(), client.top(), client.right() + 1, client.bottom() + 1);
         if (img.GetTransIndex() < 0 && !img.AlphaIsValid())
-            img.Stretch1(&p, dest, &clip);
+            ximage::Stretch1(img, &p, dest, &clip);
         else
-            img.Draw(&p, dest, &clip);
+            ximage::Draw(img, &p, dest, &clip);
     }
     if (m_nMode != kModeNone && m_selection) {
         const QRect s = m_drag == kMove || m_drag == kSize ? m_rcTrack.normalized() : SelectionScreenRect();

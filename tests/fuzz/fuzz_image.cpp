@@ -19,6 +19,8 @@
 
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <cstddef>
@@ -68,7 +70,7 @@ void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     }
     MiddleRegion region;
     if (size && (data[size - 1] & 2)) options.region = &region;
-    if (!img.DecodeFormat(&in, format, true, options) || !img.IsValid()) return;
+    if (!ximage::DecodeFormat(img, &in, format, true, options) || !img.IsValid()) return;
     if (!options.Reduced() && !options.region && CxFindCodec(format) && CxFindCodec(format)->info &&
         (!told || info.width != img.GetWidth() || info.height != img.GetHeight() || info.bpp != img.GetBpp() ||
          info.alpha != img.AlphaIsValid()))
@@ -87,7 +89,7 @@ void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     const CxCodec* codec = CxFindCodec(img.GetFormat());
     if (!codec || !codec->encode) return;
     CxMemFile out;
-    img.EncodeFormat(&out, img.GetFormat());
+    ximage::EncodeFormat(img, &out, img.GetFormat());
 }
 
 int FuzzOne(const uint8_t* data, size_t size) {

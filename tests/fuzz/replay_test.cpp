@@ -6,6 +6,7 @@
 #include "tests/fuzz/fuzz_target.h"
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(TestPictures, EachDecodesOrFailsClearly) {
         if (CxFormatOfName(path) == ImageFormat::Unknown) continue;
         std::fprintf(stderr, "decode %s\n", qPrintable(path));
         CxImage img;
-        const bool ok = img.Load(path);
+        const bool ok = ximage::Load(img, path);
         EXPECT_TRUE(ok ? img.IsValid() : !img.GetLastError().isEmpty())
             << path.toStdString() << " failed without an error text";
     }

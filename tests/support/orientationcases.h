@@ -9,6 +9,7 @@
 #include "tests/support/pictures.h"
 
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 
 #include <QByteArray>
@@ -56,7 +57,7 @@ inline CxImage StoredPicture(int w = 64, int h = 32) {
 inline QByteArray PhotoBytes(int orientation, const char* order = "MM", int w = 64, int h = 32) {
     CxImage img = StoredPicture(w, h);
     CxMemFile mem;
-    EXPECT_TRUE(img.EncodeFormat(&mem, ImageFormat::Jpg));
+    EXPECT_TRUE(ximage::EncodeFormat(img, &mem, ImageFormat::Jpg));
     return WithExifOrientation(mem.Bytes(), orientation, order);
 }
 

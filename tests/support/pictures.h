@@ -4,6 +4,7 @@
 // and comparisons of two pictures.
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 
 #include <QDir>
@@ -130,7 +131,7 @@ inline QStringList WriteLandscapePhotos(const QDir& dir, int w, int h) {
         });
         const bool png = i % 3 == 0;
         const QString name = QStringLiteral("IMG_%1.%2").arg(2040 + i).arg(png ? "png" : "jpg");
-        if (!filled || !img.SaveFormat(dir.filePath(name), png ? ImageFormat::Png : ImageFormat::Jpg)) break;
+        if (!filled || !ximage::SaveFormat(img, dir.filePath(name), png ? ImageFormat::Png : ImageFormat::Jpg)) break;
         names << name;
     }
     return names;

@@ -5,6 +5,7 @@
 #include "platform/fileio/savenote.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -69,7 +70,7 @@ bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* erro
 
 bool SavePicture(const QString& path, CxImage& img, QString* error) {
     const QString ext = QFileInfo(path).suffix().toLower();
-    const ImageFormat format = CxImage::FormatFromExtension(ext);
+    const ImageFormat format = CxFormatOfName(path);
     if (format == ImageFormat::Unknown) {
         *error = QStringLiteral("unknown output format '%1'").arg(ext);
         return false;
@@ -81,7 +82,7 @@ bool SavePicture(const QString& path, CxImage& img, QString* error) {
     }
     // The save itself looks for one before it writes.
     QString interrupted;
-    const bool saved = img.SaveFormat(path, format, fileio::Reach::ThroughLinks, &interrupted);
+    const bool saved = ximage::SaveFormat(img, path, format, fileio::Reach::ThroughLinks, &interrupted);
     Note(interrupted);
     if (!saved) *error = ImageErrorForUser(img);
     return saved;

@@ -6,6 +6,7 @@
 #include "common/fitimagerect.h"
 
 #include "platform/image/memorybudget.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 
 #include <QKeyEvent>
@@ -153,7 +154,7 @@ void CFullScreenViewDlg::paintEvent(QPaintEvent*) {
     const QRect pic = PictureRect(size());
     if (!pic.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(pic, m_pPicture->ToQImage());
+        p.drawImage(pic, ximage::ToQImage(*m_pPicture));
     }
     constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
     QRect hintBox;

@@ -6,6 +6,8 @@
 #include "ombrevane/ui/tools/canvashost.h"
 #include "platform/fileio/filenames.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -118,8 +120,8 @@ bool CImagePropsPanel::Edits(const CDrawObj* obj) const { return dynamic_cast<co
 void CImagePropsPanel::LoadPreview(const QString& path) {
     m_path = path;
     CxImage img;
-    if (img.Load(path) && img.IsValid())
-        m_previewImage = img.ToQImage();
+    if (ximage::Load(img, path) && img.IsValid())
+        m_previewImage = ximage::ToQImage(img);
     else if (path == ExamplePicturePath())
         m_previewImage = ExamplePicture();
     else

@@ -1,6 +1,7 @@
 #include "quillane/editor/dialogs/imagepreview.h"
 
 #include "common/fitimagerect.h"
+#include "platform/image/drawing.h"
 #include "platform/image/ximage.h"
 
 #include <QPainter>
@@ -52,7 +53,7 @@ void CImagePreview::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::Light));
         p.drawLine(outer.bottomLeft(), outer.bottomRight());
         p.drawLine(outer.topRight(), outer.bottomRight());
-        const_cast<CxImage*>(m_pImage)->Draw(&p, r);
+        ximage::Draw(*m_pImage, &p, r);
     }
     QPainter(this).drawImage(0, 0, buffer);
 }

@@ -7,6 +7,7 @@
 #include "common/widgets/xpbutton.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 
 #include <QDateTime>
@@ -146,7 +147,7 @@ void CImageInfoDlg::paintEvent(QPaintEvent* event) {
     const QRect r = FitRect(area, int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
     if (r.isEmpty()) return;
     QPainter p(this);
-    p.drawImage(r, m_pPicture->ToQImage());
+    p.drawImage(r, ximage::ToQImage(*m_pPicture));
     const QRect frame = r.adjusted(-1, -1, 0, 0);
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.drawLine(frame.topLeft(), frame.topRight());

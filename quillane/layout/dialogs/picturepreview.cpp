@@ -1,5 +1,8 @@
 #include "quillane/layout/dialogs/picturepreview.h"
 
+#include "platform/image/drawing.h"
+#include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 #include "quillane/document/drawobj.h"
 #include "quillane/document/drawrect.h"
@@ -16,7 +19,7 @@ namespace quillane {
 std::shared_ptr<CxImage> LoadPreviewPicture(const QString& path, const std::vector<ImageEditOp>& edits) {
     if (path.isEmpty()) return nullptr;
     auto image = std::make_shared<CxImage>();
-    if (!image->Load(path) || !image->IsValid()) return nullptr;
+    if (!ximage::Load(*image, path) || !image->IsValid()) return nullptr;
     std::vector<ImageEditOp> shape;
     for (const ImageEditOp& op : edits)
         if (op.op == ImageEditOp::OpCrop || op.op == ImageEditOp::OpRotate || op.op == ImageEditOp::OpFlip)
@@ -102,13 +105,13 @@ void CPicturePreview::paintEvent(QPaintEvent*) {
         // With its transparency, or opaque.
         const CRect r = PictureRect();
         if (m_look.transparent)
-            image->Draw(&p, r, &area);
+            ximage::Draw(*image, &p, r, &area);
         else
-            image->Stretch1(&p, r, &area);
+            ximage::Stretch1(*image, &p, r, &area);
     }
     if (m_look.frame && m_look.frame->IsValid()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(qarea, m_look.frame->ToQImage());
+        p.drawImage(qarea, ximage::ToQImage(*m_look.frame));
     }
     p.restore();
     if (CDrawObj::SelectFramePen(&p, m_look.lineStyle, m_look.lineColor, m_look.lineWeight))

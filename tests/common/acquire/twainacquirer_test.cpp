@@ -5,6 +5,7 @@
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 
+#include "platform/image/imagesave.h"
 #include "tests/support/sanetestconfig.h"
 #include "tests/support/scopedinstall.h"
 #include "tests/support/testprofile.h"
@@ -56,8 +57,9 @@ protected:
         bpps.push_back(image.GetBpp());
         CxImage copy(image);
         firstPixels.push_back(copy.GetPixelColor(0, 0));
-        copy.SaveFormat(m_folder + QStringLiteral("/Scan%1.bmp").arg(int(infos.size()) - 1, 4, 10, QLatin1Char('0')),
-                        ImageFormat::Bmp);
+        ximage::SaveFormat(copy,
+                           m_folder + QStringLiteral("/Scan%1.bmp").arg(int(infos.size()) - 1, 4, 10, QLatin1Char('0')),
+                           ImageFormat::Bmp);
     }
     void OnAcquireEnded() override { ++ended; }
 

@@ -10,6 +10,7 @@
 #include "platform/image/imageerror.h"
 #include "platform/image/ximagebmp.h"
 
+#include "platform/image/imagesave.h"
 #include "tests/common/thumbs/thumbtestutil.h"
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
@@ -568,7 +569,7 @@ TEST_F(ThumbListCoreTest, LargePicturesAreListedWithAThumbnailOrTheReason) {
     CxImage interlaced;
     ASSERT_TRUE(interlaced.Create(800, 600, 24));
     interlaced.SetPngInterlaced(true);
-    ASSERT_TRUE(interlaced.SaveFormat(Path("wide.tmp"), ImageFormat::Png));
+    ASSERT_TRUE(ximage::SaveFormat(interlaced, Path("wide.tmp"), ImageFormat::Png));
     struct Limit {
         uint64_t bytes = CxImage::GetMaxBytes();
         Limit() { CxImage::SetMaxDimensions(30000, 30000, 1u << 20); }

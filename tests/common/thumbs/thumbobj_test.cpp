@@ -5,6 +5,8 @@
 #include "common/thumbs/thumblistitem.h"
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/sync/stop.h"
 #include "tests/common/thumbs/thumbtestutil.h"
@@ -170,7 +172,7 @@ TEST_F(ThumbObjTest, ClearPartsOfAPictureShowWhiteInEveryFormat) {
                 alpha[x] = inside ? 255 : 0;
             }
         }
-        return logo.SaveFormat(path, format);
+        return ximage::SaveFormat(logo, path, format);
     };
     // The cell as the list draws it: the thumbnail over a grey that is
     // neither black nor white, at its corner and at its centre.
@@ -287,7 +289,7 @@ bool WriteCheckerboard(const QString& path, int w, int h, int square, ImageForma
         uint8_t* row = img.GetBits(uint32_t(y));
         for (int x = 0; x < w; ++x) std::fill_n(row + 3 * x, 3, uint8_t(((x / square + y / square) & 1) * 255));
     }
-    return img.SaveFormat(path, format);
+    return ximage::SaveFormat(img, path, format);
 }
 
 // The share of side-by-side pixel pairs in `area` that are as far apart as
@@ -332,7 +334,7 @@ TEST_F(ThumbObjTest, SharpCopyIsTheThumbnailAtTwiceTheBoxInTheSamePlace) {
             logo.GetBits(uint32_t(y))[3 * x + 2] = inside ? 200 : 0;  // black under the clear parts
             logo.AlphaGetPointer(0, y)[x] = inside ? 255 : 0;
         }
-    ASSERT_TRUE(logo.SaveFormat(Path("logo.png"), ImageFormat::Png));
+    ASSERT_TRUE(ximage::SaveFormat(logo, Path("logo.png"), ImageFormat::Png));
     const struct {
         const char* name;
         unsigned sharpW, sharpH;
@@ -406,7 +408,7 @@ TEST_F(ThumbObjTest, ArchiveRoundTripKeepsFieldsAndClearsFlags) {
     EXPECT_EQ(back.GetImage()->GetWidth(), obj.GetImage()->GetWidth());
     EXPECT_EQ(back.GetImage()->GetHeight(), obj.GetImage()->GetHeight());
     EXPECT_EQ(back.GetImage()->GetOrignWidth(), 300u);
-    EXPECT_EQ(back.GetImage()->ToQImage(), obj.GetImage()->ToQImage());
+    EXPECT_EQ(ximage::ToQImage(*back.GetImage()), ximage::ToQImage(*obj.GetImage()));
 }
 
 TEST_F(ThumbObjTest, ListItemOwnsItsThumbnail) {

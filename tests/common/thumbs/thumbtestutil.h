@@ -3,6 +3,7 @@
 
 #include "common/thumbs/thumblisthost.h"
 
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "tests/support/guiapp.h"
 
@@ -34,7 +35,7 @@ inline bool WritePicture(const QString& path, int w, int h, ImageFormat format, 
         img.DecreaseBpp(8, false);
     img.SetXDPI(dpi);
     img.SetYDPI(dpi);
-    return img.SaveFormat(path, format);
+    return ximage::SaveFormat(img, path, format);
 }
 
 // The start of a one-bit grey PNG of w x h pixels: its header and a few

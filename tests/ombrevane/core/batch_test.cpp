@@ -6,9 +6,12 @@
 #include "ombrevane/core/watermarkstamp.h"
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
@@ -244,7 +247,7 @@ TEST_F(BatchTest, OwnNamesTakeTheNewExtensionAndOriginalFormatKeepsTheOwn) {
     res = exporter.Run({AddPicture("Scan.TIFF", 16, 8, ImageFormat::Tif)}, SeamHost());
     EXPECT_EQ(res.written, 1);
     CxImage back;
-    ASSERT_TRUE(back.Load(Out("Scan.TIFF")));
+    ASSERT_TRUE(ximage::Load(back, Out("Scan.TIFF")));
     EXPECT_EQ(back.GetFormat(), ImageFormat::Tif);
 }
 
@@ -332,8 +335,8 @@ TEST_F(BatchTest, AFullDiskKeepsThePreviousFilesAndNamesEachFailure) {
     std::vector<QByteArray> before;
     for (const char* name : {"a.bmp", "b.png", "c.jpg"}) {
         const QString n = QString::fromLatin1(name);
-        rows.push_back(AddPicture(n, 400, 300, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
-        ASSERT_TRUE(WritePicture(Out(n), 2, 2, 0, CxImage::FormatFromExtension(QFileInfo(n).suffix())));
+        rows.push_back(AddPicture(n, 400, 300, CxFormatOfName(n)));
+        ASSERT_TRUE(WritePicture(Out(n), 2, 2, 0, CxFormatOfName(n)));
         before.push_back(ReadAll(Out(n)));
     }
     // Every overwrite question is answered with its first button, Yes.
@@ -628,7 +631,7 @@ TEST_F(BatchTest, AnOutputNameIsNeverWrittenThroughALink) {
             EXPECT_EQ(res.written, 1);
             EXPECT_FALSE(QFileInfo(name).isSymLink());
             CxImage back;
-            EXPECT_TRUE(back.Load(name));
+            EXPECT_TRUE(ximage::Load(back, name));
         }
         ASSERT_TRUE(QFile::remove(name));
     }
@@ -665,9 +668,9 @@ TEST_F(BatchTest, OriginalFormatThatCannotBeWrittenBecomesJpeg) {
     EXPECT_EQ(OutFiles(),
               (QStringList{QStringLiteral("keep.bmp"), QStringLiteral("scan.JPG"), QStringLiteral("wave.j2k")}));
     CxImage back;
-    ASSERT_TRUE(back.Load(Out("scan.JPG")));
+    ASSERT_TRUE(ximage::Load(back, Out("scan.JPG")));
     EXPECT_EQ(back.GetFormat(), ImageFormat::Jpg);
-    ASSERT_TRUE(back.Load(Out("wave.j2k")));
+    ASSERT_TRUE(ximage::Load(back, Out("wave.j2k")));
     EXPECT_EQ(back.GetFormat(), ImageFormat::Jpc);
     EXPECT_EQ(res.savedAsJpeg, QStringList{QStringLiteral("scan.pic")});
     EXPECT_TRUE(res.message.contains(QStringLiteral("Saved as JPEG")));
@@ -688,11 +691,11 @@ TEST_F(BatchTest, GifOutputOfAPhotoHasNoBands) {
             row[3 * x + 2] = uint8_t(200 - (x + y) * 150 / (W + H));
         }
     }
-    ASSERT_TRUE(photo.SaveFormat(Src("sky.bmp"), ImageFormat::Bmp));
+    ASSERT_TRUE(ximage::SaveFormat(photo, Src("sky.bmp"), ImageFormat::Bmp));
     options.m_nFormat = 2;
     ASSERT_EQ(exporter.Run({BatchRow{"sky.bmp", Src("sky.bmp")}}, SeamHost()).written, 1);
     CxImage gif;
-    ASSERT_TRUE(gif.Load(Out("sky.GIF")));
+    ASSERT_TRUE(ximage::Load(gif, Out("sky.GIF")));
     ASSERT_EQ(gif.GetWidth(), uint32_t(W));
     ASSERT_EQ(gif.GetHeight(), uint32_t(H));
 
@@ -733,8 +736,8 @@ TEST_F(BatchTest, TurnResizeQualityAndResolutionReachTheFile) {
                                   SeamHost());
     EXPECT_EQ(res.written, 2);
     CxImage t, u;
-    ASSERT_TRUE(t.Load(Out("t.JPG")));
-    ASSERT_TRUE(u.Load(Out("u.JPG")));
+    ASSERT_TRUE(ximage::Load(t, Out("t.JPG")));
+    ASSERT_TRUE(ximage::Load(u, Out("u.JPG")));
     EXPECT_EQ(t.GetWidth(), 10u);  // turned to 40 x 80, then height 20 keeps the aspect
     EXPECT_EQ(t.GetHeight(), 20u);
     EXPECT_EQ(u.GetWidth(), 40u);  // half a turn keeps the shape
@@ -884,7 +887,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
             row[3 * x + 2] = uint8_t(y * 255 / 530 ^ (x & 16));
         }
     }
-    ASSERT_TRUE(photo.SaveFormat(Src(QStringLiteral("photo.jpg")), ImageFormat::Jpg));
+    ASSERT_TRUE(ximage::SaveFormat(photo, Src(QStringLiteral("photo.jpg")), ImageFormat::Jpg));
     const BatchRow row{QStringLiteral("photo.jpg"), Src(QStringLiteral("photo.jpg"))};
 
     const CWatermarkStamp stamp({shadowed.get(), turned.get(), boxed.get(), &logo, &plain});
@@ -903,14 +906,14 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         QFile::remove(Out(QStringLiteral("photo.JPG")));
 
         CxImage whole;
-        ASSERT_TRUE(whole.Load(row.path));
+        ASSERT_TRUE(ximage::Load(whole, row.path));
         ASSERT_TRUE(stamp.Apply(whole));
         ASSERT_TRUE(whole.Resample(c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
         whole.SetJpegQuality(95);
         whole.SetXDPI(options.m_nXResolution);
         whole.SetYDPI(options.m_nYResolution);
         CxMemFile mem;
-        ASSERT_TRUE(whole.EncodeFormat(&mem, ImageFormat::Jpg));
+        ASSERT_TRUE(ximage::EncodeFormat(whole, &mem, ImageFormat::Jpg));
         EXPECT_TRUE(mem.Bytes() == banded);
     }
     EXPECT_GE(stamp.TextLayerCount(), 2u);
@@ -931,7 +934,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
-        ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
+        ASSERT_TRUE(ximage::Load(back, Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
         orientation::ExpectUpright(back, c.orientation == 6 ? orientation::Cases()[0] : c);
     }
 
@@ -942,7 +945,7 @@ TEST_F(BatchTest, CameraPhotosAreExportedUpright) {
     ASSERT_EQ(exporter.Run(rows, SeamHost()).written, 8);
     for (const orientation::Case& c : orientation::Cases()) {
         CxImage back;
-        ASSERT_TRUE(back.Load(Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
+        ASSERT_TRUE(ximage::Load(back, Out(QStringLiteral("o%1.BMP").arg(c.orientation))));
         orientation::ExpectUpright(back, orientation::Cases()[0]);
     }
 }
@@ -1051,7 +1054,7 @@ TEST_F(BatchTest, APanoramaIsDecodedAtTheSizeItsOutputNeeds) {
         }
         ASSERT_EQ(res.written, 1) << res.message.toStdString();
         CxImage back;
-        ASSERT_TRUE(back.Load(written));
+        ASSERT_TRUE(ximage::Load(back, written));
         EXPECT_EQ(CSize(int(back.GetWidth()), int(back.GetHeight())), c.out);
         const RGBQUAD middle = back.GetPixelColor(c.out.cx / 2, c.out.cy / 2);
         EXPECT_NEAR(middle.rgbGreen, 128, 2);
@@ -1071,13 +1074,13 @@ TEST_F(BatchTest, APngOrTiffTooLargeToHoldWholeIsExportedReduced) {
         const QString name = QString::fromLatin1(base) + (format == ImageFormat::Png ? ".png" : ".tif");
         CxMemFile bytes;
         CxImage encoded(photo);
-        ASSERT_TRUE(encoded.EncodeFormat(&bytes, format));
+        ASSERT_TRUE(ximage::EncodeFormat(encoded, &bytes, format));
         ASSERT_TRUE(WriteAll(Src(name), bytes.Bytes()));
         const MemoryLimit limit(uint64_t(W) * H);
         const auto res = exporter.Run({BatchRow{name, Src(name), QuarterTurn::None}}, SeamHost());
         ASSERT_EQ(res.written, 1) << res.failed.join(QLatin1Char('\n')).toStdString();
         CxImage made;
-        ASSERT_TRUE(made.Load(Out(QString::fromLatin1(base) + QStringLiteral(".BMP"))));
+        ASSERT_TRUE(ximage::Load(made, Out(QString::fromLatin1(base) + QStringLiteral(".BMP"))));
         EXPECT_EQ(made.GetWidth(), 150u);
         EXPECT_EQ(made.GetHeight(), 112u);
         const RGBQUAD middle = made.GetPixelColor(75, 56);
@@ -1097,7 +1100,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
     CxMemFile jpeg;
     CxImage encoded(photo);
     encoded.SetJpegQuality(95);
-    ASSERT_TRUE(encoded.EncodeFormat(&jpeg, ImageFormat::Jpg));
+    ASSERT_TRUE(ximage::EncodeFormat(encoded, &jpeg, ImageFormat::Jpg));
 
     // A boxed text from the bottom-right corner, one placed in percent, a picture.
     const auto boxed = WatermarkText(QStringLiteral("Mark"), {220, 130, 30, 40}, 48, true);
@@ -1135,7 +1138,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         ResizeByWidth(options, c.width);
 
         CxImage whole;
-        ASSERT_TRUE(whole.Load(Src(name)));
+        ASSERT_TRUE(ximage::Load(whole, Src(name)));
         ASSERT_TRUE(TurnUpright(whole, c.orientation));
         ASSERT_TRUE(ApplyTurn(whole, c.turn));
         ASSERT_TRUE(stamp.Apply(whole));
@@ -1146,7 +1149,7 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         const MemoryLimit limit(uint64_t(W) * H);
         ASSERT_EQ(exporter.Run({BatchRow{name, Src(name), c.turn}}, SeamHost()).written, 1);
         CxImage made;
-        ASSERT_TRUE(made.Load(Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width))));
+        ASSERT_TRUE(ximage::Load(made, Out(QStringLiteral("p%1_%2.BMP").arg(c.orientation).arg(c.width))));
         ASSERT_EQ(made.GetWidth(), whole.GetWidth());
         ASSERT_EQ(made.GetHeight(), whole.GetHeight());
         // Per pixel, and per 4 x 4 block, where a misplaced or missized

@@ -1,6 +1,7 @@
 #include "ombrevane/core/drawimage.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/core/watermarkstamp.h"
+#include "platform/image/imagesave.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -202,7 +203,7 @@ TEST(Stamp, KeyedLogoLeavesItsTransparentColourUnstamped) {
     QTemporaryDir dir;
     for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Png}) {
         const QString path = dir.filePath(format == ImageFormat::Gif ? "logo.gif" : "logo.png");
-        ASSERT_TRUE(logo.SaveFormat(path, format));
+        ASSERT_TRUE(ximage::SaveFormat(logo, path, format));
         CDrawImage obj;
         ASSERT_TRUE(obj.LoadImageFile(path));
         obj.m_rcAnchored = {10, 12, 18, 20};

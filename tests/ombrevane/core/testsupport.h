@@ -5,6 +5,7 @@
 #include "ombrevane/core/designpage.h"
 #include "ombrevane/core/drawobj.h"
 #include "ombrevane/core/exportwindow.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "tests/support/pictures.h"
 
@@ -51,7 +52,7 @@ inline CxImage MakePicture(int w, int h, COLORREF colour) {
 
 inline bool WritePicture(const QString& path, int w, int h, COLORREF colour, ImageFormat format) {
     CxImage img = MakePicture(w, h, colour);
-    return img.SaveFormat(path, format);
+    return ximage::SaveFormat(img, path, format);
 }
 
 // Draws texts of other sizes and turns with the painter's own text drawing

@@ -3,6 +3,7 @@
 // zoom, a picture that cannot be read, and export.
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/picturesource.h"
 #include "quillane/document/quillanedoc.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
 #include "quillane/editor/dialogs/effectdlg.h"
@@ -436,7 +437,7 @@ TEST(ImageEditor, ExportProposesAnEditedCopyAndNeverReplacesThePictureBeingEdite
     for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("picture being edited")));
     EXPECT_EQ(ReadAll(files.Picture()), original);
     CxImage saved;
-    ASSERT_TRUE(saved.Load(copy));
+    ASSERT_TRUE(ximage::Load(saved, copy));
     EXPECT_TRUE(saved.IsGrayScale());
     // Saving straight to the original's path is refused as well.
     EXPECT_FALSE(e.dlg.SaveEditedImage(files.Picture()));
@@ -499,7 +500,7 @@ TEST(ImageEditor, ExportSavesIntoAFolderWhoseNameIsNotText) {
     ASSERT_TRUE(user.Seen());
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     CxImage saved;
-    EXPECT_TRUE(saved.Load(fileio::DecodeName(folder + "/photo-edited.jpg")));
+    EXPECT_TRUE(ximage::Load(saved, fileio::DecodeName(folder + "/photo-edited.jpg")));
 }
 
 // The transparent colour and the opacity as the canvas shows them reach the
@@ -529,7 +530,7 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
             EXPECT_TRUE(boxes.Texts().front().contains(QLatin1String(c.asked))) << c.name;
         }
         CxImage saved;
-        ASSERT_TRUE(saved.Load(path)) << c.name;
+        ASSERT_TRUE(ximage::Load(saved, path)) << c.name;
         if (c.alphaKept) {
             ASSERT_TRUE(saved.AlphaIsValid()) << c.name;
             EXPECT_EQ(AlphaAt(saved, 10, 5), 0) << c.name;

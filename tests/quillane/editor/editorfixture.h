@@ -2,6 +2,7 @@
 // A picture file to edit and a source that records what the editor hands
 // back, for the editor's tests.
 
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "quillane/document/editsource.h"
 #include "tests/support/inlinejobs.h"
@@ -55,7 +56,7 @@ class EditorFiles {
 public:
     explicit EditorFiles(uint32_t w = 64, uint32_t h = 48, uint32_t bpp = 24, bool grey = false) {
         CxImage pic = Pattern(w, h, bpp, grey);
-        EXPECT_TRUE(pic.SaveFormat(Picture(), ImageFormat::Png));
+        EXPECT_TRUE(ximage::SaveFormat(pic, Picture(), ImageFormat::Png));
     }
     QString Picture() const { return m_dir.filePath(QStringLiteral("photo.png")); }
     QString File(const QString& name) const { return m_dir.filePath(name); }

@@ -3,6 +3,7 @@
 // the picture and its saved edits come when the decode ends. A gate holds
 // each decode until the test lets it through.
 
+#include "platform/image/imagesave.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
@@ -28,7 +29,8 @@ namespace {
 class LoadFiles {
 public:
     LoadFiles() {
-        EXPECT_TRUE(Pattern(64, 48, 24).SaveFormat(Picture(), ImageFormat::Png));
+        CxImage pattern = Pattern(64, 48, 24);
+        EXPECT_TRUE(ximage::SaveFormat(pattern, Picture(), ImageFormat::Png));
         QFile broken(Broken());
         EXPECT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14));

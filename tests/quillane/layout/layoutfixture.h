@@ -2,6 +2,7 @@
 // A two-page layout in a page view: four solid-colour pictures, a text box,
 // a header with the page fields and a footer with a frame line.
 
+#include "platform/image/imagesave.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -55,7 +56,7 @@ protected:
             CxImageBMP img;
             const COLORREF c = kPictureColours[i];
             ASSERT_TRUE(Fill24(img, 120, 90, [c](int, int) { return c; }));
-            ASSERT_TRUE(img.SaveFormat(path, ImageFormat::Png));
+            ASSERT_TRUE(ximage::SaveFormat(img, path, ImageFormat::Png));
             const int page = i / 2 + 1;
             const int top = (i % 2) ? 620 : 120;
             AddPicture(page, CRect(80, top, 747, top + 420), path);

@@ -4,6 +4,8 @@
 // one worker renders and drops what scrolled away before a worker took it.
 #include "quillane/render/renderworker.h"
 
+#include "platform/image/imagesave.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/sync/cpus.h"
@@ -123,7 +125,7 @@ protected:
         QString path = m_dir.filePath(QString::fromLatin1(name));
         CxImageBMP img;
         EXPECT_TRUE(Fill24(img, 64, 48, [colour](int, int) { return colour; }));
-        EXPECT_TRUE(img.SaveFormat(path, ImageFormat::Png));
+        EXPECT_TRUE(ximage::SaveFormat(img, path, ImageFormat::Png));
         return path;
     }
 
@@ -252,7 +254,7 @@ TEST_F(RenderTest, ScaledScreensGetPicturesInTheirOwnPixels) {
         const QString path = m_dir.filePath(QStringLiteral("p%1-%2.png").arg(c.w).arg(c.fit));
         CxImageBMP img;
         ASSERT_TRUE(Fill24(img, c.w, c.h, [](int, int) { return RGB(200, 30, 30); }));
-        ASSERT_TRUE(img.SaveFormat(path, ImageFormat::Png));
+        ASSERT_TRUE(ximage::SaveFormat(img, path, ImageFormat::Png));
         m_doc.DeleteContents();
         CDrawImage* p = AddPicture(1, CRect(100, 100, 500, 400), path);
         p->m_nFitMode = p->m_nChosenFitMode = c.fit;
@@ -472,7 +474,7 @@ TEST_F(RenderTest, APoolRendersWhatOneWorkerRenders) {
     const QString photo = m_dir.filePath(QStringLiteral("photo.jpg"));
     {
         CxImage img = Pattern(320, 240, 24);
-        ASSERT_TRUE(img.SaveFormat(photo, ImageFormat::Jpg));
+        ASSERT_TRUE(ximage::SaveFormat(img, photo, ImageFormat::Jpg));
     }
     using Op = ImageEditOp;
     const std::vector<std::vector<Op>> edits = {
@@ -497,7 +499,7 @@ TEST_F(RenderTest, APoolRendersWhatOneWorkerRenders) {
         CRenderLock lock(g_renderMutex);
         for (CDrawImage* p : pictures) {
             EXPECT_TRUE(p->m_bRendered);
-            shown.push_back(p->m_pImage ? p->m_pImage->ToQImage() : QImage());
+            shown.push_back(p->m_pImage ? ximage::ToQImage(*p->m_pImage) : QImage());
         }
         return shown;
     };

@@ -4,6 +4,8 @@
 #include "platform/fileio/safefile.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -59,7 +61,7 @@ protected:
             for (uint32_t x = 0; x < w; ++x) img.SetPixelColor(x, y, MakeRGBQuad(int(x % 256), int(y % 256), 90));
         if (alpha) img.AlphaSet(128);
         QString p = Path(name);
-        EXPECT_TRUE(img.SaveFormat(p, f)) << img.GetLastError().toStdString();
+        EXPECT_TRUE(ximage::SaveFormat(img, p, f)) << img.GetLastError().toStdString();
         return p;
     }
     CScratchDir m_dir;
@@ -293,7 +295,7 @@ TEST_F(ImgtoolTest, FailuresInTheProgramsWords) {
             ASSERT_TRUE(WriteAll(path, c.bytes));
         }
         CxImage img;
-        EXPECT_FALSE(img.Load(path));
+        EXPECT_FALSE(ximage::Load(img, path));
         const QString words = c.says.contains(QLatin1String("%1")) ? c.says.arg(path) : c.says;
         EXPECT_TRUE(words.endsWith(ImageErrorForUser(img))) << ImageErrorForUser(img).toStdString();
         const ImgtoolRun r = Imgtool({QStringLiteral("convert"), path, Path("out.bmp")});

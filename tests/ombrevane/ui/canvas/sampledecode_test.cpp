@@ -7,6 +7,7 @@
 #include "canvastest.h"
 
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
+#include "platform/image/imagesave.h"
 #include "platform/image/ximage.h"
 #include "tests/support/jobgate.h"
 #include "tests/support/scratchdir.h"
@@ -21,8 +22,9 @@ QColor CentreColour(const QImage& image) { return image.pixelColor(image.width()
 class TwoSamples {
 public:
     TwoSamples() {
-        EXPECT_TRUE(Sample(64, 48, RGB(255, 0, 0)).SaveFormat(first, ImageFormat::Png));
-        EXPECT_TRUE(Sample(40, 60, RGB(0, 0, 255)).SaveFormat(second, ImageFormat::Png));
+        CxImage red = Sample(64, 48, RGB(255, 0, 0)), blue = Sample(40, 60, RGB(0, 0, 255));
+        EXPECT_TRUE(ximage::SaveFormat(red, first, ImageFormat::Png));
+        EXPECT_TRUE(ximage::SaveFormat(blue, second, ImageFormat::Png));
     }
     CScratchDir dir;
     const QString first = dir.filePath("first.png");

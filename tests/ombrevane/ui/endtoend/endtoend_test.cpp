@@ -10,6 +10,8 @@
 #include "ombrevane/ui/tessivardlg.h"
 #include "ombrevane/ui/tools/canvastool.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/pictures.h"
@@ -182,7 +184,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("grey%1.bmp").arg(i);
         CxImage img = Make24(800, 600, [](int, int) { return kGrey; });
-        ASSERT_TRUE(img.SaveFormat(src.filePath(name), ImageFormat::Bmp));
+        ASSERT_TRUE(ximage::SaveFormat(img, src.filePath(name), ImageFormat::Bmp));
         rows.push_back(BatchRow{name, src.filePath(name), i == 1 ? QuarterTurn::Right : QuarterTurn::None});
     }
     Dlg().SetExportRows([rows] { return rows; });
@@ -222,7 +224,7 @@ TEST_F(EndToEnd, DesignedWithTheMouseAndExportedThroughTheOptionsDialog) {
     const CSize sources[2] = {CSize(800, 600), CSize(600, 800)};
     for (int i = 0; i < 2; ++i) {
         CxImage img;
-        ASSERT_TRUE(img.Load(out.filePath(files[i]))) << i;
+        ASSERT_TRUE(ximage::Load(img, out.filePath(files[i]))) << i;
         ASSERT_EQ(img.GetWidth(), 400u) << i;
         ASSERT_EQ(img.GetHeight(), 300u) << i;
         const double sx = 400.0 / sources[i].cx, sy = 300.0 / sources[i].cy;

@@ -10,6 +10,7 @@
 #include "common/widgets/uitranslations.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/picturesource.h"
 #include "platform/profile/profile.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/whenchooser.h"
@@ -135,7 +136,7 @@ TEST_F(PagesTest, ExportStampsThePagesRowsTurnedAsTheySay) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         CxImage img;
-        ASSERT_TRUE(img.Load(out.filePath(files[i])));
+        ASSERT_TRUE(ximage::Load(img, out.filePath(files[i])));
         const Expected& e = expected[i];
         ASSERT_EQ(int(img.GetWidth()), e.w);
         ASSERT_EQ(int(img.GetHeight()), e.h);
@@ -192,8 +193,8 @@ TEST_F(PagesTest, ATurnGivenOnTheDesignPageReachesTheExportInChineseWhateverTheL
     const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files, (QStringList{"Photo0000.PNG", "Photo0001.PNG"}));
     CxImage a, b;
-    ASSERT_TRUE(a.Load(out.filePath(files[0])));
-    ASSERT_TRUE(b.Load(out.filePath(files[1])));
+    ASSERT_TRUE(ximage::Load(a, out.filePath(files[0])));
+    ASSERT_TRUE(ximage::Load(b, out.filePath(files[1])));
     EXPECT_EQ(int(a.GetWidth()), 400);
     EXPECT_EQ(int(a.GetHeight()), 300);
     // b, 500 x 300 with red on the left, turned left: 300 x 500, red below.

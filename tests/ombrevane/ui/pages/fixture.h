@@ -14,6 +14,7 @@
 
 #include "platform/image/ximage.h"
 
+#include "platform/image/imagesave.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/inlinejobs.h"
 #include "tests/support/pictures.h"
@@ -60,7 +61,7 @@ private:
 inline bool WriteHalves(const QString& path, int w, int h) {
     CxImage img;
     if (!Fill24(img, w, h, [w](int x, int) { return x < w / 2 ? kRed : kBlue; })) return false;
-    return img.SaveFormat(path, ImageFormat::Png);
+    return ximage::SaveFormat(img, path, ImageFormat::Png);
 }
 
 class PagesTest : public testing::Test {

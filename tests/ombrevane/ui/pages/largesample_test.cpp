@@ -8,6 +8,7 @@
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "platform/image/ximage.h"
 
+#include "platform/image/imagesave.h"
 #include "tests/support/files.h"
 #include "tests/support/flatjpeg.h"
 
@@ -72,7 +73,7 @@ protected:
 // in the picture (and the export places it there) as on the whole picture.
 TEST_F(LargeSampleTest, AReducedSampleKeepsTheWatermarkInThePicturesOwnPixels) {
     CxImage photo = Make24(4000, 3000, [](int x, int) { return x < 2000 ? kRed : kBlue; });
-    ASSERT_TRUE(photo.SaveFormat(m_photos.filePath("big.jpg"), ImageFormat::Jpg));
+    ASSERT_TRUE(ximage::SaveFormat(photo, m_photos.filePath("big.jpg"), ImageFormat::Jpg));
     std::optional<CMemoryLimit> limit(std::in_place, 4u << 20);
     SelectOnly("big.jpg");
     ASSERT_TRUE(Canvas().HasPicture()) << Canvas().Failure().toStdString();

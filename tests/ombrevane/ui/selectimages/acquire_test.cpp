@@ -10,6 +10,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/picturesource.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/whenmodal.h"
@@ -265,7 +266,7 @@ TEST_F(AcquireTest, TheWizardsScannerChoiceShowsTheScannersWindow) {
     }
     ASSERT_EQ(TargetFiles(), QStringList{"Scan0000.PNG"});
     CxImage scanned;
-    ASSERT_TRUE(scanned.Load(m_target.filePath("Scan0000.PNG")));
+    ASSERT_TRUE(ximage::Load(scanned, m_target.filePath("Scan0000.PNG")));
     EXPECT_EQ(scanned.GetBpp(), 24u);
     EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }

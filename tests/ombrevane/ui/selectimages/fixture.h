@@ -7,6 +7,7 @@
 
 #include "platform/image/ximage.h"
 
+#include "platform/image/imagesave.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
 #include "tests/support/inlinejobs.h"
@@ -31,7 +32,7 @@
 inline bool WriteHalves(const QString& path, int w, int h) {
     CxImage img;
     if (!Fill24(img, w, h, [w](int x, int) { return x < w / 2 ? RGB(255, 0, 0) : RGB(0, 0, 255); })) return false;
-    return img.SaveFormat(path, ImageFormat::Png);
+    return ximage::SaveFormat(img, path, ImageFormat::Png);
 }
 
 class PageTest : public testing::Test {

@@ -8,6 +8,8 @@
 #include "ombrevane/core/exportwindow.h"
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/scratchdir.h"
 
@@ -176,7 +178,7 @@ TEST_F(PageTest, PhotosAddedThroughTheWidgetsAreExportedTurned) {
 
     auto load = [&](const QString& name) {
         CxImage img;
-        EXPECT_TRUE(img.Load(out.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(ximage::Load(img, out.filePath(name))) << name.toStdString();
         return img;
     };
     QStringList files = fileio::ListFiles(out.path());
@@ -225,7 +227,7 @@ TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
     ASSERT_TRUE(WriteHalves(m_photos.filePath("a.png"), 40, 20));
     CxImage gif;
     ASSERT_TRUE(Fill24(gif, 30, 10, [](int, int) { return RGB(0, 128, 0); }));
-    ASSERT_TRUE(gif.DecreaseBpp(8, false) && gif.SaveFormat(m_photos.filePath("b.gif"), ImageFormat::Gif));
+    ASSERT_TRUE(gif.DecreaseBpp(8, false) && ximage::SaveFormat(gif, m_photos.filePath("b.gif"), ImageFormat::Gif));
     auto* list = page->ThumbList();
     list->Core().SuspendLoader();  // no thumbnail is made meanwhile
     page->SetFolder(m_photos.path());

@@ -5,6 +5,8 @@
 
 #include "ombrevane/ui/dialogs/fullscreenviewdlg.h"
 #include "ombrevane/ui/viewpicture.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/qimageconversion.h"
 #include "tests/support/imagecompare.h"
 #include "tests/support/jobgate.h"
 #include "tests/support/orientationcases.h"
@@ -181,7 +183,7 @@ TEST(ViewerFit, APartDecodedAloneShowsWhatTheWholeShowsThere) {
                          << "orientation " << c.orientation << " turn " << ombrevane::TurnDegrees(turn));
             const ombrevane::ViewPicture whole = ombrevane::LoadViewPicture(path, {}, turn);
             ASSERT_NE(whole.image, nullptr);
-            const QImage shown = whole.image->ToQImage();
+            const QImage shown = ximage::ToQImage(*whole.image);
             const int w = whole.full.width(), h = whole.full.height();
             // Off the centre: a part mapped to the wrong side of the file
             // shows other colours.
@@ -209,8 +211,8 @@ TEST(ViewerFit, APartDecodedAloneShowsWhatTheWholeShowsThere) {
     EXPECT_TRUE(ombrevane::LoadViewPart(path, QRect(300, 0, 10, 10), 1.0, QuarterTurn::None, 1 << 20).pixels.isNull());
     CxImage stored = orientation::StoredPicture(256, 128);
     stored.SetJpegProgressive(true);
-    ASSERT_TRUE(stored.SaveFormat(dir.filePath(QStringLiteral("progressive.jpg")), ImageFormat::Jpg));
-    ASSERT_TRUE(stored.SaveFormat(dir.filePath(QStringLiteral("photo.png")), ImageFormat::Png));
+    ASSERT_TRUE(ximage::SaveFormat(stored, dir.filePath(QStringLiteral("progressive.jpg")), ImageFormat::Jpg));
+    ASSERT_TRUE(ximage::SaveFormat(stored, dir.filePath(QStringLiteral("photo.png")), ImageFormat::Png));
     for (const char* name : {"progressive.jpg", "photo.png"})
         EXPECT_TRUE(ombrevane::LoadViewPart(dir.filePath(QLatin1String(name)), QRect(0, 0, 64, 64), 1.0,
                                             QuarterTurn::None, 1 << 20)

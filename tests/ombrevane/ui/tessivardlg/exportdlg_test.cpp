@@ -3,6 +3,8 @@
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
 #include "ombrevane/ui/tessivardlg.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/widgets/richtooltip.h"
@@ -342,7 +344,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("pic%1.bmp").arg(i);
         CxImage img = Make24(200, 100, [](int, int) { return RGB(128, 128, 128); });
-        ASSERT_TRUE(img.SaveFormat(src.filePath(name), ImageFormat::Bmp));
+        ASSERT_TRUE(ximage::SaveFormat(img, src.filePath(name), ImageFormat::Bmp));
         f.rows.push_back(BatchRow{name, src.filePath(name), i == 2 ? QuarterTurn::Right : QuarterTurn::None});
     }
     // A text watermark on a blue box in the top-left corner.
@@ -378,7 +380,7 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     EXPECT_TRUE(f.boxes.Last().text.startsWith(QStringLiteral("3 files saved to [")));
     for (int i = 0; i < 3; ++i) {
         CxImage img;
-        ASSERT_TRUE(img.Load(out.filePath(files[i]))) << i;
+        ASSERT_TRUE(ximage::Load(img, out.filePath(files[i]))) << i;
         // Resized to 100 x 50 (the turned one too); stamped where the box
         // lies, grey elsewhere.
         EXPECT_EQ(img.GetWidth(), 100u) << i;

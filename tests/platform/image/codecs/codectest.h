@@ -3,6 +3,8 @@
 // and comparisons are the shared ones of tests/support).
 
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/pictures.h"
 
@@ -13,7 +15,7 @@ namespace codectest {
 inline QByteArray Encode(const CxImage& img, ImageFormat f, QString* error = nullptr) {
     CxImage copy(img);
     CxMemFile mem;
-    if (!copy.EncodeFormat(&mem, f)) {
+    if (!ximage::EncodeFormat(copy, &mem, f)) {
         if (error) *error = copy.GetLastError();
         return {};
     }
@@ -23,7 +25,7 @@ inline QByteArray Encode(const CxImage& img, ImageFormat f, QString* error = nul
 inline bool Decode(const QByteArray& bytes, CxImage& out, ImageFormat f = ImageFormat::Unknown,
                    const CxDecodeOptions& options = {}) {
     CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    return out.DecodeFormat(&mem, f, true, options);
+    return ximage::DecodeFormat(out, &mem, f, true, options);
 }
 
 }  // namespace codectest

@@ -2,6 +2,7 @@
 // or the pixel limit, runs that overshoot. Every case must end in a clear
 // error (or a picture), never a crash, a hang or a huge allocation.
 
+#include "platform/image/imagesave.h"
 #include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
@@ -366,7 +367,7 @@ TEST(Hostile, ARaisedStopStopsRowEncodersAndTheDecodeItIsGivenTo) {
         raised.Raise();
         img.SetStop(&raised);
         CxMemFile mem;
-        EXPECT_FALSE(img.EncodeFormat(&mem, f));
+        EXPECT_FALSE(ximage::EncodeFormat(img, &mem, f));
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << img.GetLastError().toStdString();
         EXPECT_TRUE(img.IsValid());
 

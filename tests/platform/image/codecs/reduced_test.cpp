@@ -250,11 +250,12 @@ TEST(ReducedDecode, OnlyTheReducedSizeHasToFitTheMemoryLimit) {
         const QString path = dir.filePath(QLatin1String(f.name));
         ASSERT_TRUE(WriteAll(path, f.bytes));
         CxImage whole;
-        EXPECT_FALSE(whole.Load(path));
+        EXPECT_FALSE(ximage::Load(whole, path));
         EXPECT_TRUE(ImageErrorIsSize(whole.GetLastErrorKind())) << whole.GetLastError().toStdString();
         for (const bool fromDisk : {true, false}) {
             CxImage thumb;
-            ASSERT_TRUE(fromDisk ? thumb.Load(path, options) : Decode(f.bytes, thumb, ImageFormat::Unknown, options))
+            ASSERT_TRUE(fromDisk ? ximage::Load(thumb, path, options)
+                                 : Decode(f.bytes, thumb, ImageFormat::Unknown, options))
                 << thumb.GetLastError().toStdString();
             EXPECT_EQ(thumb.GetWidth(), (kW + 1) / 2);
             EXPECT_EQ(thumb.GetHeight(), (kH + 1) / 2);
@@ -355,7 +356,7 @@ TEST(ReducedDecode, TheBudgetIsChargedWhatTheDecodeHolds) {
                                                CxDecodeOptions{.maxWidth = 120, .maxHeight = 90}}) {
             SCOPED_TRACE(testing::Message() << "box " << options.maxWidth << " x " << options.maxHeight);
             CxImage img;
-            ASSERT_TRUE(img.Load(path, options)) << img.GetLastError().toStdString();
+            ASSERT_TRUE(ximage::Load(img, path, options)) << img.GetLastError().toStdString();
             const uint64_t made = CxImage::PixelBytes(img.GetWidth(), img.GetHeight(), img.GetBpp(),
                                                       img.AlphaIsValid());
             const uint64_t cost = decodeCost(path, options);

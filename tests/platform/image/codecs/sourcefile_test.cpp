@@ -68,7 +68,7 @@ TEST(SourceFile, RewrittenInPlaceWhileDecodedGivesThePictureOrAnError) {
         int decoded = 0, failed = 0;
         for (int i = 0; i < 60; ++i) {
             CxImage img;
-            if (img.Load(path)) {
+            if (ximage::Load(img, path)) {
                 EXPECT_EQ(img.GetWidth(), 640u);
                 ++decoded;
             } else {
@@ -95,7 +95,7 @@ TEST(SourceFile, OnlyRegularFilesAreRead) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
     for (const QString& path : {fifo, device, folder}) {
         CxImage img;
-        EXPECT_FALSE(img.Load(path));
+        EXPECT_FALSE(ximage::Load(img, path));
         EXPECT_EQ(img.GetLastError(), QStringLiteral("Not a file: %1").arg(path));
         CxIOFile file;
         EXPECT_FALSE(file.Open(path, "rb"));
@@ -125,7 +125,7 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
         ASSERT_TRUE(WriteAll(path, "RIFF\x10\0\0\0AVI LIST"));
         ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kSize), 0);
         CxImage img;
-        EXPECT_FALSE(img.Load(path));
+        EXPECT_FALSE(ximage::Load(img, path));
         EXPECT_EQ(img.GetLastError(), QLatin1String(c.error));
     }
     EXPECT_LT(PeakResidentKiB() - before, 64 * 1024);
@@ -136,7 +136,7 @@ TEST(SourceFile, LargeNonPicturesAreRefusedByTheirHeader) {
     ASSERT_TRUE(WriteAll(big, Encode(Pattern(8, 8, 24), ImageFormat::Jpg)));
     ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), off_t(20) << 20), 0);
     CxImage img;
-    EXPECT_TRUE(img.Load(big)) << img.GetLastError().toStdString();
+    EXPECT_TRUE(ximage::Load(img, big)) << img.GetLastError().toStdString();
 }
 
 // A JPEG is read a block at a time from the file, not copied into memory
@@ -155,7 +155,8 @@ TEST(SourceFile, AJpegIsReadWhereItLies) {
         }
         for (const uint32_t box : {0u, 16u}) {
             CxImage img;
-            ASSERT_TRUE(img.Load(name, {.maxWidth = box, .maxHeight = box})) << img.GetLastError().toStdString();
+            ASSERT_TRUE(ximage::Load(img, name, {.maxWidth = box, .maxHeight = box}))
+                << img.GetLastError().toStdString();
             EXPECT_EQ(img.GetOrignWidth(), 64u);
             EXPECT_EQ(img.GetWidth(), box ? 16u : 64u);
         }
@@ -326,7 +327,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         CxImage img;
-        EXPECT_FALSE(img.Load(c.path));
+        EXPECT_FALSE(ximage::Load(img, c.path));
         EXPECT_EQ(img.GetLastErrorKind(), c.kind) << img.GetLastError().toStdString();
         EXPECT_FALSE(img.GetLastError().isEmpty());
         CxPictureSource source;
@@ -339,7 +340,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     }
     // A picture beyond the limits still decodes at a reduced size.
     CxImage small;
-    EXPECT_TRUE(small.Load(big, CxPictureSource::ReducedTo(QSize(16, 16), false)));
+    EXPECT_TRUE(ximage::Load(small, big, CxPictureSource::ReducedTo(QSize(16, 16), false)));
     CxImage::SetMaxDimensions(30000, 30000, limit);
     EXPECT_EQ(small.GetLastErrorKind(), CxImageError::None);
     // Stopped by a raised stop.
@@ -347,7 +348,7 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     CStop raised;
     raised.Raise();
     stopped.SetStop(&raised);
-    EXPECT_FALSE(stopped.Load(big));
+    EXPECT_FALSE(ximage::Load(stopped, big));
     EXPECT_EQ(stopped.GetLastErrorKind(), CxImageError::Cancelled) << stopped.GetLastError().toStdString();
 }
 

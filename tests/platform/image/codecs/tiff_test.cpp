@@ -3,6 +3,7 @@
 // alpha, several pages; and libtiff's messages routed to the error text.
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/maketiff.h"
@@ -547,7 +548,7 @@ TEST(TiffDecode, MissingOrCutOffStripsAndTilesLeaveTheirRowsBlank) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
             f.close();
-            ASSERT_TRUE(fromFile ? img.Load(path) : Decode(bytes, img, ImageFormat::Tif))
+            ASSERT_TRUE(fromFile ? ximage::Load(img, path) : Decode(bytes, img, ImageFormat::Tif))
                 << img.GetLastError().toStdString();
             EXPECT_EQ(img.GetDecodeWarningKind(), c.warning);
             const RGBQUAD blank = PixelAt(img, c.blank.x(), c.blank.y()), kept = PixelAt(img, c.kept.x(), c.kept.y());
@@ -652,7 +653,8 @@ TEST(TiffDecode, OneLargeLzwStripGivesWhatLibtiffGives) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.tif"));
         QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true) && img.Load(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true) &&
+               ximage::Load(img, path);
     };
     for (const auto& picture : pictures)
         for (const uint16_t predictor : {uint16_t(PREDICTOR_NONE), uint16_t(PREDICTOR_HORIZONTAL)}) {

@@ -5,6 +5,9 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
+#include "platform/image/qimageconversion.h"
 #include "platform/sync/stop.h"
 #include "tests/support/bytes.h"
 #include "tests/support/pictures.h"
@@ -28,14 +31,14 @@ namespace {
 
 QByteArray Encode(CxImage& img, ImageFormat f) {
     CxMemFile mem;
-    EXPECT_TRUE(img.EncodeFormat(&mem, f)) << img.GetLastError().toStdString();
+    EXPECT_TRUE(ximage::EncodeFormat(img, &mem, f)) << img.GetLastError().toStdString();
     return mem.Bytes();
 }
 
 bool Decode(CxImage& img, const QByteArray& bytes, ImageFormat f = ImageFormat::Unknown,
             const CxDecodeOptions& options = {}) {
     CxMemFile mem(bytes);
-    return img.DecodeFormat(&mem, f, true, options);
+    return ximage::DecodeFormat(img, &mem, f, true, options);
 }
 
 bool SameAlpha(const CxImage& a, const CxImage& b) {
@@ -145,18 +148,18 @@ TEST(CxImageCore, CopyResetsFullSizeHeaderTransferKeepsIt) {
 
 TEST(CxImageCore, QImageViews) {
     CxImage img = Pattern(5, 3, 24, false, false, true);
-    const QImage up = img.ToQImage();
+    const QImage up = ximage::ToQImage(img);
     const RGBQUAD top = img.GetPixelColor(2, 2);  // library row 2 = top row
     EXPECT_EQ(up.pixel(2, 0), qRgb(top.rgbRed, top.rgbGreen, top.rgbBlue));
-    const QImage view = img.MirroredView();
+    const QImage view = ximage::MirroredView(img);
     EXPECT_EQ(view.constBits(), img.GetBits(0));  // no copy
     EXPECT_EQ(view.pixel(2, 2), up.pixel(2, 0));
 
     CxImage back;
-    ASSERT_TRUE(back.FromQImage(img.ToQImage()));
+    ASSERT_TRUE(ximage::FromQImage(back, ximage::ToQImage(img)));
     EXPECT_EQ(MaxDiff(img, back), 0);
     CxImage withAlpha = Pattern(13, 7, 8, false, true, true);
-    ASSERT_TRUE(back.FromQImage(withAlpha.ToQImage()));
+    ASSERT_TRUE(ximage::FromQImage(back, ximage::ToQImage(withAlpha)));
     EXPECT_TRUE(back.AlphaIsValid());
     EXPECT_TRUE(SameAlpha(withAlpha, back));
 }
@@ -659,30 +662,30 @@ TEST(CxImageTypes, DecodeByFormat) {
     const QByteArray png = Encode(src, ImageFormat::Png);
     CxMemFile pngFile(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()));
     CxImage img;
-    ASSERT_TRUE(img.DecodeFormat(&pngFile, ImageFormat::Png));
+    ASSERT_TRUE(ximage::DecodeFormat(img, &pngFile, ImageFormat::Png));
     EXPECT_EQ(img.GetOrignWidth(), 30u);
     EXPECT_EQ(img.GetFormat(), ImageFormat::Png);
     // A PNG does not decode as a BMP, and the picture stays.
     pngFile.Seek(0, SEEK_SET);
-    EXPECT_FALSE(img.DecodeFormat(&pngFile, ImageFormat::Bmp));
+    EXPECT_FALSE(ximage::DecodeFormat(img, &pngFile, ImageFormat::Bmp));
     EXPECT_TRUE(img.IsValid());
 
     CxImage photo = Pattern(300, 200, 24, false, false, true);
     const QByteArray jpg = Encode(photo, ImageFormat::Jpg);
     CxMemFile jpgFile(reinterpret_cast<const uint8_t*>(jpg.constData()), size_t(jpg.size()));
     CxImage detected;
-    ASSERT_TRUE(detected.DecodeFormat(&jpgFile, ImageFormat::Unknown, false));
+    ASSERT_TRUE(ximage::DecodeFormat(detected, &jpgFile, ImageFormat::Unknown, false));
     EXPECT_EQ(detected.GetOrignWidth(), 0u);  // fillOrig false leaves it alone
     EXPECT_EQ(detected.GetFormat(), ImageFormat::Jpg);
     CxImage typed;
     jpgFile.Seek(0, SEEK_SET);
-    ASSERT_TRUE(typed.DecodeFormat(&jpgFile, ImageFormat::Jpg));
+    ASSERT_TRUE(ximage::DecodeFormat(typed, &jpgFile, ImageFormat::Jpg));
     ASSERT_TRUE(typed.Resample(150, 100, RS_BILINEAR));
     EXPECT_EQ(typed.GetOrignWidth(), 300u);
     EXPECT_EQ(typed.GetOrignHeight(), 200u);
     EXPECT_EQ(typed.GetOrignBpp(), 24u);
     CxMemFile text(reinterpret_cast<const uint8_t*>("plain text"), 10);
-    EXPECT_FALSE(typed.DecodeFormat(&text, ImageFormat::Unknown));
+    EXPECT_FALSE(ximage::DecodeFormat(typed, &text, ImageFormat::Unknown));
     EXPECT_EQ(typed.GetLastError(), QStringLiteral("Decode: Unknown or wrong format"));
 }
 
@@ -705,12 +708,13 @@ TEST(CxImageTypes, LoadAndSaveFiles) {
     ASSERT_TRUE(dir.isValid());
     CxImage src = Pattern(13, 7, 8, false, false, true);
     const QString path = dir.filePath(QStringLiteral("a.png"));
-    ASSERT_TRUE(src.SaveFormat(path, ImageFormat::Png));
-    CxImage img(path);
+    ASSERT_TRUE(ximage::SaveFormat(src, path, ImageFormat::Png));
+    CxImage img;
+    EXPECT_TRUE(ximage::Load(img, path));
     EXPECT_TRUE(img.IsValid());
-    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_FALSE(ximage::Load(img, dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_FALSE(img.GetLastError().isEmpty());
-    EXPECT_FALSE(src.SaveFormat(dir.filePath(QStringLiteral("no/such/dir/a.png")), ImageFormat::Png));
+    EXPECT_FALSE(ximage::SaveFormat(src, dir.filePath(QStringLiteral("no/such/dir/a.png")), ImageFormat::Png));
     EXPECT_FALSE(src.GetLastError().isEmpty());
 }
 
@@ -794,7 +798,7 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("plain text, no picture");
         }
-        EXPECT_FALSE(img.Load(text));
+        EXPECT_FALSE(ximage::Load(img, text));
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::NotAPicture) << img.GetLastError().toStdString();
         EXPECT_EQ(ImageErrorForUser(img), notAPicture);
     }
@@ -802,14 +806,14 @@ TEST(CxImageCore, FailuresInWordsForTheUser) {
     // holds: nothing is taken out of the kit's text, which names the file.
     for (const char* name : {"missing.png", "Holiday (copy)", "Holiday (copy).jpg"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(img.Load(dir.filePath(QString::fromUtf8(name))));
+        EXPECT_FALSE(ximage::Load(img, dir.filePath(QString::fromUtf8(name))));
         EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Unreadable);
         EXPECT_EQ(ImageErrorForUser(img), QStringLiteral("The file cannot be read: there is no such file."));
         EXPECT_TRUE(ImageErrorDetails(img).contains(QString::fromUtf8(name))) << ImageErrorDetails(img).toStdString();
     }
     // A folder under a picture's name.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
-    EXPECT_FALSE(img.Load(dir.filePath(QStringLiteral("folder.png"))));
+    EXPECT_FALSE(ximage::Load(img, dir.filePath(QStringLiteral("folder.png"))));
     EXPECT_EQ(ImageErrorForUser(img),
               QStringLiteral("The file cannot be read: it is a folder, a device or a pipe, not a file."));
     // A text set without a kind has none of an earlier failure.

@@ -1,6 +1,7 @@
 // Drawing the picture with a QPainter: Draw, Stretch1, DrawTrans and
 // DrawStringEx.
 
+#include "platform/image/drawing.h"
 #include "platform/image/ximage.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/pictures.h"
@@ -33,7 +34,7 @@ TEST(PictureDraw, OwnSizeHalfSizePlainAndSmooth) {
     QImage c = Canvas(10, 10, qRgb(9, 9, 9));
     {
         QPainter p(&c);
-        EXPECT_EQ(img.Draw(&p, 1, 1, -1, -1), 1);
+        EXPECT_EQ(ximage::Draw(img, &p, 1, 1, -1, -1), 1);
     }
     EXPECT_EQ(c.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(c.pixel(4, 4), qRgb(180, 180, 0));
@@ -43,7 +44,7 @@ TEST(PictureDraw, OwnSizeHalfSizePlainAndSmooth) {
     c = Canvas(10, 10, qRgb(9, 9, 9));
     {
         QPainter p(&c);
-        img.Draw(&p, 0, 0, 2, 2, nullptr, false);
+        ximage::Draw(img, &p, 0, 0, 2, 2, nullptr, false);
     }
     EXPECT_EQ(c.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(c.pixel(1, 0), qRgb(120, 0, 0));
@@ -54,17 +55,17 @@ TEST(PictureDraw, OwnSizeHalfSizePlainAndSmooth) {
     c = Canvas(10, 10, qRgb(9, 9, 9));
     {
         QPainter p(&c);
-        img.Draw(&p, 0, 0, 2, 2, nullptr, true);
+        ximage::Draw(img, &p, 0, 0, 2, 2, nullptr, true);
     }
     EXPECT_EQ(qRed(c.pixel(1, 0)), 90);
     EXPECT_EQ(qGreen(c.pixel(0, 1)), 90);
 
     // Nothing to draw.
     QPainter p(&c);
-    EXPECT_EQ(img.Draw(&p, 0, 0, 0, 5), 0);
-    EXPECT_EQ(img.Draw(nullptr, 0, 0, 5, 5), 0);
+    EXPECT_EQ(ximage::Draw(img, &p, 0, 0, 0, 5), 0);
+    EXPECT_EQ(ximage::Draw(img, nullptr, 0, 0, 5, 5), 0);
     img.Enable(false);
-    EXPECT_EQ(img.Draw(&p, 0, 0, 5, 5), 0);
+    EXPECT_EQ(ximage::Draw(img, &p, 0, 0, 5, 5), 0);
 }
 
 TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
@@ -73,7 +74,7 @@ TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
     const CRect clip(0, 0, 2, 10);
     {
         QPainter p(&c);
-        img.Draw(&p, 0, 0, 4, 4, &clip);
+        ximage::Draw(img, &p, 0, 0, 4, 4, &clip);
         EXPECT_FALSE(p.hasClipping());  // restored
     }
     EXPECT_EQ(c.pixel(1, 0), qRgb(60, 0, 0));
@@ -89,7 +90,7 @@ TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
     c = Canvas(10, 10, qRgb(200, 200, 200));
     {
         QPainter p(&c);
-        img.Draw(&p, 0, 0, -1, -1);
+        ximage::Draw(img, &p, 0, 0, -1, -1);
     }
     EXPECT_EQ(c.pixel(1, 0), qRgb(200, 200, 200));  // the transparent colour
     EXPECT_EQ(qRed(c.pixel(2, 0)), (200 * 155 + 120 * 100) / 256);
@@ -98,7 +99,7 @@ TEST(PictureDraw, ClipTransparencyAndAlphaBlending) {
     c = Canvas(10, 10, qRgb(200, 200, 200));
     {
         QPainter p(&c);
-        img.Draw(&p, 0, 0, -1, -1);
+        ximage::Draw(img, &p, 0, 0, -1, -1);
     }
     EXPECT_EQ(qRed(c.pixel(2, 0)), (200 * 205 + 120 * 50) / 256);
 }
@@ -108,7 +109,7 @@ TEST(PictureDraw, Stretch1AndDrawTrans) {
     QImage c = Canvas(20, 20, qRgb(9, 9, 9));
     {
         QPainter p(&c);
-        EXPECT_EQ(img.Stretch1(&p, 0, 0, 8, 8), 1);
+        EXPECT_EQ(ximage::Stretch1(img, &p, 0, 0, 8, 8), 1);
     }
     EXPECT_EQ(c.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(c.pixel(7, 7), qRgb(180, 180, 0));
@@ -119,7 +120,7 @@ TEST(PictureDraw, Stretch1AndDrawTrans) {
     c = Canvas(60, 60, qRgb(9, 9, 9));
     {
         QPainter p(&c);
-        EXPECT_EQ(img.DrawTrans(&p, 10, 10, 40, 30, RGB(60, 0, 0)), 1);
+        EXPECT_EQ(ximage::DrawTrans(img, &p, 10, 10, 40, 30, RGB(60, 0, 0)), 1);
     }
     EXPECT_EQ(c.pixel(10, 10), qRgb(0, 0, 0));
     EXPECT_EQ(c.pixel(11, 10), qRgb(9, 9, 9));  // key colour
@@ -127,8 +128,8 @@ TEST(PictureDraw, Stretch1AndDrawTrans) {
     EXPECT_EQ(c.pixel(14, 14), qRgb(9, 9, 9));  // nothing beyond its own size
     CxImage none;
     QPainter p(&c);
-    EXPECT_EQ(none.Stretch1(&p, 0, 0, 4, 4), 0);
-    EXPECT_EQ(none.DrawTrans(&p, 0, 0, 4, 4, 0), 0);
+    EXPECT_EQ(ximage::Stretch1(none, &p, 0, 0, 4, 4), 0);
+    EXPECT_EQ(ximage::DrawTrans(none, &p, 0, 0, 4, 4, 0), 0);
 }
 
 // Without a GUI application there are no fonts, so DrawStringEx refuses with
@@ -142,7 +143,7 @@ TEST(PictureDrawDeathTest, DrawStringExNeedsAnApplication) {
             CXTEXTINFO info;
             info.text = QStringLiteral("Hi");
             const bool refused = !QCoreApplication::instance() && img.Create(20, 10, 24) &&
-                                 img.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info) == 0 &&
+                                 ximage::DrawStringEx(img, nullptr, CRect(0, 0, 10, 10), &info) == 0 &&
                                  !img.GetLastError().isEmpty();
             std::_Exit(refused ? 0 : 1);
         },
@@ -153,7 +154,7 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
     CxImage empty;
     CXTEXTINFO info;
     info.text = QStringLiteral("Hi");
-    EXPECT_EQ(empty.DrawStringEx(nullptr, CRect(0, 0, 10, 10), &info), -1);
+    EXPECT_EQ(ximage::DrawStringEx(empty, nullptr, CRect(0, 0, 10, 10), &info), -1);
 
     CxImage img;
     EnsureGuiApplication();
@@ -166,7 +167,7 @@ TEST(PictureDraw, DrawStringExNormalisesAndDraws) {
     info.bcolor = RGB(0, 0, 255);
     info.fcolor = RGB(255, 255, 255);
     info.lfont.height = -20;
-    EXPECT_EQ(img.DrawStringEx(nullptr, CRect(100, 5, 160, 35), &info), 1);
+    EXPECT_EQ(ximage::DrawStringEx(img, nullptr, CRect(100, 5, 160, 35), &info), 1);
     EXPECT_EQ(info.align, 1);
     EXPECT_EQ(info.b_round, 10);
     EXPECT_EQ(info.b_opacity, 0.0f);

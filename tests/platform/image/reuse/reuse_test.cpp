@@ -3,6 +3,8 @@
 // paired-tap horizontal filter of 24-bit resampling.
 
 #include "platform/image/imagefile.h"
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +31,13 @@ QByteArray EncodeJpeg(const CxImage& src) {
     CxImage img(src);
     img.SetJpegQuality(80);
     CxMemFile mem;
-    EXPECT_TRUE(img.EncodeFormat(&mem, ImageFormat::Jpg)) << qPrintable(img.GetLastError());
+    EXPECT_TRUE(ximage::EncodeFormat(img, &mem, ImageFormat::Jpg)) << qPrintable(img.GetLastError());
     return mem.Bytes();
 }
 
 bool Decode(const QByteArray& bytes, CxImage& out) {
     CxMemFile f(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    return out.DecodeFormat(&f, ImageFormat::Jpg, true);
+    return ximage::DecodeFormat(out, &f, ImageFormat::Jpg, true);
 }
 
 // Leaves this thread's kept pixel memory full of 0xAB.

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imagesave.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
@@ -71,7 +72,7 @@ template <class Fn>
 QString SavedPicture(const QTemporaryDir& dir, const char* name, int w, int h, Fn&& fn) {
     QString path = dir.filePath(QString::fromLatin1(name));
     CxImageBMP picture;
-    if (!Fill24(picture, w, h, fn) || !picture.SaveFormat(path, CxFormatOfName(path))) return {};
+    if (!Fill24(picture, w, h, fn) || !ximage::SaveFormat(picture, path, CxFormatOfName(path))) return {};
     return path;
 }
 

@@ -3,6 +3,8 @@
 // pictures, and the stored picture standing in for a missing file.
 #include "support.h"
 
+#include "platform/image/imagesave.h"
+#include "platform/image/qimageconversion.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
 #include "tests/support/fakedocumentview.h"
@@ -27,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         // 200 x 100: left half red, right half blue.
         path = dir.filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(Picture(200, 100, kRed, kBlue, 100)->SaveFormat(path, kPng));
+        ASSERT_TRUE(ximage::SaveFormat(*Picture(200, 100, kRed, kBlue, 100), path, kPng));
         obj.m_strPath = path;
         obj.m_nFitMode = FIT_SHRINK;
         obj.m_bHasCaption = 0;
@@ -108,7 +110,7 @@ TEST_F(ReloadTest, OtherModesReplayAtFullSizeThenFitForDisplay) {
 
 TEST_F(ReloadTest, FramePictureCoversTheTargetAndMissingFramesDrawNothing) {
     const QString framePath = dir.filePath(QStringLiteral("frame.png"));
-    ASSERT_TRUE(Picture(20, 10, kGreen)->SaveFormat(framePath, kPng));
+    ASSERT_TRUE(ximage::SaveFormat(*Picture(20, 10, kGreen), framePath, kPng));
     obj.m_strFramePath = framePath;
     EXPECT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 50, 80)));
     ASSERT_TRUE(obj.m_pFrameImage && obj.m_pFrameImage->IsValid());
@@ -248,7 +250,7 @@ TEST_F(ReloadTest, MissingFileFallsBackToTheStoredPictureWithoutLoss) {
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kBlue);  // the mirror is not applied twice
 
     // When the file comes back it is used again.
-    ASSERT_TRUE(Picture(200, 100, kGreen)->SaveFormat(path, kPng));
+    ASSERT_TRUE(ximage::SaveFormat(*Picture(200, 100, kGreen), path, kPng));
     EXPECT_TRUE(reopened.ReloadImage(nullptr, CRect(0, 0, 100, 50)));
     EXPECT_FALSE(reopened.IsShowingStoredPicture());
     EXPECT_EQ(At(*reopened.Picture(), 10, 10), kGreen);
@@ -268,7 +270,7 @@ namespace {
 TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
     constexpr ImageFormat kJpg = ImageFormat::Jpg;
     const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(Picture(400, 200, kRed, kBlue, 200)->SaveFormat(jpeg, kJpg));
+    ASSERT_TRUE(ximage::SaveFormat(*Picture(400, 200, kRed, kBlue, 200), jpeg, kJpg));
     obj.m_strPath = jpeg;
     for (int fit : {FIT_CROP, FIT_SHRINK, FIT_STRETCH}) {
         obj.m_nFitMode = fit;
@@ -300,7 +302,7 @@ TEST_F(ReloadTest, ReducedDecodeForPaperRendersTheSamePicture) {
 TEST_F(ReloadTest, ReducedDecodeForPaperTurnsTheSmallPicture) {
     constexpr ImageFormat kJpg = ImageFormat::Jpg;
     const QString jpeg = dir.filePath(QStringLiteral("camera.jpg"));
-    ASSERT_TRUE(Picture(800, 400, kRed, kBlue, 400)->SaveFormat(jpeg, kJpg));
+    ASSERT_TRUE(ximage::SaveFormat(*Picture(800, 400, kRed, kBlue, 400), jpeg, kJpg));
     obj.m_strPath = jpeg;
     using Op = ImageEditOp;
     const std::vector<std::vector<Op>> lists = {{Op(Op::OpNone), Op(Op::OpRotate, Op::kTurnRight)},
@@ -357,11 +359,11 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
     // 240 x 160 in 12-pixel blocks of varied colour: detail a filter sees
     // differently at a third of the size.
     const QString blocks = dir.filePath(QStringLiteral("blocks.png"));
-    const CxImage source = Make24(240, 160, [](int x, int y) {
+    CxImage source = Make24(240, 160, [](int x, int y) {
         const int bx = x / 12, by = y / 12;
         return RGB((bx * 53 + 20) % 256, (by * 97 + 40) % 256, ((bx + by) * 71) % 256);
     });
-    ASSERT_TRUE(CxImage(source).SaveFormat(blocks, kPng));
+    ASSERT_TRUE(ximage::SaveFormat(source, blocks, kPng));
     obj.m_strPath = blocks;
     const struct {
         const char* name;
@@ -381,12 +383,12 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
     for (const auto& e : effects) {
         obj.m_editOps = {std::make_shared<ImageEditOp>(), std::make_shared<ImageEditOp>(e.op)};
         ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 80, 80))) << e.name;
-        const QImage page = obj.m_pImage->ToQImage().convertToFormat(QImage::Format_RGB32);
+        const QImage page = ximage::ToQImage(*obj.m_pImage).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(page.size(), QSize(80, 53)) << e.name;
         CxImage edited(source);
         e.op.Replay(edited, 1.0f, ImageEditOp::kRenderExact);
         ASSERT_TRUE(edited.Resample(page.width(), page.height(), RS_NEAREST));
-        const QImage editor = edited.ToQImage().convertToFormat(QImage::Format_RGB32);
+        const QImage editor = ximage::ToQImage(edited).convertToFormat(QImage::Format_RGB32);
         EXPECT_LE(MeanDifference(page, editor), 2.0) << e.name;
     }
 }
@@ -400,9 +402,9 @@ namespace {
 // reads the file.
 TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers) {
     const QString photo = dir.filePath(QStringLiteral("blocks.png"));
-    ASSERT_TRUE(CxImage(Make24(400, 200, [](int x, int y) {
-                    return RGB((x / 24 * 53 + 20) % 256, (y / 24 * 97 + 40) % 256, (x + y) % 256);
-                })).SaveFormat(photo, kPng));
+    CxImage blocks = Make24(
+        400, 200, [](int x, int y) { return RGB((x / 24 * 53 + 20) % 256, (y / 24 * 97 + 40) % 256, (x + y) % 256); });
+    ASSERT_TRUE(ximage::SaveFormat(blocks, photo, kPng));
     obj.m_strPath = photo;
     obj.m_rcPage = CRect(0, 0, 200, 100);
     obj.m_editOps = {std::make_shared<ImageEditOp>(ImageEditOp::OpSharpen, 2)};
@@ -438,7 +440,7 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     EXPECT_EQ(shown.picture->GetHeight(), exact.picture->GetHeight());
     EXPECT_EQ(shown.picture->GetOrignWidth(), 400u);
     EXPECT_FLOAT_EQ(shown.scale, exact.scale);
-    EXPECT_LT(MeanDifference(shown.picture->ToQImage(), exact.picture->ToQImage()), 12.0);
+    EXPECT_LT(MeanDifference(ximage::ToQImage(*shown.picture), ximage::ToQImage(*exact.picture)), 12.0);
     // Installed, it keeps the stored picture for other zooms.
     ASSERT_TRUE(p->InstallRendering(std::move(shown)));
     EXPECT_TRUE(p->GetStandIn().picture || p->GetStandIn().packed);

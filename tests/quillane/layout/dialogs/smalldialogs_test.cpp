@@ -8,6 +8,8 @@
 
 #include "quillane/document/quillanedoc.h"
 
+#include "platform/image/imagesave.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/orientationcases.h"
 #include "tests/support/scriptedmessageboxes.h"
@@ -74,7 +76,7 @@ TEST(ImageInfoDlg, DescribesAPictureFileAndLeavesOtherFilesBlank) {
     // A resolution of 1 DPI or less is shown as 72 DPI.
     img.SetXDPI(1);
     img.SetYDPI(1);
-    ASSERT_TRUE(img.SaveFormat(picture, ImageFormat::Png));
+    ASSERT_TRUE(ximage::SaveFormat(img, picture, ImageFormat::Png));
     const QString other = dir.filePath(QStringLiteral("notes.txt"));
     QFile(other).open(QIODevice::WriteOnly);
 
@@ -150,7 +152,7 @@ TEST(ImageInfoDlg, AFileWithoutAStoredResolutionShows72Dpi) {
             img.SetXDPI(c.dpi);
             img.SetYDPI(c.dpi);
         }
-        ASSERT_TRUE(img.SaveFormat(path, c.format));
+        ASSERT_TRUE(ximage::SaveFormat(img, path, c.format));
         if (c.dropDensityUnits) {
             // The JFIF header's density units (byte 13) set to 0: no resolution.
             QFile file(path);
@@ -199,10 +201,10 @@ TEST(ImageInfoDlg, APictureLargerThanThePreviewIsDescribedWholeFromASmallDecode)
             if (c.bpp <= 8) img.SetGrayPalette();
             img.SetXDPI(200);
             img.SetYDPI(200);
-            ASSERT_TRUE(img.SaveFormat(path, c.format));
+            ASSERT_TRUE(ximage::SaveFormat(img, path, c.format));
         }
         CxImage whole;
-        ASSERT_TRUE(whole.Load(path));
+        ASSERT_TRUE(ximage::Load(whole, path));
         CImageInfoDlg dlg;
         dlg.m_strPath = path;
         CWhenModal<CImageInfoDlg> user([](CImageInfoDlg& d) { d.accept(); });

@@ -9,6 +9,7 @@
 #include "common/thumbs/thumbdraw.h"
 #include "common/thumbs/thumblistmodel.h"
 #include "common/widgets/browselink.h"
+#include "platform/image/qimageconversion.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/quillanedoc.h"
@@ -652,7 +653,7 @@ TEST_F(ThumbListWidgetTest, ThumbnailsAreDrawnAsMadeNeverSqueezed) {
     for (const char* name : {"land.png", "port.png"}) {
         SCOPED_TRACE(name);
         const CThumbObj* obj = list.Model()->ItemAt(RowOf(QString::fromLatin1(name)))->GetThumbObj();
-        const QImage thumb = obj->GetImage()->ToQImage().convertToFormat(QImage::Format_RGB32);
+        const QImage thumb = ximage::ToQImage(*obj->GetImage()).convertToFormat(QImage::Format_RGB32);
         const CRect d = obj->GetDrawRect();
         ASSERT_EQ(d.Width(), thumb.width());
         ASSERT_EQ(d.Height(), thumb.height());

@@ -4,6 +4,7 @@
 // are replaced in this program to count the bytes in use and their peak
 // while a decode runs; sanitizer builds have their own allocator and skip.
 
+#include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
 
@@ -130,7 +131,7 @@ Outcome Measure(const QByteArray& bytes, ImageFormat format = ImageFormat::Unkno
     g_live = 0;
     g_peak = 0;
     g_counting = true;
-    const bool ok = img.DecodeFormat(&in, format, true, options);
+    const bool ok = ximage::DecodeFormat(img, &in, format, true, options);
     g_counting = false;
     return {ok, g_peak.load(), img.GetLastError()};
 }
