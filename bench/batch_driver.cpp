@@ -19,6 +19,7 @@
 #include "ombrevane/core/exporthost.h"
 #include "ombrevane/core/exportoptions.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -67,7 +68,8 @@ int Generate(const QString& dir, int count, int w, int h, bool exif) {
         if (!img.EncodeFormat(&jpeg, ImageFormat::Jpg)) return 1;
         QByteArray bytes = jpeg.Bytes();
         if (exif) {
-            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg)) return 1;
+            if (!ximage::Resample(img, 160, 120, RS_BILINEAR, &small) || !small.EncodeFormat(&thumb, ImageFormat::Jpg))
+                return 1;
             bytes = WithExifThumbnail(bytes, thumb.Bytes());
         }
         QFile file(QStringLiteral("%1/photo%2.jpg").arg(dir).arg(n, 3, 10, QLatin1Char('0')));

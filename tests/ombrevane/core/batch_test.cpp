@@ -9,6 +9,7 @@
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
 #include "tests/support/files.h"
@@ -905,7 +906,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         CxImage whole;
         ASSERT_TRUE(whole.Load(row.path));
         ASSERT_TRUE(stamp.Apply(whole));
-        ASSERT_TRUE(whole.Resample(c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
+        ASSERT_TRUE(ximage::Resample(whole, c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
         whole.SetJpegQuality(95);
         whole.SetXDPI(options.m_nXResolution);
         whole.SetYDPI(options.m_nYResolution);
@@ -1139,8 +1140,8 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         ASSERT_TRUE(TurnUpright(whole, c.orientation));
         ASSERT_TRUE(ApplyTurn(whole, c.turn));
         ASSERT_TRUE(stamp.Apply(whole));
-        ASSERT_TRUE(whole.Resample(c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
-                                   ResampleModeForQuality(options.m_nQuality)));
+        ASSERT_TRUE(ximage::Resample(whole, c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
+                                     ResampleModeForQuality(options.m_nQuality)));
 
         // Room for the photo decoded at half its size, not for all of it.
         const MemoryLimit limit(uint64_t(W) * H);
