@@ -200,11 +200,27 @@ inline uint8_t Median9(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p
 
 long ClampWindow(long ksize) { return std::min(ksize, ximage::kMaxFilterSize); }
 
-}  // namespace
-
 // The window callbacks below see each row as a flat run of 3 * width bytes:
 // channel c of column x is byte 3x + c, and the window element (j, i) of that
 // byte is rows[j][3x + c + 3i].
+
+template <bool Max>
+bool MinMaxFilter(CxImage& img, long ksize) {
+    if (!img.IsValid()) return false;
+    if (ksize <= 1) return true;
+    const long k = ClampWindow(ksize);
+    return WindowPass(img, k, [k](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
+        const size_t n = size_t(w) * 3;
+        std::memcpy(out, rows[0], n);
+        for (long j = 0; j < k; ++j)
+            for (long i = 0; i < k; ++i) {
+                const uint8_t* r = rows[j] + 3 * size_t(i);
+                for (size_t f = 0; f < n; ++f) out[f] = Max ? std::max(out[f], r[f]) : std::min(out[f], r[f]);
+            }
+    });
+}
+
+}  // namespace
 
 namespace ximage {
 
@@ -233,28 +249,6 @@ bool Median(CxImage& img, long ksize) {
         }
     });
 }
-
-}  // namespace ximage
-
-namespace {
-template <bool Max>
-bool MinMaxFilter(CxImage& img, long ksize) {
-    if (!img.IsValid()) return false;
-    if (ksize <= 1) return true;
-    const long k = ClampWindow(ksize);
-    return WindowPass(img, k, [k](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
-        const size_t n = size_t(w) * 3;
-        std::memcpy(out, rows[0], n);
-        for (long j = 0; j < k; ++j)
-            for (long i = 0; i < k; ++i) {
-                const uint8_t* r = rows[j] + 3 * size_t(i);
-                for (size_t f = 0; f < n; ++f) out[f] = Max ? std::max(out[f], r[f]) : std::min(out[f], r[f]);
-            }
-    });
-}
-}  // namespace
-
-namespace ximage {
 
 bool Erode(CxImage& img, long ksize) { return MinMaxFilter<false>(img, ksize); }
 bool Dilate(CxImage& img, long ksize) { return MinMaxFilter<true>(img, ksize); }
