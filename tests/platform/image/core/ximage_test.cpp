@@ -1,5 +1,5 @@
-// Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, type numbers and
-// resampling.
+// Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, the codec table's
+// formats and resampling.
 
 #include "platform/image/ximage.h"
 #include "platform/image/codecs/codectable.h"

@@ -435,7 +435,7 @@ TEST(ImageOpsAlpha, StripInvertAndAlphaFromAPicture) {
     EXPECT_FALSE(ximage::AlphaSet(target, Make24(3, 1, Distinct)));
 }
 
-// ------------------------------------------------------------------- progress, escape, empty pictures
+// ------------------------------------------------------------------- progress, stop, empty pictures
 
 struct NamedOp {
     const char* name;
@@ -469,7 +469,7 @@ std::vector<NamedOp> AllOps() {
     };
 }
 
-TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
+TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndARaisedStopLeavesThePictureAlone) {
     for (uint32_t bpp : {8u, 24u}) {
         const CxImage src = bpp == 24 ? Make24(8, 6, Distinct)
                                       : MakeIndexed(8, 6, 8, [](int x, int y) { return x * 6 + y; });
@@ -502,7 +502,7 @@ TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
 
 // Large true-colour pictures filter in bands of rows side by side: the same
 // bytes as one band gives (the process held to one processor), progress to
-// the range top, and an escape that leaves the picture alone.
+// the range top, and a raised stop that leaves the picture alone.
 TEST(ImageOpsFilter, BandsGiveTheBytesOfOneBand) {
     const CxImage src = Make24(301, 1100, [](int x, int y) {
         return RGB((x * 7 + y * 3) % 256, (x / 9 * 40 + y / 13 * 17) % 256, (x * y) % 251);
