@@ -20,6 +20,7 @@
 #include "ombrevane/core/exportoptions.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/messagebox.h"
@@ -68,7 +69,8 @@ int Generate(const QString& dir, int count, int w, int h, bool exif) {
         if (!ximage::EncodeFormat(img, &jpeg, ImageFormat::Jpg)) return 1;
         QByteArray bytes = jpeg.Bytes();
         if (exif) {
-            if (!img.Resample(160, 120, RS_BILINEAR, &small) || !ximage::EncodeFormat(small, &thumb, ImageFormat::Jpg))
+            if (!ximage::Resample(img, 160, 120, RS_BILINEAR, &small) ||
+                !ximage::EncodeFormat(small, &thumb, ImageFormat::Jpg))
                 return 1;
             bytes = WithExifThumbnail(bytes, thumb.Bytes());
         }

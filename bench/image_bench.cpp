@@ -5,6 +5,7 @@
 #include "bench/benchphoto.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -81,7 +82,8 @@ void BM_JpegThumbnail85x80(benchmark::State& state) {
         CxDecodeOptions options;
         options.maxWidth = 85;
         options.maxHeight = 80;
-        if (!ximage::DecodeFormat(img, &f, ImageFormat::Jpg, true, options) || !img.Resample(85, 63, RS_BILINEAR))
+        if (!ximage::DecodeFormat(img, &f, ImageFormat::Jpg, true, options) ||
+            !ximage::Resample(img, 85, 63, RS_BILINEAR))
             state.SkipWithError("thumbnail failed");
     }
 }
@@ -91,7 +93,7 @@ void BM_Resample(benchmark::State& state) {
     const int mode = int(state.range(0));
     for (auto _ : state) {
         CxImage dst;
-        const_cast<CxImage&>(Photo()).Resample(state.range(1), state.range(2), mode, &dst);
+        ximage::Resample(const_cast<CxImage&>(Photo()), state.range(1), state.range(2), mode, &dst);
         benchmark::DoNotOptimize(dst.GetBits());
     }
 }

@@ -7,6 +7,9 @@
 #include "bench/benchphoto.h"
 #include "common/imageeditop.h"
 #include "common/octreequantizer.h"
+#include "platform/image/ops/filters.h"
+#include "platform/image/ops/resample.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +36,8 @@ void BM_Resample1024(benchmark::State& state) {
     const CxImage& src = Photo();
     for (auto _ : state) {
         CxImage dst;
-        if (!const_cast<CxImage&>(src).Resample(1024, 768, RS_BILINEAR, &dst)) state.SkipWithError("resample failed");
+        if (!ximage::Resample(const_cast<CxImage&>(src), 1024, 768, RS_BILINEAR, &dst))
+            state.SkipWithError("resample failed");
         benchmark::DoNotOptimize(dst.GetBits());
     }
 }
@@ -41,30 +45,33 @@ BENCHMARK(BM_Resample1024)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate30Bicubic(benchmark::State& state) {
     const RGBQUAD black{};
-    RunOnCopy(state, [&](CxImage& img) { return img.Rotate2(30.0f, nullptr, IM_BICUBIC, OM_TRANSPARENT, &black); });
+    RunOnCopy(state,
+              [&](CxImage& img) { return ximage::Rotate2(img, 30.0f, nullptr, IM_BICUBIC, OM_TRANSPARENT, &black); });
 }
 BENCHMARK(BM_Rotate30Bicubic)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate30Bilinear(benchmark::State& state) {
     const RGBQUAD black{};
-    RunOnCopy(state, [&](CxImage& img) { return img.Rotate2(30.0f, nullptr, IM_BILINEAR, OM_TRANSPARENT, &black); });
+    RunOnCopy(state,
+              [&](CxImage& img) { return ximage::Rotate2(img, 30.0f, nullptr, IM_BILINEAR, OM_TRANSPARENT, &black); });
 }
 BENCHMARK(BM_Rotate30Bilinear)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate30Nearest(benchmark::State& state) {
     const RGBQUAD black{};
-    RunOnCopy(state, [&](CxImage& img) { return img.Rotate2(30.0f, nullptr, IM_NEAREST, OM_TRANSPARENT, &black); });
+    RunOnCopy(state,
+              [&](CxImage& img) { return ximage::Rotate2(img, 30.0f, nullptr, IM_NEAREST, OM_TRANSPARENT, &black); });
 }
 BENCHMARK(BM_Rotate30Nearest)->Unit(benchmark::kMillisecond);
 
 void BM_Blur3x3(benchmark::State& state) {
     static const long kernel[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    RunOnCopy(state, [](CxImage& img) { return img.Filter(kernel, 3, 9, 0); });
+    RunOnCopy(state, [](CxImage& img) { return ximage::Filter(img, kernel, 3, 9, 0); });
 }
 BENCHMARK(BM_Blur3x3)->Unit(benchmark::kMillisecond);
 
 void BM_Median3(benchmark::State& state) {
-    RunOnCopy(state, [](CxImage& img) { return img.Median(3); });
+    RunOnCopy(state, [](CxImage& img) { return ximage::Median(img, 3); });
 }
 BENCHMARK(BM_Median3)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,12 @@
 
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
+#include "platform/image/ops/alpha.h"
+#include "platform/image/ops/colour.h"
+#include "platform/image/ops/depth.h"
+#include "platform/image/ops/filters.h"
+#include "platform/image/ops/redeye.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -155,15 +161,15 @@ const Kernel kKernels[5] = {
 // Reduces to 16 (bits 4) or 256 (bits 8) colours through an octree palette.
 bool ReduceColors(CxImage& img, uint32_t bits) {
     if (img.GetBpp() > bits) {
-        if (img.GetBpp() != 24 && !img.IncreaseBpp(24)) return false;
+        if (img.GetBpp() != 24 && !ximage::IncreaseBpp(img, 24)) return false;
         const unsigned colors = 1u << bits;
         COctreeQuantizer q(colors, 7);
         q.ProcessImage(img);
         RGBQUAD pal[256] = {};
         q.GetColorTable(pal, colors);
-        if (!img.DecreaseBpp(bits, true, pal, colors)) return false;
+        if (!ximage::DecreaseBpp(img, bits, true, pal, colors)) return false;
     }
-    if (img.GetBpp() < bits) return img.IncreaseBpp(bits);
+    if (img.GetBpp() < bits) return ximage::IncreaseBpp(img, bits);
     return true;
 }
 
@@ -198,21 +204,21 @@ Result ReplayCrop(const ImageEditOp& rec, CxImage& image, const ReplayContext& c
                     .arg(image.GetHeight()));
         return Result::Refused;
     }
-    return Ran(image.Crop(l, t, r, b));
+    return Ran(ximage::Crop(image, l, t, r, b));
 }
 
 Result ReplayRotate(const ImageEditOp& rec, CxImage& image, const ReplayContext& ctx) {
     const ImageEditOp::Rotation rot = ImageEditOp::DecodeRotation(rec.p1);
     if (!rot.quarter) {
         const RGBQUAD corner = MakeRGBQuad(rec.p2 & 0xff, rec.p3 & 0xff, rec.p4 & 0xff, 0);
-        return Ran(image.Rotate2(rot.degrees, nullptr,
-                                 ctx.renderMode == ImageEditOp::kRenderExact ? IM_NEAREST : IM_BICUBIC, OM_TRANSPARENT,
-                                 &corner, true, false));
+        return Ran(ximage::Rotate2(image, rot.degrees, nullptr,
+                                   ctx.renderMode == ImageEditOp::kRenderExact ? IM_NEAREST : IM_BICUBIC,
+                                   OM_TRANSPARENT, &corner, true, false));
     }
     switch (rot.quarterTurns) {
-    case 1: return Ran(image.RotateRight());
-    case 2: return Ran(image.Rotate180());
-    case 3: return Ran(image.RotateLeft());
+    case 1: return Ran(ximage::RotateRight(image));
+    case 2: return Ran(ximage::Rotate180(image));
+    case 3: return Ran(ximage::RotateLeft(image));
     default: return Result::Unchanged;
     }
 }
@@ -220,37 +226,37 @@ Result ReplayRotate(const ImageEditOp& rec, CxImage& image, const ReplayContext&
 Result ReplayFlip(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
     if (!rec.p1 && !rec.p2) return Result::Unchanged;
     bool ok = true;
-    if (rec.p1) ok = image.Flip();
-    if (ok && rec.p2) ok = image.Mirror();
+    if (rec.p1) ok = ximage::Flip(image);
+    if (ok && rec.p2) ok = ximage::Mirror(image);
     return Ran(ok);
 }
 
 Result ReplayColorize(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
-    return Ran(image.Colorize(uint8_t(rec.p1 & 0xff), uint8_t(rec.p2 & 0xff), 1.0f));
+    return Ran(ximage::Colorize(image, uint8_t(rec.p1 & 0xff), uint8_t(rec.p2 & 0xff), 1.0f));
 }
 
 Result ReplayLevels(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
     if (rec.p1 == 0 && rec.p2 == 0 && rec.p3 == 100) return Result::Unchanged;
     image.SetProgressRange(0, 40);
-    bool ok = image.Light(rec.p1, rec.p2);
+    bool ok = ximage::Light(image, rec.p1, rec.p2);
     image.SetProgressRange(41, 100);
-    ok = ok && image.Gamma(float(rec.p3) * 0.01f);
+    ok = ok && ximage::Gamma(image, float(rec.p3) * 0.01f);
     return Ran(ok);
 }
 
 Result ReplayColorBalance(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
     if (rec.p1 == 0 && rec.p2 == 0 && rec.p3 == 0) return Result::Unchanged;
-    return Ran(image.ShiftRGB(rec.p1, rec.p2, rec.p3));
+    return Ran(ximage::ShiftRGB(image, rec.p1, rec.p2, rec.p3));
 }
 
 Result ReplayGrayScale(const ImageEditOp&, CxImage& image, const ReplayContext&) {
     if (image.IsGrayScale()) return Result::Unchanged;
-    return Ran(image.GrayScale());
+    return Ran(ximage::GrayScale(image));
 }
 
 Result ReplayBlackWhite(const ImageEditOp&, CxImage& image, const ReplayContext&) {
     if (image.GetBpp() <= 1) return Result::Unchanged;
-    return Ran(image.IncreaseBpp(24) && image.DecreaseBpp(1, false, nullptr));
+    return Ran(ximage::IncreaseBpp(image, 24) && ximage::DecreaseBpp(image, 1, false, nullptr));
 }
 
 Result ReplayReduceColors(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
@@ -261,22 +267,22 @@ Result ReplayReduceColors(const ImageEditOp& rec, CxImage& image, const ReplayCo
 
 Result ReplayTrueColor(const ImageEditOp&, CxImage& image, const ReplayContext&) {
     if (image.GetBpp() >= 24) return Result::Unchanged;
-    return Ran(image.IncreaseBpp(24));
+    return Ran(ximage::IncreaseBpp(image, 24));
 }
 
 Result ReplayNoise(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
     if (rec.p1 <= 0) return Result::Unchanged;
-    return Ran(image.Noise(rec.p1));
+    return Ran(ximage::Noise(image, rec.p1));
 }
 
 Result ReplayMedian(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
     if (rec.p1 <= 1) return Result::Unchanged;
-    return Ran(image.Median(rec.p1));
+    return Ran(ximage::Median(image, rec.p1));
 }
 
-Result ReplayErode(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(image.Erode(2)); }
+Result ReplayErode(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(ximage::Erode(image, 2)); }
 
-Result ReplayDilate(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(image.Dilate(2)); }
+Result ReplayDilate(const ImageEditOp&, CxImage& image, const ReplayContext&) { return Ran(ximage::Dilate(image, 2)); }
 
 // Blur, soften, sharpen, edge and emboss: p1 passes of their kernel.
 Result ReplayKernel(const ImageEditOp& rec, CxImage& image, const ReplayContext&) {
@@ -287,7 +293,7 @@ Result ReplayKernel(const ImageEditOp& rec, CxImage& image, const ReplayContext&
     bool ok = true;
     for (int32_t i = 0; i < passes && ok; ++i) {
         image.SetProgressRange(i * step, (i + 1) * step);
-        ok = image.Filter(k.k, 3, k.divisor, k.offset);
+        ok = ximage::Filter(image, k.k, 3, k.divisor, k.offset);
     }
     return Ran(ok);
 }
@@ -315,8 +321,8 @@ Result ReplayTransparency(const ImageEditOp& rec, CxImage& image, const ReplayCo
 // The alpha channel taken from the picture's inverted grey values.
 bool AlphaFromInvertedGrey(CxImage& image) {
     CxImage grey(image, true, false, false);
-    const bool ok = grey.IsValid() && grey.IncreaseBpp(8) && grey.Negative() && grey.GrayScale() &&
-                    image.AlphaSet(grey);
+    const bool ok = grey.IsValid() && ximage::IncreaseBpp(grey, 8) && ximage::Negative(grey) &&
+                    ximage::GrayScale(grey) && ximage::AlphaSet(image, grey);
     if (!ok && grey.GetLastError().size() && image.GetLastError().isEmpty()) image.SetLastError(grey.GetLastError());
     return ok;
 }
@@ -336,10 +342,10 @@ Result ReplayAlpha(const ImageEditOp& rec, CxImage& image, const ReplayContext&)
         image.AlphaDelete();
         image.AlphaSetMax(255);
         return Result::Done;
-    case 2: image.SetTransColor(MakeRGBQuad(255, 255, 255, 0)); return Ran(image.AlphaStrip());
+    case 2: image.SetTransColor(MakeRGBQuad(255, 255, 255, 0)); return Ran(ximage::AlphaStrip(image));
     case 3:
         if (!image.AlphaIsValid()) return Result::Unchanged;
-        return Ran(image.AlphaInvert());
+        return Ran(ximage::AlphaInvert(image));
     case 4: return Ran(AlphaFromInvertedGrey(image));
     default: return Result::Unchanged;
     }
@@ -359,7 +365,7 @@ Result ReplayRedEye(const ImageEditOp& rec, CxImage& image, const ReplayContext&
                     .arg(image.GetHeight()));
         return Result::Refused;
     }
-    image.FixRedEyes(r);
+    ximage::FixRedEyes(image, r);
     return Result::Done;
 }
 

@@ -129,7 +129,7 @@ using ImageEditOpList = std::vector<ImageEditOpPtr>;
 
 // Replays every record in order (only ops 1 and 2 with geometryOnly), going
 // on past refused and failed records as a page picture does, but stopping
-// when the picture's escape flag is set. Returns false when a record failed
+// once the picture's stop (CStop) is raised. Returns false when a record failed
 // (error: the first failure's text); refused records are listed in notes.
 bool ReplayImageEdits(CxImage& image, const ImageEditOpList& ops, float scale, int renderMode,
                       bool geometryOnly = false, QString* error = nullptr, QStringList* notes = nullptr);

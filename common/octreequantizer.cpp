@@ -1,5 +1,6 @@
 #include "common/octreequantizer.h"
 
+#include "platform/image/ops/depth.h"
 #include "platform/image/ximage.h"
 
 #include <algorithm>
@@ -148,10 +149,10 @@ unsigned COctreeQuantizer::GetColorTable(RGBQUAD* table, size_t capacity) const 
 bool QuantizeWithOctree(CxImage& image, unsigned maxColors) {
     if (!image.IsValid()) return false;
     maxColors = std::clamp(maxColors, 1u, 256u);
-    if (image.GetBpp() != 24 && image.GetBpp() != 8 && !image.IncreaseBpp(24)) return false;
+    if (image.GetBpp() != 24 && image.GetBpp() != 8 && !ximage::IncreaseBpp(image, 24)) return false;
     COctreeQuantizer q(maxColors, 8);
     if (!q.ProcessImage(image)) return false;
     RGBQUAD table[256] = {};
     const unsigned n = std::min(q.GetColorTable(table, maxColors), maxColors);
-    return image.DecreaseBpp(8, true, table, n == 0 ? 1 : n);
+    return ximage::DecreaseBpp(image, 8, true, table, n == 0 ? 1 : n);
 }

@@ -14,7 +14,7 @@ class CxImage;
 
 class COctreeQuantizer {
 public:
-    // colourBits outside 1..8 count as 8.
+    // colorBits outside 1..8 count as 8.
     COctreeQuantizer(unsigned maxColors, int colorBits);
     virtual ~COctreeQuantizer();
     COctreeQuantizer(const COctreeQuantizer&) = delete;

@@ -7,6 +7,8 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/alpha.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
@@ -71,12 +73,12 @@ bool FitOnPaper(CxImage& image, CSize fit) {
         image.SetTransIndex(-1);
     }
     if ((fit.cx != int(image.GetWidth()) || fit.cy != int(image.GetHeight())) &&
-        !image.Resample(fit.cx, fit.cy, RS_BILINEAR))
+        !ximage::Resample(image, fit.cx, fit.cy, RS_BILINEAR))
         return false;
     if (!image.AlphaIsValid()) return true;
     const RGBQUAD key = image.GetTransColor();
     image.SetTransColor(RGBQUAD{255, 255, 255, 0});
-    const bool ok = image.AlphaStrip();
+    const bool ok = ximage::AlphaStrip(image);
     image.SetTransColor(key);
     return ok;
 }

@@ -140,7 +140,6 @@ public:
     // tooltip, and never stores it in the folder's cache file, so that
     // the mark stays.
     QString GetWarning() const { return m_strWarning; }
-    void SetWarning(const QString& reason) { m_strWarning = reason; }
     // The file no longer is the one this thumbnail was made of: it is gone,
     // its time differs, or (when known) its size or sub-second time does.
     bool IsStaleFor(const FileStamp& now) const;

@@ -15,6 +15,7 @@
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
@@ -535,7 +536,7 @@ PreparedPicture PrepareRow(const BatchRow& row, const OutputFormat& out, const E
     }
     const std::optional<CSize> n = ResizeTo(uint32_t(full.cx), uint32_t(full.cy), plan);
     if (n && (n->cx != int(image.GetWidth()) || n->cy != int(image.GetHeight())) &&
-        !image.Resample(n->cx, n->cy, plan.resampleMode)) {
+        !ximage::Resample(image, n->cx, n->cy, plan.resampleMode)) {
         result.error = image.GetLastError();
         result.kind = image.GetLastErrorKind();
         return result;

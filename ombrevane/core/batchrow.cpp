@@ -1,5 +1,6 @@
 #include "ombrevane/core/batchrow.h"
 
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 
 namespace ombrevane {
@@ -17,9 +18,9 @@ int TurnDegrees(QuarterTurn turn) {
 bool ApplyTurn(CxImage& image, QuarterTurn turn) {
     switch (turn) {
     case QuarterTurn::None: break;
-    case QuarterTurn::Left: return image.RotateLeft();
-    case QuarterTurn::Right: return image.RotateRight();
-    case QuarterTurn::Half: return image.Rotate180();
+    case QuarterTurn::Left: return ximage::RotateLeft(image);
+    case QuarterTurn::Right: return ximage::RotateRight(image);
+    case QuarterTurn::Half: return ximage::Rotate180(image);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/image/exiforientation.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/qimageconversion.h"
 #include "platform/image/ximage.h"
@@ -72,7 +73,7 @@ ViewPicture LoadViewPicture(const QString& path, QSize box, QuarterTurn turn, qi
         const QSize fit = out.full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         const qint64 w = image->GetWidth(), h = image->GetHeight();
         if ((2 * fit.width() < w && 2 * fit.height() < h) || (maxPixels > 0 && w * h > maxPixels))
-            image->Resample(fit.width(), fit.height(), RS_BILINEAR);
+            ximage::Resample(*image, fit.width(), fit.height(), RS_BILINEAR);
     }
     out.image = std::move(image);
     return out;

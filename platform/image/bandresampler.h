@@ -3,7 +3,7 @@
 // row is made as soon as the source rows it mixes have arrived (from the top
 // down), so a large picture is read once while it is still in the cache and
 // the rows behind can be given back. The result is byte for byte that of
-// CxImage::Resample.
+// ximage::Resample (ops/resample.h).
 
 #include "platform/image/ximage.h"
 

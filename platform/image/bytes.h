@@ -90,8 +90,8 @@ struct CxInput {
 bool ReadInput(CxFile& in, CxInput& input, QString& error);
 // Inputs are read whole up to ximage::kMaxReadBytes (imagefile.h).
 
-// Called by a decoder after row y of h: every 64 rows it polls the escape
-// flag and reports progress. False when the caller asked to stop: `out` is
+// Called by a decoder after row y of h: every 64 rows it looks at the
+// picture's stop (out.Cancelled()) and reports progress. False when the caller asked to stop: `out` is
 // then destroyed and `error` says "Cancelled".
 bool RowCheckpoint(CxImage& out, uint32_t y, uint32_t h, QString& error);
 

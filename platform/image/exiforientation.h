@@ -1,7 +1,7 @@
 #pragma once
 // The orientation a camera records for a picture it stored on its side: the
 // Orientation tag (0x0112) of the first directory of a JPEG file's Exif
-// block, told by the file's header (CxPictureSource::Header). (TIFF files
+// block, told by the file's header (CxPictureSource::HeaderOnly). (TIFF files
 // are left alone: their decoder already reads rows bottom-up where the tag
 // says so.) The pixels stay as the sensor read them; a viewer turns them.
 // Values as the tag defines them:

@@ -89,7 +89,7 @@ enum class CxImageError : uint8_t {
     Damaged,       // the decoder refused the data (its text says where)
     CutOff,        // the file ends before any of the picture could be read
     Empty,         // the file holds no bytes at all
-    Cancelled,     // stopped by the escape flag
+    Cancelled,     // stopped: the work's stop (CStop) was raised
     Unsupported,   // the format cannot be read or written here
     EncodeFailed,  // the encoder refused the picture (its text says why)
 };

@@ -5,6 +5,7 @@
 #include "platform/image/codecs/jpeg2000.h"
 #include "platform/image/exiforientation.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/stop.h"
 
@@ -219,7 +220,7 @@ bool DecodeFormat(CxImage& img, CxFile* file, ImageFormat format, bool fillOrig,
         file->Seek(start, SEEK_SET);
         CxImage tmp;
         tmp.SetJpegQuality(img.GetJpegQuality());
-        tmp.SetProgressOwner(&img);
+        CxPixelOps::ReportTo(tmp, &img);
         tmp.SetStop(options.stop);
         tmp.SetFormat(codec.format);
         // Everything the decode allocates, its picture included, is
@@ -242,7 +243,7 @@ bool DecodeFormat(CxImage& img, CxFile* file, ImageFormat format, bool fillOrig,
         }
         tmp.SetFormat(codec.format);
         tmp.SetLastError(QString(), CxImageError::None);
-        tmp.SetProgressOwner(nullptr);
+        CxPixelOps::ReportTo(tmp, nullptr);
         tmp.SetStop(nullptr);
         // The file's full size, also where the codec decoded at a reduced
         // size.

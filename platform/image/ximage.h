@@ -26,11 +26,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 
 class CStop;
 class QByteArray;
-class QRegion;
 
 class CxImage : public CObject {
     DECLARE_SERIAL(CxImage)
@@ -167,10 +165,6 @@ public:
     // Operations, decoders and encoders poll this between rows; true = stop
     // (the stop raised, here or on the picture a decode works for).
     bool Cancelled() const;
-    // A work picture made for another picture (a decode's, an operation's)
-    // reports its progress in `owner`'s range and also stops at `owner`'s
-    // stop; null: its own alone again.
-    void SetProgressOwner(CxImage* owner) { m_progressOwner = owner; }
 
     uint8_t GetJpegQuality() const { return m_jpegQuality; }
     void SetJpegQuality(uint8_t q) { m_jpegQuality = q == 0 ? 1 : (q > 100 ? 100 : q); }
@@ -274,134 +268,9 @@ public:
     // any size asked for: the sentence says so.
     static QString InterlacedLimitError();
 
-    // ---------------------------------------------------------------- resampling
-    // Resizes to newx x newy (mode: CxResampleMode). With iDst the result goes
-    // there and this stays unchanged. The full-size header stays.
-    bool Resample(long newx, long newy, int mode = RS_BILINEAR, CxImage* iDst = nullptr);
-
-    // ---------------------------------------------------------------- Transformations and filters (ops/)
-    // Common rules: every operation returns false and leaves the picture as
-    // it was when the picture has no pixels, when memory for the result
-    // cannot be had (GetLastError) or when the escape flag is set while it
-    // runs. Parameters that ask for nothing (a gamma of 0, a median of size
-    // 1, a shift of 0, ...) leave the picture alone and return true. Each
-    // operation moves the progress value through the range set with
-    // SetProgressRange as it works through the rows.
-
-    // Quarter turns, exact. Right = clockwise as the picture is seen. With
-    // iDst the result goes there and this picture stays unchanged.
-    bool RotateLeft(CxImage* iDst = nullptr);
-    bool RotateRight(CxImage* iDst = nullptr);
-    bool Rotate180(CxImage* iDst = nullptr);
-    // Free rotation by `angle` degrees, clockwise as seen. inMethod is a
-    // CxInterpolation (paletted pictures always take the nearest pixel, so
-    // they keep their colour table); ofMethod a CxOverflow deciding what the
-    // uncovered corners show (replColor, default black, for OM_COLOR and for
-    // OM_BACKGROUND / OM_TRANSPARENT when the picture has no transparent
-    // colour; corners of an alpha plane get alpha 0). optimizeRightAngles:
-    // multiples of 90 degrees are done as exact quarter turns. Unless
-    // keepOriginalSize, the picture grows to hold the rotated corners.
-    bool Rotate2(float angle, CxImage* iDst = nullptr, int inMethod = IM_BILINEAR, int ofMethod = OM_BACKGROUND,
-                 const RGBQUAD* replColor = nullptr, bool optimizeRightAngles = true, bool keepOriginalSize = false);
-    // Free rotation with bilinear interpolation; the corners take the
-    // picture's background colour (the transparent colour of the info block).
-    bool Rotate(float angle, CxImage* iDst = nullptr);
-    // Upside down / left to right (the alpha plane goes along).
-    bool Flip();
-    bool Mirror();
-    // Keeps the columns left..right-1 and the rows top..bottom-1, rows counted
-    // from the TOP; the rectangle is clipped to the picture. An empty
-    // rectangle (after clipping) leaves the picture unchanged and returns
-    // false.
-    bool Crop(long left, long top, long right, long bottom, CxImage* iDst = nullptr);
-    bool Crop(const CRect& rect, CxImage* iDst = nullptr);
-
-    // Colour. Paletted pictures change their colour table where an operation
-    // is a per-colour mapping.
-    // Hue and saturation (0..255 each) replace the pixels' own, lightness
-    // stays; blend 0..1 mixes the result with the original.
-    bool Colorize(uint8_t hue, uint8_t sat, float blend = 1.0f);
-    // Brightness (-255..255, added) and contrast (percent, -100..; 0 = none)
-    // around the middle grey.
-    bool Light(long brightness, long contrast = 0);
-    // out = 255 * (in / 255) ^ (1 / gamma); gamma <= 0 or 1 change nothing.
-    bool Gamma(float gamma);
-    // Adds the shifts (-255..255) to red, green and blue.
-    bool ShiftRGB(long r, long g, long b);
-    // True-colour pictures become 8-bit grey (colour table 0..255); paletted
-    // pictures get a grey colour table. Weights 0.299, 0.587, 0.114.
-    bool GrayScale();
-    bool Negative();
-    // Raises the depth to nbit (4, 8 or 24); a depth already at or above
-    // nbit is left alone (true).
-    bool IncreaseBpp(uint32_t nbit);
-    // Lowers the depth to nbit (1, 4 or 8) mapping every pixel to the nearest
-    // colour of ppal (nColors entries; at most 2^nbit are used), with
-    // Floyd-Steinberg error diffusion when errorDiffusion. Without a palette:
-    // black/white by lightness for 1 bit, the 16 standard colours for 4, a
-    // 6x6x6 cube plus 40 greys for 8. A transparent colour maps to its
-    // nearest entry.
-    bool DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal = nullptr, uint32_t nColors = 0);
-    // Adds the same random offset -level..level to the three channels of each
-    // pixel. The same seed gives the same picture. level <= 0: nothing.
-    static constexpr uint32_t kDefaultNoiseSeed = 0x5eed1234u;
-    bool Noise(long level, uint32_t seed = kDefaultNoiseSeed);
-    // ksize x ksize neighbourhoods (edges repeat the border pixels); ksize
-    // <= 1 changes nothing; sizes above kMaxFilterSize are taken as that.
-    static constexpr long kMaxFilterSize = 15;
-    bool Median(long ksize = 3);
-    bool Erode(long ksize = 2);   // channel minimum
-    bool Dilate(long ksize = 2);  // channel maximum
-    // ksize x ksize convolution (odd ksize 1..kMaxFilterSize), kernel read row
-    // by row from the TOP; out = sum / divisor + offset, clamped (divisor 0
-    // counts as 1). The alpha plane is not filtered.
-    bool Filter(const long* kernel, long ksize, long divisor, long offset = 0);
-
-    // Alpha (AlphaCreate, AlphaDelete, AlphaSet and the maximum are above).
-    // Merges the alpha plane (scaled by the maximum alpha) into the pixels over
-    // the background colour (the transparent colour of the info block), then
-    // drops the plane; the maximum alpha becomes 255. Paletted pictures are
-    // raised to 24 bits when they have an alpha plane.
-    bool AlphaStrip();
-    bool AlphaInvert();
-    // The alpha plane (created when missing) takes the lightness of `from`'s
-    // pixels; `from` must have this picture's size.
-    bool AlphaSet(const CxImage& from);
-
-    // Red-eye removal (ops/redeye.cpp, ops/redeyeregion.cpp).
-    // r: columns left..right and rows top..bottom, both edges included, rows
-    // counted from the TOP; clipped to the picture. Where green + blue <
-    // 2 * red, red becomes (green + blue) / 2.
-    void FixRedEyes(CRect r);
-    // Region variant: rows of the region are library rows. Brightness and
-    // contrast shape the grey that replaces red pixels (CheckColorIsRed with
-    // tolerance); the correction fades from the region's centre to its edge.
-    // Contrast 255 and a region of zero width change nothing.
-    void RedEyesFix(const QRegion& region, int brightness, int contrast, int tolerance);
-    // x and y in library coordinates; false outside the picture.
-    bool CheckColorIsRed(int x, int y, int tolerance) const;
-    static bool ColorIsRed(int r, int g, int b, int tolerance);
-    // Clamps an integer to 0..255 (in the argument's own type, so loops over
-    // int stay in int).
-    template <class T>
-    requires std::is_integral_v<T>
-    static constexpr uint8_t IntToByte(T v) {
-        if constexpr (std::is_signed_v<T>)
-            if (v < 0) return 0;
-        return uint8_t(v > 255 ? 255 : v);
-    }
-    static int TwoPointLen(int x1, int y1, int x2, int y2);
-
-private:
-    // Helpers of the pixel operations (ops/).
-    bool CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const;
-    bool FinishInto(CxImage& result, CxImage* iDst);
-    bool ApplyPaletteMap(const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB);
-    bool QuarterTurn(int turns, CxImage* iDst);
+    // The pixel operations (ops/*.h) are free functions in namespace
+    // ximage; this is their one door into the storage.
     friend struct CxPixelOps;
-
-public:
-    // ---------------------------------------------------------------- end of transformations and filters
 
 protected:
     // Bitmap pieces.
@@ -448,10 +317,6 @@ private:
     uint32_t m_windowLow = 0;
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
-    // The end of a resample: tmp's pixels with this picture's info block go
-    // to iDst, or to this without it.
-    void TakeResampled(CxImage& tmp, CxImage* iDst);
-    friend class CxBandResampler;
     void FreeAll();
     void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool zero, CxRowSink* bands = nullptr);
 };

@@ -30,10 +30,9 @@ ProfileState& State() {
 
 QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
-// Runs `fn` on the settings under the lock; false when there are none.
-// The first failed write says so: settings that cannot be kept (a
-// read-only home, a full disk) still apply until the program ends, but
-// the user should not expect them next time. Once per process.
+// Tells the user that the settings file at `location` cannot be written:
+// settings that cannot be kept (a read-only home, a full disk) still apply
+// until the program ends, but the user should not expect them next time.
 void TellSettingsNotKept(const QString& location) {
     AfxMessageBox(QCoreApplication::translate("CProfile",
                                               "The settings cannot be saved to \"%1\": the file or its folder "
@@ -42,6 +41,9 @@ void TellSettingsNotKept(const QString& location) {
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Runs `fn` on the settings under the lock and writes them out; false when
+// there are none or the write failed. The first failed write of the
+// process is told (TellSettingsNotKept), once.
 template <class Fn>
 bool WithSettings(Fn&& fn) {
     ProfileState& s = State();

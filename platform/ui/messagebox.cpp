@@ -80,10 +80,6 @@ IMessageBoxes& MessageBoxes() { return s_boxes.Get(); }
 
 IMessageBoxes* InstallMessageBoxes(IMessageBoxes* impl) { return s_boxes.Install(impl); }
 
-int AfxMessageBoxLabelled(const QString& text, unsigned type, const QStringList& labels) {
-    return MessageBoxes().ShowLabelled(text, type, MessageBoxCaption(), labels);
-}
-
 int AfxMessageBox(const QString& text, unsigned type, const QString& caption, const QString& details) {
     const QString title = caption.isEmpty() ? MessageBoxCaption() : caption;
     if (details.isEmpty()) return MessageBoxes().Show(text, type, title);

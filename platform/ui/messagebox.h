@@ -8,7 +8,6 @@
 // with the default button.
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -56,10 +55,6 @@ constexpr int IDNOTOALL = 21;
 // message: the whole of a list the message shows only the start of.
 int AfxMessageBox(const QString& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, const QString& caption = QString(),
                   const QString& details = QString());
-// The same with the type's buttons labelled by what they do: `labels` in
-// the order of the buttons (MB_YESNO: the Yes one, then the No one); the
-// answers stay the type's.
-int AfxMessageBoxLabelled(const QString& text, unsigned type, const QStringList& labels);
 
 // Shows the messages. May be called from any thread.
 class IMessageBoxes {
@@ -72,13 +67,6 @@ public:
     // can't be unfolded, the message alone.
     virtual int ShowWithDetails(const QString& text, const QString& details, unsigned type, const QString& caption) {
         (void)details;
-        return Show(text, type, caption);
-    }
-    // Shows one message whose buttons carry `labels` (see
-    // AfxMessageBoxLabelled). Where they can't be labelled, the message
-    // with the type's own buttons.
-    virtual int ShowLabelled(const QString& text, unsigned type, const QString& caption, const QStringList& labels) {
-        (void)labels;
         return Show(text, type, caption);
     }
 };

@@ -73,7 +73,7 @@ int MessageBoxWidthForTitle(const QString& title, const QWidget* box) {
 }  // namespace
 
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent,
-                     const QString& details, const QStringList& labels) {
+                     const QString& details) {
     // On the heap and watched: the parent may be closed and deleted while
     // the box is up (a window closed through its accessibility actions, a
     // program quitting), and it takes its children with it. A box on the
@@ -90,14 +90,11 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
     const std::vector<int> ids = MessageBoxButtons(type);
     int escapeAnswer = 0;
     QPushButton* escape = nullptr;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const int id = ids[i];
+    for (const int id : ids) {
         QPushButton* b = box->addButton(ToStandardButton(id));
         // Qt's own catalog of these two is not installed everywhere.
         if (id == IDYESTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "Yes to &All"));
         if (id == IDNOTOALL) b->setText(QCoreApplication::translate("CQtMessageBoxes", "N&o to All"));
-        // Buttons that say what they do.
-        if (qsizetype(i) < labels.size() && !labels[qsizetype(i)].isEmpty()) b->setText(labels[qsizetype(i)]);
         b->setProperty("ql_answer", id);
         if (id == MessageBoxDefaultAnswer(type)) box->setDefaultButton(b);
         // Esc answers Cancel when there is one, and OK when it is the only button.
@@ -130,18 +127,6 @@ int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption,
 
 int CQtMessageBoxes::Show(const QString& text, unsigned type, const QString& caption) {
     return ShowWithDetails(text, QString(), type, caption);
-}
-
-int CQtMessageBoxes::ShowLabelled(const QString& text, unsigned type, const QString& caption,
-                                  const QStringList& labels) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app)) return Show(text, type, caption);
-    if (QThread::currentThread() == app->thread()) return ShowQtMessageBox(text, type, caption, nullptr, {}, labels);
-    int answer = MessageBoxDefaultAnswer(type);
-    QMetaObject::invokeMethod(
-        app, [&] { answer = ShowQtMessageBox(text, type, caption, nullptr, {}, labels); },
-        Qt::BlockingQueuedConnection);
-    return answer;
 }
 
 int CQtMessageBoxes::ShowWithDetails(const QString& text, const QString& details, unsigned type,

@@ -18,13 +18,11 @@ class CQtMessageBoxes : public IMessageBoxes {
 public:
     int Show(const QString& text, unsigned type, const QString& caption) override;
     int ShowWithDetails(const QString& text, const QString& details, unsigned type, const QString& caption) override;
-    int ShowLabelled(const QString& text, unsigned type, const QString& caption, const QStringList& labels) override;
 };
 
 // Shows one message box modally over `parent` (the active window when null)
 // and returns the answer; non-empty `details` can be unfolded below the
-// message, in a scrolled area; non-empty `labels` label the buttons in
-// their order. The box is wide enough for its title. Must run on the GUI
-// thread.
+// message, in a scrolled area. The box is wide enough for its title. Must
+// run on the GUI thread.
 int ShowQtMessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent = nullptr,
-                     const QString& details = QString(), const QStringList& labels = QStringList());
+                     const QString& details = QString());

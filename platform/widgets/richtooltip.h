@@ -20,7 +20,7 @@ public:
     ~CRichToolTip() override;
 
     // Shows `markup` with the icon of `iconResource` (a Qt resource path such
-    // as ":/ombrevane/info.png", or empty) while the mouse rests on `tool`.
+    // as ":/ombrevane/tip.png", or empty) while the mouse rests on `tool`.
     void AddTool(QWidget* tool, const QString& markup, const QString& iconResource = QString());
     // The HTML shown for `tool`, empty when it is no tool of this tooltip.
     QString ToolHtml(QWidget* tool) const;

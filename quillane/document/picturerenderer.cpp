@@ -3,6 +3,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/image/drawing.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
@@ -248,7 +249,7 @@ bool CPictureRenderer::ResampleTo(CxImage& img, int64_t w, int64_t h, int mode) 
     if (!img.IsValid() || w <= 0 || h <= 0) return false;
     if (w == int64_t(img.GetWidth()) && h == int64_t(img.GetHeight())) return true;
     if (w > int64_t(CxImage::GetMaxWidth()) || h > int64_t(CxImage::GetMaxHeight())) return false;
-    return img.Resample(long(w), long(h), mode);
+    return ximage::Resample(img, long(w), long(h), mode);
 }
 
 float CPictureRenderer::ExactScale(int64_t ow, int64_t oh, int64_t tw, int64_t th, int fitMode) {

@@ -1,5 +1,6 @@
 #include "quillane/editor/exporttransparency.h"
 
+#include "platform/image/ops/alpha.h"
 #include "platform/image/ximage.h"
 
 namespace quillane {
@@ -61,7 +62,7 @@ bool FlattenOnWhite(CxImage& img) {
     CxImage flat(img);
     if (!flat.IsValid() || !BakeShownTransparency(flat)) return false;
     flat.SetTransColor(RGBQUAD{255, 255, 255, 0});
-    if (!flat.AlphaStrip()) return false;
+    if (!ximage::AlphaStrip(flat)) return false;
     flat.AlphaDelete();
     img.Transfer(flat);
     return true;

@@ -53,8 +53,8 @@ public:
 private:
     CQuillaneDoc& Doc() const;
     CDrawImage* FirstPicture() const;
-    // Turns every selected object: pictures by `op` (a rotation record),
-    // text boxes by `degrees`.
+    // Turns every selected object: pictures by a rotation record of value
+    // `opValue` (none for 0 or a full turn), text boxes by `degrees`.
     void Rotate(int opValue, COLORREF background, int degrees);
     // One property change of the selected pictures, recorded first; nothing
     // but the record when the first selected object is not a picture.

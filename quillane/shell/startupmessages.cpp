@@ -39,15 +39,4 @@ int CStartupMessages::Show(const QString& text, unsigned type, const QString& ca
     return answer;
 }
 
-int CStartupMessages::ShowLabelled(const QString& text, unsigned type, const QString& caption,
-                                   const QStringList& labels) {
-    ShowOwner();
-    InstallMessageBoxes(m_pPrevious);
-    const int answer = dynamic_cast<CQtMessageBoxes*>(&MessageBoxes())
-                           ? ShowQtMessageBox(text, type, caption, m_owner, QString(), labels)
-                           : MessageBoxes().ShowLabelled(text, type, caption, labels);
-    InstallMessageBoxes(this);
-    return answer;
-}
-
 }  // namespace quillane

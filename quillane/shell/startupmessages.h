@@ -23,7 +23,6 @@ public:
     CStartupMessages& operator=(const CStartupMessages&) = delete;
 
     int Show(const QString& text, unsigned type, const QString& caption) override;
-    int ShowLabelled(const QString& text, unsigned type, const QString& caption, const QStringList& labels) override;
 
 private:
     void ShowOwner();

@@ -20,6 +20,7 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -83,7 +84,7 @@ void DecodeOne(const uint8_t* data, size_t size, ImageFormat format) {
     const uint64_t pixels = uint64_t(img.GetWidth()) * img.GetHeight();
     if (pixels < 1000000) {
         CxImage small;
-        img.Resample(17, 13, RS_BILINEAR, &small);
+        ximage::Resample(img, 17, 13, RS_BILINEAR, &small);
     }
     if (pixels > 256 * 256) return;
     const CxCodec* codec = CxFindCodec(img.GetFormat());

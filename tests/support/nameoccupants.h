@@ -3,8 +3,9 @@
 // thumbnail cache, an export's output): links to a file, to nothing and to
 // a folder, another user's file, a FIFO standing in for a device, and a
 // plain file of the user. Each case is built inside the test's own folder;
-// what a link leads to lies in a folder beside the one written to, and
-// Untouched() says whether all of it is as it was.
+// what a link leads to lies in a folder beside the one written to;
+// OutsideUntouched() says whether all of that is as it was, and
+// NameUnchanged() whether the name still holds what was put there.
 
 #include "tests/support/files.h"
 

@@ -5,6 +5,7 @@
 #include "tools/imgtool/imgtool.h"
 
 #include "platform/image/imageerror.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int CmdThumb(const QStringList& args) {
     }
     nw = std::max(1L, nw);
     nh = std::max(1L, nh);
-    if ((nw != long(img.GetWidth()) || nh != long(img.GetHeight())) && !img.Resample(nw, nh, RS_BILINEAR))
+    if ((nw != long(img.GetWidth()) || nh != long(img.GetHeight())) && !ximage::Resample(img, nw, nh, RS_BILINEAR))
         return Fail(ImageErrorForUser(img));
     if (!SavePicture(args[1], img, &error)) return Fail(error);
     return Done(args[0], img);

@@ -140,12 +140,6 @@ JsonWriter& JsonWriter::Float(double v) {
     return *this;
 }
 
-JsonWriter& JsonWriter::Bool(bool v) {
-    BeforeValue();
-    m_out += v ? "true" : "false";
-    return *this;
-}
-
 JsonWriter& JsonWriter::Null() {
     BeforeValue();
     m_out += "null";

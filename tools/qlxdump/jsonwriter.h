@@ -19,7 +19,6 @@ public:
     JsonWriter& String(const QString& s);
     JsonWriter& Int(int64_t v);
     JsonWriter& Float(double v);  // non-finite values as null
-    JsonWriter& Bool(bool v);
     JsonWriter& Null();
 
     // key + value in one call

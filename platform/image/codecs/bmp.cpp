@@ -46,7 +46,8 @@ struct Channel {
     }
 };
 
-// Writes one pixel index at (x, storedRow) with bounds checks.
+// Writes one pixel index at (x, y), y a library row (bottom row first), with
+// bounds checks.
 inline void PutIndex(CxImage& out, uint32_t x, uint32_t y, uint8_t v) {
     if (x < out.GetWidth() && y < out.GetHeight()) out.BlindSetPixelIndex(long(x), long(y), v);
 }

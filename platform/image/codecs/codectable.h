@@ -6,9 +6,10 @@
 // Contract of a decoder:
 //   bool DecodeXXX(CxFile& in, CxImage& out, const CxDecodeOptions& options,
 //                  QString& error);
-//   - `out` is a fresh picture that passes on the escape flag of the
-//     picture the decode is for; `options` are the caller's (size hint,
-//     embedded thumbnail, row sink, region), read through their rules.
+//   - `out` is a fresh picture whose Cancelled() also answers for the
+//     stop of the picture the decode is for; `options` are the caller's
+//     (size hint, embedded thumbnail, row sink, region), read through
+//     their rules.
 //   - Check the header against the limits (out.CheckLimits) BEFORE
 //     allocating anything; then out.Create(...). Never trust a size or
 //     count from the file: bound every index and every copy.

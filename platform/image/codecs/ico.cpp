@@ -4,6 +4,7 @@
 #include "platform/image/codecs/bmp.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ bool EncodeICO(CxFile& f, const CxImage& src, QString& error) {
         const double k = double(kMaxSide) / double(std::max(sw, sh));
         const long nw = std::max(1L, std::lround(sw * k)), nh = std::max(1L, std::lround(sh * k));
         scaled.Copy(src);
-        if (!scaled.Resample(nw, nh, RS_BILINEAR) || !scaled.IsValid()) {
+        if (!ximage::Resample(scaled, nw, nh, RS_BILINEAR) || !scaled.IsValid()) {
             error = QStringLiteral("Can't scale the picture to icon size");
             return false;
         }

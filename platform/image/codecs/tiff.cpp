@@ -767,7 +767,6 @@ public:
           m_alpha(p.alphaSample >= 0 ? p.w : 0),
           m_pixels(m_bpp <= 8 ? size_t(p.w) * (grey ? 1 : 3) : 0) {}
 
-    uint32_t Bpp() const { return m_bpp; }
     uint8_t* Row(uint32_t y) { return m_out ? m_out->GetBits(LibraryRow(m_p, y)) : m_row.data(); }
     uint8_t* Alpha(uint32_t y) {
         if (m_p.alphaSample < 0) return nullptr;

@@ -1,7 +1,10 @@
-// Alpha operations of the raster class: merging the plane into the pixels,
+// Alpha operations of a picture: merging the plane into the pixels,
 // inverting it, and building it from another picture's lightness.
 
+#include "platform/image/ops/alpha.h"
+
 #include "platform/image/bytes.h"
+#include "platform/image/ops/depth.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -16,12 +19,15 @@ struct FreeDeleter {
 };
 }  // namespace
 
-bool CxImage::AlphaStrip() {
-    if (!IsValid()) return false;
-    const int amax = m_alphaMax;
-    if (!m_alpha && amax == 255) return true;
-    const RGBQUAD bg = m_transColor;
-    if (!m_alpha) {
+namespace ximage {
+
+bool AlphaStrip(CxImage& img) {
+    if (!img.IsValid()) return false;
+    const int amax = img.AlphaGetMax();
+    const uint8_t* alpha = img.AlphaGetPointer(0, 0);
+    if (!alpha && amax == 255) return true;
+    const RGBQUAD bg = CxPixelOps::InfoTransColor(img);
+    if (!alpha) {
         // Only the overall opacity: a per-colour mapping.
         uint8_t lr[256], lg[256], lb[256];
         for (int i = 0; i < 256; ++i) {
@@ -29,31 +35,30 @@ bool CxImage::AlphaStrip() {
             lg[i] = uint8_t((i * amax + bg.rgbGreen * (255 - amax) + 127) / 255);
             lb[i] = uint8_t((i * amax + bg.rgbBlue * (255 - amax) + 127) / 255);
         }
-        if (!ApplyPaletteMap(lr, lg, lb)) return false;
-        m_alphaMax = 255;
+        if (!ApplyPaletteMap(img, lr, lg, lb)) return false;
+        img.AlphaSetMax(255);
         return true;
     }
-    if (IsIndexed()) {
-        CxImage raised(*this);
-        if (!raised.IsValid() || !raised.IncreaseBpp(24)) {
-            SetLastError(raised.GetLastError(), raised.GetLastErrorKind());
+    if (img.IsIndexed()) {
+        CxImage raised(img);
+        if (!raised.IsValid() || !IncreaseBpp(raised, 24)) {
+            img.SetLastError(raised.GetLastError(), raised.GetLastErrorKind());
             return false;
         }
-        raised.SetProgressRange(m_progressLow, m_progressHigh);
-        raised.m_progressOwner = this;
-        if (!raised.AlphaStrip()) return false;
-        raised.m_progressOwner = nullptr;
-        Transfer(raised);
+        // The raised copy reports its progress to, and stops with, img.
+        CxPixelOps::ReportTo(raised, &img);
+        if (!AlphaStrip(raised)) return false;
+        CxPixelOps::ReportTo(raised, nullptr);
+        img.Transfer(raised);
         return true;
     }
-    const uint32_t w = GetWidth();
-    const uint8_t* alpha = m_alpha;
+    const uint32_t w = img.GetWidth();
     CxImage tmp;
-    if (!CreateLike(tmp, w, GetHeight(), 24)) return false;
-    const uint32_t h = GetHeight();
+    if (!CxPixelOps::CreateLike(img, tmp, w, img.GetHeight(), 24)) return false;
+    const uint32_t h = img.GetHeight();
     for (uint32_t y = 0; y < h; ++y) {
-        if (Cancelled()) return false;
-        const uint8_t* s = GetBits(y);
+        if (img.Cancelled()) return false;
+        const uint8_t* s = img.GetBits(y);
         uint8_t* d = tmp.GetBits(y);
         const uint8_t* a = alpha + size_t(y) * w;
         for (uint32_t x = 0; x < w; ++x, s += 3, d += 3) {
@@ -62,43 +67,45 @@ bool CxImage::AlphaStrip() {
             d[1] = uint8_t((s[1] * av + bg.rgbGreen * (255 - av) + 127) / 255);
             d[2] = uint8_t((s[2] * av + bg.rgbRed * (255 - av) + 127) / 255);
         }
-        ReportProgress(y + 1, h);
+        img.ReportProgress(y + 1, h);
     }
-    tmp.m_alphaMax = 255;
-    return FinishInto(tmp, nullptr);
+    tmp.AlphaSetMax(255);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
 }
 
-bool CxImage::AlphaInvert() {
-    if (!IsValid() || !m_alpha) return false;
-    if (Cancelled()) return false;
-    const size_t n = size_t(GetWidth()) * GetHeight();
-    for (size_t i = 0; i < n; ++i) m_alpha[i] = uint8_t(255 - m_alpha[i]);
-    ReportProgress(1, 1);
+bool AlphaInvert(CxImage& img) {
+    uint8_t* alpha = img.IsValid() ? img.AlphaGetPointer(0, 0) : nullptr;
+    if (!alpha) return false;
+    if (img.Cancelled()) return false;
+    const size_t n = size_t(img.GetWidth()) * img.GetHeight();
+    for (size_t i = 0; i < n; ++i) alpha[i] = uint8_t(255 - alpha[i]);
+    img.ReportProgress(1, 1);
     return true;
 }
 
-bool CxImage::AlphaSet(const CxImage& from) {
-    if (!IsValid() || !from.IsValid()) return false;
-    if (from.GetWidth() != GetWidth() || from.GetHeight() != GetHeight()) {
-        SetLastError(QStringLiteral("AlphaSet: the pictures differ in size"));
+bool AlphaSet(CxImage& img, const CxImage& from) {
+    if (!img.IsValid() || !from.IsValid()) return false;
+    if (from.GetWidth() != img.GetWidth() || from.GetHeight() != img.GetHeight()) {
+        img.SetLastError(QStringLiteral("AlphaSet: the pictures differ in size"));
         return false;
     }
-    const uint32_t w = GetWidth(), h = GetHeight();
-    if (!CheckLimits(w, h, GetBpp(), true)) return false;
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    if (!img.CheckLimits(w, h, img.GetBpp(), true)) return false;
     std::unique_ptr<uint8_t, FreeDeleter> plane(static_cast<uint8_t*>(std::malloc(size_t(w) * h)));
     if (!plane) {
-        SetLastError(QStringLiteral("AlphaSet: can't allocate memory"), CxImageError::NoMemory);
+        img.SetLastError(QStringLiteral("AlphaSet: can't allocate memory"), CxImageError::NoMemory);
         return false;
     }
     std::vector<uint8_t> bgr(size_t(w) * 3);
     for (uint32_t y = 0; y < h; ++y) {
-        if (Cancelled()) return false;
-        ximage::RowToBGR(from, y, bgr.data());
+        if (img.Cancelled()) return false;
+        RowToBGR(from, y, bgr.data());
         uint8_t* a = plane.get() + size_t(y) * w;
-        for (uint32_t x = 0; x < w; ++x) a[x] = ximage::Luma(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
-        ReportProgress(y + 1, h);
+        for (uint32_t x = 0; x < w; ++x) a[x] = Luma(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+        img.ReportProgress(y + 1, h);
     }
-    std::free(m_alpha);
-    m_alpha = plane.release();
+    CxPixelOps::AdoptAlpha(img, plane.release());
     return true;
 }
+
+}  // namespace ximage

@@ -1,5 +1,7 @@
-// Colour operations of the raster class. Per-colour mappings run on the
+// Colour operations of a picture. Per-colour mappings run on the
 // colour table of paletted pictures and on the rows of true-colour ones.
+
+#include "platform/image/ops/colour.h"
 
 #include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
@@ -39,34 +41,45 @@ bool ApplyLuts(CxImage& img, const uint8_t* lr, const uint8_t* lg, const uint8_t
 
 bool ApplyLut(CxImage& img, const uint8_t* lut) { return ApplyLuts(img, lut, lut, lut); }
 
-}  // namespace
-
-bool CxImage::ApplyPaletteMap(const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB) {
-    return ApplyLuts(*this, lutR, lutG, lutB);
+double HueToRgb(double m1, double m2, double h) {
+    if (h < 0) h += 1.0;
+    if (h > 1) h -= 1.0;
+    if (6.0 * h < 1.0) return m1 + (m2 - m1) * h * 6.0;
+    if (2.0 * h < 1.0) return m2;
+    if (3.0 * h < 2.0) return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6.0;
+    return m1;
 }
 
-bool CxImage::Light(long brightness, long contrast) {
-    if (!IsValid()) return false;
+}  // namespace
+
+namespace ximage {
+
+bool ApplyPaletteMap(CxImage& img, const uint8_t* lutR, const uint8_t* lutG, const uint8_t* lutB) {
+    return ApplyLuts(img, lutR, lutG, lutB);
+}
+
+bool Light(CxImage& img, long brightness, long contrast) {
+    if (!img.IsValid()) return false;
     brightness = std::clamp(brightness, -255L, 255L);
     contrast = std::clamp(contrast, -100L, 1000L);
     if (brightness == 0 && contrast == 0) return true;
     const double c = (100.0 + double(contrast)) / 100.0;
     uint8_t lut[256];
     for (int i = 0; i < 256; ++i) lut[i] = IntToByte(std::lround((i - 128) * c + 128.0 + double(brightness)));
-    return ApplyLut(*this, lut);
+    return ApplyLut(img, lut);
 }
 
-bool CxImage::Gamma(float gamma) {
-    if (!IsValid()) return false;
+bool Gamma(CxImage& img, float gamma) {
+    if (!img.IsValid()) return false;
     if (!(gamma > 0.0f) || !std::isfinite(gamma) || gamma == 1.0f) return true;
     const double e = 1.0 / double(gamma);
     uint8_t lut[256];
     for (int i = 0; i < 256; ++i) lut[i] = IntToByte(std::lround(255.0 * std::pow(i / 255.0, e)));
-    return ApplyLut(*this, lut);
+    return ApplyLut(img, lut);
 }
 
-bool CxImage::ShiftRGB(long r, long g, long b) {
-    if (!IsValid()) return false;
+bool ShiftRGB(CxImage& img, long r, long g, long b) {
+    if (!img.IsValid()) return false;
     r = std::clamp(r, -255L, 255L);
     g = std::clamp(g, -255L, 255L);
     b = std::clamp(b, -255L, 255L);
@@ -77,28 +90,17 @@ bool CxImage::ShiftRGB(long r, long g, long b) {
         lg[i] = IntToByte(i + g);
         lb[i] = IntToByte(i + b);
     }
-    return ApplyLuts(*this, lr, lg, lb);
+    return ApplyLuts(img, lr, lg, lb);
 }
 
-bool CxImage::Negative() {
+bool Negative(CxImage& img) {
     uint8_t lut[256];
     for (int i = 0; i < 256; ++i) lut[i] = uint8_t(255 - i);
-    return ApplyLut(*this, lut);
+    return ApplyLut(img, lut);
 }
 
-namespace {
-double HueToRgb(double m1, double m2, double h) {
-    if (h < 0) h += 1.0;
-    if (h > 1) h -= 1.0;
-    if (6.0 * h < 1.0) return m1 + (m2 - m1) * h * 6.0;
-    if (2.0 * h < 1.0) return m2;
-    if (3.0 * h < 2.0) return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6.0;
-    return m1;
-}
-}  // namespace
-
-bool CxImage::Colorize(uint8_t hue, uint8_t sat, float blend) {
-    if (!IsValid()) return false;
+bool Colorize(CxImage& img, uint8_t hue, uint8_t sat, float blend) {
+    if (!img.IsValid()) return false;
     if (!std::isfinite(blend)) blend = 1.0f;
     const double k = std::clamp(double(blend), 0.0, 1.0);
     // The new colour depends only on the lightness (max + min of a pixel's
@@ -127,47 +129,50 @@ bool CxImage::Colorize(uint8_t hue, uint8_t sat, float blend) {
         g = mix(g, t[1]);
         r = mix(r, t[2]);
     };
-    if (IsIndexed()) {
-        if (Cancelled()) return false;
-        for (uint32_t i = 0; i < GetNumColors(); ++i)
-            colorize(m_palette[i].rgbBlue, m_palette[i].rgbGreen, m_palette[i].rgbRed);
-        ReportProgress(1, 1);
+    if (img.IsIndexed()) {
+        if (img.Cancelled()) return false;
+        RGBQUAD* pal = img.GetPalette();
+        for (uint32_t i = 0; i < img.GetNumColors(); ++i) colorize(pal[i].rgbBlue, pal[i].rgbGreen, pal[i].rgbRed);
+        img.ReportProgress(1, 1);
         return true;
     }
-    const uint32_t w = GetWidth();
-    return CxPixelOps::MapRows(*this, [&](const uint8_t* s, uint8_t* d, uint32_t) {
+    const uint32_t w = img.GetWidth();
+    return CxPixelOps::MapRows(img, [&](const uint8_t* s, uint8_t* d, uint32_t) {
         std::memcpy(d, s, size_t(w) * 3);
         for (uint32_t x = 0; x < w; ++x, d += 3) colorize(d[0], d[1], d[2]);
     });
 }
 
-bool CxImage::GrayScale() {
-    if (!IsValid()) return false;
-    if (IsIndexed()) {
-        if (Cancelled()) return false;
-        for (uint32_t i = 0; i < GetNumColors(); ++i) {
-            RGBQUAD& c = m_palette[i];
-            const uint8_t v = ximage::Luma(c.rgbRed, c.rgbGreen, c.rgbBlue);
+bool GrayScale(CxImage& img) {
+    if (!img.IsValid()) return false;
+    if (img.IsIndexed()) {
+        if (img.Cancelled()) return false;
+        RGBQUAD* pal = img.GetPalette();
+        for (uint32_t i = 0; i < img.GetNumColors(); ++i) {
+            RGBQUAD& c = pal[i];
+            const uint8_t v = Luma(c.rgbRed, c.rgbGreen, c.rgbBlue);
             c.rgbRed = c.rgbGreen = c.rgbBlue = v;
         }
-        ReportProgress(1, 1);
+        img.ReportProgress(1, 1);
         return true;
     }
     CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), 8)) return false;  // grey ramp colour table
+    if (!CxPixelOps::CreateLike(img, tmp, img.GetWidth(), img.GetHeight(), 8)) return false;  // grey ramp colour table
     tmp.SetGrayPalette();
-    const uint32_t w = GetWidth(), h = GetHeight();
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
     for (uint32_t y = 0; y < h; ++y) {
-        if (Cancelled()) return false;
-        const uint8_t* s = GetBits(y);
+        if (img.Cancelled()) return false;
+        const uint8_t* s = img.GetBits(y);
         uint8_t* d = tmp.GetBits(y);
-        for (uint32_t x = 0; x < w; ++x, s += 3) d[x] = ximage::Luma(s[2], s[1], s[0]);
-        ReportProgress(y + 1, h);
+        for (uint32_t x = 0; x < w; ++x, s += 3) d[x] = Luma(s[2], s[1], s[0]);
+        img.ReportProgress(y + 1, h);
     }
-    if (m_transIndex >= 0) {
-        const RGBQUAD t = GetTransColor();
-        tmp.m_transIndex = ximage::Luma(t.rgbRed, t.rgbGreen, t.rgbBlue);
+    if (img.GetTransIndex() >= 0) {
+        const RGBQUAD t = img.GetTransColor();
+        tmp.SetTransIndex(Luma(t.rgbRed, t.rgbGreen, t.rgbBlue));
     }
-    std::swap(tmp.m_alpha, m_alpha);
-    return FinishInto(tmp, nullptr);
+    CxPixelOps::SwapAlpha(tmp, img);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
 }
+
+}  // namespace ximage

@@ -1,5 +1,7 @@
-// Depth changes of the raster class: raising to more bits per pixel, and
+// Depth changes of a picture: raising to more bits per pixel, and
 // lowering to a colour table with optional error diffusion.
+
+#include "platform/image/ops/depth.h"
 
 #include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
@@ -9,39 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-bool CxImage::IncreaseBpp(uint32_t nbit) {
-    if (!IsValid()) return false;
-    if (nbit != 4 && nbit != 8 && nbit != 24) {
-        SetLastError(QStringLiteral("IncreaseBpp: unsupported depth %1").arg(nbit));
-        return false;
-    }
-    const uint32_t bpp = GetBpp();
-    if (nbit <= bpp) return true;
-    CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), nbit)) return false;
-    const uint32_t w = GetWidth(), h = GetHeight();
-    if (nbit < 24) {
-        tmp.SetPalette(m_palette, GetNumColors());
-        for (uint32_t y = 0; y < h; ++y) {
-            if (Cancelled()) return false;
-            const uint8_t* s = GetBits(y);
-            uint8_t* d = tmp.GetBits(y);
-            for (uint32_t x = 0; x < w; ++x) ximage::SetIndexAt(d, nbit, x, ximage::IndexAt(s, bpp, x));
-            ReportProgress(y + 1, h);
-        }
-    } else {
-        for (uint32_t y = 0; y < h; ++y) {
-            if (Cancelled()) return false;
-            ximage::RowToBGR(*this, y, tmp.GetBits(y));
-            ReportProgress(y + 1, h);
-        }
-        // A true-colour picture keeps its transparency as a colour.
-        if (m_transIndex >= 0) tmp.m_transColor = GetTransColor();
-    }
-    std::swap(tmp.m_alpha, m_alpha);
-    return FinishInto(tmp, nullptr);
-}
 
 namespace {
 
@@ -71,10 +40,45 @@ void StandardPalette(uint32_t nbit, RGBQUAD* pal) {
 
 }  // namespace
 
-bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal, uint32_t nColors) {
-    if (!IsValid()) return false;
+namespace ximage {
+
+bool IncreaseBpp(CxImage& img, uint32_t nbit) {
+    if (!img.IsValid()) return false;
+    if (nbit != 4 && nbit != 8 && nbit != 24) {
+        img.SetLastError(QStringLiteral("IncreaseBpp: unsupported depth %1").arg(nbit));
+        return false;
+    }
+    const uint32_t bpp = img.GetBpp();
+    if (nbit <= bpp) return true;
+    CxImage tmp;
+    if (!CxPixelOps::CreateLike(img, tmp, img.GetWidth(), img.GetHeight(), nbit)) return false;
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
+    if (nbit < 24) {
+        tmp.SetPalette(img.GetPalette(), img.GetNumColors());
+        for (uint32_t y = 0; y < h; ++y) {
+            if (img.Cancelled()) return false;
+            const uint8_t* s = img.GetBits(y);
+            uint8_t* d = tmp.GetBits(y);
+            for (uint32_t x = 0; x < w; ++x) SetIndexAt(d, nbit, x, IndexAt(s, bpp, x));
+            img.ReportProgress(y + 1, h);
+        }
+    } else {
+        for (uint32_t y = 0; y < h; ++y) {
+            if (img.Cancelled()) return false;
+            RowToBGR(img, y, tmp.GetBits(y));
+            img.ReportProgress(y + 1, h);
+        }
+        // A true-colour picture keeps its transparency as a colour.
+        if (img.GetTransIndex() >= 0) CxPixelOps::SetInfoTransColor(tmp, img.GetTransColor());
+    }
+    CxPixelOps::SwapAlpha(tmp, img);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
+}
+
+bool DecreaseBpp(CxImage& img, uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal, uint32_t nColors) {
+    if (!img.IsValid()) return false;
     if (nbit != 1 && nbit != 4 && nbit != 8) {
-        SetLastError(QStringLiteral("DecreaseBpp: unsupported depth %1").arg(nbit));
+        img.SetLastError(QStringLiteral("DecreaseBpp: unsupported depth %1").arg(nbit));
         return false;
     }
     const uint32_t maxColors = 1u << nbit;
@@ -88,10 +92,10 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
     const bool lightnessThreshold = nbit == 1 && !ppal && !errorDiffusion;
 
     CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), nbit)) return false;
+    if (!CxPixelOps::CreateLike(img, tmp, img.GetWidth(), img.GetHeight(), nbit)) return false;
     tmp.SetPalette(pal, maxColors);
     CxNearestColor nearest(pal, maxColors);
-    const uint32_t w = GetWidth(), h = GetHeight();
+    const uint32_t w = img.GetWidth(), h = img.GetHeight();
     std::vector<uint8_t> bgr(size_t(w) * 3);
     // Floyd-Steinberg: errors of the current and the next row, one pixel of
     // margin on each side.
@@ -102,15 +106,15 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
     }
     // Rows from the top of the picture down.
     for (uint32_t i = 0; i < h; ++i) {
-        if (Cancelled()) return false;
+        if (img.Cancelled()) return false;
         const uint32_t y = h - 1 - i;
-        ximage::RowToBGR(*this, y, bgr.data());
+        RowToBGR(img, y, bgr.data());
         uint8_t* d = tmp.GetBits(y);
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t* p = bgr.data() + 3 * size_t(x);
             uint8_t idx;
             if (lightnessThreshold) {
-                idx = ximage::Luma(p[2], p[1], p[0]) >= 128 ? 1 : 0;
+                idx = Luma(p[2], p[1], p[0]) >= 128 ? 1 : 0;
             } else if (errorDiffusion) {
                 int* e = errCur.data() + 3 * (size_t(x) + 1);
                 const int b = std::clamp(p[0] + e[0] / 16, 0, 255);
@@ -128,19 +132,21 @@ bool CxImage::DecreaseBpp(uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppa
             } else {
                 idx = nearest.Find(p[2], p[1], p[0]);
             }
-            ximage::SetIndexAt(d, nbit, x, idx);
+            SetIndexAt(d, nbit, x, idx);
         }
         if (errorDiffusion) {
             std::swap(errCur, errNext);
             std::fill(errNext.begin(), errNext.end(), 0);
         }
-        ReportProgress(i + 1, h);
+        img.ReportProgress(i + 1, h);
     }
-    if (m_transIndex >= 0) {
-        const RGBQUAD t = GetTransColor();
-        tmp.m_transIndex = lightnessThreshold ? (ximage::Luma(t.rgbRed, t.rgbGreen, t.rgbBlue) >= 128 ? 1 : 0)
-                                              : nearest.Find(t.rgbRed, t.rgbGreen, t.rgbBlue);
+    if (img.GetTransIndex() >= 0) {
+        const RGBQUAD t = img.GetTransColor();
+        tmp.SetTransIndex(lightnessThreshold ? (Luma(t.rgbRed, t.rgbGreen, t.rgbBlue) >= 128 ? 1 : 0)
+                                             : nearest.Find(t.rgbRed, t.rgbGreen, t.rgbBlue));
     }
-    std::swap(tmp.m_alpha, m_alpha);
-    return FinishInto(tmp, nullptr);
+    CxPixelOps::SwapAlpha(tmp, img);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
 }
+
+}  // namespace ximage

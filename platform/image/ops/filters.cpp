@@ -1,7 +1,9 @@
-// Noise and neighbourhood filters of the raster class. They work on
+// Noise and neighbourhood filters of a picture. They work on
 // blue-green-red rows; paletted rows are expanded and packed back through an
 // exact nearest-colour lookup, so a paletted picture keeps its depth and
 // colour table.
+
+#include "platform/image/ops/filters.h"
 
 #include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
@@ -50,13 +52,15 @@ bool RgbRowPass(CxImage& img, Fn&& fn) {
 
 }  // namespace
 
-bool CxImage::Noise(long level, uint32_t seed) {
-    if (!IsValid()) return false;
+namespace ximage {
+
+bool Noise(CxImage& img, long level, uint32_t seed) {
+    if (!img.IsValid()) return false;
     if (level <= 0) return true;
     level = std::min(level, 255L);
     const uint32_t span = uint32_t(2 * level + 1);
-    const uint32_t w = GetWidth();
-    return RgbRowPass(*this, [&](uint8_t* row, uint32_t y) {
+    const uint32_t w = img.GetWidth();
+    return RgbRowPass(img, [&](uint8_t* row, uint32_t y) {
         // One generator per row, seeded from the seed and the row, so the
         // result does not depend on the order rows are visited.
         uint64_t state = (uint64_t(seed) << 32) ^ (uint64_t(y) * 0x9E3779B97F4A7C15ull) ^ 0xD1B54A32D192ED03ull;
@@ -76,6 +80,8 @@ bool CxImage::Noise(long level, uint32_t seed) {
     });
 }
 
+}  // namespace ximage
+
 // ------------------------------------------------------------------- neighbourhood filters
 
 namespace {
@@ -87,8 +93,8 @@ namespace {
 // that run side by side, one per usable processor, each reading the picture
 // and writing its own rows of the result, so the result does not depend on
 // the number of bands; fn is then called from several threads at once and
-// keeps no state but its own thread's. The calling thread's band polls the
-// escape flag and reports progress for all.
+// keeps no state but its own thread's. The calling thread's band looks
+// for the picture's stop and reports progress for all.
 template <class Fn>
 bool WindowPass(CxImage& img, long ksize, Fn&& fn) {
     if (!img.IsValid()) return false;
@@ -192,41 +198,12 @@ inline uint8_t Median9(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p
     return p4;
 }
 
-long ClampWindow(long ksize) { return std::min(ksize, CxImage::kMaxFilterSize); }
-
-}  // namespace
+long ClampWindow(long ksize) { return std::min(ksize, ximage::kMaxFilterSize); }
 
 // The window callbacks below see each row as a flat run of 3 * width bytes:
 // channel c of column x is byte 3x + c, and the window element (j, i) of that
 // byte is rows[j][3x + c + 3i].
 
-bool CxImage::Median(long ksize) {
-    if (!IsValid()) return false;
-    if (ksize <= 1) return true;
-    const long k = ClampWindow(ksize);
-    if (k == 3) {
-        return WindowPass(*this, 3, [](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
-            const uint8_t *a = rows[0], *b = rows[1], *c = rows[2];
-            const size_t n = size_t(w) * 3;
-            for (size_t f = 0; f < n; ++f)
-                out[f] = Median9(a[f], a[f + 3], a[f + 6], b[f], b[f + 3], b[f + 6], c[f], c[f + 3], c[f + 6]);
-        });
-    }
-    const size_t count = size_t(k * k);
-    return WindowPass(*this, k, [k, count](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
-        uint8_t v[CxImage::kMaxFilterSize * CxImage::kMaxFilterSize];
-        const size_t n = size_t(w) * 3;
-        for (size_t f = 0; f < n; ++f) {
-            size_t m = 0;
-            for (long j = 0; j < k; ++j)
-                for (long i = 0; i < k; ++i) v[m++] = rows[j][f + 3 * size_t(i)];
-            std::nth_element(v, v + count / 2, v + count);
-            out[f] = v[count / 2];
-        }
-    });
-}
-
-namespace {
 template <bool Max>
 bool MinMaxFilter(CxImage& img, long ksize) {
     if (!img.IsValid()) return false;
@@ -242,15 +219,44 @@ bool MinMaxFilter(CxImage& img, long ksize) {
             }
     });
 }
+
 }  // namespace
 
-bool CxImage::Erode(long ksize) { return MinMaxFilter<false>(*this, ksize); }
-bool CxImage::Dilate(long ksize) { return MinMaxFilter<true>(*this, ksize); }
+namespace ximage {
 
-bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) {
-    if (!IsValid()) return false;
+bool Median(CxImage& img, long ksize) {
+    if (!img.IsValid()) return false;
+    if (ksize <= 1) return true;
+    const long k = ClampWindow(ksize);
+    if (k == 3) {
+        return WindowPass(img, 3, [](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
+            const uint8_t *a = rows[0], *b = rows[1], *c = rows[2];
+            const size_t n = size_t(w) * 3;
+            for (size_t f = 0; f < n; ++f)
+                out[f] = Median9(a[f], a[f + 3], a[f + 6], b[f], b[f + 3], b[f + 6], c[f], c[f + 3], c[f + 6]);
+        });
+    }
+    const size_t count = size_t(k * k);
+    return WindowPass(img, k, [k, count](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
+        uint8_t v[kMaxFilterSize * kMaxFilterSize];
+        const size_t n = size_t(w) * 3;
+        for (size_t f = 0; f < n; ++f) {
+            size_t m = 0;
+            for (long j = 0; j < k; ++j)
+                for (long i = 0; i < k; ++i) v[m++] = rows[j][f + 3 * size_t(i)];
+            std::nth_element(v, v + count / 2, v + count);
+            out[f] = v[count / 2];
+        }
+    });
+}
+
+bool Erode(CxImage& img, long ksize) { return MinMaxFilter<false>(img, ksize); }
+bool Dilate(CxImage& img, long ksize) { return MinMaxFilter<true>(img, ksize); }
+
+bool Filter(CxImage& img, const long* kernel, long ksize, long divisor, long offset) {
+    if (!img.IsValid()) return false;
     if (!kernel || ksize < 1 || ksize > kMaxFilterSize || ksize % 2 == 0) {
-        SetLastError(QStringLiteral("Filter: unsupported kernel size %1").arg(ksize));
+        img.SetLastError(QStringLiteral("Filter: unsupported kernel size %1").arg(ksize));
         return false;
     }
     const long k = ksize;
@@ -259,7 +265,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
     long long maxAbs = 0;
     for (long i = 0; i < k * k; ++i) {
         if (kernel[i] > (1l << 24) || kernel[i] < -(1l << 24)) {
-            SetLastError(QStringLiteral("Filter: kernel weight out of range"));
+            img.SetLastError(QStringLiteral("Filter: kernel weight out of range"));
             return false;
         }
         maxAbs = std::max(maxAbs, (long long)std::abs(kernel[i]));
@@ -269,7 +275,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
         off <= INT32_MAX - 256) {
         std::vector<int32_t> kv(kernel, kernel + k * k);
         const int32_t d = int32_t(div), o = int32_t(off);
-        return WindowPass(*this, k, [&](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
+        return WindowPass(img, k, [&](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
             const size_t n = size_t(w) * 3;
             // The sums of a row, one buffer per thread (rows run in bands).
             thread_local std::vector<int32_t> acc;
@@ -297,7 +303,7 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
             }
         });
     }
-    return WindowPass(*this, k, [&](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
+    return WindowPass(img, k, [&](const uint8_t* const* rows, uint8_t* out, uint32_t w) {
         const size_t n = size_t(w) * 3;
         for (size_t f = 0; f < n; ++f) {
             long long sum = 0;
@@ -307,3 +313,5 @@ bool CxImage::Filter(const long* kernel, long ksize, long divisor, long offset) 
         }
     });
 }
+
+}  // namespace ximage

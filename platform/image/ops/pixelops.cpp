@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 CxNearestColor::CxNearestColor(const RGBQUAD* pal, uint32_t count) {
@@ -113,6 +114,39 @@ uint8_t CxNearestColor::Lookup(uint8_t r, uint8_t g, uint8_t b) {
         }
     }
     return uint8_t(bestIndex);
+}
+
+// ------------------------------------------------------------------- storage door
+
+bool CxPixelOps::CreateLike(CxImage& img, CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) {
+    TakeResolution(tmp, img);
+    if (!tmp.Create(width, height, bpp)) {
+        img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+        return false;
+    }
+    tmp.CopyInfoFrom(img);
+    const RGBQUAD* pal = img.GetPalette();
+    if (pal && tmp.GetPalette() && tmp.GetBpp() == img.GetBpp())
+        std::memcpy(tmp.GetPalette(), pal, img.GetPaletteSize());
+    return true;
+}
+
+bool CxPixelOps::FinishInto(CxImage& img, CxImage& result, CxImage* iDst) {
+    if (iDst && iDst != &img) {
+        // The destination describes this picture's origin, like the picture
+        // itself would after the operation.
+        const BITMAPINFOHEADER orig = img.GetOrignHeader();
+        iDst->Transfer(result);
+        iDst->SetOrignHeader(orig);
+        return true;
+    }
+    img.Transfer(result);
+    return true;
+}
+
+void CxPixelOps::AdoptAlpha(CxImage& img, uint8_t* plane) {
+    std::free(img.m_alpha);
+    img.m_alpha = plane;
 }
 
 // ------------------------------------------------------------------- rows

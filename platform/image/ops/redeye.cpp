@@ -1,4 +1,7 @@
-// Red-eye removal, added to the raster class by this system.
+// Red-eye removal over a rectangle, and the colour tests of the region
+// variant (redeyeregion.cpp).
+
+#include "platform/image/ops/redeye.h"
 
 #include "platform/image/ximage.h"
 
@@ -33,20 +36,22 @@ struct PixelRef {
 
 }  // namespace
 
-void CxImage::FixRedEyes(CRect r) {
-    if (!IsValid()) return;
+namespace ximage {
+
+void FixRedEyes(CxImage& img, CRect r) {
+    if (!img.IsValid()) return;
     if (r.left > r.right || r.top > r.bottom) return;
-    const long W = long(GetWidth()), H = long(GetHeight());
+    const long W = long(img.GetWidth()), H = long(img.GetHeight());
     // Both edges belong to the rectangle; rows count from the top. Clip to
     // the picture before touching anything.
     const long x0 = std::max<long>(r.left, 0), x1 = std::min<long>(r.right, W - 1);
     const long t0 = std::max<long>(r.top, 0), t1 = std::min<long>(r.bottom, H - 1);
     if (x0 > x1 || t0 > t1) return;
-    const PixelRef px{*this, GetBpp() == 24};
+    const PixelRef px{img, img.GetBpp() == 24};
     const long rows = t1 - t0 + 1;
     for (long t = t0; t <= t1; ++t) {
         const long y = H - 1 - t;  // library row
-        uint8_t* row = GetBits(uint32_t(y));
+        uint8_t* row = img.GetBits(uint32_t(y));
         for (long x = x0; x <= x1; ++x) {
             RGBQUAD c = px.Get(row, x, y);
             const int g = c.rgbGreen, b = c.rgbBlue, red = c.rgbRed;
@@ -55,11 +60,11 @@ void CxImage::FixRedEyes(CRect r) {
                 px.Set(row, x, y, c);
             }
         }
-        ReportProgress(t - t0 + 1, rows);
+        img.ReportProgress(t - t0 + 1, rows);
     }
 }
 
-bool CxImage::ColorIsRed(int r, int g, int b, int tolerance) {
+bool ColorIsRed(int r, int g, int b, int tolerance) {
     if (g >= r || b >= r) return false;
     const long long t = tolerance;
     if (b < g) return r - g > t - 10;
@@ -67,13 +72,15 @@ bool CxImage::ColorIsRed(int r, int g, int b, int tolerance) {
     return false;
 }
 
-bool CxImage::CheckColorIsRed(int x, int y, int tolerance) const {
-    if (!IsValid() || !IsInside(x, y)) return false;
-    const RGBQUAD c = BlindGetPixelColor(x, y, false);
+bool CheckColorIsRed(const CxImage& img, int x, int y, int tolerance) {
+    if (!img.IsValid() || !img.IsInside(x, y)) return false;
+    const RGBQUAD c = img.BlindGetPixelColor(x, y, false);
     return ColorIsRed(c.rgbRed, c.rgbGreen, c.rgbBlue, tolerance);
 }
 
-int CxImage::TwoPointLen(int x1, int y1, int x2, int y2) {
+int TwoPointLen(int x1, int y1, int x2, int y2) {
     const double dx = double(x2) - double(x1), dy = double(y2) - double(y1);
     return int(std::min(std::sqrt(dx * dx + dy * dy), 2147483647.0));
 }
+
+}  // namespace ximage

@@ -1,23 +1,27 @@
-// Red-eye removal over a region, added to the raster class by this system.
-// Kept apart from the other red-eye helpers because it is the only one that
-// needs QtGui (QRegion): programs that never call it then link QtCore only,
-// which keeps their start-up short.
+// Red-eye removal over a region. Kept apart from the other red-eye helpers
+// because it is the only one that needs QtGui (QRegion): programs that never
+// call it then link QtCore only, which keeps their start-up short.
 
+#include "platform/image/ops/depth.h"
+#include "platform/image/ops/pixelops.h"
+#include "platform/image/ops/redeye.h"
 #include "platform/image/ximage.h"
 
 #include <QRegion>
 
 #include <algorithm>
 
-void CxImage::RedEyesFix(const QRegion& region, int brightness, int contrast, int tolerance) {
-    if (!IsValid() || region.isEmpty()) return;
+namespace ximage {
+
+void RedEyesFix(CxImage& img, const QRegion& region, int brightness, int contrast, int tolerance) {
+    if (!img.IsValid() || region.isEmpty()) return;
     const QRect qbox = region.boundingRect();
     const CRect box = CRect::FromQRect(qbox);  // right / bottom exclusive
     const long radius = (long(box.right) - long(box.left)) / 2;
     // Nothing to do for a neutral contrast, and no fade can be computed for
     // a region without width.
     if (contrast == 255 || radius <= 0) return;
-    if (GetBpp() != 24 && !IncreaseBpp(24)) return;
+    if (img.GetBpp() != 24 && !IncreaseBpp(img, 24)) return;
 
     const long long a = brightness, b = contrast;
     uint8_t L[256];
@@ -29,13 +33,13 @@ void CxImage::RedEyesFix(const QRegion& region, int brightness, int contrast, in
     for (long long j = 0; j < 256; ++j) K[j] = (j * b) / 256;
 
     const long cx = box.left + radius, cy = box.top + radius;
-    const long W = long(GetWidth()), H = long(GetHeight());
+    const long W = long(img.GetWidth()), H = long(img.GetHeight());
     for (const QRect& qr : region) {
         const long xs = std::max<long>(qr.x(), 0), xe = std::min<long>(long(qr.x()) + qr.width(), W);
         const long ys = std::max<long>(qr.y(), 0), ye = std::min<long>(long(qr.y()) + qr.height(), H);
         for (long k = ys; k < ye; ++k) {
-            if (Cancelled()) return;
-            uint8_t* row = GetBits(uint32_t(k));
+            if (img.Cancelled()) return;
+            uint8_t* row = img.GetBits(uint32_t(k));
             for (long x = xs; x < xe; ++x) {
                 uint8_t* p = row + size_t(x) * 3;
                 const int B0 = p[0], G0 = p[1], R0 = p[2];
@@ -60,3 +64,5 @@ void CxImage::RedEyesFix(const QRegion& region, int brightness, int contrast, in
         }
     }
 }
+
+}  // namespace ximage

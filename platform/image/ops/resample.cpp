@@ -1,7 +1,10 @@
 // Resampling: separable fixed-point filters (area average, bilinear, cubic)
 // over whole rows, and a nearest-pixel path that keeps the bit depth.
 
+#include "platform/image/ops/resample.h"
+
 #include "platform/image/bandresampler.h"
+#include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
 #include <algorithm>
@@ -111,9 +114,9 @@ inline void FilterPixel3(const uint8_t* p, const int* w, int n, uint8_t* d) {
         g += w[k] * p[1];
         r += w[k] * p[2];
     }
-    d[0] = CxImage::IntToByte(b >> kShift);
-    d[1] = CxImage::IntToByte(g >> kShift);
-    d[2] = CxImage::IntToByte(r >> kShift);
+    d[0] = ximage::IntToByte(b >> kShift);
+    d[1] = ximage::IntToByte(g >> kShift);
+    d[2] = ximage::IntToByte(r >> kShift);
 }
 
 // Horizontal filter of one row of sw*ch bytes into dw*ch bytes. Sums are
@@ -133,7 +136,7 @@ void HorizontalRow(const uint8_t* s, uint8_t* d, int dw, const Taps& t) {
         } else {
             int v = kOne / 2;
             for (int k = 0; k < n; ++k) v += w[k] * p[k];
-            d[0] = CxImage::IntToByte(v >> kShift);
+            d[0] = ximage::IntToByte(v >> kShift);
         }
     }
 }
@@ -272,7 +275,7 @@ public:
             const int wk = w[k];
             for (size_t i = 0; i < bytes; ++i) a[i] += wk * s[i];
         }
-        for (size_t i = 0; i < bytes; ++i) d[i] = CxImage::IntToByte(a[i] >> kShift);
+        for (size_t i = 0; i < bytes; ++i) d[i] = ximage::IntToByte(a[i] >> kShift);
     }
 
 private:
@@ -330,65 +333,88 @@ Kernel KernelOfMode(int mode) {
     return mode == RS_BOX ? Kernel::Box : mode == RS_BICUBIC ? Kernel::Cubic : Kernel::Linear;
 }
 
+// The end of a resample: tmp's pixels with img's info block go to iDst, or
+// to img without it; a transparent index of a picture that became true
+// colour stays on as the same colour.
+void TakeResampled(CxImage& img, CxImage& tmp, CxImage* iDst) {
+    const long transIndex = img.GetTransIndex();
+    const RGBQUAD transColor = img.GetTransColor();
+    CxPixelOps::ReportTo(tmp, nullptr);
+    CxImage* target = iDst ? iDst : &img;
+    const BITMAPINFOHEADER orig = img.GetOrignHeader();
+    CxPixelOps::CopyInfo(tmp, img);
+    if (transIndex >= 0 && !tmp.IsIndexed()) {
+        CxPixelOps::SetInfoTransColor(tmp, transColor);
+        tmp.SetTransIndex(transIndex);
+    }
+    target->Transfer(tmp);
+    if (iDst) iDst->SetOrignHeader(orig);
+}
+
 }  // namespace
 
-bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
-    if (!IsValid()) {
-        SetLastError(QStringLiteral("Resample: the image is empty"));
+namespace ximage {
+
+bool Resample(CxImage& img, long newx, long newy, int mode, CxImage* iDst) {
+    if (!img.IsValid()) {
+        img.SetLastError(QStringLiteral("Resample: the image is empty"));
         return false;
     }
     if (newx <= 0 || newy <= 0) {
-        SetLastError(QStringLiteral("Resample: invalid size %1 x %2").arg(newx).arg(newy));
+        img.SetLastError(QStringLiteral("Resample: invalid size %1 x %2").arg(newx).arg(newy));
         return false;
     }
-    const int sw = int(GetWidth()), sh = int(GetHeight());
+    const int sw = int(img.GetWidth()), sh = int(img.GetHeight());
     if (newx == sw && newy == sh) {
-        if (iDst && iDst != this) {
-            const BITMAPINFOHEADER orig = m_orig;
-            iDst->Copy(*this);
-            iDst->m_orig = orig;
+        if (iDst && iDst != &img) {
+            const BITMAPINFOHEADER orig = img.GetOrignHeader();
+            iDst->Copy(img);
+            iDst->SetOrignHeader(orig);
         }
         return true;
     }
-    if (!CheckLimits(uint64_t(newx), uint64_t(newy), 24, AlphaIsValid())) return false;
+    const uint8_t* salpha = img.AlphaGetPointer(0, 0);
+    if (!img.CheckLimits(uint64_t(newx), uint64_t(newy), 24, salpha != nullptr)) return false;
     const int dw = int(newx), dh = int(newy);
+    const uint32_t bpp = img.GetBpp();
+    const RGBQUAD* palette = img.GetPalette();
     CxImage tmp;
-    tmp.m_xdpi = m_xdpi;
-    tmp.m_ydpi = m_ydpi;
-    tmp.m_progressOwner = this;
+    CxPixelOps::TakeResolution(tmp, img);
+    CxPixelOps::ReportTo(tmp, &img);
 
     if (mode == RS_NEAREST) {
-        if (!tmp.Create(uint32_t(dw), uint32_t(dh), GetBpp())) {
-            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+        if (!tmp.Create(uint32_t(dw), uint32_t(dh), bpp)) {
+            img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
-        if (m_palette) tmp.SetPalette(m_palette, GetNumColors());
+        if (palette) tmp.SetPalette(palette, img.GetNumColors());
         std::vector<int> xs(static_cast<size_t>(dw));
         for (int x = 0; x < dw; ++x) xs[size_t(x)] = int((int64_t(x) * sw) / dw);
-        if (m_alpha && !tmp.AlphaCreate()) {
-            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+        if (salpha && !tmp.AlphaCreate()) {
+            img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
+        uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
         for (int y = 0; y < dh; ++y) {
             const int sy = int((int64_t(y) * sh) / dh);
-            const uint8_t* s = GetBits(uint32_t(sy));
+            const uint8_t* s = img.GetBits(uint32_t(sy));
             uint8_t* d = tmp.GetBits(uint32_t(y));
-            if (GetBpp() == 24) {
+            if (bpp == 24) {
                 for (int x = 0; x < dw; ++x, d += 3) std::memcpy(d, s + size_t(xs[size_t(x)]) * 3, 3);
-            } else if (GetBpp() == 8) {
+            } else if (bpp == 8) {
                 for (int x = 0; x < dw; ++x) d[x] = s[xs[size_t(x)]];
             } else {
-                for (int x = 0; x < dw; ++x) tmp.BlindSetPixelIndex(x, y, BlindGetPixelIndex(xs[size_t(x)], sy));
+                for (int x = 0; x < dw; ++x) tmp.BlindSetPixelIndex(x, y, img.BlindGetPixelIndex(xs[size_t(x)], sy));
             }
-            if (m_alpha) {
-                const uint8_t* sa = m_alpha + size_t(sy) * size_t(sw);
-                uint8_t* da = tmp.m_alpha + size_t(y) * size_t(dw);
+            if (salpha) {
+                const uint8_t* sa = salpha + size_t(sy) * size_t(sw);
+                uint8_t* da = dalpha + size_t(y) * size_t(dw);
                 for (int x = 0; x < dw; ++x) da[x] = sa[xs[size_t(x)]];
             }
             if ((y & 63) == 0) {
-                ReportProgress(y, dh);
-                if (Cancelled()) {
-                    SetLastError(QStringLiteral("Cancelled"));
+                img.ReportProgress(y, dh);
+                if (img.Cancelled()) {
+                    img.SetLastError(QStringLiteral("Cancelled"));
                     return false;
                 }
             }
@@ -397,22 +423,22 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         const Kernel kernel = KernelOfMode(mode);
         // Grey ramps interpolate their indexes; other colour tables go
         // through 24 bits.
-        const bool grey8 = GetBpp() == 8 && IsGrayScale() && [&] {
+        const bool grey8 = bpp == 8 && img.IsGrayScale() && [&] {
             for (int i = 0; i < 256; ++i)
-                if (m_palette[i].rgbRed != i) return false;
+                if (palette[i].rgbRed != i) return false;
             return true;
         }();
-        const CxImage* src = this;
+        const CxImage* src = &img;
         CxImage widened;
-        if (!grey8 && GetBpp() != 24) {
+        if (!grey8 && bpp != 24) {
             if (!widened.Create(uint32_t(sw), uint32_t(sh), 24)) {
-                SetLastError(widened.GetLastError(), widened.GetLastErrorKind());
+                img.SetLastError(widened.GetLastError(), widened.GetLastErrorKind());
                 return false;
             }
             for (int y = 0; y < sh; ++y) {
                 uint8_t* d = widened.GetBits(uint32_t(y));
                 for (int x = 0; x < sw; ++x, d += 3) {
-                    const RGBQUAD c = BlindGetPixelColor(x, y, false);
+                    const RGBQUAD c = img.BlindGetPixelColor(x, y, false);
                     d[0] = c.rgbBlue;
                     d[1] = c.rgbGreen;
                     d[2] = c.rgbRed;
@@ -422,53 +448,32 @@ bool CxImage::Resample(long newx, long newy, int mode, CxImage* iDst) {
         }
         const uint32_t outBpp = grey8 ? 8 : 24;
         if (!tmp.Create(uint32_t(dw), uint32_t(dh), outBpp)) {
-            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+            img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
         const int ch = grey8 ? 1 : 3;
         if (!ResamplePlane(src->GetBits(), src->GetEffWidth(), sw, sh, tmp.GetBits(), tmp.GetEffWidth(), dw, dh, ch,
                            kernel, tmp)) {
-            SetLastError(QStringLiteral("Cancelled"));
+            img.SetLastError(QStringLiteral("Cancelled"));
             return false;
         }
-        if (m_alpha) {
-            if (!tmp.AlphaCreate() ||
-                !ResamplePlane(m_alpha, size_t(sw), sw, sh, tmp.m_alpha, size_t(dw), dw, dh, 1, kernel, tmp)) {
+        if (salpha) {
+            if (!tmp.AlphaCreate() || !ResamplePlane(salpha, size_t(sw), sw, sh, tmp.AlphaGetPointer(0, 0), size_t(dw),
+                                                     dw, dh, 1, kernel, tmp)) {
                 if (tmp.GetLastError().isEmpty())
-                    SetLastError(QStringLiteral("Cancelled"));
+                    img.SetLastError(QStringLiteral("Cancelled"));
                 else
-                    SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+                    img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
                 return false;
             }
         }
     }
-    ReportProgress(1, 1);
-    TakeResampled(tmp, iDst);
+    img.ReportProgress(1, 1);
+    TakeResampled(img, tmp, iDst);
     return true;
 }
 
-// The info block goes with the resampled pixels; a transparent index of a
-// picture that became true colour stays on as the same colour.
-void CxImage::TakeResampled(CxImage& tmp, CxImage* iDst) {
-    const long transIndex = m_transIndex;
-    const RGBQUAD transColor = GetTransColor();
-    tmp.m_progressOwner = nullptr;
-    CxImage* target = iDst ? iDst : this;
-    const BITMAPINFOHEADER orig = m_orig;
-    const ImageFormat format = m_format;
-    {
-        BITMAPINFOHEADER h = tmp.m_head;
-        tmp.CopyInfoFrom(*this);
-        tmp.m_head = h;
-    }
-    tmp.m_format = format;
-    if (transIndex >= 0 && !tmp.IsIndexed()) {
-        tmp.m_transColor = transColor;
-        tmp.m_transIndex = transIndex;
-    }
-    target->Transfer(tmp);
-    if (iDst) iDst->m_orig = orig;
-}
+}  // namespace ximage
 
 // ------------------------------------------------------------------ CxBandResampler
 
@@ -519,8 +524,8 @@ bool CxBandResampler::Finish(CxImage& src) {
     Advance(src, uint32_t(m_sh));
     m_plane.reset();
     // The result's header carries the resolution the source has now.
-    m_result.SetXDPI(src.m_xdpi);
-    m_result.SetYDPI(src.m_ydpi);
-    src.TakeResampled(m_result, nullptr);
+    m_result.SetXDPI(src.GetXDPI());
+    m_result.SetYDPI(src.GetYDPI());
+    TakeResampled(src, m_result, nullptr);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/image/ops/sampler.h"
 
+#include "platform/image/ops/pixelops.h"
+
 #include <algorithm>
 #include <array>
 
@@ -185,7 +187,7 @@ void CxSampler::Bicubic(double x, double y, uint8_t* out) const {
         for (int c = 0; c < 4; ++c) acc[c] += row[c] * wy[j];
     }
     constexpr int shift = 2 * kCubicShift;
-    for (int c = 0; c < 4; ++c) out[c] = CxImage::IntToByte((acc[c] + (1 << (shift - 1))) >> shift);
+    for (int c = 0; c < 4; ++c) out[c] = ximage::IntToByte((acc[c] + (1 << (shift - 1))) >> shift);
 }
 
 RGBQUAD CxImage::GetPixelColorInterpolated(float fx, float fy, int method, int overflow, const RGBQUAD* bkgnd) const {

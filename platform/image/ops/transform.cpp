@@ -1,7 +1,9 @@
-// Geometry of the raster class: quarter turns, free rotation, flips, crop.
+// Geometry of a picture: quarter turns, free rotation, flips, crop.
 // Every operation builds its result in a new bitmap and transfers it into the
 // picture at the end, so a cancelled or failed operation leaves it untouched
 // and the full-size header survives.
+
+#include "platform/image/ops/transform.h"
 
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ops/sampler.h"
@@ -12,33 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
-
-// ------------------------------------------------------------------- shared helpers
-
-bool CxImage::CreateLike(CxImage& tmp, uint32_t width, uint32_t height, uint32_t bpp) const {
-    tmp.m_xdpi = m_xdpi;
-    tmp.m_ydpi = m_ydpi;
-    if (!tmp.Create(width, height, bpp)) {
-        const_cast<CxImage*>(this)->SetLastError(tmp.m_lastError, tmp.GetLastErrorKind());
-        return false;
-    }
-    tmp.CopyInfoFrom(*this);
-    if (m_palette && tmp.m_palette && tmp.GetBpp() == GetBpp()) std::memcpy(tmp.m_palette, m_palette, GetPaletteSize());
-    return true;
-}
-
-bool CxImage::FinishInto(CxImage& result, CxImage* iDst) {
-    if (iDst && iDst != this) {
-        // The destination describes this picture's origin, like the picture
-        // itself would after the operation.
-        const BITMAPINFOHEADER orig = m_orig;
-        iDst->Transfer(result);
-        iDst->m_orig = orig;
-        return true;
-    }
-    Transfer(result);
-    return true;
-}
 
 // ------------------------------------------------------------------- quarter turns
 
@@ -110,73 +85,76 @@ bool TurnPixels(const CxImage& src, CxImage& dst, int turns, const std::function
     return true;
 }
 
-}  // namespace
-
-bool CxImage::QuarterTurn(int turns, CxImage* iDst) {
-    if (!IsValid()) return false;
+// The picture turned by `turns` quarters clockwise, into iDst or itself.
+bool QuarterTurn(CxImage& img, int turns, CxImage* iDst) {
+    if (!img.IsValid()) return false;
     turns = ((turns % 4) + 4) % 4;
     if (turns == 0) {
-        if (iDst && iDst != this) {
-            const BITMAPINFOHEADER orig = m_orig;
-            iDst->Copy(*this);
-            iDst->m_orig = orig;
+        if (iDst && iDst != &img) {
+            const BITMAPINFOHEADER orig = img.GetOrignHeader();
+            iDst->Copy(img);
+            iDst->SetOrignHeader(orig);
         }
         return true;
     }
-    const uint32_t W = GetWidth(), H = GetHeight();
+    const uint32_t W = img.GetWidth(), H = img.GetHeight();
     const uint32_t nw = turns == 2 ? W : H, nh = turns == 2 ? H : W;
     CxImage tmp;
-    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
-    if (m_alpha && !tmp.AlphaCreate()) {
-        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+    if (!CxPixelOps::CreateLike(img, tmp, nw, nh, img.GetBpp())) return false;
+    if (img.AlphaIsValid() && !tmp.AlphaCreate()) {
+        img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
-    auto step = [this](uint32_t done, uint32_t total) {
-        if (Cancelled()) return false;
-        ReportProgress(done, total);
+    auto step = [&img](uint32_t done, uint32_t total) {
+        if (img.Cancelled()) return false;
+        img.ReportProgress(done, total);
         return true;
     };
     bool ok = false;
-    switch (GetBpp()) {
-    case 1: ok = TurnPixels<1>(*this, tmp, turns, step); break;
-    case 4: ok = TurnPixels<4>(*this, tmp, turns, step); break;
-    case 8: ok = TurnPixels<8>(*this, tmp, turns, step); break;
-    default: ok = TurnPixels<24>(*this, tmp, turns, step); break;
+    switch (img.GetBpp()) {
+    case 1: ok = TurnPixels<1>(img, tmp, turns, step); break;
+    case 4: ok = TurnPixels<4>(img, tmp, turns, step); break;
+    case 8: ok = TurnPixels<8>(img, tmp, turns, step); break;
+    default: ok = TurnPixels<24>(img, tmp, turns, step); break;
     }
     if (!ok) return false;
     // The resolutions follow the axes.
     if (turns != 2) {
-        tmp.SetXDPI(m_ydpi);
-        tmp.SetYDPI(m_xdpi);
+        tmp.SetXDPI(img.GetYDPI());
+        tmp.SetYDPI(img.GetXDPI());
     }
-    ReportProgress(1, 1);
-    return FinishInto(tmp, iDst);
+    img.ReportProgress(1, 1);
+    return CxPixelOps::FinishInto(img, tmp, iDst);
 }
 
-bool CxImage::RotateRight(CxImage* iDst) { return QuarterTurn(1, iDst); }
-bool CxImage::RotateLeft(CxImage* iDst) { return QuarterTurn(3, iDst); }
-bool CxImage::Rotate180(CxImage* iDst) { return QuarterTurn(2, iDst); }
+}  // namespace
+
+namespace ximage {
+
+bool RotateRight(CxImage& img, CxImage* iDst) { return QuarterTurn(img, 1, iDst); }
+bool RotateLeft(CxImage& img, CxImage* iDst) { return QuarterTurn(img, 3, iDst); }
+bool Rotate180(CxImage& img, CxImage* iDst) { return QuarterTurn(img, 2, iDst); }
 
 // ------------------------------------------------------------------- free rotation
 
-bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, const RGBQUAD* replColor,
-                      bool optimizeRightAngles, bool keepOriginalSize) {
-    if (!IsValid()) return false;
+bool Rotate2(CxImage& img, float angle, CxImage* iDst, int inMethod, int ofMethod, const RGBQUAD* replColor,
+             bool optimizeRightAngles, bool keepOriginalSize) {
+    if (!img.IsValid()) return false;
     if (!std::isfinite(angle)) {
-        SetLastError(QStringLiteral("Rotate: invalid angle"));
+        img.SetLastError(QStringLiteral("Rotate: invalid angle"));
         return false;
     }
     double a = std::fmod(double(angle), 360.0);
     if (a < 0) a += 360.0;
 
-    const uint32_t W = GetWidth(), H = GetHeight();
+    const uint32_t W = img.GetWidth(), H = img.GetHeight();
     if (optimizeRightAngles) {
         const double q = a / 90.0;
         const long n = std::lround(q);
         // Recorded angles come in thousandths of a degree; anything closer
         // than half of that to a right angle is one.
         if (std::fabs(q - double(n)) * 90.0 < 0.0005 && (!keepOriginalSize || W == H || n % 2 == 0))
-            return QuarterTurn(int(n % 4), iDst);
+            return QuarterTurn(img, int(n % 4), iDst);
     }
 
     const double rad = a * std::numbers::pi / 180.0;
@@ -188,34 +166,38 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
         nw = uint32_t(std::max(1.0, std::ceil(fw - 1e-6)));
         nh = uint32_t(std::max(1.0, std::ceil(fh - 1e-6)));
     }
-    const bool indexed = m_palette != nullptr;
-    if (!CheckLimits(nw, nh, GetBpp(), m_alpha != nullptr)) return false;
+    const bool indexed = img.GetPalette() != nullptr;
+    const uint8_t* salpha = img.AlphaGetPointer(0, 0);
+    if (!img.CheckLimits(nw, nh, img.GetBpp(), salpha != nullptr)) return false;
 
     // What the uncovered corners show.
-    const bool useTrans = (ofMethod == OM_BACKGROUND || ofMethod == OM_TRANSPARENT) && m_transIndex >= 0;
-    const RGBQUAD bgq = useTrans ? GetTransColor() : (replColor ? *replColor : RGBQUAD{});
+    const long transIndex = img.GetTransIndex();
+    const bool useTrans = (ofMethod == OM_BACKGROUND || ofMethod == OM_TRANSPARENT) && transIndex >= 0;
+    const RGBQUAD bgq = useTrans ? img.GetTransColor() : (replColor ? *replColor : RGBQUAD{});
     const uint8_t bg[4] = {bgq.rgbBlue, bgq.rgbGreen, bgq.rgbRed, 0};
 
     CxImage tmp;
-    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
-    if (m_alpha && !tmp.AlphaCreate()) {
-        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+    if (!CxPixelOps::CreateLike(img, tmp, nw, nh, img.GetBpp())) return false;
+    if (salpha && !tmp.AlphaCreate()) {
+        img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
     uint8_t bgIndex = 0;
-    if (indexed) bgIndex = useTrans ? uint8_t(m_transIndex) : GetNearestIndex(bgq);
+    if (indexed) bgIndex = useTrans ? uint8_t(transIndex) : img.GetNearestIndex(bgq);
 
     // Destination (x, display row) -> source: rotate back about the centres.
     // In library rows (counted from the bottom) the source row decreases
     // with the display row, hence the sign changes below.
     const double scx = (double(W) - 1.0) / 2.0, scy = (double(H) - 1.0) / 2.0;
     const double dcx = (double(nw) - 1.0) / 2.0, dcy = (double(nh) - 1.0) / 2.0;
-    CxSampler sampler(*this, indexed ? int(IM_NEAREST) : inMethod, ofMethod, bg);
-    const uint32_t bpp = GetBpp();
+    CxSampler sampler(img, indexed ? int(IM_NEAREST) : inMethod, ofMethod, bg);
+    const uint32_t bpp = img.GetBpp();
+    const uint8_t* sbits = img.GetBits(0);
+    const size_t sstride = img.GetEffWidth();
     uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
 
     for (uint32_t yl = 0; yl < nh; ++yl) {
-        if (Cancelled()) return false;
+        if (img.Cancelled()) return false;
         const double dy = double(nh - 1 - yl) - dcy;  // display row offset
         const double dx0 = -dcx;
         double sx = dx0 * c + dy * s + scx;
@@ -226,11 +208,11 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
             for (uint32_t x = 0; x < nw; ++x, sx += c, sy += s) {
                 long ix, iy;
                 if (sampler.NearestPosition(sx, sy, ix, iy)) {
-                    const uint8_t* srow = m_bits + size_t(iy) * m_effWidth;
-                    ximage::SetIndexAt(drow, bpp, x, ximage::IndexAt(srow, bpp, uint32_t(ix)));
-                    if (arow) arow[x] = m_alpha[size_t(iy) * W + size_t(ix)];
+                    const uint8_t* srow = sbits + size_t(iy) * sstride;
+                    SetIndexAt(drow, bpp, x, IndexAt(srow, bpp, uint32_t(ix)));
+                    if (arow) arow[x] = salpha[size_t(iy) * W + size_t(ix)];
                 } else {
-                    ximage::SetIndexAt(drow, bpp, x, bgIndex);
+                    SetIndexAt(drow, bpp, x, bgIndex);
                     if (arow) arow[x] = 0;
                 }
             }
@@ -245,51 +227,54 @@ bool CxImage::Rotate2(float angle, CxImage* iDst, int inMethod, int ofMethod, co
                 if (arow) arow[x] = px[3];
             }
         }
-        ReportProgress(yl + 1, nh);
+        img.ReportProgress(yl + 1, nh);
     }
-    return FinishInto(tmp, iDst);
+    return CxPixelOps::FinishInto(img, tmp, iDst);
 }
 
-bool CxImage::Rotate(float angle, CxImage* iDst) {
-    const RGBQUAD bg = m_transColor;
-    return Rotate2(angle, iDst, IM_BILINEAR, OM_BACKGROUND, &bg, true, false);
+bool Rotate(CxImage& img, float angle, CxImage* iDst) {
+    const RGBQUAD bg = CxPixelOps::InfoTransColor(img);
+    return Rotate2(img, angle, iDst, IM_BILINEAR, OM_BACKGROUND, &bg, true, false);
 }
 
 // ------------------------------------------------------------------- flips
 
-bool CxImage::Flip() {
-    if (!IsValid()) return false;
+bool Flip(CxImage& img) {
+    if (!img.IsValid()) return false;
     CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), GetBpp())) return false;
-    const uint32_t h = GetHeight(), w = GetWidth();
-    const size_t eff = m_effWidth;
+    if (!CxPixelOps::CreateLike(img, tmp, img.GetWidth(), img.GetHeight(), img.GetBpp())) return false;
+    const uint32_t h = img.GetHeight(), w = img.GetWidth();
+    const size_t eff = img.GetEffWidth();
     for (uint32_t y = 0; y < h; ++y) {
-        if (Cancelled()) return false;
-        std::memcpy(tmp.GetBits(h - 1 - y), GetBits(y), eff);
-        ReportProgress(y + 1, h);
+        if (img.Cancelled()) return false;
+        std::memcpy(tmp.GetBits(h - 1 - y), img.GetBits(y), eff);
+        img.ReportProgress(y + 1, h);
     }
-    if (m_alpha) {
+    if (const uint8_t* salpha = img.AlphaGetPointer(0, 0)) {
         if (!tmp.AlphaCreate()) {
-            SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+            img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
             return false;
         }
-        for (uint32_t y = 0; y < h; ++y) std::memcpy(tmp.m_alpha + size_t(h - 1 - y) * w, m_alpha + size_t(y) * w, w);
+        uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(dalpha + size_t(h - 1 - y) * w, salpha + size_t(y) * w, w);
     }
-    return FinishInto(tmp, nullptr);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
 }
 
-bool CxImage::Mirror() {
-    if (!IsValid()) return false;
+bool Mirror(CxImage& img) {
+    if (!img.IsValid()) return false;
     CxImage tmp;
-    if (!CreateLike(tmp, GetWidth(), GetHeight(), GetBpp())) return false;
-    if (m_alpha && !tmp.AlphaCreate()) {
-        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+    if (!CxPixelOps::CreateLike(img, tmp, img.GetWidth(), img.GetHeight(), img.GetBpp())) return false;
+    const uint8_t* salpha = img.AlphaGetPointer(0, 0);
+    if (salpha && !tmp.AlphaCreate()) {
+        img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
-    const uint32_t h = GetHeight(), w = GetWidth(), bpp = GetBpp();
+    uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
+    const uint32_t h = img.GetHeight(), w = img.GetWidth(), bpp = img.GetBpp();
     for (uint32_t y = 0; y < h; ++y) {
-        if (Cancelled()) return false;
-        const uint8_t* s = GetBits(y);
+        if (img.Cancelled()) return false;
+        const uint8_t* s = img.GetBits(y);
         uint8_t* d = tmp.GetBits(y);
         if (bpp == 24) {
             for (uint32_t x = 0; x < w; ++x) {
@@ -301,67 +286,70 @@ bool CxImage::Mirror() {
         } else if (bpp == 8) {
             for (uint32_t x = 0; x < w; ++x) d[x] = s[w - 1 - x];
         } else {
-            for (uint32_t x = 0; x < w; ++x) ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, w - 1 - x));
+            for (uint32_t x = 0; x < w; ++x) SetIndexAt(d, bpp, x, IndexAt(s, bpp, w - 1 - x));
         }
-        if (m_alpha) {
-            const uint8_t* sa = m_alpha + size_t(y) * w;
-            uint8_t* da = tmp.m_alpha + size_t(y) * w;
+        if (salpha) {
+            const uint8_t* sa = salpha + size_t(y) * w;
+            uint8_t* da = dalpha + size_t(y) * w;
             for (uint32_t x = 0; x < w; ++x) da[x] = sa[w - 1 - x];
         }
-        ReportProgress(y + 1, h);
+        img.ReportProgress(y + 1, h);
     }
-    return FinishInto(tmp, nullptr);
+    return CxPixelOps::FinishInto(img, tmp, nullptr);
 }
 
 // ------------------------------------------------------------------- crop
 
-bool CxImage::Crop(long left, long top, long right, long bottom, CxImage* iDst) {
-    if (!IsValid()) return false;
-    const long W = long(GetWidth()), H = long(GetHeight());
+bool Crop(CxImage& img, long left, long top, long right, long bottom, CxImage* iDst) {
+    if (!img.IsValid()) return false;
+    const long W = long(img.GetWidth()), H = long(img.GetHeight());
     left = std::max(left, 0L);
     top = std::max(top, 0L);
     right = std::min(right, W);
     bottom = std::min(bottom, H);
     if (left >= right || top >= bottom) {
-        SetLastError(QStringLiteral("Crop: the rectangle lies outside the picture"));
+        img.SetLastError(QStringLiteral("Crop: the rectangle lies outside the picture"));
         return false;
     }
     const uint32_t nw = uint32_t(right - left), nh = uint32_t(bottom - top);
     if (nw == uint32_t(W) && nh == uint32_t(H)) {
-        if (iDst && iDst != this) {
-            const BITMAPINFOHEADER orig = m_orig;
-            iDst->Copy(*this);
-            iDst->m_orig = orig;
+        if (iDst && iDst != &img) {
+            const BITMAPINFOHEADER orig = img.GetOrignHeader();
+            iDst->Copy(img);
+            iDst->SetOrignHeader(orig);
         }
         return true;
     }
     CxImage tmp;
-    if (!CreateLike(tmp, nw, nh, GetBpp())) return false;
-    if (m_alpha && !tmp.AlphaCreate()) {
-        SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
+    if (!CxPixelOps::CreateLike(img, tmp, nw, nh, img.GetBpp())) return false;
+    const uint8_t* salpha = img.AlphaGetPointer(0, 0);
+    if (salpha && !tmp.AlphaCreate()) {
+        img.SetLastError(tmp.GetLastError(), tmp.GetLastErrorKind());
         return false;
     }
-    const uint32_t bpp = GetBpp();
+    uint8_t* dalpha = tmp.AlphaGetPointer(0, 0);
+    const uint32_t bpp = img.GetBpp();
     // Display rows top..bottom-1 are library rows H-1-top down to H-bottom.
     for (uint32_t y = 0; y < nh; ++y) {
-        if (Cancelled()) return false;
+        if (img.Cancelled()) return false;
         const uint32_t sy = uint32_t(H - bottom) + y;
-        const uint8_t* s = GetBits(sy);
+        const uint8_t* s = img.GetBits(sy);
         uint8_t* d = tmp.GetBits(y);
         if (bpp == 24) {
             std::memcpy(d, s + size_t(left) * 3, size_t(nw) * 3);
         } else if (bpp == 8) {
             std::memcpy(d, s + left, nw);
         } else {
-            for (uint32_t x = 0; x < nw; ++x)
-                ximage::SetIndexAt(d, bpp, x, ximage::IndexAt(s, bpp, uint32_t(left) + x));
+            for (uint32_t x = 0; x < nw; ++x) SetIndexAt(d, bpp, x, IndexAt(s, bpp, uint32_t(left) + x));
         }
-        if (m_alpha) std::memcpy(tmp.m_alpha + size_t(y) * nw, m_alpha + size_t(sy) * size_t(W) + size_t(left), nw);
-        ReportProgress(y + 1, nh);
+        if (salpha) std::memcpy(dalpha + size_t(y) * nw, salpha + size_t(sy) * size_t(W) + size_t(left), nw);
+        img.ReportProgress(y + 1, nh);
     }
-    return FinishInto(tmp, iDst);
+    return CxPixelOps::FinishInto(img, tmp, iDst);
 }
 
-bool CxImage::Crop(const CRect& rect, CxImage* iDst) {
-    return Crop(rect.left, rect.top, rect.right, rect.bottom, iDst);
+bool Crop(CxImage& img, const CRect& rect, CxImage* iDst) {
+    return Crop(img, rect.left, rect.top, rect.right, rect.bottom, iDst);
 }
+
+}  // namespace ximage

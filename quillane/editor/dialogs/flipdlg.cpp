@@ -1,6 +1,7 @@
 #include "quillane/editor/dialogs/flipdlg.h"
 
 #include "common/widgets/xpbutton.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 #include "quillane/editor/dialogs/imagepreview.h"
 #include "quillane/editor/editoricons.h"
@@ -43,12 +44,12 @@ CFlipDlg::CFlipDlg(CxImage* source, QWidget* parent) : QDialog(parent) {
     m_pPreview->SetImage(m_pPreviewImage.get());
     connect(m_pFlip, &QPushButton::toggled, this, [this](bool on) {
         m_bFlip = on ? 1 : 0;
-        if (m_pPreviewImage->IsValid()) m_pPreviewImage->Flip();
+        if (m_pPreviewImage->IsValid()) ximage::Flip(*m_pPreviewImage);
         m_pPreview->update();
     });
     connect(m_pMirror, &QPushButton::toggled, this, [this](bool on) {
         m_bMirror = on ? 1 : 0;
-        if (m_pPreviewImage->IsValid()) m_pPreviewImage->Mirror();
+        if (m_pPreviewImage->IsValid()) ximage::Mirror(*m_pPreviewImage);
         m_pPreview->update();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "common/fitimagerect.h"
 #include "platform/image/drawing.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 
 #include <QPainter>
@@ -24,7 +25,7 @@ std::unique_ptr<CxImage> CImagePreview::FittedCopy(CxImage* source, bool smooth)
     const long w = std::max<long>(1, fit.Width()), h = std::max<long>(1, fit.Height());
     // Resampled straight from the source: a 12-megapixel picture is never
     // copied whole.
-    if (!source->Resample(w, h, smooth ? RS_BILINEAR : RS_NEAREST, copy.get())) copy->Copy(*source);
+    if (!ximage::Resample(*source, w, h, smooth ? RS_BILINEAR : RS_NEAREST, copy.get())) copy->Copy(*source);
     copy->SetTransIndex(source->GetTransIndex());
     if (source->GetTransIndex() >= 0) copy->SetTransColor(source->GetTransColor());
     copy->AlphaSetMax(source->AlphaGetMax());

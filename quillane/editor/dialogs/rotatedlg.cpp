@@ -2,6 +2,7 @@
 
 #include "common/imageeditop.h"
 #include "common/widgets/xpbutton.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 #include "platform/widgets/colorbutton.h"
 #include "quillane/editor/dialogs/imagepreview.h"
@@ -131,7 +132,7 @@ void CRotateDlg::UpdatePreview() {
     if (!m_pBase || !m_pBase->IsValid()) return;
     m_pWorking->Copy(*m_pBase);
     const RGBQUAD corner = MakeRGBQuad(GetRValue(m_crBackColor), GetGValue(m_crBackColor), GetBValue(m_crBackColor), 0);
-    m_pWorking->Rotate2(float(Angle()), nullptr, IM_BILINEAR, OM_BACKGROUND, &corner, true, false);
+    ximage::Rotate2(*m_pWorking, float(Angle()), nullptr, IM_BILINEAR, OM_BACKGROUND, &corner, true, false);
     m_pPreview->update();
 }
 

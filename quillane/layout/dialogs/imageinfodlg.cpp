@@ -1,5 +1,6 @@
 #include "quillane/layout/dialogs/imageinfodlg.h"
 
+#include "platform/image/ops/resample.h"
 #include "quillane/document/quillanedoc.h"
 
 #include "common/imageeditop.h"
@@ -125,7 +126,7 @@ void CImageInfoDlg::OnInitDialog() {
     // A format decoded whole is brought down to the preview's size.
     const QSize fit = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (int64_t(picture->GetWidth()) > 2 * fit.width() && int64_t(picture->GetHeight()) > 2 * fit.height())
-        picture->Resample(fit.width(), fit.height(), RS_BILINEAR);
+        ximage::Resample(*picture, fit.width(), fit.height(), RS_BILINEAR);
     m_strWidth = tr("%1 Pixel").arg(full.width());
     m_strHeight = tr("%1 Pixel").arg(full.height());
     CPathItem item(m_strPath);

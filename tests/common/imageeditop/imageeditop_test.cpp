@@ -6,6 +6,12 @@
 
 #include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
+#include "platform/image/ops/colour.h"
+#include "platform/image/ops/depth.h"
+#include "platform/image/ops/filters.h"
+#include "platform/image/ops/pixelops.h"
+#include "platform/image/ops/redeye.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/stop.h"
@@ -43,7 +49,7 @@ CxImage Depth(uint32_t bpp) {
         // 1-bit: black and white; 4 and 8 bits: the ten colours exactly.
         RGBQUAD pal[256] = {};
         for (int i = 0; i < 10; ++i) pal[i] = Ten(i, 0);
-        EXPECT_TRUE(img.DecreaseBpp(bpp, false, bpp == 1 ? nullptr : pal, bpp == 1 ? 0 : 10));
+        EXPECT_TRUE(ximage::DecreaseBpp(img, bpp, false, bpp == 1 ? nullptr : pal, bpp == 1 ? 0 : 10));
     }
     return img;
 }
@@ -135,7 +141,7 @@ std::vector<ReplayCase> ReplayCases() {
          [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
-             ref.Colorize(170, 200, 1.0f);
+             ximage::Colorize(ref, 170, 200, 1.0f);
              EXPECT_TRUE(Same(out, ref));
              EXPECT_GT(PixelAt(out, 0, 0).rgbBlue, PixelAt(out, 0, 0).rgbRed);
          }},
@@ -145,7 +151,7 @@ std::vector<ReplayCase> ReplayCases() {
          [] { return Distinct24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
-             ref.Gamma(1.5f);
+             ximage::Gamma(ref, 1.5f);
              EXPECT_TRUE(Same(out, ref));
              EXPECT_FALSE(Same(out, src));
          }},
@@ -218,7 +224,7 @@ std::vector<ReplayCase> ReplayCases() {
          [] { return Grey24(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage again(src);
-             again.Noise(30);
+             ximage::Noise(again, 30);
              EXPECT_TRUE(Same(out, again));  // the same record, the same picture
              EXPECT_FALSE(Same(out, src));
          }},
@@ -245,10 +251,10 @@ std::vector<ReplayCase> ReplayCases() {
          [] { return Dot(); },
          [](const CxImage& out, const CxImage& src, float) {
              CxImage ref(src);
-             for (int i = 0; i < 3; ++i) ref.Filter(kBlur, 3, 9, 0);
+             for (int i = 0; i < 3; ++i) ximage::Filter(ref, kBlur, 3, 9, 0);
              EXPECT_TRUE(Same(out, ref));
              CxImage once(src);
-             once.Filter(kBlur, 3, 9, 0);
+             ximage::Filter(once, kBlur, 3, 9, 0);
              EXPECT_FALSE(Same(out, once));
          }},
         {"soften",
@@ -496,7 +502,7 @@ TEST(EditRotation, FreeRotationsThatLookLikeTurnCodesAreEncodedApart) {
     // right angle, done exactly.
     CxImage ninety = Distinct24(30, 20), right = Distinct24(30, 20);
     ImageEditOp(2, 90000).Replay(ninety, 1.0f, 1);
-    right.RotateRight();
+    ximage::RotateRight(right);
     EXPECT_TRUE(Same(ninety, right));
 }
 
@@ -667,7 +673,7 @@ TEST(RedEye, FixRedEyesWorksOnExactlyTheSelectedRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom);
         CxImage img = Make24(6, 6, [&](int x, int) { return x == 5 ? dull : red; });
-        img.FixRedEyes(c.r);
+        ximage::FixRedEyes(img, c.r);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) {
                 const bool inside = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
@@ -680,25 +686,25 @@ TEST(RedEye, FixRedEyesWorksOnExactlyTheSelectedRows) {
 TEST(RedEye, PalettedPicturesAndColourTests) {
     CxImage pal = Make24(3, 3, [](int, int) { return Rgb(200, 50, 40); });
     RGBQUAD table[2] = {Rgb(200, 50, 40), Rgb(45, 50, 40)};
-    ASSERT_TRUE(pal.DecreaseBpp(8, false, table, 2));
-    pal.FixRedEyes(CRect(0, 0, 0, 0));
+    ASSERT_TRUE(ximage::DecreaseBpp(pal, 8, false, table, 2));
+    ximage::FixRedEyes(pal, CRect(0, 0, 0, 0));
     EXPECT_EQ(PixelAt(pal, 0, 0), Rgb(45, 50, 40));
     EXPECT_EQ(PixelAt(pal, 1, 0), Rgb(200, 50, 40));
 
     const CxImage img = Make24(3, 1, [](int x, int) {
         return x == 0 ? Rgb(200, 60, 50) : x == 1 ? Rgb(200, 50, 50) : Rgb(200, 40, 60);
     });
-    EXPECT_TRUE(img.CheckColorIsRed(0, 0, 30));
-    EXPECT_FALSE(img.CheckColorIsRed(1, 0, 30));  // green equals blue
-    EXPECT_TRUE(img.CheckColorIsRed(2, 0, 30));
-    EXPECT_FALSE(img.CheckColorIsRed(2, 0, 200));
-    EXPECT_FALSE(img.CheckColorIsRed(5, 0, 30));  // outside
-    EXPECT_EQ(CxImage::IntToByte(300), 255);
-    EXPECT_EQ(CxImage::IntToByte(-5), 0);
-    EXPECT_EQ(CxImage::IntToByte(77), 77);
-    EXPECT_EQ(CxImage::TwoPointLen(0, 0, 3, 4), 5);
-    EXPECT_EQ(CxImage::TwoPointLen(1, 1, 2, 2), 1);
-    EXPECT_EQ(CxImage::TwoPointLen(-2147483647, 0, 2147483647, 0), 2147483647);
+    EXPECT_TRUE(ximage::CheckColorIsRed(img, 0, 0, 30));
+    EXPECT_FALSE(ximage::CheckColorIsRed(img, 1, 0, 30));  // green equals blue
+    EXPECT_TRUE(ximage::CheckColorIsRed(img, 2, 0, 30));
+    EXPECT_FALSE(ximage::CheckColorIsRed(img, 2, 0, 200));
+    EXPECT_FALSE(ximage::CheckColorIsRed(img, 5, 0, 30));  // outside
+    EXPECT_EQ(ximage::IntToByte(300), 255);
+    EXPECT_EQ(ximage::IntToByte(-5), 0);
+    EXPECT_EQ(ximage::IntToByte(77), 77);
+    EXPECT_EQ(ximage::TwoPointLen(0, 0, 3, 4), 5);
+    EXPECT_EQ(ximage::TwoPointLen(1, 1, 2, 2), 1);
+    EXPECT_EQ(ximage::TwoPointLen(-2147483647, 0, 2147483647, 0), 2147483647);
 }
 
 TEST(RedEye, RegionFixFadesFromTheCentre) {
@@ -706,7 +712,7 @@ TEST(RedEye, RegionFixFadesFromTheCentre) {
     // Neutral brightness and contrast: the centre becomes grey, the edge of
     // the radius stays as it was.
     CxImage img = Make24(11, 11, red);
-    img.RedEyesFix(QRegion(0, 0, 11, 11), 0, 0, 30);
+    ximage::RedEyesFix(img, QRegion(0, 0, 11, 11), 0, 0, 30);
     const int grey = 200 / 3 + 50 / 3 + 40 / 3;
     EXPECT_EQ(img.GetPixelColor(5, 5, false), Rgb(grey, grey, grey));
     EXPECT_EQ(img.GetPixelColor(0, 5, false), Rgb(200, 50, 40));
@@ -719,19 +725,19 @@ TEST(RedEye, RegionFixFadesFromTheCentre) {
     // picture is raised to 24 bits only when there is work.
     for (const QRegion& r : {QRegion(0, 0, 11, 11), QRegion(4, 0, 1, 11), QRegion()}) {
         CxImage same = Make24(11, 11, red);
-        same.RedEyesFix(r, 0, r.boundingRect().width() == 11 ? 255 : 0, 30);
+        ximage::RedEyesFix(same, r, 0, r.boundingRect().width() == 11 ? 255 : 0, 30);
         EXPECT_TRUE(Same(same, Make24(11, 11, red)));
     }
     CxImage pal = Make24(11, 11, red);
-    pal.DecreaseBpp(8, false);
-    pal.RedEyesFix(QRegion(0, 0, 11, 11), 0, 255, 30);
+    ximage::DecreaseBpp(pal, 8, false);
+    ximage::RedEyesFix(pal, QRegion(0, 0, 11, 11), 0, 255, 30);
     EXPECT_EQ(pal.GetBpp(), 8u);
-    pal.RedEyesFix(QRegion(0, 0, 11, 11), -40, 20, 30);
+    ximage::RedEyesFix(pal, QRegion(0, 0, 11, 11), -40, 20, 30);
     EXPECT_EQ(pal.GetBpp(), 24u);
 
     // Regions partly outside the picture and extreme values stay inside.
     CxImage edge = Make24(5, 5, red);
-    edge.RedEyesFix(QRegion(-100, -100, 300, 300), -2147483647 - 1, 2147483647, -2147483647 - 1);
+    ximage::RedEyesFix(edge, QRegion(-100, -100, 300, 300), -2147483647 - 1, 2147483647, -2147483647 - 1);
     EXPECT_TRUE(edge.IsValid());
 }
 

@@ -4,6 +4,7 @@
 #include "common/thumbs/thumblisthost.h"
 
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/depth.h"
 #include "platform/image/ximage.h"
 #include "tests/support/guiapp.h"
 
@@ -32,7 +33,7 @@ inline bool WritePicture(const QString& path, int w, int h, ImageFormat format, 
         }
     }
     if (format == ImageFormat::Gif || format == ImageFormat::Pcx || format == ImageFormat::Ico)
-        img.DecreaseBpp(8, false);
+        ximage::DecreaseBpp(img, 8, false);
     img.SetXDPI(dpi);
     img.SetYDPI(dpi);
     return ximage::SaveFormat(img, path, format);

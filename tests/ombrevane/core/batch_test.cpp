@@ -11,6 +11,7 @@
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
 #include "platform/image/memorybudget.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 #include "tests/support/fakeprogress.h"
@@ -908,7 +909,7 @@ TEST_F(BatchTest, JpegPhotosStampedAndResizedAsTheyAreDecodedMatchTheWholePictur
         CxImage whole;
         ASSERT_TRUE(ximage::Load(whole, row.path));
         ASSERT_TRUE(stamp.Apply(whole));
-        ASSERT_TRUE(whole.Resample(c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
+        ASSERT_TRUE(ximage::Resample(whole, c.width, 530 * c.width / 700, ResampleModeForQuality(c.quality)));
         whole.SetJpegQuality(95);
         whole.SetXDPI(options.m_nXResolution);
         whole.SetYDPI(options.m_nYResolution);
@@ -1142,8 +1143,8 @@ TEST_F(BatchTest, AReducedDecodeStampsWhereTheWholePictureIsStamped) {
         ASSERT_TRUE(TurnUpright(whole, c.orientation));
         ASSERT_TRUE(ApplyTurn(whole, c.turn));
         ASSERT_TRUE(stamp.Apply(whole));
-        ASSERT_TRUE(whole.Resample(c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
-                                   ResampleModeForQuality(options.m_nQuality)));
+        ASSERT_TRUE(ximage::Resample(whole, c.width, int(whole.GetHeight()) * c.width / int(whole.GetWidth()),
+                                     ResampleModeForQuality(options.m_nQuality)));
 
         // Room for the photo decoded at half its size, not for all of it.
         const MemoryLimit limit(uint64_t(W) * H);

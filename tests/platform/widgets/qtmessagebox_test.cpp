@@ -57,19 +57,6 @@ TEST_F(QtMessageBoxTest, ShowsTextButtonsAndIcon) {
               IDCANCEL);
 }
 
-// A question whose buttons say what they do answers as its type does.
-TEST_F(QtMessageBoxTest, LabelledButtonsAnswerAsTheTypesOwn) {
-    WhenBoxShows([](QMessageBox* box) {
-        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "Put back the old content");
-        EXPECT_EQ(box->button(QMessageBox::No)->text(), "Keep the file as it is");
-        box->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(
-        AfxMessageBoxLabelled("Put back?", MB_YESNO | MB_ICONQUESTION,
-                              {QStringLiteral("Put back the old content"), QStringLiteral("Keep the file as it is")}),
-        IDNO);
-}
-
 // A short message keeps the box wide enough for the window manager to show
 // its whole title beside the window's icon and buttons, whatever the title.
 TEST_F(QtMessageBoxTest, AShortMessageLeavesRoomForTheWholeTitle) {

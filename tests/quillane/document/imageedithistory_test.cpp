@@ -4,6 +4,7 @@
 
 #include "quillane/document/imageedithistory.h"
 
+#include "platform/image/ops/colour.h"
 #include "platform/image/ximage.h"
 #include "tests/support/pictures.h"
 
@@ -261,7 +262,7 @@ TEST(BoundedHistory, AStoppedReplayChangesNothing) {
     const CxImage shown(h.Image());
     const size_t position = h.Position();
     h.SetRunner([](CxImage& image, const ImageEditOp&) {
-        image.Negative();  // half done
+        ximage::Negative(image);  // half done
         return false;
     });
     EXPECT_FALSE(h.Undo());

@@ -4,6 +4,7 @@
 // folder (QL_GRAB_DIR) for a look.
 
 #include "common/widgets/qualitydlg.h"
+#include "platform/image/ops/transform.h"
 #include "platform/widgets/colorbutton.h"
 #include "quillane/document/editsource.h"
 #include "quillane/editor/dialogs/cropmodedlg.h"
@@ -174,7 +175,7 @@ TEST(FlipDialog, EachButtonTogglesItsFlagAndThePreview) {
     EXPECT_EQ(dlg.m_bFlip, 1);
     EXPECT_EQ(dlg.m_bMirror, 0);
     CxImage flipped(before);
-    flipped.Flip();
+    ximage::Flip(flipped);
     EXPECT_TRUE(SamePixels(*dlg.PreviewImage(), flipped));
     Grab(dlg, "flip");
 }

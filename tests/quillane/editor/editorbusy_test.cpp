@@ -3,6 +3,8 @@
 // was; a picture with saved edits shows first and replays them afterwards.
 // A hook on the worker makes an operation as long as a test needs.
 
+#include "platform/image/ops/colour.h"
+#include "platform/image/ops/transform.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
@@ -54,7 +56,7 @@ void WaitOnWorker(const std::function<bool()>& done) {
 // A worker hook that half does the operation on its picture, shows 40 %
 // and waits for the user to stop it.
 void HalfDoneUntilStopped(CxImage& image, const ImageEditOp&) {
-    image.Negative();
+    ximage::Negative(image);
     image.SetProgress(40);
     WaitOnWorker([&image] { return image.Cancelled(); });
 }
@@ -195,7 +197,7 @@ TEST(EditorBusy, SavedEditsReplayAfterTheWindowShows) {
             EXPECT_TRUE(dlg.ProgressBar()->isVisible());
             EXPECT_EQ(dlg.Canvas()->History().Position(), 2u);
             CxImage flipped(loaded);
-            flipped.Flip();
+            ximage::Flip(flipped);
             EXPECT_TRUE(SamePixels(dlg.Canvas()->Image(), flipped));
             if (stop)
                 QTest::keyClick(&dlg, Qt::Key_Escape);

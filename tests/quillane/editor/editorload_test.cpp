@@ -4,6 +4,7 @@
 // each decode until the test lets it through.
 
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/transform.h"
 #include "quillane/editor/editorcommands.h"
 #include "quillane/editor/imageeditordlg.h"
 #include "quillane/editor/imageeditwnd.h"
@@ -73,7 +74,7 @@ TEST(EditorLoading, TheWindowIsUpWithItsCommandsOffUntilThePictureComesWithItsSa
     EXPECT_TRUE(dlg.StatusText(3).isEmpty());
     const CxImage loaded(Pattern(64, 48, 24));
     CxImage flipped(loaded);
-    flipped.Flip();
+    ximage::Flip(flipped);
     EXPECT_TRUE(SamePixels(dlg.Canvas()->Image(), flipped));
     for (int id : {ec::kExport, ec::kApply, ec::kUndo, ec::kFlip, ec::kZoomIn})
         EXPECT_TRUE(dlg.Action(id)->isEnabled()) << id;

@@ -3,6 +3,7 @@
 // regions and, for the pictures, against references the test draws.
 #include "layoutfixture.h"
 
+#include "platform/image/ops/resample.h"
 #include "quillane/document/datetimefields.h"
 #include "quillane/document/drawpoly.h"
 #include "quillane/document/pagelayout.h"
@@ -209,7 +210,7 @@ TEST_F(PageWndTest, StatusTexts) {
     // Rendered for the screen at 334 x 250 the picture is still its own size.
     {
         CRenderLock lock(g_renderMutex);
-        ASSERT_TRUE(picture->m_pImage->Resample(334, 250));
+        ASSERT_TRUE(ximage::Resample(*picture->m_pImage, 334, 250));
         ASSERT_EQ(picture->m_pImage->GetWidth(), 334u);
     }
     EXPECT_EQ(Wnd().ComputeStatusTexts().size, QStringLiteral("(1600x1200x16M) (564.4,423.3 mm)"));

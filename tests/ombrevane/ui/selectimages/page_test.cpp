@@ -9,6 +9,7 @@
 #include "ombrevane/ui/selectedrowsmodel.h"
 #include "platform/fileio/filenames.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/depth.h"
 #include "platform/image/picturesource.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/scratchdir.h"
@@ -227,7 +228,8 @@ TEST_F(PageTest, PicturesCanBeAddedBeforeTheirThumbnailsAreMade) {
     ASSERT_TRUE(WriteHalves(m_photos.filePath("a.png"), 40, 20));
     CxImage gif;
     ASSERT_TRUE(Fill24(gif, 30, 10, [](int, int) { return RGB(0, 128, 0); }));
-    ASSERT_TRUE(gif.DecreaseBpp(8, false) && ximage::SaveFormat(gif, m_photos.filePath("b.gif"), ImageFormat::Gif));
+    ASSERT_TRUE(ximage::DecreaseBpp(gif, 8, false) &&
+                ximage::SaveFormat(gif, m_photos.filePath("b.gif"), ImageFormat::Gif));
     auto* list = page->ThumbList();
     list->Core().SuspendLoader();  // no thumbnail is made meanwhile
     page->SetFolder(m_photos.path());

@@ -6,6 +6,7 @@
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/codecs/png.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/ops/depth.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/bytes.h"
@@ -335,7 +336,7 @@ TEST(DamagedGif, StrayBlocksBeforeTheImageArePassedOver) {
 
 TEST(DamagedGif, CutOffDataKeepsTheRowsThatDecoded) {
     CxImage src = Noise(64, 64);
-    src.DecreaseBpp(8, false);
+    ximage::DecreaseBpp(src, 8, false);
     ASSERT_EQ(src.GetBpp(), 8u);
     const QByteArray gif = Encode(src, ImageFormat::Gif);
     const int at = FirstImageDescriptor(gif);

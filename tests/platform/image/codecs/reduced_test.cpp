@@ -4,6 +4,7 @@
 
 #include "platform/image/boxreducer.h"
 #include "platform/image/imageerror.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/support/bytes.h"
@@ -218,7 +219,7 @@ TEST(ReducedDecode, GivesTheWholeDecodeReduced) {
         EXPECT_EQ(reduced.AlphaIsValid(), c.alpha);
         EXPECT_EQ(reduced.GetXDPI(), whole.GetXDPI());
         CxImage expected = OnWhite(whole);
-        ASSERT_TRUE(expected.Resample(long(rw), long(rh), RS_BILINEAR));
+        ASSERT_TRUE(ximage::Resample(expected, long(rw), long(rh), RS_BILINEAR));
         const CxImage got = OnWhite(reduced);
         EXPECT_LT(Rmse(got, expected), 3.0);
     }

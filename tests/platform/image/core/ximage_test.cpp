@@ -1,11 +1,12 @@
-// Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, type numbers and
-// resampling.
+// Raster class, core codecs (BMP, GIF, JPEG, PNG), limits, the codec table's
+// formats and resampling.
 
 #include "platform/image/ximage.h"
 #include "platform/image/codecs/codectable.h"
 #include "platform/image/imageerror.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/qimageconversion.h"
 #include "platform/sync/stop.h"
@@ -680,7 +681,7 @@ TEST(CxImageTypes, DecodeByFormat) {
     CxImage typed;
     jpgFile.Seek(0, SEEK_SET);
     ASSERT_TRUE(ximage::DecodeFormat(typed, &jpgFile, ImageFormat::Jpg));
-    ASSERT_TRUE(typed.Resample(150, 100, RS_BILINEAR));
+    ASSERT_TRUE(ximage::Resample(typed, 150, 100, RS_BILINEAR));
     EXPECT_EQ(typed.GetOrignWidth(), 300u);
     EXPECT_EQ(typed.GetOrignHeight(), 200u);
     EXPECT_EQ(typed.GetOrignBpp(), 24u);
@@ -733,33 +734,33 @@ TEST(CxImageResample, ModesAndFullSizeHeader) {
     for (int mode : {RS_BILINEAR, RS_BICUBIC, RS_BOX}) {
         CxImage r(img);
         r.SetOrignWidth(3000);
-        ASSERT_TRUE(r.Resample(4, 4, mode));
+        ASSERT_TRUE(ximage::Resample(r, 4, 4, mode));
         EXPECT_EQ(r.GetWidth(), 4u);
         EXPECT_NEAR(r.GetPixelColor(2, 2).rgbRed, 128, 2) << mode;
         EXPECT_EQ(r.GetOrignWidth(), 3000u);
     }
     // Nearest keeps the depth and the colour table.
     CxImage p = Pattern(13, 7, 4, false, true, true);
-    ASSERT_TRUE(p.Resample(26, 14, RS_NEAREST));
+    ASSERT_TRUE(ximage::Resample(p, 26, 14, RS_NEAREST));
     EXPECT_EQ(p.GetBpp(), 4u);
     EXPECT_EQ(p.GetPixelIndex(2, 2), (1 * 7 + 1 * 3 + (1 * 1) % 5) % 16);
     EXPECT_TRUE(p.AlphaIsValid());
     // Interpolating modes on colour tables give true colour, on grey ramps grey.
     CxImage q = Pattern(13, 7, 8, false, false, true);
-    ASSERT_TRUE(q.Resample(7, 3));
+    ASSERT_TRUE(ximage::Resample(q, 7, 3));
     EXPECT_EQ(q.GetBpp(), 24u);
     CxImage g;
     ASSERT_TRUE(g.Create(8, 8, 8));
     g.Clear(100);
-    ASSERT_TRUE(g.Resample(20, 20, RS_BICUBIC));
+    ASSERT_TRUE(ximage::Resample(g, 20, 20, RS_BICUBIC));
     EXPECT_EQ(g.GetBpp(), 8u);
     EXPECT_EQ(g.GetPixelIndex(10, 10), 100);
     // A separate destination leaves the source alone.
     CxImage dst;
-    ASSERT_TRUE(img.Resample(10, 10, RS_BILINEAR, &dst));
+    ASSERT_TRUE(ximage::Resample(img, 10, 10, RS_BILINEAR, &dst));
     EXPECT_EQ(img.GetWidth(), 40u);
     EXPECT_EQ(dst.GetWidth(), 10u);
-    EXPECT_FALSE(img.Resample(0, 10));
+    EXPECT_FALSE(ximage::Resample(img, 0, 10));
 }
 
 TEST(CxImageResample, ARaisedStopStopsAndKeepsPicture) {
@@ -767,11 +768,11 @@ TEST(CxImageResample, ARaisedStopStopsAndKeepsPicture) {
     CStop raised;
     raised.Raise();
     img.SetStop(&raised);
-    EXPECT_FALSE(img.Resample(100, 100));
+    EXPECT_FALSE(ximage::Resample(img, 100, 100));
     EXPECT_EQ(img.GetWidth(), 200u);
     img.SetStop(nullptr);
     img.SetProgressRange(40, 60);
-    ASSERT_TRUE(img.Resample(100, 100));
+    ASSERT_TRUE(ximage::Resample(img, 100, 100));
     EXPECT_EQ(img.GetProgress(), 60);
 }
 

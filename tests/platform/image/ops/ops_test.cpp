@@ -3,7 +3,13 @@
 // coordinates in these tests count rows from the TOP (display order).
 
 #include "platform/image/bandresampler.h"
+#include "platform/image/ops/alpha.h"
+#include "platform/image/ops/colour.h"
+#include "platform/image/ops/depth.h"
+#include "platform/image/ops/filters.h"
 #include "platform/image/ops/pixelops.h"
+#include "platform/image/ops/resample.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 #include "platform/sync/stop.h"
 #include "tests/support/pictures.h"
@@ -48,9 +54,9 @@ TEST(ImageOpsGeometry, QuarterTurnsMoveEveryPixelForEachDepth) {
             for (int x = 0; x < W; ++x) src.AlphaSet(x, H - 1 - y, uint8_t(10 * x + y));
 
         CxImage right(src), left(src), half(src);
-        ASSERT_TRUE(right.RotateRight());
-        ASSERT_TRUE(left.RotateLeft());
-        ASSERT_TRUE(half.Rotate180());
+        ASSERT_TRUE(ximage::RotateRight(right));
+        ASSERT_TRUE(ximage::RotateLeft(left));
+        ASSERT_TRUE(ximage::Rotate180(half));
         ASSERT_EQ(right.GetWidth(), uint32_t(H));
         ASSERT_EQ(right.GetHeight(), uint32_t(W));
         EXPECT_EQ(right.GetBpp(), bpp);
@@ -63,7 +69,7 @@ TEST(ImageOpsGeometry, QuarterTurnsMoveEveryPixelForEachDepth) {
                 EXPECT_EQ(right.AlphaGet(H - 1 - y, W - 1 - x), uint8_t(10 * x + y));
             }
         // Left undoes right; the full-size header stays.
-        ASSERT_TRUE(right.RotateLeft());
+        ASSERT_TRUE(ximage::RotateLeft(right));
         EXPECT_TRUE(SamePixels(right, src));
         EXPECT_EQ(half.GetOrignWidth(), unsigned(W));
     }
@@ -72,11 +78,11 @@ TEST(ImageOpsGeometry, QuarterTurnsMoveEveryPixelForEachDepth) {
 TEST(ImageOpsGeometry, DestinationFormsLeaveTheSourceAlone) {
     CxImage src = Make24(4, 2, Distinct);
     CxImage dst;
-    ASSERT_TRUE(src.RotateRight(&dst));
+    ASSERT_TRUE(ximage::RotateRight(src, &dst));
     EXPECT_EQ(src.GetWidth(), 4u);
     EXPECT_EQ(dst.GetWidth(), 2u);
     CxImage cropped;
-    ASSERT_TRUE(src.Crop(1, 0, 3, 2, &cropped));
+    ASSERT_TRUE(ximage::Crop(src, 1, 0, 3, 2, &cropped));
     EXPECT_EQ(src.GetWidth(), 4u);
     EXPECT_EQ(PixelAt(cropped, 0, 1), PixelAt(src, 1, 1));
 }
@@ -85,12 +91,12 @@ TEST(ImageOpsGeometry, FreeRotationAtRightAnglesIsExact) {
     CxImage src = Make24(7, 4, Distinct);
     for (float angle : {90.0f, 90.0004f, 450.0f, -270.0f}) {
         CxImage a(src), b(src);
-        ASSERT_TRUE(a.Rotate2(angle, nullptr, IM_BICUBIC, OM_BACKGROUND));
-        ASSERT_TRUE(b.RotateRight());
+        ASSERT_TRUE(ximage::Rotate2(a, angle, nullptr, IM_BICUBIC, OM_BACKGROUND));
+        ASSERT_TRUE(ximage::RotateRight(b));
         EXPECT_TRUE(SamePixels(a, b)) << angle;
     }
     CxImage same(src);
-    ASSERT_TRUE(same.Rotate2(360.0f));
+    ASSERT_TRUE(ximage::Rotate2(same, 360.0f));
     EXPECT_TRUE(SamePixels(same, src));
 }
 
@@ -99,7 +105,7 @@ TEST(ImageOpsGeometry, FreeRotationGrowsAndFillsCorners) {
     for (int method : {IM_NEAREST, IM_BILINEAR, IM_BICUBIC}) {
         SCOPED_TRACE(method);
         CxImage img = Make24(20, 10, [](int, int) { return Rgb(200, 100, 50); });
-        ASSERT_TRUE(img.Rotate2(45.0f, nullptr, method, OM_BACKGROUND, &green));
+        ASSERT_TRUE(ximage::Rotate2(img, 45.0f, nullptr, method, OM_BACKGROUND, &green));
         // |20 cos 45| + |10 sin 45| = 21.2 -> 22 both ways.
         EXPECT_EQ(img.GetWidth(), 22u);
         EXPECT_EQ(img.GetHeight(), 22u);
@@ -113,7 +119,7 @@ TEST(ImageOpsGeometry, FreeRotationGrowsAndFillsCorners) {
 TEST(ImageOpsGeometry, FreeRotationTurnsClockwise) {
     // A mark right of the centre goes below it after a clockwise turn.
     CxImage img = Make24(21, 21, [](int x, int y) { return (x >= 16 && y == 10) ? Rgb(255, 0, 0) : Rgb(0, 0, 0); });
-    ASSERT_TRUE(img.Rotate2(80.0f, nullptr, IM_NEAREST, OM_COLOR));
+    ASSERT_TRUE(ximage::Rotate2(img, 80.0f, nullptr, IM_NEAREST, OM_COLOR));
     const int c = int(img.GetWidth()) / 2;
     int below = 0, above = 0;
     for (int y = 0; y < int(img.GetHeight()); ++y)
@@ -127,7 +133,7 @@ TEST(ImageOpsGeometry, FreeRotationOfPalettedAndAlphaPictures) {
     CxImage pal = MakeIndexed(9, 5, 4, [](int x, int) { return x % 16; });
     pal.SetTransIndex(3);
     ASSERT_TRUE(pal.AlphaCreate());
-    ASSERT_TRUE(pal.Rotate2(30.0f, nullptr, IM_BICUBIC, OM_BACKGROUND));
+    ASSERT_TRUE(ximage::Rotate2(pal, 30.0f, nullptr, IM_BICUBIC, OM_BACKGROUND));
     EXPECT_EQ(pal.GetBpp(), 4u);            // keeps its colour table
     EXPECT_EQ(pal.GetPixelIndex(0, 0), 3);  // corners take the transparent index
     EXPECT_EQ(pal.AlphaGet(0, 0), 0);
@@ -140,11 +146,11 @@ TEST(ImageOpsGeometry, FreeRotationRefusesWhatCannotBeAllocated) {
     const uint32_t w = CxImage::GetMaxWidth(), h = CxImage::GetMaxHeight();
     const uint64_t bytes = CxImage::GetMaxBytes();
     CxImage::SetMaxDimensions(5, 5, bytes);
-    EXPECT_FALSE(img.Rotate2(45.0f));
+    EXPECT_FALSE(ximage::Rotate2(img, 45.0f));
     CxImage::SetMaxDimensions(w, h, bytes);
     EXPECT_FALSE(img.GetLastError().isEmpty());
     EXPECT_EQ(img.GetWidth(), 4u);
-    EXPECT_FALSE(img.Rotate2(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(ximage::Rotate2(img, std::numeric_limits<float>::quiet_NaN()));
 }
 
 TEST(ImageOpsGeometry, FlipAndMirrorCarryTheAlphaPlane) {
@@ -155,8 +161,8 @@ TEST(ImageOpsGeometry, FlipAndMirrorCarryTheAlphaPlane) {
         ASSERT_TRUE(src.AlphaCreate());
         src.AlphaSet(0, 2, 7);  // top-left
         CxImage f(src), m(src);
-        ASSERT_TRUE(f.Flip());
-        ASSERT_TRUE(m.Mirror());
+        ASSERT_TRUE(ximage::Flip(f));
+        ASSERT_TRUE(ximage::Mirror(m));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) {
                 EXPECT_EQ(PixelAt(f, x, 2 - y), PixelAt(src, x, y));
@@ -183,7 +189,7 @@ TEST(ImageOpsGeometry, CropClipsToThePictureAndRefusesEmptyRectangles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b);
         CxImage img(src);
-        EXPECT_EQ(img.Crop(c.l, c.t, c.r, c.b), c.ok);
+        EXPECT_EQ(ximage::Crop(img, c.l, c.t, c.r, c.b), c.ok);
         EXPECT_EQ(img.GetWidth(), c.w);
         EXPECT_EQ(img.GetHeight(), c.h);
         EXPECT_EQ(PixelAt(img, 0, 0), PixelAt(src, c.sx, c.sy));
@@ -200,17 +206,19 @@ TEST(ImageOpsColor, PerChannelMappingsOnTrueColourAndColourTables) {
         RGBQUAD in, out;
     };
     const Case cases[] = {
-        {"light +20", [](CxImage& i) { return i.Light(20, 0); }, Rgb(10, 100, 250), Rgb(30, 120, 255)},
-        {"contrast +100", [](CxImage& i) { return i.Light(0, 100); }, Rgb(100, 128, 200), Rgb(72, 128, 255)},
-        {"brightness clamp", [](CxImage& i) { return i.Light(-100000, 0); }, Rgb(200, 255, 10), Rgb(0, 0, 0)},
-        {"shift", [](CxImage& i) { return i.ShiftRGB(-20, 5, 300); }, Rgb(10, 100, 0), Rgb(0, 105, 255)},
-        {"negative", [](CxImage& i) { return i.Negative(); }, Rgb(0, 100, 255), Rgb(255, 155, 0)},
-        {"gamma 2", [](CxImage& i) { return i.Gamma(2.0f); }, Rgb(64, 0, 255), Rgb(128, 0, 255)},
-        {"gamma 0", [](CxImage& i) { return i.Gamma(0.0f); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
-        {"gamma -1", [](CxImage& i) { return i.Gamma(-1.0f); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
-        {"no shift", [](CxImage& i) { return i.ShiftRGB(0, 0, 0); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
-        {"colorize blend 0", [](CxImage& i) { return i.Colorize(10, 200, 0.0f); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
-        {"colorize red", [](CxImage& i) { return i.Colorize(0, 255, 1.0f); }, Rgb(128, 128, 128), Rgb(255, 1, 1)},
+        {"light +20", [](CxImage& i) { return ximage::Light(i, 20, 0); }, Rgb(10, 100, 250), Rgb(30, 120, 255)},
+        {"contrast +100", [](CxImage& i) { return ximage::Light(i, 0, 100); }, Rgb(100, 128, 200), Rgb(72, 128, 255)},
+        {"brightness clamp", [](CxImage& i) { return ximage::Light(i, -100000, 0); }, Rgb(200, 255, 10), Rgb(0, 0, 0)},
+        {"shift", [](CxImage& i) { return ximage::ShiftRGB(i, -20, 5, 300); }, Rgb(10, 100, 0), Rgb(0, 105, 255)},
+        {"negative", [](CxImage& i) { return ximage::Negative(i); }, Rgb(0, 100, 255), Rgb(255, 155, 0)},
+        {"gamma 2", [](CxImage& i) { return ximage::Gamma(i, 2.0f); }, Rgb(64, 0, 255), Rgb(128, 0, 255)},
+        {"gamma 0", [](CxImage& i) { return ximage::Gamma(i, 0.0f); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
+        {"gamma -1", [](CxImage& i) { return ximage::Gamma(i, -1.0f); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
+        {"no shift", [](CxImage& i) { return ximage::ShiftRGB(i, 0, 0, 0); }, Rgb(64, 1, 2), Rgb(64, 1, 2)},
+        {"colorize blend 0", [](CxImage& i) { return ximage::Colorize(i, 10, 200, 0.0f); }, Rgb(64, 1, 2),
+         Rgb(64, 1, 2)},
+        {"colorize red", [](CxImage& i) { return ximage::Colorize(i, 0, 255, 1.0f); }, Rgb(128, 128, 128),
+         Rgb(255, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +239,7 @@ TEST(ImageOpsColor, GrayScaleMakesEightBitGreyAndKeepsTheTransparentColour) {
     });
     img.SetTransIndex(0);
     img.SetTransColor(Rgb(0, 255, 0));
-    ASSERT_TRUE(img.GrayScale());
+    ASSERT_TRUE(ximage::GrayScale(img));
     EXPECT_EQ(img.GetBpp(), 8u);
     EXPECT_TRUE(img.IsGrayScale());
     EXPECT_EQ(PixelAt(img, 0, 0), Rgb(76, 76, 76));
@@ -245,21 +253,21 @@ TEST(ImageOpsColor, GrayScaleMakesEightBitGreyAndKeepsTheTransparentColour) {
 TEST(ImageOpsDepth, IncreaseKeepsColoursAndDecreaseMapsToThePalette) {
     CxImage four = MakeIndexed(5, 2, 4, [](int x, int y) { return (x + y * 5) % 16; });
     CxImage eight(four), tc(four);
-    ASSERT_TRUE(eight.IncreaseBpp(8));
-    ASSERT_TRUE(tc.IncreaseBpp(24));
+    ASSERT_TRUE(ximage::IncreaseBpp(eight, 8));
+    ASSERT_TRUE(ximage::IncreaseBpp(tc, 24));
     EXPECT_EQ(eight.GetBpp(), 8u);
     EXPECT_EQ(tc.GetBpp(), 24u);
     EXPECT_TRUE(SamePixels(eight, four));
     EXPECT_TRUE(SamePixels(tc, four));
-    EXPECT_TRUE(tc.IncreaseBpp(8));  // already deeper: left alone
+    EXPECT_TRUE(ximage::IncreaseBpp(tc, 8));  // already deeper: left alone
     EXPECT_EQ(tc.GetBpp(), 24u);
-    EXPECT_FALSE(tc.IncreaseBpp(16));
+    EXPECT_FALSE(ximage::IncreaseBpp(tc, 16));
 
     // Back to 4 bits with the picture's own colour table: exact, with and
     // without error diffusion.
     for (bool diffuse : {false, true}) {
         CxImage back(tc);
-        ASSERT_TRUE(back.DecreaseBpp(4, diffuse, four.GetPalette(), 16));
+        ASSERT_TRUE(ximage::DecreaseBpp(back, 4, diffuse, four.GetPalette(), 16));
         EXPECT_EQ(back.GetBpp(), 4u);
         EXPECT_TRUE(SamePixels(back, four));
     }
@@ -269,14 +277,14 @@ TEST(ImageOpsDepth, BlackAndWhiteByLightnessAndDiffusedGrey) {
     CxImage img = Make24(4, 1, [](int x, int) { return x < 2 ? Rgb(127, 127, 127) : Rgb(0, 0, 255 - x); });
     img.SetTransIndex(0);
     img.SetTransColor(Rgb(200, 200, 200));
-    ASSERT_TRUE(img.DecreaseBpp(1, false));
+    ASSERT_TRUE(ximage::DecreaseBpp(img, 1, false));
     EXPECT_EQ(img.GetBpp(), 1u);
     EXPECT_EQ(PixelAt(img, 0, 0), Rgb(0, 0, 0));
     EXPECT_EQ(img.GetTransIndex(), 1);  // light grey -> white
 
     // A mid grey diffused to black and white averages out to grey.
     CxImage grey = Make24(16, 16, [](int, int) { return Rgb(128, 128, 128); });
-    ASSERT_TRUE(grey.DecreaseBpp(1, true));
+    ASSERT_TRUE(ximage::DecreaseBpp(grey, 1, true));
     int white = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) white += PixelAt(grey, x, y).rgbRed == 255;
@@ -322,48 +330,48 @@ TEST(ImageOpsFilter, KernelsOnFlatAndImpulsePictures) {
     const long topOnly[9] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
     CxImage flat = Make24(5, 5, [](int, int) { return Rgb(90, 90, 90); });
     CxImage b(flat), s(flat), e(flat);
-    ASSERT_TRUE(b.Filter(blur, 3, 9, 0));
-    ASSERT_TRUE(s.Filter(sharpen, 3, 7, 0));
-    ASSERT_TRUE(e.Filter(emboss, 3, 0, 127));
+    ASSERT_TRUE(ximage::Filter(b, blur, 3, 9, 0));
+    ASSERT_TRUE(ximage::Filter(s, sharpen, 3, 7, 0));
+    ASSERT_TRUE(ximage::Filter(e, emboss, 3, 0, 127));
     EXPECT_TRUE(SamePixels(b, flat));
     EXPECT_TRUE(SamePixels(s, flat));
     EXPECT_EQ(PixelAt(e, 2, 2), Rgb(127, 127, 127));
 
     CxImage impulse = Make24(5, 5, [](int x, int y) { return x == 2 && y == 2 ? Rgb(90, 180, 0) : Rgb(0, 0, 0); });
     CxImage bi(impulse), ti(impulse);
-    ASSERT_TRUE(bi.Filter(blur, 3, 9, 0));
+    ASSERT_TRUE(ximage::Filter(bi, blur, 3, 9, 0));
     EXPECT_EQ(PixelAt(bi, 1, 1), Rgb(10, 20, 0));
     EXPECT_EQ(PixelAt(bi, 0, 0), Rgb(0, 0, 0));
     // The kernel's first row looks at the row above: the mark moves down.
-    ASSERT_TRUE(ti.Filter(topOnly, 3, 1, 0));
+    ASSERT_TRUE(ximage::Filter(ti, topOnly, 3, 1, 0));
     EXPECT_EQ(PixelAt(ti, 2, 3), Rgb(90, 180, 0));
     EXPECT_EQ(PixelAt(ti, 2, 2), Rgb(0, 0, 0));
     // Unsupported sizes are refused.
-    EXPECT_FALSE(ti.Filter(blur, 2, 1, 0));
-    EXPECT_FALSE(ti.Filter(nullptr, 3, 1, 0));
+    EXPECT_FALSE(ximage::Filter(ti, blur, 2, 1, 0));
+    EXPECT_FALSE(ximage::Filter(ti, nullptr, 3, 1, 0));
 }
 
 TEST(ImageOpsFilter, MedianErodeDilate) {
     const auto dot = [](int x, int y) { return x == 2 && y == 2 ? Rgb(255, 255, 255) : Rgb(10, 20, 30); };
     CxImage m = Make24(5, 5, dot), e = Make24(5, 5, dot), d = Make24(5, 5, dot);
-    ASSERT_TRUE(m.Median(3));
+    ASSERT_TRUE(ximage::Median(m, 3));
     EXPECT_EQ(PixelAt(m, 2, 2), Rgb(10, 20, 30));
-    ASSERT_TRUE(e.Erode(2));
+    ASSERT_TRUE(ximage::Erode(e, 2));
     EXPECT_EQ(PixelAt(e, 2, 2), Rgb(10, 20, 30));
-    ASSERT_TRUE(d.Dilate(3));
+    ASSERT_TRUE(ximage::Dilate(d, 3));
     EXPECT_EQ(PixelAt(d, 1, 1), Rgb(255, 255, 255));
     EXPECT_EQ(PixelAt(d, 0, 0), Rgb(10, 20, 30));
     // Sizes 0 and 1 change nothing; huge sizes are capped, not refused.
     for (long k : {0L, 1L, -4L}) {
         CxImage same = Make24(5, 5, dot);
-        EXPECT_TRUE(same.Median(k));
+        EXPECT_TRUE(ximage::Median(same, k));
         EXPECT_TRUE(SamePixels(same, Make24(5, 5, dot)));
     }
     CxImage big = Make24(5, 5, dot);
-    EXPECT_TRUE(big.Median(1000000));
+    EXPECT_TRUE(ximage::Median(big, 1000000));
     // Paletted pictures keep their depth.
     CxImage pal = MakeIndexed(5, 5, 8, [](int x, int y) { return x == 2 && y == 2 ? 9 : 4; });
-    ASSERT_TRUE(pal.Median(3));
+    ASSERT_TRUE(ximage::Median(pal, 3));
     EXPECT_EQ(pal.GetBpp(), 8u);
     EXPECT_EQ(pal.GetPixelIndex(2, 2), 4);
 }
@@ -371,9 +379,9 @@ TEST(ImageOpsFilter, MedianErodeDilate) {
 TEST(ImageOpsFilter, NoiseIsReproducibleBySeed) {
     const auto grey = [](int, int) { return Rgb(128, 128, 128); };
     CxImage a = Make24(8, 8, grey), b = Make24(8, 8, grey), c = Make24(8, 8, grey);
-    ASSERT_TRUE(a.Noise(40, 7));
-    ASSERT_TRUE(b.Noise(40, 7));
-    ASSERT_TRUE(c.Noise(40, 8));
+    ASSERT_TRUE(ximage::Noise(a, 40, 7));
+    ASSERT_TRUE(ximage::Noise(b, 40, 7));
+    ASSERT_TRUE(ximage::Noise(c, 40, 8));
     EXPECT_TRUE(SamePixels(a, b));
     EXPECT_FALSE(SamePixels(a, c));
     int changed = 0;
@@ -386,10 +394,10 @@ TEST(ImageOpsFilter, NoiseIsReproducibleBySeed) {
         }
     EXPECT_GT(changed, 32);
     CxImage z = Make24(8, 8, grey);
-    EXPECT_TRUE(z.Noise(0));
-    EXPECT_TRUE(z.Noise(-5));
+    EXPECT_TRUE(ximage::Noise(z, 0));
+    EXPECT_TRUE(ximage::Noise(z, -5));
     EXPECT_TRUE(SamePixels(z, Make24(8, 8, grey)));
-    EXPECT_TRUE(z.Noise(2147483647L));  // capped
+    EXPECT_TRUE(ximage::Noise(z, 2147483647L));  // capped
 }
 
 // ------------------------------------------------------------------- alpha
@@ -400,34 +408,34 @@ TEST(ImageOpsAlpha, StripInvertAndAlphaFromAPicture) {
     img.AlphaSet(0, 0, 0);
     img.AlphaSet(1, 0, 255);
     CxImage inv(img);
-    ASSERT_TRUE(inv.AlphaInvert());
+    ASSERT_TRUE(ximage::AlphaInvert(inv));
     EXPECT_EQ(inv.AlphaGet(0, 0), 255);
     EXPECT_EQ(inv.AlphaGet(1, 0), 0);
 
     img.SetTransColor(Rgb(255, 255, 255));
-    ASSERT_TRUE(img.AlphaStrip());
+    ASSERT_TRUE(ximage::AlphaStrip(img));
     EXPECT_FALSE(img.AlphaIsValid());
     EXPECT_EQ(PixelAt(img, 0, 0), Rgb(255, 255, 255));  // transparent black over white
     EXPECT_EQ(PixelAt(img, 1, 0), Rgb(0, 0, 0));
-    EXPECT_FALSE(img.AlphaInvert());  // nothing to invert
+    EXPECT_FALSE(ximage::AlphaInvert(img));  // nothing to invert
 
     // Half the maximum opacity without a plane.
     CxImage half = Make24(1, 1, [](int, int) { return Rgb(0, 0, 0); });
     half.AlphaSetMax(128);
     half.SetTransColor(Rgb(255, 255, 255));
-    ASSERT_TRUE(half.AlphaStrip());
+    ASSERT_TRUE(ximage::AlphaStrip(half));
     EXPECT_EQ(PixelAt(half, 0, 0), Rgb(127, 127, 127));
     EXPECT_EQ(half.AlphaGetMax(), 255);
 
     CxImage from = Make24(2, 1, [](int x, int) { return x ? Rgb(255, 255, 255) : Rgb(0, 0, 0); });
     CxImage target = Make24(2, 1, Distinct);
-    ASSERT_TRUE(target.AlphaSet(from));
+    ASSERT_TRUE(ximage::AlphaSet(target, from));
     EXPECT_EQ(target.AlphaGet(0, 0), 0);
     EXPECT_EQ(target.AlphaGet(1, 0), 255);
-    EXPECT_FALSE(target.AlphaSet(Make24(3, 1, Distinct)));
+    EXPECT_FALSE(ximage::AlphaSet(target, Make24(3, 1, Distinct)));
 }
 
-// ------------------------------------------------------------------- progress, escape, empty pictures
+// ------------------------------------------------------------------- progress, stop, empty pictures
 
 struct NamedOp {
     const char* name;
@@ -437,30 +445,31 @@ struct NamedOp {
 std::vector<NamedOp> AllOps() {
     static const long blur[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     return {
-        {"RotateRight", [](CxImage& i) { return i.RotateRight(); }},
-        {"Rotate180", [](CxImage& i) { return i.Rotate180(); }},
-        {"Rotate2", [](CxImage& i) { return i.Rotate2(33.0f); }},
-        {"Flip", [](CxImage& i) { return i.Flip(); }},
-        {"Mirror", [](CxImage& i) { return i.Mirror(); }},
-        {"Crop", [](CxImage& i) { return i.Crop(1, 1, 5, 5); }},
-        {"Colorize", [](CxImage& i) { return i.Colorize(30, 100); }},
-        {"Light", [](CxImage& i) { return i.Light(10, 10); }},
-        {"Gamma", [](CxImage& i) { return i.Gamma(1.5f); }},
-        {"ShiftRGB", [](CxImage& i) { return i.ShiftRGB(1, 2, 3); }},
-        {"GrayScale", [](CxImage& i) { return i.GrayScale(); }},
-        {"Negative", [](CxImage& i) { return i.Negative(); }},
-        {"IncreaseBpp", [](CxImage& i) { return i.GetBpp() < 24 ? i.IncreaseBpp(24) : i.DecreaseBpp(8, true); }},
-        {"DecreaseBpp", [](CxImage& i) { return i.DecreaseBpp(4, true); }},
-        {"Noise", [](CxImage& i) { return i.Noise(20); }},
-        {"Median", [](CxImage& i) { return i.Median(3); }},
-        {"Erode", [](CxImage& i) { return i.Erode(2); }},
-        {"Dilate", [](CxImage& i) { return i.Dilate(2); }},
-        {"Filter", [](CxImage& i) { return i.Filter(blur, 3, 9, 0); }},
-        {"AlphaStrip", [](CxImage& i) { return i.AlphaStrip(); }},
+        {"RotateRight", [](CxImage& i) { return ximage::RotateRight(i); }},
+        {"Rotate180", [](CxImage& i) { return ximage::Rotate180(i); }},
+        {"Rotate2", [](CxImage& i) { return ximage::Rotate2(i, 33.0f); }},
+        {"Flip", [](CxImage& i) { return ximage::Flip(i); }},
+        {"Mirror", [](CxImage& i) { return ximage::Mirror(i); }},
+        {"Crop", [](CxImage& i) { return ximage::Crop(i, 1, 1, 5, 5); }},
+        {"Colorize", [](CxImage& i) { return ximage::Colorize(i, 30, 100); }},
+        {"Light", [](CxImage& i) { return ximage::Light(i, 10, 10); }},
+        {"Gamma", [](CxImage& i) { return ximage::Gamma(i, 1.5f); }},
+        {"ShiftRGB", [](CxImage& i) { return ximage::ShiftRGB(i, 1, 2, 3); }},
+        {"GrayScale", [](CxImage& i) { return ximage::GrayScale(i); }},
+        {"Negative", [](CxImage& i) { return ximage::Negative(i); }},
+        {"IncreaseBpp",
+         [](CxImage& i) { return i.GetBpp() < 24 ? ximage::IncreaseBpp(i, 24) : ximage::DecreaseBpp(i, 8, true); }},
+        {"DecreaseBpp", [](CxImage& i) { return ximage::DecreaseBpp(i, 4, true); }},
+        {"Noise", [](CxImage& i) { return ximage::Noise(i, 20); }},
+        {"Median", [](CxImage& i) { return ximage::Median(i, 3); }},
+        {"Erode", [](CxImage& i) { return ximage::Erode(i, 2); }},
+        {"Dilate", [](CxImage& i) { return ximage::Dilate(i, 2); }},
+        {"Filter", [](CxImage& i) { return ximage::Filter(i, blur, 3, 9, 0); }},
+        {"AlphaStrip", [](CxImage& i) { return ximage::AlphaStrip(i); }},
     };
 }
 
-TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
+TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndARaisedStopLeavesThePictureAlone) {
     for (uint32_t bpp : {8u, 24u}) {
         const CxImage src = bpp == 24 ? Make24(8, 6, Distinct)
                                       : MakeIndexed(8, 6, 8, [](int x, int y) { return x * 6 + y; });
@@ -493,16 +502,16 @@ TEST(ImageOpsRun, ProgressEndsAtTheRangeTopAndEscapeLeavesThePictureAlone) {
 
 // Large true-colour pictures filter in bands of rows side by side: the same
 // bytes as one band gives (the process held to one processor), progress to
-// the range top, and an escape that leaves the picture alone.
+// the range top, and a raised stop that leaves the picture alone.
 TEST(ImageOpsFilter, BandsGiveTheBytesOfOneBand) {
     const CxImage src = Make24(301, 1100, [](int x, int y) {
         return RGB((x * 7 + y * 3) % 256, (x / 9 * 40 + y / 13 * 17) % 256, (x * y) % 251);
     });
     static const long sharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
     const std::vector<std::pair<const char*, std::function<bool(CxImage&)>>> ops = {
-        {"Filter", [](CxImage& i) { return i.Filter(sharpen, 3, 7, 0); }},
-        {"Median", [](CxImage& i) { return i.Median(3); }},
-        {"Dilate", [](CxImage& i) { return i.Dilate(2); }},
+        {"Filter", [](CxImage& i) { return ximage::Filter(i, sharpen, 3, 7, 0); }},
+        {"Median", [](CxImage& i) { return ximage::Median(i, 3); }},
+        {"Dilate", [](CxImage& i) { return ximage::Dilate(i, 2); }},
     };
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
@@ -548,7 +557,7 @@ TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
                          Case{24, 30, RS_BOX}, Case{200, 170, RS_BICUBIC}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << c.mode);
         CxImage whole(src);
-        ASSERT_TRUE(whole.Resample(c.w, c.h, c.mode));
+        ASSERT_TRUE(ximage::Resample(whole, c.w, c.h, c.mode));
         for (uint32_t band : {1u, 7u, 32u}) {
             CxImage banded(src);
             ASSERT_TRUE(CxBandResampler::Fits(banded, c.w, c.h, c.mode));

@@ -4,6 +4,7 @@
 
 #include "platform/image/imagefile.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/picturesource.h"
 #include "platform/image/ximage.h"
 
@@ -137,10 +138,10 @@ TEST(ResampleChannels, TrueColourMatchesGreyPlanes) {
                     rgb.GetBits(uint32_t(y))[3 * x + ch] = v;
                     planes[ch].GetBits(uint32_t(y))[x] = v;
                 }
-        ASSERT_TRUE(rgb.Resample(c.dw, c.dh, c.mode));
+        ASSERT_TRUE(ximage::Resample(rgb, c.dw, c.dh, c.mode));
         ASSERT_EQ(rgb.GetBpp(), 24u);
         for (int ch = 0; ch < 3; ++ch) {
-            ASSERT_TRUE(planes[ch].Resample(c.dw, c.dh, c.mode));
+            ASSERT_TRUE(ximage::Resample(planes[ch], c.dw, c.dh, c.mode));
             ASSERT_EQ(planes[ch].GetBpp(), 8u);
             for (int y = 0; y < c.dh; ++y)
                 for (int x = 0; x < c.dw; ++x)

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/qimageconversion.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
@@ -387,7 +388,7 @@ TEST_F(ReloadTest, PagePicturesShowEffectsAsTheEditorDidAtAPageScale) {
         ASSERT_EQ(page.size(), QSize(80, 53)) << e.name;
         CxImage edited(source);
         e.op.Replay(edited, 1.0f, ImageEditOp::kRenderExact);
-        ASSERT_TRUE(edited.Resample(page.width(), page.height(), RS_NEAREST));
+        ASSERT_TRUE(ximage::Resample(edited, page.width(), page.height(), RS_NEAREST));
         const QImage editor = ximage::ToQImage(edited).convertToFormat(QImage::Format_RGB32);
         EXPECT_LE(MeanDifference(page, editor), 2.0) << e.name;
     }
