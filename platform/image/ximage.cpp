@@ -1,5 +1,6 @@
 #include "platform/image/ximage.h"
 
+#include "platform/image/decodeoptions.h"
 #include "platform/image/memorybudget.h"
 #include "platform/sync/stop.h"
 

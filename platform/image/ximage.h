@@ -16,7 +16,6 @@
 
 #include "platform/archive/archive.h"
 #include "platform/geometry/geometry.h"
-#include "platform/image/decodeoptions.h"
 #include "platform/image/imagetypes.h"
 
 #include <QString>
@@ -28,6 +27,7 @@
 #include <memory>
 
 class CStop;
+class CxRowSink;
 class QByteArray;
 
 class CxImage : public CObject {

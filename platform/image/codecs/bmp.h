@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CxFile;
+struct CxDecodeOptions;
 struct CxPictureInfo;
 
 bool SniffBMP(const uint8_t* head, size_t len);

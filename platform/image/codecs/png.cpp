@@ -3,6 +3,7 @@
 #include "platform/image/boxreducer.h"
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/decodeoptions.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
