@@ -23,8 +23,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 class CStop;
 class CxRowSink;
@@ -152,7 +150,6 @@ public:
     void SetProgress(long p) { m_progress.store(p, std::memory_order_relaxed); }
     // The stop the picture's operations, decodes and encodes look at (null:
     // none). Not owned; it outlives the work it stops.
-    const CStop* GetStop() const { return m_stop; }
     void SetStop(const CStop* stop) { m_stop = stop; }
     // Range within which operations move the progress value (default 0..100).
     void SetProgressRange(long low, long high) {
