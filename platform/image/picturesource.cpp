@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -250,10 +249,8 @@ bool DecodeFormat(CxImage& img, CxFile* file, ImageFormat format, bool fillOrig,
         const BITMAPINFOHEADER full = tmp.GetOrignHeader();
         img.Transfer(tmp);
         if (fillOrig) {
-            // The codec's header (the packed bitmap starts with it) with
-            // that size.
-            BITMAPINFOHEADER orig;
-            std::memcpy(&orig, img.GetDIB(), sizeof orig);
+            // The codec's header with that size.
+            BITMAPINFOHEADER orig = img.GetHeader();
             orig.biWidth = full.biWidth;
             orig.biHeight = full.biHeight;
             img.SetOrignHeader(orig);

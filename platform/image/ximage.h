@@ -73,6 +73,8 @@ public:
     uint32_t GetPaletteSize() const { return m_head.biClrUsed * 4u; }
     // Size of the packed bitmap: 40 + colour table + pixel rows.
     uint32_t GetSize() const;
+    // The current header, the one the packed bitmap starts with.
+    const BITMAPINFOHEADER& GetHeader() const { return m_head; }
     // The packed bitmap (header, colour table, rows) or null.
     void* GetDIB() { return m_dib; }
     const void* GetDIB() const { return m_dib; }
