@@ -4,6 +4,7 @@
 #include "platform/image/ops/resample.h"
 
 #include "platform/image/bandresampler.h"
+#include "platform/image/bytes.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ximage.h"
 
@@ -435,15 +436,7 @@ bool Resample(CxImage& img, long newx, long newy, int mode, CxImage* iDst) {
                 img.SetLastError(widened.GetLastError(), widened.GetLastErrorKind());
                 return false;
             }
-            for (int y = 0; y < sh; ++y) {
-                uint8_t* d = widened.GetBits(uint32_t(y));
-                for (int x = 0; x < sw; ++x, d += 3) {
-                    const RGBQUAD c = img.BlindGetPixelColor(x, y, false);
-                    d[0] = c.rgbBlue;
-                    d[1] = c.rgbGreen;
-                    d[2] = c.rgbRed;
-                }
-            }
+            for (int y = 0; y < sh; ++y) RowToBGR(img, uint32_t(y), widened.GetBits(uint32_t(y)));
             src = &widened;
         }
         const uint32_t outBpp = grey8 ? 8 : 24;
