@@ -144,6 +144,15 @@ bool CxPixelOps::FinishInto(CxImage& img, CxImage& result, CxImage* iDst) {
     return true;
 }
 
+bool CxPixelOps::FinishUnchanged(const CxImage& img, CxImage* iDst) {
+    if (iDst && iDst != &img) {
+        const BITMAPINFOHEADER orig = img.GetOrignHeader();
+        iDst->Copy(img);
+        iDst->SetOrignHeader(orig);
+    }
+    return true;
+}
+
 void CxPixelOps::AdoptAlpha(CxImage& img, uint8_t* plane) {
     std::free(img.m_alpha);
     img.m_alpha = plane;

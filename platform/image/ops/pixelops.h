@@ -83,6 +83,10 @@ struct CxPixelOps {
     // describes img's origin in its full-size header), or into img without
     // it. Always true.
     static bool FinishInto(CxImage& img, CxImage& result, CxImage* iDst);
+    // The end of an operation that asks for no change: a copy of img goes
+    // to iDst (describing img's origin, as FinishInto's would), img stays
+    // as it is. Always true.
+    static bool FinishUnchanged(const CxImage& img, CxImage* iDst);
     // Gives tmp img's resolution before tmp's bitmap is created, so that
     // the header it creates records it.
     static void TakeResolution(CxImage& tmp, const CxImage& img) {

@@ -366,14 +366,7 @@ bool Resample(CxImage& img, long newx, long newy, int mode, CxImage* iDst) {
         return false;
     }
     const int sw = int(img.GetWidth()), sh = int(img.GetHeight());
-    if (newx == sw && newy == sh) {
-        if (iDst && iDst != &img) {
-            const BITMAPINFOHEADER orig = img.GetOrignHeader();
-            iDst->Copy(img);
-            iDst->SetOrignHeader(orig);
-        }
-        return true;
-    }
+    if (newx == sw && newy == sh) return CxPixelOps::FinishUnchanged(img, iDst);
     const uint8_t* salpha = img.AlphaGetPointer(0, 0);
     if (!img.CheckLimits(uint64_t(newx), uint64_t(newy), 24, salpha != nullptr)) return false;
     const int dw = int(newx), dh = int(newy);

@@ -89,14 +89,7 @@ bool TurnPixels(const CxImage& src, CxImage& dst, int turns, const std::function
 bool QuarterTurn(CxImage& img, int turns, CxImage* iDst) {
     if (!img.IsValid()) return false;
     turns = ((turns % 4) + 4) % 4;
-    if (turns == 0) {
-        if (iDst && iDst != &img) {
-            const BITMAPINFOHEADER orig = img.GetOrignHeader();
-            iDst->Copy(img);
-            iDst->SetOrignHeader(orig);
-        }
-        return true;
-    }
+    if (turns == 0) return CxPixelOps::FinishUnchanged(img, iDst);
     const uint32_t W = img.GetWidth(), H = img.GetHeight();
     const uint32_t nw = turns == 2 ? W : H, nh = turns == 2 ? H : W;
     CxImage tmp;
@@ -312,14 +305,7 @@ bool Crop(CxImage& img, long left, long top, long right, long bottom, CxImage* i
         return false;
     }
     const uint32_t nw = uint32_t(right - left), nh = uint32_t(bottom - top);
-    if (nw == uint32_t(W) && nh == uint32_t(H)) {
-        if (iDst && iDst != &img) {
-            const BITMAPINFOHEADER orig = img.GetOrignHeader();
-            iDst->Copy(img);
-            iDst->SetOrignHeader(orig);
-        }
-        return true;
-    }
+    if (nw == uint32_t(W) && nh == uint32_t(H)) return CxPixelOps::FinishUnchanged(img, iDst);
     CxImage tmp;
     if (!CxPixelOps::CreateLike(img, tmp, nw, nh, img.GetBpp())) return false;
     const uint8_t* salpha = img.AlphaGetPointer(0, 0);
