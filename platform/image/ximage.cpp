@@ -206,6 +206,13 @@ void CxImage::FreeAll() {
     if (CxDecodeMemory* memory = CxDecodeMemory::Current()) memory->SetPicture(this, 0);
 }
 
+bool CxImage::ChargeToDecode(uint64_t bytes) {
+    CxDecodeMemory* memory = CxDecodeMemory::Current();
+    if (!memory || memory->SetPicture(this, bytes)) return true;
+    SetLastError(MemoryLimitError(), CxImageError::OverMemory);
+    return false;
+}
+
 void CxImage::SlideBandWindow(uint32_t keepLow, uint32_t keepHigh) {
     if (!m_windowRows) return;
     const uint32_t low = keepHigh > m_windowRows ? keepHigh - m_windowRows : 0;
@@ -335,11 +342,7 @@ void* CxImage::CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool 
 
     if (!CheckLimits(width, height, bpp, false)) return nullptr;
     // A decode's picture counts in what the decode may hold.
-    if (CxDecodeMemory* memory = CxDecodeMemory::Current();
-        memory && !memory->SetPicture(this, PixelBytes(width, height, bpp))) {
-        SetLastError(MemoryLimitError(), CxImageError::OverMemory);
-        return nullptr;
-    }
+    if (!ChargeToDecode(PixelBytes(width, height, bpp))) return nullptr;
     const uint32_t eff = uint32_t(ximage::RowBytes(width, bpp));
     const uint32_t ncolors = bpp <= 8 ? (1u << bpp) : 0u;
     const uint64_t imageSize = uint64_t(eff) * height;
@@ -627,11 +630,7 @@ bool CxImage::AlphaCreate() {
     if (m_alpha) return true;
     const size_t n = size_t(GetWidth()) * GetHeight();
     if (!CheckLimits(GetWidth(), GetHeight(), GetBpp(), true)) return false;
-    if (CxDecodeMemory* memory = CxDecodeMemory::Current();
-        memory && !memory->SetPicture(this, PixelBytes(GetWidth(), GetHeight(), GetBpp(), true))) {
-        SetLastError(MemoryLimitError(), CxImageError::OverMemory);
-        return false;
-    }
+    if (!ChargeToDecode(PixelBytes(GetWidth(), GetHeight(), GetBpp(), true))) return false;
     m_alpha = static_cast<uint8_t*>(std::malloc(n));
     if (!m_alpha) {
         SetLastError(QStringLiteral("CxImage::AlphaCreate can't allocate memory"), CxImageError::NoMemory);

@@ -317,6 +317,10 @@ private:
     void SetFromHeaderInDib();
     void CopyInfoFrom(const CxImage& src);
     void FreeAll();
+    // Within a decode, the picture's pixels come to `bytes` (what the decode
+    // may hold counts them); false with the memory refusal as the last
+    // error when that is beyond it. True outside a decode.
+    bool ChargeToDecode(uint64_t bytes);
     void* CreateBitmap(uint32_t width, uint32_t height, uint32_t bpp, bool zero, CxRowSink* bands = nullptr);
 };
 
