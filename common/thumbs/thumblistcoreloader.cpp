@@ -61,9 +61,9 @@ void CThumbListCore::StopLoader() {
         CancelLateJobs();
     }
     m_workCv.notify_all();
+    // Also wakes those waiting for another list's worker (the hub watches
+    // this stop).
     m_loaderStop->Raise();
-    // Also those waiting for another list's worker.
-    CThumbJobHub::Instance().WakeWaiters();
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
     ForgetQueued();
