@@ -578,11 +578,8 @@ bool RunEncode(EncodeJob& job) {
     while (cinfo.next_scanline < h) {
         const uint32_t y = cinfo.next_scanline;
         if (img.Cancelled()) {
-            jpeg_destroy_compress(&cinfo);
-            std::free(tmpRow);
-            std::free(dest);
-            *job.error = QStringLiteral("Cancelled");
-            return false;
+            std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
+            longjmp(jerr.jump, 3);
         }
         const uint8_t* src = img.GetBits(h - 1 - y);
         JSAMPROW row;
