@@ -52,6 +52,10 @@ bool CxPictureSource::Fail(CxImageError kind, const QString& text, CxErrorDetail
     return false;
 }
 
+bool CxPictureSource::FailUnopened() {
+    return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error, m_detail);
+}
+
 bool CxPictureSource::Open(const QString& path) {
     const ImageFormat named = CxFormatOfName(path);
     m_open = false;
@@ -99,7 +103,7 @@ bool CxPictureSource::HeaderOrDecode(CxPictureHeader& header) {
 }
 
 bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
-    if (!m_open) return Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error, m_detail);
+    if (!m_open) return FailUnopened();
     const CxCodec* codec = Codec();
     header = CxPictureHeader{};
     header.format = m_format;
@@ -134,7 +138,7 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
 CxHeaderAnswer CxPictureSource::HeaderOnly(CxPictureHeader& header) {
     header = CxPictureHeader{};
     if (!m_open) {
-        Fail(m_kind == CxImageError::None ? CxImageError::Unreadable : m_kind, m_error);
+        FailUnopened();
         return CxHeaderAnswer::Refused;
     }
     if (!HasHeaderReader(Codec())) {

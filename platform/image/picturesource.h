@@ -102,6 +102,9 @@ public:
 
 private:
     bool Fail(CxImageError kind, const QString& text, CxErrorDetail detail = {});
+    // What a call on a source that is not open answers: why the open
+    // failed (Unreadable where it was never tried), with its detail.
+    bool FailUnopened();
     bool ReadHeader(CxPictureHeader& header);
     // The kind of a refusal by the codec.
     CxImageError RefusalKind(CxImageError kind) const;

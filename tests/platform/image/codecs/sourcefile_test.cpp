@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 using namespace codectest;
@@ -247,6 +248,10 @@ TEST(PictureSource, AHeaderReadAloneSaysReadNeedsADecodeOrRefused) {
         CxPictureHeader head;
         EXPECT_EQ(source.HeaderOnly(head), c.answer);
         EXPECT_EQ(source.ErrorKind(), c.kind) << source.ErrorText().toStdString();
+        // A file the open could not have keeps the system's reason.
+        if (c.kind == CxImageError::Unreadable) {
+            EXPECT_EQ(source.ErrorDetail().systemError, ENOENT);
+        }
         EXPECT_EQ(head.orientation, 1);
         EXPECT_EQ(head.width, c.answer == CxHeaderAnswer::Read ? 12u : 0u);
     }
