@@ -259,11 +259,6 @@ CxImage* CDrawImage::Picture() const {
     return m_pImage.get();
 }
 
-std::shared_ptr<const CxImage> CDrawImage::StoredPicture() const {
-    if (m_pStoredImage || !m_pPacked) return m_pStoredImage;
-    return m_pPacked->Unpack();
-}
-
 bool CDrawImage::GiveBackPicture() {
     CRenderLock lock(g_renderMutex);
     if (!m_pPacked || !m_pImage || m_pImage.get() != m_pUnpacked || m_pImage.get() == m_pScaledImage) return false;
@@ -625,7 +620,7 @@ void CDrawImage::SetFramePath(const QString& path) {
 
 std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
     if (!m_bShowingStored) return nullptr;
-    const std::shared_ptr<const CxImage> stored = StoredPicture();
+    const std::shared_ptr<const CxImage> stored = CPictureRenderer::StoredOf(m_pStoredImage, m_pPacked);
     if (!stored) return nullptr;
     std::unique_ptr<CxImage> pic = CPictureRenderer::RecordCopy(*stored);
     const ImageEditOpList tail = CPictureRenderer::TailOf(m_editOps, m_nStoredEdits);

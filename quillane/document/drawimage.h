@@ -291,8 +291,6 @@ private:
     std::shared_ptr<const CPackedPicture> m_pPacked;
     // The held picture as read back from m_pPacked (identity only).
     mutable const CxImage* m_pUnpacked = nullptr;
-    // The stored picture's pixels (read back from the record when kept so).
-    std::shared_ptr<const CxImage> StoredPicture() const;
     // Saving: a rendering made from StoreRenderInputs elsewhere.
     mutable std::optional<Rendering> m_storeRendering;
     size_t m_nStoredEdits = 0;
