@@ -620,11 +620,16 @@ void CDrawImage::SetFramePath(const QString& path) {
 
 std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
     if (!m_bShowingStored) return nullptr;
-    const std::shared_ptr<const CxImage> stored = CPictureRenderer::StoredOf(m_pStoredImage, m_pPacked);
-    if (!stored) return nullptr;
-    std::unique_ptr<CxImage> pic = CPictureRenderer::RecordCopy(*stored);
+    // A picture read back from the record is owned by nothing else: it is
+    // edited as it comes, not copied again.
+    std::unique_ptr<CxImage> pic;
+    if (m_pStoredImage)
+        pic = CPictureRenderer::RecordCopy(*m_pStoredImage);
+    else if (m_pPacked)
+        pic = m_pPacked->Unpack();
+    if (!pic) return nullptr;
     const ImageEditOpList tail = CPictureRenderer::TailOf(m_editOps, m_nStoredEdits);
-    if (!tail.empty()) ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*stored), ImageEditOp::kRenderExact);
+    if (!tail.empty()) ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*pic), ImageEditOp::kRenderExact);
     return pic;
 }
 
