@@ -141,16 +141,14 @@ KeptCopy::~KeptCopy() {
 }
 
 int OpenStateFolder(QByteArray* path, QString* why) {
-    const QString state = InPlaceStateFolder();
-    if (state.isEmpty()) return -1;
+    const StateFolderPlace place = InPlaceStateFolderPlace();
+    if (place.base.isEmpty()) return -1;
     // The state home is the user's own choice and is taken as it is; below
     // it, the folders this code makes, never a link put in their place.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!base.startsWith(QLatin1Char('/'))) base = QDir::homePath();
-    if (!MakeFolders(base, 0700)) return -1;
-    int fd = ::open(EncodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    QByteArray made = EncodeName(base);
-    for (const QByteArray& part : EncodeName(state.mid(base.size() + 1)).split('/')) {
+    if (!MakeFolders(place.base, 0700)) return -1;
+    int fd = ::open(EncodeName(place.base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray made = EncodeName(place.base);
+    for (const QByteArray& part : EncodeName(place.below).split('/')) {
         if (fd < 0) return -1;
         made += '/' + part;
         if (::mkdirat(fd, part.constData(), 0700) != 0 && errno != EEXIST) {

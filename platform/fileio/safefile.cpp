@@ -426,16 +426,24 @@ bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* er
 
 namespace fileio {
 
-QString InPlaceStateFolder() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!state.startsWith(QLatin1Char('/'))) {
-        const QString home = QDir::homePath();
-        if (home.isEmpty() || home == QStringLiteral("/")) return {};
-        state = home + QStringLiteral("/.local/state");
+StateFolderPlace InPlaceStateFolderPlace() {
+    StateFolderPlace place;
+    place.base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!place.base.startsWith(QLatin1Char('/'))) {
+        place.base = QDir::homePath();
+        if (place.base.isEmpty() || place.base == QStringLiteral("/")) return {};
+        place.below = QStringLiteral(".local/state/");
     }
     QString program = QCoreApplication::applicationName().toLower();
     if (program.isEmpty() || program.contains(QLatin1Char('/'))) program = QStringLiteral("quillane");
-    return state + QLatin1Char('/') + program + QStringLiteral("/saves");
+    place.below += program + QStringLiteral("/saves");
+    return place;
+}
+
+QString InPlaceStateFolder() {
+    const StateFolderPlace place = InPlaceStateFolderPlace();
+    if (place.base.isEmpty()) return {};
+    return place.base + QLatin1Char('/') + place.below;
 }
 
 }  // namespace fileio
