@@ -26,8 +26,6 @@ using safefile_testing::Step;
 constexpr int kMaxAttempts = 3;
 constexpr qint64 kCompareBuffer = qint64(1) << 20;
 
-int Sync(int fd) { return ::fsync(fd) == 0 || SyncUnsupported(errno) ? 0 : errno; }
-
 // Whether the name still leads to the file held, and that file still has
 // a name at all.
 bool NameLeadsTo(const InPlaceTarget& target) {

@@ -24,8 +24,6 @@ namespace fileio {
 namespace {
 
 constexpr qint64 kCopyBuffer = qint64(1) << 20;
-// One write(2) call hands over at most this much.
-constexpr qint64 kMaxCopyChunk = qint64(1) << 30;
 constexpr int kMaxNames = 100;
 // Bytes of the file's name that the copy's name repeats.
 constexpr qsizetype kMaxNameBytes = 200;
@@ -127,6 +125,8 @@ int NameCopy(const CopyRequest& request, const QByteArray& temp, KeptCopy* copy)
 
 bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == ENOSYS; }
 
+int Sync(int fd) { return ::fsync(fd) == 0 || SyncUnsupported(errno) ? 0 : errno; }
+
 void SyncFolder(int dirFd) {
     const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -194,7 +194,7 @@ int OpenStateFolder(QByteArray* path, QString* why) {
 
 int CopyContents(int from, int to, qint64 size, safefile_testing::Counter* counter, safefile_testing::Step step) {
     const qint64 hooked = safefile_testing::CurrentHooks().writeBytes;
-    const qint64 most = hooked > 0 ? hooked : kMaxCopyChunk;
+    const qint64 most = hooked > 0 ? hooked : kMaxWriteChunk;
     QByteArray buffer(qsizetype(std::min(size, kCopyBuffer)), Qt::Uninitialized);
     for (qint64 at = 0; at < size;) {
         const ssize_t n = ::pread(from, buffer.data(), size_t(std::min(size - at, kCopyBuffer)), at);
@@ -249,7 +249,7 @@ int KeepOldContent(const CopyRequest& request, KeptCopy* copy, QString* text) {
                     "The file's owner could not be let read the copy of its old content that a save in place keeps: "
                     "%1")
                     .arg(qt_error_string(error));
-    if (!error && ::fsync(copy->fd) != 0 && !SyncUnsupported(errno)) error = errno;
+    if (!error) error = Sync(copy->fd);
     if (!error) error = NameCopy(request, temp, copy);
     if (error && text->isEmpty()) *text = qt_error_string(error);
     if (error) {

@@ -24,9 +24,6 @@
 
 namespace {
 
-// One write(2) call hands over at most this much.
-constexpr qint64 kMaxChunk = qint64(1) << 30;
-
 // A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends
 // the process and leaves the temporary behind. Ignored, the write fails
 // with EFBIG instead, which is reported as the error it is. A handler the
@@ -284,7 +281,7 @@ qint64 CSafeFile::writeData(const char* data, qint64 len) {
     }
     qint64 done = 0;
     while (done < len) {
-        const ssize_t n = ::write(m_fd, data + done, size_t(std::min(len - done, kMaxChunk)));
+        const ssize_t n = ::write(m_fd, data + done, size_t(std::min(len - done, fileio::kMaxWriteChunk)));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
