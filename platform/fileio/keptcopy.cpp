@@ -165,13 +165,13 @@ int OpenStateFolder(QByteArray* path, QString* why) {
             *why = QCoreApplication::translate(
                        "CSafeFile",
                        "The folder \"%1\", which keeps such saves, is a symbolic link: nothing is kept through it.")
-                       .arg(ShownName(DecodeName(made)));
+                       .arg(ShownNativeName(made));
             return -1;
         }
         if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
             *why = QCoreApplication::translate("CSafeFile",
                                                "The folder \"%1\", which keeps such saves, belongs to another user.")
-                       .arg(ShownName(DecodeName(made)));
+                       .arg(ShownNativeName(made));
             ::close(fd);
             return -1;
         }

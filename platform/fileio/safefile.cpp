@@ -53,10 +53,6 @@ bool CarriedOver(const QByteArray& name) {
            std::none_of(std::begin(kLeft), std::end(kLeft), [&](const char* left) { return name == left; });
 }
 
-QByteArray LastPart(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
-QString Shown(const QByteArray& native) { return fileio::ShownName(fileio::DecodeName(native)); }
-
 }  // namespace
 
 CSafeFile::CSafeFile(const QString& path, fileio::Reach reach) : m_path(path), m_reach(reach) {}
@@ -163,11 +159,11 @@ bool CSafeFile::OpenWorkFolder() {
     m_workFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_workFd < 0) return Fail(errno);
     m_workFolder = folder;
-    fileio::temporary::RemoveStale(m_workFd, fileio::temporary::Stem(LastPart(m_target)));
+    fileio::temporary::RemoveStale(m_workFd, fileio::temporary::Stem(fileio::NameOfPath(m_target)));
     if (CreateTemporary()) return true;
     if (m_errno != EACCES) return false;
     const QString cannot = QCoreApplication::translate("CSafeFile", "The folder \"%1\" cannot be written by this user.")
-                               .arg(Shown(folder));
+                               .arg(fileio::ShownNativeName(folder));
     m_errno = 0;
     m_error.clear();
     if (!m_replaces) return Fail(EACCES, cannot);
@@ -189,7 +185,7 @@ bool CSafeFile::OpenWorkFolder() {
                             "CSafeFile",
                             "The folder \"%1\" cannot be written by this user, nor can the folder \"%2\" that keeps "
                             "such saves.")
-                            .arg(Shown(folder), fileio::ShownName(fileio::InPlaceStateFolder())));
+                            .arg(fileio::ShownNativeName(folder), fileio::ShownName(fileio::InPlaceStateFolder())));
 }
 
 bool CSafeFile::CreateTemporary() {
@@ -199,8 +195,8 @@ bool CSafeFile::CreateTemporary() {
     // permissions: nobody the old file keeps out ever holds it open.
     // Readable too, so that what was written can be looked at again before
     // the commit.
-    const int fd = fileio::temporary::Make(m_workFd, LastPart(m_target), m_replaces ? mode_t(m_mode & 0600) : 0666,
-                                           &m_tempName);
+    const int fd = fileio::temporary::Make(m_workFd, fileio::NameOfPath(m_target),
+                                           m_replaces ? mode_t(m_mode & 0600) : 0666, &m_tempName);
     if (fd < 0) {
         m_tempName.clear();
         if (fd == -EACCES) return Fail(EACCES);
@@ -355,7 +351,7 @@ bool CSafeFile::Commit() {
     // No lock: a rename leaves every open file as it was, and a rewrite in
     // place of the file that runs meanwhile finds its name moved and
     // starts over on this one.
-    if (ok && ::renameat(m_workFd, m_tempName.constData(), m_workFd, LastPart(m_target).constData()) != 0)
+    if (ok && ::renameat(m_workFd, m_tempName.constData(), m_workFd, fileio::NameOfPath(m_target).constData()) != 0)
         ok = Fail(errno);
     if (ok) {
         fileio::SyncFolder(m_workFd);
@@ -378,7 +374,7 @@ bool CSafeFile::CommitInPlace() {
     rewrite.workFd = m_workFd;
     rewrite.workFolder = m_workFolder;
     rewrite.beside = m_workFolder == fileio::FolderOfName(m_target);
-    rewrite.shownFile = Shown(m_target);
+    rewrite.shownFile = fileio::ShownNativeName(m_target);
     QString text;
     if (const int error = fileio::RewriteInPlace(rewrite, &text)) return Fail(error, text);
     return true;

@@ -157,13 +157,13 @@ QString TellNote(const QByteArray& note, const QString& file) {
                        "CSafeFile",
                        "\"%1\": A note on this file says that a save of it by %2 was cut off; the old content may be "
                        "kept in \"%3\".")
-                       .arg(Escaped(ShownName(file)), who, Escaped(ShownName(DecodeName(copy))));
+                       .arg(Escaped(ShownName(file)), who, Escaped(ShownNativeName(copy)));
         } else {
             text += QLatin1Char(' ') + QCoreApplication::translate(
                                            "CSafeFile",
                                            "It also says that a save of it by %1 was cut off; the old content may be "
                                            "kept in \"%2\".")
-                                           .arg(who, Escaped(ShownName(DecodeName(copy))));
+                                           .arg(who, Escaped(ShownNativeName(copy)));
         }
         text += QLatin1Char(' ') + can;
     }
