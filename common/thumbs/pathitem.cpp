@@ -183,9 +183,10 @@ namespace {
 // not know by its name, or Unknown. The list's content rules must not decide
 // for it: a JBIG file's first bytes look like an icon's to them.
 ImageFormat OwnFormatOnly(const QString& path, const QMimeDatabase& db) {
-    if (!db.mimeTypeForFile(path, QMimeDatabase::MatchExtension).isDefault()) return ImageFormat::Unknown;
-    const CxCodec* codec = CxFindCodecByExtension(QFileInfo(path).suffix());
-    return codec ? codec->format : ImageFormat::Unknown;
+    const ImageFormat format = CxFormatOfName(path);
+    if (format == ImageFormat::Unknown || !db.mimeTypeForFile(path, QMimeDatabase::MatchExtension).isDefault())
+        return ImageFormat::Unknown;
+    return format;
 }
 
 const QString kPictureIcon = QStringLiteral("image-x-generic");

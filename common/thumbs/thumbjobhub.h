@@ -56,13 +56,13 @@ public:
     // The decode that Acquire gave the caller is over: `result` (null: none
     // to share, e.g. the caller's list is stopping) or a picture put off.
     void Publish(const QString& path, const CThumbObj* result, bool deferred);
-    // A list stops: workers waiting here look at their stop flags.
-    void WakeWaiters();
 
     // Files with an entry (for the tests: none once every list is idle).
     size_t EntryCount() const;
 
 private:
+    // A stop a waiter watches was raised: waiters look at their stops.
+    void WakeWaiters();
     struct Entry {
         int interest = 0;
         int waiters = 0;

@@ -263,6 +263,9 @@ private:
     // `index`, current and unedited; true when the item is loaded now (or
     // gone).
     bool TakeFromOtherList(int index, const QString& path);
+    // Takes `obj`, the thumbnail `from` holds of `path`, for the item near
+    // `hint`.
+    void TakeShared(const CThumbListCore& from, int hint, const QString& path, const CThumbObj& obj);
     // Forgets the jobs not handed over (the hub no longer counts this list
     // as interested in them).
     void ForgetQueued();

@@ -61,9 +61,9 @@ void CThumbListCore::StopLoader() {
         CancelLateJobs();
     }
     m_workCv.notify_all();
+    // Also wakes those waiting for another list's worker (the hub watches
+    // this stop).
     m_loaderStop->Raise();
-    // Also those waiting for another list's worker.
-    CThumbJobHub::Instance().WakeWaiters();
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
     ForgetQueued();
@@ -347,23 +347,35 @@ void CThumbListCore::ForgetQueued() {
     m_queued.clear();
 }
 
+namespace {
+
+// Whether another list may take the thumbnail `item` holds of `path`: one
+// made (a picture or a reason), of the file as it is now, and without its
+// own list's edits.
+bool Shareable(const CThumbListItem* item, const QString& path) {
+    if (!item || !item->IsLoaded()) return false;
+    const CThumbObj* obj = item->GetThumbObj();
+    return obj->m_editOps.empty() && (obj->HasImage() || !obj->GetFailure().isEmpty()) &&
+           !obj->IsStaleFor(ReadFileStamp(path));
+}
+
+}  // namespace
+
+void CThumbListCore::TakeShared(const CThumbListCore& from, int hint, const QString& path, const CThumbObj& obj) {
+    ++m_nShared;
+    // New to this folder's cache file unless the other list keeps it in
+    // that same file.
+    if (obj.HasImage() && obj.GetWarning().isEmpty() && (!from.m_bCaching || from.m_folder != m_folder))
+        SetModified(true);
+    HandOver(path, hint, obj.Copy());
+}
+
 bool CThumbListCore::TakeFromOtherList(int index, const QString& path) {
     for (CThumbListCore* other : CThumbJobHub::Instance().Cores()) {
         if (other == this) continue;
-        const int j = other->FindItem(index, path);
-        const CThumbListItem* source = other->GetItem(j);
-        const CThumbObj* obj = source ? source->GetThumbObj() : nullptr;
-        // Only a thumbnail of the file as it is now, and without the other
-        // list's edits.
-        if (!source || !source->IsLoaded() || !obj->m_editOps.empty() ||
-            (!obj->HasImage() && obj->GetFailure().isEmpty()) || obj->IsStaleFor(ReadFileStamp(path)))
-            continue;
-        ++m_nShared;
-        // New to this folder's cache file unless the other list keeps it in
-        // that same file.
-        if (obj->HasImage() && obj->GetWarning().isEmpty() && (!other->m_bCaching || other->m_folder != m_folder))
-            SetModified(true);
-        HandOver(path, index, obj->Copy());
+        const CThumbListItem* source = other->GetItem(other->FindItem(index, path));
+        if (!Shareable(source, path)) continue;
+        TakeShared(*other, index, path, *source->GetThumbObj());
         const int i = FindItem(index, path);
         return i < 0 || GetItem(i)->IsLoaded();
     }
@@ -378,18 +390,10 @@ void CThumbListCore::LeaveThumbnailsToOtherLists() {
             CThumbListItem* wanting = other->GetItem(j);
             const QString path = wanting->GetFullPath();
             if (wanting->IsLoaded() || other->m_queued.contains(path)) continue;
-            const int i = FindItem(j, path);
-            CThumbListItem* mine = GetItem(i);
-            if (!mine || !mine->IsLoaded()) continue;
-            const CThumbObj* obj = mine->GetThumbObj();
-            if (!obj->m_editOps.empty() || (!obj->HasImage() && obj->GetFailure().isEmpty()) ||
-                obj->IsStaleFor(ReadFileStamp(path)))
-                continue;
-            ++other->m_nShared;
-            if (obj->HasImage() && obj->GetWarning().isEmpty() && (!m_bCaching || m_folder != other->m_folder))
-                other->SetModified(true);
+            const CThumbListItem* mine = GetItem(FindItem(j, path));
+            if (!Shareable(mine, path)) continue;
             const int before = other->GetItemCount();
-            other->HandOver(path, j, obj->Copy());
+            other->TakeShared(*this, j, path, *mine->GetThumbObj());
             gave = true;
             // A handed-over item may have left that list (its file gone).
             if (other->GetItemCount() < before) --j;

@@ -2,7 +2,7 @@
 // What a batch export asks of the window that runs it: its messages, the
 // overwrite question, its progress and its cancel. The export itself only
 // exports (CBatchExporter::Run); the window that shows it implements this
-// (ombrevane/ui's CExportWindow, over the progress window and the message
+// (CExportWindow, exportwindow.h, over the progress window and the message
 // boxes), and a test gives a fake.
 
 #include <QString>

@@ -441,11 +441,9 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
 
 ImageFormat CSelectImagesPage::GetFormatOfExtension(const QString& extension) {
     // Every format the codec table reads, by its whole extension.
-    const QString pattern = QLatin1Char('*') + extension.toLower();
-    if (pattern.size() < 3 || !extension.startsWith(QLatin1Char('.'))) return ImageFormat::Unknown;
-    for (const CxCodec& c : CxCodecs())
-        if (c.decode && CxFormatPatterns(c.format).contains(pattern)) return c.format;
-    return ImageFormat::Unknown;
+    if (extension.size() < 2 || !extension.startsWith(QLatin1Char('.'))) return ImageFormat::Unknown;
+    const CxCodec* codec = CxFindCodecByExtension(extension.mid(1));
+    return codec && codec->decode ? codec->format : ImageFormat::Unknown;
 }
 
 void CSelectImagesPage::CopyImage(const CxImage& image, const TwainImageInfo& info) { OnImageAcquired(image, info); }

@@ -13,7 +13,7 @@ namespace {
 // reasons are this system's own sentences; a rare one is the system's
 // message for its number (in the language the system speaks).
 QString SystemReason(CxErrorDetail detail) {
-    if (detail.notAFile)
+    if (detail.notAFile || detail.systemError == EISDIR)
         return QCoreApplication::translate("CxImage", "it is a folder, a device or a pipe, not a file");
     switch (detail.systemError) {
     case 0: return QString();
@@ -27,7 +27,6 @@ QString SystemReason(CxErrorDetail detail) {
     case EMFILE:
     case ENFILE: return QCoreApplication::translate("CxImage", "too many files are open");
     case ENOMEM: return QCoreApplication::translate("CxImage", "there is not enough memory");
-    case EISDIR: return QCoreApplication::translate("CxImage", "it is a folder, a device or a pipe, not a file");
     case ENXIO:
     case ENODEV:
     case ESTALE: return QCoreApplication::translate("CxImage", "the disk it is on is not there");

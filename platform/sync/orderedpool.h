@@ -38,11 +38,7 @@ public:
     // Starts no further job and joins the workers (jobs in progress are
     // finished first).
     ~COrderedPool() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bStop = true;
-        }
-        m_wake.notify_all();
+        StopStarting();
         for (std::thread& t : m_threads) t.join();
     }
     COrderedPool(const COrderedPool&) = delete;

@@ -574,10 +574,10 @@ bool CPageLayoutWnd::DropFiles(const QMimeData* data, const QPoint& at) {
         ShowStatusMessage(notes.join(QLatin1Char(' ')));
         return false;
     }
-    // As pictures chosen in Add Images: the browser shows one folder at a
-    // time, that of the first picture; it selects them and, once loaded,
-    // they go onto the page at the point they were let go, in one undoable
-    // step. Pictures of other folders cannot come along: say so.
+    // The browser shows one folder at a time, that of the first picture:
+    // it selects them and, once loaded, they go onto the page at the point
+    // they were let go, in one undoable step. Pictures of other folders
+    // cannot come along: say so.
     const QString folder = QFileInfo(files.pictures.front()).absolutePath();
     QStringList here;
     for (const QString& file : files.pictures)

@@ -34,7 +34,6 @@ CFullScreenViewDlg::~CFullScreenViewDlg() = default;
 
 void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full) {
     m_job->Cancel();
-    m_bLoading = false;
     m_pPicture = std::move(picture);
     if (full.isEmpty() && m_pPicture && m_pPicture->IsValid())
         full = QSize(int(m_pPicture->GetWidth()), int(m_pPicture->GetHeight()));
@@ -44,8 +43,6 @@ void CFullScreenViewDlg::SetPicture(std::unique_ptr<CxImage> picture, QSize full
 
 void CFullScreenViewDlg::ShowFile(const QString& path, QuarterTurn turn) {
     SetPicture(nullptr);
-    // A large picture takes seconds: the screen says what it waits for.
-    m_bLoading = true;
     const QSize box = ScreenBox();
     m_job->Start<ViewPicture>(
         [path, box, turn](const CStop& stop) {
@@ -58,7 +55,8 @@ void CFullScreenViewDlg::ShowFile(const QString& path, QuarterTurn turn) {
 
 bool CFullScreenViewDlg::IsDecoding() const { return m_job->Busy(); }
 
-QString CFullScreenViewDlg::Notice() const { return m_bLoading ? tr("Loading the picture...") : QString(); }
+// A large picture takes seconds: the screen says what it waits for.
+QString CFullScreenViewDlg::Notice() const { return IsDecoding() ? tr("Loading the picture...") : QString(); }
 
 QSize CFullScreenViewDlg::ScreenBox() const {
     const QWidget* on = m_pOwner ? m_pOwner : this;

@@ -105,8 +105,6 @@ private:
     int m_nTickCount = 0;
     bool m_bHintShown = true;
     bool m_bHintCovers = false;
-    // A file given to ShowFile has not come yet.
-    bool m_bLoading = false;
     // The decode of the file to show (last: it stops before the rest goes).
     std::unique_ptr<CBackgroundJob> m_job;
 };

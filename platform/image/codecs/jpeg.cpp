@@ -578,11 +578,8 @@ bool RunEncode(EncodeJob& job) {
     while (cinfo.next_scanline < h) {
         const uint32_t y = cinfo.next_scanline;
         if (img.Cancelled()) {
-            jpeg_destroy_compress(&cinfo);
-            std::free(tmpRow);
-            std::free(dest);
-            *job.error = QStringLiteral("Cancelled");
-            return false;
+            std::snprintf(jerr.message, sizeof jerr.message, "Cancelled");
+            longjmp(jerr.jump, 3);
         }
         const uint8_t* src = img.GetBits(h - 1 - y);
         JSAMPROW row;
@@ -590,16 +587,10 @@ bool RunEncode(EncodeJob& job) {
             row = const_cast<uint8_t*>(src);
         } else {
             uint8_t* d = tmpRow;
-            if (grey) {
+            if (grey)
                 for (uint32_t x = 0; x < w; ++x) d[x] = img.GetPalette()[src[x]].rgbRed;
-            } else {
-                for (uint32_t x = 0; x < w; ++x, d += 3) {
-                    const RGBQUAD c = img.BlindGetPixelColor(long(x), long(h - 1 - y), false);
-                    d[0] = c.rgbBlue;
-                    d[1] = c.rgbGreen;
-                    d[2] = c.rgbRed;
-                }
-            }
+            else
+                ximage::RowToBGR(img, h - 1 - y, d);
             row = tmpRow;
         }
         jpeg_write_scanlines(&cinfo, &row, 1);

@@ -225,6 +225,22 @@ uint64_t MostDecoded(uint16_t compression, uint64_t raw) {
     }
 }
 
+// Of `rows` rows of `rowBytes` in one strip or tile of a file of
+// `fileSize` bytes, those the file can give data for.
+uint32_t HeldRows(uint16_t compression, uint64_t fileSize, uint32_t rows, uint64_t rowBytes) {
+    const uint64_t most = MostDecoded(compression, fileSize);
+    if (most == 0 || rowBytes == 0) return rows;
+    return uint32_t(std::min<uint64_t>(rows, most / rowBytes + 1));
+}
+
+// Charges a work buffer to the decode into `out`; false with the refusal
+// when the decode may not take it.
+bool ChargeOrRefuse(CxDecodeCharge& charge, uint64_t bytes, CxImage& out, QString& error) {
+    if (charge.Take(bytes)) return true;
+    error = out.RefuseOverMemory();
+    return false;
+}
+
 // The common (first bit high) kind of LZW, decoded as the data comes: Run
 // takes the input a block at a time and writes the strings straight into
 // the caller's rows.
@@ -391,10 +407,7 @@ public:
             return false;
         }
         m_scan = size_t(scan);
-        if (!m_rowCharge.Take(scan)) {
-            error = m_out.RefuseOverMemory();
-            return false;
-        }
+        if (!Charge(m_rowCharge, scan, error)) return false;
         const bool ok = TIFFIsTiled(m_tif) ? RunTiles(error, put)
                         : m_planes == 1    ? RunScanlines(error, put)
                                            : RunStrips(error, put);
@@ -456,17 +469,10 @@ private:
     // Of `rows` rows of `rowBytes` in one strip or tile, those a file of
     // this size can give data for.
     uint32_t HeldRows(uint32_t rows, uint64_t rowBytes) const {
-        const uint64_t most = MostDecoded(m_p.compression, FileSize());
-        if (most == 0 || rowBytes == 0) return rows;
-        return uint32_t(std::min<uint64_t>(rows, most / rowBytes + 1));
+        return ::HeldRows(m_p.compression, FileSize(), rows, rowBytes);
     }
-
-    // Charges a work buffer to the decode; false with the refusal when the
-    // decode may not take it.
     bool Charge(CxDecodeCharge& charge, uint64_t bytes, QString& error) {
-        if (charge.Take(bytes)) return true;
-        error = m_out.RefuseOverMemory();
-        return false;
+        return ChargeOrRefuse(charge, bytes, m_out, error);
     }
 
     bool Checkpoint(uint32_t row, QString& error) {
@@ -1162,17 +1168,14 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, 
     if (band * rowBytes > kMaxBandBytes) band = uint32_t(std::max<uint64_t>(1, kMaxBandBytes / rowBytes));
     // Of each strip or tile, only the rows a file of this size can give
     // data for are read; the rest are blank.
-    const uint64_t most = MostDecoded(p.compression, uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif))));
     const uint64_t scanline = std::max<uint64_t>(1, TIFFScanlineSize64(tif));
-    const uint32_t held = most ? uint32_t(std::min<uint64_t>(unit, most / scanline + 1)) : unit;
+    const uint32_t held = HeldRows(p.compression, uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif))), unit, scanline);
     band = std::min(band, held);
     // The raster and the strip or tile (each plane's) the reader holds.
     const uint64_t chunk = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
     CxDecodeCharge charge;
-    if (!charge.Take(band * rowBytes + chunk * (p.planar == PLANARCONFIG_SEPARATE ? p.spp : 1))) {
-        error = out.RefuseOverMemory();
+    if (!ChargeOrRefuse(charge, band * rowBytes + chunk * (p.planar == PLANARCONFIG_SEPARATE ? p.spp : 1), out, error))
         return false;
-    }
     std::vector<uint32_t> raster(size_t(band) * p.w);
     for (uint32_t row = 0, rows = 0; row < p.h; row += rows) {
         if (out.Cancelled()) {

@@ -308,7 +308,6 @@ private:
         auto made = std::make_unique<CDrawImage>(CRect());
         TakeThumbnail(*made, *sel.item, *sel.item->GetThumbObj(), m_doc, false);
         m_replacedFlag = 0;
-        m_targets.count = 0;
         made->PlaceOnPage(m_page, placed, m_pageRect, m_zoom);
         Finish(*made);
         m_added.push_back(std::move(made));

@@ -776,6 +776,24 @@ TEST(CxImageResample, ARaisedStopStopsAndKeepsPicture) {
     EXPECT_EQ(img.GetProgress(), 60);
 }
 
+// An encode stopped half-way gives back what it held (the sanitizer build
+// sees a leak) and says it was stopped; the picture encodes once the stop
+// is down.
+TEST(CxImageEncode, ARaisedStopStopsAJpegEncode) {
+    for (uint32_t bpp : {24u, 8u}) {
+        CxImage img = Pattern(64, 64, bpp, false, false, false);
+        CStop raised;
+        raised.Raise();
+        img.SetStop(&raised);
+        CxMemFile stopped;
+        EXPECT_FALSE(ximage::EncodeFormat(img, &stopped, ImageFormat::Jpg)) << bpp;
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::Cancelled) << bpp;
+        img.SetStop(nullptr);
+        CxMemFile encoded;
+        EXPECT_TRUE(ximage::EncodeFormat(img, &encoded, ImageFormat::Jpg)) << bpp;
+    }
+}
+
 // The kit's own failure texts name its limits and functions; a user reads
 // them as sentences, chosen by the failure's kind, never by its wording.
 TEST(CxImageCore, FailuresInWordsForTheUser) {
