@@ -95,6 +95,8 @@ QByteArray EncodeName(const QString& name) {
 
 QString ShownName(const QString& name) { return QString::fromUtf8(EncodeName(name)); }
 
+QString ShownNativeName(const QByteArray& native) { return ShownName(DecodeName(native)); }
+
 namespace {
 constexpr QLatin1String kStoredUrlScheme("file://");
 }  // namespace

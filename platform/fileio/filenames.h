@@ -29,6 +29,8 @@ QByteArray EncodeName(const QString& name);
 // byte that is not text. The bytes a window system is handed for a lone
 // surrogate are not what the folder holds, so only this form is shown.
 QString ShownName(const QString& name);
+// The same for a name as the system's bytes.
+QString ShownNativeName(const QByteArray& native);
 
 // A name as text that a UTF-8 store (a settings file) keeps: the name
 // itself when it is valid UTF-8; else a file: URL whose %-escapes hold its

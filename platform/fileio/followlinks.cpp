@@ -92,6 +92,8 @@ QByteArray FolderOfName(const QByteArray& path) {
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+QByteArray NameOfPath(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
 LinkEnd FollowLinks(const QByteArray& path) {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return Reached(path);
@@ -126,7 +128,7 @@ QString ReplaceQuestion(const QString& path, const QString& question, Reach reac
     const QByteArray name = EncodeName(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return question;
-    const QString link = ShownName(DecodeName(name.mid(name.lastIndexOf('/') + 1)));
+    const QString link = ShownNativeName(NameOfPath(name));
     if (reach != Reach::ThroughLinks)
         return question + QStringLiteral("\n\n") +
                QCoreApplication::translate("FollowLinks",
@@ -137,7 +139,7 @@ QString ReplaceQuestion(const QString& path, const QString& question, Reach reac
     // A link the write cannot follow makes it fail with the reason; the
     // question is the writer's own then.
     if (end.error != 0) return question;
-    const QString target = ShownName(DecodeName(end.path));
+    const QString target = ShownNativeName(end.path);
     if (::lstat(end.path.constData(), &st) != 0)
         return QCoreApplication::translate("FollowLinks",
                                            "%1 is a link to %2, which does not exist yet.\nDo you want to create %2?")

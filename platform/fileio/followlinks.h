@@ -34,6 +34,9 @@ LinkEnd FollowLinks(const QByteArray& path);
 // The folder that holds the name `path`, by its bytes: "." for a bare
 // name, "/" for a name at the root.
 QByteArray FolderOfName(const QByteArray& path);
+// The last part of the name `path`, by its bytes: the whole of a bare
+// name, nothing after a closing "/".
+QByteArray NameOfPath(const QByteArray& path);
 
 // The question a writer asks before it writes a file under the name
 // `path` (see NameTaken), whose files it reaches as `reach` says.

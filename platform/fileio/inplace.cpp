@@ -1,5 +1,6 @@
 #include "platform/fileio/inplace.h"
 #include "platform/fileio/filenames.h"
+#include "platform/fileio/followlinks.h"
 #include "platform/fileio/savelock.h"
 #include "platform/fileio/savenote.h"
 #include "platform/fileio/userattributes.h"
@@ -25,8 +26,6 @@ using safefile_testing::Step;
 // How often a save starts over on the file its name leads to now.
 constexpr int kMaxAttempts = 3;
 constexpr qint64 kCompareBuffer = qint64(1) << 20;
-
-int Sync(int fd) { return ::fsync(fd) == 0 || SyncUnsupported(errno) ? 0 : errno; }
 
 // Whether the name still leads to the file held, and that file still has
 // a name at all.
@@ -71,8 +70,6 @@ bool Holds(int fd, int content, qint64 size) {
     return true;
 }
 
-QString Shown(const QByteArray& native) { return ShownName(DecodeName(native)); }
-
 // One rewrite of the file held, under its lock. 0, or the error with its
 // words in *text.
 int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
@@ -91,7 +88,7 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
     request.own = oldOwn;
     request.dirFd = r.workFd;
     request.folder = r.workFolder;
-    request.name = r.target->name.mid(r.target->name.lastIndexOf('/') + 1);
+    request.name = NameOfPath(r.target->name);
     request.reader = r.beside ? st.st_uid : ::geteuid();
     request.need = oldSize + (r.beside ? std::max<qint64>(r.size - oldSize, 0) : 0);
     request.shownFile = r.shownFile;
@@ -130,7 +127,7 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
                                             "CSafeFile",
                                             "The file \"%1\" is damaged: its old content is kept in \"%2\". Put that "
                                             "copy in its place.")
-                                            .arg(r.shownFile, Shown(copy.path));
+                                            .arg(r.shownFile, ShownNativeName(copy.path));
         }
         return error;
     }
@@ -143,7 +140,7 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
                     "CSafeFile",
                     "Another program wrote into the file while it was being saved: it does not hold what was saved. "
                     "Its old content is kept in \"%1\".")
-                    .arg(Shown(copy.path));
+                    .arg(ShownNativeName(copy.path));
         return EAGAIN;
     }
     // The copy goes first: a line whose copy is missing is not told,

@@ -24,8 +24,6 @@ namespace fileio {
 namespace {
 
 constexpr qint64 kCopyBuffer = qint64(1) << 20;
-// One write(2) call hands over at most this much.
-constexpr qint64 kMaxCopyChunk = qint64(1) << 30;
 constexpr int kMaxNames = 100;
 // Bytes of the file's name that the copy's name repeats.
 constexpr qsizetype kMaxNameBytes = 200;
@@ -127,6 +125,8 @@ int NameCopy(const CopyRequest& request, const QByteArray& temp, KeptCopy* copy)
 
 bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == ENOSYS; }
 
+int Sync(int fd) { return ::fsync(fd) == 0 || SyncUnsupported(errno) ? 0 : errno; }
+
 void SyncFolder(int dirFd) {
     const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -141,16 +141,14 @@ KeptCopy::~KeptCopy() {
 }
 
 int OpenStateFolder(QByteArray* path, QString* why) {
-    const QString state = InPlaceStateFolder();
-    if (state.isEmpty()) return -1;
+    const StateFolderPlace place = InPlaceStateFolderPlace();
+    if (place.base.isEmpty()) return -1;
     // The state home is the user's own choice and is taken as it is; below
     // it, the folders this code makes, never a link put in their place.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!base.startsWith(QLatin1Char('/'))) base = QDir::homePath();
-    if (!MakeFolders(base, 0700)) return -1;
-    int fd = ::open(EncodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    QByteArray made = EncodeName(base);
-    for (const QByteArray& part : EncodeName(state.mid(base.size() + 1)).split('/')) {
+    if (!MakeFolders(place.base, 0700)) return -1;
+    int fd = ::open(EncodeName(place.base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray made = EncodeName(place.base);
+    for (const QByteArray& part : EncodeName(place.below).split('/')) {
         if (fd < 0) return -1;
         made += '/' + part;
         if (::mkdirat(fd, part.constData(), 0700) != 0 && errno != EEXIST) {
@@ -167,13 +165,13 @@ int OpenStateFolder(QByteArray* path, QString* why) {
             *why = QCoreApplication::translate(
                        "CSafeFile",
                        "The folder \"%1\", which keeps such saves, is a symbolic link: nothing is kept through it.")
-                       .arg(ShownName(DecodeName(made)));
+                       .arg(ShownNativeName(made));
             return -1;
         }
         if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
             *why = QCoreApplication::translate("CSafeFile",
                                                "The folder \"%1\", which keeps such saves, belongs to another user.")
-                       .arg(ShownName(DecodeName(made)));
+                       .arg(ShownNativeName(made));
             ::close(fd);
             return -1;
         }
@@ -196,7 +194,7 @@ int OpenStateFolder(QByteArray* path, QString* why) {
 
 int CopyContents(int from, int to, qint64 size, safefile_testing::Counter* counter, safefile_testing::Step step) {
     const qint64 hooked = safefile_testing::CurrentHooks().writeBytes;
-    const qint64 most = hooked > 0 ? hooked : kMaxCopyChunk;
+    const qint64 most = hooked > 0 ? hooked : kMaxWriteChunk;
     QByteArray buffer(qsizetype(std::min(size, kCopyBuffer)), Qt::Uninitialized);
     for (qint64 at = 0; at < size;) {
         const ssize_t n = ::pread(from, buffer.data(), size_t(std::min(size - at, kCopyBuffer)), at);
@@ -251,7 +249,7 @@ int KeepOldContent(const CopyRequest& request, KeptCopy* copy, QString* text) {
                     "The file's owner could not be let read the copy of its old content that a save in place keeps: "
                     "%1")
                     .arg(qt_error_string(error));
-    if (!error && ::fsync(copy->fd) != 0 && !SyncUnsupported(errno)) error = errno;
+    if (!error) error = Sync(copy->fd);
     if (!error) error = NameCopy(request, temp, copy);
     if (error && text->isEmpty()) *text = qt_error_string(error);
     if (error) {

@@ -29,8 +29,14 @@ using Attributes = QList<std::pair<QByteArray, QByteArray>>;
 // or -1 with why it cannot be had in *why.
 int OpenStateFolder(QByteArray* path, QString* why);
 
+// One write(2) call hands over at most this much.
+constexpr qint64 kMaxWriteChunk = qint64(1) << 30;
+
 // Errors of fsync that only say the file system has nothing to sync.
 bool SyncUnsupported(int error);
+// Puts the file's content on the disk. 0 (also where the file system has
+// nothing to sync), or the error.
+int Sync(int fd);
 // Puts the folder's entries on the disk now rather than at the file
 // system's next commit.
 void SyncFolder(int dirFd);

@@ -24,9 +24,6 @@
 
 namespace {
 
-// One write(2) call hands over at most this much.
-constexpr qint64 kMaxChunk = qint64(1) << 30;
-
 // A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends
 // the process and leaves the temporary behind. Ignored, the write fails
 // with EFBIG instead, which is reported as the error it is. A handler the
@@ -55,10 +52,6 @@ bool CarriedOver(const QByteArray& name) {
     return !fileattr::IsOwnAttribute(name) &&
            std::none_of(std::begin(kLeft), std::end(kLeft), [&](const char* left) { return name == left; });
 }
-
-QByteArray LastPart(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
-QString Shown(const QByteArray& native) { return fileio::ShownName(fileio::DecodeName(native)); }
 
 }  // namespace
 
@@ -166,11 +159,11 @@ bool CSafeFile::OpenWorkFolder() {
     m_workFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_workFd < 0) return Fail(errno);
     m_workFolder = folder;
-    fileio::temporary::RemoveStale(m_workFd, fileio::temporary::Stem(LastPart(m_target)));
+    fileio::temporary::RemoveStale(m_workFd, fileio::temporary::Stem(fileio::NameOfPath(m_target)));
     if (CreateTemporary()) return true;
     if (m_errno != EACCES) return false;
     const QString cannot = QCoreApplication::translate("CSafeFile", "The folder \"%1\" cannot be written by this user.")
-                               .arg(Shown(folder));
+                               .arg(fileio::ShownNativeName(folder));
     m_errno = 0;
     m_error.clear();
     if (!m_replaces) return Fail(EACCES, cannot);
@@ -192,7 +185,7 @@ bool CSafeFile::OpenWorkFolder() {
                             "CSafeFile",
                             "The folder \"%1\" cannot be written by this user, nor can the folder \"%2\" that keeps "
                             "such saves.")
-                            .arg(Shown(folder), fileio::ShownName(fileio::InPlaceStateFolder())));
+                            .arg(fileio::ShownNativeName(folder), fileio::ShownName(fileio::InPlaceStateFolder())));
 }
 
 bool CSafeFile::CreateTemporary() {
@@ -202,8 +195,8 @@ bool CSafeFile::CreateTemporary() {
     // permissions: nobody the old file keeps out ever holds it open.
     // Readable too, so that what was written can be looked at again before
     // the commit.
-    const int fd = fileio::temporary::Make(m_workFd, LastPart(m_target), m_replaces ? mode_t(m_mode & 0600) : 0666,
-                                           &m_tempName);
+    const int fd = fileio::temporary::Make(m_workFd, fileio::NameOfPath(m_target),
+                                           m_replaces ? mode_t(m_mode & 0600) : 0666, &m_tempName);
     if (fd < 0) {
         m_tempName.clear();
         if (fd == -EACCES) return Fail(EACCES);
@@ -284,7 +277,7 @@ qint64 CSafeFile::writeData(const char* data, qint64 len) {
     }
     qint64 done = 0;
     while (done < len) {
-        const ssize_t n = ::write(m_fd, data + done, size_t(std::min(len - done, kMaxChunk)));
+        const ssize_t n = ::write(m_fd, data + done, size_t(std::min(len - done, fileio::kMaxWriteChunk)));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -358,7 +351,7 @@ bool CSafeFile::Commit() {
     // No lock: a rename leaves every open file as it was, and a rewrite in
     // place of the file that runs meanwhile finds its name moved and
     // starts over on this one.
-    if (ok && ::renameat(m_workFd, m_tempName.constData(), m_workFd, LastPart(m_target).constData()) != 0)
+    if (ok && ::renameat(m_workFd, m_tempName.constData(), m_workFd, fileio::NameOfPath(m_target).constData()) != 0)
         ok = Fail(errno);
     if (ok) {
         fileio::SyncFolder(m_workFd);
@@ -381,7 +374,7 @@ bool CSafeFile::CommitInPlace() {
     rewrite.workFd = m_workFd;
     rewrite.workFolder = m_workFolder;
     rewrite.beside = m_workFolder == fileio::FolderOfName(m_target);
-    rewrite.shownFile = Shown(m_target);
+    rewrite.shownFile = fileio::ShownNativeName(m_target);
     QString text;
     if (const int error = fileio::RewriteInPlace(rewrite, &text)) return Fail(error, text);
     return true;
@@ -426,16 +419,24 @@ bool CSafeFile::WriteFile(const QString& path, QByteArrayView bytes, QString* er
 
 namespace fileio {
 
-QString InPlaceStateFolder() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!state.startsWith(QLatin1Char('/'))) {
-        const QString home = QDir::homePath();
-        if (home.isEmpty() || home == QStringLiteral("/")) return {};
-        state = home + QStringLiteral("/.local/state");
+StateFolderPlace InPlaceStateFolderPlace() {
+    StateFolderPlace place;
+    place.base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!place.base.startsWith(QLatin1Char('/'))) {
+        place.base = QDir::homePath();
+        if (place.base.isEmpty() || place.base == QStringLiteral("/")) return {};
+        place.below = QStringLiteral(".local/state/");
     }
     QString program = QCoreApplication::applicationName().toLower();
     if (program.isEmpty() || program.contains(QLatin1Char('/'))) program = QStringLiteral("quillane");
-    return state + QLatin1Char('/') + program + QStringLiteral("/saves");
+    place.below += program + QStringLiteral("/saves");
+    return place;
+}
+
+QString InPlaceStateFolder() {
+    const StateFolderPlace place = InPlaceStateFolderPlace();
+    if (place.base.isEmpty()) return {};
+    return place.base + QLatin1Char('/') + place.below;
 }
 
 }  // namespace fileio

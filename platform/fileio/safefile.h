@@ -178,6 +178,12 @@ namespace fileio {
 // file's own folder cannot be written: "$XDG_STATE_HOME/<program>/saves",
 // by default under ~/.local/state; made for its user alone (0700).
 QString InPlaceStateFolder();
+// That folder as the folder it is made in (the state home, else the home
+// folder) and the path below it; both empty without a home.
+struct StateFolderPlace {
+    QString base, below;
+};
+StateFolderPlace InPlaceStateFolderPlace();
 
 }  // namespace fileio
 

@@ -67,20 +67,24 @@ QList<QByteArray> Lines(const QByteArray& note) {
     return lines;
 }
 
-// The lines of the note on `fd` but those of the save `token`.
-QList<QByteArray> OtherLines(int fd, const QByteArray& token) {
+// The lines of `note` but those of the save `token`.
+QList<QByteArray> OtherLines(const QByteArray& note, const QByteArray& token) {
     QList<QByteArray> lines;
-    const std::optional<QByteArray> note = fileattr::AttributeValue(fd, kSaveNoteAttribute);
-    if (!note) return lines;
-    for (const QByteArray& line : Lines(*note))
+    for (const QByteArray& line : Lines(note))
         if (!line.startsWith(LineStart(token))) lines << line;
     return lines;
 }
 
+// The same for the note on `fd`.
+QList<QByteArray> OtherLines(int fd, const QByteArray& token) {
+    const std::optional<QByteArray> note = fileattr::AttributeValue(fd, kSaveNoteAttribute);
+    return note ? OtherLines(*note, token) : QList<QByteArray>();
+}
+
 int WriteNote(int fd, const QList<QByteArray>& lines) {
+    const QByteArray note = lines.join('\n');
     const int failed = lines.isEmpty() ? ::fremovexattr(fd, kSaveNoteAttribute)
-                                       : ::fsetxattr(fd, kSaveNoteAttribute, lines.join('\n').constData(),
-                                                     size_t(lines.join('\n').size()), 0);
+                                       : ::fsetxattr(fd, kSaveNoteAttribute, note.constData(), size_t(note.size()), 0);
     if (failed != 0 && !(lines.isEmpty() && errno == ENODATA)) return errno;
     [[maybe_unused]] const int synced = ::fsync(fd);
     return 0;
@@ -157,13 +161,13 @@ QString TellNote(const QByteArray& note, const QString& file) {
                        "CSafeFile",
                        "\"%1\": A note on this file says that a save of it by %2 was cut off; the old content may be "
                        "kept in \"%3\".")
-                       .arg(Escaped(ShownName(file)), who, Escaped(ShownName(DecodeName(copy))));
+                       .arg(Escaped(ShownName(file)), who, Escaped(ShownNativeName(copy)));
         } else {
             text += QLatin1Char(' ') + QCoreApplication::translate(
                                            "CSafeFile",
                                            "It also says that a save of it by %1 was cut off; the old content may be "
                                            "kept in \"%2\".")
-                                           .arg(who, Escaped(ShownName(DecodeName(copy))));
+                                           .arg(who, Escaped(ShownNativeName(copy)));
         }
         text += QLatin1Char(' ') + can;
     }
@@ -217,7 +221,7 @@ int NoteSave(int fd, const QByteArray& token, const QByteArray& copy) {
 void DropNoteLine(int fd, const QByteArray& token) {
     const std::optional<QByteArray> note = fileattr::AttributeValue(fd, kSaveNoteAttribute);
     if (!note || !note->contains(LineStart(token))) return;
-    [[maybe_unused]] const int written = WriteNote(fd, OtherLines(fd, token));
+    [[maybe_unused]] const int written = WriteNote(fd, OtherLines(*note, token));
 }
 
 }  // namespace fileio

@@ -75,9 +75,9 @@ bool CloseToOthers(int fd, mode_t mode) {
 // look into (another tool made it with the usual umask) is closed here;
 // one they could write into may hold what they put there, and is refused.
 QString OpenTrashFolder(int parent, const QByteArray& path, Access access, CDescriptor* opened) {
-    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    const QByteArray name = NameOfPath(path);
     const int made = ::mkdirat(parent, name.constData(), 0700) == 0 ? 0 : errno;
-    const QString shown = ShownName(DecodeName(path));
+    const QString shown = ShownNativeName(path);
     CDescriptor fd(::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
@@ -124,7 +124,7 @@ QString OpenTopTrash(const QByteArray& top, Trash* trash) {
     const CDescriptor open(::open(top.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (open.Get() < 0)
         return QCoreApplication::translate("MoveToTrash", "The trash folder \"%1\" cannot be opened: %2")
-            .arg(ShownName(DecodeName(top)), qt_error_string(errno));
+            .arg(ShownNativeName(top), qt_error_string(errno));
     const QByteArray under = top.endsWith('/') ? top : top + '/';
     const QByteArray uid = QByteArray::number(::geteuid());
     // The shared folder is everyone's, so only the sticky bit keeps one
@@ -172,7 +172,7 @@ int WriteAll(int fd, const QByteArray& bytes) {
 // users do. Empty where the file went there, else why it did not.
 QString MoveInto(const QByteArray& file, const struct stat& st, const Trash& trash, const QByteArray& restore,
                  QByteArray* where) {
-    const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+    const QByteArray name = NameOfPath(file);
     if (name.isEmpty() || name == "." || name == "..") return qt_error_string(EINVAL);
     struct stat ts {};
     // A rename cannot cross to another file system.
@@ -237,7 +237,7 @@ QByteArray TopOfFileSystem(const QByteArray& file, dev_t dev) {
 // wherever it is mounted; its full path where it lies elsewhere.
 QByteArray PlaceFromTop(const QByteArray& file, const QByteArray& top) {
     const QByteArray folder = RealPath(FolderOfName(file)), realTop = RealPath(top);
-    QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+    QByteArray name = NameOfPath(file);
     if (folder.isEmpty() || realTop.isEmpty()) return file;
     if (folder == realTop) return name;
     const QByteArray under = realTop.endsWith('/') ? realTop : realTop + '/';

@@ -259,11 +259,6 @@ CxImage* CDrawImage::Picture() const {
     return m_pImage.get();
 }
 
-std::shared_ptr<const CxImage> CDrawImage::StoredPicture() const {
-    if (m_pStoredImage || !m_pPacked) return m_pStoredImage;
-    return m_pPacked->Unpack();
-}
-
 bool CDrawImage::GiveBackPicture() {
     CRenderLock lock(g_renderMutex);
     if (!m_pPacked || !m_pImage || m_pImage.get() != m_pUnpacked || m_pImage.get() == m_pScaledImage) return false;
@@ -625,32 +620,34 @@ void CDrawImage::SetFramePath(const QString& path) {
 
 std::unique_ptr<CxImage> CDrawImage::PictureToStore() const {
     if (!m_bShowingStored) return nullptr;
-    const std::shared_ptr<const CxImage> stored = StoredPicture();
-    if (!stored) return nullptr;
-    std::unique_ptr<CxImage> pic = CPictureRenderer::RecordCopy(*stored);
+    // A picture read back from the record is owned by nothing else: it is
+    // edited as it comes, not copied again.
+    std::unique_ptr<CxImage> pic;
+    if (m_pStoredImage)
+        pic = CPictureRenderer::RecordCopy(*m_pStoredImage);
+    else if (m_pPacked)
+        pic = m_pPacked->Unpack();
+    if (!pic) return nullptr;
     const ImageEditOpList tail = CPictureRenderer::TailOf(m_editOps, m_nStoredEdits);
-    if (!tail.empty()) ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*stored), ImageEditOp::kRenderExact);
+    if (!tail.empty()) ReplayImageEdits(*pic, tail, CPictureRenderer::StoredScale(*pic), ImageEditOp::kRenderExact);
     return pic;
 }
 
 std::optional<CDrawImage::RenderInputs> CDrawImage::StoreRenderInputs() const {
     CRenderLock lock(g_renderMutex);
     if (m_bShowingStored || m_strPath.isEmpty()) return std::nullopt;
-    // The held picture's size: the record's while it is held as that.
-    int64_t w = 0, h = 0;
-    if (m_pImage) {
-        if (!m_pImage->IsValid()) return std::nullopt;
-        w = m_pImage->GetWidth();
-        h = m_pImage->GetHeight();
-    } else if (m_pPacked) {
-        w = m_pPacked->Width();
-        h = m_pPacked->Height();
-    } else {
-        return std::nullopt;
-    }
+    if (!m_pImage && !m_pPacked) return std::nullopt;
+    if (m_pImage && !m_pImage->IsValid()) return std::nullopt;
+    const PixelSize held = HeldSize();
     const CRect target = RenderTargetAt(1.0f).Normalized();
-    if (target.IsRectEmpty() || (w >= target.Width() && h >= target.Height())) return std::nullopt;
+    if (target.IsRectEmpty() || (held.w >= target.Width() && held.h >= target.Height())) return std::nullopt;
     return TakeRenderInputs(nullptr, target);
+}
+
+CDrawImage::PixelSize CDrawImage::HeldSize() const {
+    if (m_pImage) return {int64_t(m_pImage->GetWidth()), int64_t(m_pImage->GetHeight())};
+    if (m_pPacked) return {int64_t(m_pPacked->Width()), int64_t(m_pPacked->Height())};
+    return {0, 0};
 }
 
 void CDrawImage::SetStoreRendering(Rendering&& rendering) { m_storeRendering = std::move(rendering); }
@@ -664,8 +661,7 @@ std::unique_ptr<CxImage> CDrawImage::LargerPictureToStore() const {
     if (!in) return nullptr;
     Rendering r = ahead && ahead->picture && ahead->revision == in->revision ? std::move(*ahead)
                                                                              : CPictureRenderer::Render(*in);
-    const int64_t heldWidth = m_pImage ? int64_t(m_pImage->GetWidth()) : int64_t(m_pPacked ? m_pPacked->Width() : 0);
-    if (!r.fromFile || !r.picture || !r.picture->IsValid() || int64_t(r.picture->GetWidth()) <= heldWidth)
+    if (!r.fromFile || !r.picture || !r.picture->IsValid() || int64_t(r.picture->GetWidth()) <= HeldSize().w)
         return nullptr;
     return std::move(r.picture);
 }

@@ -280,6 +280,12 @@ private:
     // saved at. Null when the held picture is large enough or the file
     // does not serve.
     std::unique_ptr<CxImage> LargerPictureToStore() const;
+    // The held picture's size in pixels: the record's while it is held as
+    // that; 0 x 0 without either.
+    struct PixelSize {
+        int64_t w = 0, h = 0;
+    };
+    PixelSize HeldSize() const;
 
     // The picture as read from the layout file, kept as the source when the
     // picture file cannot be loaded, and how many of the edit records it
@@ -291,8 +297,6 @@ private:
     std::shared_ptr<const CPackedPicture> m_pPacked;
     // The held picture as read back from m_pPacked (identity only).
     mutable const CxImage* m_pUnpacked = nullptr;
-    // The stored picture's pixels (read back from the record when kept so).
-    std::shared_ptr<const CxImage> StoredPicture() const;
     // Saving: a rendering made from StoreRenderInputs elsewhere.
     mutable std::optional<Rendering> m_storeRendering;
     size_t m_nStoredEdits = 0;

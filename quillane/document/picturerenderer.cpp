@@ -130,18 +130,11 @@ float PrepareExact(CxImage& pic, const ImageEditOpList& ops, const CRect& target
 // serves (see RenderInputs::storedMayServe). Its header holds the edited
 // full size; a picture whose header does not match its proportions (stored
 // by another program) does not serve. Null when it does not.
-// The stored picture, read back from the layout's record when it is kept
-// as that.
-std::shared_ptr<const CxImage> StoredOf(const CDrawImage::RenderInputs& in) {
-    if (in.stored || !in.storedPacked) return in.stored;
-    return in.storedPacked->Unpack();
-}
-
 std::unique_ptr<CxImage> ServingStoredPicture(const CDrawImage::RenderInputs& in, const CRect& target, float* scale) {
     if (!in.storedMayServe || (!in.stored && !in.storedPacked) || in.storedEdits != in.ops.size() ||
         !DependsOnScale(in.ops) || !in.storedAt.isValid())
         return nullptr;
-    const std::shared_ptr<const CxImage> held = StoredOf(in);
+    const std::shared_ptr<const CxImage> held = CPictureRenderer::StoredOf(in.stored, in.storedPacked);
     const CxImage* stored = held.get();
     if (!stored || !stored->IsValid()) return nullptr;
     const int64_t ow = stored->GetOrignWidth(), oh = stored->GetOrignHeight();
@@ -245,6 +238,12 @@ std::unique_ptr<CxImageBMP> CPictureRenderer::RecordCopy(const CxImage& src) {
     return copy;
 }
 
+std::shared_ptr<const CxImage> CPictureRenderer::StoredOf(const std::shared_ptr<const CxImage>& stored,
+                                                          const std::shared_ptr<const CPackedPicture>& packed) {
+    if (stored || !packed) return stored;
+    return packed->Unpack();
+}
+
 bool CPictureRenderer::ResampleTo(CxImage& img, int64_t w, int64_t h, int mode) {
     if (!img.IsValid() || w <= 0 || h <= 0) return false;
     if (w == int64_t(img.GetWidth()) && h == int64_t(img.GetHeight())) return true;
@@ -341,7 +340,8 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
                                                      T.Height(), in.fitMode);
                 ResampleTo(*picture, fit.cx, fit.cy, RS_BICUBIC);
             }
-        } else if (const std::shared_ptr<const CxImage> stored = StoredOf(in); stored && stored->IsValid()) {
+        } else if (const std::shared_ptr<const CxImage> stored = StoredOf(in.stored, in.storedPacked);
+                   stored && stored->IsValid()) {
             // The picture file is gone or unreadable: the picture stored in the
             // layout stands in for it, with the edits made since it was stored.
             picture = RecordCopy(*stored);

@@ -35,6 +35,11 @@ public:
     // A copy of a picture that is written as a picture record, keeping the
     // source's full-size header (a plain copy describes the present size).
     static std::unique_ptr<CxImageBMP> RecordCopy(const CxImage& src);
+    // The stored picture: `stored` when its pixels are held, else read back
+    // from the layout's record `packed` (null without either, or when memory
+    // for it is refused).
+    static std::shared_ptr<const CxImage> StoredOf(const std::shared_ptr<const CxImage>& stored,
+                                                   const std::shared_ptr<const CPackedPicture>& packed);
     // Resamples to (w, h) when that is a different, non-empty size. A
     // picture that cannot be resampled (too large a result) stays as it is.
     static bool ResampleTo(CxImage& img, int64_t w, int64_t h, int mode);

@@ -27,10 +27,10 @@ void Note(const QString& interrupted) {
 // off is told before the file is read; nothing is done on its word.
 void NoteInterruptedSave(const QString& path) { Note(fileio::TellCutOffSaves(path)); }
 
-// A failure to read the picture at `path` in the programs' words; one
-// about the file itself names it first, as the file is what it is about.
-QString ReadFailure(const QString& path, CxImageError kind, CxErrorDetail detail, const QString& text) {
-    const QString words = ImageErrorForUser(kind, detail, text);
+// A failure of `kind` to read the picture at `path`, in the programs'
+// `words`; one about the file itself names it first, as the file is what
+// it is about.
+QString ReadFailure(const QString& path, CxImageError kind, const QString& words) {
     const bool aboutTheFile = kind == CxImageError::Unreadable || kind == CxImageError::FileTooLarge;
     return aboutTheFile ? QStringLiteral("%1: %2").arg(path, words) : words;
 }
@@ -39,7 +39,7 @@ QString ReadFailure(const QString& path, CxImageError kind, CxErrorDetail detail
 bool OpenPicture(const QString& path, CxPictureSource& source, QString* error) {
     NoteInterruptedSave(path);
     if (source.Open(path)) return true;
-    *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
+    *error = ReadFailure(path, source.ErrorKind(), ImageErrorForUser(source));
     return false;
 }
 
@@ -54,7 +54,7 @@ bool LoadPicture(const QString& path, CxImage& img, QString* error, int hintW, i
         options.maxHeight = uint32_t(hintH);
     }
     if (!source.Decode(img, options)) {
-        *error = ReadFailure(path, img.GetLastErrorKind(), img.GetLastErrorDetail(), img.GetLastError());
+        *error = ReadFailure(path, img.GetLastErrorKind(), ImageErrorForUser(img));
         return false;
     }
     return true;
@@ -64,7 +64,7 @@ bool ReadPictureInfo(const QString& path, CxPictureHeader& header, QString* erro
     CxPictureSource source;
     if (!OpenPicture(path, source, error)) return false;
     if (source.HeaderOrDecode(header)) return true;
-    *error = ReadFailure(path, source.ErrorKind(), source.ErrorDetail(), source.ErrorText());
+    *error = ReadFailure(path, source.ErrorKind(), ImageErrorForUser(source));
     return false;
 }
 
