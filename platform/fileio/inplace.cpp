@@ -160,6 +160,7 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
 
 InPlaceTarget::~InPlaceTarget() {
     if (fd >= 0) ::close(fd);
+    if (dirFd >= 0) ::close(dirFd);
 }
 
 int OpenForRewrite(InPlaceTarget* target, struct stat* st, QString* text) {

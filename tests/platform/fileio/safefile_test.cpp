@@ -683,7 +683,7 @@ TEST(SafeFileOtherUsers, AnotherUserNeverOpensWhatReplacesAFileHeCannotOpen) {
 // file would leave the old content under the other name). Each keeps its
 // inode, owner, group, mode, ACL and foreign attributes; every name shows
 // the new content; its own attributes are the ones given; nothing stays
-// beside it.
+// beside it, nor open.
 TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -726,7 +726,13 @@ TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
             if (file.write(content) != content.size()) return 3;
             return file.Commit() ? 0 : 4;
         };
+        // Nothing the save held (the file, its folder, the copy) stays open.
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System).size();
+        };
+        const qsizetype opened = openFiles();
         EXPECT_EQ(c.bobSaves ? testuser::RunAs(kBob, kBob, 002, save) : save(), 0);
+        EXPECT_EQ(openFiles(), opened);
 
         struct stat after {};
         ASSERT_EQ(::stat(native.constData(), &after), 0);
