@@ -678,6 +678,10 @@ with the given filename extension.</source>
         <source>Another program holds a lock on the file, so it cannot be saved in place now. Try again when that program has let the file go.</source>
         <translation>另一个程序锁定了此文件，因此现在无法原位保存。请在该程序释放此文件后重试。</translation>
     </message>
+    <message>
+        <source>It has another owner than the file had</source>
+        <translation>它的所有者与原文件的所有者不同</translation>
+    </message>
 </context>
 <context>
     <name>CScanSaver</name>

@@ -215,13 +215,26 @@ QString NoteRefusalText(int error) {
 
 int RewriteInPlace(const InPlaceRewrite& rewrite, QString* text) {
     Counter counter;
+    struct stat began {};
+    if (::fstat(rewrite.target->fd, &began) != 0) {
+        *text = qt_error_string(errno);
+        return errno;
+    }
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt > 0) {
             // The name leads to another file now (another save renamed its
-            // new file over it): this save starts over on that one.
+            // new file over it): this save starts over on that one. Such a
+            // file has the owner the file had (a save by rename gives it
+            // that); a file of anyone else is no new version of it (a hard
+            // link to any file, where the system lets anyone make one).
             struct stat st {};
             QString why;
-            if (const int error = OpenForRewrite(rewrite.target, &st, &why)) {
+            int error = OpenForRewrite(rewrite.target, &st, &why);
+            if (!error && st.st_uid != began.st_uid) {
+                error = EPERM;
+                why = QCoreApplication::translate("CSafeFile", "It has another owner than the file had");
+            }
+            if (error) {
                 *text = QCoreApplication::translate(
                             "CSafeFile",
                             "The file was replaced while it was being saved, and what is under its name now cannot "

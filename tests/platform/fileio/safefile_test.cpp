@@ -1236,7 +1236,8 @@ TEST(SafeFileInPlace, ARewriteWhoseNameIsRenamedOverStartsOverOrFailsInWords) {
 // Whoever may change the folder swaps the name for a symbolic link while
 // a rewrite in place of the file runs: Alice, in a child process of her
 // own, whenever a save's hook asks (a byte down one pipe), renames the
-// file to "<name>.moved" and puts a link to `victim` under its name, then
+// file to "<name>.moved" and puts a link to `victim` under its name (a
+// symbolic link, or a hard link where the system lets her make one), then
 // says she has (a byte up the other).
 int g_swapAsk[2] = {-1, -1}, g_swapDone[2] = {-1, -1};
 int g_swapAt = 0;  // the step at which she swaps
@@ -1248,7 +1249,7 @@ int SwapAtStep(safefile_testing::Step step, int count) {
     return 0;
 }
 
-pid_t StartSwapper(uid_t uid, const QString& name, const QString& victim) {
+pid_t StartSwapper(uid_t uid, const QString& name, const QString& victim, bool hardLink) {
     if (::pipe2(g_swapAsk, O_CLOEXEC) != 0 || ::pipe2(g_swapDone, O_CLOEXEC) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -1259,7 +1260,8 @@ pid_t StartSwapper(uid_t uid, const QString& name, const QString& victim) {
         char c = 0;
         while (::read(g_swapAsk[0], &c, 1) == 1) {
             if (::rename(native.constData(), (native + ".moved").constData()) != 0 ||
-                ::symlink(QFile::encodeName(victim).constData(), native.constData()) != 0 ||
+                (hardLink ? ::link(QFile::encodeName(victim).constData(), native.constData())
+                          : ::symlink(QFile::encodeName(victim).constData(), native.constData())) != 0 ||
                 ::write(g_swapDone[1], "d", 1) != 1)
                 ::_exit(2);
         }
@@ -1283,7 +1285,9 @@ bool StopSwapper(pid_t pid) {
 // rewrite, Alice swaps the name for a link to a file of the saver's that
 // only he may read. The save that starts over never follows that link: it
 // fails in words, and the saver's file keeps its content and attributes,
-// with no copy of it made anywhere.
+// with no copy of it made anywhere. A hard link to his file (root makes it
+// here, as Alice could where fs.protected_hardlinks is off) is another
+// owner's file under the name, and fails the same way.
 TEST(SafeFileOtherUsers, ARewriteThatStartsOverNeverFollowsALinkPutUnderTheName) {
     if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
@@ -1304,10 +1308,12 @@ TEST(SafeFileOtherUsers, ARewriteThatStartsOverNeverFollowsALinkPutUnderTheName)
         const char* name;
         uid_t saver;
         Step step;
-    } cases[] = {{"Bob, after the lock", kBob, Step::Locked},
-                 {"Bob, after the rewrite", kBob, Step::Rewritten},
-                 {"root, after the lock", 0, Step::Locked},
-                 {"root, after the rewrite", 0, Step::Rewritten}};
+        bool hardLink;
+    } cases[] = {{"Bob, after the lock", kBob, Step::Locked, false},
+                 {"Bob, after the rewrite", kBob, Step::Rewritten, false},
+                 {"root, after the lock", 0, Step::Locked, false},
+                 {"root, after the rewrite", 0, Step::Rewritten, false},
+                 {"Bob, a hard link after the lock", kBob, Step::Locked, true}};
     const QString path = albums + QStringLiteral("/doc.png");
     const QByteArray old = Pattern(3000);
     const QByteArray content = Pattern(4000).toUpper();
@@ -1331,20 +1337,21 @@ TEST(SafeFileOtherUsers, ARewriteThatStartsOverNeverFollowsALinkPutUnderTheName)
         const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(victim);
 
         g_swapAt = int(c.step);
-        const pid_t alice = StartSwapper(kAlice, path, victim);
+        const pid_t alice = StartSwapper(c.hardLink ? 0 : kAlice, path, victim, c.hardLink);
         ASSERT_GT(alice, 0);
         const int saved = testuser::RunAs(c.saver, c.saver, 022, [&] {
             qputenv("XDG_STATE_HOME", QFile::encodeName(bobs + QStringLiteral("/state")));
             CInPlaceHooks hooks(SwapAtStep);
             QString error;
             const int failed = SaveWithTitle(path, content, "new", nullptr, &error);
-            return failed == 4 && error.contains(QStringLiteral("It is a symbolic link")) ? 0 : 10 + failed;
+            const QString why = c.hardLink ? QStringLiteral("another owner") : QStringLiteral("It is a symbolic link");
+            return failed == 4 && error.contains(why) ? 0 : 10 + failed;
         });
         EXPECT_TRUE(StopSwapper(alice));
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(ReadAll(victim), secret);
         EXPECT_EQ(testattr::Attributes(victim), attributes);
-        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !c.hardLink);
         // What the save held, under the name Alice gave it: its rewrite (if
         // it came to that), and no note.
         const QString moved = path + QStringLiteral(".moved");
