@@ -664,7 +664,7 @@ with the given filename extension.</source>
     </message>
     <message>
         <source>The file was not changed: the note on it that names the copies kept by saves that were cut off is full, and none of the copies it names is known to be gone, so this save could not name a copy of its own. What the note names is told when the file is opened.</source>
-        <translation>文件未被更改：此文件上记录被中断的保存所保留副本的记录已满，且无法确认其中记录的任何副本已不存在，因此这次保存无法记录自己的副本。打开此文件时会告知记录中列出的内容。</translation>
+        <translation>文件未被更改：此文件上列出被中断的保存所保留副本的记录已满，且无法确认其中列出的任何副本已不存在，因此这次保存无法记下自己的副本。打开此文件时会告知记录中列出的内容。</translation>
     </message>
     <message>
         <source>This file can only be saved in place (it belongs to another user, or it has more than one name), and its file system cannot keep the note that names the copy of its old content while it is rewritten, so a save cut off there could not be told. The file was not changed; save the document under another name.</source>
