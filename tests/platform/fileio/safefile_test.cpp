@@ -1435,6 +1435,63 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
+// Bob's save of Alice's layout with two names, in her folder that he may
+// not write, is cut off: its copy and line name his state folder, which
+// she cannot look into. She is told of it on every open, and her own saves
+// in place keep his line (nothing she can see says the copy is gone), also
+// once he has deleted the copy; his next save drops it, and nothing is
+// told any more.
+TEST(SafeFileOtherUsers, ALineWhoseCopyIsGoneGoesWithTheNextSaveOfWhoeverCanSeeIt) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString state = dir.filePath(QStringLiteral("bob/state"));
+    const QString albums = dir.filePath(QStringLiteral("alice"));
+    ASSERT_TRUE(QDir().mkpath(state) && QDir().mkpath(albums));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral("bob"))).constData(), kBob, kBob), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(state).constData(), kBob, kBob), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(albums).constData(), kAlice, kAlice), 0);
+    const QString path = albums + QStringLiteral("/shared.qlx");
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    const auto bobSaves = [&](const std::function<int()>& body) {
+        return testuser::RunAs(kBob, kBob, 022, [&] {
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+            return body();
+        });
+    };
+    const auto aliceIsTold = [&] {
+        return testuser::RunAs(kAlice, kAlice, 022, [&] { return fileio::TellCutOffSaves(path).isEmpty() ? 0 : 1; });
+    };
+    g_killAtWrite = 2;
+    EXPECT_EQ(bobSaves([&] {
+                  CInPlaceHooks hooks(KillAtWrite);
+                  return SaveWithTitle(path, Pattern(4000).toUpper(), "his");
+              }),
+              -1);
+    QStringList copies;
+    for (QDirIterator it(state, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString name = it.next(); name.endsWith(QLatin1Char('~'))) copies << name;
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(aliceIsTold(), 1);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "his copy deleted" : "his copy there");
+        if (deleted) {
+            ASSERT_EQ(bobSaves([&] { return QFile::remove(copies.front()) ? 0 : 1; }), 0);
+        }
+        EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return SaveWithTitle(path, "hers", "hers"); }), 0);
+        EXPECT_EQ(aliceIsTold(), 1);
+    }
+    EXPECT_EQ(bobSaves([&] { return SaveWithTitle(path, "his again", "his"); }), 0);
+    EXPECT_EQ(aliceIsTold(), 0);
+    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
+    EXPECT_EQ(ReadAll(path + QStringLiteral(".other")), "his again");
+}
+
 // A folder on the way to the state folder that is a link (planted, or
 // made by hand) is not followed: the state folder is refused in words and
 // nothing is made where the link leads.
