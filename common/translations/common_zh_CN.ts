@@ -563,10 +563,6 @@ with the given filename extension.</source>
 <context>
     <name>CSafeFile</name>
     <message>
-        <source>The file is being saved by another program. Try again when it has finished.</source>
-        <translation>另一个程序正在保存此文件。请在其完成后重试。</translation>
-    </message>
-    <message>
         <source>Saving this file in place needs %1 of free space, for a copy of its old content while it is rewritten; %2 is free.</source>
         <translation>原位保存此文件需要 %1 的可用空间，用于在改写期间保留其旧内容的副本；当前可用 %2。</translation>
     </message>
@@ -665,6 +661,26 @@ with the given filename extension.</source>
     <message>
         <source>To put the old content back, copy the kept file over this one by hand; to keep this file as it is, delete the kept file.</source>
         <translation>要恢复旧内容，请手动用保留的文件覆盖此文件；要保留此文件现状，请删除保留的文件。</translation>
+    </message>
+    <message>
+        <source>The file was not changed: the note on it that names the copies kept by saves that were cut off is full, and none of the copies it names is known to be gone, so this save could not name a copy of its own. What the note names is told when the file is opened.</source>
+        <translation>文件未被更改：此文件上列出被中断的保存所保留副本的记录已满，且无法确认其中列出的任何副本已不存在，因此这次保存无法记下自己的副本。打开此文件时会告知记录中列出的内容。</translation>
+    </message>
+    <message>
+        <source>This file can only be saved in place (it belongs to another user, or it has more than one name), and its file system cannot keep the note that names the copy of its old content while it is rewritten, so a save cut off there could not be told. The file was not changed; save the document under another name.</source>
+        <translation>此文件只能原位保存（它属于另一个用户，或有多个名称），而它所在的文件系统无法保存在改写期间记录其旧内容副本的记录，因此在那里被中断的保存将无法告知。文件未被更改；请将文档以其他名称保存。</translation>
+    </message>
+    <message>
+        <source>The file was not changed: the note that names the copy of its old content while it is rewritten could not be written (%1).</source>
+        <translation>文件未被更改：无法写入在改写期间记录其旧内容副本的记录（%1）。</translation>
+    </message>
+    <message>
+        <source>Another program holds a lock on the file, so it cannot be saved in place now. Try again when that program has let the file go.</source>
+        <translation>另一个程序锁定了此文件，因此现在无法原位保存。请在该程序释放此文件后重试。</translation>
+    </message>
+    <message>
+        <source>It has another owner than the file had</source>
+        <translation>它的所有者与原文件的所有者不同</translation>
     </message>
 </context>
 <context>

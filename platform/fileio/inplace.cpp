@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace fileio {
 
@@ -27,14 +28,14 @@ using safefile_testing::Step;
 constexpr int kMaxAttempts = 3;
 constexpr qint64 kCompareBuffer = qint64(1) << 20;
 
-// Whether the name still leads to the file held, and that file still has
-// a name at all.
+// Whether the name, in the folder held and not followed should it be a
+// link, still leads to the file held, and that file still has a name at
+// all.
 bool NameLeadsTo(const InPlaceTarget& target) {
     struct stat named {
     }, held{};
-    const bool found = (target.follow ? ::stat(target.name.constData(), &named)
-                                      : ::lstat(target.name.constData(), &named)) == 0;
-    return found && ::fstat(target.fd, &held) == 0 && held.st_nlink > 0 && named.st_dev == held.st_dev &&
+    return ::fstatat(target.dirFd, NameOfPath(target.name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(target.fd, &held) == 0 && held.st_nlink > 0 && named.st_dev == held.st_dev &&
            named.st_ino == held.st_ino;
 }
 
@@ -92,9 +93,14 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
     request.reader = r.beside ? st.st_uid : ::geteuid();
     request.need = oldSize + (r.beside ? std::max<qint64>(r.size - oldSize, 0) : 0);
     request.shownFile = r.shownFile;
-    // A note that cannot take the line (full, or a file system without
-    // attributes) leaves the copy under its backup name all the same.
-    request.note = [fd, &token](const QByteArray& path) { NoteSave(fd, token, path); };
+    // A copy that the note cannot name (the note full, a file system
+    // without attributes) is not made, and the file is not touched: a
+    // save cut off afterwards would be told to nobody.
+    request.note = [fd, &token](const QByteArray& path, QString* words) {
+        const int error = NoteSave(fd, token, path);
+        if (error) *words = NoteRefusalText(error);
+        return error;
+    };
     KeptCopy copy;
     if (const int error = KeepOldContent(request, &copy, text)) {
         DropNoteLine(fd, token);
@@ -154,35 +160,81 @@ int RewriteHeld(const InPlaceRewrite& r, Counter* counter, QString* text) {
 
 InPlaceTarget::~InPlaceTarget() {
     if (fd >= 0) ::close(fd);
+    if (dirFd >= 0) ::close(dirFd);
 }
 
 int OpenForRewrite(InPlaceTarget* target, struct stat* st, QString* text) {
-    if (target->fd >= 0) ::close(target->fd);
-    // Only as the file that is looked at: it is never written through a
-    // link where the name itself is meant.
-    target->fd = ::open(target->name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (target->follow ? 0 : O_NOFOLLOW));
-    const int error = target->fd < 0 ? errno : ::fstat(target->fd, st) != 0 ? errno : 0;
-    if (error == EACCES && ::stat(target->name.constData(), st) == 0 && st->st_uid != ::geteuid()) {
+    if (target->fd >= 0) ::close(std::exchange(target->fd, -1));
+    // Only what is under the name itself, in the folder held since the save
+    // began, and only a regular file: never the end of a link put there
+    // meanwhile, nor a device or a pipe opened for writing.
+    const QByteArray name = NameOfPath(target->name);
+    struct stat seen {};
+    const bool looked = ::fstatat(target->dirFd, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = looked ? 0 : errno;
+    if (!error && S_ISLNK(seen.st_mode)) error = ELOOP;
+    if (!error && !S_ISREG(seen.st_mode)) error = EINVAL;
+    if (!error) {
+        target->fd = ::openat(target->dirFd, name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+        error = target->fd < 0 ? errno : ::fstat(target->fd, st) != 0 ? errno : !S_ISREG(st->st_mode) ? EINVAL : 0;
+    }
+    if (error == ELOOP) {
+        *text = QCoreApplication::translate("CSafeFile", "It is a symbolic link");
+    } else if (error == EINVAL) {
+        *text = QCoreApplication::translate("CSafeFile", "Not a regular file");
+    } else if (error == EACCES && looked && seen.st_uid != ::geteuid()) {
         *text = QCoreApplication::translate("CSafeFile",
                                             "It belongs to another user, who lets this user write it but not read it");
     } else if (error) {
         *text = qt_error_string(error);
-    } else if (!S_ISREG(st->st_mode)) {
-        *text = QCoreApplication::translate("CSafeFile", "Not a regular file");
-        return EINVAL;
     }
+    if (error && target->fd >= 0) ::close(std::exchange(target->fd, -1));
     return error;
+}
+
+QString NoteRefusalText(int error) {
+    if (error == E2BIG)
+        return QCoreApplication::translate(
+            "CSafeFile",
+            "The file was not changed: the note on it that names the copies kept by saves that were cut off is "
+            "full, and none of the copies it names is known to be gone, so this save could not name a copy of its "
+            "own. What the note names is told when the file is opened.");
+    if (error == ENOTSUP)
+        return QCoreApplication::translate(
+            "CSafeFile",
+            "This file can only be saved in place (it belongs to another user, or it has more than one name), and "
+            "its file system cannot keep the note that names the copy of its old content while it is rewritten, "
+            "so a save cut off there could not be told. The file was not changed; save the document under another "
+            "name.");
+    return QCoreApplication::translate(
+               "CSafeFile",
+               "The file was not changed: the note that names the copy of its old content while it is rewritten "
+               "could not be written (%1).")
+        .arg(qt_error_string(error));
 }
 
 int RewriteInPlace(const InPlaceRewrite& rewrite, QString* text) {
     Counter counter;
+    struct stat began {};
+    if (::fstat(rewrite.target->fd, &began) != 0) {
+        *text = qt_error_string(errno);
+        return errno;
+    }
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt > 0) {
             // The name leads to another file now (another save renamed its
-            // new file over it): this save starts over on that one.
+            // new file over it): this save starts over on that one. Such a
+            // file has the owner the file had (a save by rename gives it
+            // that); a file of anyone else is no new version of it (a hard
+            // link to any file, where the system lets anyone make one).
             struct stat st {};
             QString why;
-            if (const int error = OpenForRewrite(rewrite.target, &st, &why)) {
+            int error = OpenForRewrite(rewrite.target, &st, &why);
+            if (!error && st.st_uid != began.st_uid) {
+                error = EPERM;
+                why = QCoreApplication::translate("CSafeFile", "It has another owner than the file had");
+            }
+            if (error) {
                 *text = QCoreApplication::translate(
                             "CSafeFile",
                             "The file was replaced while it was being saved, and what is under its name now cannot "

@@ -91,8 +91,8 @@ QByteArray AbsoluteFolder(const QByteArray& folder) {
 }
 
 // Gives the copy its backup name, never over a file that has one. 0, or
-// the system's error.
-int NameCopy(const CopyRequest& request, const QByteArray& temp, KeptCopy* copy) {
+// the system's error (with words in *text where the note says them).
+int NameCopy(const CopyRequest& request, const QByteArray& temp, KeptCopy* copy, QString* text) {
     safefile_testing::Counter counter;
     const QByteArray folder = AbsoluteFolder(request.folder);
     for (int n = 0; n < kMaxNames; ++n) {
@@ -100,7 +100,8 @@ int NameCopy(const CopyRequest& request, const QByteArray& temp, KeptCopy* copy)
         struct stat st {};
         if (::fstatat(request.dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
         if (errno != ENOENT) return errno;
-        if (request.note) request.note(folder + '/' + name);
+        if (request.note)
+            if (const int error = request.note(folder + '/' + name, text)) return error;
         if (const int error = counter.Next(safefile_testing::Step::CopyNamed)) return error;
         if (::renameat2(request.dirFd, temp.constData(), request.dirFd, name.constData(), RENAME_NOREPLACE) == 0) {
             copy->name = name;
@@ -250,7 +251,7 @@ int KeepOldContent(const CopyRequest& request, KeptCopy* copy, QString* text) {
                     "%1")
                     .arg(qt_error_string(error));
     if (!error) error = Sync(copy->fd);
-    if (!error) error = NameCopy(request, temp, copy);
+    if (!error) error = NameCopy(request, temp, copy, text);
     if (error && text->isEmpty()) *text = qt_error_string(error);
     if (error) {
         temporary::RemoveOwn(request.dirFd, temp, copy->dev, copy->ino);

@@ -70,8 +70,9 @@ struct CopyRequest {
     QString shownFile;  // the file as messages name it
     // Notes where the copy is about to be named, before it is there:
     // a save killed in between leaves a note whose copy is missing, and
-    // never a copy that no note names.
-    std::function<void(const QByteArray& path)> note;
+    // never a copy that no note names. 0, or the error with its words in
+    // its second argument: the copy is then not named, and the save fails.
+    std::function<int(const QByteArray& path, QString* text)> note;
 };
 
 // Keeps the old content and own attributes of the file: whole on the disk

@@ -134,12 +134,14 @@ bool CSafeFile::Open() {
     }
     m_inPlace = m_replaces && (m_workFolder != fileio::FolderOfName(m_target) || !TakeOverAttributes());
     if (m_inPlace) {
-        // The file itself is held from here on, as the file looked at.
-        fileio::InPlaceTarget target;
-        target.name = m_target;
-        target.follow = follow;
+        // The file itself is held from here on, as the file looked at, and
+        // its folder: the name is not resolved again, and every later look
+        // at it goes through that folder.
+        m_inPlaceTarget = std::make_unique<fileio::InPlaceTarget>();
+        m_inPlaceTarget->name = m_target;
+        m_inPlaceTarget->dirFd = std::exchange(m_folderFd, -1);
         QString text;
-        if (const int error = fileio::OpenForRewrite(&target, &st, &text)) {
+        if (const int error = fileio::OpenForRewrite(m_inPlaceTarget.get(), &st, &text)) {
             Discard();
             return Fail(error, text);
         }
@@ -147,7 +149,14 @@ bool CSafeFile::Open() {
             Discard();
             return Fail(EAGAIN, QCoreApplication::translate("CSafeFile", "The file changed while it was opened"));
         }
-        m_targetFd = std::exchange(target.fd, -1);
+        // A file system that keeps no attributes cannot keep the note a
+        // rewrite in place needs: refused now, before anything is written.
+        if (::fgetxattr(m_inPlaceTarget->fd, fileio::kSaveNoteAttribute, nullptr, 0) < 0 && errno == ENOTSUP) {
+            Discard();
+            return Fail(ENOTSUP, fileio::NoteRefusalText(ENOTSUP));
+        }
+    } else if (m_folderFd >= 0) {
+        ::close(std::exchange(m_folderFd, -1));
     }
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -156,7 +165,9 @@ bool CSafeFile::OpenWorkFolder() {
     // The folder is held: the temporary is made, renamed and removed in the
     // folder it was made in.
     const QByteArray folder = fileio::FolderOfName(m_target);
-    m_workFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) return Fail(errno);
+    m_workFd = ::fcntl(m_folderFd, F_DUPFD_CLOEXEC, 0);
     if (m_workFd < 0) return Fail(errno);
     m_workFolder = folder;
     fileio::temporary::RemoveStale(m_workFd, fileio::temporary::Stem(fileio::NameOfPath(m_target)));
@@ -362,12 +373,8 @@ bool CSafeFile::Commit() {
 }
 
 bool CSafeFile::CommitInPlace() {
-    fileio::InPlaceTarget target;
-    target.name = m_target;
-    target.follow = m_reach == fileio::Reach::ThroughLinks;
-    target.fd = std::exchange(m_targetFd, -1);
     fileio::InPlaceRewrite rewrite;
-    rewrite.target = &target;
+    rewrite.target = m_inPlaceTarget.get();
     rewrite.contentFd = m_fd;
     rewrite.size = m_written;
     rewrite.own = m_own;
@@ -387,10 +394,7 @@ void CSafeFile::Discard() {
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_targetFd >= 0) {
-        ::close(m_targetFd);
-        m_targetFd = -1;
-    }
+    m_inPlaceTarget.reset();
     // Only the temporary this save made, where its name still leads to it.
     if (!m_tempName.isEmpty()) {
         fileio::temporary::RemoveOwn(m_workFd, m_tempName, m_tempDev, m_tempIno);
@@ -400,6 +404,7 @@ void CSafeFile::Discard() {
         ::close(m_workFd);
         m_workFd = -1;
     }
+    if (m_folderFd >= 0) ::close(std::exchange(m_folderFd, -1));
     m_inPlace = false;
     m_own.clear();
     if (isOpen()) QIODevice::close();

@@ -57,7 +57,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <utility>
+
+namespace fileio {
+struct InPlaceTarget;
+}
 
 class CSafeFile : public QIODevice {
 public:
@@ -155,6 +160,9 @@ private:
     unsigned m_mode = 0;  // its permission bits
     unsigned m_uid = 0, m_gid = 0;
     quint64 m_dev = 0, m_ino = 0, m_links = 0;
+    // The target's own folder, held from Open() on: every later look at
+    // the name goes through it.
+    int m_folderFd = -1;
     // The folder the temporary is made in, held from Open() on: the
     // target's own, or the user's state folder where that cannot be
     // written. The temporary is its entry `m_tempName`, the file
@@ -163,10 +171,10 @@ private:
     QByteArray m_workFolder;
     QByteArray m_tempName;
     quint64 m_tempDev = 0, m_tempIno = 0;
-    // Where the file is written in place: the file itself, held from Open()
-    // on, and the own attributes given.
+    // Where the file is written in place: the file itself and its folder,
+    // held from Open() on, and the own attributes given.
     bool m_inPlace = false;
-    int m_targetFd = -1;
+    std::unique_ptr<fileio::InPlaceTarget> m_inPlaceTarget;
     QList<std::pair<QByteArray, QByteArray>> m_own;
     QString m_notice;
     bool m_noticeTaken = false;

@@ -42,8 +42,11 @@ bool WaitForRewrite(int fd) {
 }
 
 QString BusyText() {
+    // Anyone who may read the file may lock it: the lock says no more
+    // than that some program holds it, not that it saves.
     return QCoreApplication::translate("CSafeFile",
-                                       "The file is being saved by another program. Try again when it has finished.");
+                                       "Another program holds a lock on the file, so it cannot be saved in place now. "
+                                       "Try again when that program has let the file go.");
 }
 
 }  // namespace fileio

@@ -18,7 +18,8 @@ int LockForRewrite(int fd);
 // False where one still runs.
 bool WaitForRewrite(int fd);
 
-// What a save says when another save of the file went on for too long.
+// What a save says when the lock on the file (another rewrite's, or any
+// program's that may open the file) was held for too long.
 QString BusyText();
 
 }  // namespace fileio

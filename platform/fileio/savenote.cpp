@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace fileio {
 
@@ -210,9 +211,51 @@ QByteArray NewNoteToken() {
     return token;
 }
 
+namespace {
+
+// Whether the copy that `line` names is plainly not there: its folders are
+// walked from the root without following a link, and only "no such file"
+// for the copy's own name in the last of them counts. A line of another
+// form, a link on the way, a folder that is missing or cannot be looked
+// into, or any other answer leaves the line as it is.
+bool CopyIsGone(const QByteArray& line) {
+    if (!line.startsWith("2 ") || line.size() < 4 + kTokenChars || line[2 + kTokenChars] != ' ') return false;
+    const std::optional<QByteArray> copy = Unescaped(line.mid(3 + kTokenChars));
+    if (!copy || !copy->startsWith('/') || copy->size() > PATH_MAX || copy->contains('\0')) return false;
+    QList<QByteArray> parts = copy->mid(1).split('/');
+    const QByteArray name = parts.takeLast();
+    if (name.isEmpty() || name == "." || name == "..") return false;
+    int dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& part : parts) {
+        if (dir < 0) break;
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            ::close(std::exchange(dir, -1));
+            break;
+        }
+        const int next = ::openat(dir, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0) return false;
+    struct stat st {};
+    const bool gone = ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    ::close(dir);
+    return gone;
+}
+
+}  // namespace
+
 int NoteSave(int fd, const QByteArray& token, const QByteArray& copy) {
     if (copy.size() > PATH_MAX) return ENAMETOOLONG;
-    QList<QByteArray> lines = OtherLines(fd, token);
+    // Lines are removed by the saves that wrote them; one whose save was
+    // cut off stays until its copy is gone (put back or deleted by hand),
+    // and then goes with the next save, so that the note never fills up
+    // with lines that name nothing. Under the lock no other save is
+    // between adding its line and naming its copy.
+    QList<QByteArray> lines;
+    for (const QByteArray& line : OtherLines(fd, token))
+        if (!CopyIsGone(line)) lines << line;
     if (lines.size() >= kMaxNoteLines) return E2BIG;
     lines << LineStart(token) + Escaped(copy);
     return WriteNote(fd, lines);

@@ -3,7 +3,8 @@
 // per save, naming where that save keeps the file's old content. A save
 // adds its own line before it rewrites the file and removes only its own
 // line once the new content is whole on the disk; a line that stays is a
-// save that was cut off (the saver killed, the machine down). Anyone who
+// save that was cut off (the saver killed, the machine down), and goes
+// with a later save once the copy it names is plainly gone. Anyone who
 // may write the file may write the note, so it is told as what it is (a
 // note that says so), never acted on: no program deletes, renames, writes
 // back or sets anything on its word.
@@ -37,8 +38,10 @@ QString TellNote(const QByteArray& note, const QString& file);
 // A token no other save's line has.
 QByteArray NewNoteToken();
 // Puts the line of the save `token` on the file `fd`, naming `copy`, in
-// place of a line of its own that is there. 0, or why it cannot be
-// noted: E2BIG where the note is full, ENAMETOOLONG for a name past
+// place of a line of its own that is there; the lines whose copy is
+// plainly gone (no such file under the name they give, looked at without
+// following a link) go first. 0, or why it cannot be noted: E2BIG where
+// the note is full all the same, ENAMETOOLONG for a name past
 // PATH_MAX, or the system's error (ENOTSUP where the file system keeps no
 // attributes).
 int NoteSave(int fd, const QByteArray& token, const QByteArray& copy);

@@ -683,7 +683,7 @@ TEST(SafeFileOtherUsers, AnotherUserNeverOpensWhatReplacesAFileHeCannotOpen) {
 // file would leave the old content under the other name). Each keeps its
 // inode, owner, group, mode, ACL and foreign attributes; every name shows
 // the new content; its own attributes are the ones given; nothing stays
-// beside it.
+// beside it, nor open.
 TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
     QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -726,7 +726,13 @@ TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
             if (file.write(content) != content.size()) return 3;
             return file.Commit() ? 0 : 4;
         };
+        // Nothing the save held (the file, its folder, the copy) stays open.
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System).size();
+        };
+        const qsizetype opened = openFiles();
         EXPECT_EQ(c.bobSaves ? testuser::RunAs(kBob, kBob, 002, save) : save(), 0);
+        EXPECT_EQ(openFiles(), opened);
 
         struct stat after {};
         ASSERT_EQ(::stat(native.constData(), &after), 0);
@@ -1031,7 +1037,8 @@ TEST(SafeFileOtherUsers, AKilledRewriteInPlaceKeepsTheOldContentForTheOwnerAlone
 // The copy of the old content is no temporary: where a killed save's file
 // was written to since, a later save, long after, tells about it, leaves
 // it where it is and keeps the note's line about it; it removes only the
-// left-over temporary and what it made itself.
+// left-over temporary and what it made itself. Once the copy is deleted,
+// the next save drops that line.
 TEST(SafeFileCutOffSaves, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -1057,9 +1064,13 @@ TEST(SafeFileCutOffSaves, TheCopyOfAnInterruptedSaveOutlivesLaterSaves) {
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other"),
                                               QStringLiteral("linked.qlx~")}));
     EXPECT_TRUE(fileio::TellCutOffSaves(path).contains(QStringLiteral("linked.qlx~")));
-    // Deleted by hand, it is not told any more.
+    // Deleted by hand, it is not told any more, and the next save drops
+    // its line.
     ASSERT_TRUE(QFile::remove(copy));
     EXPECT_EQ(fileio::TellCutOffSaves(path), QString());
+    EXPECT_TRUE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
+    ASSERT_EQ(SaveWithTitle(path, "clean", "clean"), 0);
+    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
 }
 
 // A rewrite whose write-back fails too (the disk full from the second
@@ -1120,7 +1131,7 @@ TEST(SafeFileAttributes, APropertyWithoutRoomInTheFileIsRefusedInWords) {
 }
 
 // Rewrites in place take turns: one waits for another's lock, then says
-// the file is being saved by another program. A save that renames a new
+// that another program holds a lock on the file. A save that renames a new
 // file over the name takes no lock, so a lock held on a descriptor opened
 // only for reading (all that a user who may only read the file can take)
 // does not stop it. A program that writes into the file without the lock
@@ -1144,7 +1155,8 @@ TEST(SafeFileInPlace, RewritesTakeTurnsAReadersLockStopsNoSaveAndOutsideWritesAr
         }
         ::close(held);
         if (linked) {
-            EXPECT_TRUE(error.contains(QStringLiteral("being saved by another program"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("Another program holds a lock on the file")))
+                << error.toStdString();
         }
         EXPECT_EQ(ReadAll(path), linked ? "old" : "new");
     }
@@ -1221,6 +1233,140 @@ TEST(SafeFileInPlace, ARewriteWhoseNameIsRenamedOverStartsOverOrFailsInWords) {
     }
 }
 
+// Whoever may change the folder swaps the name for a symbolic link while
+// a rewrite in place of the file runs: Alice, in a child process of her
+// own, whenever a save's hook asks (a byte down one pipe), renames the
+// file to "<name>.moved" and puts a link to `victim` under its name (a
+// symbolic link, or a hard link where the system lets her make one), then
+// says she has (a byte up the other).
+int g_swapAsk[2] = {-1, -1}, g_swapDone[2] = {-1, -1};
+int g_swapAt = 0;  // the step at which she swaps
+int SwapAtStep(safefile_testing::Step step, int count) {
+    char c = 's';
+    if (int(step) == g_swapAt && count == 1 && ::write(g_swapAsk[1], &c, 1) == 1) {
+        [[maybe_unused]] const ssize_t done = ::read(g_swapDone[0], &c, 1);
+    }
+    return 0;
+}
+
+pid_t StartSwapper(uid_t uid, const QString& name, const QString& victim, bool hardLink) {
+    if (::pipe2(g_swapAsk, O_CLOEXEC) != 0 || ::pipe2(g_swapDone, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(g_swapAsk[1]);
+        ::close(g_swapDone[0]);
+        if (!testuser::Become(uid, uid)) ::_exit(1);
+        const QByteArray native = QFile::encodeName(name);
+        char c = 0;
+        while (::read(g_swapAsk[0], &c, 1) == 1) {
+            if (::rename(native.constData(), (native + ".moved").constData()) != 0 ||
+                (hardLink ? ::link(QFile::encodeName(victim).constData(), native.constData())
+                          : ::symlink(QFile::encodeName(victim).constData(), native.constData())) != 0 ||
+                ::write(g_swapDone[1], "d", 1) != 1)
+                ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    ::close(g_swapAsk[0]);
+    ::close(g_swapDone[1]);
+    return pid;
+}
+
+// Whether the swapper ended as it should once no save asks any more.
+bool StopSwapper(pid_t pid) {
+    ::close(g_swapAsk[1]);
+    ::close(g_swapDone[0]);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Bob saves Alice's layout that she shares with him, and root her picture
+// with two names, both in place; after the save's lock or after its
+// rewrite, Alice swaps the name for a link to a file of the saver's that
+// only he may read. The save that starts over never follows that link: it
+// fails in words, and the saver's file keeps its content and attributes,
+// with no copy of it made anywhere. A hard link to his file (root makes it
+// here, as Alice could where fs.protected_hardlinks is off) is another
+// owner's file under the name, and fails the same way.
+TEST(SafeFileOtherUsers, ARewriteThatStartsOverNeverFollowsALinkPutUnderTheName) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString albums = dir.filePath(QStringLiteral("alice"));
+    const QString bobs = dir.filePath(QStringLiteral("bob"));
+    const QString roots = dir.filePath(QStringLiteral("root"));
+    for (const auto& [folder, owner, mode] :
+         {std::tuple{albums, kAlice, 0755}, std::tuple{bobs, kBob, 0700}, std::tuple{roots, uid_t(0), 0700}}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+    }
+    using safefile_testing::Step;
+    const struct {
+        const char* name;
+        uid_t saver;
+        Step step;
+        bool hardLink;
+    } cases[] = {{"Bob, after the lock", kBob, Step::Locked, false},
+                 {"Bob, after the rewrite", kBob, Step::Rewritten, false},
+                 {"root, after the lock", 0, Step::Locked, false},
+                 {"root, after the rewrite", 0, Step::Rewritten, false},
+                 {"Bob, a hard link after the lock", kBob, Step::Locked, true}};
+    const QString path = albums + QStringLiteral("/doc.png");
+    const QByteArray old = Pattern(3000);
+    const QByteArray content = Pattern(4000).toUpper();
+    const QByteArray secret = "nobody else's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : Names(albums)) QFile::remove(albums + QLatin1Char('/') + name);
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_TRUE(WriteAll(path, old));
+        ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+        if (c.saver == kBob) {
+            ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+        } else {
+            ASSERT_EQ(::link(native.constData(), (native + ".other").constData()), 0);
+        }
+        const QString victim = c.saver == kBob ? bobs + QStringLiteral("/secret.txt")
+                                               : roots + QStringLiteral("/secret");
+        ASSERT_TRUE(WriteAll(victim, secret));
+        ASSERT_EQ(::chown(QFile::encodeName(victim).constData(), c.saver, c.saver), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(victim);
+
+        g_swapAt = int(c.step);
+        const pid_t alice = StartSwapper(c.hardLink ? 0 : kAlice, path, victim, c.hardLink);
+        ASSERT_GT(alice, 0);
+        const int saved = testuser::RunAs(c.saver, c.saver, 022, [&] {
+            qputenv("XDG_STATE_HOME", QFile::encodeName(bobs + QStringLiteral("/state")));
+            CInPlaceHooks hooks(SwapAtStep);
+            QString error;
+            const int failed = SaveWithTitle(path, content, "new", nullptr, &error);
+            const QString why = c.hardLink ? QStringLiteral("another owner") : QStringLiteral("It is a symbolic link");
+            return failed == 4 && error.contains(why) ? 0 : 10 + failed;
+        });
+        EXPECT_TRUE(StopSwapper(alice));
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(ReadAll(victim), secret);
+        EXPECT_EQ(testattr::Attributes(victim), attributes);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !c.hardLink);
+        // What the save held, under the name Alice gave it: its rewrite (if
+        // it came to that), and no note.
+        const QString moved = path + QStringLiteral(".moved");
+        EXPECT_EQ(ReadAll(moved), c.step == Step::Locked ? old : content);
+        EXPECT_FALSE(testattr::Attributes(moved).count(fileio::kSaveNoteAttribute));
+        QStringList left;
+        for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString name = it.next();
+            if (name.endsWith(QLatin1Char('~')) || name.contains(QStringLiteral(".tmp-"))) left << name;
+        }
+        EXPECT_EQ(left, QStringList());
+    }
+}
+
 // Bob may write Alice's file (its ACL) but not her folder: the rewrite's
 // temporary and copy go to his state folder. Where that cannot be made
 // either, the save says which folders cannot be written.
@@ -1287,6 +1433,63 @@ TEST(SafeFileOtherUsers, AFileInAFolderThatCannotBeWrittenIsRewrittenFromTheStat
     QDirIterator left(home + QStringLiteral("/state"), QDir::Files | QDir::Hidden | QDir::System,
                       QDirIterator::Subdirectories);
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+}
+
+// Bob's save of Alice's layout with two names, in her folder that he may
+// not write, is cut off: its copy and line name his state folder, which
+// she cannot look into. She is told of it on every open, and her own saves
+// in place keep his line (nothing she can see says the copy is gone), also
+// once he has deleted the copy; his next save drops it, and nothing is
+// told any more.
+TEST(SafeFileOtherUsers, ALineWhoseCopyIsGoneGoesWithTheNextSaveOfWhoeverCanSeeIt) {
+    if (!testuser::CanSwitchUsers()) GTEST_SKIP() << "only root can play another user";
+    QTemporaryDir dir(testuser::ReachableRoot(testattr::TempRoot()) + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString state = dir.filePath(QStringLiteral("bob/state"));
+    const QString albums = dir.filePath(QStringLiteral("alice"));
+    ASSERT_TRUE(QDir().mkpath(state) && QDir().mkpath(albums));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral("bob"))).constData(), kBob, kBob), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(state).constData(), kBob, kBob), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(albums).constData(), kAlice, kAlice), 0);
+    const QString path = albums + QStringLiteral("/shared.qlx");
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+    ASSERT_EQ(::chown(native.constData(), kAlice, kAlice), 0);
+    ASSERT_TRUE(testattr::SetAttribute(path, testattr::kAccessAcl, testattr::SharedWithUser(kBob)));
+    const auto bobSaves = [&](const std::function<int()>& body) {
+        return testuser::RunAs(kBob, kBob, 022, [&] {
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+            return body();
+        });
+    };
+    const auto aliceIsTold = [&] {
+        return testuser::RunAs(kAlice, kAlice, 022, [&] { return fileio::TellCutOffSaves(path).isEmpty() ? 0 : 1; });
+    };
+    g_killAtWrite = 2;
+    EXPECT_EQ(bobSaves([&] {
+                  CInPlaceHooks hooks(KillAtWrite);
+                  return SaveWithTitle(path, Pattern(4000).toUpper(), "his");
+              }),
+              -1);
+    QStringList copies;
+    for (QDirIterator it(state, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString name = it.next(); name.endsWith(QLatin1Char('~'))) copies << name;
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(aliceIsTold(), 1);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "his copy deleted" : "his copy there");
+        if (deleted) {
+            ASSERT_EQ(bobSaves([&] { return QFile::remove(copies.front()) ? 0 : 1; }), 0);
+        }
+        EXPECT_EQ(testuser::RunAs(kAlice, kAlice, 022, [&] { return SaveWithTitle(path, "hers", "hers"); }), 0);
+        EXPECT_EQ(aliceIsTold(), 1);
+    }
+    EXPECT_EQ(bobSaves([&] { return SaveWithTitle(path, "his again", "his"); }), 0);
+    EXPECT_EQ(aliceIsTold(), 0);
+    EXPECT_FALSE(testattr::Attributes(path).count(fileio::kSaveNoteAttribute));
+    EXPECT_EQ(ReadAll(path + QStringLiteral(".other")), "his again");
 }
 
 // A folder on the way to the state folder that is a link (planted, or
@@ -1423,8 +1626,8 @@ TEST(SafeFileCutOffSaves, ANoteIsToldEscapedAndShort) {
 // written, only a temporary (swept by the next save); killed as the copy
 // is about to take its name, a line whose copy is not there, which is not
 // told. Killed later, the copy is told, and nothing is set back or
-// cleaned up on the note's word. Each later save adds and removes only
-// its own line.
+// cleaned up on the note's word. Each later save adds and removes its own
+// line, and drops only a line whose copy is not there.
 TEST(SafeFileCutOffSaves, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
     QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -1467,7 +1670,7 @@ TEST(SafeFileCutOffSaves, AKilledSaveLeavesNoCopyOrOneItsNoteNames) {
         QStringList names{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other")};
         if (c.told) names << QStringLiteral("linked.qlx~");
         EXPECT_EQ(Names(dir.path()), names);
-        EXPECT_EQ(testattr::Attributes(path).count(fileio::kSaveNoteAttribute), c.step != Step::CopyWrite);
+        EXPECT_EQ(testattr::Attributes(path).count(fileio::kSaveNoteAttribute), c.told);
         EXPECT_EQ(fileio::TellCutOffSaves(path).isEmpty(), !c.told);
     }
 }
@@ -1489,6 +1692,67 @@ TEST(SafeFileCutOffSaves, TwoCutOffSavesAreBothNamed) {
     EXPECT_TRUE(told.contains(QStringLiteral("linked.qlx~\""))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("It also says that a save of it by"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("linked.qlx.~1~\""))) << told.toStdString();
+}
+
+// A save in place never starts without its line in the note. Before it
+// adds the line it drops the lines whose copy is plainly gone; where the
+// note is full all the same, it is refused in words, and the file keeps
+// its content, its note and all it carries. Lines it cannot be sure of
+// stay: a copy that is there, one seen through a link, one in a folder
+// that is not there, a line of another form.
+TEST(SafeFileCutOffSaves, AFullNoteRefusesTheSaveOnceTheLinesWhoseCopyIsGoneAreDropped) {
+    QTemporaryDir dir(testattr::TempRoot() + QStringLiteral("/safefile-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    if (const QString why = testattr::Unsupported(dir.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString real = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, dir.filePath(QStringLiteral("via"))));
+    for (int i = 0; i < fileio::kMaxNoteLines; ++i)
+        ASSERT_TRUE(WriteAll(real + QStringLiteral("/kept-%1").arg(i), "kept"));
+    const auto lines = [&](const QString& folder, const char* stem, int from) {
+        QList<QByteArray> made;
+        for (int i = from; i < fileio::kMaxNoteLines; ++i)
+            made << "2 000000000000000" + QByteArray::number(i) + ' ' +
+                        QFile::encodeName(folder + QStringLiteral("/%1-%2").arg(QLatin1String(stem)).arg(i));
+        return made;
+    };
+    const struct {
+        const char* name;
+        QList<QByteArray> note;
+        int left;  // the lines that stay; the save is refused where they fill the note
+    } cases[] = {
+        {"copies there", lines(real, "kept", 0), 8},
+        {"copies gone", lines(real, "gone", 0), 0},
+        {"one copy gone", lines(real, "kept", 1) << lines(real, "gone", 7), 7},
+        {"seen through a link", lines(dir.filePath(QStringLiteral("via")), "gone", 0), 8},
+        {"in a folder that is not there", lines(real + QStringLiteral("/none"), "gone", 0), 8},
+        {"of another form", QList<QByteArray>(fileio::kMaxNoteLines, "2 0123456789abcdef relative/gone"), 8},
+    };
+    const QString path = dir.filePath(QStringLiteral("linked.qlx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".other"));
+        ASSERT_TRUE(WriteLinked(path, Pattern(3000)));
+        ASSERT_TRUE(testattr::SetAttribute(path, fileio::kSaveNoteAttribute, c.note.join('\n')));
+        const std::map<QByteArray, QByteArray> attributes = testattr::Attributes(path);
+        const bool full = c.left == fileio::kMaxNoteLines;
+        QString error;
+        EXPECT_EQ(SaveWithTitle(path, "new", "new", nullptr, &error), full ? 4 : 0) << error.toStdString();
+        EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("linked.qlx"), QStringLiteral("linked.qlx.other"),
+                                                  QStringLiteral("real"), QStringLiteral("via")}));
+        if (full) {
+            EXPECT_TRUE(error.contains(QStringLiteral("The file was not changed: the note on it")))
+                << error.toStdString();
+            EXPECT_EQ(ReadAll(path), Pattern(3000));
+            EXPECT_EQ(testattr::Attributes(path), attributes);
+            continue;
+        }
+        EXPECT_EQ(ReadAll(path), "new");
+        const QByteArray note = testattr::Attributes(path)[fileio::kSaveNoteAttribute];
+        EXPECT_EQ(note.split('\n').size() - int(note.isEmpty()), c.left) << note.toStdString();
+        EXPECT_FALSE(note.contains("gone")) << note.toStdString();
+    }
 }
 
 // A copy that cannot be made says why, with the user's quota said as
