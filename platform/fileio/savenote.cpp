@@ -151,8 +151,6 @@ QString UserName(uid_t uid) {
     return QCoreApplication::translate("CSafeFile", "the user with the number %1").arg(uid);
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CSafeFile", text); }
-
 // Sentences one after the other, as the language joins them (Chinese
 // with no space between).
 QString Joined(const QStringList& sentences) {
@@ -340,13 +338,19 @@ QString TellLines(const QByteArray& note, const QString& file, const NotedFile& 
         switch (look.kind) {
         case Look::Gone: break;
         case Look::Copy:
-            line = first ? Tr("\"%1\": A note on this file says that a save of it by %2 was cut off; the old content "
-                              "may be kept in \"%3\".")
+            line = first ? QCoreApplication::translate(
+                               "CSafeFile",
+                               "\"%1\": A note on this file says that a save of it by %2 was cut off; the old content "
+                               "may be kept in \"%3\".")
                                .arg(Shown(file), UserName(look.holder), path)
-                         : Tr("It also says that a save of it by %1 was cut off; the old content may be kept in "
-                              "\"%2\".")
+                         : QCoreApplication::translate(
+                               "CSafeFile",
+                               "It also says that a save of it by %1 was cut off; the old content may be kept in "
+                               "\"%2\".")
                                .arg(UserName(look.holder), path);
-            told << line << (look.readable ? Tr("You can read that file.") : Tr("You cannot read that file."));
+            told << line
+                 << (look.readable ? QCoreApplication::translate("CSafeFile", "You can read that file.")
+                                   : QCoreApplication::translate("CSafeFile", "You cannot read that file."));
             copies << std::pair{look, copy};
             if (look.readable)
                 readable << copy;
@@ -354,21 +358,29 @@ QString TellLines(const QByteArray& note, const QString& file, const NotedFile& 
                 askers << look.holder;
             break;
         case Look::Unreachable:
-            line = first ? Tr("\"%1\": A note on this file says that a save of it was cut off; the old content may be "
-                              "kept in \"%2\", which %3 holds.")
+            line = first ? QCoreApplication::translate(
+                               "CSafeFile",
+                               "\"%1\": A note on this file says that a save of it was cut off; the old content may be "
+                               "kept in \"%2\", which %3 holds.")
                                .arg(Shown(file), path, UserName(look.holder))
-                         : Tr("It also says that a save of it was cut off; the old content may be kept in \"%1\", "
-                              "which %2 holds.")
+                         : QCoreApplication::translate(
+                               "CSafeFile",
+                               "It also says that a save of it was cut off; the old content may be kept in \"%1\", "
+                               "which %2 holds.")
                                .arg(path, UserName(look.holder));
-            told << line << Tr("You cannot open the folder that holds it.");
+            told << line << QCoreApplication::translate("CSafeFile", "You cannot open the folder that holds it.");
             unseen = true;
             if (!askers.contains(look.holder)) askers << look.holder;
             break;
         case Look::NotCopy:
-            told << (first ? Tr("\"%1\": A note on this file says that a save of it was cut off and names \"%2\", "
-                                "which is not a copy kept of this file.")
+            told << (first ? QCoreApplication::translate(
+                                 "CSafeFile",
+                                 "\"%1\": A note on this file says that a save of it was cut off and names \"%2\", "
+                                 "which is not a copy kept of this file.")
                                  .arg(Shown(file), path)
-                           : Tr("It also names \"%1\", which is not a copy kept of this file.").arg(path));
+                           : QCoreApplication::translate("CSafeFile",
+                                                         "It also names \"%1\", which is not a copy kept of this file.")
+                                 .arg(path));
             break;
         }
     }
@@ -376,16 +388,22 @@ QString TellLines(const QByteArray& note, const QString& file, const NotedFile& 
         const auto oldest = std::min_element(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
             return std::pair(a.first.born[0], a.first.born[1]) < std::pair(b.first.born[0], b.first.born[1]);
         });
-        told << Tr("Of these, \"%1\" is the oldest: it holds the content from before the first save that was cut "
-                   "off.")
+        told << QCoreApplication::translate(
+                    "CSafeFile",
+                    "Of these, \"%1\" is the oldest: it holds the content from before the first save that was cut "
+                    "off.")
                     .arg(Shown(oldest->second));
     }
     if (!readable.isEmpty())
-        told << Tr("To put the old content back, copy the kept file over this one by hand; to keep this file as it "
-                   "is, delete the kept file.");
+        told << QCoreApplication::translate(
+            "CSafeFile",
+            "To put the old content back, copy the kept file over this one by hand; to keep this file as it "
+            "is, delete the kept file.");
     for (const uid_t holder : askers)
-        told << Tr("To put the old content back, ask %1 to copy the kept file over this one; to keep this file as it "
-                   "is, ask %1 to delete the kept file.")
+        told << QCoreApplication::translate(
+                    "CSafeFile",
+                    "To put the old content back, ask %1 to copy the kept file over this one; to keep this file as it "
+                    "is, ask %1 to delete the kept file.")
                     .arg(UserName(holder));
     return Joined(told);
 }
