@@ -172,11 +172,10 @@ struct NotedFile {
     QList<QByteArray> names;
 };
 
+// `st`: the file as it was looked at, where it was (a regular file).
 NotedFile FileOfNote(const QString& file, const struct stat* st) {
     NotedFile f;
-    struct stat own {};
     const QByteArray native = EncodeName(file);
-    if (!st && ::stat(native.constData(), &own) == 0) st = &own;
     if (st) {
         f.known = true;
         f.dev = st->st_dev;
@@ -411,7 +410,9 @@ QString TellLines(const QByteArray& note, const QString& file, const NotedFile& 
 }  // namespace
 
 QString TellNote(const QByteArray& note, const QString& file) {
-    return TellLines(note, file, FileOfNote(file, nullptr));
+    struct stat st {};
+    const bool known = ::stat(EncodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return TellLines(note, file, FileOfNote(file, known ? &st : nullptr));
 }
 
 QString TellCutOffSaves(const QString& path, Reach reach) {
