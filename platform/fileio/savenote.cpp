@@ -287,6 +287,7 @@ Look LookAt(const QByteArray& copy, const NotedFile& file) {
         if (!S_ISDIR(st.st_mode)) return look;
     }
     const uid_t folderOwner = st.st_uid;
+    const bool folderClosed = (st.st_mode & 077) == 0;
     const Fd found(::openat(folder.Get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (found.Get() < 0)
         return errno == EACCES ? Look{backupName && inSaves ? Look::Unreachable : Look::NotCopy, folderOwner} : look;
@@ -310,8 +311,8 @@ Look LookAt(const QByteArray& copy, const NotedFile& file) {
                  (!own.isEmpty() && ::fstatat(folder.Get(), own.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
                   there.st_dev == file.dev && there.st_ino == file.ino);
     }
-    // In a saver's state folder, his own.
-    const bool kept = backupName && inSaves && folderOwner == sx.stx_uid;
+    // In a saver's state folder: his own, which only he may enter.
+    const bool kept = backupName && inSaves && folderOwner == sx.stx_uid && folderClosed;
     if (!beside && !kept) return look;
     look.kind = Look::Copy;
     look.holder = sx.stx_uid;

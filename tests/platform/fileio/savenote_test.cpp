@@ -47,6 +47,10 @@ TEST(SaveNoteWords, OnlyABackupOfThisFileIsToldAsAKeptCopy) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("state/quillane/saves"))));
     NextTick();
     ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("state/quillane/saves/doc.png.~1~")), "older"));
+    ASSERT_EQ(::chmod(d + "/state/quillane/saves", 0700), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("open/saves"))));
+    ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("open/saves/doc.png~")), "anyone's"));
+    ASSERT_EQ(::chmod(d + "/open/saves", 0777), 0);
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), d + "/doc.png.~7~"), 0);
     ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("other.png~")), "his"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("doc.png~")), dir.filePath(QStringLiteral("doc.png.~2~"))));
@@ -72,6 +76,7 @@ TEST(SaveNoteWords, OnlyABackupOfThisFileIsToldAsAKeptCopy) {
         {"the file itself", d + "/doc.png", notCopy},
         {"another name of it, a backup's", d + "/doc.png.~7~", notCopy},
         {"another file's backup", d + "/other.png~", notCopy},
+        {"a backup in a saves folder open to others", d + "/open/saves/doc.png~", notCopy},
         {"a file of the system", "/etc/passwd", notCopy},
         {"a link under a backup's name", d + "/doc.png.~2~", notCopy},
         {"a copy through a folder link", d + "/via/doc.png~", notCopy},
