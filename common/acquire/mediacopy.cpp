@@ -108,7 +108,8 @@ bool CMediaCopy::CopyOneFile(const QString& source, const QString& target, bool 
             if (out.write(buffer, n) != n) break;
             done += n;
         }
-        if (n < 0)
+        // A source that a save rewrote in place meanwhile is no copy.
+        if (n < 0 || !in.ReadWhole())
             error = in.ErrorText();
         else if (!out.Commit())
             error = out.ErrorText();

@@ -561,6 +561,13 @@ with the given filename extension.</source>
     </message>
 </context>
 <context>
+    <name>CReadFile</name>
+    <message>
+        <source>It is being saved; try again when the save has finished</source>
+        <translation>它正在被保存；请在保存完成后再试</translation>
+    </message>
+</context>
+<context>
     <name>CSafeFile</name>
     <message>
         <source>Saving this file in place needs %1 of free space, for a copy of its old content while it is rewritten; %2 is free.</source>
@@ -635,8 +642,17 @@ with the given filename extension.</source>
         <translation>文件未打开</translation>
     </message>
     <message>
-        <source>another user</source>
-        <translation>另一个用户</translation>
+        <source>%1 %2</source>
+        <comment>two sentences one after the other</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: A note on this file says that a save of it by %2 was cut off; the old content may be kept in &quot;%3&quot;.</source>
+        <translation>“%1”：此文件上的一条记录说明，%2对它的一次保存被中断；旧内容可能保留在“%3”中。</translation>
+    </message>
+    <message>
+        <source>It also says that a save of it by %1 was cut off; the old content may be kept in &quot;%2&quot;.</source>
+        <translation>记录还说明，%1对它的一次保存被中断；旧内容可能保留在“%2”中。</translation>
     </message>
     <message>
         <source>You can read that file.</source>
@@ -647,16 +663,28 @@ with the given filename extension.</source>
         <translation>您无法读取该文件。</translation>
     </message>
     <message>
+        <source>&quot;%1&quot;: A note on this file says that a save of it was cut off; the old content may be kept in &quot;%2&quot;, which %3 holds.</source>
+        <translation>“%1”：此文件上的一条记录说明，对它的一次保存被中断；旧内容可能保留在%3持有的“%2”中。</translation>
+    </message>
+    <message>
+        <source>It also says that a save of it was cut off; the old content may be kept in &quot;%1&quot;, which %2 holds.</source>
+        <translation>记录还说明，对它的一次保存被中断；旧内容可能保留在%2持有的“%1”中。</translation>
+    </message>
+    <message>
         <source>You cannot open the folder that holds it.</source>
         <translation>您无法打开包含它的文件夹。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot;: A note on this file says that a save of it by %2 was cut off; the old content may be kept in &quot;%3&quot;.</source>
-        <translation>“%1”：此文件上的一条记录说明，%2 对它的一次保存被中断；旧内容可能保留在“%3”中。</translation>
+        <source>&quot;%1&quot;: A note on this file says that a save of it was cut off and names &quot;%2&quot;, which is not a copy kept of this file.</source>
+        <translation>“%1”：此文件上的一条记录说明，对它的一次保存被中断，并提到“%2”，但那不是为此文件保留的副本。</translation>
     </message>
     <message>
-        <source>It also says that a save of it by %1 was cut off; the old content may be kept in &quot;%2&quot;.</source>
-        <translation>记录还说明，%1 对它的一次保存被中断；旧内容可能保留在“%2”中。</translation>
+        <source>It also names &quot;%1&quot;, which is not a copy kept of this file.</source>
+        <translation>记录还提到“%1”，那也不是为此文件保留的副本。</translation>
+    </message>
+    <message>
+        <source>Of these, &quot;%1&quot; is the oldest: it holds the content from before the first save that was cut off.</source>
+        <translation>其中“%1”最早：它保存着第一次被中断的保存之前的内容。</translation>
     </message>
     <message>
         <source>To put the old content back, copy the kept file over this one by hand; to keep this file as it is, delete the kept file.</source>
@@ -681,6 +709,10 @@ with the given filename extension.</source>
     <message>
         <source>It has another owner than the file had</source>
         <translation>它的所有者与原文件的所有者不同</translation>
+    </message>
+    <message>
+        <source>To put the old content back, ask %1 to copy the kept file over this one; to keep this file as it is, ask %1 to delete the kept file.</source>
+        <translation>要恢复旧内容，请让%1用保留的文件覆盖此文件；要保留此文件现状，请让%1删除保留的文件。</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1127,10 @@ The pages scanned before are kept.</source>
     <message>
         <source>The file is damaged: its checksum does not match, so the picture may show errors.</source>
         <translation>文件已损坏：其校验和不符，图片可能有错误之处。</translation>
+    </message>
+    <message>
+        <source>it is being saved; try again when the save has finished</source>
+        <translation>它正在被保存；请在保存完成后再试</translation>
     </message>
 </context>
 <context>

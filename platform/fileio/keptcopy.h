@@ -2,8 +2,10 @@
 // The copy of a file's old content that a rewrite in place keeps until the
 // new content is whole on the disk, under the backup name editors use
 // ("<name>~", or "<name>.~1~" and on where that is taken), beside the file
-// or in the saver's state folder. It is its maker's alone (0600) but for
-// an ACL entry that lets the file's owner read it; it is written under a
+// or in the saver's state folder. It is its maker's alone (0600); beside
+// the file an ACL entry lets the file's owner read it, while in the state
+// folder (which only its maker may enter) she cannot reach it, and is told
+// whom to ask (savenote.h). It is written under a
 // temporary's name and takes the backup name only once it is whole on the
 // disk. Only the save that made it removes it, through the folder
 // descriptor it was made in.

@@ -3,15 +3,35 @@
 #include "platform/fileio/safefile.h"
 #include "platform/fileio/savelock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace fileio {
+
+namespace {
+
+// How often a file that a rewrite changed while it was read is read again
+// before the reader gives up on seeing it whole.
+constexpr int kMostReads = 3;
+
+// Whether a rewrite in place holds the file now (no wait). A file system
+// without locks has none to hold.
+bool RewriteHolds(int fd) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+}  // namespace
 
 CReadFile::~CReadFile() { Close(); }
 
@@ -21,6 +41,8 @@ bool CReadFile::Fail(ReadStatus status, int error) {
     m_error = error ? qt_error_string(error) : QString();
     if (status == ReadStatus::NotRegular) m_error = QStringLiteral("Not a regular file");
     if (status == ReadStatus::TooLarge) m_error = QStringLiteral("The file is too large");
+    if (status == ReadStatus::BeingSaved)
+        m_error = QCoreApplication::translate("CReadFile", "It is being saved; try again when the save has finished");
     if (status == ReadStatus::NotOwn)
         m_error = error == ELOOP ? QStringLiteral("It is a symbolic link")
                                  : QStringLiteral("It is another user's file");
@@ -32,6 +54,7 @@ bool CReadFile::Open(const QString& path, Reach reach) {
     m_status = ReadStatus::Ok;
     m_errno = 0;
     m_error.clear();
+    m_saveRanOn = false;
     if (path.isEmpty()) return Fail(ReadStatus::NotFound, ENOENT);
     const QByteArray native = fileio::EncodeName(path);
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no
@@ -64,16 +87,51 @@ bool CReadFile::Open(const QString& path, Reach reach) {
     }
     // A file that another save rewrites in place is read once that save
     // is done (a bounded wait; the lock is not kept, so the reader never
-    // holds a save up).
-    if (WaitForRewrite(fd) && ::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
+    // holds a save up). Where it runs on, the file is open all the same
+    // (its size and times are there to see), but a read of it fails.
+    m_saveRanOn = !WaitForRewrite(fd);
+    m_fd = fd;
+    if (!Mark()) {
+        const int e = m_errno;
+        Close();
         return Fail(ReadStatus::CannotOpen, e);
     }
-    m_fd = fd;
+    return true;
+}
+
+bool CReadFile::Mark() {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return Fail(ReadStatus::ReadError, errno);
     m_size = int64_t(st.st_size);
     m_changed = {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return true;
+}
+
+bool CReadFile::ReadWhole() {
+    if (m_fd < 0) return Fail(ReadStatus::CannotOpen, EBADF);
+    // A rewrite changes the status change time with its note, before its
+    // first write; one that holds the file now may have written already
+    // within the same tick of the clock.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return Fail(ReadStatus::ReadError, errno);
+    const bool changed = st.st_ctim.tv_sec != m_changed[0] || st.st_ctim.tv_nsec != m_changed[1];
+    if (!m_saveRanOn && !changed && !RewriteHolds(m_fd)) return true;
+    return Fail(ReadStatus::BeingSaved, 0);
+}
+
+bool CReadFile::WaitForSave() {
+    if (m_fd < 0) return Fail(ReadStatus::CannotOpen, EBADF);
+    // One wait in all: a rewrite that outlasted the open's wait is not
+    // waited for a second time.
+    if (m_saveRanOn ? RewriteHolds(m_fd) : !WaitForRewrite(m_fd)) {
+        m_saveRanOn = true;
+        return Fail(ReadStatus::BeingSaved, 0);
+    }
+    m_saveRanOn = false;
+    m_status = ReadStatus::Ok;
+    m_errno = 0;
+    m_error.clear();
+    return Mark();
 }
 
 void CReadFile::Close() {
@@ -101,18 +159,17 @@ int64_t CReadFile::ReadAt(void* buf, size_t n, int64_t offset) {
 bool CReadFile::ReadAll(int64_t maxBytes, QByteArray* out) {
     // A file that changed while it was read (its status change time moved:
     // a rewrite in place that began meanwhile) is read once more, after
-    // that rewrite.
-    if (!ReadOnce(maxBytes, out)) return false;
+    // that rewrite; bytes of a file never seen whole are not handed on.
     safefile_testing::Counter counter;
-    counter.Next(safefile_testing::Step::ReaderRead);
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || (st.st_ctim.tv_sec == m_changed[0] && st.st_ctim.tv_nsec == m_changed[1]))
-        return true;
-    WaitForRewrite(m_fd);
-    if (::fstat(m_fd, &st) != 0) return Fail(ReadStatus::ReadError, errno);
-    m_size = int64_t(st.st_size);
-    m_changed = {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-    return ReadOnce(maxBytes, out);
+    for (int read = 1;; ++read) {
+        if (m_saveRanOn && !WaitForSave()) break;
+        if (!ReadOnce(maxBytes, out)) return false;
+        counter.Next(safefile_testing::Step::ReaderRead);
+        if (ReadWhole()) return true;
+        if (read == kMostReads || !WaitForSave()) break;
+    }
+    out->clear();
+    return Fail(ReadStatus::BeingSaved, 0);
 }
 
 bool CReadFile::ReadOnce(int64_t maxBytes, QByteArray* out) {

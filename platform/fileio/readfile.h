@@ -8,9 +8,11 @@
 // memory with a bound the caller gives from its format's own limits. A
 // file that a save rewrites in place (safefile.h) is read once that
 // rewrite is done (a wait of about 2 s at most), and read whole once more
-// where it changed while it was read. What is read is a copy: a file that
-// another program writes into while it is read gives short or mixed bytes
-// that the format's reader refuses with its message, never a fault.
+// where it changed while it was read; where no read within the wait sees
+// the file as one save left it, the read fails (BeingSaved) and nothing
+// read is handed on. What is read is a copy: a file that another program
+// writes into without the lock while it is read gives short or mixed
+// bytes that the format's reader refuses with its message, never a fault.
 
 #include "platform/fileio/reach.h"
 
@@ -31,6 +33,7 @@ enum class ReadStatus {
     NotOwn,      // a link or another user's file where only our own file is read
     TooLarge,    // larger than the caller's bound
     ReadError,   // the read itself failed (I/O error)
+    BeingSaved,  // a rewrite in place ran on past the wait: the file is not whole yet
 };
 
 // An open regular file for reading. Closed when destroyed.
@@ -54,8 +57,18 @@ public:
     int64_t ReadAt(void* buf, size_t n, int64_t offset);
     // The whole file, at most `maxBytes`: TooLarge past that. A file that
     // shrank while it was read gives what was there; one that changed is
-    // read once more.
+    // read once more. BeingSaved (and `out` empty) where no read sees it
+    // whole within the wait.
     bool ReadAll(int64_t maxBytes, QByteArray* out);
+    // For a caller that reads with ReadAt: whether all it read since the
+    // open (or since WaitForSave()) is the file as one save left it, no
+    // rewrite in place having changed it meanwhile and none running now.
+    // False with BeingSaved otherwise: what was read is not to be used.
+    bool ReadWhole();
+    // After ReadWhole() said no: waits (as the open does) for the rewrite
+    // to end, after which the file may be read again from its start (Size()
+    // is its size then). False with BeingSaved where it runs on.
+    bool WaitForSave();
 
     ReadStatus Status() const { return m_status; }
     QString ErrorText() const { return m_error; }
@@ -65,10 +78,13 @@ public:
 private:
     bool Fail(ReadStatus status, int error);
     bool ReadOnce(int64_t maxBytes, QByteArray* out);
+    // Takes the file's size and status change time as they are now.
+    bool Mark();
 
     int m_fd = -1;
     int64_t m_size = 0;
     std::array<int64_t, 2> m_changed{};  // the status change time it was read at
+    bool m_saveRanOn = false;            // a rewrite still ran when the open's wait ended
     ReadStatus m_status = ReadStatus::Ok;
     QString m_error;
     int m_errno = 0;

@@ -24,10 +24,17 @@ inline constexpr char kSaveNoteAttribute[] = "user.quillane-pending-save";
 inline constexpr int kMaxNoteLines = 8;
 
 // What the note on the file at `path` (reached as `reach` says) says of
-// saves that were cut off, for the user: whose copy, where, whether this
-// user can read it, and how to put the old content back or delete the
-// copy by hand. Lines whose copy is not there (put back or deleted by
-// now, or never made) are not told. Empty where there is nothing to tell.
+// saves that were cut off, for the user, and only what is known of it. A
+// line is told as a kept copy only where it names a backup name of this
+// file (name~, name.~N~) beside it or in its owner's "saves" folder,
+// reached without a symbolic link, and no name of the file itself: whose
+// copy (from one look at it), whether this user can read it, and how to
+// put the old content back or delete it by hand, or whom to ask where he
+// cannot reach it; the oldest of two or more. Any other line is told as a
+// name that is no copy, with no advice. Lines whose copy is not there (put
+// back or deleted by now, or never made) are not told. Names are shown
+// with direction controls and bytes that are no text written out. Empty
+// where there is nothing to tell.
 // A rewrite that still runs holds the file's lock: its line is not told
 // (the wait for it is bounded).
 QString TellCutOffSaves(const QString& path, Reach reach = Reach::ThroughLinks);

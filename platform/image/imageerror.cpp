@@ -13,6 +13,8 @@ namespace {
 // reasons are this system's own sentences; a rare one is the system's
 // message for its number (in the language the system speaks).
 QString SystemReason(CxErrorDetail detail) {
+    if (detail.beingSaved)
+        return QCoreApplication::translate("CxImage", "it is being saved; try again when the save has finished");
     if (detail.notAFile || detail.systemError == EISDIR)
         return QCoreApplication::translate("CxImage", "it is a folder, a device or a pipe, not a file");
     switch (detail.systemError) {

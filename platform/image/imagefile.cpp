@@ -97,8 +97,10 @@ bool CxIOFile::OpenUnread(const QString& path) {
     m_errorDetail = {};
     m_path = path;
     auto file = std::make_unique<fileio::CReadFile>();
-    if (!file->Open(path)) {
-        m_errorDetail = {file->SystemError(), file->Status() == fileio::ReadStatus::NotRegular};
+    // A file that a save rewrites in place past the open's wait is not read.
+    if (!file->Open(path) || (!file->ReadWhole() && !file->WaitForSave())) {
+        m_errorDetail = {file->SystemError(), file->Status() == fileio::ReadStatus::NotRegular,
+                         file->Status() == fileio::ReadStatus::BeingSaved};
         switch (file->Status()) {
         case fileio::ReadStatus::NotFound: m_error = QStringLiteral("File not found: %1").arg(path); break;
         case fileio::ReadStatus::NotRegular: m_error = QStringLiteral("Not a file: %1").arg(path); break;
@@ -127,18 +129,40 @@ bool CxIOFile::Load() {
     }
     if (m_loaded) return true;
     if (!m_file->ReadAll(ximage::kMaxReadBytes, &m_bytes)) {
-        m_errorKind = m_file->Status() == fileio::ReadStatus::TooLarge ? CxImageError::FileTooLarge
-                                                                       : CxImageError::Unreadable;
-        m_errorDetail = {m_file->SystemError(), false};
-        m_error = m_file->Status() == fileio::ReadStatus::TooLarge
-                      ? QStringLiteral("The file is too large: %1").arg(m_path)
-                      : QStringLiteral("Can't read file: %1 (%2)").arg(m_path, m_file->ErrorText());
+        ReadFailed();
         m_file.reset();
         return false;
     }
     m_loaded = true;
     m_pos = 0;
     return true;
+}
+
+void CxIOFile::ReadFailed() {
+    const fileio::ReadStatus status = m_file->Status();
+    m_errorKind = status == fileio::ReadStatus::TooLarge ? CxImageError::FileTooLarge : CxImageError::Unreadable;
+    m_errorDetail = {m_file->SystemError(), false, status == fileio::ReadStatus::BeingSaved};
+    m_error = status == fileio::ReadStatus::TooLarge
+                  ? QStringLiteral("The file is too large: %1").arg(m_path)
+                  : QStringLiteral("Can't read file: %1 (%2)").arg(m_path, m_file->ErrorText());
+}
+
+bool CxIOFile::ReadWhole() {
+    if (m_loaded || !m_file || m_file->ReadWhole()) return true;
+    ReadFailed();
+    return false;
+}
+
+bool CxIOFile::Reread() {
+    if (!m_file) return false;
+    m_window.clear();
+    m_windowAt = 0;
+    m_windowLen = 0;
+    m_readError = false;
+    m_pos = 0;
+    if (m_file->WaitForSave()) return true;
+    ReadFailed();
+    return false;
 }
 
 void CxIOFile::Close() {

@@ -107,6 +107,15 @@ public:
     size_t Head(uint8_t* buf, size_t n);
     int64_t FileSize() const;
     bool Load();
+    // For a file read where it lies: whether all read from it since it
+    // was opened (or since Reread()) is the file as one save left it (a
+    // file read whole into memory is). False where a save rewrote it in
+    // place meanwhile: what was read from it is not to be used.
+    bool ReadWhole();
+    // After ReadWhole() said no: waits for that save to end, after which
+    // the file is read again from its start. False with ErrorKind() and
+    // ErrorText() where the save runs on past the wait.
+    bool Reread();
     void Close();
     bool IsOpen() const;
     QString ErrorText() const { return m_error; }
@@ -125,6 +134,8 @@ public:
 
 private:
     size_t ReadFromDisk(uint8_t* buf, size_t n);
+    // The words of a failure of the file read (m_file) to read it.
+    void ReadFailed();
 
     std::unique_ptr<fileio::CReadFile> m_file;
     QString m_path;

@@ -98,8 +98,9 @@ enum class CxImageError : uint8_t {
 // never read back out of the failure's text. The user's words are made of
 // the kind and this (ImageErrorForUser).
 struct CxErrorDetail {
-    int systemError = 0;    // Unreadable: the errno the system gave (0: none)
-    bool notAFile = false;  // Unreadable: the name is a folder, a pipe or a device
+    int systemError = 0;      // Unreadable: the errno the system gave (0: none)
+    bool notAFile = false;    // Unreadable: the name is a folder, a pipe or a device
+    bool beingSaved = false;  // Unreadable: a save rewrote it all through the wait: it is not whole yet
     bool operator==(const CxErrorDetail&) const = default;
 };
 

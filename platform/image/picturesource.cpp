@@ -67,6 +67,15 @@ bool CxPictureSource::Open(const QString& path) {
     m_named = named;
     m_format = ImageFormat::Unknown;
     if (!m_file.OpenUnread(path)) return Fail(m_file.ErrorKind(), m_file.ErrorText(), m_file.ErrorDetail());
+    if (!TellFormat()) return false;
+    m_open = true;
+    return true;
+}
+
+bool CxPictureSource::TellFormat() {
+    const ImageFormat named = m_named;
+    m_format = ImageFormat::Unknown;
+    m_headerRead = false;
     if (m_file.FileSize() == 0) return Fail(CxImageError::Empty, kEmpty);
     m_headLen = m_file.Head(m_head, sizeof m_head);
     const uint8_t* head = m_head;
@@ -82,8 +91,21 @@ bool CxPictureSource::Open(const QString& path) {
                                                        ? kUnknownFormat
                                                        : QStringLiteral("Not a %1 file").arg(CxFormatName(m_format)));
     }
-    m_open = true;
     return true;
+}
+
+template <class Read>
+std::optional<bool> CxPictureSource::ReadWhole(Read read) {
+    for (int round = 1;; ++round) {
+        const bool answer = read();
+        if (m_file.ReadWhole()) return answer;
+        if (round == 2 || !m_file.Reread()) {
+            Fail(CxImageError::Unreadable, m_file.ErrorText(), CxErrorDetail{0, false, true});
+            return std::nullopt;
+        }
+        // What it holds now may be another format.
+        if (!TellFormat()) return std::nullopt;
+    }
 }
 
 const CxCodec* CxPictureSource::Codec() const { return CxFindCodec(m_format); }
@@ -121,10 +143,17 @@ bool CxPictureSource::ReadHeader(CxPictureHeader& header) {
     // The header answers as the decode would, failures in the decode's words.
     CxPictureInfo info;
     QString why;
-    m_file.Seek(0, SEEK_SET);
-    if (!codec->info(m_file, info, why))
-        return Fail(RefusalKind(CxImageError::Damaged),
-                    why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec->name)) : why);
+    const std::optional<bool> told = ReadWhole([&] {
+        m_file.Seek(0, SEEK_SET);
+        codec = Codec();
+        header.format = m_format;
+        return HasHeaderReader(codec) && codec->info(m_file, info, why);
+    });
+    if (!told) return false;
+    if (!*told)
+        return Fail(
+            RefusalKind(CxImageError::Damaged),
+            why.isEmpty() ? QStringLiteral("%1: decode failed").arg(QLatin1String(codec ? codec->name : "?")) : why);
     // A picture beyond the limits still has a size to tell: a full-size
     // decode refuses it, a reduced one may make it. Only a size no picture
     // has is refused here, as the decode refuses it.
@@ -168,8 +197,21 @@ bool CxPictureSource::Decode(CxImage& out, const CxDecodeOptions& options, bool 
         out.SetLastError(m_error, m_kind, m_detail);
         return false;
     }
-    m_file.Seek(0, SEEK_SET);
-    if (ximage::DecodeFormat(out, &m_file, m_format, fillOrig, options)) {
+    bool replaced = false;
+    const std::optional<bool> decoded = ReadWhole([&] {
+        m_file.Seek(0, SEEK_SET);
+        const bool made = ximage::DecodeFormat(out, &m_file, m_format, fillOrig, options);
+        replaced = replaced || made;
+        return made;
+    });
+    if (!decoded) {
+        // The file was not seen as one save left it: nothing decoded from
+        // it is the picture, and no part of it is kept.
+        if (replaced) out.Destroy();
+        out.SetLastError(m_error, m_kind, m_detail);
+        return false;
+    }
+    if (*decoded) {
         m_kind = CxImageError::None;
         m_error.clear();
         m_detail = {};

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class CxImage;
 class CxMemoryReservation;
@@ -81,7 +82,9 @@ public:
 
     // Decodes the picture into `out` as `options` say. fillOrig: whether
     // `out` takes the full-size header. On failure `out` keeps its pixels
-    // and gets the error's text and kind.
+    // and gets the error's text and kind, but where a save rewrote the
+    // file in place while it was decoded and ran on past the wait: then
+    // the decode fails in words (Unreadable, being saved) with no pixels.
     bool Decode(CxImage& out, const CxDecodeOptions& options = {}, bool fillOrig = true);
 
     // Bytes the decode with `options` will hold, as the header tells it
@@ -106,6 +109,15 @@ private:
     // failed (Unreadable where it was never tried), with its detail.
     bool FailUnopened();
     bool ReadHeader(CxPictureHeader& header);
+    // Tells the format from the file's first bytes (see Open).
+    bool TellFormat();
+    // Runs `read` (a header read or a decode of the file where it lies)
+    // until it has read the file as one save left it, and gives what it
+    // answered: once more after a rewrite in place that changed it
+    // meanwhile. Nothing (with ErrorKind() and ErrorText()) where that save
+    // runs on past the wait, or changes it again.
+    template <class Read>
+    std::optional<bool> ReadWhole(Read read);
     // The kind of a refusal by the codec.
     CxImageError RefusalKind(CxImageError kind) const;
 

@@ -13,6 +13,9 @@ namespace imgtool {
 
 // Exit codes.
 constexpr int kOk = 0;
+// Nothing written: the picture could not be read (also one that another
+// save rewrites in place and still holds after about 2 s: "it is being
+// saved; try again ...") or written.
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 // Written, but from a picture its file did not hold whole (cut off or

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,6 +304,23 @@ TEST_F(ImgtoolTest, FailuresInTheProgramsWords) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, QStringLiteral("imgtool: ") + words);
     }
+}
+
+// A picture that a save rewrites in place and holds past the wait (about
+// 2 s; its lock held here) is not converted: imgtool says so after its
+// name, writes nothing and exits with 1, as for a file it cannot read.
+TEST_F(ImgtoolTest, APictureBeingSavedIsNotConverted) {
+    const QString path = Make("saved.bmp", 16, 16, 24, false, ImageFormat::Bmp);
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const ImgtoolRun r = Imgtool({QStringLiteral("convert"), path, Path("out.png")});
+    ::close(held);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("imgtool: %1: The file cannot be read: it is being saved; try again when the "
+                                    "save has finished.")
+                         .arg(path));
+    EXPECT_FALSE(QFileInfo::exists(Path("out.png")));
 }
 
 // Names are bytes: pictures whose names are not valid UTF-8 are read and

@@ -4,7 +4,9 @@
 // picture source that opens a file once, tells its header and its failures'
 // kinds.
 
+#include "platform/fileio/safefile.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/imageerror.h"
 #include "platform/image/picturesource.h"
 #include "platform/sync/stop.h"
 #include "tests/platform/image/codecs/codectest.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,6 +358,63 @@ TEST(PictureSource, FailuresCarryTheirKind) {
     stopped.SetStop(&raised);
     EXPECT_FALSE(ximage::Load(stopped, big));
     EXPECT_EQ(stopped.GetLastErrorKind(), CxImageError::Cancelled) << stopped.GetLastError().toStdString();
+}
+
+// A save that rewrites the picture in place (it holds the file's lock) and
+// goes on past the reader's wait: the picture is not decoded, in words
+// that say so, whether the save began before the open or while the
+// picture was read where it lies (BMP); nothing of a mix is kept. Once
+// the save is over, the picture it wrote is decoded.
+TEST(SourceFile, APictureBeingSavedPastTheWaitIsNotDecoded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("photo.bmp"));
+    const CxImage before = Pattern(64, 48, 24);
+    CxImage after = Pattern(64, 48, 24);
+    after.Clear(0x80);
+    const QByteArray old = Encode(before, ImageFormat::Bmp);
+    const QByteArray saved = Encode(after, ImageFormat::Bmp);
+    ASSERT_EQ(old.size(), saved.size());
+    safefile_testing::SetHooks({nullptr, 0, 50});
+    const auto rewrite = [&](bool held) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        EXPECT_EQ(::pwrite(fd, saved.constData(), size_t(saved.size()), 0), saved.size());
+        if (held) return fd;
+        ::close(fd);
+        return -1;
+    };
+    const QString words = QStringLiteral(
+        "The file cannot be read: it is being saved; try again when the save has finished.");
+    for (const bool beforeOpen : {true, false}) {
+        SCOPED_TRACE(beforeOpen ? "begun before the open" : "begun while it was read");
+        ASSERT_TRUE(WriteAll(path, old));
+        CxPictureSource source;
+        const int held = beforeOpen ? rewrite(true) : -1;
+        EXPECT_EQ(source.Open(path), !beforeOpen);
+        CxImage img = Pattern(8, 8, 24);
+        if (!beforeOpen) {
+            const int during = rewrite(true);
+            EXPECT_FALSE(source.Decode(img));
+            EXPECT_FALSE(img.IsValid());
+            EXPECT_EQ(ImageErrorForUser(img), words);
+            EXPECT_FALSE(img.GetLastError().isEmpty());
+            ::close(during);
+        }
+        EXPECT_EQ(source.ErrorKind(), CxImageError::Unreadable);
+        EXPECT_EQ(ImageErrorForUser(source), words);
+        if (held >= 0) ::close(held);
+    }
+    // A save that began after the open and is over: what it wrote.
+    ASSERT_TRUE(WriteAll(path, old));
+    CxPictureSource source;
+    ASSERT_TRUE(source.Open(path));
+    rewrite(false);
+    CxImage img;
+    ASSERT_TRUE(source.Decode(img)) << img.GetLastError().toStdString();
+    EXPECT_TRUE(SamePixels(img, after));
+    safefile_testing::SetHooks({});
 }
 
 }  // namespace

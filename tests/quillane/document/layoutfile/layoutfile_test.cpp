@@ -39,6 +39,8 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -835,6 +837,31 @@ TEST_F(LayoutFileTest, HostileValuesAreRefused) {
         EXPECT_TRUE(doc->GetPathName().isEmpty());
         ExpectEmptyDefault(*doc);
     }
+}
+
+// A layout that another save rewrites in place and holds past the wait
+// is not opened: the user is told it is being saved, and the document
+// stays empty rather than taking a mix of old and new bytes.
+TEST_F(LayoutFileTest, ALayoutBeingSavedIsNotOpened) {
+    auto sample = Sample(m_picture);
+    const QByteArray bytes = Save(*sample);
+    const QString path = Path(QStringLiteral("in.qlx"));
+    ASSERT_TRUE(WriteAll(path, bytes));
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    safefile_testing::SetHooks({nullptr, 0, 50});
+    m_boxes.Clear();
+    CQuillaneDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    safefile_testing::SetHooks({});
+    ::close(held);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Texts()[0], QStringLiteral("Cannot open the file \"%1\": It is being saved; try again when the "
+                                                 "save has finished")
+                                      .arg(path));
+    EXPECT_TRUE(doc.GetObjects().empty());
+    EXPECT_TRUE(doc.OnOpenDocument(path));
 }
 
 TEST_F(LayoutFileTest, OutOfRangeViewValuesAreCorrected) {
