@@ -87,7 +87,7 @@ OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
     if (f && f->format != ImageFormat::Unknown) {
         out.extension = QLatin1String(f->extension);
         out.format = f->format;
-        out.jpeg = formatIndex == 1;
+        out.jpeg = f->format == ImageFormat::Jpg;
         return out;
     }
     // "Original Format" (and a stored index outside the list): the source's
@@ -98,7 +98,7 @@ OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
         out.format = own;
         return out;
     }
-    out.extension = QStringLiteral(".JPG");
+    out.extension = QLatin1String(GetExportFormat(ExportFormatIndex(ImageFormat::Jpg))->extension);
     out.format = ImageFormat::Jpg;
     out.jpeg = true;
     out.jpegFallback = true;
