@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -807,7 +808,7 @@ PngPacking ChoosePacking(const CxImage& img, int ctype, bool direct, bool alpha,
     // Run-length matches suit the filtered rows of photos, each filter or
     // the best one for each row; the plain matcher suits repeated patterns
     // (drawings, screens).
-    static constexpr PngPacking kCandidates[] = {
+    static constexpr PngPacking kFast[] = {
         {PNG_FILTER_AVG, 1, Z_RLE},
         {PNG_FILTER_PAETH, 1, Z_RLE},
         {PNG_FILTER_UP, 1, Z_RLE},
@@ -816,15 +817,32 @@ PngPacking ChoosePacking(const CxImage& img, int ctype, bool direct, bool alpha,
         {PNG_FILTER_NONE, 2, Z_DEFAULT_STRATEGY},
         {PNG_FILTER_UP, 2, Z_DEFAULT_STRATEGY},
     };
+    // Text and drawings repeat long runs of bytes, which the fast setting
+    // finds only in part: the default setting (unfiltered, or libpng's own
+    // choice of filter for each row as PNG writers have it by default)
+    // packs them smaller, and costs little on bytes that compress so well.
+    // Photos pack smaller with the fast setting (and the default one costs
+    // several times its time on them), so it is tried only where the fast
+    // setting packs the sample to less than a third.
+    static constexpr PngPacking kDefault[] = {
+        {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY},
+        {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY},
+    };
     PngPacking best;
     size_t bestSize = SIZE_MAX;
-    for (const PngPacking& p : kCandidates) {
-        const size_t size = SampleSize(img, ctype, p, direct, alpha, buffer);
-        if (size < bestSize) {
-            bestSize = size;
-            best = p;
+    const auto tryEach = [&](std::span<const PngPacking> candidates) {
+        for (const PngPacking& p : candidates) {
+            const size_t size = SampleSize(img, ctype, p, direct, alpha, buffer);
+            if (size < bestSize) {
+                bestSize = size;
+                best = p;
+            }
         }
-    }
+    };
+    tryEach(kFast);
+    const uint64_t sampleRows = std::min(img.GetHeight(), kSampleRuns * kSampleRunRows);
+    const uint64_t raw = sampleRows * img.GetWidth() * (alpha ? 4 : 3);
+    if (uint64_t(bestSize) * 3 < raw) tryEach(kDefault);
     return best;
 }
 
