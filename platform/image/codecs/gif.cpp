@@ -323,6 +323,11 @@ bool ReduceToIndexes(const CxImage& img, uint32_t maxColors, std::vector<RGBQUAD
     if (exact) return true;
     pal = OctreeColorTable(img, maxColors);
     if (pal.empty()) return false;
+    // Folding leaves often leaves fewer than maxColors: the rest of the
+    // table is black, as the file's table (a power of two) holds it anyway,
+    // so that the darkest pixels can take true black, as the picture
+    // reduced by QuantizeWithOctree gives them.
+    pal.resize(maxColors, MakeRGBQuad(0, 0, 0));
     return ximage::MapToPalette(img, pal.data(), uint32_t(pal.size()), true, [&](uint32_t top, const uint8_t* row) {
         std::memcpy(idx.data() + size_t(top) * w, row, w);
     });

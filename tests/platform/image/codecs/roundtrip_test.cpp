@@ -243,3 +243,17 @@ TEST(RoundTripPng, TextIsWrittenNoLargerThanTheDefaultSettingMakesIt) {
     ASSERT_TRUE(Decode(ours, back, ImageFormat::Png));
     EXPECT_TRUE(SamePixels(page, back));
 }
+
+// A picture of more colours is written as GIF with the octree reduction,
+// whoever writes it: the same bytes as the picture reduced first.
+TEST(RoundTripGif, APhotoIsWrittenAsTheOctreeReductionOfIt) {
+    const CxImage photo = PhotoLike(96, 64);
+    CxImage reduced(photo);
+    ASSERT_TRUE(QuantizeWithOctree(reduced, 256));
+    const QByteArray direct = Encode(photo, ImageFormat::Gif), first = Encode(reduced, ImageFormat::Gif);
+    ASSERT_FALSE(direct.isEmpty());
+    EXPECT_EQ(direct, first);
+    CxImage back;
+    ASSERT_TRUE(Decode(direct, back, ImageFormat::Gif));
+    EXPECT_TRUE(KeepsThePhotosColours(photo, back));
+}
