@@ -563,7 +563,14 @@ TEST(ImageEditor, AGifOfAPhotoKeepsItsColours) {
     ImageEditOpList records;
     Editor e(files.Picture(), &records);
     const QString path = files.File(QStringLiteral("photo.gif"));
-    ASSERT_TRUE(e.dlg.SaveEditedImage(path));
+    CScriptedMessageBoxes boxes;
+    CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
+        dlg.NameEdit()->setText(path);
+        dlg.accept();
+    });
+    QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
     CxImage saved;
     ASSERT_TRUE(ximage::Load(saved, path));
     EXPECT_TRUE(KeepsThePhotosColours(photo, saved));
