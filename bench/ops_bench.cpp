@@ -6,8 +6,8 @@
 
 #include "bench/benchphoto.h"
 #include "common/imageeditop.h"
-#include "common/octreequantizer.h"
 #include "platform/image/ops/filters.h"
+#include "platform/image/ops/octreequantizer.h"
 #include "platform/image/ops/resample.h"
 #include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"

@@ -1,11 +1,11 @@
 #include "common/imageeditop.h"
 
-#include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ops/alpha.h"
 #include "platform/image/ops/colour.h"
 #include "platform/image/ops/depth.h"
 #include "platform/image/ops/filters.h"
+#include "platform/image/ops/octreequantizer.h"
 #include "platform/image/ops/redeye.h"
 #include "platform/image/ops/transform.h"
 #include "platform/image/picturesource.h"

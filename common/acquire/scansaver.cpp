@@ -15,17 +15,31 @@
 
 namespace {
 
-const char* const kScanExtensions[] = {".JPG", ".BMP", ".TIF", ".PNG"};
-const ImageFormat kScanFormats[] = {ImageFormat::Jpg, ImageFormat::Bmp, ImageFormat::Tif, ImageFormat::Png};
-
-int FormatIndex(int format) { return format >= 0 && format < int(std::size(kScanFormats)) ? format : 0; }
+constexpr ScanFormat kScanFormats[] = {
+    {ImageFormat::Jpg, ".JPG", QT_TRANSLATE_NOOP("CWizCameraDlg", "JPEG(.JPG)")},
+    {ImageFormat::Bmp, ".BMP", QT_TRANSLATE_NOOP("CWizCameraDlg", "Windows Bitmap(.BMP)")},
+    {ImageFormat::Tif, ".TIF", QT_TRANSLATE_NOOP("CWizCameraDlg", "TIFF(Tagged Image File Format)")},
+    {ImageFormat::Png, ".PNG", QT_TRANSLATE_NOOP("CWizCameraDlg", "Portable Network Graphics(.PNG)")},
+};
 
 }  // namespace
+
+std::span<const ScanFormat> ScanFormats() { return kScanFormats; }
+
+const ScanFormat& GetScanFormat(int index) {
+    return index >= 0 && index < int(std::size(kScanFormats)) ? kScanFormats[index] : kScanFormats[0];
+}
+
+int ScanFormatIndex(ImageFormat format) {
+    for (size_t i = 0; i < std::size(kScanFormats); ++i)
+        if (kScanFormats[i].format == format) return int(i);
+    return -1;
+}
 
 CScanSaver::CScanSaver() = default;
 CScanSaver::~CScanSaver() = default;
 
-QString CScanSaver::Extension(int format) { return QLatin1String(kScanExtensions[FormatIndex(format)]); }
+QString CScanSaver::Extension(int format) { return QLatin1String(GetScanFormat(format).extension); }
 
 QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, const QString& extension, bool* listed) {
     // By the bytes of the names: a folder whose name is not valid UTF-8 is
@@ -44,8 +58,8 @@ QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, c
 }
 
 bool CScanSaver::SaveOne(const CxImage& image) {
-    const int format = FormatIndex(m_nFormat);
-    const QString extension = Extension(format);
+    const ScanFormat& format = GetScanFormat(m_nFormat);
+    const QString extension = QLatin1String(format.extension);
     QString folder = m_strFolder;
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
@@ -87,7 +101,7 @@ bool CScanSaver::SaveOne(const CxImage& image) {
     }
     const QString path = QDir(folder).filePath(name);
     CxImage copy(image);
-    if (!ximage::SaveFormat(copy, path, kScanFormats[format], fileio::Reach::NameItself)) {
+    if (!ximage::SaveFormat(copy, path, format.format, fileio::Reach::NameItself)) {
         // A full disk: the scan is kept for the next try, and the user is
         // told why.
         AfxMessageBox(

@@ -6,13 +6,31 @@
 // written (a full disk) it is kept, the user is told why, and it is saved
 // before the next scan.
 
+#include "platform/image/imagetypes.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CxImage;
+
+// The formats scans are saved in, one row each in the order of the
+// wizard's format list; the profile stores a row's position (0 JPG, 1 BMP,
+// 2 TIF, 3 PNG), so a row keeps its place.
+struct ScanFormat {
+    ImageFormat format;
+    const char* extension;  // as the files are named, with its dot (".JPG")
+    const char* label;      // the list's text, translated in the context "CWizCameraDlg"
+};
+// Every row, in order.
+std::span<const ScanFormat> ScanFormats();
+// The row at `index`; the first (JPEG) for an index outside the list.
+const ScanFormat& GetScanFormat(int index);
+// Position of the row of `format`; -1 for a format scans are not saved in.
+int ScanFormatIndex(ImageFormat format);
 
 class CScanSaver {
 public:
@@ -20,12 +38,12 @@ public:
     ~CScanSaver();
 
     // Where and how the next scans go. An empty folder means the user's
-    // documents folder. Formats: 0 JPG, 1 BMP, 2 TIF, 3 PNG (others JPG).
+    // documents folder. The format is a row of ScanFormats() (others JPG).
     QString m_strFolder;
     QString m_strPrefix;
     int m_nFormat = 0;
 
-    // The format's extension (".JPG").
+    // The extension of the format's row (".JPG").
     static QString Extension(int format);
     // The first free name prefix + four digits + extension (case ignored
     // against the folder's files); empty when all 10000 are taken or the

@@ -1,5 +1,6 @@
 #include "common/widgets/wizcameradlg.h"
 
+#include "common/acquire/scansaver.h"
 #include "common/widgets/wizacquiredlg.h"
 #include "common/widgets/wizpropertysheet.h"
 
@@ -53,8 +54,7 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
     m_pSelectFolder = new QPushButton(tr("Select Folder"), save);
     m_pPrefix = new QLineEdit(save);
     m_pFormat = new QComboBox(save);
-    m_pFormat->addItems({tr("JPEG(.JPG)"), tr("Windows Bitmap(.BMP)"), tr("TIFF(Tagged Image File Format)"),
-                         tr("Portable Network Graphics(.PNG)")});
+    for (const ScanFormat& row : ScanFormats()) m_pFormat->addItem(tr(row.label));
     m_pExample = new QLabel(save);
     saveLayout->addWidget(new QLabel(tr("Save To Folder:"), save), 0, 0);
     saveLayout->addWidget(m_pFolder, 0, 1);
@@ -96,9 +96,8 @@ CWizCameraDlg::CWizCameraDlg(int position, QWidget* parent)
 }
 
 QString CWizCameraDlg::ExampleText(int format, const QString& prefix) {
-    static const char* const kExt[] = {"JPG", "BMP", "TIF", "PNG"};
-    if (format < 0 || format > 3) return {};
-    const QString ext = QLatin1String(kExt[format]);
+    if (format < 0 || format >= int(ScanFormats().size())) return {};
+    const QString ext = QLatin1String(ScanFormats()[size_t(format)].extension).mid(1);
     // The numbers a save gives first (it starts at 0000).
     return tr("Example:") + prefix + QStringLiteral("0000.") + ext + QLatin1Char(',') + prefix +
            QStringLiteral("0001.") + ext;
@@ -142,7 +141,7 @@ void CWizCameraDlg::initializePage() {
         m_pPrefix->setText(m_strInitPrefix);
         m_strPrefix = m_strInitPrefix;
         m_pFolder->setText(fileio::ShownName(m_strSaveFolder));
-        m_pFormat->setCurrentIndex(m_nFormat >= 0 && m_nFormat < 4 ? m_nFormat : 0);
+        m_pFormat->setCurrentIndex(m_nFormat >= 0 && m_nFormat < m_pFormat->count() ? m_nFormat : 0);
         OnFormatChanged();
         m_nTwainSource = CProfile::GetProfileString(kSection, kKey).toInt() == 1 ? 1 : 0;
         (m_nTwainSource == 1 ? m_pPromptSource : m_pDefaultSource)->setChecked(true);

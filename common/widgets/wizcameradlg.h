@@ -39,7 +39,7 @@ public:
     // ---- handed in before the run
     QString m_strSaveFolder;  // also handed out: the folder chosen
     QString m_strInitPrefix;
-    int m_nFormat = 0;  // 0 JPG, 1 BMP, 2 TIF, 3 PNG; also handed out
+    int m_nFormat = 0;  // a row of ScanFormats(): 0 JPG, 1 BMP, 2 TIF, 3 PNG; also handed out
     int m_nMode = 0;    // 1: a volume arrived; its root is preselected
     QString m_strArrivedRoot;
     // Where the media list comes from (the mounted removable USB volumes).

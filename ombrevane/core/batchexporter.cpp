@@ -1,7 +1,6 @@
 #include "ombrevane/core/batchexporter.h"
 
 #include "common/imageeditop.h"
-#include "common/octreequantizer.h"
 #include "ombrevane/core/exporthost.h"
 #include "ombrevane/core/exportoptions.h"
 #include "ombrevane/core/watermarkstamp.h"
@@ -88,7 +87,7 @@ OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
     if (f && f->format != ImageFormat::Unknown) {
         out.extension = QLatin1String(f->extension);
         out.format = f->format;
-        out.jpeg = formatIndex == 1;
+        out.jpeg = f->format == ImageFormat::Jpg;
         return out;
     }
     // "Original Format" (and a stored index outside the list): the source's
@@ -99,7 +98,7 @@ OutputFormat OutputFormatFor(const QString& sourcePath, int formatIndex) {
         out.format = own;
         return out;
     }
-    out.extension = QStringLiteral(".JPG");
+    out.extension = QLatin1String(GetExportFormat(ExportFormatIndex(ImageFormat::Jpg))->extension);
     out.format = ImageFormat::Jpg;
     out.jpeg = true;
     out.jpegFallback = true;
@@ -551,15 +550,6 @@ PreparedPicture EncodePrepared(CxImage& image, const OutputFormat& out, const Ex
         image.SetJpegQuality(uint8_t(std::clamp(plan.jpegQuality, 0, 255)));
         image.SetXDPI(plan.xdpi);
         image.SetYDPI(plan.ydpi);
-    }
-    // GIF holds 256 colours: a table made for this picture, with the rest
-    // of each colour's error carried to its neighbours, rather than the
-    // writer's fixed colour cube, which bands photos.
-    if (out.format == ImageFormat::Gif && image.GetBpp() > 8 && !QuantizeWithOctree(image, 256)) {
-        result.error = image.GetLastError().isEmpty()
-                           ? QCoreApplication::translate("ombrevane::CBatchExporter", "can't reduce the colours")
-                           : image.GetLastError();
-        return result;
     }
     CxMemFile mem;
     if (!ximage::EncodeFormat(image, &mem, out.format)) {

@@ -7,16 +7,23 @@
 #include <QCoreApplication>
 
 #include <climits>
+#include <iterator>
 
 namespace ombrevane {
 
 namespace {
 
-constexpr ExportFormat kFormats[kExportFormatCount] = {
-    {"", ImageFormat::Unknown},  // the original format
-    {".JPG", ImageFormat::Jpg}, {".GIF", ImageFormat::Gif}, {".BMP", ImageFormat::Bmp}, {".TIF", ImageFormat::Tif},
-    {".PNG", ImageFormat::Png}, {".PCX", ImageFormat::Pcx}, {".TGA", ImageFormat::Tga},
+constexpr ExportFormat kFormats[] = {
+    {ImageFormat::Unknown, "", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Original Format")},
+    {ImageFormat::Jpg, ".JPG", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "JPEG(.JPG)")},
+    {ImageFormat::Gif, ".GIF", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "CompuServe GIF(.GIF)")},
+    {ImageFormat::Bmp, ".BMP", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Windows Bitmap(.BMP)")},
+    {ImageFormat::Tif, ".TIF", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "TIFF(Tagged Image File Format)")},
+    {ImageFormat::Png, ".PNG", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Portable Network Graphics(.PNG)")},
+    {ImageFormat::Pcx, ".PCX", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "PCX(.PCX)")},
+    {ImageFormat::Tga, ".TGA", QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Targa TGA(.TGA)")},
 };
+static_assert(std::size(kFormats) == kExportFormatCount);
 
 const QString kSectionName = QString::fromLatin1(CExportOptions::kSection);
 
@@ -59,9 +66,17 @@ int AtoI(const QString& text) {
     return int(v);
 }
 
+std::span<const ExportFormat> ExportFormats() { return kFormats; }
+
 const ExportFormat* GetExportFormat(int index) {
     if (index < 0 || index >= kExportFormatCount) return nullptr;
     return &kFormats[index];
+}
+
+int ExportFormatIndex(ImageFormat format) {
+    for (int i = 0; i < kExportFormatCount; ++i)
+        if (kFormats[i].format == format) return i;
+    return -1;
 }
 
 int ResampleModeForQuality(int index) {
@@ -220,9 +235,11 @@ void CExportOptions::OnRestrictHeight() {
 }
 
 QString CExportOptions::ExampleText(int format, const QString& prefix) {
-    static const char* kExt[kExportFormatCount] = {"###", "JPG", "GIF", "BMP", "TIF", "PNG", "PCX", "TGA"};
-    if (format < 0 || format >= kExportFormatCount) return QString();
-    const QString ext = QLatin1String(kExt[format]);
+    const ExportFormat* row = GetExportFormat(format);
+    if (!row) return QString();
+    // "Original Format" names no extension.
+    const QString ext = row->format == ImageFormat::Unknown ? QStringLiteral("###")
+                                                            : QLatin1String(row->extension).mid(1);
     // The numbers the export gives first (it starts at 0000). Concatenated:
     // a placeholder followed by digits would read as "%10".
     return QCoreApplication::translate("ombrevane::CExportOptions", "Example:") + prefix + QLatin1String("0000.") +
@@ -262,7 +279,8 @@ QString CExportOptions::Validate() const {
 }
 
 QString CExportOptions::UpdateExample() {
-    m_controls.optionButton = m_nFormat == 1;
+    const ExportFormat* row = GetExportFormat(m_nFormat);
+    m_controls.optionButton = row && row->format == ImageFormat::Jpg;  // JPEG quality and resolution
     return ExampleText(m_nFormat, m_strPrefix);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace ombrevane {
 
@@ -16,14 +17,22 @@ namespace ombrevane {
 // digits; anything else reads as 0.
 int AtoI(const QString& text);
 
-// Output formats, in the order of the format list.
+// The export's output formats, one row each in the order of the format
+// list; the profile stores a row's position ("SaveFormat", 0..7), so a row
+// keeps its place.
 struct ExportFormat {
-    const char* extension;  // with its dot; empty for "Original Format"
     ImageFormat format;     // Unknown for "Original Format" (taken from the source)
+    const char* extension;  // as the files are named, with its dot (".JPG"); empty for "Original Format"
+    const char* label;      // the list's text, translated in the context "ombrevane::CExportOptionDlg"
 };
 constexpr int kExportFormatCount = 8;
+// Every row, in order.
+std::span<const ExportFormat> ExportFormats();
 // Row of a format index, or null outside 0..7.
 const ExportFormat* GetExportFormat(int index);
+// Position of the row of `format` (Unknown: "Original Format"); -1 for a
+// format the export does not write.
+int ExportFormatIndex(ImageFormat format);
 
 // Resample quality list index -> the image library's resample mode
 // (0 nearest "Low(fast)", 1 bilinear "Middle(Normal)", 2 bicubic

@@ -40,10 +40,9 @@
 namespace ombrevane {
 
 CSelectImagesPage::CSelectImagesPage(QWidget* parent)
-    : QWidget(parent), CTwainAcquirer(false), m_copy([](const QFileInfo& entry) {
-          return !entry.suffix().isEmpty() &&
-                 GetFormatOfExtension(QLatin1Char('.') + entry.suffix()) != ImageFormat::Unknown;
-      }) {
+    : QWidget(parent),
+      CTwainAcquirer(false),
+      m_copy([](const QFileInfo& entry) { return CxIsPictureName(entry.fileName()); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 3, 3);
 
@@ -437,13 +436,6 @@ void CSelectImagesPage::RunAcquire(const AcquireChoice& choice) {
     m_strPrefix = choice.prefix;
     m_nFormat = choice.format;
     if (ChooseSource(choice.twainSource == 1)) CTwainAcquirer::Acquire(-1);
-}
-
-ImageFormat CSelectImagesPage::GetFormatOfExtension(const QString& extension) {
-    // Every format the codec table reads, by its whole extension.
-    if (extension.size() < 2 || !extension.startsWith(QLatin1Char('.'))) return ImageFormat::Unknown;
-    const CxCodec* codec = CxFindCodecByExtension(extension.mid(1));
-    return codec && codec->decode ? codec->format : ImageFormat::Unknown;
 }
 
 void CSelectImagesPage::CopyImage(const CxImage& image, const TwainImageInfo& info) { OnImageAcquired(image, info); }

@@ -13,7 +13,6 @@
 #include "common/acquire/scansaver.h"
 #include "common/acquire/twainacquirer.h"
 #include "common/widgets/wizcameradlg.h"
-#include "platform/image/imagetypes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -82,10 +81,6 @@ public:
     // scanner.
     void RunAcquire(const AcquireChoice& choice);
     bool CopyCancelled() const { return m_copy.m_bCopyCancelled; }
-    // The format of an image extension (".jpg"; whole extensions, case
-    // ignored) among those the codec table reads; Unknown for anything
-    // else, no extension included.
-    static ImageFormat GetFormatOfExtension(const QString& extension);
     static QString NextScanName(const QString& folder, const QString& prefix, const QString& extension,
                                 bool* listed = nullptr) {
         return CScanSaver::NextScanName(folder, prefix, extension, listed);

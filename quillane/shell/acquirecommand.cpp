@@ -13,42 +13,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <iterator>
-#include <vector>
-
 namespace quillane {
-
-namespace {
-
-// The card's picture formats tested first, in this order; then every other
-// format the codec table reads, in its order.
-constexpr ImageFormat kFirstFormats[] = {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpg,
-                                         ImageFormat::Png, ImageFormat::Ico, ImageFormat::Tif,
-                                         ImageFormat::Tga, ImageFormat::Pcx, ImageFormat::Wbmp};
-
-}  // namespace
 
 CAcquireCommand::CAcquireCommand(CMainFrame& frame)
     : CTwainAcquirer(false),
       m_frame(frame),
-      m_copy([](const QFileInfo& entry) { return FindImageFormat(entry.fileName()) != ImageFormat::Unknown; }) {
+      m_copy([](const QFileInfo& entry) { return CxIsPictureName(entry.fileName()); }) {
     // Each failed copy is named and the others still come over.
     m_copy.m_bGoOnAfterFailure = true;
 }
 
 CAcquireCommand::~CAcquireCommand() { DisableSource(); }
-
-ImageFormat CAcquireCommand::FindImageFormat(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix();
-    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
-    std::vector<ImageFormat> order(std::begin(kFirstFormats), std::end(kFirstFormats));
-    for (const CxCodec& c : CxCodecs())
-        if (c.decode && std::find(order.begin(), order.end(), c.format) == order.end()) order.push_back(c.format);
-    for (const ImageFormat format : order)
-        if (CxFormatPatterns(format).join(u';').contains(extension)) return format;
-    return ImageFormat::Unknown;
-}
 
 void CAcquireCommand::AddCommands(CCommandSet& commands) {
     commands.Add(cmd::kAcquire, [this] { OnAcquire(); });

@@ -8,7 +8,6 @@
 #include "common/acquire/removablemedia.h"
 #include "common/acquire/scansaver.h"
 #include "common/acquire/twainacquirer.h"
-#include "platform/image/imagetypes.h"
 
 #include <QString>
 
@@ -33,13 +32,6 @@ public:
     void OnAcquire();
     // What follows a finished wizard.
     void RunAcquire(const AcquireChoice& choice);
-
-    // The picture format of a card's file by its extension (BMP, GIF, JPEG,
-    // PNG, ICO, TIFF, TGA, PCX, WBMP first, then the codec table's other
-    // readable formats), Unknown for other files. The extension is looked
-    // for within the format's pattern list ("*.jpg;*.jpeg;..."), so a file
-    // without one counts as BMP.
-    static ImageFormat FindImageFormat(const QString& fileName);
 
     // Kept between runs: the save folder, the name prefix and the format of
     // scans (0 JPG, 1 BMP, 2 TIF, 3 PNG).

@@ -5,6 +5,7 @@
 
 #include "platform/geometry/geometry.h"
 #include "platform/image/imagesave.h"
+#include "platform/image/ops/octreequantizer.h"
 #include "platform/image/ximage.h"
 
 #include <QDir>
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 // Colour at (x, y), alpha left out; out of range: the picture's answer.
 inline RGBQUAD PixelAt(const CxImage& img, long x, long y) {
@@ -113,6 +116,77 @@ inline double MeanDiff(const CxImage& a, const CxImage& b) {
             sum += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) + std::abs(p.rgbBlue - q.rgbBlue);
         }
     return sum / (3.0 * a.GetWidth() * a.GetHeight());
+}
+
+// Peak signal-to-noise ratio of b against a, in dB, over the three colour
+// channels; -1 when the sizes differ, 99 when they are the same.
+inline double Psnr(const CxImage& a, const CxImage& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
+    double sum = 0;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            const int d[3] = {p.rgbRed - q.rgbRed, p.rgbGreen - q.rgbGreen, p.rgbBlue - q.rgbBlue};
+            for (const int v : d) sum += double(v) * v;
+        }
+    const double mse = sum / (3.0 * a.GetWidth() * a.GetHeight());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// How many different colours a picture shows (alpha left out).
+inline size_t ColourCount(const CxImage& img) {
+    std::set<uint32_t> seen;
+    for (long y = 0; y < long(img.GetHeight()); ++y)
+        for (long x = 0; x < long(img.GetWidth()); ++x) {
+            const RGBQUAD c = img.GetPixelColor(x, y, false);
+            seen.insert((uint32_t(c.rgbRed) << 16) | (uint32_t(c.rgbGreen) << 8) | c.rgbBlue);
+        }
+    return seen.size();
+}
+
+// A 24-bit w x h picture with a photo's thousands of colours: a sky and a
+// ground of smooth shades, a sun with a soft edge, a striped house and the
+// grain of a sensor.
+inline CxImage PhotoLike(int w, int h) {
+    return Make24(w, h, [w, h](int x, int y) {
+        const uint32_t grain = (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 29;  // 0..7
+        int r, g, b;
+        if (y < h / 2) {  // sky
+            r = 90 + 80 * y / h;
+            g = 140 + 70 * y / h;
+            b = 235 - 40 * x / w;
+        } else {  // ground
+            r = 60 + 120 * x / w;
+            g = 110 + 60 * (h - y) / h;
+            b = 40 + 30 * y / h;
+        }
+        const int dx = x - w * 3 / 4, dy = y - h / 4, d2 = dx * dx + dy * dy, rad = h / 6;
+        if (d2 < rad * rad) {  // the sun, darker towards its edge
+            r = 255;
+            g = 230 - 60 * d2 / (rad * rad);
+            b = 90;
+        }
+        if (x > w / 6 && x < w / 2 && y > h * 2 / 5 && y < h * 4 / 5) {  // the house, its boards in stripes
+            r = (y / 3) % 2 ? 170 : 120;
+            g = 60 + 40 * x / w;
+            b = 50;
+        }
+        return RGB(std::min(255, r + int(grain)), std::min(255, g + int(grain)), std::min(255, b + int(grain)));
+    });
+}
+
+// Whether `written`, a picture of at most 256 colours made of `photo` (a
+// GIF read back), keeps the photo's look: more than 200 colours, and a PSNR
+// within 1 dB of the octree reduction's.
+inline testing::AssertionResult KeepsThePhotosColours(const CxImage& photo, const CxImage& written) {
+    CxImage octree(photo);
+    if (!QuantizeWithOctree(octree, 256)) return testing::AssertionFailure() << "the octree reduction failed";
+    const double expected = Psnr(photo, octree), got = Psnr(photo, written);
+    const size_t colours = ColourCount(written);
+    if (colours > 200 && got >= expected - 1) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << colours << " colours at " << got
+                                       << " dB (the octree reduction: " << ColourCount(octree) << " colours at "
+                                       << expected << " dB)";
 }
 
 // Eight w x h landscape photos for pictures meant to be looked at (a sky

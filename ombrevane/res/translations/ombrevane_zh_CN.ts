@@ -49,10 +49,6 @@
         <translation>无法给图片加水印</translation>
     </message>
     <message>
-        <source>can&apos;t reduce the colours</source>
-        <translation>无法减少颜色数</translation>
-    </message>
-    <message>
         <source>You must select image file at first!</source>
         <translation>请先选择图像文件！</translation>
     </message>

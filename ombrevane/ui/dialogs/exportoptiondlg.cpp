@@ -34,18 +34,6 @@ QString BrowseWithFileDialog(QWidget* owner, const QString& title, const QString
     return CFileDlg::GetExistingFolder(owner, title, initial);
 }
 
-// The format list's texts, in the order of the export's format table.
-const char* const kFormatTexts[kExportFormatCount] = {
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Original Format"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "JPEG(.JPG)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "CompuServe GIF(.GIF)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Windows Bitmap(.BMP)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "TIFF(Tagged Image File Format)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Portable Network Graphics(.PNG)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "PCX(.PCX)"),
-    QT_TRANSLATE_NOOP("ombrevane::CExportOptionDlg", "Targa TGA(.TGA)"),
-};
-
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) edit->setText(text);
 }
@@ -118,7 +106,7 @@ void CExportOptionDlg::BuildControls() {
     // Save Format
     auto* formatBox = new QGroupBox(tr("Save Format:"), this);
     m_format = new QComboBox(formatBox);
-    for (const char* text : kFormatTexts) m_format->addItem(tr(text));
+    for (const ExportFormat& row : ExportFormats()) m_format->addItem(tr(row.label));
     m_option = new QPushButton(tr("Option"), formatBox);
     m_option->setAutoDefault(false);
     m_upright = new QCheckBox(tr("Turn camera photos upright (EXIF orientation)"), formatBox);
@@ -339,7 +327,8 @@ void CExportOptionDlg::OnRestrictHeight() {
 
 void CExportOptionDlg::OnOption() {
     ReadControls();
-    if (m_options.m_nFormat != 1) return;  // JPEG only
+    const ExportFormat* row = GetExportFormat(m_options.m_nFormat);
+    if (!row || row->format != ImageFormat::Jpg) return;  // JPEG only
     CQualityDlg dlg(this);
     dlg.m_nQuality = unsigned(std::max(0, m_options.m_nJpegQuality));
     dlg.m_nXResolution = unsigned(std::max(0, m_options.m_nXResolution));

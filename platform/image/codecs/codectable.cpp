@@ -69,6 +69,11 @@ ImageFormat CxFormatOfName(const QString& path) {
     return codec ? codec->format : ImageFormat::Unknown;
 }
 
+bool CxIsPictureName(const QString& path) {
+    const CxCodec* codec = CxFindCodec(CxFormatOfName(path));
+    return codec && codec->decode;
+}
+
 QStringList CxFormatPatterns(ImageFormat format) {
     QStringList patterns;
     if (const CxCodec* codec = CxFindCodec(format))

@@ -123,6 +123,12 @@ const CxCodec* CxFindCodecByExtension(const QString& ext);
 // The format a file's name says: the row whose extension list holds the
 // text after the last dot of its name (not of a folder); Unknown for none.
 ImageFormat CxFormatOfName(const QString& path);
+// Whether a file of this name is a picture the table reads, the one rule
+// of every program that picks pictures out of a folder by name (a card's
+// copy among them): the text after the last dot of the name is a whole
+// extension of a row that decodes, case ignored. A name without an
+// extension ("README") or with a part of one ("a.jp") is not.
+bool CxIsPictureName(const QString& path);
 // The name patterns of a format's extensions ("*.jpg", "*.jpeg", ...), in
 // the table's order; empty for a format without a row.
 QStringList CxFormatPatterns(ImageFormat format);

@@ -2,6 +2,8 @@
 
 #include "platform/image/bytes.h"
 #include "platform/image/imagefile.h"
+#include "platform/image/ops/depth.h"
+#include "platform/image/ops/octreequantizer.h"
 #include "platform/image/ximage.h"
 
 #include <gif_lib.h>
@@ -294,8 +296,10 @@ bool DecodeGIF(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
 namespace {
 
 // 24-bit (or alpha) pictures: an exact table when there are at most
-// `maxColors` colours, else a 6 x 7 x 6 colour cube with nearest mapping.
-void ReduceToIndexes(const CxImage& img, uint32_t maxColors, std::vector<RGBQUAD>& pal, std::vector<uint8_t>& idx) {
+// `maxColors` colours, else an octree table made for the picture, with the
+// rest of each colour's error carried to its neighbours (a fixed colour
+// cube bands photos and loses their shapes). False when cancelled.
+bool ReduceToIndexes(const CxImage& img, uint32_t maxColors, std::vector<RGBQUAD>& pal, std::vector<uint8_t>& idx) {
     const uint32_t w = img.GetWidth(), h = img.GetHeight();
     idx.resize(size_t(w) * h);
     std::unordered_map<uint32_t, uint8_t> map;
@@ -316,18 +320,17 @@ void ReduceToIndexes(const CxImage& img, uint32_t maxColors, std::vector<RGBQUAD
             idx[size_t(y) * w + x] = it->second;
         }
     }
-    if (exact) return;
-    pal.clear();
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 7; ++g)
-            for (int b = 0; b < 6; ++b) pal.push_back(MakeRGBQuad(r * 51, g * 255 / 6, b * 51));
-    for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
-            const RGBQUAD c = img.BlindGetPixelColor(long(x), long(h - 1 - y), false);
-            const int r = (c.rgbRed * 5 + 127) / 255, g = (c.rgbGreen * 6 + 127) / 255, b = (c.rgbBlue * 5 + 127) / 255;
-            idx[size_t(y) * w + x] = uint8_t((r * 7 + g) * 6 + b);
-        }
-    }
+    if (exact) return true;
+    pal = OctreeColorTable(img, maxColors);
+    if (pal.empty()) return false;
+    // Folding leaves often leaves fewer than maxColors: the rest of the
+    // table is black, as the file's table (a power of two) holds it anyway,
+    // so that the darkest pixels can take true black, as the picture
+    // reduced by QuantizeWithOctree gives them.
+    pal.resize(maxColors, MakeRGBQuad(0, 0, 0));
+    return ximage::MapToPalette(img, pal.data(), uint32_t(pal.size()), true, [&](uint32_t top, const uint8_t* row) {
+        std::memcpy(idx.data() + size_t(top) * w, row, w);
+    });
 }
 
 }  // namespace
@@ -350,7 +353,10 @@ bool EncodeGIF(CxFile& f, const CxImage& img, QString& error) {
         if (img.GetTransIndex() >= 0 && uint32_t(img.GetTransIndex()) < pal.size()) trans = img.GetTransIndex();
     } else {
         // One slot stays free for transparency when the picture has alpha.
-        ReduceToIndexes(img, alpha ? 255 : 256, pal, idx);
+        if (!ReduceToIndexes(img, alpha ? 255 : 256, pal, idx)) {
+            error = img.Cancelled() ? QStringLiteral("Cancelled") : QStringLiteral("Out of memory");
+            return false;
+        }
         if (alpha) {
             trans = long(pal.size());
             pal.push_back(MakeRGBQuad(0, 0, 0));

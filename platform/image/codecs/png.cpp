@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -804,27 +805,49 @@ size_t SampleSize(const CxImage& img, int ctype, const PngPacking& packing, bool
 
 // The packing that makes the sample smallest.
 PngPacking ChoosePacking(const CxImage& img, int ctype, bool direct, bool alpha, uint8_t* buffer) {
-    // Run-length matches suit the filtered rows of photos, each filter or
-    // the best one for each row; the plain matcher suits repeated patterns
-    // (drawings, screens).
-    static constexpr PngPacking kCandidates[] = {
-        {PNG_FILTER_AVG, 1, Z_RLE},
-        {PNG_FILTER_PAETH, 1, Z_RLE},
-        {PNG_FILTER_UP, 1, Z_RLE},
-        {PNG_FILTER_SUB, 1, Z_RLE},
-        {PNG_ALL_FILTERS, 1, Z_RLE},
+    // The plain matcher, on the rows as they are or on the row above, suits
+    // repeated patterns (text, drawings, screens); it also tells which kind
+    // of picture this is.
+    static constexpr PngPacking kPlain[] = {
         {PNG_FILTER_NONE, 2, Z_DEFAULT_STRATEGY},
         {PNG_FILTER_UP, 2, Z_DEFAULT_STRATEGY},
     };
+    // Run-length matches suit the filtered rows of photos, each filter or
+    // the best one for each row.
+    static constexpr PngPacking kRuns[] = {
+        {PNG_FILTER_AVG, 1, Z_RLE}, {PNG_FILTER_PAETH, 1, Z_RLE}, {PNG_FILTER_UP, 1, Z_RLE},
+        {PNG_FILTER_SUB, 1, Z_RLE}, {PNG_ALL_FILTERS, 1, Z_RLE},
+    };
+    // Text and drawings repeat long runs of bytes, which the fast setting
+    // finds only in part: the default setting (unfiltered, or libpng's own
+    // choice of filter for each row, as PNG writers have it by default)
+    // packs them smaller, and costs little on bytes that pack so well; the
+    // run-length matches pack them far larger. Photos pack smaller with the
+    // run-length matches, and the default setting costs several times their
+    // time on them. Where the plain matcher packs the sample to less than a
+    // third, the picture is of the first kind.
+    static constexpr PngPacking kDefault[] = {
+        {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY},
+        {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY},
+    };
     PngPacking best;
     size_t bestSize = SIZE_MAX;
-    for (const PngPacking& p : kCandidates) {
-        const size_t size = SampleSize(img, ctype, p, direct, alpha, buffer);
-        if (size < bestSize) {
-            bestSize = size;
-            best = p;
+    const auto tryEach = [&](std::span<const PngPacking> candidates) {
+        for (const PngPacking& p : candidates) {
+            const size_t size = SampleSize(img, ctype, p, direct, alpha, buffer);
+            if (size < bestSize) {
+                bestSize = size;
+                best = p;
+            }
         }
-    }
+    };
+    tryEach(kPlain);
+    const uint64_t sampleRows = std::min(img.GetHeight(), kSampleRuns * kSampleRunRows);
+    const uint64_t raw = sampleRows * img.GetWidth() * (alpha ? 4 : 3);
+    if (uint64_t(bestSize) * 3 < raw)
+        tryEach(kDefault);
+    else
+        tryEach(kRuns);
     return best;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/image/imagetypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class CxImage;
 
@@ -20,5 +21,11 @@ bool IncreaseBpp(CxImage& img, uint32_t nbit);
 // 6x6x6 cube plus 40 greys for 8. A transparent colour maps to its nearest
 // entry.
 bool DecreaseBpp(CxImage& img, uint32_t nbit, bool errorDiffusion, const RGBQUAD* ppal = nullptr, uint32_t nColors = 0);
+// Maps every pixel to the nearest of the nColors (1..256) colours of pal,
+// with Floyd-Steinberg error diffusion when errorDiffusion, and hands each
+// row's indexes (one byte a pixel) to `row`, the top row first. False when
+// the picture is cancelled (or has no pixels or colours).
+bool MapToPalette(const CxImage& img, const RGBQUAD* pal, uint32_t nColors, bool errorDiffusion,
+                  const std::function<void(uint32_t top, const uint8_t* indexes)>& row);
 
 }  // namespace ximage

@@ -4,11 +4,11 @@
 
 #include "common/imageeditop.h"
 
-#include "common/octreequantizer.h"
 #include "platform/archive/archive.h"
 #include "platform/image/ops/colour.h"
 #include "platform/image/ops/depth.h"
 #include "platform/image/ops/filters.h"
+#include "platform/image/ops/octreequantizer.h"
 #include "platform/image/ops/pixelops.h"
 #include "platform/image/ops/redeye.h"
 #include "platform/image/ops/transform.h"

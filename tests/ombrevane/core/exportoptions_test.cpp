@@ -1,9 +1,13 @@
 #include "ombrevane/core/exportoptions.h"
+#include "platform/image/codecs/codectable.h"
 #include "tests/support/testprofile.h"
 
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
 
 using namespace ombrevane;
 
@@ -100,6 +104,29 @@ TEST(ExportOptions, ExampleLabelPerFormat) {
                   QStringLiteral("Example:P0000.%1,P0001.%1,P0002.%1,...").arg(QLatin1String(expected[f])));
     EXPECT_EQ(CExportOptions::ExampleText(9, QStringLiteral("P")), QString());
     EXPECT_EQ(CExportOptions::ExampleText(-1, QStringLiteral("P")), QString());
+}
+
+// The stored positions keep their meaning; each row is found by its format,
+// and its files are named with an extension the codec table gives the
+// format, as it is written.
+TEST(ExportOptions, EachFormatRowIsFoundByItsFormatAndNamesItsFiles) {
+    using F = ImageFormat;
+    const std::pair<ImageFormat, const char*> rows[] = {{F::Unknown, ""}, {F::Jpg, ".JPG"}, {F::Gif, ".GIF"},
+                                                        {F::Bmp, ".BMP"}, {F::Tif, ".TIF"}, {F::Png, ".PNG"},
+                                                        {F::Pcx, ".PCX"}, {F::Tga, ".TGA"}};
+    ASSERT_EQ(ExportFormats().size(), std::size(rows));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const ExportFormat& row = ExportFormats()[size_t(i)];
+        EXPECT_EQ(row.format, rows[i].first) << i;
+        EXPECT_STREQ(row.extension, rows[i].second) << i;
+        EXPECT_EQ(ExportFormatIndex(row.format), i);
+        EXPECT_EQ(GetExportFormat(i), &row);
+        if (row.format != F::Unknown) {
+            EXPECT_EQ(CxFormatOfName(QStringLiteral("Photo0000") + QLatin1String(row.extension)), row.format) << i;
+        }
+    }
+    EXPECT_EQ(GetExportFormat(kExportFormatCount), nullptr);
+    EXPECT_EQ(ExportFormatIndex(F::Wbmp), -1);
 }
 
 TEST(ExportOptions, SaveWritesTheSixteenValuesUnderTheirNames) {

@@ -554,6 +554,28 @@ TEST(ImageEditor, ExportKeepsTheTransparencyTheCanvasShowsOrSaysWhatIsLost) {
     EXPECT_FALSE(QFileInfo::exists(files.File(QStringLiteral("no.jpg"))));
 }
 
+// A photo exported as GIF keeps its shapes: a colour table made for it,
+// not a fixed cube of a few dozen colours.
+TEST(ImageEditor, AGifOfAPhotoKeepsItsColours) {
+    EditorFiles files;
+    CxImage photo = PhotoLike(160, 120);
+    ASSERT_TRUE(ximage::SaveFormat(photo, files.Picture(), ImageFormat::Png));
+    ImageEditOpList records;
+    Editor e(files.Picture(), &records);
+    const QString path = files.File(QStringLiteral("photo.gif"));
+    CScriptedMessageBoxes boxes;
+    CWhenModal<CFileSaveDlg> user([&](CFileSaveDlg& dlg) {
+        dlg.NameEdit()->setText(path);
+        dlg.accept();
+    });
+    QTest::keyClick(&e.dlg, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(user.Seen());
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    CxImage saved;
+    ASSERT_TRUE(ximage::Load(saved, path));
+    EXPECT_TRUE(KeepsThePhotosColours(photo, saved));
+}
+
 TEST(ImageEditor, ExportSaysBeforeAnIconIsShrunkOrFaxBecomesLzw) {
     EditorFiles files(300, 20);
     ImageEditOpList records;

@@ -11,6 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/flatjpeg.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/toolrun.h"
 
@@ -180,6 +181,17 @@ TEST_F(ImgtoolTest, ConvertByExtensionKeepsAlphaAndQuality) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(bad.err.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("x.xyz")));
+}
+
+// A photo converted to GIF keeps its shapes: a colour table made for it,
+// not a fixed cube of a few dozen colours.
+TEST_F(ImgtoolTest, AGifOfAPhotoKeepsItsColours) {
+    CxImage photo = PhotoLike(160, 120);
+    ASSERT_TRUE(ximage::SaveFormat(photo, Path("photo.png"), ImageFormat::Png));
+    ASSERT_EQ(Imgtool({QStringLiteral("convert"), Path("photo.png"), Path("photo.gif")}).code, 0);
+    CxImage gif;
+    ASSERT_TRUE(ximage::Load(gif, Path("photo.gif")));
+    EXPECT_TRUE(KeepsThePhotosColours(photo, gif));
 }
 
 TEST_F(ImgtoolTest, ThumbFitsTheBox) {

@@ -42,41 +42,6 @@ TEST(ThumbListTexts, LabelsSizesAndProperties) {
     for (const Props& p : props) EXPECT_EQ(CThumbList::PropertiesText(p.w, p.h, p.bits), p.text) << p.bits;
 }
 
-TEST(SelectImagesTexts, ImageTestMatchesWholeExtensionsOnly) {
-    using F = ImageFormat;
-    const std::pair<const char*, ImageFormat> cases[] = {
-        {".jpg", F::Jpg},
-        {".JPEG", F::Jpg},
-        {".jpe", F::Jpg},
-        {".jfif", F::Jpg},
-        {".bmp", F::Bmp},
-        {".dib", F::Bmp},
-        {".gif", F::Gif},
-        {".png", F::Png},
-        {".ico", F::Ico},
-        {".cur", F::Ico},
-        {".tif", F::Tif},
-        {".TIFF", F::Tif},
-        {".tga", F::Tga},
-        {".pcx", F::Pcx},
-        {".wbmp", F::Wbmp},
-        {".wmf", F::Wmf},
-        {".emf", F::Wmf},
-        {".jp2", F::Jp2},
-        // parts of extensions and files without one are no images
-        {".jp", F::Unknown},
-        {".if", F::Unknown},
-        {".g", F::Unknown},
-        {".mp", F::Unknown},
-        {"", F::Unknown},
-        {".", F::Unknown},
-        {".txt", F::Unknown},
-        {".jpg2", F::Unknown},
-        {"jpg", F::Unknown},
-    };
-    for (const auto& [ext, format] : cases) EXPECT_EQ(CSelectImagesPage::GetFormatOfExtension(ext), format) << ext;
-}
-
 TEST(SelectImagesTexts, TheRotatedColumnShowsTheTurnInDegrees) {
     using ombrevane::QuarterTurn;
     // In the rotate radios' order.

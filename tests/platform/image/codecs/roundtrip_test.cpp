@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
 using namespace codectest;
 
 namespace {
@@ -150,3 +156,104 @@ TEST(RoundTripIcon, TransparentIndexBecomesAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of dark grey text on white, as a scan of a print or a screen
+// holds it: glyphs of a made-up alphabet (5 x 9 dots with soft edges) in
+// words and lines. Grey only, so the writer's blue-green-red order cannot
+// change a byte.
+CxImage TextPage(uint32_t w, uint32_t h) {
+    CxImage img;
+    EXPECT_TRUE(img.Create(w, h, 24));
+    for (uint32_t y = 0; y < h; ++y) std::memset(img.GetBits(y), 255, size_t(w) * 3);
+    const auto dot = [](uint32_t glyph, int r, int c) {
+        if (r < 0 || r >= 9 || c < 0 || c >= 5) return false;
+        return (((glyph + 1) * 2654435761u ^ uint32_t(r * 5 + c) * 40503u) >> 13 & 3) == 0;
+    };
+    const auto put = [&](uint32_t x, uint32_t y, uint8_t v) {
+        uint8_t* p = img.GetBits(h - 1 - y) + size_t(x) * 3;
+        p[0] = p[1] = p[2] = std::min(p[0], v);
+    };
+    uint32_t seed = 1;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (uint32_t y = 6; y + 11 < h; y += 15) {
+        for (uint32_t x = 6;;) {
+            const uint32_t letters = 2 + next() % 8;
+            if (x + letters * 7 + 6 > w) break;
+            for (uint32_t i = 0; i < letters; ++i, x += 7) {
+                const uint32_t g = next() % 26;
+                for (int r = -1; r <= 9; ++r)
+                    for (int c = -1; c <= 5; ++c) {
+                        if (dot(g, r, c))
+                            put(x + uint32_t(c + 1), y + uint32_t(r + 1), 40);
+                        else if (dot(g, r - 1, c) || dot(g, r, c - 1))
+                            put(x + uint32_t(c + 1), y + uint32_t(r + 1), 170);
+                    }
+            }
+            x += 6;
+        }
+    }
+    return img;
+}
+
+void CountBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<size_t*>(png_get_io_ptr(png)) += n; }
+void NoFlush(png_structp) {}
+
+// The bytes a PNG writer's default setting (zlib level 6, libpng's choice
+// of filter for each row) makes of a 24-bit picture, with the same chunks
+// our writer adds.
+size_t DefaultSettingSize(const CxImage& img) {
+    size_t bytes = 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 0;
+    }
+    png_set_write_fn(png, &bytes, CountBytes, NoFlush);
+    png_set_IHDR(png, info, img.GetWidth(), img.GetHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (uint32_t y = 0; y < img.GetHeight(); ++y) png_write_row(png, img.GetBits(img.GetHeight() - 1 - y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+}  // namespace
+
+// The fast setting that suits photos packs text a fifth larger than PNG
+// writers' default: a page of text is written no larger than the default
+// makes it. (A picture of no more rows than the sample, so that the trial
+// is the whole picture.)
+TEST(RoundTripPng, TextIsWrittenNoLargerThanTheDefaultSettingMakesIt) {
+    const CxImage page = TextPage(640, 240);
+    const size_t byDefault = DefaultSettingSize(page);
+    ASSERT_GT(byDefault, 0u);
+    const QByteArray ours = Encode(page, ImageFormat::Png);
+    ASSERT_FALSE(ours.isEmpty());
+    EXPECT_LE(size_t(ours.size()), byDefault);
+    CxImage back;
+    ASSERT_TRUE(Decode(ours, back, ImageFormat::Png));
+    EXPECT_TRUE(SamePixels(page, back));
+}
+
+// A picture of more colours is written as GIF with the octree reduction,
+// whoever writes it: the same bytes as the picture reduced first.
+TEST(RoundTripGif, APhotoIsWrittenAsTheOctreeReductionOfIt) {
+    const CxImage photo = PhotoLike(96, 64);
+    CxImage reduced(photo);
+    ASSERT_TRUE(QuantizeWithOctree(reduced, 256));
+    const QByteArray direct = Encode(photo, ImageFormat::Gif), first = Encode(reduced, ImageFormat::Gif);
+    ASSERT_FALSE(direct.isEmpty());
+    EXPECT_EQ(direct, first);
+    CxImage back;
+    ASSERT_TRUE(Decode(direct, back, ImageFormat::Gif));
+    EXPECT_TRUE(KeepsThePhotosColours(photo, back));
+}

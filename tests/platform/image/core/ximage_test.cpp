@@ -690,7 +690,8 @@ TEST(CxImageTypes, DecodeByFormat) {
     EXPECT_EQ(typed.GetLastError(), QStringLiteral("Decode: Unknown or wrong format"));
 }
 
-// The codec table alone names a format and tells the format of a file name.
+// The codec table alone names a format and tells the format of a file name
+// and whether a file is a picture by its name.
 TEST(CxImageTypes, TheTableNamesFormats) {
     for (const CxCodec& c : CxCodecs()) EXPECT_EQ(CxFormatName(c.format), QLatin1String(c.name));
     EXPECT_EQ(CxFormatName(ImageFormat::Unknown), QStringLiteral("unknown"));
@@ -700,6 +701,18 @@ TEST(CxImageTypes, TheTableNamesFormats) {
         {"/a.jpg/file", ImageFormat::Unknown}, {"file", ImageFormat::Unknown}, {"a.txt", ImageFormat::Unknown},
     };
     for (const auto& [name, format] : names) EXPECT_EQ(CxFormatOfName(QLatin1String(name)), format) << name;
+    // A file of a card or a folder is a picture by its whole extension, the
+    // same rule in both programs: no extension, a part of one or one with
+    // more to it is no picture.
+    const std::pair<const char*, bool> pictures[] = {
+        {"a.BMP", true},   {"a.dib", true},   {"a.gif", true},      {"a.jpeg", true},       {"a.JPE", true},
+        {"a.jfif", true},  {"a.png", true},   {"a.cur", true},      {"a.TIFF", true},       {"a.tga", true},
+        {"a.pcx", true},   {"a.wbmp", true},  {"a.jp2", true},      {"a.emf", true},        {".jpg", true},
+        {"a.b.jpg", true}, {"README", false}, {"AUTPRINT", false},  {"a.jp", false},        {"a.if", false},
+        {"a.g", false},    {"a.", false},     {"", false},          {"jpg", false},         {"a.txt", false},
+        {"a.jpgx", false}, {"a.jpg2", false}, {"a.jpg.txt", false}, {"/d.jpg/MISC", false},
+    };
+    for (const auto& [name, picture] : pictures) EXPECT_EQ(CxIsPictureName(QLatin1String(name)), picture) << name;
     EXPECT_EQ(CxFormatPatterns(ImageFormat::Jpg), QStringList({"*.jpg", "*.jpeg", "*.jpe", "*.jfif"}));
     EXPECT_TRUE(CxReadablePatterns().contains(QStringLiteral("*.emf")));
 }

@@ -840,7 +840,10 @@ protected:
         QDir().mkpath(m_card + QStringLiteral("/DCIM/101CAM"));
         QDir().mkpath(m_target);
         EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/100CAM/IMG_0001.JPG"), "one"));
-        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/IMG_0002.jp"), "two"));
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/IMG_0002.jpeg"), "two"));
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/IMG_0003.png"), "three"));
+        // No pictures: a part of an extension and no extension.
+        EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/IMG_0004.jp"), "four"));
         EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/AUTPRINT"), "no extension"));
         EXPECT_TRUE(WriteAll(m_card + QStringLiteral("/DCIM/101CAM/info.txt"), "text"));
         m_frame->m_strImageFolder = m_pics;
@@ -857,18 +860,6 @@ protected:
 
     QString m_card, m_target;
 };
-
-TEST(AcquireImageTypes, ExtensionsAreFoundInThePatternLists) {
-    using F = ImageFormat;
-    const struct {
-        const char* name;
-        ImageFormat format;
-    } cases[] = {{"a.BMP", F::Bmp}, {"a.dib", F::Bmp},    {"a.gif", F::Gif},     {"a.jpeg", F::Jpg},
-                 {"a.jp", F::Jpg},  {"a.JPE", F::Jpg},    {"a.jfif", F::Jpg},    {"a.png", F::Png},
-                 {"a.cur", F::Ico}, {"a.tiff", F::Tif},   {"a.wbmp", F::Wbmp},   {"a.jp2", F::Jp2},
-                 {"a.emf", F::Wmf}, {"AUTPRINT", F::Bmp}, {"a.txt", F::Unknown}, {"a.jpgx", F::Unknown}};
-    for (const auto& c : cases) EXPECT_EQ(CAcquireCommand::FindImageFormat(c.name), c.format) << c.name;
-}
 
 TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrowserShowsIt) {
     Acquire().enumVolumes = [this] { return std::vector<RemovableVolume>{{m_card, "CARD", "/dev/sdz1"}}; };
@@ -892,7 +883,7 @@ TEST_F(AcquireCommandTest, TheWizardCopiesTheCardFlatIntoTheSaveFolderAndTheBrow
     poll.start(10);
     shelltest::ActionOf(*m_frame, cmd::kAcquire)->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(TargetFiles(), (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));
+    EXPECT_EQ(TargetFiles(), (QStringList{"IMG_0001.JPG", "IMG_0002.jpeg", "IMG_0003.png"}));
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("3 files saved to [%1]!").arg(m_target)});
     EXPECT_EQ(m_frame->GetListContainer()->GetFolder(), m_target + QLatin1Char('/'));
     // The browsed folder stays the one the user chose.
@@ -918,7 +909,7 @@ TEST_F(AcquireCommandTest, TheCardIsCopiedIntoASaveFolderWhoseNameIsNotText) {
               (QStringList{"File already exists, overwrite?", QStringLiteral("2 files saved to [%1]!").arg(c.folder)}));
     QStringList copied = fileio::ListFiles(c.folder);
     copied.sort();
-    EXPECT_EQ(copied, (QStringList{"AUTPRINT", "IMG_0001.JPG", "IMG_0002.jp"}));
+    EXPECT_EQ(copied, (QStringList{"IMG_0001.JPG", "IMG_0002.jpeg", "IMG_0003.png"}));
     EXPECT_EQ(fileio::ListFolder(m_target).size(), 1u);  // no other folder made
     char kept[8] = {};
     std::FILE* in = std::fopen(there.constData(), "rb");
@@ -950,13 +941,13 @@ TEST_F(AcquireCommandTest, AltAOpensTheWizardAndAltNOpensTheArrangeMenu) {
 TEST_F(AcquireCommandTest, OnlyRealCopiesCountAndEachFailureIsNamed) {
     // A folder stands where the second picture would go: that copy fails,
     // the next one is still made.
-    ASSERT_TRUE(QDir().mkpath(m_target + QStringLiteral("/IMG_0002.jp")));
+    ASSERT_TRUE(QDir().mkpath(m_target + QStringLiteral("/IMG_0002.jpeg")));
     m_boxes.Answer(IDYES);
     Acquire().RunAcquire(CardChoice());
     const QStringList texts = m_boxes.Texts();
     ASSERT_EQ(texts.size(), 3) << texts.join('|').toStdString();
     EXPECT_EQ(texts[0], "File already exists, overwrite?");
-    EXPECT_TRUE(texts[1].startsWith("Could not copy [" + m_card + "/DCIM/101CAM/IMG_0002.jp]"))
+    EXPECT_TRUE(texts[1].startsWith("Could not copy [" + m_card + "/DCIM/101CAM/IMG_0002.jpeg]"))
         << texts[1].toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("2 files saved to [%1]!").arg(m_target));
     EXPECT_EQ(Acquire().Copy().m_nFailures, 1);

@@ -1,4 +1,4 @@
-#include "common/octreequantizer.h"
+#include "platform/image/ops/octreequantizer.h"
 
 #include "platform/image/ops/depth.h"
 #include "platform/image/ximage.h"
@@ -146,13 +146,20 @@ unsigned COctreeQuantizer::GetColorTable(RGBQUAD* table, size_t capacity) const 
     return index;
 }
 
+std::vector<RGBQUAD> OctreeColorTable(const CxImage& image, unsigned maxColors) {
+    maxColors = std::clamp(maxColors, 1u, 256u);
+    COctreeQuantizer q(maxColors, 8);
+    if (!q.ProcessImage(image)) return {};
+    std::vector<RGBQUAD> table(maxColors);
+    const unsigned n = std::min(q.GetColorTable(table.data(), maxColors), maxColors);
+    table.resize(n == 0 ? 1 : n);
+    return table;
+}
+
 bool QuantizeWithOctree(CxImage& image, unsigned maxColors) {
     if (!image.IsValid()) return false;
-    maxColors = std::clamp(maxColors, 1u, 256u);
     if (image.GetBpp() != 24 && image.GetBpp() != 8 && !ximage::IncreaseBpp(image, 24)) return false;
-    COctreeQuantizer q(maxColors, 8);
-    if (!q.ProcessImage(image)) return false;
-    RGBQUAD table[256] = {};
-    const unsigned n = std::min(q.GetColorTable(table, maxColors), maxColors);
-    return ximage::DecreaseBpp(image, 8, true, table, n == 0 ? 1 : n);
+    const std::vector<RGBQUAD> table = OctreeColorTable(image, maxColors);
+    if (table.empty()) return false;
+    return ximage::DecreaseBpp(image, 8, true, table.data(), uint32_t(table.size()));
 }

@@ -3,12 +3,15 @@
 // colours for a picture. Every pixel colour walks down an octree whose depth
 // is the number of significant colour bits; whenever there are more leaves
 // than colours allowed, the deepest reducible node is folded into a leaf.
-// The leaves' average colours form the table.
+// The leaves' average colours form the table. It lives beside the pixel
+// operations so that every writer of a format of at most 256 colours (GIF)
+// reduces a picture with it.
 
 #include "platform/image/imagetypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CxImage;
 
@@ -49,6 +52,12 @@ private:
     unsigned m_maxColors;
     int m_colorBits;
 };
+
+// The colour table QuantizeWithOctree reduces a picture to: at most
+// `maxColors` (1..256) octree colours with all eight bits significant, the
+// picture's own colours where it has that many or fewer; empty when the
+// picture has no pixels.
+std::vector<RGBQUAD> OctreeColorTable(const CxImage& image, unsigned maxColors);
 
 // Reduces a picture of any depth to 8 bits per pixel: an octree table of at
 // most `maxColors` (1..256) colours built from the picture's own colours
