@@ -349,10 +349,11 @@ TEST(WmfDecode, EnhancedMetafileIsRefusedClearly) {
 
 // A JPEG photo of fullW x fullH (green) with a JPEG thumbnail of tw x th
 // (red) in its Exif block.
-QByteArray PhotoWithExifThumbnail(int fullW, int fullH, int tw, int th, const char* order = "II", int shift = 0) {
+QByteArray PhotoWithExifThumbnail(int fullW, int fullH, int tw, int th, const char* order = "II", int shift = 0,
+                                  bool offsetTwice = false) {
     const QByteArray photo = Encode(Make24(fullW, fullH, [](int, int) { return RGB(40, 200, 60); }), ImageFormat::Jpg);
     const QByteArray thumb = Encode(Make24(tw, th, [](int, int) { return RGB(220, 30, 30); }), ImageFormat::Jpg);
-    return WithExifThumbnail(photo, thumb, order, shift);
+    return WithExifThumbnail(photo, thumb, order, shift, offsetTwice);
 }
 
 TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
@@ -362,6 +363,7 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         const char* order;
         int shift;
         bool embedded;
+        bool offsetTwice = false;
     } cases[] = {
         {"fits, little-endian", 160, 120, "II", 0, true},
         {"fits, big-endian", 160, 120, "MM", 0, true},
@@ -369,10 +371,13 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         {"other proportions (bars)", 160, 160, "II", 0, false},
         {"offset past the block", 160, 120, "II", 100000, false},
         {"offset into the directory", 160, 120, "II", -20, false},
+        // A tag given twice counts once, as libtiff reads a directory:
+        // the first holds.
+        {"offset given twice", 160, 120, "MM", 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift);
+        const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift, c.offsetTwice);
         CxImage img;
         ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg, {.maxWidth = 95, .maxHeight = 90, .embeddedThumbnail = true}))
             << img.GetLastError().toStdString();
