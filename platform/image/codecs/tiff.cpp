@@ -1637,6 +1637,25 @@ bool SniffTIF(const uint8_t* head, size_t len) {
            (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
 }
 
+namespace {
+
+// Whether the first directory's own entries are whole though libtiff
+// cannot open the file: the arrays they point to (strip or tile offsets and
+// byte counts) cannot be read, for the file ends before them.
+bool ArraysCutOff(const Stream& from) {
+    Stream s = from;
+    s.pos = 0;
+    Messages ignored;
+    TIFF* tif = OpenHandle(s, "rD", ignored);
+    if (!tif) return false;
+    HandleCloser closer{tif};
+    int err = 0;
+    TIFFGetStrileOffsetWithErr(tif, 0, &err);
+    return err != 0;
+}
+
+}  // namespace
+
 bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     Stream s;
     if (!EnterTiff(in, s, error)) return false;
@@ -1644,6 +1663,11 @@ bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     TIFF* tif = OpenHandle(s, "r", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
+        if (ArraysCutOff(s)) {
+            error = QStringLiteral("No TIFF strip or tile could be read: %1 (%2)")
+                        .arg(CxImage::DecodeWarningText(CxDecodeWarning::CutOff), error);
+            out.SetLastError(error, CxImageError::CutOff);
+        }
         return false;
     }
     HandleCloser closer{tif};
@@ -1667,7 +1691,9 @@ bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error) {
     Stream s;
     if (!EnterTiff(in, s, error)) return false;
     Messages msgs;
-    TIFF* tif = OpenHandle(s, "rm", msgs);
+    // The header is the directory's entries: the strip or tile arrays they
+    // point to are not read (a file cut off before them still tells).
+    TIFF* tif = OpenHandle(s, "rmD", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
         return false;
