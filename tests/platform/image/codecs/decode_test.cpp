@@ -78,6 +78,23 @@ TEST(TgaDecode, GreyWithAlpha) {
     ASSERT_TRUE(Decode(pad.b, img, ImageFormat::Tga));
     EXPECT_FALSE(img.AlphaIsValid());
     EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x3c3c3cu);
+    // The header reader tells it from the pixels too, plain and run-length,
+    // and from those there are when the file is cut off.
+    Bytes seen = TgaHeader(3, 2, 1, 16, 0x20);
+    seen.u8s({50, 0, 60, 7});
+    Bytes runs = TgaHeader(11, 3, 1, 16, 0x20);
+    runs.u8s({0x81, 50, 0, 0x00, 60, 9});
+    const CxCodec* tga = CxFindCodec(ImageFormat::Tga);
+    ASSERT_TRUE(tga && tga->info);
+    for (const auto& [bytes, alpha] : {std::pair{pad.b, false}, std::pair{seen.b, true}, std::pair{runs.b, true},
+                                       std::pair{seen.b.left(seen.b.size() - 2), false}}) {
+        CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        CxPictureInfo info;
+        QString error;
+        ASSERT_TRUE(tga->info(mem, info, error)) << error.toStdString();
+        EXPECT_EQ(info.alpha, alpha) << bytes.size();
+        EXPECT_EQ(info.bpp, 8u);
+    }
 }
 
 TEST(TgaDecode, DepthsAndColourMaps) {
