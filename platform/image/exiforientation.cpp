@@ -28,6 +28,7 @@ int TiffOrientation(const uint8_t* t, size_t n) {
     for (size_t i = 0; i < count; ++i) {
         const size_t e = ifd0 + 2 + 12 * i;
         if (u16(e) != kOrientationTag) continue;
+        // The first entry of a tag given twice holds, as libtiff reads it.
         // One SHORT, held in the entry's value field.
         if (u16(e + 2) != kTypeShort || u32(e + 4) != 1) return kOrientationUpright;
         const int value = u16(e + 8);

@@ -10,9 +10,10 @@
 
 // `photo` with `thumb` stored as its Exif thumbnail, in byte order "II" or
 // "MM"; `shift` moves the recorded offset of the thumbnail (to point it
-// elsewhere).
+// elsewhere); `offsetTwice` records the offset a second time, after the
+// first, pointing into the directory.
 inline QByteArray WithExifThumbnail(const QByteArray& photo, const QByteArray& thumb, const char* order = "II",
-                                    int shift = 0) {
+                                    int shift = 0, bool offsetTwice = false) {
     const bool le = order[0] == 'I';
     Bytes tiff;
     auto w16 = [&](uint32_t v) { le ? tiff.le16(v) : tiff.be16(v); };
@@ -22,12 +23,19 @@ inline QByteArray WithExifThumbnail(const QByteArray& photo, const QByteArray& t
     w32(8);
     w16(0);   // the first directory: no entries
     w32(14);  // the second one follows it
-    w16(2);
-    const uint32_t offset = 14 + 2 + 2 * 12 + 4;
+    const uint32_t entries = offsetTwice ? 3 : 2;
+    w16(entries);
+    const uint32_t offset = 14 + 2 + entries * 12 + 4;
     w16(0x0201);  // where the thumbnail is
     w16(4);
     w32(1);
     w32(uint32_t(int(offset) + shift));
+    if (offsetTwice) {
+        w16(0x0201);
+        w16(4);
+        w32(1);
+        w32(14);
+    }
     w16(0x0202);  // and its length
     w16(4);
     w32(1);

@@ -32,14 +32,14 @@ constexpr CxCodec kCodecs[] = {
     {ImageFormat::Jpc, "JPEG 2000 code stream", "j2k;jpc;j2c", SniffJPC, DecodeJPC, EncodeJPC, InfoJPC, false, true},
     {ImageFormat::Ras, "Sun raster", "ras", SniffRAS, DecodeRAS, EncodeRAS, nullptr, false, false},
     {ImageFormat::Wmf, "WMF", "wmf;emf", SniffWMF, DecodeWMF, nullptr, nullptr, false, true},
-    {ImageFormat::Ico, "ICO", "ico;cur", SniffICO, DecodeICO, EncodeICO, nullptr, false, false},
+    {ImageFormat::Ico, "ICO", "ico;cur", SniffICO, DecodeICO, EncodeICO, InfoICO, false, false},
     {ImageFormat::Pcx, "PCX", "pcx", SniffPCX, DecodePCX, EncodePCX, nullptr, false, false},
     {ImageFormat::Pnm, "PNM", "pnm;pbm;pgm;ppm", SniffPNM, DecodePNM, EncodePNM, nullptr, false, false},
     {ImageFormat::Pgx, "PGX", "pgx", SniffPGX, DecodePGX, EncodePGX, nullptr, false, false},
     // Weak or no signatures last: their header checks decide.
-    {ImageFormat::Wbmp, "WBMP", "wbmp", SniffWBMP, DecodeWBMP, EncodeWBMP, nullptr, false, false},
+    {ImageFormat::Wbmp, "WBMP", "wbmp", SniffWBMP, DecodeWBMP, EncodeWBMP, InfoWBMP, false, false},
     {ImageFormat::Jbg, "JBIG", "jbg;jbig", SniffJBG, DecodeJBG, EncodeJBG, nullptr, false, false},
-    {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA, nullptr, false, false},
+    {ImageFormat::Tga, "TGA", "tga", SniffTGA, DecodeTGA, EncodeTGA, InfoTGA, false, false},
 };
 
 }  // namespace

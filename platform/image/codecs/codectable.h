@@ -30,7 +30,9 @@
 //   - Tells what a full-size decode of `in` would give without making it,
 //     from the header (a few small reads: `in` may be a file read where it
 //     lies; BMP's reader also passes over every pixel of a 16- or 32-bit
-//     picture with an alpha mask, which alone tells whether it has alpha):
+//     picture with an alpha mask, which alone tells whether it has alpha,
+//     TGA's over the alpha bytes of one that declares no alpha bits, and
+//     ICO's decodes the small image the decode would give):
 //     true with the picture's size, the decoded depth and
 //     whether it would have an alpha plane; false with the decode's own
 //     error text (empty: the decode's fallback) for a header the decode

@@ -24,24 +24,30 @@ struct MemSource {
     // and the file's end ends the data, so that the rows the bytes hold
     // decode (the reader would refuse the whole last sub-block).
     bool inImageData = false;
-    bool cutOff = false;  // the image data ended with the file
+    size_t blockLeft = 0;  // bytes of the current sub-block still to come
+    bool cutOff = false;   // the image data ended with the file
 };
 
 int ReadFn(GifFileType* gif, GifByteType* buf, int n) {
     auto* src = static_cast<MemSource*>(gif->UserData);
     if (n <= 0) return 0;
-    if (n == 1 && src->inImageData) {
+    if (n == 1 && src->inImageData && src->blockLeft == 0) {
         if (src->pos >= src->size) {
             src->cutOff = true;
             buf[0] = 0;
             return 1;
         }
         const size_t length = src->data[src->pos++], left = src->size - src->pos;
+        // The terminator ends the image data: what comes after it is no
+        // sub-block, and the data did not end with the file.
+        if (length == 0) src->inImageData = false;
         if (length > left) src->cutOff = true;
-        buf[0] = GifByteType(std::min(length, left));
+        src->blockLeft = std::min(length, left);
+        buf[0] = GifByteType(src->blockLeft);
         return 1;
     }
     const size_t k = std::min(size_t(n), src->size - src->pos);
+    src->blockLeft -= std::min(src->blockLeft, k);
     std::memcpy(buf, src->data + src->pos, k);
     src->pos += k;
     return int(k);
@@ -104,14 +110,18 @@ namespace {
 // pixel; a pixel whose index does not fit then sets `tooDeep` and the
 // decode must be run again with eight bits.
 bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, bool& tooDeep) {
+    // A refusal for the library's error `code`: a file whose bytes end
+    // before the first frame's header and first rows is cut off.
+    const auto fail = [&](int code) {
+        error = GifError(code);
+        if (src.pos >= src.size) out.SetLastError(error, CxImageError::CutOff);
+        return false;
+    };
     int err = 0;
     GifCloser closer;
     closer.gif = DGifOpen(&src, ReadFn, &err);
     GifFileType* gif = closer.gif;
-    if (!gif) {
-        error = GifError(err);
-        return false;
-    }
+    if (!gif) return fail(err);
 
     long transIndex = -1;
     long pendingTrans = -1;
@@ -125,8 +135,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
             if (gif->Error == D_GIF_ERR_WRONG_RECORD && SkipStrayBlocks(src, recordAt)) continue;
             if (decoded) break;  // damaged tail after the first frame
-            error = GifError(gif->Error);
-            return false;
+            return fail(gif->Error);
         }
         if (type == TERMINATE_RECORD_TYPE) break;
         if (type == EXTENSION_RECORD_TYPE) {
@@ -134,8 +143,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
             GifByteType* ext = nullptr;
             if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
                 if (decoded) break;
-                error = GifError(gif->Error);
-                return false;
+                return fail(gif->Error);
             }
             if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && !decoded) {
                 pendingTrans = (ext[1] & 1) ? long(ext[4]) : -1;
@@ -143,8 +151,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
             while (ext) {
                 if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
                     if (decoded) goto done;
-                    error = GifError(gif->Error);
-                    return false;
+                    return fail(gif->Error);
                 }
             }
             continue;
@@ -152,8 +159,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
         if (DGifGetImageDesc(gif) == GIF_ERROR) {
             if (decoded) break;
-            error = GifError(gif->Error);
-            return false;
+            return fail(gif->Error);
         }
         ++frames;
         if (decoded) {
@@ -195,11 +201,15 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         uint32_t bpp = eightBits ? 8 : colorBits <= 1 ? 1 : colorBits <= 4 ? 4 : 8;
         if (transIndex >= (1L << bpp) || (fillShows && fill >= (1u << bpp))) bpp = 8;
         if (!out.CheckLimits(W, H, bpp, false, &error)) return false;
-        // The picture is made once a first row has decoded: a frame without
-        // a single row is no picture, whatever size it claims.
+        // The picture is made once a first row has decoded, or the data
+        // ends with the file before it (its rows keep the fill, as rows
+        // after a cut do): a frame without a single row for want of
+        // damaged data is no picture, whatever size it claims.
         std::vector<uint8_t> line(static_cast<size_t>(fw));
         src.inImageData = true;
-        if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) {
+        src.blockLeft = 0;
+        const bool firstRow = DGifGetLine(gif, line.data(), fw) != GIF_ERROR;
+        if (!firstRow && !src.cutOff) {
             error = GifError(gif->Error);
             return false;
         }
@@ -230,7 +240,7 @@ bool DecodeStream(MemSource src, CxImage& out, QString& error, bool eightBits, b
         // Rows that decode are kept when the data ends early or is damaged,
         // like viewers do.
         int rowsRead = 0;
-        bool truncated = false;
+        bool truncated = !firstRow;
         static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
         for (int p = 0; p < passes && !truncated; ++p) {

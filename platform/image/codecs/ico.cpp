@@ -3,6 +3,7 @@
 #include "platform/image/bytes.h"
 #include "platform/image/codecs/bmp.h"
 #include "platform/image/codecs/codectable.h"
+#include "platform/image/decodeoptions.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
@@ -22,6 +23,7 @@ constexpr uint32_t kMaxSide = 256;
 struct Entry {
     uint32_t w = 0, h = 0, bpp = 0;
     uint32_t size = 0, offset = 0;
+    bool cutOff = false;  // its data reaches past the end of the file
 };
 
 // A bitmap entry: an info header, a colour table, the colour rows and a
@@ -146,23 +148,25 @@ bool SniffICO(const uint8_t* head, size_t len) {
     return head[9] == 0 && Le32(head + 18) >= 6u + 16u * Le16(head + 4);
 }
 
-bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
-    CxInput input;
-    if (!ReadInput(in, input, error)) return false;
+namespace {
+
+// The images of an icon file's directory that lie in the file, in the
+// order the decode tries them: largest first, then deepest. False with the
+// decode's text for a directory it refuses.
+bool ReadEntries(const CxInput& input, std::vector<Entry>& entries, long& count, QString& error) {
     const uint8_t* data = input.data;
     const size_t size = input.size;
     if (size < 6 || Le16(data) != 0 || (Le16(data + 2) != 1 && Le16(data + 2) != 2)) {
         error = QStringLiteral("Not an icon file");
         return false;
     }
-    const uint32_t count = Le16(data + 4);
+    count = Le16(data + 4);
     if (count == 0 || 6 + size_t(count) * 16 > size) {
         error = QStringLiteral("Invalid icon directory");
         return false;
     }
     const bool cursor = Le16(data + 2) == 2;
-    std::vector<Entry> entries;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (long i = 0; i < count; ++i) {
         const uint8_t* e = data + 6 + i * 16;
         Entry en;
         en.w = e[0] ? e[0] : 256;
@@ -173,6 +177,7 @@ bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         en.size = Le32(e + 8);
         en.offset = Le32(e + 12);
         if (en.offset >= size || en.size == 0) continue;
+        en.cutOff = en.size > size - en.offset;
         en.size = uint32_t(std::min<uint64_t>(en.size, size - en.offset));
         entries.push_back(en);
     }
@@ -180,32 +185,80 @@ bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
         error = QStringLiteral("Icon without images");
         return false;
     }
-    // Largest first, then deepest; a broken entry gives way to the next.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const uint64_t sa = uint64_t(a.w) * a.h, sb = uint64_t(b.w) * b.h;
         return sa != sb ? sa > sb : a.bpp > b.bpp;
     });
+    return true;
+}
+
+// Decodes the first image of `entries` that decodes into `out`; else false
+// with the first one's refusal, of its own kind, or cut off where its data
+// reaches past the end of the file.
+bool DecodeFirst(const CxInput& input, const std::vector<Entry>& entries, CxImage& out, const CxDecodeOptions& options,
+                 QString& error) {
     QString first;
     CxImageError firstKind = CxImageError::None;
     for (const Entry& en : entries) {
         QString e;
-        if (DecodeEntry(data + en.offset, en.size, out, options, e)) {
-            out.SetFormat(ImageFormat::Ico);
-            out.SetNumFrames(long(count));
-            return true;
-        }
+        if (DecodeEntry(input.data + en.offset, en.size, out, options, e)) return true;
+        const CxImageError kind = out.GetLastErrorKind();
         out.Destroy();
         out.AlphaDelete();
         if (first.isEmpty()) {
             first = e;
-            firstKind = out.GetLastErrorKind();
+            firstKind = en.cutOff && (kind == CxImageError::None || kind == CxImageError::Failed) ? CxImageError::CutOff
+                                                                                                  : kind;
         }
         if (out.Cancelled()) break;
     }
-    // The refusal told is the first entry's, with its own kind.
     error = first;
     out.SetLastError(first, firstKind);
     return false;
+}
+
+}  // namespace
+
+bool DecodeICO(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
+    CxInput input;
+    if (!ReadInput(in, input, error)) return false;
+    std::vector<Entry> entries;
+    long count = 0;
+    if (!ReadEntries(input, entries, count, error) || !DecodeFirst(input, entries, out, options, error)) return false;
+    out.SetFormat(ImageFormat::Ico);
+    out.SetNumFrames(count);
+    return true;
+}
+
+bool InfoICO(CxFile& in, CxPictureInfo& info, QString& error) {
+    // Icons are small: the image the decode gives tells, the one it makes
+    // first; where none decodes because the file is cut off, the header of
+    // the first one.
+    CxInput input;
+    if (!ReadInput(in, input, error)) return false;
+    std::vector<Entry> entries;
+    long count = 0;
+    if (!ReadEntries(input, entries, count, error)) return false;
+    CxImage img;
+    if (DecodeFirst(input, entries, img, CxDecodeOptions{}, error)) {
+        info = CxPictureInfo{img.GetWidth(), img.GetHeight(), img.GetBpp(), img.AlphaIsValid()};
+        return true;
+    }
+    const Entry& en = entries.front();
+    const uint8_t* p = input.data + en.offset;
+    if (img.GetLastErrorKind() != CxImageError::CutOff) return false;
+    if (en.size >= 8 && std::memcmp(p, kPngSignature, 8) == 0) {
+        const CxCodec* png = CxFindCodec(ImageFormat::Png);
+        CxMemFile mem(p, en.size);
+        return png && png->info && png->info(mem, info, error);
+    }
+    const uint32_t hs = en.size >= 4 ? Le32(p) : 0;
+    if ((hs != 12 && (hs < 40 || hs > 124)) || hs > en.size) return false;
+    const CxDibHeader head = CxReadDibHeader(p, hs);
+    if (head.width <= 0 || head.height / 2 <= 0) return false;
+    info = CxPictureInfo{uint32_t(head.width), uint32_t(head.height / 2), head.bpp <= 8 ? uint32_t(head.bpp) : 24u,
+                         head.bpp == 32};
+    return true;
 }
 
 bool EncodeICO(CxFile& f, const CxImage& src, QString& error) {

@@ -698,12 +698,15 @@ std::pair<const uint8_t*, size_t> ThumbnailOfExif(const uint8_t* t, size_t n) {
     const size_t count = u16(ifd1);
     if (ifd1 + 2 + 12 * count > n) return {};
     size_t offset = 0, length = 0;
+    bool offsetSeen = false, lengthSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const size_t e = ifd1 + 2 + 12 * i;
         const uint32_t tag = u16(e), type = u16(e + 2);
         const size_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
-        if (tag == 0x0201) offset = value;
-        if (tag == 0x0202) length = value;
+        // A tag given twice counts once, as libtiff reads a directory:
+        // the first entry holds, the later ones are passed over.
+        if (tag == 0x0201 && !std::exchange(offsetSeen, true)) offset = value;
+        if (tag == 0x0202 && !std::exchange(lengthSeen, true)) length = value;
     }
     if (offset < 8 || length < 4 || offset > n || length > n - offset) return {};
     if (t[offset] != 0xFF || t[offset + 1] != 0xD8) return {};

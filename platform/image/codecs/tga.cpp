@@ -1,6 +1,7 @@
 #include "platform/image/codecs/tga.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -67,6 +68,72 @@ inline void From16(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b) {
     b = x(v & 31);
 }
 
+// The layout of a picture's pixels as its header tells it, and where they
+// start; false with the decode's text for a header it refuses.
+struct Layout {
+    uint8_t base = 0;  // 1 colour-mapped, 2 true colour, 3 grey
+    bool rle = false;
+    bool greyAlpha = false;  // 16-bit grey: a grey byte and an alpha byte
+    bool hasAlpha = false;
+    uint32_t outBpp = 0;
+    size_t bytesPP = 0;
+    size_t mapPos = 0, mapEntryBytes = 0, pixelPos = 0;
+    uint64_t pixels = 0;
+};
+
+bool ReadLayout(const Header& h, Layout& l, QString& error) {
+    if (!Plausible(h, &error)) return false;
+    l.base = h.imageType & 7;
+    l.rle = h.imageType >= 9;
+    l.greyAlpha = l.base == 3 && h.bits == 16;
+    l.hasAlpha = l.greyAlpha || (l.base == 2 && (h.bits == 32 || (h.bits == 16 && (h.descriptor & 0x0f) == 1)));
+    l.outBpp = l.base == 2 ? 24 : 8;
+    l.bytesPP = size_t((h.bits + 7) / 8);
+    l.mapPos = kHeaderSize + h.idLength;
+    l.mapEntryBytes = h.mapType == 1 ? size_t((h.mapBits + 7) / 8) : 0;
+    l.pixelPos = l.mapPos + size_t(h.mapLength) * l.mapEntryBytes;
+    l.pixels = uint64_t(h.width) * h.height;
+    return true;
+}
+
+// An alpha byte that is zero everywhere, in a file that declares no alpha
+// bits, is padding, not transparency: whether the alpha plane stays, the
+// pixels say.
+bool AlphaByPixels(const Header& h, const Layout& l) {
+    return l.hasAlpha && (h.bits == 32 || l.greyAlpha) && (h.descriptor & 0x0f) == 0;
+}
+
+// Hands the pixels of [p, end) to `each(index, pixel)` in file order, up
+// to `l.pixels`, run-length packets expanded; `each` returns false to
+// stop. The pixels handed on; fewer than `l.pixels` when the data ends
+// first, or `each` stops.
+template <class Each>
+uint64_t ForEachPixel(const uint8_t* p, const uint8_t* end, const Layout& l, const Each& each) {
+    uint64_t done = 0;
+    if (!l.rle) {
+        for (; done < l.pixels && size_t(end - p) >= l.bytesPP; ++done, p += l.bytesPP)
+            if (!each(done, p)) break;
+        return done;
+    }
+    // Packets may run across rows; they never reach past the picture.
+    while (done < l.pixels && p < end) {
+        const uint8_t c = *p++;
+        const uint64_t n = std::min<uint64_t>((c & 0x7f) + 1u, l.pixels - done);
+        if (c & 0x80) {
+            if (size_t(end - p) < l.bytesPP) break;
+            const uint8_t* pixel = p;
+            p += l.bytesPP;
+            for (uint64_t i = 0; i < n; ++i)
+                if (!each(done++, pixel)) return done;
+        } else {
+            if (uint64_t(end - p) < n * l.bytesPP) break;
+            for (uint64_t i = 0; i < n; ++i, p += l.bytesPP)
+                if (!each(done++, p)) return done;
+        }
+    }
+    return done;
+}
+
 }  // namespace
 
 bool SniffTGA(const uint8_t* head, size_t len) {
@@ -84,57 +151,42 @@ bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         return false;
     }
     const Header h = ParseHeader(data);
-    if (!Plausible(h, &error)) return false;
-    const uint8_t base = h.imageType & 7;
-    const bool rle = h.imageType >= 9;
-    // 16-bit grey is a grey byte and an alpha byte.
-    const bool greyAlpha = base == 3 && h.bits == 16;
-    const bool hasAlpha = greyAlpha || (base == 2 && (h.bits == 32 || (h.bits == 16 && (h.descriptor & 0x0f) == 1)));
-    const uint32_t outBpp = base == 2 ? 24 : 8;
-
-    size_t pos = kHeaderSize + h.idLength;
-    const size_t mapEntryBytes = h.mapType == 1 ? size_t((h.mapBits + 7) / 8) : 0;
-    const size_t mapBytes = size_t(h.mapLength) * mapEntryBytes;
-    if (pos + mapBytes > size) {
-        error = QStringLiteral("Truncated TGA file");
+    Layout l;
+    if (!ReadLayout(h, l, error)) return false;
+    // A file that ends before its colour map or its pixels is cut off.
+    const auto cutOff = [&](const char* text) {
+        error = QString::fromLatin1(text);
+        out.SetLastError(error, CxImageError::CutOff);
         return false;
-    }
-    const uint8_t* map = data + pos;
-    pos += mapBytes;
-
+    };
+    if (l.pixelPos > size) return cutOff("Truncated TGA file");
+    const uint8_t* map = data + l.mapPos;
     const uint32_t w = h.width, ht = h.height;
-    const size_t bytesPP = size_t((h.bits + 7) / 8);
-    const uint64_t pixels = uint64_t(w) * ht;
     // Uncompressed data must be all there; run-length data needs at least
     // one packet of two bytes per 128 pixels, which bounds the work below
     // before anything is allocated.
-    if (!rle && pixels * bytesPP > size - pos) {
-        error = QStringLiteral("Truncated TGA file");
-        return false;
-    }
-    if (rle && (pixels + 127) / 128 * (1 + bytesPP) > size - pos) {
-        error = QStringLiteral("Truncated TGA file");
-        return false;
-    }
-    if (!out.CheckLimits(w, ht, outBpp, hasAlpha, &error)) return false;
-    if (!out.Create(w, ht, outBpp)) {
+    const size_t left = size - l.pixelPos;
+    if (!l.rle && l.pixels * l.bytesPP > left) return cutOff("Truncated TGA file");
+    if (l.rle && (l.pixels + 127) / 128 * (1 + l.bytesPP) > left) return cutOff("Truncated TGA file");
+    if (!out.CheckLimits(w, ht, l.outBpp, l.hasAlpha, &error)) return false;
+    if (!out.Create(w, ht, l.outBpp)) {
         error = out.GetLastError();
         return false;
     }
     out.SetFormat(ImageFormat::Tga);
-    if (hasAlpha && !out.AlphaCreate()) {
+    if (l.hasAlpha && !out.AlphaCreate()) {
         error = out.GetLastError();
         return false;
     }
 
-    if (base == 1) {
+    if (l.base == 1) {
         std::vector<RGBQUAD> pal(256);
         for (uint32_t i = 0; i < 256; ++i) {
             const int64_t k = int64_t(i) - h.mapFirst;
             if (k < 0 || k >= h.mapLength) continue;
-            const uint8_t* e = map + size_t(k) * mapEntryBytes;
+            const uint8_t* e = map + size_t(k) * l.mapEntryBytes;
             uint8_t r, g, b;
-            if (mapEntryBytes == 2)
+            if (l.mapEntryBytes == 2)
                 From16(Le16(e), r, g, b);
             else {
                 b = e[0];
@@ -144,77 +196,46 @@ bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
             pal[i] = MakeRGBQuad(r, g, b);
         }
         out.SetPalette(pal.data(), 256);
-    } else if (base == 3) {
+    } else if (l.base == 3) {
         out.SetGrayPalette();
     }
 
     const bool topDown = (h.descriptor & 0x20) != 0;
     const bool rightToLeft = (h.descriptor & 0x10) != 0;
-    uint8_t pixel[4] = {};
-    auto store = [&](uint64_t index) {
+    const auto store = [&](uint64_t index, const uint8_t* pixel) {
+        if ((index & 0xffff) == 0 && out.Cancelled()) return false;
         const uint32_t fy = uint32_t(index / w), fx = uint32_t(index % w);
         const uint32_t y = topDown ? ht - 1 - fy : fy;
         const uint32_t x = rightToLeft ? w - 1 - fx : fx;
         uint8_t* row = out.GetBits(y);
-        if (outBpp == 8) {
+        if (l.outBpp == 8) {
             row[x] = pixel[0];
-            if (greyAlpha) out.AlphaGetPointer(long(x), long(y))[0] = pixel[1];
-            return;
+            if (l.greyAlpha) out.AlphaGetPointer(long(x), long(y))[0] = pixel[1];
+            return true;
         }
         uint8_t* d = row + size_t(x) * 3;
-        if (bytesPP == 2) {
+        if (l.bytesPP == 2) {
             const uint16_t v = Le16(pixel);
             From16(v, d[2], d[1], d[0]);
-            if (hasAlpha) out.AlphaGetPointer(long(x), long(y))[0] = (v & 0x8000) ? 255 : 0;
+            if (l.hasAlpha) out.AlphaGetPointer(long(x), long(y))[0] = (v & 0x8000) ? 255 : 0;
         } else {
             d[0] = pixel[0];
             d[1] = pixel[1];
             d[2] = pixel[2];
-            if (hasAlpha) out.AlphaGetPointer(long(x), long(y))[0] = pixel[3];
+            if (l.hasAlpha) out.AlphaGetPointer(long(x), long(y))[0] = pixel[3];
         }
+        return true;
     };
-
-    const uint8_t* p = data + pos;
-    const uint8_t* end = data + size;
-    uint64_t done = 0;
-    if (!rle) {
-        for (; done < pixels; ++done, p += bytesPP) {
-            std::memcpy(pixel, p, bytesPP);
-            store(done);
-        }
-    } else {
-        // Packets may run across rows; they never write past the picture.
-        while (done < pixels) {
-            if (p >= end) {
-                error = QStringLiteral("Truncated TGA run-length data");
-                out.Destroy();
-                return false;
-            }
-            const uint8_t c = *p++;
-            const uint64_t n = std::min<uint64_t>((c & 0x7f) + 1u, pixels - done);
-            if (c & 0x80) {
-                if (size_t(end - p) < bytesPP) break;
-                std::memcpy(pixel, p, bytesPP);
-                p += bytesPP;
-                for (uint64_t i = 0; i < n; ++i) store(done++);
-            } else {
-                if (uint64_t(end - p) < n * bytesPP) break;
-                for (uint64_t i = 0; i < n; ++i, p += bytesPP) {
-                    std::memcpy(pixel, p, bytesPP);
-                    store(done++);
-                }
-            }
-            if ((done & 0xffff) == 0 && out.Cancelled()) break;
-        }
-        if (done < pixels) {
-            error = out.Cancelled() ? QStringLiteral("Cancelled") : QStringLiteral("Truncated TGA run-length data");
-            out.Destroy();
+    if (ForEachPixel(data + l.pixelPos, data + size, l, store) < l.pixels) {
+        const bool cancelled = out.Cancelled();
+        out.Destroy();
+        if (cancelled) {
+            error = QStringLiteral("Cancelled");
             return false;
         }
+        return cutOff("Truncated TGA run-length data");
     }
-    // An alpha byte that is zero everywhere, in a file that declares no
-    // alpha bits, is padding, not transparency.
-    if (hasAlpha && (h.bits == 32 || greyAlpha) && (h.descriptor & 0x0f) == 0) {
+    if (AlphaByPixels(h, l)) {
         bool any = false;
         for (uint32_t y = 0; y < ht && !any; ++y) {
             const uint8_t* a = out.AlphaGetPointer(0, long(y));
@@ -223,6 +244,32 @@ bool DecodeTGA(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QSt
         if (!any) out.AlphaDelete();
     }
     out.ReportProgress(1, 1);
+    return true;
+}
+
+bool InfoTGA(CxFile& in, CxPictureInfo& info, QString& error) {
+    const int64_t start = in.Tell();
+    uint8_t head[kHeaderSize] = {};
+    if (in.Read(head, kHeaderSize) != kHeaderSize) {
+        error = QStringLiteral("Not a TGA file");
+        return false;
+    }
+    const Header h = ParseHeader(head);
+    Layout l;
+    if (!ReadLayout(h, l, error)) return false;
+    bool alpha = l.hasAlpha;
+    if (AlphaByPixels(h, l)) {
+        // Of the pixels there are: the alpha byte is the last of each.
+        CxInput input;
+        if (!in.Seek(start, SEEK_SET) || !ReadInput(in, input, error)) return false;
+        alpha = false;
+        if (l.pixelPos <= input.size)
+            ForEachPixel(input.data + l.pixelPos, input.data + input.size, l, [&](uint64_t, const uint8_t* pixel) {
+                alpha = pixel[l.bytesPP - 1] != 0;
+                return !alpha;
+            });
+    }
+    info = CxPictureInfo{h.width, h.height, l.outBpp, alpha};
     return true;
 }
 

@@ -204,34 +204,51 @@ uint8_t Unpremultiply(uint8_t c, uint8_t a) {
 
 inline uint8_t From16(uint16_t v) { return uint8_t((uint32_t(v) * 255 + 32767) / 65535); }
 
-// The most bytes `raw` bytes of a strip or tile can decode to, for the
-// compressions whose expansion is bounded; 0 for the others. Bounded by the
-// file's size, a strip's or tile's buffer holds no more rows than a file of
-// that size can give: the rest are blank whatever the tags claim.
-uint64_t MostDecoded(uint16_t compression, uint64_t raw) {
+// The most bytes `raw` bytes of one strip or tile can decode to, in rows
+// of `rowBytes`, for the compressions whose expansion is bounded;
+// UINT64_MAX for the others (JPEG, whose arithmetic coding has no useful
+// bound, and the rarer ones). Bounded by the file's size, a buffer for a
+// strip, a tile or a band of them holds no more rows than a file of that
+// size can give: the rest are blank whatever the tags claim.
+uint64_t MostDecoded(uint16_t compression, uint64_t raw, uint64_t rowBytes) {
     switch (compression) {
     case COMPRESSION_NONE: return raw;
-    case COMPRESSION_PACKBITS: return raw * 64;  // two bytes repeat one 128 times
+    // A run takes two bytes, a count and the byte it repeats up to 128
+    // times; a literal is longer than what it gives.
+    case COMPRESSION_PACKBITS: return raw * 64;
     case COMPRESSION_LZW: {
         // A code takes 9 bits or more, and the n-th code after a clear
         // gives at most n bytes (its string is one longer than one before
         // it), never more than the table's 4096.
         const uint64_t codes = raw * 8 / 9 + 1;
-        return std::min(codes * 4096, codes * (codes + 1) / 2);
+        return codes < 8192 ? codes * (codes + 1) / 2 : codes * 4096;
     }
+    // Deflate's longest match, 258 bytes, takes 2 bits at the least.
     case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return raw * 1032 + 1024;  // deflate's largest ratio
-    default: return 0;
+    case COMPRESSION_DEFLATE: return raw * 1032 + 1024;
+    // Fax codes take at least a bit a row (a row like the one above it
+    // is one bit in two-dimensional coding).
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: {
+        const uint64_t rows = raw * 8 + 1;
+        return rowBytes > UINT64_MAX / rows ? UINT64_MAX : rows * rowBytes;
+    }
+    default: return UINT64_MAX;
     }
 }
 
 // Of `rows` rows of `rowBytes` in one strip or tile of a file of
-// `fileSize` bytes, those the file can give data for.
+// `fileSize` bytes, those the file can give data for (the last perhaps in
+// part).
 uint32_t HeldRows(uint16_t compression, uint64_t fileSize, uint32_t rows, uint64_t rowBytes) {
-    const uint64_t most = MostDecoded(compression, fileSize);
-    if (most == 0 || rowBytes == 0) return rows;
+    const uint64_t most = MostDecoded(compression, fileSize, rowBytes);
+    if (most == UINT64_MAX || rowBytes == 0) return rows;
     return uint32_t(std::min<uint64_t>(rows, most / rowBytes + 1));
 }
+
+uint64_t FileSizeOf(TIFF* tif) { return uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif))); }
 
 // Charges a work buffer to the decode into `out`; false with the refusal
 // when the decode may not take it.
@@ -464,7 +481,7 @@ private:
         const uint64_t most = (kMaxBlankBytes + 4 * m_read * m_scan) / std::max<uint64_t>(1, m_scan);
         return uint32_t(std::min<uint64_t>(rows, most > m_blank ? most - m_blank : 0));
     }
-    uint64_t FileSize() const { return uint64_t(TIFFGetSizeProc(m_tif)(TIFFClientdata(m_tif))); }
+    uint64_t FileSize() const { return FileSizeOf(m_tif); }
 
     // Of `rows` rows of `rowBytes` in one strip or tile, those a file of
     // this size can give data for.
@@ -686,18 +703,21 @@ private:
             error = QStringLiteral("Invalid TIFF tile size");
             return false;
         }
-        const uint32_t bandRows = std::min(th, m_p.h);
+        // A tile's buffer, and the band of a row of tiles, hold the rows
+        // of a tile the file can give data for; the rows past them are
+        // blank in every tile.
+        const uint32_t tileRows = HeldRows(th, tileRow);
+        const uint32_t bandRows = std::min({th, m_p.h, tileRows});
         if (uint64_t(bandRows) * m_scan * m_planes > kMaxChunkBytes) {
             error = QStringLiteral("TIFF tiles too large");
             return false;
         }
-        // A tile's buffer holds the rows the file can give data for.
-        const uint32_t tileRows = HeldRows(th, tileRow);
         const uint64_t tileHeld = std::min<uint64_t>(tileSize, uint64_t(tileRows) * tileRow);
         CxDecodeCharge charge;
-        if (!Charge(charge, tileHeld + uint64_t(bandRows) * m_scan * m_planes, error)) return false;
+        if (!Charge(charge, tileHeld + (uint64_t(bandRows) * m_planes + 1) * m_scan, error)) return false;
         std::vector<uint8_t> tile(static_cast<size_t>(tileHeld));
         std::vector<std::vector<uint8_t>> bands(m_planes, std::vector<uint8_t>(size_t(bandRows) * m_scan));
+        const std::vector<uint8_t> blank(m_scan, 0);
         std::vector<const uint8_t*> rows(m_planes);
         const uint64_t bitsPerPixel = uint64_t(m_planes > 1 ? 1 : m_p.spp) * m_p.bps;
         for (uint32_t ty = 0; ty < m_p.h; ty += th) {
@@ -721,7 +741,7 @@ private:
                     const size_t dstOff = size_t(uint64_t(tx) * bitsPerPixel / 8);
                     if (dstOff >= m_scan) continue;
                     const size_t len = std::min<size_t>(size_t(tileRow), m_scan - dstOff);
-                    const uint32_t filled = uint32_t(std::min<uint64_t>(n, uint64_t(got) / tileRow));
+                    const uint32_t filled = uint32_t(std::min<uint64_t>({n, bandRows, uint64_t(got) / tileRow}));
                     dataRows = std::max(dataRows, filled);
                     for (uint32_t r = 0; r < filled; ++r)
                         std::memcpy(band.data() + size_t(r) * m_scan + dstOff, tile.data() + size_t(r) * tileRow, len);
@@ -731,11 +751,13 @@ private:
                 m_read += n;
             else if (!Blank(n))
                 return true;
-            for (uint32_t r = 0; r < n;) {
-                const uint32_t run = r < dataRows ? 1 : n - r;
+            for (uint32_t r = 0; r < dataRows; ++r) {
                 for (uint32_t k = 0; k < m_planes; ++k) rows[k] = bands[k].data() + size_t(r) * m_scan;
-                put(ty + r, run, rows.data());
-                r += run;
+                put(ty + r, 1, rows.data());
+            }
+            if (dataRows < n) {
+                std::fill(rows.begin(), rows.end(), blank.data());
+                put(ty + dataRows, n - dataRows, rows.data());
             }
         }
         m_out.ReportProgress(m_p.h, m_p.h);
@@ -1169,7 +1191,7 @@ bool ReadConverted(TIFF* tif, const PageInfo& p, CxImage& out, uint32_t factor, 
     // Of each strip or tile, only the rows a file of this size can give
     // data for are read; the rest are blank.
     const uint64_t scanline = std::max<uint64_t>(1, TIFFScanlineSize64(tif));
-    const uint32_t held = HeldRows(p.compression, uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif))), unit, scanline);
+    const uint32_t held = HeldRows(p.compression, FileSizeOf(tif), unit, scanline);
     band = std::min(band, held);
     // The raster and the strip or tile (each plane's) the reader holds.
     const uint64_t chunk = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
@@ -1348,6 +1370,37 @@ bool ReadLayout(TIFF* tif, PageInfo& p, PageLayout& l, QString& error) {
     return true;
 }
 
+// Whether the file's bytes can decode to a row of the page's strips or
+// tiles (one plane's, when the planes are separate), and, for libtiff's
+// colour-converting reader, which holds a whole strip or tile, to that
+// whole strip or tile. A page that fails gets no buffer, nor its picture:
+// none of its rows can be read, whatever its tags claim.
+bool Fillable(TIFF* tif, const PageInfo& p, bool converted) {
+    const bool tiled = TIFFIsTiled(tif);
+    // A tile wider than the picture needs data only for the picture's part
+    // of its row; how far a tile may reach past it is the tile reader's
+    // question.
+    const uint64_t scan = TIFFScanlineSize64(tif);
+    const uint64_t row = tiled ? std::min(TIFFTileRowSize64(tif), scan) : scan;
+    const uint64_t most = MostDecoded(p.compression, FileSizeOf(tif), row);
+    if (row > most) return false;
+    if (!converted) return true;
+    const uint64_t chunk = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    return chunk <= most;
+}
+
+// The refusal of a page Fillable fails: cut off when its first strip or
+// tile claims more bytes than the file has, else damaged.
+bool RefuseUnfillable(TIFF* tif, CxImage& out, QString& error) {
+    const uint64_t size = FileSizeOf(tif);
+    const uint64_t off = TIFFGetStrileOffset(tif, 0), len = TIFFGetStrileByteCount(tif, 0);
+    const bool cutOff = off > size || len > size - off;
+    error = QStringLiteral("No TIFF strip or tile could be read: %1")
+                .arg(CxImage::DecodeWarningText(cutOff ? CxDecodeWarning::CutOff : CxDecodeWarning::Damaged));
+    if (cutOff) out.SetLastError(error, CxImageError::CutOff);
+    return false;
+}
+
 bool DecodePage(TIFF* tif, CxImage& out, const CxDecodeOptions& options, QString& error) {
     PageInfo p;
     PageLayout l;
@@ -1370,6 +1423,7 @@ bool DecodePage(TIFF* tif, CxImage& out, const CxDecodeOptions& options, QString
         return false;
     }
 
+    if (!Fillable(tif, p, !l.direct && !l.deep)) return RefuseUnfillable(tif, out, error);
     if (!l.direct && !l.deep) return ReadConverted(tif, p, out, factor, error);
 
     std::vector<RGBQUAD> pal;
@@ -1583,6 +1637,25 @@ bool SniffTIF(const uint8_t* head, size_t len) {
            (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43));
 }
 
+namespace {
+
+// Whether the first directory's own entries are whole though libtiff
+// cannot open the file: the arrays they point to (strip or tile offsets and
+// byte counts) cannot be read, for the file ends before them.
+bool ArraysCutOff(const Stream& from) {
+    Stream s = from;
+    s.pos = 0;
+    Messages ignored;
+    TIFF* tif = OpenHandle(s, "rD", ignored);
+    if (!tif) return false;
+    HandleCloser closer{tif};
+    int err = 0;
+    TIFFGetStrileOffsetWithErr(tif, 0, &err);
+    return err != 0;
+}
+
+}  // namespace
+
 bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString& error) {
     Stream s;
     if (!EnterTiff(in, s, error)) return false;
@@ -1590,6 +1663,11 @@ bool DecodeTIF(CxFile& in, CxImage& out, const CxDecodeOptions& options, QString
     TIFF* tif = OpenHandle(s, "r", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
+        if (ArraysCutOff(s)) {
+            error = QStringLiteral("No TIFF strip or tile could be read: %1 (%2)")
+                        .arg(CxImage::DecodeWarningText(CxDecodeWarning::CutOff), error);
+            out.SetLastError(error, CxImageError::CutOff);
+        }
         return false;
     }
     HandleCloser closer{tif};
@@ -1613,7 +1691,9 @@ bool InfoTIF(CxFile& in, CxPictureInfo& info, QString& error) {
     Stream s;
     if (!EnterTiff(in, s, error)) return false;
     Messages msgs;
-    TIFF* tif = OpenHandle(s, "rm", msgs);
+    // The header is the directory's entries: the strip or tile arrays they
+    // point to are not read (a file cut off before them still tells).
+    TIFF* tif = OpenHandle(s, "rmD", msgs);
     if (!tif) {
         error = msgs.error.isEmpty() ? QStringLiteral("Not a TIFF file") : msgs.error;
         return false;

@@ -1,6 +1,7 @@
 #include "platform/image/codecs/wbmp.h"
 
 #include "platform/image/bytes.h"
+#include "platform/image/codecs/codectable.h"
 #include "platform/image/imagefile.h"
 #include "platform/image/ximage.h"
 
@@ -73,6 +74,7 @@ bool DecodeWBMP(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QS
     const uint64_t rowBytes = (uint64_t(hd.w) + 7) / 8;
     if (rowBytes * hd.h > input.size - hd.dataStart) {
         error = QStringLiteral("Truncated WBMP file");
+        out.SetLastError(error, CxImageError::CutOff);
         return false;
     }
     if (!out.CheckLimits(hd.w, hd.h, 1, false, &error)) return false;
@@ -84,6 +86,19 @@ bool DecodeWBMP(CxFile& in, CxImage& out, const CxDecodeOptions& /*options*/, QS
     // 0 black, 1 white: the stored bits are the indices.
     const uint8_t* src = input.data + hd.dataStart;
     for (uint32_t y = 0; y < hd.h; ++y, src += rowBytes) std::memcpy(out.GetBits(hd.h - 1 - y), src, size_t(rowBytes));
+    return true;
+}
+
+bool InfoWBMP(CxFile& in, CxPictureInfo& info, QString& error) {
+    // The type, the fixed header and two sizes of at most 4 bytes each.
+    uint8_t head[10] = {};
+    const size_t n = in.Read(head, sizeof head);
+    Header hd;
+    if (!ParseHeader(head, n, hd)) {
+        error = QStringLiteral("Not a WBMP file");
+        return false;
+    }
+    info = CxPictureInfo{hd.w, hd.h, 1, false};
     return true;
 }
 

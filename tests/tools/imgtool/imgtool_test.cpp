@@ -11,6 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/flatjpeg.h"
+#include "tests/support/gifblocks.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/toolrun.h"
@@ -156,6 +157,77 @@ TEST_F(ImgtoolTest, CutOffPicturesAreWrittenWithAWarning) {
             EXPECT_EQ(r.code, 2) << args.first().toStdString();
             EXPECT_EQ(r.err, QStringLiteral("imgtool: warning: %1: %2").arg(cut, CxImage::CutOffWarning()));
             EXPECT_TRUE(QFile::exists(Path("out.bmp")));
+        }
+    }
+}
+
+// A 40 x 30 RGB TIFF whose directory comes first and whose strip offsets
+// and byte counts (one strip of 10 rows each) come last, after the rows.
+QByteArray TiffWithArraysAtTheEnd() {
+    constexpr uint32_t w = 40, h = 30, rows = 10, strips = h / rows, entries = 10;
+    constexpr uint32_t bpsAt = 8 + 2 + entries * 12 + 4, dataAt = bpsAt + 6, stripBytes = rows * w * 3;
+    constexpr uint32_t arraysAt = dataAt + h * w * 3;
+    Bytes b;
+    b.text("II").le16(42).le32(8).le16(entries);
+    const auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+        b.le16(tag).le16(type).le32(count).le32(value);
+    };
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, 3, bpsAt);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 2);
+    entry(273, 4, strips, arraysAt);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, rows);
+    entry(279, 4, strips, arraysAt + 4 * strips);
+    entry(284, 3, 1, 1);
+    b.le32(0).le16(8).le16(8).le16(8);
+    for (uint32_t i = 0; i < h * w * 3; ++i) b.u8(i % 251);
+    for (uint32_t i = 0; i < strips; ++i) b.le32(dataAt + i * stripBytes);
+    for (uint32_t i = 0; i < strips; ++i) b.le32(stripBytes);
+    return b.b;
+}
+
+// A picture cut off after its header: info answers from the header; a
+// decode that cannot make the picture says it is cut off, and one that can
+// (GIF, whose rows keep the fill) makes it with the warning.
+TEST_F(ImgtoolTest, CutOffPicturesAnswerFromTheirHeader) {
+    QByteArray cursor = ReadAll(Make("whole.ico", 32, 32, 24, true, ImageFormat::Ico));
+    ASSERT_GT(cursor.size(), 6);
+    cursor[2] = 2;  // the same directory as a cursor's
+    const struct {
+        const char* name;
+        QByteArray whole;
+        const char* info;
+        bool decodes;
+    } cases[] = {
+        {"cut.tga", ReadAll(Make("whole.tga", 40, 30, 24, false, ImageFormat::Tga)), "40 30 24", false},
+        {"cut.wbmp", ReadAll(Make("whole.wbmp", 40, 30, 1, false, ImageFormat::Wbmp)), "40 30 1", false},
+        {"cut.cur", cursor, "32 32 32", false},
+        {"cut.tif", TiffWithArraysAtTheEnd(), "40 30 24", false},
+        {"cut.gif", ReadAll(Make("whole.gif", 40, 30, 8, false, ImageFormat::Gif)), "40 30 8", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.whole.size(), 40);
+        const QString whole = Path("whole-") + QString::fromLatin1(c.name);
+        ASSERT_TRUE(WriteAll(whole, c.whole));
+        EXPECT_EQ(Imgtool({QStringLiteral("info"), whole}).out, QString::fromLatin1(c.info));
+        // GIF: cut in its first block of image data, before a row is whole.
+        const int keep = c.decodes ? FirstGifImageDescriptor(c.whole) + 14 : int(c.whole.size() / 2);
+        const QString cut = Path(c.name);
+        ASSERT_TRUE(WriteAll(cut, c.whole.left(keep)));
+        const ImgtoolRun info = Imgtool({QStringLiteral("info"), cut});
+        EXPECT_EQ(info.code, 0) << info.err.toStdString();
+        EXPECT_EQ(info.out, QString::fromLatin1(c.info));
+        const ImgtoolRun r = Imgtool({QStringLiteral("convert"), cut, Path("out.bmp")});
+        if (c.decodes) {
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, QStringLiteral("imgtool: warning: %1: %2").arg(cut, CxImage::CutOffWarning()));
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, QStringLiteral("imgtool: ") + CxImage::CutOffWarning());
         }
     }
 }

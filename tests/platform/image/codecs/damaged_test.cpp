@@ -10,6 +10,7 @@
 #include "tests/platform/image/codecs/codectest.h"
 #include "tests/platform/image/codecs/hostilefiles.h"
 #include "tests/support/bytes.h"
+#include "tests/support/gifblocks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -302,21 +303,10 @@ TEST(DamagedPng, DataAfterTheLastRowIsNotReadInEveryForm) {
 
 // Offset of the first image descriptor of an encoded GIF (after the header,
 // the global colour table and any extensions).
-int FirstImageDescriptor(const QByteArray& gif) {
-    int pos = 13;
-    if (uint8_t(gif[10]) & 0x80) pos += 3 * (2 << (uint8_t(gif[10]) & 7));
-    while (pos < gif.size() && gif[pos] == '!') {
-        pos += 2;
-        while (pos < gif.size() && gif[pos] != 0) pos += 1 + uint8_t(gif[pos]);
-        ++pos;
-    }
-    return pos < gif.size() && gif[pos] == ',' ? pos : -1;
-}
-
 TEST(DamagedGif, StrayBlocksBeforeTheImageArePassedOver) {
     const CxImage src = Pattern(20, 10, 8);
     const QByteArray gif = Encode(src, ImageFormat::Gif);
-    const int at = FirstImageDescriptor(gif);
+    const int at = FirstGifImageDescriptor(gif);
     ASSERT_GT(at, 0);
     const QByteArray strays[] = {
         QByteArray("\x00", 1),                                  // an extra block terminator
@@ -339,7 +329,7 @@ TEST(DamagedGif, CutOffDataKeepsTheRowsThatDecoded) {
     ximage::DecreaseBpp(src, 8, false);
     ASSERT_EQ(src.GetBpp(), 8u);
     const QByteArray gif = Encode(src, ImageFormat::Gif);
-    const int at = FirstImageDescriptor(gif);
+    const int at = FirstGifImageDescriptor(gif);
     ASSERT_GT(at, 0);
     CxImage img;
     ASSERT_TRUE(Decode(gif.left(at + (gif.size() - at) / 2), img)) << img.GetLastError().toStdString();
@@ -347,9 +337,18 @@ TEST(DamagedGif, CutOffDataKeepsTheRowsThatDecoded) {
     EXPECT_GT(good, 10u);
     EXPECT_LT(good, 60u);
     EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
-    // The descriptor and the start of the data, but no complete row.
-    EXPECT_FALSE(Decode(gif.left(at + 14), img));
-    EXPECT_FALSE(img.GetLastError().isEmpty());
+    // The descriptor and the start of the data, but no complete row: the
+    // picture is there, all of it the fill, and cut off.
+    ASSERT_TRUE(Decode(gif.left(at + 14), img)) << img.GetLastError().toStdString();
+    EXPECT_EQ(img.GetWidth(), 64u);
+    EXPECT_EQ(img.GetHeight(), 64u);
+    EXPECT_EQ(img.GetDecodeWarning(), CxImage::CutOffWarning());
+    // Cut inside the frame's descriptor, or in the screen's: refused, in
+    // the words for a file cut off.
+    for (const int cut : {at + 5, 9}) {
+        EXPECT_FALSE(Decode(gif.left(cut), img));
+        EXPECT_EQ(img.GetLastErrorKind(), CxImageError::CutOff) << cut;
+    }
 }
 
 // ---------------------------------------------------------------- JPEG

@@ -78,6 +78,23 @@ TEST(TgaDecode, GreyWithAlpha) {
     ASSERT_TRUE(Decode(pad.b, img, ImageFormat::Tga));
     EXPECT_FALSE(img.AlphaIsValid());
     EXPECT_EQ(Rgb(PixelAt(img, 1, 0)), 0x3c3c3cu);
+    // The header reader tells it from the pixels too, plain and run-length,
+    // and from those there are when the file is cut off.
+    Bytes seen = TgaHeader(3, 2, 1, 16, 0x20);
+    seen.u8s({50, 0, 60, 7});
+    Bytes runs = TgaHeader(11, 3, 1, 16, 0x20);
+    runs.u8s({0x81, 50, 0, 0x00, 60, 9});
+    const CxCodec* tga = CxFindCodec(ImageFormat::Tga);
+    ASSERT_TRUE(tga && tga->info);
+    for (const auto& [bytes, alpha] : {std::pair{pad.b, false}, std::pair{seen.b, true}, std::pair{runs.b, true},
+                                       std::pair{seen.b.left(seen.b.size() - 2), false}}) {
+        CxMemFile mem(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        CxPictureInfo info;
+        QString error;
+        ASSERT_TRUE(tga->info(mem, info, error)) << error.toStdString();
+        EXPECT_EQ(info.alpha, alpha) << bytes.size();
+        EXPECT_EQ(info.bpp, 8u);
+    }
 }
 
 TEST(TgaDecode, DepthsAndColourMaps) {
@@ -349,10 +366,11 @@ TEST(WmfDecode, EnhancedMetafileIsRefusedClearly) {
 
 // A JPEG photo of fullW x fullH (green) with a JPEG thumbnail of tw x th
 // (red) in its Exif block.
-QByteArray PhotoWithExifThumbnail(int fullW, int fullH, int tw, int th, const char* order = "II", int shift = 0) {
+QByteArray PhotoWithExifThumbnail(int fullW, int fullH, int tw, int th, const char* order = "II", int shift = 0,
+                                  bool offsetTwice = false) {
     const QByteArray photo = Encode(Make24(fullW, fullH, [](int, int) { return RGB(40, 200, 60); }), ImageFormat::Jpg);
     const QByteArray thumb = Encode(Make24(tw, th, [](int, int) { return RGB(220, 30, 30); }), ImageFormat::Jpg);
-    return WithExifThumbnail(photo, thumb, order, shift);
+    return WithExifThumbnail(photo, thumb, order, shift, offsetTwice);
 }
 
 TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
@@ -362,6 +380,7 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         const char* order;
         int shift;
         bool embedded;
+        bool offsetTwice = false;
     } cases[] = {
         {"fits, little-endian", 160, 120, "II", 0, true},
         {"fits, big-endian", 160, 120, "MM", 0, true},
@@ -369,10 +388,13 @@ TEST(JpegDecode, ThumbnailsComeFromTheExifBlockWhenItFits) {
         {"other proportions (bars)", 160, 160, "II", 0, false},
         {"offset past the block", 160, 120, "II", 100000, false},
         {"offset into the directory", 160, 120, "II", -20, false},
+        // A tag given twice counts once, as libtiff reads a directory:
+        // the first holds.
+        {"offset given twice", 160, 120, "MM", 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift);
+        const QByteArray bytes = PhotoWithExifThumbnail(1600, 1200, c.tw, c.th, c.order, c.shift, c.offsetTwice);
         CxImage img;
         ASSERT_TRUE(Decode(bytes, img, ImageFormat::Jpg, {.maxWidth = 95, .maxHeight = 90, .embeddedThumbnail = true}))
             << img.GetLastError().toStdString();

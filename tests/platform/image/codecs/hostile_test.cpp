@@ -167,6 +167,29 @@ TEST(Hostile, ClaimsBeyondTheFileEndClearly) {
     }
 }
 
+// A thumbnail of a TIFF whose strips or tiles claim far more than the file
+// holds is refused, in the words for a file cut off or damaged, as soon as
+// the tags show that no row can be filled (the heap it takes is counted in
+// platform_image_codecs_memory).
+TEST(Hostile, TiffThumbnailsOfClaimsBeyondTheFileAreRefused) {
+    const std::pair<const char*, CxImageError> cases[] = {
+        {"tif-lzw-strip-2gib-samples-twice.tif", CxImageError::CutOff},
+        {"tif-deflate-strip-planes-2gib.tif", CxImageError::Damaged},
+        {"tif-lzw-100000-square.tif", CxImageError::CutOff},
+        {"tif-lzw-tile-rgb-2gib.tif", CxImageError::CutOff},
+        {"tif-packbits-tile-2gib.tif", CxImageError::CutOff},
+        {"tif-raw-tile-2gib.tif", CxImageError::CutOff},
+        {"tif-lzw-tile-planes-2gib.tif", CxImageError::CutOff},
+        {"tif-deflate-tile-planes-2gib.tif", CxImageError::CutOff},
+    };
+    for (const auto& [name, kind] : cases) {
+        SCOPED_TRACE(name);
+        CxImage img;
+        EXPECT_FALSE(Decode(TestData(name), img, ImageFormat::Tif, {.maxWidth = 160, .maxHeight = 160}));
+        EXPECT_EQ(img.GetLastErrorKind(), kind) << img.GetLastError().toStdString();
+    }
+}
+
 // JPEG 2000 code streams built from their parts: what the header claims
 // decides whether the decoder may see the stream at all.
 struct J2kPlan {

@@ -89,6 +89,22 @@ inline std::vector<HostileFile> HostileFiles() {
         // beyond the limits whole; for a thumbnail its strip buffers (220 MB)
         // are bounded by what 142 bytes can give.
         {"tif-lzw-planes-claiming-2gib.tif", {}, false, "limit"},
+        // Strips and tiles of 2 GiB each in files of 145-216 bytes
+        // (tif-claims.py writes them), interleaved and in separate planes,
+        // of each compression whose expansion bounds what a file can fill:
+        // a row of one strip or tile more than the file can decode to
+        // refuses the page before any buffer; the rest hold only the rows
+        // the file can fill. The first is 4000 x 36768 with SamplesPerPixel
+        // given twice, 65529 and then 4000: the first holds, as libtiff
+        // reads it, for a row of 262 MB.
+        {"tif-lzw-strip-2gib-samples-twice.tif", {}, false, "limit"},
+        {"tif-deflate-strip-planes-2gib.tif", {}, false, "limit"},
+        {"tif-lzw-100000-square.tif", {}, false, "limit"},
+        {"tif-lzw-tile-rgb-2gib.tif", {}, false, "No TIFF strip or tile could be read"},
+        {"tif-packbits-tile-2gib.tif", {}, false, "No TIFF strip or tile could be read"},
+        {"tif-raw-tile-2gib.tif", {}, false, "No TIFF strip or tile could be read"},
+        {"tif-lzw-tile-planes-2gib.tif", {}, false, "No TIFF strip or tile could be read"},
+        {"tif-deflate-tile-planes-2gib.tif", {}, false, "No TIFF strip or tile could be read"},
         // WMF: 23 bytes whose header claims a record of 4 GiB, which the
         // renderer would allocate before reading it.
         {"wmf-largest-record-4gib.wmf", {}, false, "Invalid WMF file"},
