@@ -96,19 +96,85 @@ int WriteNote(int fd, const QList<QByteArray>& lines) {
     return 0;
 }
 
-// The copies a note names: absolute names no longer than PATH_MAX, at
-// most kMaxNoteLines of them. Lines of any other form are left out.
+// The copy a line names: an absolute name no longer than PATH_MAX;
+// nothing for a line of any other form.
+std::optional<QByteArray> CopyOfLine(const QByteArray& line) {
+    if (!line.startsWith("2 ") || line.size() < 4 + kTokenChars || line[2 + kTokenChars] != ' ') return std::nullopt;
+    std::optional<QByteArray> copy = Unescaped(line.mid(3 + kTokenChars));
+    if (!copy || !copy->startsWith('/') || copy->size() > PATH_MAX || copy->contains('\0')) return std::nullopt;
+    return copy;
+}
+
+// The copies a note names, at most kMaxNoteLines of them. Lines of any
+// other form are left out.
 QList<QByteArray> NotedCopies(const QByteArray& note) {
     QList<QByteArray> copies;
-    const auto take = [&copies](const QByteArray& copy) {
-        if (copy.startsWith('/') && copy.size() <= PATH_MAX && !copy.contains('\0')) copies << copy;
-    };
     for (const QByteArray& line : Lines(note)) {
         if (copies.size() == kMaxNoteLines) break;
-        if (!line.startsWith("2 ") || line.size() < 4 + kTokenChars || line[2 + kTokenChars] != ' ') continue;
-        if (const std::optional<QByteArray> copy = Unescaped(line.mid(3 + kTokenChars)); copy) take(*copy);
+        if (std::optional<QByteArray> copy = CopyOfLine(line)) copies << *copy;
     }
     return copies;
+}
+
+// A descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    void Reset(int fd) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The folders of an absolute name and its last part; nothing where a part
+// is "." or ".." (a save names its copy without them) or there is no last
+// part.
+std::optional<std::pair<QList<QByteArray>, QByteArray>> PartsOf(const QByteArray& copy) {
+    QList<QByteArray> parts;
+    for (const QByteArray& part : copy.split('/')) {
+        if (part == "." || part == "..") return std::nullopt;
+        if (!part.isEmpty()) parts << part;
+    }
+    if (parts.isEmpty()) return std::nullopt;
+    QByteArray name = parts.takeLast();
+    return std::pair{parts, name};
+}
+
+// Opens `folders` one at a time from the root, never through a symbolic
+// link: 0 with `folder` holding the last of them, or the error of the
+// first that could not be opened as a folder (ELOOP for a link, ENOTDIR
+// for anything else that is not one). `st` is what the last folder opened
+// is, so that on EACCES it tells the deepest folder this user could look
+// at.
+int WalkFolders(const QList<QByteArray>& folders, Fd* folder, struct stat* st) {
+    folder->Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder->Get() < 0 || ::fstat(folder->Get(), st) != 0) return errno;
+    for (const QByteArray& part : folders) {
+        const int next = ::openat(folder->Get(), part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return errno;
+        struct stat seen {};
+        if (::fstat(next, &seen) != 0) {
+            const int error = errno;
+            ::close(next);
+            return error;
+        }
+        if (!S_ISDIR(seen.st_mode)) {
+            ::close(next);
+            return S_ISLNK(seen.st_mode) ? ELOOP : ENOTDIR;
+        }
+        folder->Reset(next);
+        *st = seen;
+    }
+    return 0;
 }
 
 // A name as a message shows it: every control character written out, so
@@ -224,24 +290,6 @@ struct Look {
     int64_t born[2] = {};  // when the copy was made, as the file system tells it
 };
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    void Reset(int fd) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Whether this user may read the file `fd` (opened O_PATH): asked of the
 // file the descriptor holds, never of a name again.
 bool Readable(int fd) {
@@ -260,31 +308,18 @@ bool Readable(int fd) {
 // through a symbolic link, and tells what is there.
 Look LookAt(const QByteArray& copy, const NotedFile& file) {
     Look look;
-    QList<QByteArray> parts;
-    for (const QByteArray& part : copy.split('/'))
-        if (!part.isEmpty()) parts << part;
-    for (const QByteArray& part : parts)
-        if (part == "." || part == "..") return {Look::NotCopy};
-    if (parts.isEmpty()) return {Look::NotCopy};
-    const QByteArray name = parts.takeLast();
+    const auto parts = PartsOf(copy);
+    if (!parts) return {Look::NotCopy};
+    const auto& [folders, name] = *parts;
     bool backupName = false;
     for (const QByteArray& own : file.names) backupName = backupName || IsBackupName(name, own);
     // A saver's state folder ("<program>/saves"), or the file's own folder.
-    const bool inSaves = !parts.isEmpty() && parts.last() == "saves";
-    Fd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const bool inSaves = !folders.isEmpty() && folders.last() == "saves";
+    Fd folder;
     struct stat st {};
-    if (folder.Get() < 0 || ::fstat(folder.Get(), &st) != 0) return look;
-    for (const QByteArray& part : parts) {
-        const uid_t seen = st.st_uid;
-        const int next = ::openat(folder.Get(), part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            if (errno != EACCES) return look;
-            return {backupName && inSaves ? Look::Unreachable : Look::NotCopy, seen};
-        }
-        folder.Reset(next);
-        if (::fstat(next, &st) != 0) return look;
-        if (S_ISLNK(st.st_mode)) return {Look::NotCopy};
-        if (!S_ISDIR(st.st_mode)) return look;
+    if (const int error = WalkFolders(folders, &folder, &st)) {
+        if (error == EACCES) return {backupName && inSaves ? Look::Unreachable : Look::NotCopy, st.st_uid};
+        return error == ELOOP ? Look{Look::NotCopy} : look;
     }
     const uid_t folderOwner = st.st_uid;
     const bool folderClosed = (st.st_mode & 077) == 0;
@@ -459,29 +494,13 @@ namespace {
 // form, a link on the way, a folder that is missing or cannot be looked
 // into, or any other answer leaves the line as it is.
 bool CopyIsGone(const QByteArray& line) {
-    if (!line.startsWith("2 ") || line.size() < 4 + kTokenChars || line[2 + kTokenChars] != ' ') return false;
-    const std::optional<QByteArray> copy = Unescaped(line.mid(3 + kTokenChars));
-    if (!copy || !copy->startsWith('/') || copy->size() > PATH_MAX || copy->contains('\0')) return false;
-    QList<QByteArray> parts = copy->mid(1).split('/');
-    const QByteArray name = parts.takeLast();
-    if (name.isEmpty() || name == "." || name == "..") return false;
-    int dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (const QByteArray& part : parts) {
-        if (dir < 0) break;
-        if (part.isEmpty() || part == ".") continue;
-        if (part == "..") {
-            ::close(std::exchange(dir, -1));
-            break;
-        }
-        const int next = ::openat(dir, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(dir);
-        dir = next;
-    }
-    if (dir < 0) return false;
+    const std::optional<QByteArray> copy = CopyOfLine(line);
+    const auto parts = copy ? PartsOf(*copy) : std::nullopt;
+    if (!parts) return false;
+    Fd folder;
     struct stat st {};
-    const bool gone = ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-    ::close(dir);
-    return gone;
+    if (WalkFolders(parts->first, &folder, &st) != 0) return false;
+    return ::fstatat(folder.Get(), parts->second.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 }  // namespace
