@@ -553,9 +553,9 @@ TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
         long w, h;
         int mode;
     };
-    for (const Case c :
-         {Case{31, 20, RS_BILINEAR}, Case{40, 83, RS_BICUBIC}, Case{150, 60, RS_BILINEAR}, Case{24, 30, RS_BOX},
-          Case{200, 170, RS_BICUBIC}, Case{31, 20, RS_NEAREST}, Case{150, 60, RS_NEAREST}, Case{13, 83, RS_NEAREST}}) {
+    for (const Case c : {Case{31, 20, RS_BILINEAR}, Case{40, 83, RS_BICUBIC}, Case{150, 60, RS_BILINEAR},
+                         Case{24, 30, RS_BOX}, Case{200, 170, RS_BICUBIC}, Case{31, 20, RS_NEAREST},
+                         Case{150, 60, RS_NEAREST}, Case{13, 83, RS_NEAREST}, Case{120, 170, RS_NEAREST}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << c.mode);
         CxImage whole(src);
         ASSERT_TRUE(ximage::Resample(whole, c.w, c.h, c.mode));
