@@ -18,6 +18,7 @@
 #include "quillane/document/quillanedoc.h"
 #include "quillane/document/saveprogress.h"
 
+#include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
 #include "platform/sync/cpus.h"
 #include "platform/sync/orderedpool.h"

@@ -522,9 +522,16 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
         return true;
     };
     CSaveProgress progress(path, int(m_objects.size()));
-    m_pSaveProgress = &progress;
-    const bool ok = SaveFile(path, beside);
-    m_pSaveProgress = nullptr;
+    bool ok = false;
+    {
+        // The layout is written with the progress only while this save runs.
+        m_pSaveProgress = &progress;
+        const struct Forget {
+            CSaveProgress*& progress;
+            ~Forget() { progress = nullptr; }
+        } forget{m_pSaveProgress};
+        ok = SaveFile(path, beside);
+    }
     // A Cancel that came once the new file had taken the name cannot keep
     // the old one: the user hears that the layout is saved.
     const bool tooLate = ok && progress.CancelledTooLate();

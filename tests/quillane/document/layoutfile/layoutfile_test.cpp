@@ -614,7 +614,7 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
 // holds beside the files the test made: the save's temporary file.
 class CancellingSaveWindow : public CFakeProgress {
 public:
-    CancellingSaveWindow(QDir dir, QStringList own) : m_dir(std::move(dir)), m_own(std::move(own)) {}
+    CancellingSaveWindow(const QDir& dir, QStringList own) : m_dir(dir), m_own(std::move(own)) {}
     int atPos = -1;
     int atPump = 1;
     QList<std::pair<int, qint64>> seen;  // position shown, bytes of the temporary then (-1: none)
