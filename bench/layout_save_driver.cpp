@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,20 +46,43 @@ long RssKb() {
     return resident * 4;
 }
 
+// The most memory resident since the last ResetPeak(), in KB (the peak of
+// the whole run where the system cannot reset it).
+void ResetPeak() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+long PeakSinceResetKb() {
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb > 0 ? kb : PeakRssKb();
+}
+
 struct Timed {
     qint64 ms = 0;
     long cpuMs = 0;
+    long extraKb = 0;  // the save's peak above what was resident when it began
     bool ok = false;
 };
 
 Timed Save(CQuillaneDoc& doc, const QString& path) {
     Timed t;
+    const long before = RssKb();
+    ResetPeak();
     const long cpu0 = CpuMs();
     QElapsedTimer clock;
     clock.start();
     t.ok = doc.OnSaveDocument(path);
     t.ms = clock.elapsed();
     t.cpuMs = CpuMs() - cpu0;
+    t.extraKb = std::max(0L, PeakSinceResetKb() - before);
     return t;
 }
 
@@ -105,11 +129,13 @@ int SaveNew(const QString& photoDir, int count, const QString& out, const QStrin
         doc.AddObject(std::move(obj));
     }
     const Timed t = Save(doc, out);
-    std::printf("save of %d pictures (%d pages, %lld photo files): %lld ms, %.2f ms and %.2f CPU-ms a picture%s\n",
-                count, pages, (long long)photos.size(), (long long)t.ms, double(t.ms) / count, double(t.cpuMs) / count,
-                t.ok ? "" : " (FAILED)");
-    std::printf("RESULT pictures=%d save_ms=%lld save_cpu_ms=%ld per_picture_ms=%.2f\n", count, (long long)t.ms,
-                t.cpuMs, double(t.ms) / count);
+    std::printf(
+        "save of %d pictures (%d pages, %lld photo files): %lld ms, %.2f ms and %.2f CPU-ms a picture, %ld MB at "
+        "most above the layout%s\n",
+        count, pages, (long long)photos.size(), (long long)t.ms, double(t.ms) / count, double(t.cpuMs) / count,
+        t.extraKb / 1024, t.ok ? "" : " (FAILED)");
+    std::printf("RESULT pictures=%d save_ms=%lld save_cpu_ms=%ld per_picture_ms=%.2f save_extra_mb=%ld\n", count,
+                (long long)t.ms, t.cpuMs, double(t.ms) / count, t.extraKb / 1024);
     return t.ok ? 0 : 1;
 }
 
@@ -135,12 +161,12 @@ int Open(const QString& in, const QString& resave) {
     Timed t;
     if (!resave.isEmpty()) {
         t = Save(doc, resave);
-        std::printf("save again: %lld ms, %.2f ms and %.2f CPU-ms a picture%s\n", (long long)t.ms,
-                    pictures ? double(t.ms) / double(pictures) : 0.0,
-                    pictures ? double(t.cpuMs) / double(pictures) : 0.0, t.ok ? "" : " (FAILED)");
+        std::printf("save again: %lld ms, %.2f ms and %.2f CPU-ms a picture, %ld MB at most above the layout%s\n",
+                    (long long)t.ms, pictures ? double(t.ms) / double(pictures) : 0.0,
+                    pictures ? double(t.cpuMs) / double(pictures) : 0.0, t.extraKb / 1024, t.ok ? "" : " (FAILED)");
     }
-    std::printf("RESULT pictures=%ld open_ms=%lld held_mb=%ld peak_mb=%ld resave_ms=%lld\n", pictures,
-                (long long)openMs, held / 1024, peak / 1024, (long long)t.ms);
+    std::printf("RESULT pictures=%ld open_ms=%lld held_mb=%ld peak_mb=%ld resave_ms=%lld resave_extra_mb=%ld\n",
+                pictures, (long long)openMs, held / 1024, peak / 1024, (long long)t.ms, t.extraKb / 1024);
     return resave.isEmpty() || t.ok ? 0 : 1;
 }
 

@@ -340,7 +340,7 @@ bool CSafeFile::Overwrite(qint64 offset, QByteArrayView bytes) {
     return true;
 }
 
-bool CSafeFile::Commit() {
+bool CSafeFile::Commit(const std::function<bool()>& mayTakeName) {
     if (m_fd < 0) {
         if (m_error.isEmpty()) Fail(EBADF, QCoreApplication::translate("CSafeFile", "The file is not open"));
         Discard();
@@ -348,6 +348,11 @@ bool CSafeFile::Commit() {
     }
     bool ok = m_error.isEmpty();
     if (ok && ::fdatasync(m_fd) != 0 && !fileio::SyncUnsupported(errno)) ok = Fail(errno);
+    // The last moment the old file can still stay as it was.
+    if (ok && mayTakeName && !mayTakeName()) {
+        Discard();
+        return false;
+    }
     // Written in place, the file takes the content from the temporary,
     // which then goes as an uncommitted one does.
     if (m_inPlace) {

@@ -57,6 +57,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -78,8 +79,11 @@ public:
     bool Open();
     // Puts everything written in the target's place. False, with the
     // reason, when a write or the commit failed; the target is then as it
-    // was before.
-    bool Commit();
+    // was before. `mayTakeName`, where given, is asked once the new content
+    // is on the disk, just before it takes the name (or the rewrite in
+    // place begins): false drops what was written, as Cancel() does, and
+    // Commit() returns false with no reason.
+    bool Commit(const std::function<bool()>& mayTakeName = {});
     // Drops what was written; the target stays as it was.
     void Cancel();
     // Reads back up to `max` bytes of what was written, from `offset` on

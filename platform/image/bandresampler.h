@@ -15,8 +15,7 @@
 class CxBandResampler {
 public:
     // Whether `src` can be resampled band by band to newx x newy with `mode`
-    // (a 24-bit picture without alpha, a filtering mode, a new size within
-    // the limits).
+    // (a 24-bit picture without alpha, a new size within the limits).
     static bool Fits(const CxImage& src, long newx, long newy, int mode);
     static bool Fits(uint32_t width, uint32_t height, uint32_t bpp, long newx, long newy, int mode);
     // At most how many source rows one result row mixes.
@@ -30,7 +29,7 @@ public:
 
     // False when the picture does not fit (see Fits) or the result could
     // not be made.
-    bool IsValid() const { return m_plane != nullptr; }
+    bool IsValid() const { return m_plane != nullptr || !m_nearestColumns.empty(); }
 
     // Makes every result row whose source rows lie among the top
     // `rowsFromTop` rows of `src` (the picture it was made for; its rows may
@@ -49,4 +48,9 @@ private:
     int m_next;  // the next result row to make, counted from the bottom
     CxImage m_result;
     std::unique_ptr<Plane> m_plane;
+    // RS_NEAREST: the source column of each result column (empty for the
+    // filtering modes, which mix rows in m_plane).
+    std::vector<int> m_nearestColumns;
+    int m_newHeight = 0;
+    uint32_t NearestRow(int y) const { return uint32_t((int64_t(y) * m_sh) / m_newHeight); }
 };

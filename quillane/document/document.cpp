@@ -114,7 +114,15 @@ bool CDocument::SaveFile(const QString& path, const StoreBeside& beside) {
             error = QString::fromUtf8(e.what());
         }
     }
-    if (error.isEmpty() && !file.Commit()) error = file.ErrorText();
+    bool cancelled = false;
+    const auto mayTakeName = [&] {
+        cancelled = !SaveMayTakeName();
+        return !cancelled;
+    };
+    if (error.isEmpty() && !file.Commit(mayTakeName)) {
+        if (cancelled) return false;
+        error = file.ErrorText();
+    }
     if (!error.isEmpty()) {
         file.Cancel();
         ReportMessage(QCoreApplication::translate("CDocument", "Cannot save the file \"%1\": %2").arg(path, error),

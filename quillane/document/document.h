@@ -72,6 +72,10 @@ protected:
     using StoreBeside = std::function<bool(CSafeFile& file, QString* error)>;
     // OnSaveDocument() with what `beside` gives the file.
     bool SaveFile(const QString& path, const StoreBeside& beside);
+    // Asked once every byte of the new file is on the disk, just before it
+    // takes the name: false (the user cancelled) drops the new file, keeps
+    // the old one as it was and fails the save without a message.
+    virtual bool SaveMayTakeName() { return true; }
 
 private:
     qint64 m_nMaxFileSize = kMaxFileSize;

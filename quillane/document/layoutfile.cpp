@@ -16,8 +16,8 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/document/saveprogress.h"
 
-#include "common/progresswindow.h"
 #include "platform/fileio/filenames.h"
 #include "platform/print/printerservice.h"
 #include "platform/sync/cpus.h"
@@ -26,8 +26,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -40,8 +38,6 @@
 namespace quillane {
 
 namespace {
-
-int g_nSaveProgressDelayMs = 1000;
 
 [[noreturn]] void Damaged(const QString& what) { throw CArchiveException(CArchiveException::badIndex, what); }
 
@@ -124,55 +120,6 @@ void CheckPageObject(const CDrawObj& obj) {
     }
 }
 
-// The progress of a save, shown once it has taken a second: the objects
-// written of all, a pump between them, and Cancel, which ends the save
-// before the file is replaced (CUserException).
-class SaveProgress {
-public:
-    SaveProgress(const QString& path, int count) : m_path(path), m_count(count) { m_clock.start(); }
-    ~SaveProgress() {
-        if (m_shown) ProgressWindow().EndTask();
-    }
-    SaveProgress(const SaveProgress&) = delete;
-    SaveProgress& operator=(const SaveProgress&) = delete;
-
-    // `done` objects are written; pumps now and then once shown.
-    void At(int done) {
-        if (m_path.isEmpty()) return;
-        const qint64 now = m_clock.elapsed();
-        if (!m_shown) {
-            if (now < g_nSaveProgressDelayMs) return;
-            Show();
-        } else if (now - m_lastPump < kPumpEveryMs && done < m_count) {
-            return;
-        }
-        m_lastPump = now;
-        IProgressWindow& progress = ProgressWindow();
-        progress.SetPos(done);
-        progress.PeekAndPump(true);
-        if (progress.IsCancelled()) throw CUserException();
-    }
-
-private:
-    static constexpr qint64 kPumpEveryMs = 50;
-
-    void Show() {
-        m_shown = true;
-        IProgressWindow& progress = ProgressWindow();
-        progress.GoModal(QCoreApplication::translate("CQuillaneDoc", "Save Progress"));
-        progress.SetText(QCoreApplication::translate("CQuillaneDoc", "Saving %1...")
-                             .arg(fileio::ShownName(QFileInfo(m_path).fileName())));
-        progress.SetRange(0, m_count);
-        progress.ShowCounts(true);
-    }
-
-    QString m_path;
-    int m_count = 0;
-    QElapsedTimer m_clock;
-    qint64 m_lastPump = 0;
-    bool m_shown = false;
-};
-
 }  // namespace
 
 void CQuillaneDoc::StoreObjects(CArchive& ar) {
@@ -211,17 +158,19 @@ void CQuillaneDoc::StoreObjects(CArchive& ar) {
         }
     });
     const RaiseOnExit raiseOnExit{stop};
-    SaveProgress progress(m_strSavingTo, int(m_objects.size()));
+    const auto at = [&](size_t written) {
+        if (m_pSaveProgress) m_pSaveProgress->At(ar, int(written));
+    };
     size_t i = 0;
     try {
         for (; i < m_objects.size(); ++i) {
             if (jobOf[i] != kNone) {
                 // The window answers while the rendering is awaited.
-                while (!pool.WaitReady(jobOf[i], 50)) progress.At(int(i));
+                while (!pool.WaitReady(jobOf[i], 50)) at(i);
                 static_cast<CDrawImage*>(m_objects[i].get())->SetStoreRendering(pool.Take(jobOf[i]));
             }
             ar.WriteObject(m_objects[i].get());
-            progress.At(int(i) + 1);
+            at(i + 1);
         }
     } catch (...) {
         // A rendering handed over and not written is not kept.
@@ -231,7 +180,7 @@ void CQuillaneDoc::StoreObjects(CArchive& ar) {
     }
 }
 
-int CQuillaneDoc::SetSaveProgressDelay(int ms) { return std::exchange(g_nSaveProgressDelayMs, ms); }
+int CQuillaneDoc::SetSaveProgressDelay(int ms) { return CSaveProgress::SetDelay(ms); }
 
 QString CQuillaneDoc::VersionToWrite() const {
     for (const auto& obj : m_objects) {

@@ -1,6 +1,8 @@
 #include "quillane/document/picturerenderer.h"
 
 #include "platform/fileio/filenames.h"
+#include "platform/image/bandresampler.h"
+#include "platform/image/decodeoptions.h"
 #include "platform/image/drawing.h"
 #include "platform/image/memorybudget.h"
 #include "platform/image/ops/resample.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace quillane {
@@ -218,6 +221,65 @@ bool NoEdits(const ImageEditOpList& ops) {
                        [](const ImageEditOpPtr& p) { return !p || p->op == ImageEditOp::OpNone; });
 }
 
+// Brings a picture decoded whole at its full size to its exact size
+// (PrepareExact without geometry edits: the nearest pixels) band by band
+// while it is decoded, so that a worker holds a few bands of a photo and
+// the result instead of the whole photo. The pixels are PrepareExact's. A
+// picture whose decoder does not hand its rows on (all but JPEG), or that
+// does not fit (CxBandResampler::Fits), comes whole.
+class ExactInBands final : public CxRowSink {
+public:
+    ExactInBands(const CRect& target, int fitMode) : m_target(target), m_fitMode(fitMode) {}
+
+    uint32_t BandRows(uint32_t width, uint32_t height, uint32_t bpp) override {
+        m_size = ExactPreparedSize(width, height, width, height, m_target, m_fitMode);
+        if (!m_size || !CxBandResampler::Fits(width, height, bpp, long(m_size->w), long(m_size->h), RS_NEAREST)) {
+            m_size.reset();
+            return 0;
+        }
+        m_width = width;
+        m_height = height;
+        // The rows a result row may wait for, the decoder's batches, twice
+        // over for a margin.
+        const uint64_t rows = 2 * (kDecoderRows +
+                                   uint64_t(CxBandResampler::SourceRowsPerResultRow(height, long(m_size->h))));
+        return uint32_t(std::min<uint64_t>(rows, height));
+    }
+
+    bool RowsDecoded(CxImage& image, uint32_t rowsFromTop) override {
+        if (!m_size) return true;
+        if (!m_resampler) {
+            m_resampler = std::make_unique<CxBandResampler>(image, long(m_size->w), long(m_size->h), RS_NEAREST);
+            if (!m_resampler->IsValid()) return false;
+        }
+        const uint32_t h = image.GetHeight();
+        const uint32_t done = m_resampler->Advance(image, rowsFromTop);
+        image.SlideBandWindow(h - rowsFromTop, h - done);
+        return true;
+    }
+
+    // Whether the decode went in bands: Finish() then makes the picture.
+    bool Banded() const { return m_resampler != nullptr; }
+    // The picture at its exact size and its scale, as PrepareExact gives
+    // them; none when the picture is not whole.
+    std::optional<float> Finish(CxImage& image) {
+        if (!m_resampler || image.GetWidth() != m_width || image.GetHeight() != m_height) return std::nullopt;
+        image.SetOrignWidth(m_width);
+        image.SetOrignHeight(m_height);
+        if (!m_resampler->Finish(image)) return std::nullopt;
+        return m_size->scale;
+    }
+
+private:
+    static constexpr uint64_t kDecoderRows = 32;
+
+    CRect m_target;
+    int m_fitMode;
+    std::optional<ExactSize> m_size;
+    uint32_t m_width = 0, m_height = 0;
+    std::unique_ptr<CxBandResampler> m_resampler;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ shared pieces
@@ -312,12 +374,26 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             if (in.partDecode && in.paperZoom > 0.0f && NoEdits(in.ops)) options.region = &region;
         }
         options.stop = in.stop;
+        // A picture decoded whole only to be brought to its exact size goes
+        // there as it is decoded.
+        ExactInBands bands(T, in.fitMode);
+        if (!reduced && mode == ImageEditOp::kRenderExact && !DependsOnScale(in.ops) && !HasGeometryEdits(in.ops))
+            options.rowSink = &bands;
         out.fromFile = !in.path.isEmpty() && ximage::Load(*picture, in.path, options, &held) && picture->IsValid();
         if (out.fromFile) {
             out.decodedFrom = QSize(int(picture->GetOrignWidth()), int(picture->GetOrignHeight()));
             out.decodedAt = region.held_.isEmpty() ? QSize(int(picture->GetWidth()), int(picture->GetHeight()))
                                                    : region.full_;
             out.decodedPart = region.held_.isEmpty() ? QRect(QPoint(), out.decodedAt) : region.held_;
+        }
+        std::optional<float> bandedScale;
+        if (out.fromFile && bands.Banded()) {
+            bandedScale = bands.Finish(*picture);
+            // Rows of it are gone: no picture to go on with.
+            if (!bandedScale) {
+                picture = std::make_unique<CxImageBMP>();
+                out.fromFile = false;
+            }
         }
         if (out.fromFile && mode == ImageEditOp::kRenderExact && DependsOnScale(in.ops)) {
             // Filters act on the picture's own pixels, as the editor showed
@@ -331,8 +407,10 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
             // bringing it to the exact size first would sample it twice. A
             // picture its records turn is turned at that size, not the
             // decoder's.
-            if (mode == ImageEditOp::kRenderExact &&
-                !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops) && PrintsAsDrawn(*picture)))
+            if (bandedScale)
+                out.scale = *bandedScale;
+            else if (mode == ImageEditOp::kRenderExact &&
+                     !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops) && PrintsAsDrawn(*picture)))
                 out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
             ReplayImageEdits(*picture, in.ops, out.scale, mode);
             if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {

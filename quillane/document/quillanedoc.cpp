@@ -10,6 +10,7 @@
 #include "quillane/document/drawobj.h"
 #include "quillane/document/drawrect.h"
 #include "quillane/document/layoutfile.h"
+#include "quillane/document/saveprogress.h"
 
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/savenote.h"
@@ -520,10 +521,27 @@ bool CQuillaneDoc::OnSaveDocument(const QString& path) {
         unsupported = std::exchange(*error, QString());
         return true;
     };
-    m_strSavingTo = path;
-    const bool ok = SaveFile(path, beside);
-    m_strSavingTo.clear();
+    CSaveProgress progress(path, int(m_objects.size()));
+    bool ok = false;
+    {
+        // The layout is written with the progress only while this save runs.
+        m_pSaveProgress = &progress;
+        const struct Forget {
+            CSaveProgress*& progress;
+            ~Forget() { progress = nullptr; }
+        } forget{m_pSaveProgress};
+        ok = SaveFile(path, beside);
+    }
+    // A Cancel that came once the new file had taken the name cannot keep
+    // the old one: the user hears that the layout is saved.
+    const bool tooLate = ok && progress.CancelledTooLate();
+    progress.End();
     if (!ok) return false;
+    if (tooLate)
+        ReportMessage(
+            QCoreApplication::translate("CQuillaneDoc", "Cancel came too late: the layout was already saved as \"%1\".")
+                .arg(path),
+            MB_ICONINFORMATION);
     if (saved) {
         *m_pSummInfo = *saved;
         const QString key = QFileInfo(path).absoluteFilePath();
@@ -575,6 +593,8 @@ bool CQuillaneDoc::DoSave(const QString& path, bool replace) {
     if (replace) SetPathName(name);
     return true;
 }
+
+bool CQuillaneDoc::SaveMayTakeName() { return !m_pSaveProgress || m_pSaveProgress->MayTakeName(); }
 
 // --- page objects -------------------------------------------------------------------
 

@@ -30,6 +30,7 @@ namespace quillane {
 
 class CDocSummaryInfo;
 class CDrawObj;
+class CSaveProgress;
 class IDocumentView;
 class IPageWindow;
 struct CPageLayout;
@@ -77,8 +78,9 @@ public:
     // The name Save As proposes for a document without a path.
     QString ProposedSaveName() const;
     // A save that takes longer than this shows its progress (objects
-    // written of all) with Cancel, which keeps the file as it was. Returns
-    // the previous delay; tests shorten it.
+    // written of all) with Cancel, which keeps the file as it was until the
+    // new one takes its name (saveprogress.h). Returns the previous delay;
+    // tests shorten it.
     static int SetSaveProgressDelay(int ms);
 
     // --- life cycle --------------------------------------------------------
@@ -320,6 +322,7 @@ private:
     void AddCommands();
     // Writes the object list's objects (the count is written).
     void StoreObjects(CArchive& ar);
+    bool SaveMayTakeName() override;
 
     IDocumentView* m_pView = nullptr;
     // Picture files the layout being opened refers to but that are not
@@ -328,9 +331,9 @@ private:
     // The user was told that a save's filesystem refused the document
     // properties (told once, not on every save).
     bool m_bSummaryRefusalTold = false;
-    // The file a save being made writes: the progress of a long save is
-    // shown (none while the layout is written elsewhere).
-    QString m_strSavingTo;
+    // The progress of the save being made to a file (none while the
+    // layout is written elsewhere).
+    CSaveProgress* m_pSaveProgress = nullptr;
     std::vector<std::unique_ptr<CPageLayout>> m_pageLayouts;
     std::unique_ptr<CPageLayout> m_pDefaultLayout;
     std::optional<CDevMode> m_devMode;  // the printer's settings block, none until a printer is known

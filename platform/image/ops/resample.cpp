@@ -467,8 +467,9 @@ struct CxBandResampler::Plane : PlaneResampler {
     using PlaneResampler::PlaneResampler;
 };
 
-bool CxBandResampler::Fits(uint32_t width, uint32_t height, uint32_t bpp, long newx, long newy, int mode) {
-    return width > 0 && height > 0 && bpp == 24 && mode != RS_NEAREST && newx > 0 && newy > 0 &&
+// Every mode goes band by band.
+bool CxBandResampler::Fits(uint32_t width, uint32_t height, uint32_t bpp, long newx, long newy, int /*mode*/) {
+    return width > 0 && height > 0 && bpp == 24 && newx > 0 && newy > 0 &&
            (newx != long(width) || newy != long(height)) &&
            CxImage::CheckDimensions(uint64_t(newx), uint64_t(newy), 24, false, nullptr);
 }
@@ -487,6 +488,14 @@ CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int m
     : m_srcStride(src.GetEffWidth()), m_sh(int(src.GetHeight())), m_next(int(newy) - 1) {
     if (!Fits(src, newx, newy, mode)) return;
     if (!m_result.Create(uint32_t(newx), uint32_t(newy), 24)) return;
+    if (mode == RS_NEAREST) {
+        // The rows and columns Resample picks, one source row a result row.
+        const int sw = int(src.GetWidth());
+        m_newHeight = int(newy);
+        m_nearestColumns.resize(size_t(newx));
+        for (int x = 0; x < int(newx); ++x) m_nearestColumns[size_t(x)] = int((int64_t(x) * sw) / newx);
+        return;
+    }
     m_plane = std::make_unique<Plane>(src.GetBits(), src.GetEffWidth(), int(src.GetWidth()), m_sh, m_result.GetBits(),
                                       m_result.GetEffWidth(), int(newx), int(newy), 3, KernelOfMode(mode));
 }
@@ -494,6 +503,21 @@ CxBandResampler::CxBandResampler(const CxImage& src, long newx, long newy, int m
 CxBandResampler::~CxBandResampler() = default;
 
 uint32_t CxBandResampler::Advance(const CxImage& src, uint32_t rowsFromTop) {
+    if (!m_nearestColumns.empty()) {
+        const uint32_t lowest = uint32_t(m_sh) - std::min<uint32_t>(rowsFromTop, uint32_t(m_sh));
+        for (; m_next >= 0 && NearestRow(m_next) >= lowest; --m_next) {
+            const uint8_t* s = src.GetBits(NearestRow(m_next));
+            uint8_t* d = m_result.GetBits(uint32_t(m_next));
+            for (const int x : m_nearestColumns) {
+                std::memcpy(d, s + size_t(x) * 3, 3);
+                d += 3;
+            }
+        }
+        // The rows above the one the next result row takes are done with;
+        // the rows still to come are not.
+        const uint32_t done = m_next >= 0 ? uint32_t(m_sh) - NearestRow(m_next) - 1 : uint32_t(m_sh);
+        return std::min(done, std::min<uint32_t>(rowsFromTop, uint32_t(m_sh)));
+    }
     if (!m_plane) return 0;
     m_plane->SetSource(src.GetBits());
     // The result is made from its top row down, as the source arrives.
@@ -503,12 +527,13 @@ uint32_t CxBandResampler::Advance(const CxImage& src, uint32_t rowsFromTop) {
 }
 
 bool CxBandResampler::Finish(CxImage& src) {
-    if (!m_plane || int(src.GetHeight()) != m_sh || src.GetEffWidth() != m_srcStride) {
+    if (!IsValid() || int(src.GetHeight()) != m_sh || src.GetEffWidth() != m_srcStride) {
         src.SetLastError(QStringLiteral("Resample: the picture changed while it was resampled"));
         return false;
     }
     Advance(src, uint32_t(m_sh));
     m_plane.reset();
+    m_nearestColumns.clear();
     // The result's header carries the resolution the source has now.
     m_result.SetXDPI(src.GetXDPI());
     m_result.SetYDPI(src.GetYDPI());

@@ -1653,6 +1653,10 @@ To print full Header/Footer,you must adjust &quot;From the border&quot;.</source
         <source>Saving %1...</source>
         <translation>正在保存 %1...</translation>
     </message>
+    <message>
+        <source>Cancel came too late: the layout was already saved as &quot;%1&quot;.</source>
+        <translation>取消得太晚了：布局已保存为“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>CThumbList</name>

@@ -554,7 +554,8 @@ TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
         int mode;
     };
     for (const Case c : {Case{31, 20, RS_BILINEAR}, Case{40, 83, RS_BICUBIC}, Case{150, 60, RS_BILINEAR},
-                         Case{24, 30, RS_BOX}, Case{200, 170, RS_BICUBIC}}) {
+                         Case{24, 30, RS_BOX}, Case{200, 170, RS_BICUBIC}, Case{31, 20, RS_NEAREST},
+                         Case{150, 60, RS_NEAREST}, Case{13, 83, RS_NEAREST}, Case{120, 170, RS_NEAREST}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << c.mode);
         CxImage whole(src);
         ASSERT_TRUE(ximage::Resample(whole, c.w, c.h, c.mode));
@@ -582,9 +583,9 @@ TEST(ImageOpsResample, BandByBandFromTheTopGivesTheBytesOfTheWholeResample) {
                 << "band " << band;
         }
     }
-    // What it does not take: its own size, nearest pixel, other depths.
+    // What it does not take: its own size, other depths.
     EXPECT_FALSE(CxBandResampler::Fits(src, 97, 83, RS_BILINEAR));
-    EXPECT_FALSE(CxBandResampler::Fits(src, 40, 30, RS_NEAREST));
+    EXPECT_FALSE(CxBandResampler::Fits(src, 97, 83, RS_NEAREST));
     CxImage grey;
     ASSERT_TRUE(grey.Create(10, 10, 8));
     EXPECT_FALSE(CxBandResampler::Fits(grey, 5, 5, RS_BILINEAR));

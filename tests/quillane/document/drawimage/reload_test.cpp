@@ -5,6 +5,7 @@
 
 #include "platform/image/imagesave.h"
 #include "platform/image/ops/resample.h"
+#include "platform/image/picturesource.h"
 #include "platform/image/qimageconversion.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
@@ -47,6 +48,33 @@ protected:
     QString path;
     CDrawImage obj{CRect(0, 0, 1, 1)};
 };
+
+// A photo decoded at its full size only to be brought to its exact size
+// goes there while it is decoded, band by band: the pixels and the header
+// are those of the whole picture brought there at once.
+TEST_F(ReloadTest, AnExactPictureMadeWhileItIsDecodedIsTheOneMadeFromTheWholePicture) {
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    CxImage photo;
+    ASSERT_TRUE(Fill24(photo, 301, 203, [](int x, int y) { return RGB((x * 7 + y) % 256, (x * y) % 251, y); }));
+    photo.SetXDPI(300);
+    photo.SetYDPI(300);
+    ASSERT_TRUE(ximage::SaveFormat(photo, jpeg, ImageFormat::Jpg));
+    obj.m_strPath = jpeg;
+    for (const int fit : {FIT_SHRINK, FIT_CROP, FIT_STRETCH}) {
+        SCOPED_TRACE(fit);
+        obj.m_nFitMode = fit;
+        ASSERT_TRUE(obj.ReloadImage(nullptr, CRect(0, 0, 70, 90)));
+        const CxImage& made = *obj.m_pImage;
+        CxImage whole;
+        ASSERT_TRUE(ximage::Load(whole, jpeg));
+        ASSERT_TRUE(ximage::Resample(whole, long(made.GetWidth()), long(made.GetHeight()), RS_NEAREST));
+        ASSERT_NE(made.GetWidth(), 301u);
+        EXPECT_EQ(made.GetOrignWidth(), 301u);
+        EXPECT_EQ(made.GetOrignHeight(), 203u);
+        EXPECT_EQ(made.GetXDPI(), 300);
+        EXPECT_TRUE(SamePixels(made, whole));
+    }
+}
 
 TEST_F(ReloadTest, ExactModeResamplesFirstAndReplaysAtScale) {
     // Without a window the exact preparation runs.

@@ -9,6 +9,7 @@
 #include "quillane/document/pagelayout.h"
 #include "quillane/document/picturerenderer.h"
 #include "quillane/document/quillanedoc.h"
+#include "quillane/document/saveprogress.h"
 #include "quillane/document/undo/undomanager.h"
 #include "tests/support/fakedocumentview.h"
 #include "tests/support/fakeprogress.h"
@@ -16,6 +17,7 @@
 #include "platform/fileio/filenames.h"
 #include "platform/fileio/readfile.h"
 #include "platform/fileio/safefile.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximagebmp.h"
 #include "platform/print/devmode.h"
 #include "tests/support/fakeprinterservice.h"
@@ -26,7 +28,9 @@
 #include "tests/support/scriptedmessageboxes.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -38,6 +42,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -603,6 +608,108 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
     EXPECT_EQ(ReadAll(Path(QStringLiteral("out.qlx"))), saved);
     EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(doc->IsModified());
+    CQuillaneDoc::SetSaveProgressDelay(delay);
+}
+
+// The window a save shows, pressing Cancel where a case says: at the n-th
+// pump that shows `atPos` written. At each pump it notes what the folder
+// holds beside the files the test made: the save's temporary file.
+class CancellingSaveWindow : public CFakeProgress {
+public:
+    CancellingSaveWindow(const QDir& dir, QStringList own) : m_dir(dir), m_own(std::move(own)) {}
+    int atPos = -1;
+    int atPump = 1;
+    QList<std::pair<int, qint64>> seen;  // position shown, bytes of the temporary then (-1: none)
+
+    void PeekAndPump(bool escape) override {
+        CFakeProgress::PeekAndPump(escape);
+        qint64 temporary = -1;
+        for (const QFileInfo& f : m_dir.entryInfoList(QDir::Files | QDir::Hidden))
+            if (!m_own.contains(f.fileName())) temporary = f.size();
+        seen.append({pos, temporary});
+        if (pos == atPos && --atPump == 0) cancelled = true;
+    }
+
+private:
+    QDir m_dir;
+    QStringList m_own;
+};
+
+// Cancel keeps the old file byte for byte until the new one takes its
+// name: while the pictures are prepared, while they are written and once
+// the new file is whole on the disk, the temporary goes and nothing is
+// said. The count shows what the file has taken. A Cancel the save sees
+// only after the new file took the name says that the layout is saved.
+TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
+    const QString photo = Path(QStringLiteral("big.png"));
+    ASSERT_TRUE(QImage(120, 120, QImage::Format_RGB32).save(photo));
+    auto doc = Sample(m_picture);
+    // Stored as rendered afresh from its file: a job of the save's pool.
+    auto image = std::make_unique<CDrawImage>(CRect(0, 0, 60, 60));
+    image->m_pImage = SmallPicture();
+    image->m_strPath = photo;
+    Add(*doc, std::move(image), 1, CFloatRect{0, 0, 60, 60});
+    const int count = int(doc->GetObjects().size());
+    // The objects written before the first picture's rendering is awaited.
+    int beforePicture = 0;
+    while (!dynamic_cast<const CDrawImage*>(doc->GetObjects()[size_t(beforePicture)].get())) ++beforePicture;
+    const QString out = Path(QStringLiteral("out.qlx"));
+    const QByteArray old = Save(*doc);
+    doc->m_fFooterHeight = 12.0f;
+    const QStringList own{QStringLiteral("photo.jpg"), QStringLiteral("big.png"), QStringLiteral("out.qlx")};
+    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    const int interval = CSaveProgress::SetPumpInterval(0);
+
+    const struct {
+        const char* when;
+        int atPos, atPump;
+        bool holdMemory;  // the picture's rendering waits for memory
+        bool saved;
+    } cases[] = {
+        {"preparing", beforePicture, 1, true, false},
+        {"writing", 2, 1, false, false},
+        {"whole on the disk, before the rename", count, 2, false, false},
+        {"after the rename", count, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        CancellingSaveWindow window(QDir(m_dir.path()), own);
+        window.atPos = c.atPos;
+        window.atPump = c.atPump;
+        ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &window);
+        ASSERT_TRUE(WriteAll(out, old));
+        m_boxes.Clear();
+        doc->SetModifiedFlag(true);
+        {
+            CxMemoryReservation all;
+            if (c.holdMemory) all = CxMemoryBudget::Shared().Reserve(CxMemoryBudget::Shared().Limit());
+            EXPECT_EQ(doc->OnSaveDocument(out), c.saved);
+        }
+        EXPECT_TRUE(window.cancelled);
+        EXPECT_TRUE(window.ended);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), own.size());
+        const QByteArray now = ReadAll(out);
+        EXPECT_EQ(now == old, !c.saved);
+        EXPECT_EQ(doc->IsModified(), !c.saved);
+        if (c.saved) {
+            ASSERT_EQ(m_boxes.Count(), 1);
+            EXPECT_EQ(m_boxes.Last().text,
+                      QStringLiteral("Cancel came too late: the layout was already saved as \"%1\".").arg(out));
+            // The complete count shows the temporary holding all of the
+            // file: once the last object is written and once it is on the
+            // disk; after that the temporary has taken the name.
+            int whole = 0;
+            for (const auto& [shown, bytes] : window.seen) {
+                if (shown != count || bytes < 0) continue;
+                EXPECT_EQ(bytes, now.size());
+                ++whole;
+            }
+            EXPECT_EQ(whole, 2);
+        } else {
+            EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
+        }
+    }
+    CSaveProgress::SetPumpInterval(interval);
     CQuillaneDoc::SetSaveProgressDelay(delay);
 }
 
