@@ -3,6 +3,9 @@
 #include "platform/sync/stop.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -216,4 +219,10 @@ bool CxDecodeCharge::Take(uint64_t bytes) {
 void CxDecodeCharge::Release() {
     if (m_memory) m_memory->Give(std::exchange(m_bytes, 0));
     m_memory = nullptr;
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

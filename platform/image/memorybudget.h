@@ -174,3 +174,8 @@ private:
     CxDecodeMemory* m_memory = nullptr;
     uint64_t m_bytes = 0;
 };
+
+// Hands the memory the allocator holds freed back to the system (it keeps
+// it for later allocations otherwise): for a program that has just let go
+// of many pictures it will not take again soon.
+void ReturnFreedMemory();

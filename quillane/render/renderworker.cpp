@@ -1,6 +1,7 @@
 #include "quillane/render/renderworker.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -10,11 +11,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace quillane {
 
 namespace {
+
+// How long a worker waits for work before it gives back the memory it keeps.
+constexpr std::chrono::seconds kIdleBeforeRelease{2};
 
 // The worker count chosen for new renderers; 0: from the processors.
 std::atomic<int> s_defaultWorkers{0};
@@ -85,7 +90,15 @@ void CRenderWorker::ThreadProc() {
         CRenderJob job;
         {
             std::unique_lock state(m_stateMutex);
-            m_wake.wait(state, [this] { return m_bStop || m_nRestarts > 0 || (!m_bPaused && !m_queue.empty()); });
+            auto ready = [this] { return m_bStop || m_nRestarts > 0 || (!m_bPaused && !m_queue.empty()); };
+            // A worker left idle a while gives back the memory it keeps for
+            // its next picture: the window shows what it needs by then.
+            if (!m_wake.wait_for(state, kIdleBeforeRelease, ready)) {
+                state.unlock();
+                ximage::ReleaseKeptMemory();
+                state.lock();
+                m_wake.wait(state, ready);
+            }
             if (m_bStop) break;
             if (!m_bPaused && !m_queue.empty()) {
                 job = std::move(m_queue.front());
