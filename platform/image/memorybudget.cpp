@@ -8,6 +8,8 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -223,6 +225,17 @@ void CxDecodeCharge::Release() {
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // On a thread of its own: going through a large heap takes milliseconds
+    // that the caller (a window being scrolled) need not wait. Calls that
+    // come meanwhile make it go through once more.
+    static std::atomic<bool> s_running{false}, s_again{false};
+    s_again = true;
+    if (s_running.exchange(true)) return;
+    std::thread([] {
+        do {
+            while (s_again.exchange(false)) malloc_trim(0);
+            s_running = false;
+        } while (s_again && !s_running.exchange(true));
+    }).detach();
 #endif
 }

@@ -177,5 +177,6 @@ private:
 
 // Hands the memory the allocator holds freed back to the system (it keeps
 // it for later allocations otherwise): for a program that has just let go
-// of many pictures it will not take again soon.
+// of many pictures it will not take again soon. Returns at once; the work
+// is done on a thread of its own.
 void ReturnFreedMemory();

@@ -226,13 +226,17 @@ void CRenderWorker::RequestNextRender(const CQuillaneDoc* doc, const CRenderView
     if (doc) {
         CRenderLock lock(g_renderMutex);
         std::vector<CDrawImage*> pictures = FindRenderCandidates(*doc, view, idle, busy);
-        if (pictures.size() < idle) {
-            // Workers the window leaves idle render the next window height
-            // below it, where a reader scrolls next (a page of a few pictures
-            // would otherwise keep most of the pool idle). Nothing further:
-            // what is rendered there is what scrolling shows at once.
+        // Workers the window leaves idle render the next window height
+        // below it, where a reader scrolls next, then the one above it,
+        // where a reader scrolling back goes (a page of a few pictures would
+        // otherwise keep most of the pool idle). Nothing further: what is
+        // rendered there is what scrolling shows at once, and what the page
+        // view keeps.
+        const int height = std::max(view.client.Height(), 1);
+        for (const int step : {height, -height}) {
+            if (pictures.size() >= idle) break;
             CRenderView ahead = view;
-            ahead.geometry.vScroll += std::max(view.client.Height(), 1);
+            ahead.geometry.vScroll += step;
             busy.insert(busy.end(), pictures.begin(), pictures.end());
             for (CDrawImage* picture : FindRenderCandidates(*doc, ahead, idle - pictures.size(), busy))
                 pictures.push_back(picture);
