@@ -299,11 +299,11 @@ bool CDrawImage::ShrinkRendering() {
     const int64_t sh = std::max<int64_t>(1, std::llround(double(h) / shrink));
     auto standIn = std::make_unique<CxImage>();
     if (!ximage::Resample(held, long(sw), long(sh), RS_NEAREST, standIn.get()) || !standIn->IsValid()) return false;
-    const float ratio = m_pImage.get() == m_pScaledImage ? std::max(m_fPixelRatio, 1.0f) : 1.0f;
+    const float ratio = m_pImage.get() == m_pScaledImage ? m_fPixelRatio : 1.0f;
     m_pImage = std::move(standIn);
     m_pRendered = nullptr;
     m_pScaledImage = m_pImage.get();
-    m_fPixelRatio = float(double(ratio) * shrink);
+    m_fPixelRatio = float(double(ratio) / shrink);
     m_bRendered = 0;
     return true;
 }
@@ -391,8 +391,9 @@ CRect CDrawImage::PrintTargetAt(float zoom, CRect page) const { return CalcAreas
 void CDrawImage::DrawPicture(QPainter* dc, CxImage& img, bool printed, const CRect& B, const CRect& page, float zoom) {
     const bool printing = IsPrinting(dc);
     int w = int(img.GetWidth()), h = int(img.GetHeight());
-    if (!printed && &img == m_pScaledImage && m_fPixelRatio > 1.0f) {
-        // Made for a scaled screen: as large in the window as at 1:1.
+    if (!printed && &img == m_pScaledImage && m_fPixelRatio > 0.0f && m_fPixelRatio != 1.0f) {
+        // Made for a scaled screen, or the small copy a rendering left: as
+        // large in the window as the rendering at 1:1.
         w = std::max(1, CPictureRenderer::ClampToInt(double(w) / m_fPixelRatio + 0.5));
         h = std::max(1, CPictureRenderer::ClampToInt(double(h) / m_fPixelRatio + 0.5));
     }

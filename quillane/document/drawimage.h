@@ -314,9 +314,10 @@ private:
     mutable QDateTime m_storedAt;
     bool m_bShowingStored = false;
     // The held picture as last installed from a rendering for a scaled
-    // screen, and its screen pixels per window pixel: it is drawn at the
-    // window size it was made for. Any other picture put in its place
-    // (a copy, an undone one) is drawn by its own size.
+    // screen (or the small copy a rendering left, GiveBackPicture), and its
+    // pixels per window pixel: it is drawn at the window size it was made
+    // for. Any other picture put in its place (a copy, an undone one) is
+    // drawn by its own size.
     const CxImage* m_pScaledImage = nullptr;
     float m_fPixelRatio = 1.0f;
 
