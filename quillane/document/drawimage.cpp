@@ -266,7 +266,9 @@ CxImage* CDrawImage::Picture() const {
 
 bool CDrawImage::GiveBackPicture() {
     CRenderLock lock(g_renderMutex);
-    if (m_pImage && m_pImage.get() == m_pRendered) return ShrinkRendering();
+    // A picture a command put in its place waits to be rendered (and is
+    // not this rendering, even at the same address).
+    if (m_pImage && m_pImage.get() == m_pRendered && m_bRendered) return ShrinkRendering();
     if (!m_pPacked || !m_pImage || m_pImage.get() != m_pUnpacked || m_pImage.get() == m_pScaledImage) return false;
     // Only pixels the record gives back as they are: an edit shown on the
     // held picture in place stays.
@@ -337,6 +339,7 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
     shown->SetOrignWidth((unsigned long)w);
     shown->SetOrignHeight((unsigned long)h);
     m_pImage = std::move(shown);
+    m_pRendered = nullptr;
     m_pScaledImage = nullptr;
     m_fPixelRatio = 1.0f;
     m_fReplayScale = scale >= 1.0f ? 1.0f : scale;
@@ -746,6 +749,7 @@ void CDrawImage::Serialize(CArchive& ar) {
     m_storedAt = QDateTime();
     m_pImage = m_pPacked ? nullptr : std::move(picture);
     m_pUnpacked = nullptr;
+    m_pRendered = nullptr;
     m_storeRendering.reset();
     m_pFrameImage.reset();
     m_strPath = path;
