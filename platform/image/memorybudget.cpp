@@ -3,8 +3,13 @@
 #include "platform/sync/stop.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -216,4 +221,21 @@ bool CxDecodeCharge::Take(uint64_t bytes) {
 void CxDecodeCharge::Release() {
     if (m_memory) m_memory->Give(std::exchange(m_bytes, 0));
     m_memory = nullptr;
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    // On a thread of its own: going through a large heap takes milliseconds
+    // that the caller (a window being scrolled) need not wait. Calls that
+    // come meanwhile make it go through once more.
+    static std::atomic<bool> s_running{false}, s_again{false};
+    s_again = true;
+    if (s_running.exchange(true)) return;
+    std::thread([] {
+        do {
+            while (s_again.exchange(false)) malloc_trim(0);
+            s_running = false;
+        } while (s_again && !s_running.exchange(true));
+    }).detach();
+#endif
 }

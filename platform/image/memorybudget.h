@@ -174,3 +174,9 @@ private:
     CxDecodeMemory* m_memory = nullptr;
     uint64_t m_bytes = 0;
 };
+
+// Hands the memory the allocator holds freed back to the system (it keeps
+// it for later allocations otherwise): for a program that has just let go
+// of many pictures it will not take again soon. Returns at once; the work
+// is done on a thread of its own.
+void ReturnFreedMemory();

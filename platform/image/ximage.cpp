@@ -171,6 +171,12 @@ int32_t DpiToPpm(long dpi) {
     const double v = std::floor(double(dpi) * 10000.0 / 254.0 + 0.5);
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
+void ReleaseKeptMemory() {
+#ifndef QL_XIMAGE_ASAN
+    t_keptDib.Release();
+    t_keptWindow.Release();
+#endif
+}
 }  // namespace ximage
 
 // ------------------------------------------------------------------- life

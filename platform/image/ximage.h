@@ -331,6 +331,9 @@ constexpr uint64_t RowBytes(uint64_t width, uint32_t bpp) { return ((width * bpp
 // Dots per inch <-> pixels per metre, rounded to nearest.
 long PpmToDpi(int32_t ppm);
 int32_t DpiToPpm(long dpi);
+// Gives back the memory of large pictures the calling thread keeps for its
+// next picture of the same size: for a worker that goes idle.
+void ReleaseKeptMemory();
 
 // Colour-table index of pixel x in a row of 1, 4 or 8 bits (0 for other
 // depths), and its write-back (nothing for other depths).

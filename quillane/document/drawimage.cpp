@@ -2,6 +2,7 @@
 
 #include "platform/fileio/filenames.h"
 #include "platform/image/drawing.h"
+#include "platform/image/ops/resample.h"
 #include "platform/image/ximage.h"
 #include "platform/image/ximagebmp.h"
 #include "quillane/document/archivecontext.h"
@@ -34,6 +35,10 @@ const char kDefaultCaptionRtf[] =
 
 // Longest path a record may hold (the longest path the file system takes).
 constexpr qsizetype kMaxPathLength = 32767;
+
+// The longest side of what a rendering leaves behind on a page out of view:
+// the size of a thumbnail placed from the browser.
+constexpr int64_t kStandInSide = 160;
 
 // value + 0.5 truncated toward zero, as page coordinates are rounded.
 int RoundCoordinate(double v) { return CPictureRenderer::ClampToInt(v + 0.5); }
@@ -261,6 +266,9 @@ CxImage* CDrawImage::Picture() const {
 
 bool CDrawImage::GiveBackPicture() {
     CRenderLock lock(g_renderMutex);
+    // A picture a command put in its place waits to be rendered (and is
+    // not this rendering, even at the same address).
+    if (m_pImage && m_pImage.get() == m_pRendered && m_bRendered) return ShrinkRendering();
     if (!m_pPacked || !m_pImage || m_pImage.get() != m_pUnpacked || m_pImage.get() == m_pScaledImage) return false;
     // Only pixels the record gives back as they are: an edit shown on the
     // held picture in place stays.
@@ -277,6 +285,28 @@ bool CDrawImage::GiveBackPicture() {
     }
     m_pImage.reset();
     m_pUnpacked = nullptr;
+    return true;
+}
+
+bool CDrawImage::ShrinkRendering() {
+    CxImage& held = *m_pImage;
+    const int64_t w = held.GetWidth(), h = held.GetHeight();
+    if (!held.IsValid() || std::max(w, h) <= kStandInSide) return false;
+    // The nearest pixel, as for the picture an edit shows meanwhile: it is
+    // made on the way out of view, and shown only until the next rendering.
+    // The same scale both ways, so that it is drawn in the rendering's place
+    // as a rendering for a scaled screen is (m_fPixelRatio).
+    const double shrink = double(std::max(w, h)) / double(kStandInSide);
+    const int64_t sw = std::max<int64_t>(1, std::llround(double(w) / shrink));
+    const int64_t sh = std::max<int64_t>(1, std::llround(double(h) / shrink));
+    auto standIn = std::make_unique<CxImage>();
+    if (!ximage::Resample(held, long(sw), long(sh), RS_NEAREST, standIn.get()) || !standIn->IsValid()) return false;
+    const float ratio = m_pImage.get() == m_pScaledImage ? m_fPixelRatio : 1.0f;
+    m_pImage = std::move(standIn);
+    m_pRendered = nullptr;
+    m_pScaledImage = m_pImage.get();
+    m_fPixelRatio = float(double(ratio) / shrink);
+    m_bRendered = 0;
     return true;
 }
 
@@ -309,6 +339,7 @@ void CDrawImage::TakeEditedPicture(const CxImage& edited, const ImageEditOpList&
     shown->SetOrignWidth((unsigned long)w);
     shown->SetOrignHeight((unsigned long)h);
     m_pImage = std::move(shown);
+    m_pRendered = nullptr;
     m_pScaledImage = nullptr;
     m_fPixelRatio = 1.0f;
     m_fReplayScale = scale >= 1.0f ? 1.0f : scale;
@@ -363,8 +394,9 @@ CRect CDrawImage::PrintTargetAt(float zoom, CRect page) const { return CalcAreas
 void CDrawImage::DrawPicture(QPainter* dc, CxImage& img, bool printed, const CRect& B, const CRect& page, float zoom) {
     const bool printing = IsPrinting(dc);
     int w = int(img.GetWidth()), h = int(img.GetHeight());
-    if (!printed && &img == m_pScaledImage && m_fPixelRatio > 1.0f) {
-        // Made for a scaled screen: as large in the window as at 1:1.
+    if (!printed && &img == m_pScaledImage && m_fPixelRatio > 0.0f && m_fPixelRatio != 1.0f) {
+        // Made for a scaled screen, or the small copy a rendering left: as
+        // large in the window as the rendering at 1:1.
         w = std::max(1, CPictureRenderer::ClampToInt(double(w) / m_fPixelRatio + 0.5));
         h = std::max(1, CPictureRenderer::ClampToInt(double(h) / m_fPixelRatio + 0.5));
     }
@@ -522,6 +554,7 @@ bool CDrawImage::InstallRendering(Rendering&& rendering) {
     if (!rendering.picture || rendering.revision != RenderRevision()) return false;
     m_pImage = std::move(rendering.picture);
     m_pUnpacked = nullptr;
+    m_pRendered = m_pImage.get();
     m_pFrameImage = std::move(rendering.frame);
     m_pScaledImage = rendering.pixelRatio > 1.0f ? m_pImage.get() : nullptr;
     m_fPixelRatio = rendering.pixelRatio;
@@ -716,6 +749,7 @@ void CDrawImage::Serialize(CArchive& ar) {
     m_storedAt = QDateTime();
     m_pImage = m_pPacked ? nullptr : std::move(picture);
     m_pUnpacked = nullptr;
+    m_pRendered = nullptr;
     m_storeRendering.reset();
     m_pFrameImage.reset();
     m_strPath = path;

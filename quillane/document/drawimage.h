@@ -260,7 +260,10 @@ public:
     CxImage* Picture() const;
     // A page out of view: the held picture goes when it is the layout's
     // record read back and unchanged (the record stays, and Picture() reads
-    // it again). True when it went. Takes the render lock.
+    // it again); a rendering gives way to a copy of thumbnail size, drawn in
+    // its place until the picture is shown and rendered again (it is what a
+    // save stores should the file no longer serve by then, as for a picture
+    // placed from the browser). True when pixels went. Takes the render lock.
     bool GiveBackPicture();
 
 private:
@@ -297,6 +300,10 @@ private:
     std::shared_ptr<const CPackedPicture> m_pPacked;
     // The held picture as read back from m_pPacked (identity only).
     mutable const CxImage* m_pUnpacked = nullptr;
+    // The held picture as last installed from a rendering (identity only).
+    const CxImage* m_pRendered = nullptr;
+    // GiveBackPicture of that rendering, under the render lock.
+    bool ShrinkRendering();
     // Saving: a rendering made from StoreRenderInputs elsewhere.
     mutable std::optional<Rendering> m_storeRendering;
     size_t m_nStoredEdits = 0;
@@ -307,9 +314,10 @@ private:
     mutable QDateTime m_storedAt;
     bool m_bShowingStored = false;
     // The held picture as last installed from a rendering for a scaled
-    // screen, and its screen pixels per window pixel: it is drawn at the
-    // window size it was made for. Any other picture put in its place
-    // (a copy, an undone one) is drawn by its own size.
+    // screen (or the small copy a rendering left, GiveBackPicture), and its
+    // pixels per window pixel: it is drawn at the window size it was made
+    // for. Any other picture put in its place (a copy, an undone one) is
+    // drawn by its own size.
     const CxImage* m_pScaledImage = nullptr;
     float m_fPixelRatio = 1.0f;
 

@@ -21,6 +21,7 @@
 
 #include "common/thumbs/thumblistitem.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/memorybudget.h"
 #include "platform/image/ximage.h"
 #include "platform/print/devmode.h"
 #include "platform/print/printerservice.h"
@@ -319,10 +320,13 @@ void CPageLayoutWnd::RequestNextRender() {
 void CPageLayoutWnd::GiveBackPicturesOutOfView() {
     if (!m_pDoc) return;
     // A window height above and below count as near: the renderer works
-    // there too, and a page scrolled back to shows at once.
+    // below, and a page scrolled back to shows at once. The pages found are
+    // those of a window three heights tall whose top is a height above.
     const CRect client = ClientRect();
-    const CRect band(client.left, client.top - client.Height(), client.right, client.bottom + client.Height());
-    const CPageGeometry geometry = Geometry();
+    const int height = std::max(client.Height(), 1);
+    const CRect band(client.left, client.top, client.right, client.bottom + 2 * height);
+    CPageGeometry geometry = Geometry();
+    geometry.vScroll -= height;
     std::vector<int> near;
     for (int page = geometry.NextVisiblePageRect(nullptr, band, 0); page != 0;
          page = geometry.NextVisiblePageRect(nullptr, band, page))
@@ -332,12 +336,16 @@ void CPageLayoutWnd::GiveBackPicturesOutOfView() {
     // A selected picture keeps its pixels: a dialog may be reading them.
     std::vector<const CDrawObj*> selected(m_selection.begin(), m_selection.end());
     std::sort(selected.begin(), selected.end());
+    bool given = false;
     for (const auto& obj : m_pDoc->GetObjects()) {
         if (std::binary_search(m_nearPages.begin(), m_nearPages.end(), obj->m_nPage) ||
             std::binary_search(selected.begin(), selected.end(), obj.get()))
             continue;
-        if (auto* picture = dynamic_cast<CDrawImage*>(obj.get())) picture->GiveBackPicture();
+        if (auto* picture = dynamic_cast<CDrawImage*>(obj.get())) given = picture->GiveBackPicture() || given;
     }
+    // The allocator keeps what was freed for the next allocation; a page
+    // scrolled away gives it back to the system.
+    if (given) ReturnFreedMemory();
 }
 
 void CPageLayoutWnd::OnRenderDone() {

@@ -1,6 +1,7 @@
 #include "quillane/render/renderworker.h"
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/ximage.h"
 #include "platform/sync/cpus.h"
 #include "quillane/document/drawimage.h"
 #include "quillane/document/drawtext.h"
@@ -10,11 +11,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace quillane {
 
 namespace {
+
+// How long a worker waits for work before it gives back the memory it keeps.
+constexpr std::chrono::seconds kIdleBeforeRelease{2};
 
 // The worker count chosen for new renderers; 0: from the processors.
 std::atomic<int> s_defaultWorkers{0};
@@ -85,7 +90,15 @@ void CRenderWorker::ThreadProc() {
         CRenderJob job;
         {
             std::unique_lock state(m_stateMutex);
-            m_wake.wait(state, [this] { return m_bStop || m_nRestarts > 0 || (!m_bPaused && !m_queue.empty()); });
+            auto ready = [this] { return m_bStop || m_nRestarts > 0 || (!m_bPaused && !m_queue.empty()); };
+            // A worker left idle a while gives back the memory it keeps for
+            // its next picture: the window shows what it needs by then.
+            if (!m_wake.wait_for(state, kIdleBeforeRelease, ready)) {
+                state.unlock();
+                ximage::ReleaseKeptMemory();
+                state.lock();
+                m_wake.wait(state, ready);
+            }
             if (m_bStop) break;
             if (!m_bPaused && !m_queue.empty()) {
                 job = std::move(m_queue.front());
@@ -213,13 +226,17 @@ void CRenderWorker::RequestNextRender(const CQuillaneDoc* doc, const CRenderView
     if (doc) {
         CRenderLock lock(g_renderMutex);
         std::vector<CDrawImage*> pictures = FindRenderCandidates(*doc, view, idle, busy);
-        if (pictures.size() < idle) {
-            // Workers the window leaves idle render the next window height
-            // below it, where a reader scrolls next (a page of a few pictures
-            // would otherwise keep most of the pool idle). Nothing further:
-            // what is rendered there is what scrolling shows at once.
+        // Workers the window leaves idle render the next window height
+        // below it, where a reader scrolls next, then the one above it,
+        // where a reader scrolling back goes (a page of a few pictures would
+        // otherwise keep most of the pool idle). Nothing further: what is
+        // rendered there is what scrolling shows at once, and what the page
+        // view keeps.
+        const int height = std::max(view.client.Height(), 1);
+        for (const int step : {height, -height}) {
+            if (pictures.size() >= idle) break;
             CRenderView ahead = view;
-            ahead.geometry.vScroll += std::max(view.client.Height(), 1);
+            ahead.geometry.vScroll += step;
             busy.insert(busy.end(), pictures.begin(), pictures.end());
             for (CDrawImage* picture : FindRenderCandidates(*doc, ahead, idle - pictures.size(), busy))
                 pictures.push_back(picture);

@@ -18,6 +18,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 using namespace layouttest;
 
 namespace {
@@ -251,6 +255,73 @@ TEST_F(PageWndTest, FlushRendersAgainAndClearingWhilePausedIsSafe) {
     m_doc.ClearContents();
     Wnd().ResumeRender();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Wnd().RenderWorker().IsInFlight(); }, 20000));
+}
+
+// Paged through with Page Down and back with Ctrl+Home, the pages more than
+// a window height above or below the window give back their pictures'
+// pixels (a copy of thumbnail size stays, drawn in their place until they
+// show again); the pages within that height, above the window as well as
+// below it, keep them, and a page scrolled back into view renders afresh.
+TEST_F(PageWndTest, PagesBeyondAWindowHeightGiveBackTheirPixels) {
+    constexpr int kStandInSide = 160;
+    m_doc.m_nPageCount = 8;
+    std::map<int, CDrawImage*> pictures;  // by page, one a page from page 3
+    for (int page = 3; page <= 8; ++page) {
+        const QString path = m_dir.filePath(QStringLiteral("wide%1.png").arg(page));
+        CxImageBMP img;
+        ASSERT_TRUE(Fill24(img, 400, 300, [page](int x, int y) { return RGB(x / 2, y / 2, page * 30); }));
+        ASSERT_TRUE(ximage::SaveFormat(img, path, ImageFormat::Png));
+        pictures[page] = AddPicture(page, CRect(80, 120, 747, 1040), path);
+    }
+    MakeView(320, 300, CQuillaneView::ZOOM_FIT_WIDTH);
+    const int height = Wnd().ClientRect().Height();
+    auto side = [](const CDrawImage* p) {
+        return p->m_pImage ? int(std::max(p->m_pImage->GetWidth(), p->m_pImage->GetHeight())) : 0;
+    };
+    auto settle = [this] {
+        const bool rendered = RenderVisible();
+        Wnd().RequestNextRender();  // looks at the band again
+        return rendered && RenderVisible();
+    };
+    ASSERT_TRUE(settle());
+    std::set<int> rendered, inBandAbove, givenBack;
+    while (m_doc.m_nVScroll < m_view->VerticalExtent()) {
+        QTest::keyClick(&Wnd(), Qt::Key_PageDown);
+        ASSERT_TRUE(settle());
+        for (const auto& [page, picture] : pictures) {
+            SCOPED_TRACE(page);
+            const CRect r = Wnd().GetPageRect(page);
+            const bool near = r.bottom > -height && r.top < 2 * height;
+            if (picture->m_bRendered) {
+                rendered.insert(page);
+                EXPECT_GT(side(picture), kStandInSide);
+            }
+            if (near && rendered.count(page)) {
+                EXPECT_TRUE(picture->m_bRendered);
+                if (r.bottom <= 0) inBandAbove.insert(page);
+            } else if (!near && rendered.count(page)) {
+                EXPECT_FALSE(picture->m_bRendered);
+                EXPECT_GT(side(picture), 0);
+                EXPECT_LE(side(picture), kStandInSide);
+                givenBack.insert(page);
+            }
+        }
+    }
+    EXPECT_EQ(rendered.size(), pictures.size());
+    EXPECT_FALSE(inBandAbove.empty());
+    EXPECT_FALSE(givenBack.empty());
+
+    // Back at the top the last pages give theirs back too; page 3 shows
+    // again as rendered afresh.
+    QTest::keyClick(&Wnd(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(m_doc.m_nVScroll, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(pictures[8]->m_bRendered);
+    EXPECT_LE(side(pictures[8]), kStandInSide);
+    while (Wnd().GetPageRect(3).top >= height) QTest::keyClick(&Wnd(), Qt::Key_PageDown);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(pictures[3]->m_bRendered);
+    EXPECT_GT(side(pictures[3]), kStandInSide);
 }
 
 }  // namespace

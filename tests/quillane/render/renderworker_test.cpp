@@ -145,7 +145,7 @@ protected:
 };
 
 // The window's pictures first, by page and object order; then those of the
-// next window height below it; nothing further.
+// next window height below it, then of the one above it; nothing further.
 TEST_F(RenderTest, VisiblePagesFirstInObjectOrderThenTheNextWindowHeight) {
     // One file per picture: the renders are told apart by their path.
     auto file = [this](const char* name) { return PictureFile(name, RGB(200, 30, 30)); };
@@ -203,6 +203,19 @@ TEST_F(RenderTest, VisiblePagesFirstInObjectOrderThenTheNextWindowHeight) {
     EXPECT_TRUE(p3low->m_bRendered);
     EXPECT_EQ(order.size(), 6u);
     EXPECT_EQ(order.back(), p3low->m_strPath);
+
+    // Further down, the pictures of the window height above that gave their
+    // pixels back are rendered again (page 2's, from 560), those above it
+    // are not (page 1's end at 210).
+    p2->m_bRendered = p1a->m_bRendered = 0;
+    m_doc.m_nVScroll = 1100;
+    const CRenderView further = View();
+    h.worker.RequestNextRender(&m_doc, further);
+    h.Drain(m_doc, further);
+    EXPECT_TRUE(p2->m_bRendered);
+    EXPECT_FALSE(p1a->m_bRendered);
+    EXPECT_EQ(order.size(), 7u);
+    EXPECT_EQ(order.back(), p2->m_strPath);
     h.worker.Stop();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -489,6 +490,53 @@ TEST_F(ReloadTest, ReopenedFilteredPicturesShowFromTheStoredPictureWhereItCovers
     EXPECT_FALSE(render(0.5f, true).fromStored);
     ASSERT_TRUE(touch(layout, 120));
     EXPECT_FALSE(render(0.5f, true).fromStored);
+}
+
+// A page out of view gives its rendering back: a copy of thumbnail size
+// stays, drawn where the rendering was (here a picture shown at its own
+// size), and rendered afresh when shown. A save renders from the file;
+// only a file that no longer serves stores the copy.
+TEST_F(ReloadTest, AGivenBackRenderingLeavesASmallCopyInItsPlace) {
+    EnsureGuiApplication();
+    obj.m_nFitMode = obj.m_nChosenFitMode = FIT_ACTUAL;
+    obj.m_rcPage = CRect(0, 0, 400, 200);
+    obj.m_rcfPage = CFloatRect{0, 0, 400, 200};
+    ASSERT_TRUE(obj.ReloadImage(nullptr, obj.RenderTargetAt(1.0f)));
+    obj.m_bRendered = 1;
+    ASSERT_EQ(obj.m_pImage->GetWidth(), 200u);
+    auto paint = [this] {
+        QImage canvas = Canvas(400, 200);
+        QPainter p(&canvas);
+        obj.Draw(&p, nullptr, CRect(0, 0, 400, 200));
+        return canvas;
+    };
+    // The drawn picture's corners: red at the left, blue at the right.
+    auto expectInPlace = [](const QImage& c) {
+        EXPECT_EQ(At(c, 101, 51), kRed);
+        EXPECT_EQ(At(c, 298, 148), kBlue);
+        EXPECT_EQ(At(c, 98, 100), kWhite);
+        EXPECT_EQ(At(c, 302, 100), kWhite);
+        EXPECT_EQ(At(c, 200, 48), kWhite);
+        EXPECT_EQ(At(c, 200, 152), kWhite);
+    };
+    expectInPlace(paint());
+    EXPECT_TRUE(obj.GiveBackPicture());
+    EXPECT_FALSE(obj.m_bRendered);
+    ASSERT_NE(obj.m_pImage, nullptr);
+    EXPECT_EQ(obj.m_pImage->GetWidth(), 160u);
+    EXPECT_EQ(obj.m_pImage->GetHeight(), 80u);
+    EXPECT_FALSE(obj.GiveBackPicture());
+    expectInPlace(paint());
+
+    auto stored = [this] {
+        CDrawImage opened;
+        CArchive in(Store(obj));
+        opened.Serialize(in);
+        return opened.Picture() ? opened.Picture()->GetWidth() : 0u;
+    };
+    EXPECT_EQ(stored(), 200u);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(stored(), 160u);
 }
 
 }  // namespace
