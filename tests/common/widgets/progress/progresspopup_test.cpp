@@ -196,6 +196,46 @@ TEST_F(ProgressTest, CancelButtonCancelsAndGivesTheMainWindowBack) {
     EXPECT_FALSE(main.isEnabled());
 }
 
+// A task that stops slowly keeps its window up after Cancel: Cancel is
+// disabled, the window stays modal and shows what the task says, and a
+// second Escape meanwhile reaches nothing behind it; EndTask gives the main
+// window back.
+TEST_F(ProgressTest, ATaskThatStopsSlowlyKeepsTheWindowUpUntilItEnds) {
+    QMainWindow main;
+    main.show();
+    QDialog dialog(&main);
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    CProgressPopup popup(&main, "Export Progress", false, false);
+    ASSERT_TRUE(popup.GoModal("Export Progress"));
+    popup.KeepUpOnCancel(true);
+    auto escape = [&] {
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    escape();
+    popup.PeekAndPump(true);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_FALSE(popup.CancelButton()->isEnabled());
+    EXPECT_FALSE(main.isEnabled());
+    popup.SetText("Stopping the export...");
+    escape();
+    popup.PeekAndPump(false);
+    EXPECT_EQ(popup.GetShownText(), "Stopping the export...");
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    popup.EndTask();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    // Another task hides at once again, as cancelled tasks do.
+    ASSERT_TRUE(popup.GoModal("Copying Progress"));
+    EXPECT_TRUE(popup.CancelButton()->isEnabled());
+    QTest::mouseClick(popup.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
+}
+
 TEST_F(ProgressTest, ModalOverTheDialogThatStartedTheTaskAndCentredOnItsOwner) {
     QMainWindow main;
     main.setGeometry(40, 30, 500, 400);
