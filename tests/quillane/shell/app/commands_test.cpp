@@ -44,6 +44,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -985,6 +986,33 @@ TEST_F(CommandsTest, TheStatusBarTellsTheSizeOfATurnedPicture) {
     EXPECT_TRUE(free.startsWith(QStringLiteral("(460x497x16M)"))) << free.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture->m_bRendered != 0 && size->text() == free; }, 10000))
         << size->text().toStdString();
+}
+
+// "Placing pictures: n of total ready..." shows in the status bar's wide
+// pane, a label that a screen reader reads by its accessible name: the
+// name follows the count, and the message goes once they are placed.
+TEST_F(CommandsTest, AScreenReaderReadsThePlacingProgressInTheStatusBar) {
+    std::vector<std::unique_ptr<CThumbListItem>> items;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("p%1.png").arg(i));
+        QImage img(24, 16, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 90, 200, 200));
+        ASSERT_TRUE(img.save(path));
+        items.push_back(std::make_unique<CThumbListItem>(path));
+    }
+    QLabel* pane = m_frame->GetPane(CMainFrame::kPaneIcon);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_NE(reader, nullptr);
+    const auto read = [reader] { return reader->text(QAccessible::Name); };
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    Doc().FindPageLayout(1)->m_bNotChosen = 0;
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    wnd->PlaceChosenPictures(std::move(items));
+    EXPECT_TRUE(read().startsWith(QStringLiteral("Placing pictures: "))) << read().toStdString();
+    EXPECT_TRUE(read().endsWith(QStringLiteral(" of 3 ready..."))) << read().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().GetObjects().size() == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text().isEmpty(); }, 5000));
+    EXPECT_FALSE(read().startsWith(QStringLiteral("Placing pictures: "))) << read().toStdString();
 }
 
 // The page's Edit image caption/text box (its context menu, and a
