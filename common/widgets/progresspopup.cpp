@@ -274,12 +274,18 @@ void CProgressPopup::SetText(const QString& text) {
     // are shortened to its width, and the tooltip holds the whole text.
     const QFontMetrics fm(m_wndText->font());
     const int width = m_wndText->contentsRect().width();
+    // White space at a line's end shows nothing; measured, tabs there would
+    // take the line's room (the print progress pads its second line so).
     QStringList lines = shown.split(u'\n');
+    for (QString& line : lines) {
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    }
+    const QString whole = lines.join(u'\n');
     for (QString& line : lines) line = FitLine(line, fm, width);
     const QString fitted = lines.join(u'\n');
     m_wndText->setText(fitted);
     const QString previousTip = m_wndText->toolTip();
-    const QString tip = fitted == shown ? QString() : WrapLines(shown, QToolTip::font(), TipWidth());
+    const QString tip = fitted == whole ? QString() : WrapLines(whole, QToolTip::font(), TipWidth());
     m_wndText->setToolTip(tip);
     // A tip on show follows the text: it names the file worked on now.
     if (tip != previousTip && QToolTip::isVisible() && QToolTip::text() == previousTip) {

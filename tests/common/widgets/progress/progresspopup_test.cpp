@@ -138,6 +138,20 @@ TEST_F(ProgressTest, LongNamesAreShortenedInTheMiddleToTheWindowsWidth) {
     EXPECT_LT(popup.TipWidth(), popup.screen()->availableGeometry().width());
 }
 
+// The print progress pads its second line with tabs: they show nothing
+// and take no room from the words, in English and in Chinese.
+TEST_F(ProgressTest, WhiteSpaceAtALinesEndTakesNoRoom) {
+    CProgressPopup popup(nullptr, "Print Progress");
+    const QStringList second = {QStringLiteral("Printing Page No. 12 of 120 selected pages..."),
+                                QStringLiteral("正在打印所选页面中的第 12 页，共 120 页...")};
+    for (const QString& line : second) {
+        popup.SetText("First line\r\n" + line + " \t\t\t\t\t\r\nPrinting FileName:[a.png]");
+        EXPECT_EQ(popup.GetShownText().toStdString(),
+                  ("First line\n" + line + "\nPrinting FileName:[a.png]").toStdString());
+        EXPECT_TRUE(popup.findChild<QLabel*>()->toolTip().isEmpty()) << line.toStdString();
+    }
+}
+
 // A tip on show follows the text to the file worked on now, and goes when
 // the text fits the window.
 TEST_F(ProgressTest, TheTipOnShowFollowsTheText) {
