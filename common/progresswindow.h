@@ -34,6 +34,11 @@ public:
     // The task is over (finished, stopped or cancelled): the window goes and
     // gives the main window back before the task shows its closing message.
     virtual void EndTask() {}
+    // The task takes a while to stop once cancelled (it waits for workers):
+    // Cancel then leaves the window up, modal, with its button disabled,
+    // and the task's pumps keep it drawn while it says what it does, until
+    // EndTask. Otherwise Cancel hides it at once. Until the next task.
+    virtual void KeepUpOnCancel(bool /*keep*/) {}
 };
 
 // The installed progress window, or the silent default.

@@ -194,6 +194,7 @@ void CProgressPopup::SetModalOwner(bool disabled) {
 bool CProgressPopup::GoModal(const QString& title, bool smooth) {
     // A new task starts clean, whatever the last one left behind.
     m_bCancelled = false;
+    m_bKeepUpOnCancel = false;
     m_nPos = m_nLower;
     m_nPercent = 0;
     m_strTitle = title;
@@ -201,6 +202,7 @@ bool CProgressPopup::GoModal(const QString& title, bool smooth) {
     if (!m_bCreated) {
         if (!Create(m_owner, title, smooth)) return false;
     } else {
+        m_wndCancel->setEnabled(true);
         setWindowTitle(title);
         m_wndText->clear();
         m_wndProgress->setValue(m_nPos);
@@ -272,12 +274,18 @@ void CProgressPopup::SetText(const QString& text) {
     // are shortened to its width, and the tooltip holds the whole text.
     const QFontMetrics fm(m_wndText->font());
     const int width = m_wndText->contentsRect().width();
+    // White space at a line's end shows nothing; measured, tabs there would
+    // take the line's room (the print progress pads its second line so).
     QStringList lines = shown.split(u'\n');
+    for (QString& line : lines) {
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    }
+    const QString whole = lines.join(u'\n');
     for (QString& line : lines) line = FitLine(line, fm, width);
     const QString fitted = lines.join(u'\n');
     m_wndText->setText(fitted);
     const QString previousTip = m_wndText->toolTip();
-    const QString tip = fitted == shown ? QString() : WrapLines(shown, QToolTip::font(), TipWidth());
+    const QString tip = fitted == whole ? QString() : WrapLines(whole, QToolTip::font(), TipWidth());
     m_wndText->setToolTip(tip);
     // A tip on show follows the text: it names the file worked on now.
     if (tip != previousTip && QToolTip::isVisible() && QToolTip::text() == previousTip) {
@@ -303,7 +311,9 @@ QString CProgressPopup::GetShownText() const { return m_wndText ? m_wndText->tex
 
 void CProgressPopup::PeekAndPump(bool escapeCancels) {
     if (m_bCreated && m_bModal && isVisible() && !isActiveWindow()) activateWindow();
-    if (m_bCancelled) return;
+    // A task that stops slowly pumps on after its Cancel, so that the window
+    // shows what it says meanwhile; the button is disabled then.
+    if (m_bCancelled && !(m_bKeepUpOnCancel && isVisible())) return;
     ++m_nPumpDepth;
     m_bEscapeCancels = escapeCancels;
     // Pending events only; a quit request stays with the main loop, which
@@ -367,6 +377,12 @@ void CProgressPopup::closeEvent(QCloseEvent* e) {
 
 void CProgressPopup::OnCancel() {
     m_bCancelled = true;
+    if (m_bKeepUpOnCancel && isVisible()) {
+        // Up until the task has stopped, and says so; the main window comes
+        // back with EndTask.
+        m_wndCancel->setEnabled(false);
+        return;
+    }
     Hide();
     if (m_bModal) SetModalOwner(false);
     if (QWidget* main = MainWindow()) {
@@ -386,6 +402,7 @@ void CProgressPopup::Hide() {
 void CProgressPopup::EndTask() {
     Hide();
     SetModalOwner(false);
+    if (m_wndCancel) m_wndCancel->setEnabled(true);
 }
 
 void CProgressPopup::ArmTaskEndCheck() {

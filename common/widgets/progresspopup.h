@@ -53,6 +53,7 @@ public:
     bool IsCancelled() const override { return m_bCancelled; }
     void ShowCounts(bool counts) override;
     void EndTask() override;
+    void KeepUpOnCancel(bool keep) override { m_bKeepUpOnCancel = keep; }
 
     void Show();
     void Hide();
@@ -99,6 +100,7 @@ private:
     bool m_bCancelled = false;
     bool m_bModal = false;
     bool m_bEscapeCancels = false;
+    bool m_bKeepUpOnCancel = false;
     int m_nPumpDepth = 0;
     bool m_bCheckArmed = false;
     int m_nPos = 0;

@@ -27,6 +27,9 @@ IExportHost::Answer CExportWindow::AskOverwrite(const QString& path, const QStri
 void CExportWindow::Begin(int count) {
     IProgressWindow& progress = ProgressWindow();
     progress.GoModal(QCoreApplication::translate("ombrevane::CBatchExporter", "Export Progress"), false);
+    // The pictures in preparation take a moment to stop after a Cancel:
+    // the window stays and says so meanwhile.
+    progress.KeepUpOnCancel(true);
     progress.SetPos(0);
     progress.SetRange(0, count, 1);
     progress.ShowCounts(true);

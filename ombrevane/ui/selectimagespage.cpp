@@ -49,7 +49,11 @@ CSelectImagesPage::CSelectImagesPage(QWidget* parent)
     auto* top = new QHBoxLayout;
     auto* folderLabel = new QLabel(tr("Folder"), this);
     m_pFolderEdit = new QLineEdit(this);
-    m_pFolderEdit->setReadOnly(true);
+    m_pFolderEdit->setAccessibleName(folderLabel->text());
+    folderLabel->setBuddy(m_pFolderEdit);
+    // The folder shown, and where a typed folder is asked for: Return
+    // turns there (the folder tree follows).
+    m_pFolderEdit->installEventFilter(this);
     m_pView = new QPushButton(tr("View"), this);
     m_pAcquire = new QPushButton(tr("Acquire"), this);
     top->addWidget(folderLabel);
@@ -340,6 +344,14 @@ void CSelectImagesPage::OnView() {
 }
 
 bool CSelectImagesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pFolderEdit && event->type() == QEvent::KeyPress) {
+        // Return is the field's own: it reaches no button of the dialog.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit folderTyped(m_pFolderEdit->text());
+            return true;
+        }
+    }
     if (watched == m_pReport && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         OnRemove();

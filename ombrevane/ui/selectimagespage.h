@@ -51,6 +51,7 @@ public:
     // Shows another folder (the main dialog's folder tree).
     void SetFolder(const QString& folder);
     QString CurrentFolder() const { return m_strFolder; }
+    QLineEdit* FolderEdit() const { return m_pFolderEdit; }
 
     CThumbList* ThumbList() const { return m_pThumbList; }
     CRichToolTip* ToolTip() const { return m_pToolTip; }
@@ -109,6 +110,8 @@ signals:
     void rowActivated();
     // The acquire road shows its target folder; the folder tree follows.
     void folderShown(const QString& folder);
+    // A folder typed into the Folder field and confirmed with Return.
+    void folderTyped(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

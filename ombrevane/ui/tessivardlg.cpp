@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -141,6 +142,7 @@ CTessivarDlg::CTessivarDlg(QWidget* parent) : QDialog(parent) {
             });
     connect(m_pSelectImagesPage, &CSelectImagesPage::rowActivated, this, [this] { m_pTabCtrl->SelectTab(1); });
     connect(m_pSelectImagesPage, &CSelectImagesPage::folderShown, this, &CTessivarDlg::OnFolderShown);
+    connect(m_pSelectImagesPage, &CSelectImagesPage::folderTyped, this, &CTessivarDlg::OnFolderTyped);
     connect(m_pBatchSettingsPage, &CBatchSettingsPage::ViewRequested, this, &CTessivarDlg::OnViewSample);
 
     m_pExport = new QPushButton(tr("Export"), this);
@@ -322,6 +324,20 @@ void CTessivarDlg::OnFolderSelChanged(const QModelIndex& current) {
     list->WatchFolder(path);
     m_strCurFolder = path;
     m_pTabCtrl->SelectTab(0);
+}
+
+void CTessivarDlg::OnFolderTyped(const QString& typed) {
+    QLineEdit* field = m_pSelectImagesPage->FolderEdit();
+    const QString folder = QDir::fromNativeSeparators(typed.trimmed());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !SelectFolder(QDir::cleanPath(folder))) {
+        // No folder there: the typed text stays, selected, to be mended.
+        QApplication::beep();
+        field->selectAll();
+        return;
+    }
+    // The tree's selection shows it on the page; one already shown is said
+    // again as the page names it.
+    field->setText(m_pSelectImagesPage->CurrentFolder());
 }
 
 void CTessivarDlg::OnFolderShown(const QString& folder) {

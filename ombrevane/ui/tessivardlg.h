@@ -124,6 +124,7 @@ private:
     void Layout();
     void OnFolderSelChanged(const QModelIndex& current);
     void OnFolderShown(const QString& folder);
+    void OnFolderTyped(const QString& typed);
     void RevealFolder();
 
     CFolderTreeModel* m_pFolderModel = nullptr;

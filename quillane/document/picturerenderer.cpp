@@ -413,6 +413,12 @@ CPictureRenderer::Rendering CPictureRenderer::Render(const Inputs& in) {
                      !(reduced && in.paperZoom > 0.0f && !HasGeometryEdits(in.ops) && PrintsAsDrawn(*picture)))
                 out.scale = PrepareExact(*picture, in.ops, T, in.fitMode);
             ReplayImageEdits(*picture, in.ops, out.scale, mode);
+            if (mode != ImageEditOp::kRenderExact) {
+                // Replayed on the whole picture: its size now is the
+                // picture's own size after its edits.
+                picture->SetOrignWidth(picture->GetWidth());
+                picture->SetOrignHeight(picture->GetHeight());
+            }
             if (mode != ImageEditOp::kRenderExact && in.forWindow && in.printMode != 0) {
                 const CSize fit = CalcDisplayFitSize(int(picture->GetWidth()), int(picture->GetHeight()), T.Width(),
                                                      T.Height(), in.fitMode);

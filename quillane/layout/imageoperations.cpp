@@ -18,6 +18,7 @@
 #include "quillane/layout/pagecommandwindow.h"
 
 #include "common/imageeditop.h"
+#include "platform/image/ops/transform.h"
 #include "platform/image/ximage.h"
 #include "platform/ui/messagebox.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,10 +43,21 @@ void AppendEdit(CDrawImage& picture, const ImageEditOp& op) {
     picture.m_editOps.push_back(std::make_shared<ImageEditOp>(op));
 }
 
-// Applies a record to the picture as shown, the way its replay does.
+// Applies a record to the picture as shown, the way its replay does. The
+// picture's own size, which the status bar tells, turns with it until the
+// rendering from the file says it again.
 void ApplyEdit(CDrawImage& picture, const ImageEditOp& op, int renderMode) {
-    if (CxImage* held = picture.Picture(); held && held->IsValid())
-        static_cast<void>(op.Replay(*held, 1.0f, renderMode));
+    if (CxImage* held = picture.Picture(); held && held->IsValid()) {
+        const unsigned long ow = held->GetOrignWidth(), oh = held->GetOrignHeight();
+        if (op.Replay(*held, 1.0f, renderMode) == ImageEditOp::Result::Done && op.op == ImageEditOp::OpRotate &&
+            ow > 0 && oh > 0 && ow <= UINT32_MAX && oh <= UINT32_MAX) {
+            const ImageEditOp::Rotation turn = ImageEditOp::DecodeRotation(op.p1);
+            const auto [w, h] = ximage::RotatedSize(uint32_t(ow), uint32_t(oh),
+                                                    turn.quarter ? float(turn.quarterTurns * 90) : turn.degrees);
+            held->SetOrignWidth(w);
+            held->SetOrignHeight(h);
+        }
+    }
     AppendEdit(picture, op);
 }
 

@@ -3,7 +3,11 @@
 // blank, a tab, a line end or ";" are comments or spacing. Reading starts
 // where the last run stopped (a byte position kept in the profile) and
 // starts over at the top when the file ends or when the file has been
-// changed since (its modification time is kept too).
+// changed since (its modification time is kept too). The file is UTF-8: a
+// piece of a long line ends between two characters, and a stored position
+// that is not where a tip of this file starts (a position kept from the
+// tips of another language, whose file may carry the same time) moves on
+// to the next whole tip.
 
 #include <QFile>
 #include <QString>
@@ -20,7 +24,8 @@ public:
     CTipFile& operator=(const CTipFile&) = delete;
 
     // Opens `path` and moves to `position` (0 when the file's time differs
-    // from `timeStamp`). False when the file cannot be opened.
+    // from `timeStamp`; the start of the next line when it lies inside a
+    // piece of a line). False when the file cannot be opened.
     bool Open(const QString& path, qint64 position, const QString& timeStamp);
     bool IsOpen() const { return m_file.isOpen(); }
     // False when the stored position cannot be reached.
@@ -39,6 +44,14 @@ public:
     static QString TimeText(const QDateTime& time);
 
 private:
+    // One piece of a line from the current position: up to kMaxLine bytes,
+    // its line end included, never ending inside a character. Empty at the
+    // end of the file.
+    QByteArray ReadPiece();
+    // Whether a piece starts at `position`: its line's pieces, read from
+    // the line's start, reach it exactly.
+    bool StartsPiece(qint64 position);
+
     QFile m_file;
     QString m_strTimeStamp;
     bool m_bSeekOk = true;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <tuple>
 
 // ------------------------------------------------------------------- quarter turns
 
@@ -130,6 +132,43 @@ bool Rotate180(CxImage& img, CxImage* iDst) { return QuarterTurn(img, 2, iDst); 
 
 // ------------------------------------------------------------------- free rotation
 
+namespace {
+
+// An angle in degrees brought into 0..360.
+double NormalAngle(float angle) {
+    double a = std::fmod(double(angle), 360.0);
+    if (a < 0) a += 360.0;
+    return a;
+}
+
+// Quarter turns (0..3) when `a` is a right angle: recorded angles come in
+// thousandths of a degree, and anything closer than half of that to a
+// right angle is one.
+std::optional<int> RightAngleTurns(double a) {
+    const double q = a / 90.0;
+    const long n = std::lround(q);
+    if (std::fabs(q - double(n)) * 90.0 < 0.0005) return int(n % 4);
+    return std::nullopt;
+}
+
+// The box that holds a w x h picture turned by the angle of cosine c and
+// sine s.
+std::pair<uint32_t, uint32_t> FreeRotatedSize(uint32_t w, uint32_t h, double c, double s) {
+    const double fw = std::fabs(w * c) + std::fabs(h * s);
+    const double fh = std::fabs(w * s) + std::fabs(h * c);
+    return {uint32_t(std::max(1.0, std::ceil(fw - 1e-6))), uint32_t(std::max(1.0, std::ceil(fh - 1e-6)))};
+}
+
+}  // namespace
+
+std::pair<uint32_t, uint32_t> RotatedSize(uint32_t w, uint32_t h, float angle) {
+    if (!std::isfinite(angle)) return {w, h};
+    const double a = NormalAngle(angle);
+    if (const std::optional<int> n = RightAngleTurns(a)) return *n % 2 ? std::pair{h, w} : std::pair{w, h};
+    const double rad = a * std::numbers::pi / 180.0;
+    return FreeRotatedSize(w, h, std::cos(rad), std::sin(rad));
+}
+
 bool Rotate2(CxImage& img, float angle, CxImage* iDst, int inMethod, int ofMethod, const RGBQUAD* replColor,
              bool optimizeRightAngles, bool keepOriginalSize) {
     if (!img.IsValid()) return false;
@@ -137,28 +176,17 @@ bool Rotate2(CxImage& img, float angle, CxImage* iDst, int inMethod, int ofMetho
         img.SetLastError(QStringLiteral("Rotate: invalid angle"));
         return false;
     }
-    double a = std::fmod(double(angle), 360.0);
-    if (a < 0) a += 360.0;
-
+    const double a = NormalAngle(angle);
     const uint32_t W = img.GetWidth(), H = img.GetHeight();
     if (optimizeRightAngles) {
-        const double q = a / 90.0;
-        const long n = std::lround(q);
-        // Recorded angles come in thousandths of a degree; anything closer
-        // than half of that to a right angle is one.
-        if (std::fabs(q - double(n)) * 90.0 < 0.0005 && (!keepOriginalSize || W == H || n % 2 == 0))
-            return QuarterTurn(img, int(n % 4), iDst);
+        const std::optional<int> n = RightAngleTurns(a);
+        if (n && (!keepOriginalSize || W == H || *n % 2 == 0)) return QuarterTurn(img, *n, iDst);
     }
 
     const double rad = a * std::numbers::pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     uint32_t nw = W, nh = H;
-    if (!keepOriginalSize) {
-        const double fw = std::fabs(W * c) + std::fabs(H * s);
-        const double fh = std::fabs(W * s) + std::fabs(H * c);
-        nw = uint32_t(std::max(1.0, std::ceil(fw - 1e-6)));
-        nh = uint32_t(std::max(1.0, std::ceil(fh - 1e-6)));
-    }
+    if (!keepOriginalSize) std::tie(nw, nh) = FreeRotatedSize(W, H, c, s);
     const bool indexed = img.GetPalette() != nullptr;
     const uint8_t* salpha = img.AlphaGetPointer(0, 0);
     if (!img.CheckLimits(nw, nh, img.GetBpp(), salpha != nullptr)) return false;

@@ -6,6 +6,9 @@
 
 #include "platform/image/imagetypes.h"
 
+#include <cstdint>
+#include <utility>
+
 struct CRect;
 class CxImage;
 
@@ -27,6 +30,9 @@ bool Rotate180(CxImage& img, CxImage* iDst = nullptr);
 bool Rotate2(CxImage& img, float angle, CxImage* iDst = nullptr, int inMethod = IM_BILINEAR,
              int ofMethod = OM_BACKGROUND, const RGBQUAD* replColor = nullptr, bool optimizeRightAngles = true,
              bool keepOriginalSize = false);
+// The size Rotate2 gives a w x h picture turned by `angle` degrees, the
+// rotated corners held and right angles turned exactly.
+std::pair<uint32_t, uint32_t> RotatedSize(uint32_t w, uint32_t h, float angle);
 // Free rotation with bilinear interpolation; the corners take the
 // picture's background colour (the transparent colour of the info block).
 bool Rotate(CxImage& img, float angle, CxImage* iDst = nullptr);

@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -188,25 +187,10 @@ CEditTextDlg::CEditTextDlg(const CEditTextValues& values, QWidget* parent) : QDi
 
     UpdatePreview();
     FollowSelection();
-    for (QComboBox* box : findChildren<QComboBox*>())
-        if (box->isEditable()) box->installEventFilter(this);
     m_edit->setFocus();
 }
 
 CEditTextDlg::~CEditTextDlg() = default;
-
-bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {
-    // The box's own edit has taken the key (its entry is applied) before it
-    // comes up here; it goes no further, to the OK button.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void CEditTextDlg::UpdatePreview() {
     CTextBoxPreview::Look& look = m_preview->GetLook();

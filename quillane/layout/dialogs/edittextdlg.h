@@ -56,11 +56,6 @@ public:
 
     void accept() override;
 
-protected:
-    // Return in the font or size box takes what was typed there instead of
-    // closing the dialog.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FollowSelection();
     void OnRotation(int degrees);

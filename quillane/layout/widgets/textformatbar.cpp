@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace quillane {
@@ -123,6 +124,16 @@ void CTextFormatBar::FillFontList(const QString& face) {
 }
 
 void CTextFormatBar::AddWidget(QWidget* widget) { m_row->addWidget(widget); }
+
+void CTextFormatBar::keyPressEvent(QKeyEvent* event) {
+    // It comes up from the font or size box (a focused button takes its
+    // own Return), which has applied it and handed the focus to the text.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void CTextFormatBar::Follow() {
     {

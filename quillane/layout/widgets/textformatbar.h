@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QKeyEvent;
 
 namespace quillane {
 
@@ -37,6 +38,11 @@ public:
     CFlatButton* Underline() const { return m_underline; }
     // Left, centre, right.
     CFlatButton* Align(int i) const { return m_align[size_t(i)]; }
+
+protected:
+    // Return in the font or size box, once the box has taken what was typed
+    // there, goes no further (to the dialog's default button).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CRichTextCtrl* m_edit;

@@ -138,6 +138,20 @@ TEST_F(ProgressTest, LongNamesAreShortenedInTheMiddleToTheWindowsWidth) {
     EXPECT_LT(popup.TipWidth(), popup.screen()->availableGeometry().width());
 }
 
+// The print progress pads its second line with tabs: they show nothing
+// and take no room from the words, in English and in Chinese.
+TEST_F(ProgressTest, WhiteSpaceAtALinesEndTakesNoRoom) {
+    CProgressPopup popup(nullptr, "Print Progress");
+    const QStringList second = {QStringLiteral("Printing Page No. 12 of 120 selected pages..."),
+                                QStringLiteral("正在打印所选页面中的第 12 页，共 120 页...")};
+    for (const QString& line : second) {
+        popup.SetText("First line\r\n" + line + " \t\t\t\t\t\r\nPrinting FileName:[a.png]");
+        EXPECT_EQ(popup.GetShownText().toStdString(),
+                  ("First line\n" + line + "\nPrinting FileName:[a.png]").toStdString());
+        EXPECT_TRUE(popup.findChild<QLabel*>()->toolTip().isEmpty()) << line.toStdString();
+    }
+}
+
 // A tip on show follows the text to the file worked on now, and goes when
 // the text fits the window.
 TEST_F(ProgressTest, TheTipOnShowFollowsTheText) {
@@ -194,6 +208,46 @@ TEST_F(ProgressTest, CancelButtonCancelsAndGivesTheMainWindowBack) {
     EXPECT_EQ(popup.windowTitle(), "Export Progress");
     EXPECT_EQ(popup.GetPos(), 0);
     EXPECT_FALSE(main.isEnabled());
+}
+
+// A task that stops slowly keeps its window up after Cancel: Cancel is
+// disabled, the window stays modal and shows what the task says, and a
+// second Escape meanwhile reaches nothing behind it; EndTask gives the main
+// window back.
+TEST_F(ProgressTest, ATaskThatStopsSlowlyKeepsTheWindowUpUntilItEnds) {
+    QMainWindow main;
+    main.show();
+    QDialog dialog(&main);
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    CProgressPopup popup(&main, "Export Progress", false, false);
+    ASSERT_TRUE(popup.GoModal("Export Progress"));
+    popup.KeepUpOnCancel(true);
+    auto escape = [&] {
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    escape();
+    popup.PeekAndPump(true);
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_FALSE(popup.CancelButton()->isEnabled());
+    EXPECT_FALSE(main.isEnabled());
+    popup.SetText("Stopping the export...");
+    escape();
+    popup.PeekAndPump(false);
+    EXPECT_EQ(popup.GetShownText(), "Stopping the export...");
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    popup.EndTask();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    // Another task hides at once again, as cancelled tasks do.
+    ASSERT_TRUE(popup.GoModal("Copying Progress"));
+    EXPECT_TRUE(popup.CancelButton()->isEnabled());
+    QTest::mouseClick(popup.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(ProgressTest, ModalOverTheDialogThatStartedTheTaskAndCentredOnItsOwner) {

@@ -1,3 +1,5 @@
+#include "common/progresswindow.h"
+#include "common/widgets/progresspopup.h"
 #include "common/widgets/qualitydlg.h"
 #include "ombrevane/core/drawtext.h"
 #include "ombrevane/ui/dialogs/exportoptiondlg.h"
@@ -9,6 +11,7 @@
 #include "platform/profile/profile.h"
 #include "platform/widgets/richtooltip.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scopedinstall.h"
 #include "tests/support/scriptedmessageboxes.h"
 #include "tests/support/testprofile.h"
 #include "tests/support/widgetinput.h"
@@ -30,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace ombrevane;
 
@@ -401,6 +406,71 @@ TEST(ExportOptionDlg, StartExportsStampedPicturesAndSavesTheSettings) {
     // A second Start numbers on.
     QTest::mouseClick(d.StartButton(), Qt::LeftButton);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
+}
+
+// Cancel in the program's own progress window: the pictures in preparation
+// take a moment to stop, and meanwhile the window stays up, its Cancel
+// disabled, saying so; then it goes and the closing message says the run
+// was cancelled.
+TEST(ExportOptionDlg, CancelKeepsTheWindowUpSayingTheExportStops) {
+    ExportFixture f;
+    QTemporaryDir src, out;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("pic%1.bmp").arg(i);
+        CxImage img = Make24(64, 48, [](int, int) { return RGB(90, 90, 90); });
+        ASSERT_TRUE(ximage::SaveFormat(img, src.filePath(name), ImageFormat::Bmp));
+        f.rows.push_back(BatchRow{name, src.filePath(name)});
+    }
+    CProgressPopup popup(nullptr, QStringLiteral("Progress"), false, false);
+    const ScopedInstall<IProgressWindow> install(InstallProgressWindow, &popup);
+    ScopedBrowser browser;
+    s_browserAnswer = out.path();
+    auto dlg = f.Open();
+    CExportOptionDlg& d = *dlg;
+    QTest::mouseClick(d.SelectFolderButton(), Qt::LeftButton);
+
+    // What the window shows each time its text is drawn.
+    struct Seen {
+        QString text;
+        bool shown, cancelEnabled;
+    };
+    struct PaintWatch : QObject {
+        PaintWatch(CProgressPopup& p) : popup(p) { qApp->installEventFilter(this); }
+        ~PaintWatch() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (event->type() == QEvent::Paint && label && label->window() == &popup)
+                seen.push_back({label->text(), popup.isVisible(), popup.CancelButton()->isEnabled()});
+            return false;
+        }
+        CProgressPopup& popup;
+        std::vector<Seen> seen;
+    } watch(popup);
+    const std::vector<Seen>& seen = watch.seen;
+    // Pressed at the run's first pump.
+    QTimer::singleShot(0, &popup, [&] {
+        ASSERT_TRUE(popup.isVisible());
+        QTest::mouseClick(popup.CancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_FALSE(popup.CancelButton()->isEnabled());
+    });
+    QTest::mouseClick(d.StartButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(d.LastResult().has_value());
+    EXPECT_EQ(d.LastResult()->stop, CBatchExporter::Stop::Cancelled);
+    const auto stopping = std::find_if(
+        seen.begin(), seen.end(), [](const Seen& s) { return s.text == QStringLiteral("Stopping the export..."); });
+    ASSERT_NE(stopping, seen.end()) << seen.size();
+    EXPECT_TRUE(stopping->shown);
+    EXPECT_FALSE(stopping->cancelEnabled);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(d.isEnabled());
+    ASSERT_EQ(f.boxes.Count(), 1);
+    EXPECT_TRUE(f.boxes.Last().text.startsWith(QStringLiteral("The export was cancelled.\r\n")));
+    // The next run starts with Cancel to press.
+    EXPECT_TRUE(popup.GoModal(QStringLiteral("Export Progress")));
+    EXPECT_TRUE(popup.CancelButton()->isEnabled());
+    popup.EndTask();
 }
 
 TEST(TessivarDlg, ExportButtonOpensTheOptionsOverThePages) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -256,6 +257,40 @@ TEST(TessivarDlg, PagesTabsAndTheFolderTree) {
     EXPECT_TRUE(tip.contains(QStringLiteral(":/ombrevane/tip.png")));
     EXPECT_EQ(d.ToolTip()->InitialDelay(), 50);
     EXPECT_EQ(d.ToolTip()->DisplayTime(), 50000);
+}
+
+// A folder typed into Select Images' Folder field and confirmed with Return
+// is shown there and in the tree; a path that is no folder stays typed, to
+// be mended. Return goes to no button of the dialog.
+TEST(TessivarDlg, ReturnInTheFolderFieldTurnsToTheTypedFolder) {
+    ShownDialog s;
+    CTessivarDlg& d = s.dlg;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("typed")));
+    const QString typed = QDir::cleanPath(tmp.filePath(QStringLiteral("typed")));
+    QLineEdit* field = d.SelectImagesPage()->FolderEdit();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Folder"));
+    bool exported = false;
+    QObject::connect(d.ExportButton(), &QPushButton::clicked, [&] { exported = true; });
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(d.CurrentFolder(), typed + u'/');
+    EXPECT_EQ(d.SelectImagesPage()->CurrentFolder(), typed + u'/');
+    EXPECT_EQ(d.FolderModel()->FilePath(d.FolderTree()->currentIndex()), typed);
+    EXPECT_EQ(field->text(), typed + u'/');
+
+    const QString missing = tmp.filePath(QStringLiteral("missing"));
+    field->selectAll();
+    QTest::keyClicks(field, missing);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(d.CurrentFolder(), typed + u'/');
+    EXPECT_EQ(field->text(), missing);
+    EXPECT_EQ(field->selectedText(), missing);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(exported);
 }
 
 TEST(VolumeWatcher, ArrivalsAndRemovalsFromTwoMountLists) {

@@ -217,18 +217,26 @@ TEST(EditTextDlg, SampleShowsWholeInThePreviewAtEveryQuarterTurn) {
 TEST(EditTextDlg, FontBoxesTakeReturnAndTheSampleFollowsTheFace) {
     CEditTextDlg dlg(TextBox());
     dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QComboBox* face = dlg.FormatBar()->Face();
     QComboBox* size = dlg.FormatBar()->Size();
     dlg.Editor()->selectAll();
 
-    size->setFocus();
-    size->lineEdit()->selectAll();
-    QTest::keyClicks(size->lineEdit(), "20");
-    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(dlg.result(), 0);
-    dlg.Editor()->selectAll();
-    EXPECT_EQ(dlg.Editor()->currentCharFormat().fontPointSize(), 20.0);
+    // Typed as a user types: the keys go where the focus is (the box, not
+    // its edit). A size of the list and one that is not; the size applies
+    // with Return, while the box still has the focus.
+    for (const char* typed : {"20", "13"}) {
+        size->setFocus();
+        size->lineEdit()->selectAll();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, typed);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible()) << typed;
+        EXPECT_EQ(dlg.result(), 0) << typed;
+        dlg.Editor()->selectAll();
+        EXPECT_EQ(dlg.Editor()->currentCharFormat().fontPointSize(), QByteArray(typed).toDouble()) << typed;
+    }
 
     // Another face from the box: the sample is drawn in it.
     ASSERT_GT(face->count(), 1);

@@ -44,6 +44,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -941,6 +942,77 @@ TEST_F(CommandsTest, RotateAndFlipDialogsTurnTheSelectedPictures) {
     QTest::keyClick(wnd, Qt::Key_R, Qt::ControlModifier);
     ASSERT_FALSE(a->m_editOps.empty());
     EXPECT_EQ(a->m_editOps.back()->p1, ImageEditOp::kTurnRight);
+}
+
+// The status bar tells the selected picture's size as the page shows it:
+// after Image > Rotate Right of a 400 x 300 picture it is 300 x 400, at
+// once and once the turned picture is drawn.
+TEST_F(CommandsTest, TheStatusBarTellsTheSizeOfATurnedPicture) {
+    const QString path = m_dir.filePath(QStringLiteral("wide.png"));
+    QImage wide(400, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    wide.setDotsPerMeterX(2835);  // 72 dpi
+    wide.setDotsPerMeterY(2835);
+    ASSERT_TRUE(wide.save(path));
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    QAction* rotateRight = nullptr;
+    for (QAction* a : Menu(QStringLiteral("&Image"))->actions())
+        if (a == Action(cmd::kPageRotateRight)) rotateRight = a;
+    ASSERT_NE(rotateRight, nullptr);
+    QLabel* size = m_frame->GetPane(CMainFrame::kPaneImageSize);
+    CDrawImage* picture = AddFilePicture(Doc(), 1, CRect(100, 100, 500, 400), path);
+    wnd->SetSelection({picture});
+    wnd->InvalidateAll();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size->text() == "(400x300x16M) (141.1,105.8 mm)"; }, 10000))
+        << size->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->m_bRendered != 0; }, 10000));
+    rotateRight->trigger();
+    ASSERT_EQ(picture->m_editOps.back()->p1, ImageEditOp::kTurnRight);
+    const QString turned = QStringLiteral("(300x400x16M) (105.8,141.1 mm)");
+    EXPECT_EQ(wnd->ComputeStatusTexts().size.toStdString(), turned.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->m_bRendered != 0 && size->text() == turned; }, 10000))
+        << size->text().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(size->text().toStdString(), turned.toStdString());
+
+    // A free turn (Image > Rotate...): the size the rotated corners take,
+    // the same before and after the turned picture is drawn.
+    CFakeImageEditorServices dialogs;
+    ScopedInstall<IImageEditorServices> install(&InstallImageEditorServices, &dialogs);
+    dialogs.m_rotateAnswer = CRotateChoice{ImageEditOp::EncodeFreeRotation(30000), RGB(255, 255, 255)};
+    Action(cmd::kPageRotateDialog)->trigger();
+    const QString free = wnd->ComputeStatusTexts().size;
+    EXPECT_TRUE(free.startsWith(QStringLiteral("(460x497x16M)"))) << free.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->m_bRendered != 0 && size->text() == free; }, 10000))
+        << size->text().toStdString();
+}
+
+// "Placing pictures: n of total ready..." shows in the status bar's wide
+// pane, a label that a screen reader reads by its accessible name: the
+// name follows the count, and the message goes once they are placed.
+TEST_F(CommandsTest, AScreenReaderReadsThePlacingProgressInTheStatusBar) {
+    std::vector<std::unique_ptr<CThumbListItem>> items;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("p%1.png").arg(i));
+        QImage img(24, 16, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 90, 200, 200));
+        ASSERT_TRUE(img.save(path));
+        items.push_back(std::make_unique<CThumbListItem>(path));
+    }
+    QLabel* pane = m_frame->GetPane(CMainFrame::kPaneIcon);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_NE(reader, nullptr);
+    const auto read = [reader] { return reader->text(QAccessible::Name); };
+    Doc().FindPageLayout(1)->m_nArrangeMode = ARRANGE_MANUAL;
+    Doc().FindPageLayout(1)->m_bNotChosen = 0;
+    CPageLayoutWnd* wnd = m_view->GetLayoutWnd();
+    wnd->PlaceChosenPictures(std::move(items));
+    EXPECT_TRUE(read().startsWith(QStringLiteral("Placing pictures: "))) << read().toStdString();
+    EXPECT_TRUE(read().endsWith(QStringLiteral(" of 3 ready..."))) << read().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().GetObjects().size() == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text().isEmpty(); }, 5000));
+    EXPECT_FALSE(read().startsWith(QStringLiteral("Placing pictures: "))) << read().toStdString();
 }
 
 // The page's Edit image caption/text box (its context menu, and a

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,59 @@ TEST_F(TipTest, MissingFileAndStoredPositionBeyondTheEnd) {
         EXPECT_EQ(m_boxes.Last().text, "Trouble reading the tips file");
         EXPECT_TRUE(dlg.Tip().isEmpty());
     }
+}
+
+// The position kept in the profile may come from the tips of another
+// language (both files installed in the same second carry the same time):
+// where it is not the start of a tip of this file, the next whole tip is
+// shown, never the rest of a line or part of a character. A long line's
+// pieces end between characters, and the position after one is the start
+// of the next piece.
+TEST_F(TipTest, AStoredPositionInsideATipStartsAtTheNextWholeTip) {
+    const QByteArray one = QStringLiteral("第一条提示。\n").toUtf8();
+    const QByteArray two = QStringLiteral("第二条提示。\n").toUtf8();
+    const QByteArray three = QStringLiteral("第三条提示。\n").toUtf8();
+    m_path = Write(one + two + three);
+    const QString stamp = CTipFile::TimeText(QFileInfo(m_path).lastModified());
+    struct Row {
+        qint64 position;
+        QString shown;
+    };
+    const Row rows[] = {
+        {0, "第一条提示。"},
+        {one.size(), "第二条提示。"},                   // where a tip starts
+        {one.size() + 1, "第三条提示。"},               // inside a character
+        {one.size() + 3, "第三条提示。"},               // between characters, inside the line
+        {one.size() + two.size() - 1, "第三条提示。"},  // on the line end
+        {one.size() + two.size() + 4, "第一条提示。"},  // inside the last tip: over to the top
+    };
+    for (const Row& r : rows) {
+        CProfile::WriteProfileString("Tip", "TimeStamp", stamp);
+        CProfile::WriteProfileInt("Tip", "FilePos", int(r.position));
+        EXPECT_EQ(Shown().toStdString(), r.shown.toStdString()) << r.position;
+        EXPECT_EQ(m_boxes.Count(), 0) << r.position;
+    }
+
+    // One byte, then 400 three-byte characters: 999 bytes hold 332 of them
+    // whole, and two bytes of the next.
+    const QString wide = QStringLiteral("a") + QString(400, QChar(0x6587));
+    m_path = Write(wide.toUtf8() + "\n" + two);
+    CTipFile file;
+    ASSERT_TRUE(file.Open(m_path, 0, QString()));
+    QString tip;
+    ASSERT_TRUE(file.ReadNextTip(tip));
+    EXPECT_EQ(tip, wide.left(333));
+    const qint64 afterPiece = file.Position();
+    EXPECT_EQ(afterPiece, 997);
+    CTipFile again;
+    ASSERT_TRUE(again.Open(m_path, afterPiece, file.TimeStamp()));
+    ASSERT_TRUE(again.ReadNextTip(tip));
+    EXPECT_EQ(tip, wide.mid(333));
+    // A position inside the first piece goes on to the next line.
+    CTipFile inside;
+    ASSERT_TRUE(inside.Open(m_path, 500, file.TimeStamp()));
+    ASSERT_TRUE(inside.ReadNextTip(tip));
+    EXPECT_EQ(tip, "第二条提示。");
 }
 
 TEST_F(TipTest, OkStoresTheCheckBoxCloseStoresNothing) {
