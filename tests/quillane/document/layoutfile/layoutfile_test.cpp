@@ -650,7 +650,9 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
     image->m_strPath = photo;
     Add(*doc, std::move(image), 1, CFloatRect{0, 0, 60, 60});
     const int count = int(doc->GetObjects().size());
-    // The objects written before the first picture's rendering is awaited.
+    // The objects written before the first picture's rendering is awaited:
+    // the first pump that shows that count comes once the object before it
+    // is written, the second while the rendering is awaited.
     int beforePicture = 0;
     while (!dynamic_cast<const CDrawImage*>(doc->GetObjects()[size_t(beforePicture)].get())) ++beforePicture;
     const QString out = Path(QStringLiteral("out.qlx"));
@@ -666,7 +668,7 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
         bool holdMemory;  // the picture's rendering waits for memory
         bool saved;
     } cases[] = {
-        {"preparing", beforePicture, 1, true, false},
+        {"preparing", beforePicture, 2, true, false},
         {"writing", 2, 1, false, false},
         {"whole on the disk, before the rename", count, 2, false, false},
         {"after the rename", count, 3, false, true},
