@@ -591,7 +591,7 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
     const QByteArray saved = Save(*doc);
     CFakeProgress progress;
     ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &progress);
-    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    const int delay = CSaveProgress::SetDelay(0);
     EXPECT_EQ(Save(*doc), saved);
     EXPECT_EQ(progress.title, "Save Progress");
     EXPECT_EQ(progress.texts, QStringList{"Saving out.qlx..."});
@@ -608,7 +608,7 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
     EXPECT_EQ(ReadAll(Path(QStringLiteral("out.qlx"))), saved);
     EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(doc->IsModified());
-    CQuillaneDoc::SetSaveProgressDelay(delay);
+    CSaveProgress::SetDelay(delay);
 }
 
 // The window a save shows, pressing Cancel where a case says: at the n-th
@@ -659,7 +659,7 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
     const QByteArray old = Save(*doc);
     doc->m_fFooterHeight = 12.0f;
     const QStringList own{QStringLiteral("photo.jpg"), QStringLiteral("big.png"), QStringLiteral("out.qlx")};
-    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    const int delay = CSaveProgress::SetDelay(0);
     const int interval = CSaveProgress::SetPumpInterval(0);
 
     const struct {
@@ -712,7 +712,7 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
         }
     }
     CSaveProgress::SetPumpInterval(interval);
-    CQuillaneDoc::SetSaveProgressDelay(delay);
+    CSaveProgress::SetDelay(delay);
 }
 
 TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
