@@ -39,8 +39,6 @@ int ScanFormatIndex(ImageFormat format) {
 CScanSaver::CScanSaver() = default;
 CScanSaver::~CScanSaver() = default;
 
-QString CScanSaver::Extension(int format) { return QLatin1String(GetScanFormat(format).extension); }
-
 QString CScanSaver::NextScanName(const QString& folder, const QString& prefix, const QString& extension, bool* listed) {
     // By the bytes of the names: a folder whose name is not valid UTF-8 is
     // numbered on like any other.

@@ -43,8 +43,6 @@ public:
     QString m_strPrefix;
     int m_nFormat = 0;
 
-    // The extension of the format's row (".JPG").
-    static QString Extension(int format);
     // The first free name prefix + four digits + extension (case ignored
     // against the folder's files); empty when all 10000 are taken or the
     // folder cannot be listed (`listed` false).

@@ -180,8 +180,6 @@ void CQuillaneDoc::StoreObjects(CArchive& ar) {
     }
 }
 
-int CQuillaneDoc::SetSaveProgressDelay(int ms) { return CSaveProgress::SetDelay(ms); }
-
 QString CQuillaneDoc::VersionToWrite() const {
     for (const auto& obj : m_objects) {
         const auto* image = dynamic_cast<const CDrawImage*>(obj.get());

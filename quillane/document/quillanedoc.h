@@ -77,11 +77,6 @@ public:
 
     // The name Save As proposes for a document without a path.
     QString ProposedSaveName() const;
-    // A save that takes longer than this shows its progress (objects
-    // written of all) with Cancel, which keeps the file as it was until the
-    // new one takes its name (saveprogress.h). Returns the previous delay;
-    // tests shorten it.
-    static int SetSaveProgressDelay(int ms);
 
     // --- life cycle --------------------------------------------------------
     void SetDefaults();

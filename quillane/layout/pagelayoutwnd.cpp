@@ -319,9 +319,10 @@ void CPageLayoutWnd::RequestNextRender() {
 
 void CPageLayoutWnd::GiveBackPicturesOutOfView() {
     if (!m_pDoc) return;
-    // A window height above and below count as near: the renderer works
-    // below, and a page scrolled back to shows at once. The pages found are
-    // those of a window three heights tall whose top is a height above.
+    // A window height above and below count as near: the renderer's idle
+    // workers render there too, and a page scrolled back to shows at once.
+    // The pages found are those of a window three heights tall whose top is
+    // a height above.
     const CRect client = ClientRect();
     const int height = std::max(client.Height(), 1);
     const CRect band(client.left, client.top, client.right, client.bottom + 2 * height);

@@ -176,8 +176,9 @@ public:
     void RequestNextRender();
     void OnRenderDone();
     // Pictures on pages that are no longer within a window height of the
-    // window give back the pixels they read from the layout's records
-    // (CDrawImage::GiveBackPicture); looked at when those pages change.
+    // window give back the pixels they read from the layout's records or
+    // their renderings (CDrawImage::GiveBackPicture), and the allocator
+    // hands the freed memory back; looked at when those pages change.
     void GiveBackPicturesOutOfView();
     // With drop, every picture loses its rendering and rendered flag and
     // every text box its cached rendering; then the window is repainted.

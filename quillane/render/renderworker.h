@@ -4,12 +4,14 @@
 // screen; building one (decode, replay of the edits, scaling) is too slow for
 // a paint, so a pool of worker threads (one per usable processor but one)
 // renders them side by side, the window's pictures first in screen order,
-// then (with workers left idle) those of the next window height below it,
-// and the window repaints each picture when it is done. Jobs are handed out only to
-// idle workers, so a picture that scrolls away before a worker takes it is
-// never rendered; one that is being rendered is finished and installed (its
-// rendering is still right for it). A rendering depends on nothing but its
-// job's inputs, so any number of workers gives the pictures one worker gives.
+// then (with workers left idle) those of the next window height below it and
+// of the one above it, and the window repaints each picture when it is done.
+// A worker idle for a while gives back the memory it keeps for its next
+// picture. Jobs are handed out only to idle workers, so a picture that
+// scrolls away before a worker takes it is never rendered; one that is being
+// rendered is finished and installed (its rendering is still right for it).
+// A rendering depends on nothing but its job's inputs, so any number of
+// workers gives the pictures one worker gives.
 //
 // The workers never touch a window: after every pass a worker calls the
 // notify function on its own thread, which must hand over to the
@@ -112,8 +114,8 @@ public:
     static CRect RenderTarget(const CDrawImage& picture, float zoom);
     // Hands the next candidates to the idle workers (replacing the jobs no
     // worker has taken yet): the window's first, then those of the next
-    // window height below it; or clears the in-flight flag when nothing is
-    // left to render or collect.
+    // window height below it, then of the one above it; or clears the
+    // in-flight flag when nothing is left to render or collect.
     void RequestNextRender(const CQuillaneDoc* doc, const CRenderView& view);
 
     // What the window does when a thread reports a pass: the oldest

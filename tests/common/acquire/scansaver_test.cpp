@@ -19,8 +19,8 @@ TEST(ScanFormats, EachRowIsFoundByItsFormatAndNamesItsFiles) {
         EXPECT_EQ(row.format, order[i]) << i;
         EXPECT_EQ(ScanFormatIndex(row.format), i);
         EXPECT_EQ(&GetScanFormat(i), &row);
-        EXPECT_EQ(CScanSaver::Extension(i), QLatin1String(extensions[i]));
-        EXPECT_EQ(CxFormatOfName(QStringLiteral("Scan0000") + CScanSaver::Extension(i)), row.format) << i;
+        EXPECT_EQ(QLatin1String(row.extension), QLatin1String(extensions[i]));
+        EXPECT_EQ(CxFormatOfName(QStringLiteral("Scan0000") + QLatin1String(row.extension)), row.format) << i;
         EXPECT_NE(QString::fromLatin1(row.label), QString()) << i;
     }
     // An index outside the list scans as JPEG.

@@ -591,7 +591,7 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
     const QByteArray saved = Save(*doc);
     CFakeProgress progress;
     ScopedInstall<IProgressWindow> guard(InstallProgressWindow, &progress);
-    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    const int delay = CSaveProgress::SetDelay(0);
     EXPECT_EQ(Save(*doc), saved);
     EXPECT_EQ(progress.title, "Save Progress");
     EXPECT_EQ(progress.texts, QStringList{"Saving out.qlx..."});
@@ -608,7 +608,7 @@ TEST_F(LayoutFileTest, ALongSaveShowsItsProgressAndCancelKeepsTheFile) {
     EXPECT_EQ(ReadAll(Path(QStringLiteral("out.qlx"))), saved);
     EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(doc->IsModified());
-    CQuillaneDoc::SetSaveProgressDelay(delay);
+    CSaveProgress::SetDelay(delay);
 }
 
 // The window a save shows, pressing Cancel where a case says: at the n-th
@@ -650,14 +650,16 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
     image->m_strPath = photo;
     Add(*doc, std::move(image), 1, CFloatRect{0, 0, 60, 60});
     const int count = int(doc->GetObjects().size());
-    // The objects written before the first picture's rendering is awaited.
+    // The objects written before the first picture's rendering is awaited:
+    // the first pump that shows that count comes once the object before it
+    // is written, the second while the rendering is awaited.
     int beforePicture = 0;
     while (!dynamic_cast<const CDrawImage*>(doc->GetObjects()[size_t(beforePicture)].get())) ++beforePicture;
     const QString out = Path(QStringLiteral("out.qlx"));
     const QByteArray old = Save(*doc);
     doc->m_fFooterHeight = 12.0f;
     const QStringList own{QStringLiteral("photo.jpg"), QStringLiteral("big.png"), QStringLiteral("out.qlx")};
-    const int delay = CQuillaneDoc::SetSaveProgressDelay(0);
+    const int delay = CSaveProgress::SetDelay(0);
     const int interval = CSaveProgress::SetPumpInterval(0);
 
     const struct {
@@ -666,7 +668,7 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
         bool holdMemory;  // the picture's rendering waits for memory
         bool saved;
     } cases[] = {
-        {"preparing", beforePicture, 1, true, false},
+        {"preparing", beforePicture, 2, true, false},
         {"writing", 2, 1, false, false},
         {"whole on the disk, before the rename", count, 2, false, false},
         {"after the rename", count, 3, false, true},
@@ -710,7 +712,7 @@ TEST_F(LayoutFileTest, CancelKeepsTheOldFileUntilTheNewOneTakesItsName) {
         }
     }
     CSaveProgress::SetPumpInterval(interval);
-    CQuillaneDoc::SetSaveProgressDelay(delay);
+    CSaveProgress::SetDelay(delay);
 }
 
 TEST_F(LayoutFileTest, MissingPicturesStayWithOneMessagePerFile) {
