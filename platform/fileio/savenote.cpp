@@ -453,18 +453,24 @@ QString TellNote(const QByteArray& note, const QString& file) {
 
 QString TellCutOffSaves(const QString& path, Reach reach) {
     const QByteArray native = EncodeName(path);
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (reach == Reach::ThroughLinks ? 0 : O_NOFOLLOW);
-    const int fd = ::open(native.constData(), flags);
+    const int noFollow = reach == Reach::ThroughLinks ? 0 : O_NOFOLLOW;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     std::optional<QByteArray> note;
     struct stat st {};
     bool known = false;
     if (fd < 0) {
-        // A file this user may write but not read is told all the same.
-        note = reach == Reach::ThroughLinks ? fileattr::UserAttribute(path, kSaveNoteAttribute)
-                                            : fileattr::AttributeValue(native, kSaveNoteAttribute);
-        known = (reach == Reach::ThroughLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) ==
-                    0 &&
-                S_ISREG(st.st_mode);
+        // Reading a note takes the right to read the file, so a file that
+        // cannot be opened to be read mostly has none to show; where a rule
+        // of the system lets its attributes be read all the same, the file
+        // is looked at once, through a descriptor that only names it, and
+        // its note read from that file and no other.
+        const int named = ::open(native.constData(), O_PATH | O_CLOEXEC | noFollow);
+        if (named >= 0) {
+            known = ::fstat(named, &st) == 0 && S_ISREG(st.st_mode);
+            if (known)
+                note = fileattr::UserAttribute(QStringLiteral("/proc/self/fd/%1").arg(named), kSaveNoteAttribute);
+            ::close(named);
+        }
     } else {
         // Most files carry no note: one look. A rewrite that runs holds
         // the lock and has its own line there.
