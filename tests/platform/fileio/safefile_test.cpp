@@ -1793,10 +1793,7 @@ int RewriteEndsWhileReaderWaits(safefile_testing::Step step, int count) {
     if (step == safefile_testing::Step::ReaderRead && count == 1 && g_heldByRewrite < 0) {
         // The status change time moves with the coarse clock: a write in
         // its next tick is seen as a change.
-        timespec start{}, now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
-        do ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
+        NextFileTimeTick();
         EXPECT_TRUE(WriteAll(g_readerFile, "changed while read"));
     }
     return 0;
