@@ -182,9 +182,9 @@ int WalkFolders(const QList<QByteArray>& folders, Fd* folder, struct stat* st) {
 // control of the writing direction too, so that no part of a name reads
 // as other words or in another order; and each byte that is not text as
 // \xNN, so that two names that differ are shown apart.
-QString Escaped(const QString& shown) {
+QString Shown(const QString& name) {
     QString out;
-    for (const QChar c : shown) {
+    for (const QChar c : name) {
         const char16_t u = c.unicode();
         if (u == '\n') {
             out += QStringLiteral("\\n");
@@ -205,15 +205,14 @@ QString Escaped(const QString& shown) {
     return out;
 }
 
-QString Shown(const QString& name) { return Escaped(name); }
-QString Shown(const QByteArray& native) { return Escaped(DecodeName(native)); }
+QString Shown(const QByteArray& native) { return Shown(DecodeName(native)); }
 
 QString UserName(uid_t uid) {
     struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return Escaped(QString::fromLocal8Bit(found->pw_name));
+        return Shown(QString::fromLocal8Bit(found->pw_name));
     return QCoreApplication::translate("CSafeFile", "the user with the number %1").arg(uid);
 }
 
