@@ -16,8 +16,8 @@ namespace fileio {
 
 namespace {
 
-// How often a file that a rewrite changed while it was read is read again
-// before the reader gives up on seeing it whole.
+// How many times in all a file is read, where a rewrite changes it while
+// it is read, before the reader gives up on seeing it whole.
 constexpr int kMostReads = 3;
 
 }  // namespace
