@@ -602,8 +602,8 @@ with the given filename extension.</source>
         <translation>编号为 %1 的用户</translation>
     </message>
     <message>
-        <source>It belongs to another user, who lets this user write it but not read it</source>
-        <translation>它属于另一个用户，该用户允许此用户写入但不允许读取</translation>
+        <source>It belongs to another user, who does not let this user both read and write it</source>
+        <translation>它属于另一个用户，该用户不允许此用户既读取又写入它</translation>
     </message>
     <message>
         <source>Not a regular file</source>

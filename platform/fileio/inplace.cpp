@@ -183,8 +183,11 @@ int OpenForRewrite(InPlaceTarget* target, struct stat* st, QString* text) {
     } else if (error == EINVAL) {
         *text = QCoreApplication::translate("CSafeFile", "Not a regular file");
     } else if (error == EACCES && looked && seen.st_uid != ::geteuid()) {
+        // Which of the two is missing is not known: a file that a save
+        // starts over on is not the one looked at before.
         *text = QCoreApplication::translate("CSafeFile",
-                                            "It belongs to another user, who lets this user write it but not read it");
+                                            "It belongs to another user, who does not let this user both read and "
+                                            "write it");
     } else if (error) {
         *text = qt_error_string(error);
     }

@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,19 +16,9 @@ namespace fileio {
 
 namespace {
 
-// How often a file that a rewrite changed while it was read is read again
-// before the reader gives up on seeing it whole.
+// How many times in all a file is read, where a rewrite changes it while
+// it is read, before the reader gives up on seeing it whole.
 constexpr int kMostReads = 3;
-
-// Whether a rewrite in place holds the file now (no wait). A file system
-// without locks has none to hold.
-bool RewriteHolds(int fd) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        ::flock(fd, LOCK_UN);
-        return false;
-    }
-    return errno == EWOULDBLOCK;
-}
 
 }  // namespace
 

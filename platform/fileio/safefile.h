@@ -164,8 +164,9 @@ private:
     unsigned m_mode = 0;  // its permission bits
     unsigned m_uid = 0, m_gid = 0;
     quint64 m_dev = 0, m_ino = 0, m_links = 0;
-    // The target's own folder, held from Open() on: every later look at
-    // the name goes through it.
+    // The target's own folder, while Open() looks at the target: a rewrite
+    // in place takes it over (every later look at the name goes through
+    // it); a save by rename lets it go.
     int m_folderFd = -1;
     // The folder the temporary is made in, held from Open() on: the
     // target's own, or the user's state folder where that cannot be

@@ -41,6 +41,14 @@ bool WaitForRewrite(int fd) {
     return true;
 }
 
+bool RewriteHolds(int fd) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
 QString BusyText() {
     // Anyone who may read the file may lock it: the lock says no more
     // than that some program holds it, not that it saves.

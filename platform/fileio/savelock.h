@@ -17,6 +17,9 @@ int LockForRewrite(int fd);
 // `fd`, without keeping a lock itself (so a reader never holds a save up).
 // False where one still runs.
 bool WaitForRewrite(int fd);
+// The same without the wait: whether a rewrite in place holds the lock on
+// `fd` now.
+bool RewriteHolds(int fd);
 
 // What a save says when the lock on the file (another rewrite's, or any
 // program's that may open the file) was held for too long.

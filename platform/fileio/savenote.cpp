@@ -182,9 +182,9 @@ int WalkFolders(const QList<QByteArray>& folders, Fd* folder, struct stat* st) {
 // control of the writing direction too, so that no part of a name reads
 // as other words or in another order; and each byte that is not text as
 // \xNN, so that two names that differ are shown apart.
-QString Escaped(const QString& shown) {
+QString Shown(const QString& name) {
     QString out;
-    for (const QChar c : shown) {
+    for (const QChar c : name) {
         const char16_t u = c.unicode();
         if (u == '\n') {
             out += QStringLiteral("\\n");
@@ -205,15 +205,14 @@ QString Escaped(const QString& shown) {
     return out;
 }
 
-QString Shown(const QString& name) { return Escaped(name); }
-QString Shown(const QByteArray& native) { return Escaped(DecodeName(native)); }
+QString Shown(const QByteArray& native) { return Shown(DecodeName(native)); }
 
 QString UserName(uid_t uid) {
     struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return Escaped(QString::fromLocal8Bit(found->pw_name));
+        return Shown(QString::fromLocal8Bit(found->pw_name));
     return QCoreApplication::translate("CSafeFile", "the user with the number %1").arg(uid);
 }
 
@@ -453,18 +452,24 @@ QString TellNote(const QByteArray& note, const QString& file) {
 
 QString TellCutOffSaves(const QString& path, Reach reach) {
     const QByteArray native = EncodeName(path);
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (reach == Reach::ThroughLinks ? 0 : O_NOFOLLOW);
-    const int fd = ::open(native.constData(), flags);
+    const int noFollow = reach == Reach::ThroughLinks ? 0 : O_NOFOLLOW;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     std::optional<QByteArray> note;
     struct stat st {};
     bool known = false;
     if (fd < 0) {
-        // A file this user may write but not read is told all the same.
-        note = reach == Reach::ThroughLinks ? fileattr::UserAttribute(path, kSaveNoteAttribute)
-                                            : fileattr::AttributeValue(native, kSaveNoteAttribute);
-        known = (reach == Reach::ThroughLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) ==
-                    0 &&
-                S_ISREG(st.st_mode);
+        // Reading a note takes the right to read the file, so a file that
+        // cannot be opened to be read mostly has none to show; where a rule
+        // of the system lets its attributes be read all the same, the file
+        // is looked at once, through a descriptor that only names it, and
+        // its note read from that file and no other.
+        const int named = ::open(native.constData(), O_PATH | O_CLOEXEC | noFollow);
+        if (named >= 0) {
+            known = ::fstat(named, &st) == 0 && S_ISREG(st.st_mode);
+            if (known)
+                note = fileattr::UserAttribute(QStringLiteral("/proc/self/fd/%1").arg(named), kSaveNoteAttribute);
+            ::close(named);
+        }
     } else {
         // Most files carry no note: one look. A rewrite that runs holds
         // the lock and has its own line there.

@@ -35,8 +35,9 @@ inline constexpr int kMaxNoteLines = 8;
 // back or deleted by now, or never made) are not told. Names are shown
 // with direction controls and bytes that are no text written out. Empty
 // where there is nothing to tell.
-// A rewrite that still runs holds the file's lock: its line is not told
-// (the wait for it is bounded).
+// A rewrite that runs holds the file's lock and has its own line in the
+// note: the note is read once that rewrite is done (a bounded wait), and
+// nothing is told where it runs on past the wait.
 QString TellCutOffSaves(const QString& path, Reach reach = Reach::ThroughLinks);
 
 // The same for a note's bytes `note`, of the file shown as `file`.

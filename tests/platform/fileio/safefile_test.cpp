@@ -719,20 +719,23 @@ TEST(SafeFileInPlace, AFileThatCannotBeReplacedIsRewrittenInPlace) {
         ASSERT_EQ(::stat(native.constData(), &before), 0);
 
         const QByteArray content = Pattern(c.newSize).toUpper();
-        const auto save = [&] {
-            CSafeFile file(path);
-            if (!file.Open()) return 1;
-            if (file.SetOwnAttribute("user.quillane.revision", "2") != 0) return 2;
-            if (file.write(content) != content.size()) return 3;
-            return file.Commit() ? 0 : 4;
-        };
-        // Nothing the save held (the file, its folder, the copy) stays open.
+        // Nothing the save held (the file, its folder, the copy) stays open
+        // in the process that saved.
         const auto openFiles = [] {
             return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System).size();
         };
-        const qsizetype opened = openFiles();
+        const auto save = [&] {
+            const qsizetype opened = openFiles();
+            const int saved = [&] {
+                CSafeFile file(path);
+                if (!file.Open()) return 1;
+                if (file.SetOwnAttribute("user.quillane.revision", "2") != 0) return 2;
+                if (file.write(content) != content.size()) return 3;
+                return file.Commit() ? 0 : 4;
+            }();
+            return saved == 0 && openFiles() != opened ? 5 : saved;
+        };
         EXPECT_EQ(c.bobSaves ? testuser::RunAs(kBob, kBob, 002, save) : save(), 0);
-        EXPECT_EQ(openFiles(), opened);
 
         struct stat after {};
         ASSERT_EQ(::stat(native.constData(), &after), 0);
@@ -1793,10 +1796,7 @@ int RewriteEndsWhileReaderWaits(safefile_testing::Step step, int count) {
     if (step == safefile_testing::Step::ReaderRead && count == 1 && g_heldByRewrite < 0) {
         // The status change time moves with the coarse clock: a write in
         // its next tick is seen as a change.
-        timespec start{}, now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
-        do ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
+        NextFileTimeTick();
         EXPECT_TRUE(WriteAll(g_readerFile, "changed while read"));
     }
     return 0;

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 
 namespace savenote_cases {
 
@@ -26,15 +25,6 @@ constexpr uid_t kOwner = 2001;
 constexpr uid_t kOther = 2002;
 
 QByteArray Line(const QByteArray& copy) { return "2 0123456789abcdef " + copy + '\n'; }
-
-// Waits for the next tick of the clock the file system stamps files with,
-// so that a file made next is seen as made later.
-void NextTick() {
-    timespec start{}, now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
-    do ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
-}
 
 const QString kHandAdvice = QStringLiteral("copy the kept file over this one by hand");
 
@@ -45,7 +35,7 @@ TEST(SaveNoteWords, OnlyABackupOfThisFileIsToldAsAKeptCopy) {
     ASSERT_TRUE(WriteAll(file, "torn"));
     ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("doc.png~")), "old"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("state/quillane/saves"))));
-    NextTick();
+    NextFileTimeTick();
     ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("state/quillane/saves/doc.png.~1~")), "older"));
     ASSERT_EQ(::chmod(d + "/state/quillane/saves", 0700), 0);
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("open/saves"))));
